@@ -1,0 +1,209 @@
+#include "platform/db/database.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QThread>
+
+namespace db {
+
+DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+
+namespace {
+QAtomicInt connectionSeq;
+
+QString describe(const QSqlError& e, const QString& sql)
+{
+    return QStringLiteral("%1 [%2]").arg(e.text(), sql.left(200));
+}
+
+// Splits a schema script at ';' outside quotes and comments.
+QStringList splitStatements(const QString& script)
+{
+    QStringList out;
+    QString cur;
+    bool inSingle = false, inDouble = false, inLineComment = false;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        const QChar c = script[i];
+        if (inLineComment) {
+            if (c == u'\n') inLineComment = false;
+            continue;
+        }
+        if (!inSingle && !inDouble && c == u'-' && i + 1 < script.size() && script[i + 1] == u'-') {
+            inLineComment = true;
+            continue;
+        }
+        if (c == u'\'' && !inDouble) inSingle = !inSingle;
+        if (c == u'"' && !inSingle) inDouble = !inDouble;
+        if (c == u';' && !inSingle && !inDouble) {
+            if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+    return out;
+}
+} // namespace
+
+Database::Database(const QString& path, int busyTimeoutMs) : path_(path)
+{
+    connectionName_ = QStringLiteral("tovalin-db-%1").arg(connectionSeq.fetchAndAddRelaxed(1));
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+    c.setDatabaseName(path);
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    if (!c.open()) {
+        const QString err = c.lastError().text();
+        c = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName_);
+        throw DbError(QStringLiteral("cannot open %1: %2").arg(path, err));
+    }
+    // WAL survives in the file; setting it again is cheap and idempotent.
+    exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
+        if (c.isOpen()) {
+            if (depth_ > 0) QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+            c.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName_);
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(connectionName_, false);
+}
+
+void Database::checkInjectedFailure(const QString& sql)
+{
+    if (failCountdown_ < 0) return;
+    if (failCountdown_-- == 0) {
+        failCountdown_ = -1;
+        throw DbError(QStringLiteral("injected failure [%1]").arg(sql.left(200)));
+    }
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& args)
+{
+    checkInjectedFailure(sql);
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) throw DbError(describe(q.lastError(), sql));
+    for (const QVariant& a : args) q.addBindValue(a);
+    if (!q.exec()) throw DbError(describe(q.lastError(), sql));
+    return q;
+}
+
+QVariant Database::value(const QString& sql, const QVariantList& args)
+{
+    QSqlQuery q = exec(sql, args);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+std::optional<QSqlRecord> Database::first(const QString& sql, const QVariantList& args)
+{
+    QSqlQuery q = exec(sql, args);
+    if (!q.next()) return std::nullopt;
+    return q.record();
+}
+
+std::vector<QVariantList> Database::rows(const QString& sql, const QVariantList& args)
+{
+    QSqlQuery q = exec(sql, args);
+    std::vector<QVariantList> out;
+    while (q.next()) {
+        QVariantList row;
+        const int n = q.record().count();
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row << q.value(i);
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
+void Database::execScript(const QString& script)
+{
+    for (const QString& stmt : splitStatements(script)) {
+        checkInjectedFailure(stmt);
+        QSqlQuery q(handle());
+        if (!q.exec(stmt)) throw DbError(describe(q.lastError(), stmt));
+    }
+}
+
+bool Database::tableExists(const QString& table)
+{
+    return value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                 {table}).toInt() > 0;
+}
+
+QStringList Database::columns(const QString& table)
+{
+    QStringList out;
+    QSqlQuery q = exec(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+Transaction::Transaction(Database& db) : db_(db)
+{
+    if (db_.depth_ == 0) {
+        // IMMEDIATE takes the write lock now, so a busy file fails here,
+        // before anything has been written.
+        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        savepoint_ = QStringLiteral("sp%1").arg(++db_.savepointSeq_);
+        db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+    }
+    ++db_.depth_;
+}
+
+Transaction::~Transaction()
+{
+    if (open_) {
+        try {
+            rollback();
+        } catch (...) {
+            // The connection is gone or broken; nothing more can be undone.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!open_) return;
+    const int savedCountdown = db_.failCountdown_;
+    db_.failCountdown_ = -1; // injected failures hit work, not the commit itself
+    try {
+        if (savepoint_.isEmpty()) db_.exec(QStringLiteral("COMMIT"));
+        else db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+    } catch (...) {
+        db_.failCountdown_ = savedCountdown;
+        throw;
+    }
+    db_.failCountdown_ = savedCountdown;
+    open_ = false;
+    --db_.depth_;
+}
+
+void Transaction::rollback()
+{
+    if (!open_) return;
+    open_ = false;
+    --db_.depth_;
+    db_.failCountdown_ = -1;
+    QSqlQuery q(db_.handle());
+    if (savepoint_.isEmpty()) {
+        q.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        q.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
+        q.exec(QStringLiteral("RELEASE ") + savepoint_);
+    }
+}
+
+} // namespace db

@@ -1,0 +1,87 @@
+// One connection to one SQLite file, standing in for a Jet database opened
+// through DAO. Every value goes into a statement as a bound value; a failing
+// statement throws DbError so that the caller's transaction guard rolls back.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+namespace db {
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+class Database {
+public:
+    // Opens (and creates when missing) the file. WAL journal and a busy
+    // timeout let a second process (the POS server) use the same file.
+    explicit Database(const QString& path, int busyTimeoutMs = 5000);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    const QString& path() const { return path_; }
+    QSqlDatabase handle() const;
+    const QString& connectionName() const { return connectionName_; }
+
+    // Prepares, binds and runs one statement; the returned query stands
+    // before its first row. Throws DbError on failure.
+    QSqlQuery exec(const QString& sql, const QVariantList& args = {});
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant value(const QString& sql, const QVariantList& args = {});
+    std::optional<QSqlRecord> first(const QString& sql, const QVariantList& args = {});
+    // Every row, every column, in the order the statement gives.
+    std::vector<QVariantList> rows(const QString& sql, const QVariantList& args = {});
+    // Runs a script of ';'-separated statements (no bound values).
+    void execScript(const QString& script);
+
+    bool tableExists(const QString& table);
+    QStringList columns(const QString& table);
+
+    bool inTransaction() const { return depth_ > 0; }
+
+    // Test hook: the statement that comes `statements` statements from now
+    // fails as if the database had failed. -1 switches it off.
+    void failAfter(int statements) { failCountdown_ = statements; }
+
+private:
+    friend class Transaction;
+    void checkInjectedFailure(const QString& sql);
+
+    QString path_;
+    QString connectionName_;
+    int depth_ = 0;
+    int savepointSeq_ = 0;
+    int failCountdown_ = -1;
+};
+
+// Whole or not at all: begins on construction, commits on commit(), rolls
+// back when destroyed uncommitted (an exception on the way out included).
+// Nested guards become savepoints of the outer transaction.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void commit();
+    void rollback();
+
+private:
+    Database& db_;
+    QString savepoint_;
+    bool open_ = true;
+};
+
+} // namespace db

@@ -1,0 +1,57 @@
+#include "platform/db/files.h"
+
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+
+#include <QDir>
+#include <filesystem>
+
+namespace db {
+
+QString dbFile(const QString& folder, const QString& jetName)
+{
+    QString base = jetName;
+    for (const char* ext : {".mdb", ".db"}) {
+        if (base.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) {
+            base.chop(qsizetype(qstrlen(ext)));
+            break;
+        }
+    }
+    return QDir(folder).filePath(base + QStringLiteral(".db"));
+}
+
+QString dataFolder(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("data"));
+}
+
+QString baseDbPath(const QString& programFolder)
+{
+    return dbFile(dataFolder(programFolder), QStringLiteral("base"));
+}
+
+AccountSetFiles accountSetFiles(const QString& programFolder, const QString& setName)
+{
+    AccountSetFiles f;
+    f.folder = QDir(dataFolder(programFolder)).filePath(setName);
+    f.mainDb = dbFile(f.folder, setName);
+    f.productDb = dbFile(f.folder, QStringLiteral("product"));
+    return f;
+}
+
+AccountSetFiles createAccountSetFiles(const QString& programFolder, const QString& setName)
+{
+    const AccountSetFiles f = accountSetFiles(programFolder, setName);
+    std::filesystem::create_directories(f.folder.toStdString());
+    {
+        Database main(f.mainDb);
+        applySchema(main, Template::Main);
+    }
+    {
+        Database product(f.productDb);
+        applySchema(product, Template::Product);
+    }
+    return f;
+}
+
+} // namespace db

@@ -1,0 +1,27 @@
+// Where the databases live. The specification names Jet files
+// ("base.mdb", "<set>.mdb", "product.mdb", or a bare "product"); every such
+// name reaches its SQLite file through dbFile().
+#pragma once
+
+#include <QString>
+
+namespace db {
+
+// "product", "product.mdb", "product.db" -> <folder>/product.db
+QString dbFile(const QString& folder, const QString& jetName);
+
+struct AccountSetFiles {
+    QString folder;    // <program>/data/<set>
+    QString mainDb;    // <folder>/<set>.db
+    QString productDb; // <folder>/product.db
+};
+
+QString dataFolder(const QString& programFolder);
+QString baseDbPath(const QString& programFolder);
+AccountSetFiles accountSetFiles(const QString& programFolder, const QString& setName);
+
+// Creates the set's folder and both databases from the templates, or brings
+// existing ones up to date. The name must already have been validated.
+AccountSetFiles createAccountSetFiles(const QString& programFolder, const QString& setName);
+
+} // namespace db

@@ -1,0 +1,75 @@
+// Message boxes of the main program. Every box is titled "Olvaro软件"
+// unless the caller names another title; a box given no title shows the
+// program title "Qirvan". Questions are Yes/No and the caller goes on
+// unless the answer is No.
+//
+// Tests install a Script: it answers questions from a queue and records
+// every box shown, so no real dialog ever opens under test.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace msgbox {
+
+inline const QString kTitle = QStringLiteral("Olvaro软件");
+inline const QString kProgramTitle = QStringLiteral("Qirvan");
+
+enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class Icon { None, Information, Question, Warning, Critical };
+enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+struct Shown {
+    QString text;
+    QString title;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    Answer answer = Answer::Ok;
+    bool unanswered = false; // a question for which the script had no answer
+};
+
+Answer show(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::Information,
+            const QString& title = kTitle);
+
+// An OK box.
+void info(const QString& text, Icon icon = Icon::Information, const QString& title = kTitle);
+// An OK box that carries no title of its own: it shows the program title.
+void untitled(const QString& text, Icon icon = Icon::Information);
+// A Yes/No question: true unless the answer is No.
+bool ask(const QString& text, Icon icon = Icon::Question, const QString& title = kTitle);
+
+// Answers boxes while it lives (one at a time; the latest installed wins).
+class Script {
+public:
+    Script();
+    ~Script();
+    Script(const Script&) = delete;
+    Script& operator=(const Script&) = delete;
+
+    // Queues the answer to the next question (a box with more than an OK button).
+    void answer(Answer a) { answers_.push_back(a); }
+    void answerYes() { answer(Answer::Yes); }
+    void answerNo() { answer(Answer::No); }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    QStringList texts() const;
+    // The text of the last box, or "" when none was shown.
+    QString last() const;
+    size_t pendingAnswers() const { return answers_.size(); }
+    void clear();
+
+    // Called by show(); public so that the runner can use it too.
+    Answer take(const Shown& box);
+
+    // What a question with no queued answer gets (recorded as unanswered).
+    Answer fallback = Answer::No;
+
+private:
+    std::deque<Answer> answers_;
+    std::vector<Shown> shown_;
+    Script* previous_ = nullptr;
+};
+
+} // namespace msgbox

@@ -1,0 +1,90 @@
+#include "shell/formats.h"
+
+#include <QLocale>
+#include <cmath>
+
+double numVal(const QString& text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r') s += c;
+
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    QString num;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) num += s[i++];
+    bool digits = false, point = false;
+    for (; i < n; ++i) {
+        if (s[i].isDigit() && s[i].unicode() < 128) {
+            num += s[i];
+            digits = true;
+        } else if (s[i] == u'.' && !point) {
+            num += u'.';
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0.0;
+    // An exponent counts only when digits follow it.
+    if (i < n && (s[i] == u'e' || s[i] == u'E' || s[i] == u'd' || s[i] == u'D')) {
+        qsizetype j = i + 1;
+        QString exp = QStringLiteral("e");
+        if (j < n && (s[j] == u'+' || s[j] == u'-')) exp += s[j++];
+        const qsizetype startDigits = j;
+        while (j < n && s[j].isDigit() && s[j].unicode() < 128) exp += s[j++];
+        if (j > startDigits) num += exp;
+    }
+    return num.toDouble();
+}
+
+double roundHalfAway(double value, int decimals)
+{
+    const double f = std::pow(10.0, decimals);
+    // The small nudge keeps 2.675 (stored as 2.67499999...) rounding up as typed.
+    return std::round(value * f * (1.0 + 1e-12)) / f;
+}
+
+namespace {
+QString grouped(double value, int decimals)
+{
+    const double r = roundHalfAway(value, decimals);
+    QLocale c(QLocale::C);
+    c.setNumberOptions(QLocale::DefaultNumberOptions);
+    QString s = c.toString(std::fabs(r), 'f', decimals);
+    return s;
+}
+} // namespace
+
+QString fmtQty(double qty)
+{
+    const double r = roundHalfAway(qty, 0);
+    return (r < 0 ? QStringLiteral("-") : QString()) + grouped(qty, 0);
+}
+
+QString fmtAmount(double amount)
+{
+    const double r = roundHalfAway(amount, 2);
+    return (r < 0 ? QStringLiteral("-") : QString()) + grouped(amount, 2);
+}
+
+QString fmtMoney(double amount)
+{
+    const double r = roundHalfAway(amount, 2);
+    return (r < 0 ? QStringLiteral("-￥") : QStringLiteral("￥")) + grouped(amount, 2);
+}
+
+QString isoDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
+
+QString keyBeforeBar(const QString& comboText, QString* afterBar)
+{
+    const QString t = comboText.trimmed();
+    const qsizetype bar = t.indexOf(u'|');
+    if (bar < 0) {
+        if (afterBar) afterBar->clear();
+        return t;
+    }
+    if (afterBar) *afterBar = t.mid(bar + 1);
+    return t.left(bar).trimmed();
+}

@@ -1,0 +1,22 @@
+// Reading and showing numbers, amounts and dates the way every window does.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// The leading number of a text, 0 when there is none: "12abc" is 12,
+// "" is 0, " -3.5e1x" is -35, "1,200" is 1. Blanks anywhere are skipped.
+double numVal(const QString& text);
+
+// Quantities "##,##0", amounts "￥##,##0.00", stored dates "yyyy-mm-dd".
+QString fmtQty(double qty);
+QString fmtMoney(double amount);
+QString fmtAmount(double amount); // "##,##0.00", without the currency sign
+QString isoDate(const QDate& date);
+
+// A combo's text "key|name": the trimmed text before the first "|", or the
+// whole trimmed text when there is none. `afterBar` receives the rest.
+QString keyBeforeBar(const QString& comboText, QString* afterBar = nullptr);
+
+// Rounds half away from zero, as the report formats do.
+double roundHalfAway(double value, int decimals);

@@ -1,0 +1,68 @@
+// The shared lookup and stock-counter procedures every window uses.
+// Values go into statements as bound values; table and column names come
+// only from the fixed lists below, never from text a user typed.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+// The nine code tables, one per barcode segment.
+enum class CodeTable { m_sehao, m_chima, m_type, m_ling, m_month, m_year, m_define1, m_define2, m_define3 };
+QString codeTableName(CodeTable t);
+
+// The three stock-counter tables.
+enum class StockCounter { company_amount, zhuangui_amount, saler_amount };
+QString stockCounterName(StockCounter t);
+
+// Copies the `config` row of the main database into the shared state; with
+// no row the structure is all 0 and the names empty. A custom name that is
+// blank keeps the previous name. A failing read leaves the structure as it
+// was and throws.
+void vLoadBarcodeStructure(db::Database& main);
+
+// gLookupText := the Name of the price-list row whose Barcode equals the
+// barcode exactly as given (no trimming), or "unkown" when there is none.
+QString vFindNameFromBarcode(db::Database& product, const QString& barcode);
+
+// Cuts `length` characters from the 1-based `start` of the trimmed barcode
+// and looks the code up in the code table: gLookupText := its memo, or
+// "unknown" when the code has no row. A lookup that cannot be made (start
+// or length not positive, a Null memo) yields "" for this call, never the
+// previous lookup's text.
+QString vFindSegmentMemo(db::Database& main, const QString& barcode, CodeTable table, int start, int length);
+
+// The segment code itself, as vFindSegmentMemo cuts it.
+QString segmentCode(const QString& barcode, int start, int length);
+
+// Stock counters. The row is the first of the barcode and, when the trimmed
+// party id is not empty, of that party. Quantities are read as numVal reads
+// them ("" is 0). Without a row they do nothing, but vAddStockQty, which
+// first adds the row.
+void vAddPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
+                    const QString& partyId);
+void vSubPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
+                    const QString& partyId);
+void vSubStockAndPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
+                            const QString& partyId);
+void vAddStockQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
+                  const QString& partyId);
+
+// True when the row exists and its pending quantity plus qty exceeds limit.
+bool bStockWouldGoNegative(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
+                           const QString& limit, const QString& partyId);
+
+// Sum of the quantities (each rounded to a whole number, halves to even) of
+// the barcode's lines in posted heads dated on or after startDate. The head
+// and line tables and the date column must be one of the document kinds'.
+qint32 vGetQtySinceDate(db::Database& main, const QString& partyId, const QString& dateColumn,
+                        const QDate& startDate, const QString& headTable, const QString& lineTable,
+                        const QString& barcode);
+
+// The assistant plays an animation only while it is shown; it never fails
+// its caller.
+void vAgentPlay(const QString& animation);
+void vAgentStopAndPlay(const QString& animation);

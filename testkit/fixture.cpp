@@ -1,0 +1,92 @@
+#include "testkit/fixture.h"
+
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "platform/secret/secret.h"
+#include "shell/connections.h"
+#include "shell/module1.h"
+#include "shell/procedures.h"
+
+#include <QSet>
+
+namespace testkit {
+
+namespace {
+// Hashing is slow on purpose; one hash serves every fixture of the run.
+const QString& adminHash()
+{
+    static const QString h = secret::hashPassword(kAdminPassword);
+    return h;
+}
+
+void grantEverything(Module1& m)
+{
+    m.gRightBaselook = m.gRightGs = m.gRightZg = m.gRightJxs = m.gRightGys = true;
+    m.gRightLink = m.gRightCwlook = m.gRightCw = m.gRightCh = true;
+    m.gRightPricelook = m.gRightPrice = m.gRightUserlook = m.gRightUser = true;
+    m.gRightViplook = m.gRightVip = m.gRightSystemlook = m.gRightBarcode = true;
+    m.gIsAdmin = true;
+}
+} // namespace
+
+Fixture::Fixture()
+{
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+    module1().reset();
+    shell::setProgramFolder(dir_.path());
+    db::createAccountSetFiles(dir_.path(), kSetName);
+    shell::baseDb().exec(QStringLiteral("INSERT INTO zhangtao (name, path, date, password, flag) VALUES (?, ?, date('now'), '', ?)"),
+                         {kSetName, kSetName, QStringLiteral("选定")});
+    shell::enterAccountSet(kSetName);
+
+    main().exec(QStringLiteral(
+                    "INSERT INTO admin (ID, NAME, PASSWORD, \"group\", baselook, gs, zg, jxs, gys, systemlook, barcode, "
+                    "pricelook, price, viplook, vip, cwlook, cw, ch, link, userlook, user) "
+                    "VALUES (?, ?, ?, ?, 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1)"),
+                {kAdminId, QStringLiteral("管理员"), adminHash(), QStringLiteral("系统管理员")});
+    grantEverything(module1());
+    vLoadBarcodeStructure(main());
+}
+
+Fixture::~Fixture()
+{
+    shell::closeDatabases();
+    module1().reset();
+}
+
+db::Database& Fixture::main() { return shell::mainDb(); }
+db::Database& Fixture::product() { return shell::productDb(); }
+
+void Fixture::setBarcodeStructure(std::initializer_list<std::pair<const char*, QVariant>> columns)
+{
+    const QStringList known = main().columns(QStringLiteral("config"));
+    QStringList names;
+    QStringList marks;
+    QVariantList values;
+    for (const auto& [name, value] : columns) {
+        const QString col = QString::fromLatin1(name);
+        if (!known.contains(col)) throw std::invalid_argument("config has no column " + col.toStdString());
+        names << col;
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    main().exec(QStringLiteral("DELETE FROM config"));
+    main().exec(QStringLiteral("INSERT INTO config (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')), values);
+    vLoadBarcodeStructure(main());
+}
+
+void Fixture::addCode(const QString& table, const QString& id, const QString& memo)
+{
+    static const QSet<QString> tables{"m_sehao", "m_chima", "m_type", "m_ling", "m_month", "m_year",
+                                      "m_define1", "m_define2", "m_define3"};
+    if (!tables.contains(table)) throw std::invalid_argument("not a code table: " + table.toStdString());
+    main().exec(QStringLiteral("INSERT INTO %1 (id, memo) VALUES (?, ?)").arg(table), {id, memo});
+}
+
+void Fixture::addArticle(const QString& barcode, const QString& name, const QString& price, const QString& costprice)
+{
+    product().exec(QStringLiteral("INSERT INTO bar (Barcode, Name, Price, costprice, Discount) VALUES (?, ?, ?, ?, 1)"),
+                   {barcode, name, price, costprice});
+}
+
+} // namespace testkit

@@ -1,0 +1,56 @@
+// A fresh world for one test: its own program folder, an account set made
+// from the templates, the administrator "admin" (password "admin123")
+// logged in with every right, the shared state as after login, and message
+// boxes answered by script.
+#pragma once
+
+#include "platform/msgbox/msgbox.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
+
+namespace db {
+class Database;
+}
+
+namespace testkit {
+
+inline const QString kSetName = QStringLiteral("测试账套");
+inline const QString kAdminId = QStringLiteral("admin");
+inline const QString kAdminPassword = QStringLiteral("admin123");
+
+class Fixture {
+public:
+    Fixture();
+    ~Fixture();
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    QString programFolder() const { return dir_.path(); }
+    db::Database& main();
+    db::Database& product();
+    msgbox::Script& messages() { return script_; }
+
+    // Writes the one config row (columns by name, the rest 0) and loads it.
+    void setBarcodeStructure(std::initializer_list<std::pair<const char*, QVariant>> columns);
+    // Adds a code to one of the nine code tables.
+    void addCode(const QString& table, const QString& id, const QString& memo);
+    // Adds an article to the price list.
+    void addArticle(const QString& barcode, const QString& name, const QString& price = QStringLiteral("0.00"),
+                    const QString& costprice = QStringLiteral("0.00"));
+
+private:
+    QTemporaryDir dir_;
+    msgbox::Script script_;
+};
+
+// Base for tests that want a Fixture as `fx`.
+class TovalinTest : public ::testing::Test {
+protected:
+    Fixture fx;
+};
+
+} // namespace testkit

@@ -1,0 +1,124 @@
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "platform/db/schema.h"
+#include "testkit/fixture.h"
+
+#include <QTemporaryDir>
+
+using testkit::TovalinTest;
+
+TEST_F(TovalinTest, TextKeysCompareWithoutCaseAndValuesMatchLiterally)
+{
+    auto& m = fx.main();
+    m.exec("INSERT INTO supplier_base (name) VALUES (?)", {QStringLiteral("O'Brien 100%")});
+    m.exec("INSERT INTO supplier_base (name) VALUES (?)", {QStringLiteral("O'Brien 1000")});
+
+    struct Case {
+        const char* sql;
+        QVariant arg;
+        int expected;
+    } cases[] = {
+        {"SELECT count(*) FROM admin WHERE ID = ?", "ADMIN", 1},
+        {"SELECT count(*) FROM admin WHERE ID = ?", "Admin ", 0},
+        {"SELECT count(*) FROM supplier_base WHERE name = ?", "o'brien 100%", 1},
+        {"SELECT count(*) FROM supplier_base WHERE name = ?", "O'Brien 100_", 0},
+        {"SELECT count(*) FROM supplier_base WHERE instr(name, ?) > 0", "100%", 1},
+        {"SELECT count(*) FROM supplier_base WHERE name = ?", "x' OR '1'='1", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m.value(QString::fromLatin1(c.sql), {c.arg}).toInt(), c.expected) << c.sql << " / "
+                                                                                   << c.arg.toString().toStdString();
+}
+
+TEST_F(TovalinTest, NullStaysApartFromEmptyText)
+{
+    auto& m = fx.main();
+    m.exec("INSERT INTO company_base (name, tel) VALUES (?, ?)", {QStringLiteral("A"), QVariant()});
+    m.exec("INSERT INTO company_base (name, tel) VALUES (?, ?)", {QStringLiteral("B"), QStringLiteral("")});
+    EXPECT_EQ(m.value("SELECT name FROM company_base WHERE tel IS NULL").toString(), "A");
+    EXPECT_EQ(m.value("SELECT name FROM company_base WHERE tel = ''").toString(), "B");
+}
+
+TEST_F(TovalinTest, ConfigNumbersAreNeverNull)
+{
+    fx.main().exec("INSERT INTO config (barcodelen) VALUES (13)");
+    const auto r = fx.main().first("SELECT sehao, define3len, man FROM config");
+    ASSERT_TRUE(r);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(r->isNull(i));
+        EXPECT_EQ(r->value(i).toInt(), 0);
+    }
+    EXPECT_THROW(fx.main().exec("INSERT INTO config (barcodelen) VALUES (NULL)"), db::DbError);
+}
+
+TEST_F(TovalinTest, TransactionIsWholeOrNothing)
+{
+    auto& m = fx.main();
+    auto countRows = [&] { return m.value("SELECT count(*) FROM supplier_base").toInt(); };
+
+    // A failure in the middle leaves nothing of the earlier rows.
+    m.failAfter(3);
+    EXPECT_THROW(
+        {
+            db::Transaction tx(m);
+            for (int i = 0; i < 10; ++i) m.exec("INSERT INTO supplier_base (name) VALUES (?)", {i});
+            tx.commit();
+        },
+        db::DbError);
+    EXPECT_EQ(countRows(), 0);
+    EXPECT_FALSE(m.inTransaction());
+
+    // A nested guard that fails undoes only its own part when the outer one goes on.
+    {
+        db::Transaction outer(m);
+        m.exec("INSERT INTO supplier_base (name) VALUES ('kept')");
+        try {
+            db::Transaction inner(m);
+            m.exec("INSERT INTO supplier_base (name) VALUES ('dropped')");
+            m.exec("INSERT INTO no_such_table VALUES (1)");
+            inner.commit();
+        } catch (const db::DbError&) {
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(m.value("SELECT group_concat(name) FROM supplier_base").toString(), "kept");
+}
+
+TEST_F(TovalinTest, AutomaticNumbersAreNeverReused)
+{
+    auto& m = fx.main();
+    m.exec("INSERT INTO supplier_base (name) VALUES ('a')");
+    m.exec("INSERT INTO supplier_base (name) VALUES ('b')");
+    m.exec("DELETE FROM supplier_base WHERE supplier_id = 2");
+    m.exec("INSERT INTO supplier_base (name) VALUES ('c')");
+    EXPECT_EQ(m.value("SELECT supplier_id FROM supplier_base WHERE name = 'c'").toInt(), 3);
+}
+
+TEST(Schema, ReapplyingTheTemplatesKeepsDataAndAddsMissingTables)
+{
+    QTemporaryDir dir;
+    const auto files = db::createAccountSetFiles(dir.path(), QStringLiteral("s1"));
+    {
+        db::Database m(files.mainDb);
+        m.exec("INSERT INTO m_sehao (id, memo) VALUES ('01', '红')");
+        m.exec("DROP TABLE m_chima"); // an older set without this table
+    }
+    db::createAccountSetFiles(dir.path(), QStringLiteral("s1"));
+    db::Database m(files.mainDb);
+    EXPECT_EQ(m.value("SELECT memo FROM m_sehao WHERE id = '01'").toString(), "红");
+    EXPECT_TRUE(m.tableExists("m_chima"));
+}
+
+TEST(Files, JetNamesMapToSqliteFiles)
+{
+    struct {
+        const char* name;
+        const char* file;
+    } cases[] = {{"product", "/d/product.db"}, {"product.mdb", "/d/product.db"},
+                 {"PRODUCT.MDB", "/d/PRODUCT.db"}, {"总店.mdb", "/d/总店.db"}, {"base.db", "/d/base.db"}};
+    for (const auto& c : cases) EXPECT_EQ(db::dbFile("/d", QString::fromUtf8(c.name)), QString::fromUtf8(c.file));
+
+    const auto f = db::accountSetFiles("/p", QStringLiteral("总店"));
+    EXPECT_EQ(f.mainDb, QStringLiteral("/p/data/总店/总店.db"));
+    EXPECT_EQ(f.productDb, QStringLiteral("/p/data/总店/product.db"));
+}

@@ -1,0 +1,72 @@
+#include "platform/db/database.h"
+#include "platform/db/maintenance.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+using Outcome = db::MaintenanceResult::Outcome;
+
+QString makeDb(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath("m.db");
+    db::Database d(path);
+    d.exec("CREATE TABLE t (x TEXT)");
+    db::Transaction tx(d);
+    for (int i = 0; i < 2000; ++i) d.exec("INSERT INTO t VALUES (?)", {QString(200, QChar(u'a' + i % 26))});
+    tx.commit();
+    d.exec("DELETE FROM t WHERE rowid % 2 = 0");
+    return path;
+}
+
+int rowsIn(const QString& path)
+{
+    db::Database d(path);
+    return d.value("SELECT count(*) FROM t").toInt();
+}
+} // namespace
+
+TEST(Maintenance, CompactsAFileNobodyHolds)
+{
+    QTemporaryDir dir;
+    const QString path = makeDb(dir);
+    const auto r = db::repairAndCompact(path);
+    EXPECT_EQ(r.outcome, Outcome::Compacted) << r.detail.toStdString();
+    EXPECT_EQ(rowsIn(path), 1000);
+}
+
+TEST(Maintenance, SkipsAFileAnotherConnectionHolds)
+{
+    QTemporaryDir dir;
+    const QString path = makeDb(dir);
+    db::Database other(path);
+    ASSERT_EQ(other.value("SELECT count(*) FROM t").toInt(), 1000); // the other connection has read
+
+    const auto r = db::repairAndCompact(path);
+    EXPECT_EQ(r.outcome, Outcome::Skipped) << r.detail.toStdString();
+
+    // The holder goes on writing, and nothing is lost.
+    other.exec("INSERT INTO t VALUES ('after')");
+    EXPECT_EQ(rowsIn(path), 1001);
+}
+
+TEST(Maintenance, ReportsADamagedFileInsteadOfCompactingIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bad.db");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x5a'));
+    f.close();
+    const QByteArray before = [&] { QFile g(path); g.open(QIODevice::ReadOnly); return g.readAll(); }();
+
+    const auto r = db::repairAndCompact(path);
+    EXPECT_EQ(r.outcome, Outcome::Failed);
+    EXPECT_FALSE(r.detail.isEmpty());
+    QFile g(path);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    EXPECT_EQ(g.readAll(), before); // untouched
+
+    EXPECT_EQ(db::repairAndCompact(dir.filePath("missing.db")).outcome, Outcome::Failed);
+}

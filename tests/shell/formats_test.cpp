@@ -1,0 +1,56 @@
+#include "shell/formats.h"
+
+#include <gtest/gtest.h>
+
+TEST(Formats, NumValReadsTheLeadingNumber)
+{
+    struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"", 0},      {"12abc", 12},  {"  7", 7},      {"-3", -3},    {"+4.5", 4.5},  {"1,200", 1},
+        {"abc", 0},   {".5", 0.5},    {"1.2.3", 1.2},  {"1 2", 12},   {"3e2", 300},   {"3e", 3},
+        {"2.5D1", 25}, {"-", 0},      {"１２", 0},     {"0.10", 0.1},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(numVal(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Formats, QuantitiesAmountsAndDates)
+{
+    struct {
+        double v;
+        const char* qty;
+        const char* money;
+    } cases[] = {
+        {0, "0", "￥0.00"},
+        {5, "5", "￥5.00"},
+        {1234.5, "1,235", "￥1,234.50"},
+        {1234567.891, "1,234,568", "￥1,234,567.89"},
+        {-56, "-56", "-￥56.00"},
+        {2.675, "3", "￥2.68"},
+        {-0.004, "0", "￥0.00"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fmtQty(c.v), QString::fromUtf8(c.qty)) << c.v;
+        EXPECT_EQ(fmtMoney(c.v), QString::fromUtf8(c.money)) << c.v;
+    }
+    EXPECT_EQ(fmtAmount(1234.5), "1,234.50");
+    EXPECT_EQ(isoDate(QDate(2026, 3, 7)), "2026-03-07");
+}
+
+TEST(Formats, KeyBeforeBar)
+{
+    struct {
+        const char* text;
+        const char* key;
+        const char* rest;
+    } cases[] = {
+        {"12|新华商场", "12", "新华商场"}, {" 7 | A ", "7", " A"}, {"新华商场", "新华商场", ""},
+        {"|x", "", "x"},                  {"", "", ""},            {"3|a|b", "3", "a|b"},
+    };
+    for (const auto& c : cases) {
+        QString rest;
+        EXPECT_EQ(keyBeforeBar(QString::fromUtf8(c.text), &rest), QString::fromUtf8(c.key)) << c.text;
+        EXPECT_EQ(rest, QString::fromUtf8(c.rest)) << c.text;
+    }
+}
