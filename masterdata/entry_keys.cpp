@@ -1,0 +1,87 @@
+#include "masterdata/entry_keys.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace masterdata {
+
+namespace {
+class KeyFilter : public QObject {
+public:
+    KeyFilter(QWidget* box, QLineEdit* edit, KeyRule rule) : QObject(box), edit_(edit), rule_(std::move(rule)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            if (rule_.onEnter) rule_.onEnter();
+            return true;
+        }
+        const QString t = k->text();
+        if (t.isEmpty()) return false; // not a typed character
+        const QChar c = t.front();
+        if (c == u'\b') return false;
+        if (c == QChar(27)) return !rule_.escKept;
+        if (rule_.deleteSelection && edit_->hasSelectedText()) edit_->del();
+        if (!accepts(c)) return true;
+        return rule_.limit > 0 && edit_->text().size() >= rule_.limit;
+    }
+
+private:
+    bool accepts(QChar c) const
+    {
+        const bool digit = c >= u'0' && c <= u'9';
+        switch (rule_.accept) {
+        case KeyRule::Accept::Every: return c.unicode() >= 32;
+        case KeyRule::Accept::Digits: return digit;
+        case KeyRule::Accept::DigitsMinus: return digit || c == u'-';
+        case KeyRule::Accept::DigitsPoint: return digit || c == u'.';
+        }
+        return false;
+    }
+
+    QLineEdit* edit_;
+    KeyRule rule_;
+};
+} // namespace
+
+void installKeyRule(QWidget* box, KeyRule rule)
+{
+    QLineEdit* edit = qobject_cast<QLineEdit*>(box);
+    if (auto* combo = qobject_cast<QComboBox*>(box)) edit = combo->lineEdit();
+    if (!edit) return;
+    auto* f = new KeyFilter(box, edit, std::move(rule));
+    box->installEventFilter(f);
+    if (edit != box) edit->installEventFilter(f);
+}
+
+} // namespace masterdata
+
+namespace masterdata {
+namespace {
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject* parent, std::function<void()> a) : QObject(parent), action_(std::move(a)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonDblClick) return false;
+        action_();
+        return true;
+    }
+
+private:
+    std::function<void()> action_;
+};
+} // namespace
+
+void onDoubleClick(QWidget* w, std::function<void()> action)
+{
+    w->installEventFilter(new DoubleClickFilter(w, std::move(action)));
+}
+} // namespace masterdata
