@@ -21,6 +21,7 @@ protected:
             if (rule_.onEnter) rule_.onEnter();
             return true;
         }
+        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) return false; // moves the focus, types nothing
         const QString t = k->text();
         if (t.isEmpty()) return false; // not a typed character
         const QChar c = t.front();
