@@ -1,0 +1,293 @@
+#include "masterdata/print_form.h"
+
+#include "masterdata/barcode_view.h"
+#include "masterdata/entry_keys.h"
+#include "shell/connections.h"
+#include "shell/formats.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+namespace {
+QPointer<PrintForm1>& tagInstance()
+{
+    static QPointer<PrintForm1> t;
+    return t;
+}
+
+// The tag is laid out in twips; 15 twips make a pixel at 96 dots per inch.
+int px(int twips) { return twips / 15; }
+
+QString tagPrice(const QString& stored)
+{
+    return stored.trimmed().isEmpty() ? QString() : QString::number(roundHalfAway(numVal(stored), 2), 'f', 2);
+}
+} // namespace
+
+// ---- PrintForm1: the tag ----
+
+PrintForm1::PrintForm1(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("PrintForm1"));
+    setWindowTitle(QStringLiteral("打印吊牌"));
+    setFixedSize(px(2790), px(5205));
+    const QString sample = QStringLiteral("*123456 CODE-39*");
+    QLabel* heading = label("Label1", QStringLiteral("合格证"), 600, 0, 900, 285);
+    QFont big(QStringLiteral("宋体"));
+    big.setPointSizeF(14.25);
+    big.setBold(true);
+    heading->setFont(big);
+    label("Label2", QStringLiteral("名称:"), 360, 480, 525, 210);
+    NameLab = label("NameLab", QStringLiteral("名称:"), 960, 480, 525, 210);
+    label("Label3", QStringLiteral("等级:  一等品"), 360, 1080, 1365, 210);
+    label("Label4", QStringLiteral("价格:"), 360, 1680, 525, 210);
+    PriceLab = label("PriceLab", QStringLiteral("名称:"), 960, 1680, 525, 210);
+    BarCodeCtrl1 = new BarcodeView(this);
+    BarCodeCtrl1->setObjectName(QStringLiteral("BarCodeCtrl1"));
+    BarCodeCtrl1->setGeometry(px(-90), px(2175), px(2895), px(1215));
+    BarCodeCtrl1->setBarcodeText(sample);
+    barcodelab = label("barcodelab", sample, 240, 3360, 1680, 210);
+    auto* Command1 = new QPushButton(QStringLiteral("退出(&E)"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(px(600), px(4320), px(1215), px(495));
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+}
+
+QLabel* PrintForm1::label(const char* name, const QString& text, int left, int top, int width, int height)
+{
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QString::fromLatin1(name));
+    QFont f(QStringLiteral("宋体"));
+    f.setPointSizeF(10.5);
+    l->setFont(f);
+    l->setGeometry(px(left), px(top), px(width), px(height));
+    if (l->objectName() != u"barcodelab") l->installEventFilter(this);
+    return l;
+}
+
+void PrintForm1::showArticle(const PriceRow& row)
+{
+    BarCodeCtrl1->setBarcodeText(row.barcode);
+    barcodelab->setText(row.barcode);
+    PriceLab->setText(tagPrice(row.price));
+    NameLab->setText(row.name);
+}
+
+// Dragging a label: a press starts it (the heading only with the left
+// button), the release drops it. Dropped on the free area of the tag its
+// top-left corner goes to the drop point; dropped on any control it stays.
+bool PrintForm1::eventFilter(QObject* watched, QEvent* e)
+{
+    auto* l = qobject_cast<QLabel*>(watched);
+    if (!l) return false;
+    if (e->type() == QEvent::MouseButtonPress) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (l->objectName() != u"Label1" || m->button() == Qt::LeftButton) dragging_ = l;
+        return true;
+    }
+    if (e->type() == QEvent::MouseButtonRelease) {
+        if (dragging_ == l) {
+            const QPoint drop = l->mapTo(this, static_cast<QMouseEvent*>(e)->position().toPoint());
+            if (rect().contains(drop) && !childAt(drop)) l->move(drop);
+        }
+        dragging_ = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void PrintForm1::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (!childAt(e->position().toPoint())) close();
+}
+
+// ---- PrintForm: the chooser ----
+
+PrintForm::PrintForm(QWidget* parent) : QWidget(parent), list_(shell::productDb(), shell::mainDb())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("PrintForm"));
+    setWindowTitle(QStringLiteral("打印吊牌"));
+    auto* outer = new QVBoxLayout(this);
+    auto* labhead = new QLabel(QStringLiteral("打印吊牌"), this);
+    labhead->setObjectName(QStringLiteral("labhead"));
+    labhead->setAlignment(Qt::AlignCenter);
+    QFont f = labhead->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    labhead->setFont(f);
+    outer->addWidget(labhead);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    model_ = new QStandardItemModel(0, 3, DBGrid1);
+    model_->setHorizontalHeaderLabels({QStringLiteral("条码"), QStringLiteral("名称"), QStringLiteral("价格")});
+    DBGrid1->setModel(model_);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    outer->addWidget(DBGrid1, 1);
+
+    auto button = [this](QWidget* parent, const char* name, const QString& caption, void (PrintForm::*slot)()) {
+        auto* b = new QPushButton(caption, parent);
+        b->setObjectName(QString::fromLatin1(name));
+        connect(b, &QPushButton::clicked, this, slot);
+        return b;
+    };
+    Frame2 = new QGroupBox(QStringLiteral("查询"), this);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* q = new QFormLayout(Frame2);
+    barcodecom = new QComboBox(Frame2);
+    barcodecom->setObjectName(QStringLiteral("barcodecom"));
+    barcodecom->setEditable(true);
+    namecom = new QComboBox(Frame2);
+    namecom->setObjectName(QStringLiteral("namecom"));
+    namecom->setEditable(true);
+    pricetxt = new QLineEdit(Frame2);
+    pricetxt->setObjectName(QStringLiteral("pricetxt"));
+    q->addRow(QStringLiteral("条码"), barcodecom);
+    q->addRow(QStringLiteral("名称"), namecom);
+    q->addRow(QStringLiteral("价格"), pricetxt);
+    auto* qb = new QHBoxLayout;
+    qb->addWidget(button(Frame2, "cmdok", QStringLiteral("确定(&Q)"), &PrintForm::cmdok_Click));
+    qb->addWidget(button(Frame2, "cmdcancel", QStringLiteral("放弃(&E)"), &PrintForm::cmdcancel_Click));
+    q->addRow(qb);
+    outer->addWidget(Frame2);
+
+    Frame3 = new QGroupBox(this);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* pf = new QFormLayout(Frame3);
+    amounttxt = new QLineEdit(Frame3);
+    amounttxt->setObjectName(QStringLiteral("amounttxt"));
+    pf->addRow(QStringLiteral("数量"), amounttxt);
+    auto* pb = new QHBoxLayout;
+    pb->addWidget(button(Frame3, "cmdPrintOk", QStringLiteral("确定(&Y)"), &PrintForm::cmdPrintOk_Click));
+    pb->addWidget(button(Frame3, "cmdPrintCancel", QStringLiteral("放弃(&F)"), &PrintForm::cmdPrintCancel_Click));
+    pf->addRow(pb);
+    outer->addWidget(Frame3);
+
+    toolbar = new QToolBar(this);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    const std::pair<const char*, const char*> keys[] = {{"sql", "查询"}, {"print", "打印"}, {"exit", "返回"}};
+    for (const auto& [key, caption] : keys) {
+        QAction* a = toolbar->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(key));
+        connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(key)] { toolbar_ButtonClick(k); });
+        buttons_ << a;
+    }
+    outer->addWidget(toolbar);
+    installKeyRule(pricetxt, {KeyRule::Accept::DigitsPoint, 0, false, false, [this] { cmdok_Click(); }});
+    resize(640, 480);
+    Form_Load();
+}
+
+PrintForm1* PrintForm::tag() { return tagInstance(); }
+
+void PrintForm::Form_Load()
+{
+    showList(list_.rows({PriceListQuery::Order::Table, std::nullopt}));
+    for (const PriceRow& r : rows_) {
+        barcodecom->addItem(r.barcode);
+        namecom->addItem(r.name);
+    }
+    vResetPrintForm();
+}
+
+void PrintForm::showList(const std::vector<PriceRow>& rows)
+{
+    rows_ = rows;
+    model_->removeRows(0, model_->rowCount());
+    for (const PriceRow& r : rows_) {
+        const QString price = r.price.trimmed().isEmpty() ? QString() : fmtMoney(numVal(r.price));
+        model_->appendRow({new QStandardItem(r.barcode), new QStandardItem(r.name), new QStandardItem(price)});
+    }
+}
+
+void PrintForm::vResetPrintForm()
+{
+    Frame2->hide();
+    pricetxt->clear();
+    barcodecom->setEditText(QString());
+    namecom->setEditText(QString());
+    Frame3->hide();
+    amounttxt->clear();
+}
+
+void PrintForm::setToolbarEnabled(bool on)
+{
+    for (QAction* a : buttons_) a->setEnabled(on);
+}
+
+void PrintForm::toolbar_ButtonClick(const QString& key)
+{
+    if (key == u"sql") vOpenQueryFrame();
+    else if (key == u"print") vOpenPrintFrame();
+    else if (key == u"exit") close();
+}
+
+void PrintForm::vOpenQueryFrame()
+{
+    setToolbarEnabled(false);
+    Frame2->show();
+}
+
+void PrintForm::vOpenPrintFrame()
+{
+    Frame3->show();
+    amounttxt->clear();
+    setToolbarEnabled(false);
+}
+
+void PrintForm::cmdok_Click()
+{
+    showList(list_.tagRows(barcodecom->currentText(), namecom->currentText(), pricetxt->text()));
+    barcodecom->setEditText(QString());
+    namecom->setEditText(QString());
+    pricetxt->clear();
+    Frame2->hide();
+    setToolbarEnabled(true);
+}
+
+void PrintForm::cmdcancel_Click()
+{
+    barcodecom->setEditText(QString());
+    namecom->setEditText(QString());
+    pricetxt->clear();
+    Frame2->hide();
+    setToolbarEnabled(true);
+}
+
+void PrintForm::cmdPrintCancel_Click()
+{
+    setToolbarEnabled(true);
+    Frame3->hide();
+}
+
+void PrintForm::cmdPrintOk_Click()
+{
+    setToolbarEnabled(true);
+    Frame3->hide();
+    if (rows_.empty()) return;
+    if (!tagInstance()) tagInstance() = new PrintForm1;
+    tagInstance()->show();
+    // Every listed article passes through the tag; it is left showing the last.
+    for (const PriceRow& r : rows_) tagInstance()->showArticle(r);
+}
+
+} // namespace masterdata

@@ -1,0 +1,140 @@
+// The barcode chooser against a small stand-in of the purchase window's
+// barcode box: the supplier combo, the barcode, price and quantity boxes,
+// the "*" button and the box's lookup.
+#include "masterdata/addbarcode.h"
+
+#include "masterdata/main_window.h"
+#include "masterdata/price_list.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+#include "testkit/fixture.h"
+#include "ui.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace masterdata;
+
+namespace {
+class PurchaseStandIn : public QWidget {
+    Q_OBJECT
+public:
+    PurchaseStandIn()
+    {
+        setObjectName("cycg_input_form");
+        auto* l = new QVBoxLayout(this);
+        for (QWidget* w : {static_cast<QWidget*>(Combo_id = new QComboBox(this)),
+                           static_cast<QWidget*>(barcodetxt = new QLineEdit(this)),
+                           static_cast<QWidget*>(pricetxt = new QLineEdit(this)),
+                           static_cast<QWidget*>(amounttxt = new QLineEdit(this))})
+            l->addWidget(w);
+        Combo_id->setObjectName("Combo_id");
+        Combo_id->setEditable(true);
+        barcodetxt->setObjectName("barcodetxt");
+        pricetxt->setObjectName("pricetxt");
+        amounttxt->setObjectName("amounttxt");
+        auto* star = new QPushButton("*", this);
+        star->setObjectName("addbarcodecmd");
+        connect(star, &QPushButton::clicked, this, &PurchaseStandIn::addbarcodecmd_Click);
+        l->addWidget(star);
+    }
+
+    void addbarcodecmd_Click()
+    {
+        if (Combo_id->currentText().isEmpty()) {
+            msgbox::info("供应商未选！", msgbox::Icon::None);
+            return;
+        }
+        chooser = new addbarcode(this);
+        chooser->show();
+        setMainWindowEnabled(false);
+    }
+
+    Q_INVOKABLE void barcodetxt_LostFocus()
+    {
+        ++lookups;
+        if (Combo_id->currentText().trimmed().isEmpty()) {
+            msgbox::info("供应商未选！", msgbox::Icon::None);
+            return;
+        }
+        const QString b = barcodetxt->text().trimmed();
+        if (b.isEmpty()) return;
+        if (const auto cost = PriceList(shell::productDb(), shell::mainDb()).costPriceFor(b)) {
+            pricetxt->setText(*cost);
+            amounttxt->setFocus();
+        } else {
+            pricetxt->setText("0.00");
+            msgbox::info("没有此条码的相关信息，请先输入此条码的信息", msgbox::Icon::Warning);
+        }
+    }
+
+    QComboBox* Combo_id;
+    QLineEdit *barcodetxt, *pricetxt, *amounttxt;
+    QPointer<addbarcode> chooser;
+    int lookups = 0;
+};
+
+class AddBarcodeTest : public testkit::TovalinTest {
+protected:
+    QWidget main;
+    PurchaseStandIn purchase;
+    void SetUp() override
+    {
+        main.setObjectName("frmMain");
+        main.show();
+        ui::show(&purchase);
+        fx.addArticle("B0002  ", "乙", "12.00", "");
+        fx.addArticle("A0001", "甲", "9.00", "3.5");
+    }
+    void TearDown() override { delete purchase.chooser; }
+    void star() { ui::find<QPushButton>(&purchase, "addbarcodecmd")->click(); }
+};
+} // namespace
+
+TEST_F(AddBarcodeTest, NoSupplierNoChooser)
+{
+    star();
+    EXPECT_EQ(fx.messages().last(), QStringLiteral("供应商未选！"));
+    EXPECT_FALSE(purchase.chooser);
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(AddBarcodeTest, ChoosingPutsTheTrimmedBarcodeAndItsCostIntoThePurchaseWindow)
+{
+    purchase.Combo_id->setEditText("1");
+    star();
+    ASSERT_TRUE(purchase.chooser);
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_EQ(ui::rows(purchase.chooser), 2);
+    EXPECT_EQ(ui::cell(purchase.chooser, 0, 0), QStringLiteral("A0001")); // by barcode
+    EXPECT_EQ(ui::cell(purchase.chooser, 0, 2), QStringLiteral("￥3.50"));
+    ui::select(purchase.chooser, 1);
+    ui::find<QPushButton>(purchase.chooser, "Command1")->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(purchase.chooser);
+    EXPECT_EQ(purchase.barcodetxt->text(), QStringLiteral("B0002"));
+    EXPECT_EQ(purchase.pricetxt->text(), QStringLiteral("0.00")); // an empty cost price
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(purchase.lookups, 1);
+}
+
+TEST_F(AddBarcodeTest, ReturnAndTheCloseBoxLeaveTheBoxesAndEnableTheMainWindow)
+{
+    purchase.Combo_id->setEditText("1");
+    purchase.barcodetxt->setText("X");
+    purchase.pricetxt->setText("5.00");
+    for (bool closeBox : {false, true}) {
+        star();
+        ASSERT_FALSE(main.isEnabled());
+        if (closeBox) purchase.chooser->close();
+        else ui::find<QPushButton>(purchase.chooser, "Command2")->click();
+        EXPECT_TRUE(main.isEnabled());
+        EXPECT_EQ(purchase.barcodetxt->text(), QStringLiteral("X"));
+        EXPECT_EQ(purchase.pricetxt->text(), QStringLiteral("5.00"));
+    }
+    EXPECT_EQ(purchase.lookups, 0);
+}
+
+#include "addbarcode_test.moc"
