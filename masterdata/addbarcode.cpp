@@ -34,6 +34,7 @@ addbarcode::addbarcode(QWidget* purchaseWindow, QWidget* parent) : QWidget(paren
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setColumnWidth(0, 140);
     outer->addWidget(DBGrid1, 1);
     auto* row = new QHBoxLayout;
     auto* Command1 = new QPushButton(QStringLiteral("确定(&Q)"), this);

@@ -140,6 +140,7 @@ void Barcode_Price::buildWindow()
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setColumnWidth(cBarcode, 170);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Barcode_Price::DBGrid1_HeadClick);
     gridBox->addWidget(DBGrid1);
     body->addWidget(frame1, 1);

@@ -32,6 +32,9 @@ QPointer<PrintForm1>& tagInstance()
 // The tag is laid out in twips; 15 twips make a pixel at 96 dots per inch.
 int px(int twips) { return twips / 15; }
 
+// Labels keep their laid-out place and widen to show their whole text.
+void fit(QLabel* l) { l->resize(std::max(l->width(), l->sizeHint().width()), std::max(l->height(), l->sizeHint().height())); }
+
 QString tagPrice(const QString& stored)
 {
     return stored.trimmed().isEmpty() ? QString() : QString::number(roundHalfAway(numVal(stored), 2), 'f', 2);
@@ -76,6 +79,7 @@ QLabel* PrintForm1::label(const char* name, const QString& text, int left, int t
     f.setPointSizeF(10.5);
     l->setFont(f);
     l->setGeometry(px(left), px(top), px(width), px(height));
+    fit(l);
     if (l->objectName() != u"barcodelab") l->installEventFilter(this);
     return l;
 }
@@ -86,6 +90,7 @@ void PrintForm1::showArticle(const PriceRow& row)
     barcodelab->setText(row.barcode);
     PriceLab->setText(tagPrice(row.price));
     NameLab->setText(row.name);
+    for (QLabel* l : {barcodelab, PriceLab, NameLab}) fit(l);
 }
 
 // Dragging a label: a press starts it (the heading only with the left
@@ -141,6 +146,7 @@ PrintForm::PrintForm(QWidget* parent) : QWidget(parent), list_(shell::productDb(
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->setColumnWidth(0, 140);
     outer->addWidget(DBGrid1, 1);
 
     auto button = [this](QWidget* parent, const char* name, const QString& caption, void (PrintForm::*slot)()) {
