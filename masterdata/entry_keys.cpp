@@ -37,7 +37,7 @@ private:
     {
         const bool digit = c >= u'0' && c <= u'9';
         switch (rule_.accept) {
-        case KeyRule::Accept::Every: return c.unicode() >= 32;
+        case KeyRule::Accept::Every: return true;
         case KeyRule::Accept::Digits: return digit;
         case KeyRule::Accept::DigitsMinus: return digit || c == u'-';
         case KeyRule::Accept::DigitsPoint: return digit || c == u'.';
