@@ -53,6 +53,7 @@ void Engine::start(const QHostAddress& bindAddress)
     rebroadcast_ = std::make_unique<RebroadcastThread>(settings_.productDatabase, &writerLog_, [shops](QByteArray bytes) {
         QMetaObject::invokeMethod(shops, [shops, bytes] { shops->broadcast(bytes); }, Qt::QueuedConnection);
     });
+    writer_->setBusyTimeout(writerBusyTimeoutMs_);
     writer_->start();
     rebroadcast_->start();
 }

@@ -34,6 +34,9 @@ public:
     void start(const QHostAddress& bindAddress = QHostAddress::AnyIPv4);
     // Stops the workers; the records already queued are written first.
     void stop(int drainLimitMs = 30000);
+    // How long the writer's statements wait for another writer before the
+    // batch counts as failed and is retried (set before start).
+    void setWriterBusyTimeout(int ms) { writerBusyTimeoutMs_ = ms; }
 
     std::size_t queuedCount() const { return queue_.size(); }
     quint64 storedCount() const;
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<TcpServer> server1_, server2_;
     std::unique_ptr<WriterThread> writer_;
     std::unique_ptr<RebroadcastThread> rebroadcast_;
+    int writerBusyTimeoutMs_ = 5000;
 };
 
 } // namespace pos

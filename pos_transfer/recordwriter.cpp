@@ -67,7 +67,8 @@ void RecordWriter::writeVipSale(const ReceivedRecord& r)
 {
     const QString zhNo = fieldText(r.fields[0]), id = fieldText(r.fields[1]), cardNo = fieldText(r.fields[2]),
                   cent = fieldText(r.fields[3]), discountText = fieldText(r.fields[4]), date = fieldText(r.fields[5]);
-    const double discount = leadingFloat(r.fields[4]);
+    // A single-precision rate, kept as the decimal it stands for (0.85, not 0.8500000238).
+    const double discount = QString::number(leadingFloat(r.fields[4]), 'g', 7).toDouble();
     db_.exec(QStringLiteral("INSERT INTO Sale_VIP (Zh_No, ID, CardNo, Cent, \"Date\") VALUES (?, ?, ?, ?, ?)"),
              {zhNo, id, cardNo, cent, date});
     // The card's first row is updated; a card without a row gets one.

@@ -38,13 +38,13 @@ bool Signal::stopRequested() const
     return stop_;
 }
 
-std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal)
+std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal, int busyTimeoutMs)
 {
     bool logged = false;
     while (!signal.stopRequested()) {
         try {
             if (path.isEmpty()) throw db::DbError(QStringLiteral("no product database set in [DATABASE] ProductDatabase"));
-            return std::make_unique<db::Database>(path);
+            return std::make_unique<db::Database>(path, busyTimeoutMs);
         } catch (const db::DbError& e) {
             if (!logged && log) log->print(QStringLiteral("cannot open the product database: %1").arg(e.message()));
             logged = true;
@@ -91,7 +91,7 @@ void WriterThread::run()
             break;
         }
         if (!db) {
-            db = openProductDb(dbPath_, log_, signal_);
+            db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_);
             if (!db) continue; // stopped while the database could not be opened
         }
         if (!writeBatch(*db, stopping)) {

@@ -41,7 +41,8 @@ private:
 
 // Opens the product database, retrying while it cannot be opened (the
 // reason is logged once per failure streak). Null when stopped first.
-std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal);
+std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal,
+                                            int busyTimeoutMs = 5000);
 
 class WriterThread : public QThread {
 public:
@@ -55,6 +56,8 @@ public:
     // `drainLimitMs` of failing to write them (then logged as not stored).
     void stop(int drainLimitMs = 30000);
     quint64 stored() const { return stored_.loadRelaxed(); }
+    // How long one statement waits for another writer (set before start).
+    void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
 
     static constexpr std::size_t kBatch = 200;
 
@@ -72,6 +75,7 @@ private:
     QAtomicInteger<quint64> stored_ = 0;
     QAtomicInt drainLimitMs_ = 30000;
     int retryMs_ = 0;
+    int busyTimeoutMs_ = 5000;
 };
 
 class RebroadcastThread : public QThread {
