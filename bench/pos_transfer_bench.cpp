@@ -29,6 +29,8 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
+#include <QEventLoop>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <csignal>
@@ -93,15 +95,20 @@ double peakMemoryMb(int who = RUSAGE_SELF)
     return u.ru_maxrss / 1024.0;
 }
 
+// Runs the event loop as the program does (blocking in it), looking every
+// 10 ms whether the work is done.
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
 {
+    QEventLoop loop;
     QElapsedTimer t;
     t.start();
-    while (!done()) {
-        if (t.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || t.elapsed() > timeoutMs) loop.quit();
+    });
+    check.start(10);
+    loop.exec();
+    return done();
 }
 
 void BM_TillvexLoad(benchmark::State& state)
