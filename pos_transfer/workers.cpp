@@ -92,7 +92,12 @@ void WriterThread::run()
         }
         if (!db) {
             db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_);
-            if (!db) continue; // stopped while the database could not be opened
+            if (!db) { // stopped while the database could not be opened
+                if (log_ && queue_.size())
+                    log_->print(QStringLiteral("closing: %1 received records not stored (they are in Receive.txt)")
+                                    .arg(queue_.size()));
+                break;
+            }
         }
         if (!writeBatch(*db, stopping)) {
             // Keep the records and try again a little later, longer each time.

@@ -20,8 +20,7 @@ TEST_F(EngineTest, AFragmentedStreamIsStoredOnceAndLoggedInReceiveTxt)
 {
     TillSimulator till;
     ASSERT_TRUE(connectTill(till, port2(), engine->server2()));
-    std::string stream = pos::buildFrame(TillSimulator::hello("Shop B"));
-    for (int i = 1; i <= 300; ++i) stream += pos::buildFrame(TillSimulator::saleLine(i, "A1", "0002", "2024-05-01"));
+    const std::string stream = pos::buildFrame(TillSimulator::hello("Shop B")) + TillSimulator::saleStream(300, "0002");
     std::mt19937 rng(7);
     ASSERT_TRUE(till.sendFragmented(stream, rng, 97));
     till.close(); // at once: what was sent must still be taken
@@ -87,9 +86,7 @@ TEST_F(LockedDatabaseTest, ALockedDatabaseKeepsTheRecordsQueuedUntilItIsFree)
 
     TillSimulator till;
     ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
-    std::string stream;
-    for (int i = 1; i <= 200; ++i) stream += pos::buildFrame(TillSimulator::saleLine(i, "A1", "0001", "2024-05-01"));
-    ASSERT_TRUE(till.sendRaw(stream));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(200, "0001")));
     ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 200; }));
     pump(1500);
     EXPECT_EQ(engine->storedCount(), 0u);

@@ -71,9 +71,7 @@ TEST_F(MainFrameTest, ClosingWithQueuedRecordsAsksAndThenStoresThemAll)
     w.show();
     TillSimulator till;
     ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
-    std::string stream;
-    for (int i = 1; i <= 50; ++i) stream += pos::buildFrame(TillSimulator::saleLine(i, "A1", "0001", "2024-05-01"));
-    ASSERT_TRUE(till.sendRaw(stream));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(50, "0001")));
     ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 50; }));
 
     fx.messages().answer(msgbox::Answer::Cancel);

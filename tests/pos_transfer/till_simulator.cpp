@@ -105,6 +105,13 @@ std::string TillSimulator::newCard(std::string_view cardNo, std::string_view nam
            "13800000000;100000;Street 1;memo;" + std::string(date) + ";";
 }
 
+std::string TillSimulator::saleStream(int count, std::string_view shop)
+{
+    std::string stream;
+    for (int n = 1; n <= count; ++n) stream += pos::buildFrame(saleLine(n, "A1", shop, "2024-05-01"));
+    return stream;
+}
+
 void TillSimulator::pollSocket()
 {
     if (fd_ < 0) return;

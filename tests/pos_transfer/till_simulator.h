@@ -36,6 +36,8 @@ public:
     static std::string vipSale(std::string_view shop, int nID, std::string_view cardNo, std::string_view cent,
                                std::string_view discount, std::string_view date);
     static std::string newCard(std::string_view cardNo, std::string_view name, std::string_view date);
+    // Frames of sale lines numbered 1..count of one shop, back to back.
+    static std::string saleStream(int count, std::string_view shop);
 
     // Takes what has arrived without waiting; returns the payloads of the
     // frames completed so far (all of them since the last call).
