@@ -31,7 +31,9 @@ int main(int argc, char* argv[])
     const QString folder = QDir(args.isSet(home) ? args.value(home) : QCoreApplication::applicationDirPath()).absolutePath();
     QLockFile instance(QDir(folder).filePath(QStringLiteral("tillvex.lock")));
     instance.setStaleLockTime(0); // a lock left by a killed server is found stale by its process id
-    if (!instance.tryLock(0)) {
+    // Only a lock held by a running instance stops the start; a folder where
+    // no lock can be made does not.
+    if (!instance.tryLock(0) && instance.error() == QLockFile::LockFailedError) {
         msgbox::show(QStringLiteral("程序已经在运行!"), msgbox::Buttons::Ok, msgbox::Icon::Warning, pos::kProgramTitle);
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "pos_transfer/logfile.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <random>
 
@@ -99,6 +100,31 @@ TEST_F(LockedDatabaseTest, ALockedDatabaseKeepsTheRecordsQueuedUntilItIsFree)
     QFile log(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("records kept in the queue"));
+}
+
+TEST_F(LockedDatabaseTest, WithoutAProductDatabaseRecordsWaitAndAreLoggedAtClose)
+{
+    startEngine();
+    engine->stop(0);
+    engine.reset();
+    // An INI without [DATABASE] ProductDatabase.
+    QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[OUT]\nJRQPort1=0\nJRQPort2=0\n");
+    ini.close();
+    engine = std::make_unique<pos::Engine>(fx.programFolder());
+    engine->start(QHostAddress(QHostAddress::LocalHost));
+
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(3, "0001")));
+    ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 3; }));
+    engine->stop(0);
+    QFile log(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains("no product database set")) << text.constData();
+    EXPECT_TRUE(text.contains("3 received records not stored")) << text.constData();
 }
 
 } // namespace
