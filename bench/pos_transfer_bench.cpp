@@ -9,6 +9,8 @@
 // of inserting the same rows in one transaction on the same kind of
 // database, and the peak memory.
 //
+// Writer alone: the same lines through the record writer in its batches.
+//
 // Killed: the tillvex program is killed with SIGKILL in the middle of a
 // stream from two tills and started again; the benchmark counts the records
 // that reached "Receive.txt" but not the database.
@@ -17,6 +19,7 @@
 #include "platform/db/files.h"
 #include "platform/db/schema.h"
 #include "pos_transfer/engine.h"
+#include "pos_transfer/recordwriter.h"
 #include "pos_transfer/tcpserver.h"
 #include "till_simulator.h"
 
@@ -25,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -159,6 +163,29 @@ void BM_TillvexLoad(benchmark::State& state)
 }
 BENCHMARK(BM_TillvexLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The record writer alone, in the batches the writer thread takes: the share
+// of the load's time that the database work needs.
+void BM_RecordWriterAlone(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        db::Database db(freshProductDb(dir.path()));
+        std::vector<pos::ReceivedRecord> records;
+        for (int till = 0; till < kTills; ++till)
+            for (int n = 1; n <= kLinesPerTill; ++n) records.push_back(pos::parsePayload(saleLine(till, n)));
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        pos::RecordWriter writer(db);
+        for (std::size_t at = 0; at < records.size(); at += 200)
+            writer.write({records.begin() + std::ptrdiff_t(at),
+                          records.begin() + std::ptrdiff_t(std::min(records.size(), at + 200))});
+        state.counters["writer_lines_per_s"] = records.size() / (t.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(BM_RecordWriterAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 int freePort()
 {
     QTcpServer probe;
@@ -175,14 +202,18 @@ qint64 startServer(const QString& folder)
     return pid;
 }
 
-qlonglong receivedRecords(const QString& folder)
+// The sale lines in "Receive.txt", as "shop;nID".
+QSet<QString> receivedRecords(const QString& folder)
 {
+    QSet<QString> out;
     QFile f(QDir(folder).filePath(QStringLiteral("Receive.txt")));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    qlonglong n = 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("1;")) ++n;
-    return n;
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (!line.startsWith("1;")) continue;
+        const pos::ReceivedRecord r = pos::parsePayload(line.trimmed().toStdString());
+        out.insert(QString::fromStdString(r.fields[7] + ";" + r.fields[0]));
+    }
+    return out;
 }
 
 void BM_TillvexKilledMidStream(benchmark::State& state)
@@ -227,7 +258,11 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
 
         db::Database check(productDb);
         const qlonglong stored = check.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong();
-        const qlonglong received = receivedRecords(dir.path());
+        const QSet<QString> receivedSet = receivedRecords(dir.path());
+        const qlonglong received = receivedSet.size();
+        qlonglong storedNotReceived = 0;
+        for (const QVariantList& row : check.rows(QStringLiteral("SELECT Shop || ';' || nID FROM Sale")))
+            if (!receivedSet.contains(row.value(0).toString())) ++storedNotReceived;
         if (qEnvironmentVariableIsSet("TILLVEX_BENCH_KEEP")) {
             dir.setAutoRemove(false);
             std::fprintf(stderr, "kept %s (pid %lld)\n", qPrintable(dir.path()), pid);
@@ -237,6 +272,8 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
         state.counters["received"] = double(received);
         state.counters["stored"] = double(stored);
         state.counters["received_not_stored"] = double(received - stored);
+        state.counters["stored_not_received"] = double(storedNotReceived);
+        if (storedNotReceived) state.SkipWithError("a stored row that was never received");
     }
 }
 BENCHMARK(BM_TillvexKilledMidStream)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,34 +3,43 @@
 #include "platform/db/database.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace pos {
 
 QString fieldText(const std::string& bytes)
 {
-    QStringDecoder gbk("GB18030");
+    // Opening a code-page converter is costly; each thread keeps one.
+    thread_local QStringDecoder gbk("GB18030", QStringConverter::Flag::Stateless);
     return gbk.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
 QVariant saleDateTime(const QString& text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return {};
-    static const char* const dateTimeForms[] = {
-        "yyyy-M-d H:m:s", "yyyy-M-d H:m", "yyyy/M/d H:m:s", "yyyy/M/d H:m", "yyyy.M.d H:m:s",
-        "yyyy-M-dTH:m:s", "yyyyMMddHHmmss",
-    };
-    for (const char* form : dateTimeForms) {
-        const QDateTime dt = QDateTime::fromString(t, QLatin1String(form));
-        if (dt.isValid()) return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // Date and time are read apart: no time zone is involved, and none
+    // should be (the till's local time is stored as it came).
+    QString t = text.trimmed();
+    if (t.size() == 14 && t.toULongLong() > 0) t = t.left(8) + u' ' + t.mid(8); // yyyyMMddHHmmss
+    static const QRegularExpression separator(QStringLiteral("[ T]"));
+    const qsizetype gap = t.indexOf(separator);
+    const QString datePart = gap < 0 ? t : t.left(gap);
+    const QString timePart = gap < 0 ? QString() : t.mid(gap + 1).trimmed();
+    QDate date;
+    for (const char* form : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
+        date = QDate::fromString(datePart, QLatin1String(form));
+        if (date.isValid()) break;
     }
-    static const char* const dateForms[] = {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"};
-    for (const char* form : dateForms) {
-        const QDate d = QDate::fromString(t, QLatin1String(form));
-        if (d.isValid()) return d.startOfDay().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!date.isValid()) return {};
+    QTime time(0, 0);
+    if (!timePart.isEmpty()) {
+        for (const char* form : {"H:m:s", "H:m", "HHmmss"}) {
+            time = QTime::fromString(timePart, QLatin1String(form));
+            if (time.isValid()) break;
+        }
+        if (!time.isValid()) return {};
     }
-    return {};
+    return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 void RecordWriter::write(const std::vector<ReceivedRecord>& records, QStringList* notes)

@@ -74,6 +74,26 @@ TEST_F(RecordsTest, EachKindWritesItsRows)
     }
 }
 
+TEST(SaleDate, TheTillsDateFormsAreRead)
+{
+    const struct {
+        const char* text;
+        const char* stored; // nullptr: unreadable, stored Null
+    } cases[] = {
+        {"2024-05-01 10:30:00", "2024-05-01 10:30:00"}, {"2024/5/1 9:05", "2024-05-01 09:05:00"},
+        {"2024-05-01", "2024-05-01 00:00:00"},          {"20240501", "2024-05-01 00:00:00"},
+        {"20240501103000", "2024-05-01 10:30:00"},      {"2024-05-01T10:30:00", "2024-05-01 10:30:00"},
+        {"2024-02-30", nullptr},                         {"yesterday", nullptr},
+        {"2024-05-01 25:00", nullptr},                   {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QVariant v = pos::saleDateTime(QString::fromLatin1(c.text));
+        if (c.stored) EXPECT_EQ(v.toString(), QLatin1String(c.stored));
+        else EXPECT_TRUE(v.isNull());
+    }
+}
+
 TEST_F(RecordsTest, AFailureInTheMiddleOfAVipRecordLeavesNoRow)
 {
     db::Database& db = fx.product();
