@@ -106,7 +106,6 @@ FrameCutter::Result FrameCutter::next(std::string& payload)
     skipped_ = {};
     const std::string_view marker = markerView();
     for (;;) {
-        if (buffer_.size() >= kBufferLimit) return Result::Full;
         // Resynchronise: drop everything before the next marker; a partial
         // marker at the end of the buffer may still be completed.
         std::size_t at = buffer_.find(marker);

@@ -16,8 +16,6 @@ namespace pos {
 inline constexpr unsigned char kFrameMarker[3] = {0xF1, 0x2C, 0xA5};
 inline constexpr std::size_t kHeaderSize = 5;
 inline constexpr std::size_t kMaxPayload = 255;
-// Bytes a connection may hold unparsed before it is closed.
-inline constexpr std::size_t kBufferLimit = 3840;
 // A received field fits a 50-byte slot with its terminating zero.
 inline constexpr std::size_t kFieldBytes = 49;
 // A shop's name fits 100 bytes with its terminating zero.
@@ -71,13 +69,14 @@ std::string helloName(std::string_view payload, bool* cut = nullptr);
 // Cuts one connection's byte stream into frames. After bytes that are not
 // a frame it resynchronises at the next marker; a header announcing more
 // than 255 bytes is treated as garbage, so one bad header never holds back
-// the good frames behind it.
+// the good frames behind it. Garbage is dropped as soon as it is seen, so
+// after next() returns NeedMore the buffer holds less than one frame: it
+// cannot fill up, and no connection has to be closed for a full buffer.
 class FrameCutter {
 public:
     enum class Result {
         Frame,    // `payload` holds the next frame's payload (may be empty)
         NeedMore, // no complete frame buffered
-        Full,     // the buffer reached its limit: close the connection
     };
 
     // What the last next() call skipped, for the logs.

@@ -89,7 +89,7 @@ void TcpServer::onNewConnection()
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
             if (Client* c = find(s)) {
                 readClient(c); // bytes that came with the close are still taken
-                if (find(s)) removeClient(c, true);
+                removeClient(c, true);
             }
         });
         trace(QStringLiteral("<TCPIP Server: Accept %1 (socket=%2)!!").arg(peer).arg(c->descriptor));
@@ -111,11 +111,11 @@ void TcpServer::readClient(Client* c)
         const QByteArray chunk = s->read(kReadChunk);
         if (chunk.isEmpty()) break;
         c->cutter.append(std::string_view(chunk.constData(), std::size_t(chunk.size())));
-        if (!takeFrames(c)) return;
+        takeFrames(c);
     }
 }
 
-bool TcpServer::takeFrames(Client* c)
+void TcpServer::takeFrames(Client* c)
 {
     std::string payload;
     for (;;) {
@@ -127,12 +127,7 @@ bool TcpServer::takeFrames(Client* c)
                     .arg(skipped.tooLongLength));
         if (skipped.garbageBytes)
             trace(QStringLiteral("TCPS:Not fount, %1 bytes skipped from %2").arg(skipped.garbageBytes).arg(c->peer));
-        if (result == FrameCutter::Result::NeedMore) return true;
-        if (result == FrameCutter::Result::Full) {
-            log(QStringLiteral("TCP Server:Buffer full %1 --> close %2").arg(c->cutter.buffered()).arg(c->peer));
-            removeClient(c, true);
-            return false;
-        }
+        if (result == FrameCutter::Result::NeedMore) return;
         const QByteArray bytes(payload.data(), qsizetype(payload.size()));
         if (payloadCode(payload) == CmdClientHello) {
             bool cut = false;

@@ -69,7 +69,7 @@ private:
     void onNewConnection();
     void onReadyRead(Client* c);
     void readClient(Client* c);
-    bool takeFrames(Client* c); // false when the client was closed
+    void takeFrames(Client* c);
     void removeClient(Client* c, bool notify);
     Client* find(QTcpSocket* s);
     void log(const QString& text);
