@@ -84,12 +84,12 @@ void TcpServer::onNewConnection()
         Client* c = client.get();
         clients_.push_back(std::move(client));
         connect(s, &QTcpSocket::readyRead, this, [this, s] {
-            if (Client* c = find(s)) readClient(c);
+            if (Client* listed = find(s)) readClient(listed);
         });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            if (Client* c = find(s)) {
-                readClient(c); // bytes that came with the close are still taken
-                removeClient(c, true);
+            if (Client* listed = find(s)) {
+                readClient(listed); // bytes that came with the close are still taken
+                removeClient(listed, true);
             }
         });
         trace(QStringLiteral("<TCPIP Server: Accept %1 (socket=%2)!!").arg(peer).arg(c->descriptor));
