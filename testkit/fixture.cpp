@@ -3,10 +3,13 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "platform/secret/secret.h"
+#include "shell/assistant.h"
 #include "shell/connections.h"
+#include "shell/windowregistry.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 
+#include <QApplication>
 #include <QSet>
 
 namespace testkit {
@@ -50,6 +53,9 @@ Fixture::Fixture()
 
 Fixture::~Fixture()
 {
+    shell::unloadAllWindows();
+    shell::hideAssistant();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::closeDatabases();
     module1().reset();
 }

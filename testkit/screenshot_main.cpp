@@ -1,0 +1,44 @@
+// tovalin-screenshot WINDOW OUT.png: opens one window in a demo account set
+// offscreen and saves its picture.
+#include "platform/db/database.h"
+#include "shell/programwindows.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWidget>
+#include <cstdio>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList args = QApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: tovalin-screenshot WINDOW OUT.png\n");
+        return 2;
+    }
+    shell::registerProgramWindows();
+    try {
+        testkit::Fixture demo;
+        demo.main().exec(QStringLiteral("INSERT INTO company_base (name, tel, fax, address) VALUES (?, ?, ?, ?)"),
+                         {QStringLiteral("演示服饰有限公司"), QStringLiteral("020-12345678"), QString(),
+                          QStringLiteral("广州市天河路1号")});
+        QWidget* w = testkit::openWindow(args[1]);
+        QTest::qWait(200);
+        if (!w->grab().save(args[2])) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(args[2]));
+            return 1;
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
