@@ -164,13 +164,13 @@ void frmMain::buildMenus()
 
 void frmMain::runCommand(const QString& name)
 {
-    if (name == QLatin1String("mnuFileExit")) mnuFileExit_Click();
-    else if (name == QLatin1String("显示助手")) 显示助手_Click();
-    else if (name == QLatin1String("隐藏助手")) 隐藏助手_Click();
-    else if (name == QLatin1String("mnuHelpAbout")) mnuHelpAbout_Click();
-    else if (name == QLatin1String("mnuHelpContents")) shell::showHelp();
-    else if (name == QLatin1String("mnuViewToolbar")) setBarShown(tbToolBar, actions_.value(name), actions_.value(name)->isChecked());
-    else if (name == QLatin1String("mnuViewStatusBar")) setBarShown(sbStatusBar, actions_.value(name), actions_.value(name)->isChecked());
+    if (name == QStringLiteral("mnuFileExit")) mnuFileExit_Click();
+    else if (name == QStringLiteral("显示助手")) 显示助手_Click();
+    else if (name == QStringLiteral("隐藏助手")) 隐藏助手_Click();
+    else if (name == QStringLiteral("mnuHelpAbout")) mnuHelpAbout_Click();
+    else if (name == QStringLiteral("mnuHelpContents")) shell::showHelp();
+    else if (name == QStringLiteral("mnuViewToolbar")) setBarShown(tbToolBar, actions_.value(name), actions_.value(name)->isChecked());
+    else if (name == QStringLiteral("mnuViewStatusBar")) setBarShown(sbStatusBar, actions_.value(name), actions_.value(name)->isChecked());
 }
 
 void frmMain::setBarShown(QWidget* bar, QAction*, bool shown) { bar->setVisible(shown); }

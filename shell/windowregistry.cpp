@@ -103,7 +103,8 @@ QWidget* openWindow(const QString& name)
 
 void makeDependent(QWidget* window)
 {
-    if (!window || window->findChild<DependentGuard*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    if (!window || window->property("dependentGuard").toBool()) return;
+    window->setProperty("dependentGuard", true);
     new DependentGuard(window);
     if (QWidget* main = mainWindow(); main && main != window) main->setEnabled(false);
 }
