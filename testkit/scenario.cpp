@@ -130,11 +130,15 @@ std::pair<QString, QString> splitDatabase(const QString& argument)
     return {argument.left(colon).trimmed(), argument.mid(colon + 1).trimmed()};
 }
 
+void addVerb(const QString& verb, VerbHandler handler) { verbs().insert(verb.simplified(), std::move(handler)); }
+
 void registerCoreVerbs()
 {
-    if (!verbs().isEmpty()) return;
-    registerScenarioVerb("fresh", [](ScenarioContext& c, const QString&) { c.fresh(); });
-    registerScenarioVerb("sql", [](ScenarioContext& c, const QString& a) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    addVerb("fresh", [](ScenarioContext& c, const QString&) { c.fresh(); });
+    addVerb("sql", [](ScenarioContext& c, const QString& a) {
         const auto [name, statement] = splitDatabase(a);
         try {
             c.database(name).exec(statement);
@@ -142,7 +146,7 @@ void registerCoreVerbs()
             throw StepError(e.message());
         }
     });
-    registerScenarioVerb("expect sql", [](ScenarioContext& c, const QString& a) {
+    addVerb("expect sql", [](ScenarioContext& c, const QString& a) {
         const auto [name, rest] = splitDatabase(a);
         const int arrow = rest.indexOf(QStringLiteral("=>"));
         if (arrow < 0) throw StepError(QStringLiteral("expected QUERY => V1 | V2 ..."));
@@ -161,44 +165,44 @@ void registerCoreVerbs()
         if (actual != expected)
             throw StepError(QStringLiteral("first row is %1, expected %2").arg(actual.join(" | "), expected.join(" | ")));
     });
-    registerScenarioVerb("open", [](ScenarioContext&, const QString& a) {
+    addVerb("open", [](ScenarioContext&, const QString& a) {
         openWindow(expectArguments(a, 1, "open WINDOW")[0]);
     });
-    registerScenarioVerb("close", [](ScenarioContext&, const QString& a) {
+    addVerb("close", [](ScenarioContext&, const QString& a) {
         closeWindow(expectArguments(a, 1, "close WINDOW")[0]);
     });
-    registerScenarioVerb("set", [](ScenarioContext&, const QString& a) {
+    addVerb("set", [](ScenarioContext&, const QString& a) {
         const QStringList w = expectArguments(a, 2, "set WINDOW.CONTROL \"TEXT\"");
         set(resolve(w[0]), w[1]);
     });
-    registerScenarioVerb("key", [](ScenarioContext&, const QString& a) {
+    addVerb("key", [](ScenarioContext&, const QString& a) {
         const QStringList w = expectArguments(a, 2, "key WINDOW.CONTROL KEY");
         pressKey(resolve(w[0]), w[1]);
     });
-    registerScenarioVerb("click", [](ScenarioContext&, const QString& a) {
+    addVerb("click", [](ScenarioContext&, const QString& a) {
         click(resolve(expectArguments(a, 1, "click WINDOW.CONTROL")[0]));
     });
-    registerScenarioVerb("select", [](ScenarioContext&, const QString& a) {
+    addVerb("select", [](ScenarioContext&, const QString& a) {
         const QStringList w = expectArguments(a, 2, "select WINDOW.GRID ROW");
         selectRow(resolve(w[0]), number(w[1], "row"));
     });
-    registerScenarioVerb("answer", [](ScenarioContext&, const QString&) {
+    addVerb("answer", [](ScenarioContext&, const QString&) {
         // Handled by the runner, which knows the step's line.
     });
-    registerScenarioVerb("expect message", [](ScenarioContext& c, const QString& a) {
+    addVerb("expect message", [](ScenarioContext& c, const QString& a) {
         const QString expected = expectArguments(a, 1, "expect message \"TEXT\"")[0];
         compare(QStringLiteral("the message"), c.takeMessage().text, expected);
     });
-    registerScenarioVerb("expect no message", [](ScenarioContext& c, const QString& a) {
+    addVerb("expect no message", [](ScenarioContext& c, const QString& a) {
         expectArguments(a, 0, "expect no message");
         const auto left = c.untakenMessages();
         if (!left.empty()) throw StepError(QStringLiteral("a message was shown: \"%1\"").arg(left.front().text));
     });
-    registerScenarioVerb("expect", [](ScenarioContext&, const QString& a) {
+    addVerb("expect", [](ScenarioContext&, const QString& a) {
         const QStringList w = expectArguments(a, 2, "expect WINDOW.CONTROL \"TEXT\"");
         compare(w[0], text(resolve(w[0])), w[1]);
     });
-    registerScenarioVerb("expect grid", [](ScenarioContext&, const QString& a) {
+    addVerb("expect grid", [](ScenarioContext&, const QString& a) {
         const QStringList w = splitArguments(a);
         if (w.size() == 3 && w[1] == QLatin1String("rows")) {
             compare(w[0] + QStringLiteral(" rows"), QString::number(gridRows(resolve(w[0]))), w[2]);
@@ -300,7 +304,7 @@ std::vector<Step> runFile(ScenarioContext& ctx, const QString& path)
 void registerScenarioVerb(const QString& verb, VerbHandler handler)
 {
     registerCoreVerbs();
-    verbs().insert(verb.simplified(), std::move(handler));
+    addVerb(verb, std::move(handler));
 }
 
 QStringList splitArguments(const QString& argument)

@@ -217,6 +217,7 @@ void set(QObject* c, const QString& text)
         leave(date);
     } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
                qobject_cast<QAbstractSpinBox*>(w)) {
+        if (w->property("readOnly").toBool()) throw StepError(w->objectName() + QStringLiteral(" is read-only"));
         typeInto(w, text);
     } else {
         throw StepError(w->objectName() + QStringLiteral(" cannot be set"));
