@@ -13,6 +13,7 @@ std::function<void()>& step()
     static std::function<void()> s = openMainWindowWithoutLogin;
     return s;
 }
+} // namespace
 
 void grantEveryRight(Module1& m)
 {
@@ -22,7 +23,6 @@ void grantEveryRight(Module1& m)
     m.gRightViplook = m.gRightVip = m.gRightSystemlook = m.gRightBarcode = true;
     m.gIsAdmin = true;
 }
-} // namespace
 
 void setStartupStep(std::function<void()> s) { step() = std::move(s); }
 

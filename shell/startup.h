@@ -5,6 +5,8 @@
 
 #include <functional>
 
+struct Module1;
+
 namespace shell {
 
 void setStartupStep(std::function<void()> step);
@@ -13,5 +15,8 @@ void runStartupStep();
 // The step used while no chooser is installed: enters the account set marked
 // "选定" (or the first one), gives every right and opens frmMain.
 void openMainWindowWithoutLogin();
+
+// Every right and the administrator flag (the login-free start, tests).
+void grantEveryRight(Module1& m);
 
 } // namespace shell

@@ -2,17 +2,15 @@
 #include "shell/programwindows.h"
 #include "testkit/scenario.h"
 
+#include "testkit/offscreen.h"
+
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Settings (the main window's position) go to a folder of this run only.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    testkit::OffscreenEnvironment environment;
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
 

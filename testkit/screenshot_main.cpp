@@ -5,18 +5,17 @@
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
+#include "testkit/offscreen.h"
+
 #include <QApplication>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    testkit::OffscreenEnvironment environment;
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QApplication::arguments();

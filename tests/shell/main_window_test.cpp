@@ -16,6 +16,7 @@
 #include "testkit/windows.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
@@ -335,6 +336,28 @@ TEST_F(MainWindowTest, PopMenuAddsAndDeletesCustomSegments)
         EXPECT_EQ(config->List1->count(), c.countAfter);
     }
     EXPECT_EQ(entries(), "颜色,尺码,款式,领型,季节,年份,自定义3,自定义2");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, HelpOpensTheProgramsHelpPagesOrSaysWhyNot)
+{
+    frmMain* main = openMain();
+    testkit::click(main->action("mnuHelpContents"));
+    ASSERT_EQ(fx.messages().shown().size(), 1u);
+    EXPECT_TRUE(fx.messages().last().startsWith("无法打开帮助文件："));
+    EXPECT_EQ(fx.messages().shown().back().title, "Qirvan");
+
+    QDir(fx.programFolder()).mkpath("brelvane");
+    QFile page(fx.programFolder() + "/brelvane/index.html");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html><body>目录</body></html>");
+    page.close();
+    testkit::click(main->action("mnuHelpContents"));
+    EXPECT_EQ(fx.messages().shown().size(), 1u);
+    EXPECT_NE(shell::findWindow("helpwin"), nullptr);
 }
 
 } // namespace
