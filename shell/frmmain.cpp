@@ -169,11 +169,10 @@ void frmMain::runCommand(const QString& name)
     else if (name == QStringLiteral("隐藏助手")) 隐藏助手_Click();
     else if (name == QStringLiteral("mnuHelpAbout")) mnuHelpAbout_Click();
     else if (name == QStringLiteral("mnuHelpContents")) shell::showHelp();
-    else if (name == QStringLiteral("mnuViewToolbar")) setBarShown(tbToolBar, actions_.value(name), actions_.value(name)->isChecked());
-    else if (name == QStringLiteral("mnuViewStatusBar")) setBarShown(sbStatusBar, actions_.value(name), actions_.value(name)->isChecked());
+    // The view items keep check marks of their own; the bar follows the mark.
+    else if (name == QStringLiteral("mnuViewToolbar")) tbToolBar->setVisible(actions_.value(name)->isChecked());
+    else if (name == QStringLiteral("mnuViewStatusBar")) sbStatusBar->setVisible(actions_.value(name)->isChecked());
 }
-
-void frmMain::setBarShown(QWidget* bar, QAction*, bool shown) { bar->setVisible(shown); }
 
 void frmMain::buildToolBar()
 {

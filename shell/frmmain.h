@@ -54,7 +54,6 @@ private:
     void buildStatusBar();
     void buildPopups();
     void runCommand(const QString& objectName);
-    void setBarShown(QWidget* bar, QAction* item, bool shown);
 
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;

@@ -4,6 +4,7 @@
 #include "shell/startup.h"
 #include "shell/windowregistry.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,6 +59,13 @@ void frmsplash::Image1_Click()
     if (QWidget* main = shell::mainWindow()) main->setEnabled(true);
     m.gSplashAsAbout = false;
     close();
+}
+
+void frmsplash::closeEvent(QCloseEvent* event)
+{
+    // An about box closed by its close box is no longer the about box.
+    module1().gSplashAsAbout = false;
+    QWidget::closeEvent(event);
 }
 
 bool frmsplash::eventFilter(QObject* watched, QEvent* event)

@@ -18,6 +18,7 @@ public:
     void Image1_Click();
 
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

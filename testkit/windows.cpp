@@ -256,7 +256,11 @@ void click(QObject* c)
     }
     QWidget* w = reachableWidget(c, "control to click");
     activate(w);
-    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    // An option or check box reacts on its indicator and caption only, which
+    // sit at its left; other controls anywhere inside.
+    const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+    const QPoint at = indicator ? QPoint(std::min(8, w->width() / 2), w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
     QApplication::processEvents();
 }
 

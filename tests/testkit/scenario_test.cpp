@@ -5,7 +5,11 @@
 #include "testkit/scenario.h"
 #include "testkit/windows.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,10 +37,23 @@ public:
         auto* hidden = new QPushButton("藏", this);
         hidden->setObjectName("Command2");
         hidden->hide();
-        l->addWidget(box);
-        l->addWidget(copy);
-        l->addWidget(ask);
-        l->addWidget(hidden);
+        auto* grid = new QTableWidget(2, 3, this);
+        grid->setObjectName("DBGrid1");
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) grid->setItem(r, c, new QTableWidgetItem(QString("r%1c%2").arg(r + 1).arg(c + 1)));
+        grid->setColumnHidden(0, true); // the key column a user does not see
+        auto* combo = new QComboBox(this);
+        combo->setObjectName("Combo1");
+        combo->addItems({"S001|甲", "S002|乙"});
+        auto* check = new QCheckBox("含税", this);
+        check->setObjectName("Check1");
+        auto* tabs = new QTabWidget(this);
+        tabs->setObjectName("SSTab1");
+        tabs->addTab(new QWidget, "基本");
+        tabs->addTab(new QWidget, "明细");
+        for (QWidget* w : std::initializer_list<QWidget*>{box, copy, ask, hidden, grid, combo, check, tabs}) l->addWidget(w);
+        connect(combo, &QComboBox::activated, this, [this, combo] { copy->setText(combo->currentText()); });
+        connect(grid, &QTableWidget::currentCellChanged, this, [this](int r) { copy->setText(QString::number(r + 1)); });
         box->installEventFilter(this);
         connect(ask, &QPushButton::clicked, this, [this] {
             copy->setText(msgbox::ask("继续吗？") ? "是" : "否");
@@ -101,6 +118,31 @@ TEST_F(ScenarioRunnerTest, PassingFileCountsEveryStep)
               0)
         << qPrintable(output);
     EXPECT_EQ(output, "6 passed, 0 failed\n");
+}
+
+TEST_F(ScenarioRunnerTest, ControlsAreSetAndReadAsAUserSeesThem)
+{
+    EXPECT_EQ(run("open probe\n"
+                  "expect grid probe.DBGrid1 rows 2\n"
+                  "expect grid probe.DBGrid1 cell 2 1 \"r2c2\"\n" // the hidden first column is not counted
+                  "select probe.DBGrid1 2\n"
+                  "expect probe.Text2 \"2\"\n"
+                  "set probe.Combo1 \"S002|乙\"\n"
+                  "expect probe.Text2 \"S002|乙\"\n"
+                  "set probe.Check1 \"1\"\n"
+                  "expect probe.Check1 \"含税\"\n"
+                  "set probe.SSTab1 \"明细\"\n"
+                  "expect probe.SSTab1 \"明细\"\n"
+                  "set probe.Combo1 \"S003\"\n"
+                  "expect grid probe.DBGrid1 cell 3 1 \"\"\n"),
+              1);
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 3) << qPrintable(output);
+    EXPECT_TRUE(l[0].endsWith(":12: set probe.Combo1 \"S003\": Combo1 has no item \"S003\""));
+    EXPECT_TRUE(l[1].endsWith(":13: expect grid probe.DBGrid1 cell 3 1 \"\": DBGrid1 has no cell 3 1"));
+    EXPECT_EQ(l[2], "11 passed, 2 failed");
+    auto* check = shell::findWindow("probe");
+    EXPECT_EQ(check, nullptr); // the run ends with every window closed
 }
 
 TEST_F(ScenarioRunnerTest, StepsThatAUserCouldNotTakeFail)
