@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,9 +63,10 @@ void checkReachable(QAction* a)
             if (!menu->menuAction()->isEnabled()) throw StepError(menu->objectName() + QStringLiteral(" is disabled"));
         }
     }
-    const auto widgets = a->associatedObjects();
-    for (QObject* o : widgets)
-        if (auto* w = qobject_cast<QWidget*>(o); w && !w->window()->isEnabled())
+    // A menu of a disabled window (the main window while a dependent window
+    // is open) cannot be reached either.
+    for (QObject* p = a->parent(); p; p = p->parent())
+        if (auto* w = qobject_cast<QWidget*>(p); w && !w->isEnabled())
             throw StepError(w->window()->objectName() + QStringLiteral(" is disabled"));
 }
 
@@ -84,12 +86,35 @@ void focus(QWidget* w)
     QApplication::processEvents();
 }
 
+// Plain keys for what a keyboard types directly; Chinese text arrives as
+// an input method commits it.
+void typeText(QWidget* w, const QString& text)
+{
+    QString composed;
+    auto commit = [&] {
+        if (composed.isEmpty()) return;
+        QInputMethodEvent event;
+        event.setCommitString(composed);
+        QApplication::sendEvent(w, &event);
+        composed.clear();
+    };
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x20 && ch.unicode() < 0x7f) {
+            commit();
+            QTest::keyClick(w, ch.toLatin1());
+        } else {
+            composed += ch;
+        }
+    }
+    commit();
+}
+
 void typeInto(QWidget* w, const QString& text)
 {
     focus(w);
     QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(w, Qt::Key_Delete);
-    QTest::keyClicks(w, text);
+    typeText(w, text);
     leave(w);
 }
 

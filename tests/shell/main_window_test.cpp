@@ -75,7 +75,8 @@ TEST_F(MainWindowTest, MenuItemsFollowTheUsersRights)
          {"mnu_Barcode_Price", "打印吊牌", "mnu_cycg_input_form"},
          {"mnu_company_in_kc", "mnu_zhuangui_init_kc", "mnu_saler_init_kc", "mnu_ClearDataForm", "mnu_config"},
          false},
-        {"cw without cwlook", [&](Module1& m) { none(m); m.gRightCw = false; m.gRightCwlook = false; }, {}, {}, false},
+        // The finance menu follows cwlook alone, whatever cw says.
+        {"cw without cwlook", [&](Module1& m) { none(m); m.gRightCw = true; }, {}, {}, false},
         {"cwlook and every look right but no administrator",
          [&](Module1& m) {
              none(m);
@@ -169,6 +170,7 @@ TEST_F(MainWindowTest, DependentWindowGivesTheMainWindowBackHoweverItCloses)
     // By its close box.
     item("mnu_set_safekucuen")->trigger();
     EXPECT_FALSE(main->isEnabled());
+    EXPECT_THROW(testkit::click(item("mnu_cycg_input_form")), testkit::StepError); // out of the user's reach
     shell::findWindow("set_safekucuen")->close();
     EXPECT_TRUE(main->isEnabled());
 

@@ -114,10 +114,12 @@ TEST_F(ScenarioRunnerTest, PassingFileCountsEveryStep)
                   "open probe\n"
                   "set probe.Text1 \"abc\"\n"
                   "expect probe.Text2 \"ABC\"\n"
+                  "set probe.Text1 \"甲 乙\"\n"
+                  "expect probe.Text2 \"甲 乙\"\n"
                   "close probe\n"),
               0)
         << qPrintable(output);
-    EXPECT_EQ(output, "6 passed, 0 failed\n");
+    EXPECT_EQ(output, "8 passed, 0 failed\n");
 }
 
 TEST_F(ScenarioRunnerTest, ControlsAreSetAndReadAsAUserSeesThem)
