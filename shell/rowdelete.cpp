@@ -29,12 +29,17 @@ QString rowDeleteWindow(int code)
     return QString::fromLatin1(kWindows[code]);
 }
 
+void vPopupMenu(const QString& menu)
+{
+    QWidget* main = mainWindow();
+    if (!main) return;
+    if (auto* m = main->findChild<QMenu*>(menu)) m->exec(QCursor::pos());
+}
+
 void vPopupRowDelete(int code)
 {
     module1().gPopupFormCode = static_cast<qint16>(code);
-    QWidget* main = mainWindow();
-    if (!main) return;
-    if (auto* pop1 = main->findChild<QMenu*>(QStringLiteral("pop1"))) pop1->exec(QCursor::pos());
+    vPopupMenu(QStringLiteral("pop1"));
 }
 
 void vDeleteRow()

@@ -18,6 +18,10 @@ public:
 // The window (registry name) a code stands for, "" for a code no window has.
 QString rowDeleteWindow(int code);
 
+// Pops up one of the main window's hidden menus ("pop", "pop1") at the
+// mouse; nothing when the main window is not open.
+void vPopupMenu(const QString& menu);
+
 // Run by the line grid: keeps the code and pops up pop1 at the mouse.
 void vPopupRowDelete(int code);
 
