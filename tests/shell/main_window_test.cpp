@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QMenu>
+#include <QSet>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -360,6 +361,33 @@ TEST_F(MainWindowTest, HelpOpensTheProgramsHelpPagesOrSaysWhyNot)
     testkit::click(main->action("mnuHelpContents"));
     EXPECT_EQ(fx.messages().shown().size(), 1u);
     EXPECT_NE(shell::findWindow("helpwin"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Object names find items (tests, the panel); a window reached by two items
+// would be a copy-paste slip in the list.
+TEST(MainMenuList, NamesAndWindowsAreUniqueAndMenusBalance)
+{
+    QSet<QString> names, windows;
+    int depth = 0;
+    for (const shell::MenuEntry& e : shell::mainMenuEntries()) {
+        if (e.kind == shell::Kind::Menu) ++depth;
+        if (e.kind == shell::Kind::EndMenu) --depth;
+        ASSERT_GE(depth, 0);
+        if (!e.objectName.isEmpty()) EXPECT_FALSE(names.contains(e.objectName)) << qPrintable(e.objectName);
+        names.insert(e.objectName);
+        if (!e.window.isEmpty()) {
+            EXPECT_FALSE(windows.contains(e.window)) << qPrintable(e.window);
+            windows.insert(e.window);
+        }
+    }
+    EXPECT_EQ(depth, 0);
+    // Items the navigation panel lacks but the main window has.
+    for (const char* w : {"saler_huanhuo", "company_back_chima", "reference", "company_in_cwnew"})
+        EXPECT_TRUE(windows.contains(w)) << w;
 }
 
 } // namespace
