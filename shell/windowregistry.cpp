@@ -40,7 +40,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && watched == parent()) release();
+        // Minimising hides a window spontaneously; that does not end it.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched == parent()) release();
         return false;
     }
 
