@@ -391,3 +391,19 @@ TEST(MainMenuList, NamesAndWindowsAreUniqueAndMenusBalance)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, PositionIsKeptFromOneRunToTheNext)
+{
+    frmMain* main = openMain();
+    main->setGeometry(40, 50, 800, 600);
+    fx.messages().answerYes();
+    main->close();
+    testkit::settle();
+    ASSERT_EQ(shell::mainWindow(), nullptr);
+    main = openMain();
+    EXPECT_EQ(main->size(), QSize(800, 600));
+}
+
+} // namespace
