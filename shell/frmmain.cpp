@@ -182,10 +182,10 @@ void frmMain::buildToolBar()
     tbToolBar->setMovable(false);
     // The document windows of the business areas, then the panel and exit:
     // the menus' own actions, so a button is enabled exactly like its item.
-    for (int code = 1; code <= 11; ++code) {
-        static const int order[] = {1, 3, 2, 4, 6, 5, 7, 9, 8, 11, 10};
-        tbToolBar->addAction(actions_.value(QStringLiteral("mnu_") + shell::rowDeleteWindow(order[code - 1])));
-    }
+    for (const char* window : {"cycg_input_form", "zhuangui_form", "saler_form", "worker_form", "zhuanguisaler",
+                               "saler_saleform", "company_back_form", "zhuangui_back_form", "supplier_back_form",
+                               "zhuangui_diaohuo", "saler_diaohuo"})
+        tbToolBar->addAction(actions_.value(QStringLiteral("mnu_") + QLatin1String(window)));
     tbToolBar->addSeparator();
     tbToolBar->addAction(actions_.value(QStringLiteral("导航系统")));
     tbToolBar->addAction(actions_.value(QStringLiteral("mnuFileExit")));
