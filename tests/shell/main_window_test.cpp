@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSet>
+#include <QTimer>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -404,6 +405,22 @@ TEST_F(MainWindowTest, PositionIsKeptFromOneRunToTheNext)
     ASSERT_EQ(shell::mainWindow(), nullptr);
     main = openMain();
     EXPECT_EQ(main->size(), QSize(800, 600));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, RowPopupDismissedWithoutChoosingKeepsTheCode)
+{
+    openMain();
+    testkit::openWindow("zhuanguisaler");
+    QTimer::singleShot(50, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    shell::vPopupRowDelete(6);
+    EXPECT_EQ(module1().gPopupFormCode, 6);
+    EXPECT_EQ(static_cast<CountingWindow*>(shell::findWindow("zhuanguisaler"))->deletes, 0);
 }
 
 } // namespace
