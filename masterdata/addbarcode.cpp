@@ -1,11 +1,10 @@
 #include "masterdata/addbarcode.h"
 
-#include "masterdata/main_window.h"
 #include "masterdata/price_list.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
+#include "shell/windowregistry.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -50,6 +49,9 @@ addbarcode::addbarcode(QWidget* purchaseWindow, QWidget* parent) : QWidget(paren
     // A double click on a row chooses it, as 确定 does.
     connect(DBGrid1, &QTableView::doubleClicked, this, &addbarcode::vChooseBarcode);
     resize(320, 300);
+    // The main window takes no input while the chooser is open, and gets it
+    // back however the chooser closes.
+    shell::makeDependent(this);
     Form_Load();
 }
 
@@ -68,22 +70,20 @@ void addbarcode::vChooseBarcode()
     QLineEdit* box = purchase_ ? purchase_->findChild<QLineEdit*>(QStringLiteral("barcodetxt")) : nullptr;
     if (const int r = DBGrid1->currentIndex().row(); box && r >= 0)
         box->setText(model_->index(r, 0).data().toString().trimmed());
-    setMainWindowEnabled(true);
+    enableMainWindow();
     if (purchase_) QMetaObject::invokeMethod(purchase_, "barcodetxt_LostFocus");
     close();
 }
 
 void addbarcode::Command2_Click()
 {
-    setMainWindowEnabled(true);
+    enableMainWindow();
     close();
 }
 
-void addbarcode::closeEvent(QCloseEvent* e)
+void addbarcode::enableMainWindow()
 {
-    // The close box too gives the main window back; a choice already did.
-    if (QWidget* m = frmMain(); m && !m->isEnabled()) setMainWindowEnabled(true);
-    QWidget::closeEvent(e);
+    if (QWidget* m = shell::mainWindow()) m->setEnabled(true);
 }
 
 } // namespace masterdata

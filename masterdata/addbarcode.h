@@ -23,11 +23,9 @@ public:
     void vChooseBarcode();
     void Command2_Click();
 
-protected:
-    void closeEvent(QCloseEvent* e) override;
-
 private:
     void Form_Load();
+    void enableMainWindow();
 
     QPointer<QWidget> purchase_;
     QTableView* DBGrid1 = nullptr;

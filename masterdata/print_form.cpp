@@ -4,6 +4,7 @@
 #include "masterdata/entry_keys.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
+#include "shell/windowregistry.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,12 +24,6 @@
 namespace masterdata {
 
 namespace {
-QPointer<PrintForm1>& tagInstance()
-{
-    static QPointer<PrintForm1> t;
-    return t;
-}
-
 // The tag is laid out in twips; 15 twips make a pixel at 96 dots per inch.
 int px(int twips) { return twips / 15; }
 
@@ -203,7 +198,7 @@ PrintForm::PrintForm(QWidget* parent) : QWidget(parent), list_(shell::productDb(
     Form_Load();
 }
 
-PrintForm1* PrintForm::tag() { return tagInstance(); }
+PrintForm1* PrintForm::tag() { return qobject_cast<PrintForm1*>(shell::findWindow(QStringLiteral("PrintForm1"))); }
 
 void PrintForm::Form_Load()
 {
@@ -290,10 +285,11 @@ void PrintForm::cmdPrintOk_Click()
     setToolbarEnabled(true);
     Frame3->hide();
     if (rows_.empty()) return;
-    if (!tagInstance()) tagInstance() = new PrintForm1;
-    tagInstance()->show();
+    // The tag window's single instance, made when needed and shown modeless.
+    auto* t = qobject_cast<PrintForm1*>(shell::openWindow(QStringLiteral("PrintForm1")));
+    if (!t) return;
     // Every listed article passes through the tag; it is left showing the last.
-    for (const PriceRow& r : rows_) tagInstance()->showArticle(r);
+    for (const PriceRow& r : rows_) t->showArticle(r);
 }
 
 } // namespace masterdata

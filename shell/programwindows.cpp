@@ -1,5 +1,6 @@
 #include "shell/programwindows.h"
 
+#include "masterdata/windows.h"
 #include "shell/shellwindows.h"
 
 namespace shell {
@@ -7,6 +8,7 @@ namespace shell {
 void registerProgramWindows()
 {
     registerShellWindows();
+    masterdata::registerMasterDataWindows();
 }
 
 } // namespace shell

@@ -3,10 +3,11 @@
 // the "*" button and the box's lookup.
 #include "masterdata/addbarcode.h"
 
-#include "masterdata/main_window.h"
+#include "masterdata/windows.h"
 #include "masterdata/price_list.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
+#include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 #include "ui.h"
 
@@ -47,9 +48,7 @@ public:
             msgbox::info("供应商未选！", msgbox::Icon::None);
             return;
         }
-        chooser = new addbarcode(this);
-        chooser->show();
-        setMainWindowEnabled(false);
+        chooser = qobject_cast<addbarcode*>(shell::openDependentWindow("addbarcode"));
     }
 
     Q_INVOKABLE void barcodetxt_LostFocus()
@@ -78,18 +77,20 @@ public:
 
 class AddBarcodeTest : public testkit::TovalinTest {
 protected:
-    QWidget main;
-    PurchaseStandIn purchase;
+    QWidget* main = nullptr;
+    PurchaseStandIn* stand = nullptr;
     void SetUp() override
     {
-        main.setObjectName("frmMain");
-        main.show();
-        ui::show(&purchase);
+        masterdata::registerMasterDataWindows();
+        shell::registerWindow("frmMain", [] { return new QWidget; });
+        shell::registerWindow("cycg_input_form", [] { return new PurchaseStandIn; });
+        main = shell::openWindow("frmMain");
+        stand = static_cast<PurchaseStandIn*>(shell::openWindow("cycg_input_form"));
+        ui::show(stand);
         fx.addArticle("B0002  ", "乙", "12.00", "");
         fx.addArticle("A0001", "甲", "9.00", "3.5");
     }
-    void TearDown() override { delete purchase.chooser; }
-    void star() { ui::find<QPushButton>(&purchase, "addbarcodecmd")->click(); }
+    void star() { ui::find<QPushButton>(stand, "addbarcodecmd")->click(); }
 };
 } // namespace
 
@@ -97,44 +98,45 @@ TEST_F(AddBarcodeTest, NoSupplierNoChooser)
 {
     star();
     EXPECT_EQ(fx.messages().last(), QStringLiteral("供应商未选！"));
-    EXPECT_FALSE(purchase.chooser);
-    EXPECT_TRUE(main.isEnabled());
+    EXPECT_FALSE(stand->chooser);
+    EXPECT_TRUE(main->isEnabled());
 }
 
 TEST_F(AddBarcodeTest, ChoosingPutsTheTrimmedBarcodeAndItsCostIntoThePurchaseWindow)
 {
-    purchase.Combo_id->setEditText("1");
+    stand->Combo_id->setEditText("1");
     star();
-    ASSERT_TRUE(purchase.chooser);
-    EXPECT_FALSE(main.isEnabled());
-    EXPECT_EQ(ui::rows(purchase.chooser), 2);
-    EXPECT_EQ(ui::cell(purchase.chooser, 0, 0), QStringLiteral("A0001")); // by barcode
-    EXPECT_EQ(ui::cell(purchase.chooser, 0, 2), QStringLiteral("￥3.50"));
-    ui::select(purchase.chooser, 1);
-    ui::find<QPushButton>(purchase.chooser, "Command1")->click();
+    ASSERT_TRUE(stand->chooser);
+    EXPECT_FALSE(main->isEnabled());
+    EXPECT_EQ(ui::rows(stand->chooser), 2);
+    EXPECT_EQ(ui::cell(stand->chooser, 0, 0), QStringLiteral("A0001")); // by barcode
+    EXPECT_EQ(ui::cell(stand->chooser, 0, 2), QStringLiteral("￥3.50"));
+    ui::select(stand->chooser, 1);
+    ui::find<QPushButton>(stand->chooser, "Command1")->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(purchase.chooser);
-    EXPECT_EQ(purchase.barcodetxt->text(), QStringLiteral("B0002"));
-    EXPECT_EQ(purchase.pricetxt->text(), QStringLiteral("0.00")); // an empty cost price
-    EXPECT_TRUE(main.isEnabled());
-    EXPECT_EQ(purchase.lookups, 1);
+    EXPECT_FALSE(stand->chooser);
+    EXPECT_EQ(stand->barcodetxt->text(), QStringLiteral("B0002"));
+    EXPECT_EQ(stand->pricetxt->text(), QStringLiteral("0.00")); // an empty cost price
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(stand->lookups, 1);
 }
 
 TEST_F(AddBarcodeTest, ReturnAndTheCloseBoxLeaveTheBoxesAndEnableTheMainWindow)
 {
-    purchase.Combo_id->setEditText("1");
-    purchase.barcodetxt->setText("X");
-    purchase.pricetxt->setText("5.00");
+    stand->Combo_id->setEditText("1");
+    stand->barcodetxt->setText("X");
+    stand->pricetxt->setText("5.00");
     for (bool closeBox : {false, true}) {
         star();
-        ASSERT_FALSE(main.isEnabled());
-        if (closeBox) purchase.chooser->close();
-        else ui::find<QPushButton>(purchase.chooser, "Command2")->click();
-        EXPECT_TRUE(main.isEnabled());
-        EXPECT_EQ(purchase.barcodetxt->text(), QStringLiteral("X"));
-        EXPECT_EQ(purchase.pricetxt->text(), QStringLiteral("5.00"));
+        ASSERT_FALSE(main->isEnabled());
+        if (closeBox) stand->chooser->close();
+        else ui::find<QPushButton>(stand->chooser, "Command2")->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(main->isEnabled());
+        EXPECT_EQ(stand->barcodetxt->text(), QStringLiteral("X"));
+        EXPECT_EQ(stand->pricetxt->text(), QStringLiteral("5.00"));
     }
-    EXPECT_EQ(purchase.lookups, 0);
+    EXPECT_EQ(stand->lookups, 0);
 }
 
 #include "addbarcode_test.moc"

@@ -4,6 +4,7 @@
 
 #include "code39.h"
 #include "masterdata/barcode_view.h"
+#include "masterdata/windows.h"
 #include "testkit/fixture.h"
 #include "ui.h"
 
@@ -19,6 +20,7 @@ protected:
     QPointer<PrintForm> w;
     void SetUp() override
     {
+        masterdata::registerMasterDataWindows();
         fx.addArticle("6901234567892", "衬衫", "12.00");
         fx.addArticle("6901234567893", "裤子", "9.00");
         fx.addArticle("AB12XY0000001", "外套", "12.00");
