@@ -2,7 +2,9 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 namespace masterdata {
@@ -15,8 +17,11 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
+        if (e->type() == QEvent::InputMethod) return inputMethod(static_cast<QInputMethodEvent*>(e));
         if (e->type() != QEvent::KeyPress) return false;
         auto* k = static_cast<QKeyEvent*>(e);
+        // Selecting and copying change nothing; pasting is a typed Ctrl+V and is filtered.
+        if (k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Copy)) return false;
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             if (rule_.onEnter) rule_.onEnter();
             return true;
@@ -33,6 +38,18 @@ protected:
     }
 
 private:
+    // Text an input method commits passes the same rule, character by character.
+    bool inputMethod(QInputMethodEvent* e)
+    {
+        if (rule_.accept == KeyRule::Accept::Every && !rule_.deleteSelection) return false;
+        if (e->commitString().isEmpty()) return rule_.accept != KeyRule::Accept::Every;
+        if (rule_.deleteSelection && edit_->hasSelectedText()) edit_->del();
+        if (rule_.accept == KeyRule::Accept::Every) return false;
+        for (QChar c : e->commitString())
+            if (accepts(c) && (rule_.limit == 0 || edit_->text().size() < rule_.limit)) edit_->insert(QString(c));
+        return true;
+    }
+
     bool accepts(QChar c) const
     {
         const bool digit = c >= u'0' && c <= u'9';

@@ -12,6 +12,7 @@
 #include "ui.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -84,13 +85,13 @@ protected:
         masterdata::registerMasterDataWindows();
         shell::registerWindow("frmMain", [] { return new QWidget; });
         shell::registerWindow("cycg_input_form", [] { return new PurchaseStandIn; });
-        main = shell::openWindow("frmMain");
-        stand = static_cast<PurchaseStandIn*>(shell::openWindow("cycg_input_form"));
-        ui::show(stand);
+        main = testkit::openWindow("frmMain");
+        stand = static_cast<PurchaseStandIn*>(testkit::openWindow("cycg_input_form"));
         fx.addArticle("B0002  ", "乙", "12.00", "");
         fx.addArticle("A0001", "甲", "9.00", "3.5");
     }
-    void star() { ui::find<QPushButton>(stand, "addbarcodecmd")->click(); }
+    void star() { testkit::click(testkit::control("cycg_input_form", "addbarcodecmd")); }
+    QObject* grid() { return testkit::control("addbarcode", "DBGrid1"); }
 };
 } // namespace
 
@@ -108,12 +109,12 @@ TEST_F(AddBarcodeTest, ChoosingPutsTheTrimmedBarcodeAndItsCostIntoThePurchaseWin
     star();
     ASSERT_TRUE(stand->chooser);
     EXPECT_FALSE(main->isEnabled());
-    EXPECT_EQ(ui::rows(stand->chooser), 2);
-    EXPECT_EQ(ui::cell(stand->chooser, 0, 0), QStringLiteral("A0001")); // by barcode
-    EXPECT_EQ(ui::cell(stand->chooser, 0, 2), QStringLiteral("￥3.50"));
-    ui::select(stand->chooser, 1);
-    ui::find<QPushButton>(stand->chooser, "Command1")->click();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(testkit::gridRows(grid()), 2);
+    EXPECT_EQ(testkit::gridCell(grid(), 1, 1), QStringLiteral("A0001")); // by barcode
+    EXPECT_EQ(testkit::gridCell(grid(), 1, 3), QStringLiteral("￥3.50"));
+    testkit::selectRow(grid(), 2);
+    testkit::click(testkit::control("addbarcode", "Command1"));
+    testkit::settle();
     EXPECT_FALSE(stand->chooser);
     EXPECT_EQ(stand->barcodetxt->text(), QStringLiteral("B0002"));
     EXPECT_EQ(stand->pricetxt->text(), QStringLiteral("0.00")); // an empty cost price
@@ -129,9 +130,9 @@ TEST_F(AddBarcodeTest, ReturnAndTheCloseBoxLeaveTheBoxesAndEnableTheMainWindow)
     for (bool closeBox : {false, true}) {
         star();
         ASSERT_FALSE(main->isEnabled());
-        if (closeBox) stand->chooser->close();
-        else ui::find<QPushButton>(stand->chooser, "Command2")->click();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (closeBox) testkit::closeWindow("addbarcode");
+        else testkit::click(testkit::control("addbarcode", "Command2"));
+        testkit::settle();
         EXPECT_TRUE(main->isEnabled());
         EXPECT_EQ(stand->barcodetxt->text(), QStringLiteral("X"));
         EXPECT_EQ(stand->pricetxt->text(), QStringLiteral("5.00"));

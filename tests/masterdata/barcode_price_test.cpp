@@ -1,43 +1,48 @@
 // The price list window through its controls.
 #include "masterdata/barcode_price.h"
+#include "masterdata/windows.h"
 
 #include "platform/db/database.h"
 #include "shell/module1.h"
 #include "testkit/fixture.h"
+#include "shell/windowregistry.h"
 #include "ui.h"
 
 #include <QHeaderView>
-#include <QPointer>
-#include <QPushButton>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolBar>
 
 using namespace masterdata;
+using testkit::control;
+using testkit::set;
 
 namespace {
 class BarcodePriceTest : public testkit::TovalinTest {
 protected:
-    QPointer<Barcode_Price> w;
-    void SetUp() override { fx.setBarcodeStructure({{"barcodelen", 13}, {"sehao", 1}, {"sehaolen", 2}}); }
-    void TearDown() override
+    void SetUp() override
     {
-        delete w;
-        Barcode_Price::setReportRunner({});
+        registerMasterDataWindows();
+        fx.setBarcodeStructure({{"barcodelen", 13}, {"sehao", 1}, {"sehaolen", 2}});
     }
+    void TearDown() override { Barcode_Price::setReportRunner({}); }
     void open()
     {
-        delete w;
-        w = new Barcode_Price;
-        ui::show(w);
+        if (shell::findWindow("Barcode_Price")) testkit::closeWindow("Barcode_Price");
+        testkit::openWindow("Barcode_Price");
     }
-    QLineEdit* box(const char* name) { return ui::find<QLineEdit>(w, QString::fromLatin1(name)); }
-    bool click(const char* k) { return ui::click(w, QStringLiteral("Toolbar2"), QString::fromLatin1(k)); }
+    QObject* box(const char* name) { return control("Barcode_Price", QString::fromLatin1(name)); }
+    QString text(const char* name) { return testkit::text(box(name)); }
+    bool click(const char* k) { return ui::click("Barcode_Price", QStringLiteral("Toolbar2"), QString::fromLatin1(k)); }
     void fill(const QString& barcode, const QString& name, const QString& cost, const QString& price)
     {
-        ui::type(box("txtBarcode"), barcode);
-        ui::type(box("TxtName"), name);
-        ui::type(box("costPrice"), cost);
-        ui::type(box("txtprice"), price);
+        set(box("txtBarcode"), barcode);
+        set(box("TxtName"), name);
+        set(box("costPrice"), cost);
+        set(box("txtprice"), price);
     }
     int rows() { return fx.product().value("SELECT COUNT(*) FROM bar").toInt(); }
+    QObject* grid() { return box("DBGrid1"); }
 };
 } // namespace
 
@@ -51,28 +56,28 @@ TEST_F(BarcodePriceTest, SaveChecksAndTheStoredForm)
     EXPECT_EQ(rows(), 0);
 
     // Leaving a price box shows the two-decimal form; letters never arrive.
-    box("costPrice")->clear();
-    ui::type(box("costPrice"), "1a2");
-    QTest::keyClick(box("costPrice"), Qt::Key_Tab);
-    EXPECT_EQ(box("costPrice")->text(), QStringLiteral("12.00"));
+    set(box("costPrice"), "1a2");
+    EXPECT_EQ(text("costPrice"), QStringLiteral("12.00"));
+    EXPECT_EQ(text("txtprice"), QStringLiteral("12.00"));
 
     // A price that is no number is refused.
-    box("txtprice")->clear();
-    ui::type(box("txtprice"), "1.2.3");
-    ui::type(box("txtBarcode"), "2"); // now 13 characters
+    set(box("txtprice"), "1.2.3");
+    set(box("txtBarcode"), "6901234567892");
     EXPECT_TRUE(click("save"));
     EXPECT_EQ(fx.messages().last(), QStringLiteral("销售价格必须是不小于0的数字！"));
     EXPECT_EQ(rows(), 0);
 
     // Enter in the sale price box saves before the box is left: still "#0.00".
-    box("txtprice")->clear();
-    ui::type(box("txtprice"), ".5");
-    ui::enter(box("txtprice"));
+    auto* price = ui::widget<QLineEdit>("Barcode_Price", "txtprice");
+    price->clear();
+    price->setFocus();
+    QTest::keyClicks(price, ".5");
+    testkit::pressKey(price, "Enter");
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(fx.product().value("SELECT Price || '|' || costprice || '|' || Discount FROM bar").toString(),
               QStringLiteral("0.50|12.00|1"));
-    EXPECT_FALSE(box("txtBarcode")->isEnabled());
-    EXPECT_EQ(ui::rows(w), 1);
+    EXPECT_FALSE(ui::widget("Barcode_Price", "txtBarcode")->isEnabled());
+    EXPECT_EQ(testkit::gridRows(grid()), 1);
 
     // No structure at all.
     fx.main().exec("DELETE FROM config");
@@ -87,17 +92,16 @@ TEST_F(BarcodePriceTest, DuplicateBarcodeWarnsAndStaysOneRow)
     fx.addArticle("6901234567892", "衬衫", "12.00", "8.00");
     open();
     ASSERT_TRUE(click("add"));
-    ui::type(box("txtBarcode"), "6901234567892");
-    QTest::keyClick(box("txtBarcode"), Qt::Key_Tab);
+    set(box("txtBarcode"), "6901234567892");
     EXPECT_EQ(fx.messages().last(), QStringLiteral("该条码已定义过！"));
-    ui::type(box("TxtName"), "另一件");
-    ui::type(box("costPrice"), "1");
-    ui::type(box("txtprice"), "2");
+    set(box("TxtName"), "另一件");
+    set(box("costPrice"), "1");
+    set(box("txtprice"), "2");
     EXPECT_TRUE(click("save"));
     EXPECT_EQ(fx.messages().last(), QStringLiteral("添加记录错误，检查数据是输入正确"));
     EXPECT_EQ(rows(), 1);
-    EXPECT_TRUE(box("txtBarcode")->isEnabled()); // the boxes stay as typed
-    EXPECT_EQ(box("TxtName")->text(), QStringLiteral("另一件"));
+    EXPECT_TRUE(ui::widget("Barcode_Price", "txtBarcode")->isEnabled()); // the boxes stay as typed
+    EXPECT_EQ(text("TxtName"), QStringLiteral("另一件"));
 }
 
 TEST_F(BarcodePriceTest, SortQueryEditDelete)
@@ -106,46 +110,46 @@ TEST_F(BarcodePriceTest, SortQueryEditDelete)
     fx.addArticle("A000000000001", "甲", "9.00", "4.00");
     fx.addArticle("C000000000003", "丙", "100.00", "1.00");
     open();
-    EXPECT_EQ(ui::cell(w, 0, 0), QStringLiteral("A000000000001"));
-    auto* header = ui::find<QTableView>(w, "DBGrid1")->horizontalHeader();
-    emit header->sectionClicked(3); // 销售价格
-    EXPECT_EQ(ui::cell(w, 0, 3), QStringLiteral("￥9.00"));
-    EXPECT_EQ(ui::cell(w, 1, 3), QStringLiteral("￥12.00"));
-    EXPECT_EQ(ui::cell(w, 2, 3), QStringLiteral("￥100.00"));
+    EXPECT_EQ(testkit::gridCell(grid(), 1, 1), QStringLiteral("A000000000001"));
+    auto* header = ui::widget<QTableView>("Barcode_Price", "DBGrid1")->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(3) + 5, header->height() / 2)); // 销售价格
+    EXPECT_EQ(testkit::gridCell(grid(), 1, 4), QStringLiteral("￥9.00"));
+    EXPECT_EQ(testkit::gridCell(grid(), 2, 4), QStringLiteral("￥12.00"));
+    EXPECT_EQ(testkit::gridCell(grid(), 3, 4), QStringLiteral("￥100.00"));
 
     ASSERT_TRUE(click("sql"));
-    ui::type(ui::find<QComboBox>(w, "sqlbarcode"), "C000000000003");
-    ui::find<QPushButton>(w, "cmdsql")->click();
-    EXPECT_EQ(ui::rows(w), 1);
-    ui::find<QPushButton>(w, "cmdsqlcancel")->click();
-    EXPECT_EQ(ui::rows(w), 3);
-    EXPECT_EQ(ui::cell(w, 0, 0), QStringLiteral("B000000000002")); // the table's order
+    set(box("sqlbarcode"), "C000000000003");
+    testkit::click(box("cmdsql"));
+    EXPECT_EQ(testkit::gridRows(grid()), 1);
+    testkit::click(box("cmdsqlcancel"));
+    EXPECT_EQ(testkit::gridRows(grid()), 3);
+    EXPECT_EQ(testkit::gridCell(grid(), 1, 1), QStringLiteral("B000000000002")); // the table's order
 
     // Edit: the row is renamed and its discount set to 1.
     fx.product().exec("UPDATE bar SET Discount = 0.85");
-    ui::select(w, 0);
+    testkit::selectRow(grid(), 1);
     ASSERT_TRUE(click("edit"));
-    EXPECT_EQ(box("txtBarcode")->text(), QStringLiteral("B000000000002"));
-    box("txtBarcode")->clear();
-    ui::type(box("txtBarcode"), "B000000000009");
+    EXPECT_EQ(text("txtBarcode"), QStringLiteral("B000000000002"));
+    set(box("txtBarcode"), "B000000000009");
     EXPECT_TRUE(click("save"));
     EXPECT_EQ(fx.product().value("SELECT Discount FROM bar WHERE Barcode = 'B000000000009'").toString(), QStringLiteral("1"));
-    EXPECT_EQ(ui::cell(w, 0, 0), QStringLiteral("B000000000009"));
+    EXPECT_EQ(testkit::gridCell(grid(), 1, 1), QStringLiteral("B000000000009"));
 
     // An empty name is refused on edit too.
     ASSERT_TRUE(click("edit"));
-    box("TxtName")->clear();
+    set(box("TxtName"), "");
     EXPECT_TRUE(click("save"));
     EXPECT_EQ(fx.messages().last(), QStringLiteral("名称未输！"));
     fx.messages().answerYes();
     EXPECT_TRUE(click("cancel"));
 
     // Deleting the last row leaves no current row.
-    ui::select(w, 2);
+    testkit::selectRow(grid(), 3);
     fx.messages().answerYes();
     EXPECT_TRUE(click("del"));
     EXPECT_EQ(rows(), 2);
-    EXPECT_EQ(ui::currentRow(w), -1);
+    EXPECT_EQ(ui::currentRow("Barcode_Price"), 0);
 }
 
 TEST_F(BarcodePriceTest, PrintAndRights)
@@ -166,6 +170,6 @@ TEST_F(BarcodePriceTest, PrintAndRights)
 
     module1().gRightPrice = false;
     open();
-    EXPECT_FALSE(ui::find<QToolBar>(w, "Toolbar2")->isEnabled());
-    EXPECT_EQ(ui::rows(w), 1);
+    EXPECT_FALSE(ui::widget<QToolBar>("Barcode_Price", "Toolbar2")->isEnabled());
+    EXPECT_EQ(testkit::gridRows(grid()), 1);
 }
