@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/files.h"
+#include "platform/report/control.h"
 #include "platform/secret/secret.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
@@ -46,10 +47,15 @@ Fixture::Fixture()
                 {kAdminId, QStringLiteral("管理员"), adminHash(), QStringLiteral("系统管理员")});
     grantEverything(module1());
     vLoadBarcodeStructure(main());
+
+    report::setHeadless(reportFolder());
+    report::clearLastReport();
 }
 
 Fixture::~Fixture()
 {
+    report::setHeadless(QString());
+    report::clearLastReport();
     shell::closeDatabases();
     module1().reset();
 }
