@@ -9,11 +9,6 @@
 
 namespace report {
 
-ReportError::ReportError(Error code, const QString& message)
-    : std::runtime_error(message.toStdString()), code_(code)
-{
-}
-
 bool Template::readsHead() const
 {
     auto any = [](const std::vector<ItemRow>& rows) {
