@@ -48,6 +48,7 @@ Fixture::Fixture()
     grantEverything(module1());
     vLoadBarcodeStructure(main());
 
+    report::setInstalledTemplateFolder(QStringLiteral(TOVALIN_REPORT_DIR));
     report::setHeadless(reportFolder());
     report::clearLastReport();
 }

@@ -1,7 +1,5 @@
 // Test runner: one QApplication (offscreen unless a display is asked for)
 // for every GoogleTest case of the executable.
-#include "platform/report/control.h"
-
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -9,7 +7,6 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    report::setInstalledTemplateFolder(QStringLiteral(TOVALIN_REPORT_DIR));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
