@@ -208,6 +208,24 @@ TEST_F(ReportPrint, ProgramFolderTemplateWinsOverTheInstalledOne)
     EXPECT_TRUE(report::lastReport().text.contains(QStringLiteral("本公司自己的进货单")));
 }
 
+TEST_F(ReportPrint, TotalsSumColumnsTheTableDoesNotPrint)
+{
+    fillPurchasePrint(fx.main(), QStringLiteral("GSJH00018"), QStringLiteral("2026-12-16"),
+                      {{"A001", "衬衫", 50, 2}, {"B003", "长裤", 12.5, 40}, {"C010", "风衣", 300, 1}});
+    QDir(shell::programFolder()).mkpath(QStringLiteral("report"));
+    QFile f(QDir(shell::programFolder()).filePath(QStringLiteral("report/sums.rpt")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[body]\norder amount1 desc\ncolumn barcode \"条码\"\n"
+            "[totals]\nrow sum(summoneny) \"金额：\" format \"￥##,##0.00\" sum(AMOUNT1) \"数量：\" count() \"行：\"\n");
+    f.close();
+
+    ASSERT_TRUE(printTemplate(module1().gMainDbPath, QStringLiteral("sums.rpt")));
+    const QString text = report::lastReport().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("B003\nA001\nC010"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("金额：￥900.00\n数量：43\n行：3"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("衬衫")));
+}
+
 TEST_F(ReportPrint, PreviewOpensMaximisedAndSavesPdf)
 {
     report::setHeadless(QString());
