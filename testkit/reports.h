@@ -9,7 +9,7 @@ class QWidget;
 namespace testkit {
 
 // `expect report "TEXT"`: the last report started holds TEXT within one of
-// its printed pieces (a cell, a caption with its value, a title, a page
+// its printed texts (a cell, a caption with its value, a title, a page
 // header or footer). `expect report pages N`: it had N pages.
 void registerReportVerbs();
 
