@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 namespace report {
 
@@ -44,7 +45,7 @@ namespace {
 class Builder {
 public:
     Builder(const Template& t, const ReportData& d, QPrinter& printer)
-        : t_(t), d_(d),
+        : t_(t), d_(d), printer_(&printer),
           body_(reportFont(t.fontSize)), bold_(reportFont(t.fontSize, true)),
           title_(reportFont(t.fontSize * 1.6, true)), small_(reportFont(t.fontSize * 0.85)),
           fm_(body_, &printer), fmSmall_(small_, &printer), fmTitle_(title_, &printer)
@@ -98,10 +99,20 @@ public:
 private:
     Page& page() { return out_.pages.back(); }
 
+    // A text too wide for its place is set smaller, down to 70 %, before it
+    // is cut with "…": a long barcode should still print whole.
     void text(const QRectF& r, const QString& s, Qt::Alignment a, const QFont& f, const QFontMetricsF& fm)
     {
-        const QString shown = fm.horizontalAdvance(s) <= r.width() ? s : fm.elidedText(s, Qt::ElideRight, r.width());
-        page().texts.push_back({r, shown, a | Qt::AlignVCenter, f});
+        const double advance = fm.horizontalAdvance(s);
+        if (advance <= r.width()) {
+            page().texts.push_back({r, s, a | Qt::AlignVCenter, f});
+            return;
+        }
+        QFont smaller = f;
+        smaller.setPointSizeF(f.pointSizeF() * std::max(0.7, r.width() / advance * 0.98));
+        const QFontMetricsF sfm(smaller, printer_);
+        const QString shown = sfm.horizontalAdvance(s) <= r.width() ? s : sfm.elidedText(s, Qt::ElideRight, r.width());
+        page().texts.push_back({r, shown, a | Qt::AlignVCenter, smaller});
     }
 
     void rule(double y, double x0, double x1) { page().rules.emplace_back(x0, y, x1, y); }
@@ -183,6 +194,7 @@ private:
 
     const Template& t_;
     const ReportData& d_;
+    QPrinter* printer_;
     QFont body_, bold_, title_, small_;
     QFontMetricsF fm_, fmSmall_, fmTitle_;
     double width_ = 0, height_ = 0, rowH_ = 0, pad_ = 0, smallH_ = 0;

@@ -142,6 +142,18 @@ TEST_F(ReportPrint, LongBodyBreaksAcrossPagesWithColumnHeadsOnEach)
     EXPECT_TRUE(pageTexts.back().contains(QStringLiteral("BC0199")));
 }
 
+TEST_F(ReportPrint, LongTextsShrinkBeforeTheyAreCut)
+{
+    const std::string longName = QStringLiteral("超长名称").repeated(15).toStdString();
+    fillPurchasePrint(fx.main(), QStringLiteral("GSJH00019"), QStringLiteral("2026-12-16"),
+                      {{"123456789012345678901", longName.c_str(), 1, 1}});
+    ASSERT_TRUE(printTemplate(module1().gMainDbPath, QStringLiteral("incompany.rpt")));
+    const QString text = report::lastReport().text;
+    EXPECT_TRUE(text.contains(QStringLiteral("\n123456789012345678901\n"))) << "a 21-character barcode prints whole";
+    EXPECT_TRUE(text.contains(QStringLiteral("超长名称…"))) << "a name too long even when smaller is cut";
+    EXPECT_TRUE(testkit::pdfText(report::lastReport().pdfFile).contains(QStringLiteral("123456789012345678901")));
+}
+
 TEST_F(ReportPrint, PriceListReadsBarOfTheProductDatabase)
 {
     fx.addArticle(QStringLiteral("T002"), QStringLiteral("羊毛大衣"), QStringLiteral("1288.00"), QStringLiteral("640.50"));
