@@ -3,6 +3,7 @@
 #include "masterdata/entry_keys.h"
 #include "masterdata/member.h"
 #include "platform/db/database.h"
+#include "platform/report/control.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -27,18 +27,10 @@
 namespace masterdata {
 
 namespace {
-Barcode_Price::ReportRunner& runner()
-{
-    static Barcode_Price::ReportRunner r;
-    return r;
-}
-
 QString money(const QString& stored) { return stored.trimmed().isEmpty() ? QString() : fmtMoney(numVal(stored)); }
 
 enum Column { cBarcode, cName, cCost, cPrice, cDiscount };
 } // namespace
-
-void Barcode_Price::setReportRunner(ReportRunner r) { runner() = std::move(r); }
 
 Barcode_Price::Barcode_Price(QWidget* parent) : QWidget(parent), list_(shell::productDb(), shell::mainDb())
 {
@@ -390,6 +382,15 @@ void Barcode_Price::txtBarcode_LostFocus()
     }
 }
 
+// Element 0 of the window's report control array.
+report::ReportControl& Barcode_Price::Report1()
+{
+    if (!report_) report_ = std::make_unique<report::ReportControl>();
+    return *report_;
+}
+
+Barcode_Price::~Barcode_Price() = default;
+
 void Barcode_Price::rpt()
 {
     if (model_->rowCount() == 0) {
@@ -399,9 +400,12 @@ void Barcode_Price::rpt()
     // The template reads the price list from the product database itself:
     // neither the query frame's filter nor the sort order reaches the print.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString report = QDir(shell::programFolder()).filePath(QStringLiteral("report/barcode_price.rpt"));
-    if (runner()) runner()(module1().gProductDbPath, report);
+    report::ReportControl& r = Report1();
+    r.setDataFile(module1().gProductDbPath);
+    r.setReportFileName(report::templateFile(shell::programFolder(), QStringLiteral("barcode_price.rpt")));
+    r.setWindowState(report::ReportControl::Maximized);
     QApplication::restoreOverrideCursor();
+    r.start();
 }
 
 void Barcode_Price::vCloseForm() { close(); }

@@ -6,7 +6,7 @@
 #include "masterdata/price_list.h"
 
 #include <QWidget>
-#include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -17,21 +17,22 @@ class QStandardItemModel;
 class QTableView;
 class QToolBar;
 
+namespace report {
+class ReportControl;
+}
+
 namespace masterdata {
 
 class Barcode_Price : public QWidget {
     Q_OBJECT
 public:
     explicit Barcode_Price(QWidget* parent = nullptr);
+    ~Barcode_Price() override;
 
     void Toolbar2_ButtonClick(const QString& key);
     // Prints the list through barcode_price.rpt over the product database.
     void rpt();
 
-    // How a print reaches the report layer: the data file and the template
-    // path. Set once by the program; tests set their own.
-    using ReportRunner = std::function<void(const QString& dataFile, const QString& reportFile)>;
-    static void setReportRunner(ReportRunner runner);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -59,8 +60,10 @@ private:
     void DBGrid1_HeadClick(int column);
     void txtBarcode_LostFocus();
     void vCloseForm();
+    report::ReportControl& Report1();
 
     PriceList list_;
+    std::unique_ptr<report::ReportControl> report_;
     PriceListQuery query_; // the list's current query; a header click sets its order (sOrderBy)
     bool bAdding = false;
     QString editingBarcode_;

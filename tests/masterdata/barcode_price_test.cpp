@@ -3,11 +3,13 @@
 #include "masterdata/windows.h"
 
 #include "platform/db/database.h"
+#include "platform/report/control.h"
 #include "shell/module1.h"
 #include "testkit/fixture.h"
 #include "shell/windowregistry.h"
 #include "ui.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -25,7 +27,6 @@ protected:
         registerMasterDataWindows();
         fx.setBarcodeStructure({{"barcodelen", 13}, {"sehao", 1}, {"sehaolen", 2}});
     }
-    void TearDown() override { Barcode_Price::setReportRunner({}); }
     void open()
     {
         if (shell::findWindow("Barcode_Price")) testkit::closeWindow("Barcode_Price");
@@ -154,22 +155,29 @@ TEST_F(BarcodePriceTest, SortQueryEditDelete)
 
 TEST_F(BarcodePriceTest, PrintAndRights)
 {
-    QStringList printed;
-    Barcode_Price::setReportRunner([&](const QString& data, const QString& report) { printed << data << report; });
     open();
     EXPECT_TRUE(click("print"));
     EXPECT_EQ(fx.messages().last(), QStringLiteral("没有可打印的单！"));
-    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_TRUE(report::lastReport().reportFile.isEmpty());
 
-    fx.addArticle("A000000000001", "甲", "9.00", "4.00");
+    // The print reads the whole price list from the product database,
+    // whatever the window's filter.
+    fx.addArticle("A000000000001", "甲衫", "9.00", "4.00");
+    fx.addArticle("B000000000002", "乙裤", "12.00", "5.00");
     open();
+    ASSERT_TRUE(click("sql"));
+    set(box("sqlbarcode"), "B000000000002");
+    testkit::pressKey(box("sqlbarcode"), "Enter");
+    EXPECT_EQ(testkit::gridRows(grid()), 1);
     EXPECT_TRUE(click("print"));
-    ASSERT_EQ(printed.size(), 2);
-    EXPECT_EQ(printed[0], module1().gProductDbPath);
-    EXPECT_TRUE(printed[1].endsWith("report/barcode_price.rpt"));
+    const report::Rendered& r = report::lastReport();
+    EXPECT_TRUE(r.reportFile.endsWith("barcode_price.rpt"));
+    EXPECT_TRUE(QFileInfo::exists(r.pdfFile));
+    for (const char* text : {"A000000000001", "甲衫", "B000000000002", "乙裤", "￥12.00"})
+        EXPECT_TRUE(r.text.contains(QString::fromUtf8(text))) << text;
 
     module1().gRightPrice = false;
     open();
     EXPECT_FALSE(ui::widget<QToolBar>("Barcode_Price", "Toolbar2")->isEnabled());
-    EXPECT_EQ(testkit::gridRows(grid()), 1);
+    EXPECT_EQ(testkit::gridRows(grid()), 2);
 }
