@@ -1,6 +1,7 @@
 #include "masterdata/addbarcode.h"
 
 #include "masterdata/price_list.h"
+#include "masterdata/window_parts.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
 #include "shell/windowregistry.h"
@@ -24,15 +25,7 @@ addbarcode::addbarcode(QWidget* purchaseWindow, QWidget* parent) : QWidget(paren
     auto* outer = new QVBoxLayout(this);
     auto* caption = new QLabel(QStringLiteral("条码查找表"), this);
     outer->addWidget(caption);
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    model_ = new QStandardItemModel(0, 3, DBGrid1);
-    model_->setHorizontalHeaderLabels({QStringLiteral("条码"), QStringLiteral("名称"), QStringLiteral("成本价格")});
-    DBGrid1->setModel(model_);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = listGrid({"条码", "名称", "成本价格"}, &model_, this);
     DBGrid1->setColumnWidth(0, 140);
     outer->addWidget(DBGrid1, 1);
     auto* row = new QHBoxLayout;

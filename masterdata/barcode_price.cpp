@@ -2,6 +2,7 @@
 
 #include "masterdata/entry_keys.h"
 #include "masterdata/member.h"
+#include "masterdata/window_parts.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
 #include "shell/connections.h"
@@ -47,14 +48,7 @@ void Barcode_Price::buildWindow()
     auto* frame4 = new QWidget(this);
     frame4->setObjectName(QStringLiteral("Frame4"));
     auto* titleRow = new QHBoxLayout(frame4);
-    auto* labhead = new QLabel(QStringLiteral("Barcode-Price对照表"), frame4);
-    labhead->setObjectName(QStringLiteral("labhead"));
-    labhead->setAlignment(Qt::AlignCenter);
-    QFont f = labhead->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    labhead->setFont(f);
-    titleRow->addWidget(labhead);
+    titleRow->addWidget(titleLabel(QStringLiteral("Barcode-Price对照表"), QStringLiteral("labhead"), frame4));
     outer->addWidget(frame4);
 
     auto* body = new QHBoxLayout;
@@ -105,33 +99,18 @@ void Barcode_Price::buildWindow()
 
     Toolbar2 = new QToolBar(addFrm);
     Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const std::pair<const char*, const char*> keys[] = {{"save", "保存"}, {"cancel", "取消"}, {"add", "增加"},
-                                                        {"edit", "修改"}, {"del", "删除"},    {"print", "打印"},
-                                                        {"sql", "查询"},  {"exit", "返回"}};
-    for (const auto& [key, caption] : keys) {
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(key));
-        connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(key)] { Toolbar2_ButtonClick(k); });
-        buttons_ << a;
-    }
+    buttons_ = addKeyedButtons(Toolbar2,
+                               {{"save", "保存"}, {"cancel", "取消"}, {"add", "增加"}, {"edit", "修改"},
+                                {"del", "删除"}, {"print", "打印"}, {"sql", "查询"}, {"exit", "返回"}},
+                               [this](const QString& k) { Toolbar2_ButtonClick(k); });
     side->addWidget(Toolbar2);
     body->addWidget(addFrm);
 
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* gridBox = new QVBoxLayout(frame1);
-    DBGrid1 = new QTableView(frame1);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    model_ = new QStandardItemModel(0, 5, DBGrid1);
-    const char* heads[] = {"条码", "名称", "成本价格", "销售价格", "扣率"};
-    for (int c = 0; c < 5; ++c) model_->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(heads[c]));
-    DBGrid1->setModel(model_);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1 = listGrid({"条码", "名称", "成本价格", "销售价格", "扣率"}, &model_, frame1);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->setColumnWidth(cBarcode, 170);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Barcode_Price::DBGrid1_HeadClick);
     gridBox->addWidget(DBGrid1);

@@ -1,6 +1,7 @@
 #include "masterdata/master_data_form.h"
 
 #include "masterdata/entry_keys.h"
+#include "masterdata/window_parts.h"
 #include "platform/db/database.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
@@ -67,28 +68,16 @@ void MasterDataForm::buildWindow()
     auto* frame4 = new QWidget(this);
     frame4->setObjectName(m_.singleRecord ? QStringLiteral("Frame1") : QStringLiteral("Frame4"));
     auto* titleRow = new QHBoxLayout(frame4);
-    labhead_ = new QLabel(m_.title, frame4);
-    labhead_->setObjectName(m_.singleRecord ? QStringLiteral("Label1") : QStringLiteral("labhead"));
-    labhead_->setAlignment(Qt::AlignCenter);
-    QFont f = labhead_->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    labhead_->setFont(f);
+    labhead_ = titleLabel(m_.title, m_.singleRecord ? QStringLiteral("Label1") : QStringLiteral("labhead"), frame4);
     titleRow->addWidget(labhead_);
     outer->addWidget(frame4);
 
     auto* body = new QHBoxLayout;
     outer->addLayout(body, 1);
     if (!m_.singleRecord) {
-        DBGrid1 = new QTableView(this);
-        DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-        model_ = new QStandardItemModel(0, m_.grid.size(), DBGrid1);
-        for (int c = 0; c < m_.grid.size(); ++c) model_->setHeaderData(c, Qt::Horizontal, m_.grid[c].caption);
-        DBGrid1->setModel(model_);
-        DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-        DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-        DBGrid1->horizontalHeader()->setStretchLastSection(true);
+        QStringList captions;
+        for (const GridColumn& c : m_.grid) captions << c.caption;
+        DBGrid1 = listGrid(captions, &model_, this);
         body->addWidget(DBGrid1, 1);
     }
 
@@ -137,19 +126,13 @@ void MasterDataForm::buildWindow()
 
     Toolbar2 = new QToolBar(addFrm);
     Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     QList<std::pair<QString, QString>> keys;
     if (m_.singleRecord)
         keys = {{"save", "保存"}, {"cancel", "取消"}, {"edit", "修改"}, {"exit", "返回"}};
     else
         keys = {{"save", "保存"}, {"cancel", "取消"}, {"add", "增加"}, {"edit", "修改"},
                 {"del", "删除"},  {"print", "打印"},  {"exit", "返回"}};
-    for (const auto& [key, caption] : keys) {
-        QAction* a = Toolbar2->addAction(caption);
-        a->setObjectName(key);
-        connect(a, &QAction::triggered, this, [this, k = key] { Toolbar2_ButtonClick(k); });
-        buttons_ << a;
-    }
+    buttons_ = addKeyedButtons(Toolbar2, keys, [this](const QString& k) { Toolbar2_ButtonClick(k); });
     side->addWidget(Toolbar2);
     if (m_.singleRecord) {
         body->addStretch(1);

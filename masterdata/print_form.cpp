@@ -2,6 +2,7 @@
 
 #include "masterdata/barcode_view.h"
 #include "masterdata/entry_keys.h"
+#include "masterdata/window_parts.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
 #include "shell/windowregistry.h"
@@ -124,23 +125,9 @@ PrintForm::PrintForm(QWidget* parent) : QWidget(parent), list_(shell::productDb(
     setObjectName(QStringLiteral("PrintForm"));
     setWindowTitle(QStringLiteral("打印吊牌"));
     auto* outer = new QVBoxLayout(this);
-    auto* labhead = new QLabel(QStringLiteral("打印吊牌"), this);
-    labhead->setObjectName(QStringLiteral("labhead"));
-    labhead->setAlignment(Qt::AlignCenter);
-    QFont f = labhead->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    labhead->setFont(f);
-    outer->addWidget(labhead);
+    outer->addWidget(titleLabel(QStringLiteral("打印吊牌"), QStringLiteral("labhead"), this));
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    model_ = new QStandardItemModel(0, 3, DBGrid1);
-    model_->setHorizontalHeaderLabels({QStringLiteral("条码"), QStringLiteral("名称"), QStringLiteral("价格")});
-    DBGrid1->setModel(model_);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = listGrid({"条码", "名称", "价格"}, &model_, this);
     DBGrid1->setColumnWidth(0, 140);
     outer->addWidget(DBGrid1, 1);
 
@@ -184,14 +171,8 @@ PrintForm::PrintForm(QWidget* parent) : QWidget(parent), list_(shell::productDb(
 
     toolbar = new QToolBar(this);
     toolbar->setObjectName(QStringLiteral("toolbar"));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const std::pair<const char*, const char*> keys[] = {{"sql", "查询"}, {"print", "打印"}, {"exit", "返回"}};
-    for (const auto& [key, caption] : keys) {
-        QAction* a = toolbar->addAction(QString::fromUtf8(caption));
-        a->setObjectName(QString::fromLatin1(key));
-        connect(a, &QAction::triggered, this, [this, k = QString::fromLatin1(key)] { toolbar_ButtonClick(k); });
-        buttons_ << a;
-    }
+    buttons_ = addKeyedButtons(toolbar, {{"sql", "查询"}, {"print", "打印"}, {"exit", "返回"}},
+                               [this](const QString& k) { toolbar_ButtonClick(k); });
     outer->addWidget(toolbar);
     installKeyRule(pricetxt, {KeyRule::Accept::DigitsPoint, 0, false, false, [this] { cmdok_Click(); }});
     resize(640, 480);
