@@ -38,7 +38,7 @@ void setMemoText(QWidget* w, const QString& t)
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) p->setPlainText(t);
 }
 
-QString field(const PartyRow& r, const QString& name)
+QString field(const PartyFields& r, const QString& name)
 {
     if (name == u"zhuanguiNo") return r.no;
     if (name == u"name") return r.name;
@@ -300,17 +300,14 @@ void MasterDataForm::vBeginEditParty()
     if (model_->rowCount() == 0) return;
     editingKey_ = currentKey();
     setBoxesEnabled(true);
-    if (const int r = currentRow(); r >= 0) {
-        const auto rows = table_.rows();
-        const auto it = std::find_if(rows.begin(), rows.end(), [&](const PartyRow& p) { return p.key == *editingKey_; });
-        if (it != rows.end()) {
-            if (ComNo) ComNo->setEditText(it->no);
-            TxtName->setText(it->name);
-            txttele->setText(it->tele);
-            txtfax->setText(it->fax);
-            txtaddress->setText(it->address);
-            setMemoText(txtmemo, it->memo);
-        }
+    // The boxes show the stored row, read again by its key.
+    if (const auto it = editingKey_ ? table_.row(*editingKey_) : std::nullopt) {
+        if (ComNo) ComNo->setEditText(it->no);
+        TxtName->setText(it->name);
+        txttele->setText(it->tele);
+        txtfax->setText(it->fax);
+        txtaddress->setText(it->address);
+        setMemoText(txtmemo, it->memo);
     }
     (ComNo ? static_cast<QWidget*>(ComNo) : TxtName)->setFocus(Qt::OtherFocusReason);
     setButtons(true);
@@ -334,12 +331,9 @@ void MasterDataForm::vSaveParty()
             if (m_.rereadAfterEdit) {
                 reloadList(0);
             } else {
+                // The edited row stays current and shows what was stored.
                 const int r = currentRow();
-                for (int c = 0; c < m_.grid.size(); ++c) {
-                    PartyRow row;
-                    static_cast<PartyFields&>(row) = f;
-                    model_->item(r, c)->setText(field(row, m_.grid[c].field));
-                }
+                for (int c = 0; c < m_.grid.size(); ++c) model_->item(r, c)->setText(field(f, m_.grid[c].field));
             }
         }
     } catch (const db::DbError&) {

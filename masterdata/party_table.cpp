@@ -32,11 +32,21 @@ QVariantList PartyTable::values(const PartyFields& f) const
     return v;
 }
 
-std::vector<PartyRow> PartyTable::rows()
+std::vector<PartyRow> PartyTable::rows() { return read(QString(), {}); }
+
+std::optional<PartyRow> PartyTable::row(qint64 key)
+{
+    auto found = read(QStringLiteral("WHERE %1 = ?").arg(m_.key), {key});
+    if (found.empty()) return std::nullopt;
+    return found.front();
+}
+
+std::vector<PartyRow> PartyTable::read(const QString& where, const QVariantList& args)
 {
     // Table and column names come from the member declaration, never from input.
-    const auto all = db_.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4, %1")
-                                  .arg(m_.key, columnList(), m_.table, m_.orderBy));
+    const auto all = db_.rows(QStringLiteral("SELECT %1, %2 FROM %3 %5 ORDER BY %4, %1")
+                                  .arg(m_.key, columnList(), m_.table, m_.orderBy, where),
+                              args);
     std::vector<PartyRow> out;
     out.reserve(all.size());
     for (const auto& r : all) {

@@ -48,6 +48,7 @@ public:
     PartyTable(db::Database& main, const MasterDataMember& member);
 
     std::vector<PartyRow> rows();
+    std::optional<PartyRow> row(qint64 key);
     // The save checks in their order; editingKey is the row being edited.
     std::optional<Refusal> check(const PartyFields& f, std::optional<qint64> editingKey);
     qint64 add(const PartyFields& f);
@@ -58,6 +59,7 @@ public:
     NumberProposal proposeNumber();
 
 private:
+    std::vector<PartyRow> read(const QString& where, const QVariantList& args);
     QString columnList() const;
     QVariantList values(const PartyFields& f) const;
 
