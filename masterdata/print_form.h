@@ -1,4 +1,4 @@
-// Hang tags. PrintForm lists the price list, narrows it by barcode, name and
+// Hang tags: the chooser. PrintForm lists the price list, narrows it by barcode, name and
 // price and fills the tag window PrintForm1 with the listed articles; the
 // tag shows the last of them. Nothing is sent to a printer.
 #pragma once
@@ -20,29 +20,7 @@ class QToolBar;
 
 namespace masterdata {
 
-class BarcodeView;
-
-class PrintForm1 : public QWidget {
-    Q_OBJECT
-public:
-    explicit PrintForm1(QWidget* parent = nullptr);
-
-    // What the chooser sets per article.
-    void showArticle(const PriceRow& row);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-
-private:
-    QLabel* label(const char* name, const QString& text, int left, int top, int width, int height);
-
-    QLabel* NameLab = nullptr;
-    QLabel* PriceLab = nullptr;
-    QLabel* barcodelab = nullptr;
-    BarcodeView* BarCodeCtrl1 = nullptr;
-    QLabel* dragging_ = nullptr;
-};
+class PrintForm1;
 
 class PrintForm : public QWidget {
     Q_OBJECT

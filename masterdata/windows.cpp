@@ -4,6 +4,7 @@
 #include "masterdata/barcode_price.h"
 #include "masterdata/master_data_form.h"
 #include "masterdata/print_form.h"
+#include "masterdata/print_form1.h"
 #include "shell/windowregistry.h"
 
 namespace masterdata {

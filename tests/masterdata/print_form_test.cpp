@@ -4,6 +4,7 @@
 
 #include "code39.h"
 #include "masterdata/barcode_view.h"
+#include "masterdata/print_form1.h"
 #include "masterdata/windows.h"
 #include "testkit/fixture.h"
 #include "ui.h"
