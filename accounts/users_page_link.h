@@ -1,0 +1,20 @@
+// What the user dialogs need of the settings window's users page while a
+// request runs: the selected row's ID and a way to read its list again. The
+// page itself never hands a password over.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace db {
+class Database;
+}
+
+namespace accounts {
+
+struct UsersPageLink {
+    std::function<QString()> selectedId; // "" when no row is selected
+    std::function<void()> reread;        // re-reads the page's list
+};
+
+} // namespace accounts
