@@ -1,7 +1,7 @@
 #include "accounts/startup.h"
 
-#include "accounts/AccountSetChooser.h"
-#include "accounts/LoginWindow.h"
+#include "accounts/account_set_chooser.h"
+#include "accounts/login_window.h"
 #include "shell/connections.h"
 
 #include <QEventLoop>

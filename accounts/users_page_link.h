@@ -6,10 +6,6 @@
 #include <QString>
 #include <functional>
 
-namespace db {
-class Database;
-}
-
 namespace accounts {
 
 struct UsersPageLink {

@@ -1,4 +1,4 @@
-#include "accounts/AccountSetChooser.h"
+#include "accounts/account_set_chooser.h"
 
 #include "accounts/fields_dialog.h"
 #include "accounts/operation_log.h"

@@ -1,4 +1,4 @@
-#include "accounts/ClearDataForm.h"
+#include "accounts/clear_data_form.h"
 
 #include "accounts/clear_data.h"
 #include "accounts/login.h"

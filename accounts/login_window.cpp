@@ -1,4 +1,4 @@
-#include "accounts/LoginWindow.h"
+#include "accounts/login_window.h"
 
 #include "accounts/login.h"
 #include "platform/db/database.h"
