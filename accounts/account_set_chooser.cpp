@@ -1,5 +1,6 @@
 #include "accounts/account_set_chooser.h"
 
+#include "accounts/guarded.h"
 #include "accounts/fields_dialog.h"
 #include "accounts/operation_log.h"
 #include "platform/msgbox/msgbox.h"
@@ -54,14 +55,14 @@ AccountSetChooser::AccountSetChooser(db::Database& base, const QString& programF
     };
     for (const auto& a : actions) {
         QPushButton* b = button(this, a.name, QString::fromUtf8(a.caption));
-        connect(b, &QPushButton::clicked, this, a.handler);
+        connect(b, &QPushButton::clicked, this, [this, h = a.handler] { guarded([&] { (this->*h)(); }); });
         buttons->addWidget(b);
     }
     buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(setlist_, 1);
     layout->addLayout(buttons);
-    connect(setlist_, &QTableWidget::cellDoubleClicked, this, &AccountSetChooser::cmdchoose_Click);
+    connect(setlist_, &QTableWidget::cellDoubleClicked, this, [this] { guarded([this] { cmdchoose_Click(); }); });
     resize(520, 320);
 }
 
@@ -120,6 +121,12 @@ void AccountSetChooser::finish(FieldsDialog* dialog, const QString& message, con
     reload();
 }
 
+void AccountSetChooser::onSubmit(FieldsDialog* dialog, std::function<void()> run)
+{
+    connect(dialog, &FieldsDialog::submitted, this, [run = std::move(run)] { guarded(run); });
+    dialog->open();
+}
+
 void AccountSetChooser::cmdchoose_Click()
 {
     if (!needSelection()) return;
@@ -140,7 +147,7 @@ void AccountSetChooser::cmdcreate_Click()
                                 {"adminpass", QStringLiteral("管理员admin密码"), true},
                                 {"adminpass2", QStringLiteral("确认管理员密码"), true}},
                                this);
-    connect(d, &FieldsDialog::submitted, this, [this, d] {
+    onSubmit(d, [this, d] {
         if (d->text("setpass") != d->text("setpass2")) return finish(d, kPasswordsDiffer, "setpass2");
         if (d->text("adminpass") != d->text("adminpass2")) return finish(d, kPasswordsDiffer, "adminpass2");
         const QString name = d->text("setname").trimmed();
@@ -148,7 +155,6 @@ void AccountSetChooser::cmdcreate_Click()
         finish(d, m, "setname");
         if (m.isEmpty()) select(name);
     });
-    d->open();
 }
 
 void AccountSetChooser::cmdedit_Click()
@@ -159,13 +165,12 @@ void AccountSetChooser::cmdedit_Click()
                                {{"setname", QStringLiteral("账套名称")}, {"setpass", QStringLiteral("账套密码"), true}},
                                this);
     d->setText("setname", name);
-    connect(d, &FieldsDialog::submitted, this, [this, d, name] {
+    onSubmit(d, [this, d, name] {
         const QString newName = d->text("setname").trimmed();
         const QString m = sets_.rename(name, newName, d->text("setpass"));
         finish(d, m, "setname");
         if (m.isEmpty()) select(newName);
     });
-    d->open();
 }
 
 void AccountSetChooser::cmddelete_Click()
@@ -174,8 +179,7 @@ void AccountSetChooser::cmddelete_Click()
     const QString name = selectedName();
     if (!msgbox::ask(QStringLiteral("确定要删除账套“%1”吗？删除后该账套的数据将无法恢复！").arg(name))) return;
     auto* d = new FieldsDialog("deleteset", QStringLiteral("删除账套"), {{"setpass", QStringLiteral("账套密码"), true}}, this);
-    connect(d, &FieldsDialog::submitted, this, [this, d, name] { finish(d, sets_.remove(name, d->text("setpass")), "setpass"); });
-    d->open();
+    onSubmit(d, [this, d, name] { finish(d, sets_.remove(name, d->text("setpass")), "setpass"); });
 }
 
 void AccountSetChooser::cmdpassword_Click()
@@ -187,11 +191,10 @@ void AccountSetChooser::cmdpassword_Click()
                                 {"newpass", QStringLiteral("新密码"), true},
                                 {"newpass2", QStringLiteral("确认新密码"), true}},
                                this);
-    connect(d, &FieldsDialog::submitted, this, [this, d, name] {
+    onSubmit(d, [this, d, name] {
         if (d->text("newpass") != d->text("newpass2")) return finish(d, kPasswordsDiffer, "newpass2");
         finish(d, sets_.changePassword(name, d->text("oldpass"), d->text("newpass")), "oldpass");
     });
-    d->open();
 }
 
 void AccountSetChooser::cmdlog_Click()

@@ -7,6 +7,7 @@
 #include "accounts/account_sets.h"
 
 #include <QWidget>
+#include <functional>
 
 class QTableWidget;
 
@@ -44,6 +45,8 @@ private:
     bool needSelection();
     // Runs an operation of the dialog: shows its message or accepts it.
     void finish(FieldsDialog* dialog, const QString& message, const char* focusOnError);
+    // Opens the dialog; its OK runs `run`.
+    void onSubmit(FieldsDialog* dialog, std::function<void()> run);
 
     AccountSets sets_;
     QString programFolder_;

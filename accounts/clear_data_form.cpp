@@ -1,5 +1,6 @@
 #include "accounts/clear_data_form.h"
 
+#include "accounts/guarded.h"
 #include "accounts/clear_data.h"
 #include "accounts/login.h"
 #include "accounts/operation_log.h"
@@ -60,8 +61,8 @@ ClearDataForm::ClearDataForm(QWidget* parent) : DependentWindow(parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(clear_, &QPushButton::clicked, this, &ClearDataForm::cmdclear_Click);
-    connect(exit, &QPushButton::clicked, this, &ClearDataForm::cmdexit_Click);
+    connect(clear_, &QPushButton::clicked, this, [this] { guarded([this] { cmdclear_Click(); }); });
+    connect(exit, &QPushButton::clicked, this, [this] { guarded([this] { cmdexit_Click(); }); });
 }
 
 ClearDataForm* ClearDataForm::showForm()

@@ -1,5 +1,6 @@
 #include "accounts/login_window.h"
 
+#include "accounts/guarded.h"
 #include "accounts/login.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
@@ -42,9 +43,9 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addLayout(buttons);
 
     connect(userid_, &QLineEdit::returnPressed, passtxt_, [this] { passtxt_->setFocus(); });
-    connect(passtxt_, &QLineEdit::returnPressed, this, &LoginWindow::cmdok_Click);
-    connect(ok, &QPushButton::clicked, this, &LoginWindow::cmdok_Click);
-    connect(cancel, &QPushButton::clicked, this, &LoginWindow::cmdcancel_Click);
+    connect(passtxt_, &QLineEdit::returnPressed, this, [this] { guarded([this] { cmdok_Click(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { cmdok_Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
 }
 
 void LoginWindow::cmdok_Click()

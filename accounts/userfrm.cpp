@@ -1,5 +1,6 @@
 #include "accounts/userfrm.h"
 
+#include "accounts/guarded.h"
 #include "accounts/userrightfrm.h"
 #include "accounts/users.h"
 #include "platform/msgbox/msgbox.h"
@@ -61,8 +62,8 @@ userfrm::userfrm(UsersPageLink page, QWidget* parent) : DependentWindow(parent),
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &userfrm::cmdok_Click);
-    connect(cancel, &QPushButton::clicked, this, &userfrm::cmdcancel_Click);
+    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { cmdok_Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
 }
 
 userfrm* userfrm::instance(UsersPageLink page)

@@ -1,5 +1,6 @@
 #include "accounts/userrightfrm.h"
 
+#include "accounts/guarded.h"
 #include "accounts/users.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
@@ -37,8 +38,8 @@ userrightfrm::userrightfrm(UsersPageLink page, QWidget* parent) : DependentWindo
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, &userrightfrm::cmdok_Click);
-    connect(cancel, &QPushButton::clicked, this, &userrightfrm::cmdcancel_Click);
+    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { cmdok_Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
 }
 
 userrightfrm* userrightfrm::showFor(UsersPageLink page)

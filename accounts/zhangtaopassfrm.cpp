@@ -1,5 +1,6 @@
 #include "accounts/zhangtaopassfrm.h"
 
+#include "accounts/guarded.h"
 #include "accounts/userfrm.h"
 #include "accounts/users.h"
 #include "platform/db/database.h"
@@ -42,9 +43,9 @@ zhangtaopassfrm::zhangtaopassfrm(UsersPageLink page, QWidget* parent)
     layout->addLayout(row);
     layout->addLayout(buttons);
 
-    connect(passtxt_, &QLineEdit::returnPressed, this, &zhangtaopassfrm::cmdok_Click);
-    connect(ok, &QPushButton::clicked, this, &zhangtaopassfrm::cmdok_Click);
-    connect(cancel, &QPushButton::clicked, this, &zhangtaopassfrm::cmdcancel_Click);
+    connect(passtxt_, &QLineEdit::returnPressed, this, [this] { guarded([this] { cmdok_Click(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { cmdok_Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
 }
 
 zhangtaopassfrm* zhangtaopassfrm::showPrompt(UsersPageLink page)

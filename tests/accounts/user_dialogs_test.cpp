@@ -304,3 +304,16 @@ TEST_F(UserDialogsTest, RightsDialogCancelAndCloseBoxEndTheAddRequest)
     EXPECT_TRUE(frmMain.isEnabled());
     EXPECT_EQ(accounts::Users(fx.main()).count(), 1);
 }
+
+TEST_F(UserDialogsTest, ADatabaseFailureIsShownAndTheRequestGoesOn)
+{
+    auto* prompt = request(&Module1::gUserAddPending);
+    fx.main().exec("DROP TABLE admin");
+    ui::type(prompt, "passtxt", testkit::kAdminPassword);
+    ui::click(prompt, "cmdok");
+    ASSERT_FALSE(fx.messages().shown().empty());
+    EXPECT_EQ(fx.messages().shown().back().icon, msgbox::Icon::Critical);
+    EXPECT_TRUE(prompt->isVisible());
+    ui::click(prompt, "cmdcancel");
+    EXPECT_TRUE(frmMain.isEnabled());
+}
