@@ -4,6 +4,7 @@
 #include "accounts/fields_dialog.h"
 #include "accounts/operation_log.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/module1.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -130,9 +131,10 @@ void AccountSetChooser::onSubmit(FieldsDialog* dialog, std::function<void()> run
 void AccountSetChooser::cmdchoose_Click()
 {
     if (!needSelection()) return;
-    if (const QString m = sets_.choose(selectedName()); !m.isEmpty()) {
+    const QString name = selectedName();
+    if (const QString m = sets_.choose(name); !m.isEmpty()) {
         msgbox::info(m, msgbox::Icon::Warning);
-        return;
+        if (module1().gSetName.compare(name, Qt::CaseInsensitive) != 0) return;
     }
     done_ = true;
     emit entered();

@@ -86,9 +86,14 @@ bool AccountSets::checkSetPassword(const QString& name, const QString& typed)
     return secret::verifyPassword(typed, stored);
 }
 
-void AccountSets::log(const QString& operation, const QString& name)
+QString AccountSets::logDone(const QString& operation, const QString& name)
 {
-    OperationLog(folder_).append(operation, name, currentUserId());
+    try {
+        OperationLog(folder_).append(operation, name, currentUserId());
+    } catch (const std::exception& e) {
+        return failed(QStringLiteral("操作已完成，但操作日志无法写入："), e);
+    }
+    return {};
 }
 
 QString AccountSets::create(const NewAccountSet& set)
@@ -116,14 +121,13 @@ QString AccountSets::createHashed(const QString& rawName, const QString& setPass
             db::Database main(files.mainDb);
             Users(main).addAdministrator(adminPasswordHash);
         }
-        log(QStringLiteral("新建账套"), name);
         tx.commit();
     } catch (const std::exception& e) {
         std::error_code ignored;
         fs::remove_all(toPath(files.folder), ignored);
         return failed(QStringLiteral("新建账套失败："), e);
     }
-    return {};
+    return logDone(QStringLiteral("新建账套"), name);
 }
 
 QString AccountSets::rename(const QString& rawName, const QString& rawNewName, const QString& setPassword)
@@ -152,7 +156,6 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
             fs::rename(mainInNewFolder, toPath(to.mainDb));
             fileMoved = true;
         }
-        log(QStringLiteral("修改账套名称为 ") + newName, name);
         tx.commit();
     } catch (const std::exception& e) {
         std::error_code ignored;
@@ -160,7 +163,7 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
         if (folderMoved) fs::rename(toPath(to.folder), toPath(from.folder), ignored);
         return failed(QStringLiteral("修改账套失败："), e);
     }
-    return {};
+    return logDone(QStringLiteral("修改账套名称为 ") + newName, name);
 }
 
 QString AccountSets::remove(const QString& rawName, const QString& setPassword)
@@ -175,12 +178,11 @@ QString AccountSets::remove(const QString& rawName, const QString& setPassword)
         // Only the folder the name gives, and only for a name that can be
         // one folder under data; a tampered row loses just its row.
         if (nameShapeProblem(name).isEmpty()) fs::remove_all(toPath(db::accountSetFiles(folder_, name).folder));
-        log(QStringLiteral("删除账套"), name);
         tx.commit();
     } catch (const std::exception& e) {
         return failed(QStringLiteral("删除账套失败："), e);
     }
-    return {};
+    return logDone(QStringLiteral("删除账套"), name);
 }
 
 QString AccountSets::changePassword(const QString& rawName, const QString& oldPassword, const QString& newPassword)
@@ -192,12 +194,11 @@ QString AccountSets::changePassword(const QString& rawName, const QString& oldPa
         db::Transaction tx(base_);
         base_.exec(QStringLiteral("UPDATE zhangtao SET password = ? WHERE name = ?"),
                    {newPassword.isEmpty() ? QString() : secret::hashPassword(newPassword), name});
-        log(QStringLiteral("修改账套密码"), name);
         tx.commit();
     } catch (const std::exception& e) {
         return failed(QStringLiteral("修改账套密码失败："), e);
     }
-    return {};
+    return logDone(QStringLiteral("修改账套密码"), name);
 }
 
 QString AccountSets::choose(const QString& rawName)
@@ -210,13 +211,12 @@ QString AccountSets::choose(const QString& rawName)
     try {
         db::Transaction tx(base_);
         base_.exec(QStringLiteral("UPDATE zhangtao SET flag = CASE WHEN name = ? THEN ? ELSE '' END"), {name, kChosenFlag});
-        log(QStringLiteral("选择账套"), name);
         tx.commit();
     } catch (const std::exception& e) {
         return failed(QStringLiteral("选择账套失败："), e);
     }
     shell::enterAccountSet(name);
-    return {};
+    return logDone(QStringLiteral("选择账套"), name);
 }
 
 } // namespace accounts

@@ -68,14 +68,16 @@ public:
     // its name. The caller has asked the user first.
     QString remove(const QString& name, const QString& setPassword);
     QString changePassword(const QString& name, const QString& oldPassword, const QString& newPassword);
-    // Marks the set "选定" (and no other), enters it (Module1's paths) and logs it.
+    // Marks the set "选定" (and no other), enters it (Module1's paths) and
+    // logs it. A log that cannot be written is reported after the set is entered.
     QString choose(const QString& name);
 
     bool checkSetPassword(const QString& name, const QString& typed);
 
 private:
     bool inUse(const QString& name) const;
-    void log(const QString& operation, const QString& name);
+    // Logs a completed operation; "" or the message when the log cannot be written.
+    QString logDone(const QString& operation, const QString& name);
     QString storedName(const QString& name);
 
     db::Database& base_;

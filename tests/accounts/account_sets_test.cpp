@@ -162,3 +162,11 @@ TEST_F(AccountSetsTest, PasswordChangeNeedsTheOldOne)
     EXPECT_TRUE(sets.checkSetPassword("Shop", ""));
     EXPECT_FALSE(sets.checkSetPassword("Shop", "x"));
 }
+
+TEST_F(AccountSetsTest, ALogThatCannotBeWrittenIsReportedAfterTheOperation)
+{
+    QDir(fx.programFolder()).mkdir("zhangtaotxt.txt"); // a folder where the log file should be
+    EXPECT_TRUE(sets.createHashed("Shop", setHash(), setHash()).startsWith("操作已完成，但操作日志无法写入"));
+    EXPECT_TRUE(sets.exists("Shop"));
+    EXPECT_TRUE(QFileInfo::exists(db::accountSetFiles(fx.programFolder(), "Shop").mainDb));
+}
