@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace accounts {
 
@@ -145,21 +147,28 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
     const db::AccountSetFiles to = db::accountSetFiles(folder_, newName);
     const bool caseOnly = name.compare(newName, Qt::CaseInsensitive) == 0;
     if (!caseOnly && QFileInfo::exists(to.folder)) return kFolderExists;
-    const fs::path mainInNewFolder = toPath(QDir(to.folder).filePath(QFileInfo(from.mainDb).fileName()));
-    bool folderMoved = false, fileMoved = false;
+    // The main file takes the new name, with its journal files if a crash left any.
+    std::vector<std::pair<fs::path, fs::path>> files;
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const QString tail = QFileInfo(from.mainDb).fileName() + QLatin1String(suffix);
+        files.emplace_back(toPath(QDir(to.folder).filePath(tail)), toPath(to.mainDb + QLatin1String(suffix)));
+    }
+    bool folderMoved = false;
+    std::vector<std::pair<fs::path, fs::path>> moved;
     try {
         db::Transaction tx(base_);
         base_.exec(QStringLiteral("UPDATE zhangtao SET name = ?, path = ? WHERE name = ?"), {newName, newName, name});
         fs::rename(toPath(from.folder), toPath(to.folder));
         folderMoved = true;
-        if (fs::exists(mainInNewFolder)) {
-            fs::rename(mainInNewFolder, toPath(to.mainDb));
-            fileMoved = true;
+        for (const auto& [oldFile, newFile] : files) {
+            if (!fs::exists(oldFile)) continue;
+            fs::rename(oldFile, newFile);
+            moved.emplace_back(oldFile, newFile);
         }
         tx.commit();
     } catch (const std::exception& e) {
         std::error_code ignored;
-        if (fileMoved) fs::rename(toPath(to.mainDb), mainInNewFolder, ignored);
+        for (const auto& [oldFile, newFile] : moved) fs::rename(newFile, oldFile, ignored);
         if (folderMoved) fs::rename(toPath(to.folder), toPath(from.folder), ignored);
         return failed(QStringLiteral("修改账套失败："), e);
     }
