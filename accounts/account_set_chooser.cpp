@@ -67,10 +67,15 @@ AccountSetChooser::AccountSetChooser(db::Database& base, const QString& programF
     resize(520, 320);
 }
 
-void AccountSetChooser::start()
+void AccountSetChooser::showEvent(QShowEvent* e)
 {
-    reload();
-    if (setlist_->rowCount() == 0) cmdcreate_Click();
+    QWidget::showEvent(e);
+    if (started_) return;
+    started_ = true;
+    guarded([this] {
+        reload();
+        if (setlist_->rowCount() == 0) cmdcreate_Click();
+    });
 }
 
 void AccountSetChooser::reload()

@@ -20,8 +20,6 @@ class AccountSetChooser : public QWidget {
 public:
     AccountSetChooser(db::Database& base, const QString& programFolder, QWidget* parent = nullptr);
 
-    // Fills the list; with no account set at all, opens "create".
-    void start();
     QString selectedName() const;
     void select(const QString& name);
 
@@ -34,10 +32,12 @@ public:
     void cmdexit_Click();
 
 signals:
-    void entered();   // a set was chosen; Module1's paths point at it
+    void entered();   // a set was chosen; Module1's paths point at it (the login follows)
     void cancelled(); // the user quit without choosing
 
 protected:
+    // The first showing fills the list; with no account set at all it opens "create".
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -52,6 +52,7 @@ private:
     QString programFolder_;
     QTableWidget* setlist_;
     bool done_ = false;
+    bool started_ = false;
 };
 
 } // namespace accounts

@@ -10,12 +10,12 @@
 #include "platform/secret/secret.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
+#include "shell/windowregistry.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -65,15 +65,16 @@ ClearDataForm::ClearDataForm(QWidget* parent) : DependentWindow(parent)
     connect(exit, &QPushButton::clicked, this, [this] { guarded([this] { cmdexit_Click(); }); });
 }
 
-ClearDataForm* ClearDataForm::showForm()
+ClearDataForm* ClearDataForm::open()
 {
-    static QPointer<ClearDataForm> one;
-    if (!one) one = new ClearDataForm;
-    one->clear_->setEnabled(module1().gIsAdmin);
-    one->show();
-    one->activateWindow();
-    one->passtxt_->setFocus();
-    return one;
+    return qobject_cast<ClearDataForm*>(shell::openDependentWindow(QStringLiteral("ClearDataForm")));
+}
+
+void ClearDataForm::showEvent(QShowEvent* e)
+{
+    DependentWindow::showEvent(e);
+    clear_->setEnabled(module1().gIsAdmin);
+    passtxt_->setFocus();
 }
 
 void ClearDataForm::cmdclear_Click()

@@ -16,15 +16,16 @@ class ClearDataForm : public DependentWindow {
 public:
     explicit ClearDataForm(QWidget* parent = nullptr);
 
-    // The single instance, created on first use, shown and focused. The
-    // opener disables frmMain first.
-    static ClearDataForm* showForm();
+    // Opens the single instance as a dependent window of frmMain.
+    static ClearDataForm* open();
 
     void cmdclear_Click();
     void cmdexit_Click();
 
 protected:
     void endRequest() override;
+    // Clearing is offered to administrators only.
+    void showEvent(QShowEvent* e) override;
 
 private:
     void clearPasswords();

@@ -1,7 +1,7 @@
 #include "accounts/dependent_window.h"
 
-#include "accounts/main_window.h"
 #include "shell/module1.h"
+#include "shell/windowregistry.h"
 
 #include <QCloseEvent>
 
@@ -30,7 +30,7 @@ void DependentWindow::closeEvent(QCloseEvent* e)
         ended_ = true;
         if (!handedOver_) {
             endRequest();
-            enableMainWindow();
+            giveBackMainWindow();
         }
         emit closed(handedOver_);
     }
@@ -41,6 +41,16 @@ void DependentWindow::showEvent(QShowEvent* e)
 {
     if (ended_) ended_ = handedOver_ = false;
     QWidget::showEvent(e);
+}
+
+void giveBackMainWindow()
+{
+    QWidget* main = shell::mainWindow();
+    if (!main) return;
+    main->setEnabled(true);
+    main->show();
+    main->activateWindow();
+    main->setFocus();
 }
 
 void clearUserRequest()

@@ -1,7 +1,9 @@
 // Base of the windows that run while frmMain is disabled (the rights
-// prompt, the user and rights dialogs, clearing data). A window either hands
-// the request on to the next window or ends it; ending it, by a button or by
-// the close box, clears the request and enables frmMain again.
+// prompt, the user and rights dialogs, clearing data); they are opened
+// through shell::openDependentWindow. A window either hands the request on
+// to the next window or ends it; ending it, by a button or by the close box,
+// clears the request and gives frmMain back. A window that hands over closes
+// before it opens the next one, which disables frmMain again.
 #pragma once
 
 #include <QWidget>
@@ -34,6 +36,9 @@ private:
     bool handedOver_ = false;
     bool ended_ = false;
 };
+
+// Enables, shows and focuses frmMain (when it is open).
+void giveBackMainWindow();
 
 // Ends a user request in the shared state: the three request flags and the
 // hand-over variables (the password among them) are cleared.

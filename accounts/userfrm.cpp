@@ -1,17 +1,17 @@
 #include "accounts/userfrm.h"
 
 #include "accounts/guarded.h"
-#include "accounts/userrightfrm.h"
+#include "accounts/users_page_link.h"
 #include "accounts/users.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
+#include "shell/windowregistry.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,7 +30,7 @@ QLineEdit* box(QWidget* parent, const char* name, bool masked)
 }
 } // namespace
 
-userfrm::userfrm(UsersPageLink page, QWidget* parent) : DependentWindow(parent), page_(std::move(page))
+userfrm::userfrm(QWidget* parent) : DependentWindow(parent)
 {
     setObjectName(QStringLiteral("userfrm"));
     userid_ = box(this, "userid", false);
@@ -66,39 +66,23 @@ userfrm::userfrm(UsersPageLink page, QWidget* parent) : DependentWindow(parent),
     connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
 }
 
-userfrm* userfrm::instance(UsersPageLink page)
+void userfrm::showEvent(QShowEvent* e)
 {
-    static QPointer<userfrm> one;
-    if (!one) one = new userfrm(page);
-    one->page_ = std::move(page);
-    return one;
-}
-
-userfrm* userfrm::showForAdd(UsersPageLink page)
-{
-    userfrm* w = instance(std::move(page));
-    w->setWindowTitle(QStringLiteral("添加用户"));
-    w->show();
-    w->activateWindow();
-    w->userid_->setFocus();
-    return w;
-}
-
-userfrm* userfrm::showForEdit(UsersPageLink page)
-{
-    userfrm* w = instance(std::move(page));
-    w->setWindowTitle(QStringLiteral("修改用户信息"));
-    w->fillFromSelectedRow();
-    w->show();
-    w->activateWindow();
-    w->userid_->setFocus();
-    return w;
+    DependentWindow::showEvent(e);
+    password_->clear();
+    password2_->clear();
+    if (module1().gUserModifyPending) {
+        setWindowTitle(QStringLiteral("修改用户信息"));
+        fillFromSelectedRow();
+    } else {
+        setWindowTitle(QStringLiteral("添加用户"));
+    }
+    userid_->setFocus();
 }
 
 void userfrm::fillFromSelectedRow()
 {
-    const QString id = page_.selectedId ? page_.selectedId() : QString();
-    const auto row = Users(shell::mainDb()).find(id);
+    const auto row = Users(shell::mainDb()).find(selectedUserId());
     userid_->clear();
     username_->clear();
     usergroup_->setCurrentIndex(-1);
@@ -120,7 +104,7 @@ void userfrm::cmdok_Click()
         return;
     }
     const bool isAdd = m.gUserAddPending;
-    const QString selected = isAdd || !page_.selectedId ? QString() : page_.selectedId();
+    const QString selected = isAdd ? QString() : selectedUserId();
     const UserEntry e{userid_->text(), username_->text(), password_->text(), password2_->text(), usergroup_->currentText()};
     Users users(shell::mainDb());
     bool shortAccepted = false;
@@ -145,8 +129,8 @@ void userfrm::cmdok_Click()
     m.gEditUserGroup = e.group.trimmed();
     password_->clear();
     password2_->clear();
-    userrightfrm::showFor(page_);
     closeHandingOver();
+    shell::openDependentWindow(QStringLiteral("userrightfrm"));
 }
 
 void userfrm::cmdcancel_Click() { closeEndingRequest(); }

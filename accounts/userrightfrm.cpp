@@ -2,6 +2,7 @@
 
 #include "accounts/guarded.h"
 #include "accounts/users.h"
+#include "accounts/users_page_link.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
@@ -11,13 +12,12 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace accounts {
 
-userrightfrm::userrightfrm(UsersPageLink page, QWidget* parent) : DependentWindow(parent), page_(std::move(page))
+userrightfrm::userrightfrm(QWidget* parent) : DependentWindow(parent)
 {
     setObjectName(QStringLiteral("userrightfrm"));
     auto* grid = new QGridLayout;
@@ -42,25 +42,6 @@ userrightfrm::userrightfrm(UsersPageLink page, QWidget* parent) : DependentWindo
     connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
 }
 
-userrightfrm* userrightfrm::showFor(UsersPageLink page)
-{
-    static QPointer<userrightfrm> one;
-    if (!one) one = new userrightfrm(page);
-    one->page_ = std::move(page);
-    UserRights rights{};
-    if (module1().gUserModifyPending) {
-        one->setWindowTitle(QStringLiteral("用户权限修改 ..."));
-        const QString id = one->page_.selectedId ? one->page_.selectedId() : QString();
-        if (const auto row = Users(shell::mainDb()).find(id)) rights = row->rights;
-    } else {
-        one->setWindowTitle(QStringLiteral("用户权限设置"));
-    }
-    for (std::size_t i = 0; i < kRightCount; ++i) one->boxes_[i]->setChecked(rights[i]);
-    one->show();
-    one->activateWindow();
-    return one;
-}
-
 void userrightfrm::cmdok_Click()
 {
     if (!msgbox::ask(QStringLiteral("设置完成了吗？"))) return;
@@ -68,7 +49,7 @@ void userrightfrm::cmdok_Click()
     const bool isAdd = !m.gUserModifyPending;
     m.gUserModifyPending = m.gUserAddPending = false;
     if (save(isAdd)) {
-        if (page_.reread) page_.reread();
+        rereadUsersPage();
         msgbox::info(QStringLiteral("用户设置完成！"));
     }
     confirmedClose_ = true;
@@ -86,7 +67,7 @@ bool userrightfrm::save(bool isAdd)
         Users users(shell::mainDb());
         if (isAdd) {
             users.add(u, password);
-        } else if (!users.update(page_.selectedId ? page_.selectedId() : QString(), u, password)) {
+        } else if (!users.update(selectedUserId(), u, password)) {
             msgbox::info(QStringLiteral("进行了非法操作，请核实要修改用户是否存在！"));
             return false;
         }
@@ -125,6 +106,14 @@ void userrightfrm::showEvent(QShowEvent* e)
 {
     confirmedClose_ = false;
     DependentWindow::showEvent(e);
+    UserRights rights{};
+    if (module1().gUserModifyPending) {
+        setWindowTitle(QStringLiteral("用户权限修改 ..."));
+        if (const auto row = Users(shell::mainDb()).find(selectedUserId())) rights = row->rights;
+    } else {
+        setWindowTitle(QStringLiteral("用户权限设置"));
+    }
+    for (std::size_t i = 0; i < kRightCount; ++i) boxes_[i]->setChecked(rights[i]);
 }
 
 void userrightfrm::endRequest() { clearUserRequest(); }

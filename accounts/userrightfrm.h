@@ -5,7 +5,6 @@
 
 #include "accounts/dependent_window.h"
 #include "accounts/rights.h"
-#include "accounts/users_page_link.h"
 
 #include <array>
 
@@ -16,10 +15,7 @@ namespace accounts {
 class userrightfrm : public DependentWindow {
     Q_OBJECT
 public:
-    explicit userrightfrm(UsersPageLink page, QWidget* parent = nullptr);
-
-    // For an edit captioned "用户权限修改 ..." with the selected row's rights.
-    static userrightfrm* showFor(UsersPageLink page);
+    explicit userrightfrm(QWidget* parent = nullptr);
 
     void cmdok_Click();
     void cmdcancel_Click();
@@ -27,13 +23,13 @@ public:
 protected:
     void endRequest() override;
     void closeEvent(QCloseEvent* e) override;
+    // For an edit captioned "用户权限修改 ..." with the selected row's rights.
     void showEvent(QShowEvent* e) override;
 
 private:
     bool save(bool isAdd);
     bool askCancel() const;
 
-    UsersPageLink page_;
     std::array<QCheckBox*, kRightCount> boxes_{};
     bool confirmedClose_ = false;
 };

@@ -1,6 +1,6 @@
 // What the user dialogs need of the settings window's users page while a
 // request runs: the selected row's ID and a way to read its list again. The
-// page itself never hands a password over.
+// page registers itself when it loads; it never hands a password over.
 #pragma once
 
 #include <QString>
@@ -12,5 +12,10 @@ struct UsersPageLink {
     std::function<QString()> selectedId; // "" when no row is selected
     std::function<void()> reread;        // re-reads the page's list
 };
+
+void setUsersPage(UsersPageLink page);
+// The selected user's ID, "" without a page or a selection.
+QString selectedUserId();
+void rereadUsersPage();
 
 } // namespace accounts

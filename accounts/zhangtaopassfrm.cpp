@@ -1,24 +1,23 @@
 #include "accounts/zhangtaopassfrm.h"
 
 #include "accounts/guarded.h"
-#include "accounts/userfrm.h"
 #include "accounts/users.h"
+#include "accounts/users_page_link.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
+#include "shell/windowregistry.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace accounts {
 
-zhangtaopassfrm::zhangtaopassfrm(UsersPageLink page, QWidget* parent)
-    : DependentWindow(parent), page_(std::move(page))
+zhangtaopassfrm::zhangtaopassfrm(QWidget* parent) : DependentWindow(parent)
 {
     setObjectName(QStringLiteral("zhangtaopassfrm"));
     setWindowTitle(QStringLiteral("请输入权限密码..."));
@@ -48,16 +47,17 @@ zhangtaopassfrm::zhangtaopassfrm(UsersPageLink page, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
 }
 
-zhangtaopassfrm* zhangtaopassfrm::showPrompt(UsersPageLink page)
+zhangtaopassfrm* zhangtaopassfrm::open()
 {
-    static QPointer<zhangtaopassfrm> instance;
-    if (!instance) instance = new zhangtaopassfrm(page);
-    instance->page_ = std::move(page);
-    instance->setWindowTitle(QStringLiteral("请输入权限密码..."));
-    instance->show();
-    instance->activateWindow();
-    instance->passtxt_->setFocus();
-    return instance;
+    auto* w = qobject_cast<zhangtaopassfrm*>(shell::openDependentWindow(QStringLiteral("zhangtaopassfrm")));
+    if (w) w->setWindowTitle(QStringLiteral("请输入权限密码..."));
+    return w;
+}
+
+void zhangtaopassfrm::showEvent(QShowEvent* e)
+{
+    DependentWindow::showEvent(e);
+    passtxt_->setFocus();
 }
 
 void zhangtaopassfrm::cmdok_Click()
@@ -76,17 +76,19 @@ void zhangtaopassfrm::cmdok_Click()
     case Users::RightsPassword::Right: break;
     }
     passtxt_->clear();
-    if (m.gUserAddPending) {
-        userfrm::showForAdd(page_);
-        closeHandingOver();
-    } else if (m.gUserModifyPending) {
-        userfrm::showForEdit(page_);
-        closeHandingOver();
-    } else if (m.gUserDeletePending) {
+    if (m.gUserAddPending || m.gUserModifyPending)
+        handOverTo(QStringLiteral("userfrm"));
+    else if (m.gUserDeletePending)
         deleteSelectedUser();
-    } else {
+    else
         closeEndingRequest();
-    }
+}
+
+// The user dialog reads from the request flags whether it adds or edits.
+void zhangtaopassfrm::handOverTo(const QString& window)
+{
+    closeHandingOver();
+    shell::openDependentWindow(window);
 }
 
 void zhangtaopassfrm::deleteSelectedUser()
@@ -97,11 +99,10 @@ void zhangtaopassfrm::deleteSelectedUser()
     }
     try {
         Users users(shell::mainDb());
-        const QString id = page_.selectedId ? page_.selectedId() : QString();
-        if (!users.remove(id))
+        if (!users.remove(selectedUserId()))
             msgbox::info(QStringLiteral("管理员不能删除！"), msgbox::Icon::None);
-        else if (users.count() > 0 && page_.reread)
-            page_.reread();
+        else if (users.count() > 0)
+            rereadUsersPage();
     } catch (const db::DbError& e) {
         msgbox::info(e.message(), msgbox::Icon::Critical);
     }

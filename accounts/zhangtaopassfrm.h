@@ -1,10 +1,9 @@
 // The rights-password prompt: guards adding, editing and deleting a user
 // with the administrator's password. Exactly one request flag of Module1
-// tells what was asked.
+// tells what was asked; the users page sets it and opens the prompt.
 #pragma once
 
 #include "accounts/dependent_window.h"
-#include "accounts/users_page_link.h"
 
 class QLineEdit;
 
@@ -13,23 +12,24 @@ namespace accounts {
 class zhangtaopassfrm : public DependentWindow {
     Q_OBJECT
 public:
-    explicit zhangtaopassfrm(UsersPageLink page, QWidget* parent = nullptr);
+    explicit zhangtaopassfrm(QWidget* parent = nullptr);
 
-    // Shows the single prompt (created on first use) captioned
-    // "请输入权限密码..." and gives it the focus.
-    static zhangtaopassfrm* showPrompt(UsersPageLink page);
+    // Opens the single prompt as a dependent window of frmMain, captioned
+    // "请输入权限密码...", with the focus in its box.
+    static zhangtaopassfrm* open();
 
     void cmdok_Click();
     void cmdcancel_Click();
 
 protected:
     void endRequest() override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void retry(const QString& message);
     void deleteSelectedUser();
+    void handOverTo(const QString& window);
 
-    UsersPageLink page_;
     QLineEdit* passtxt_;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/programwindows.h"
 
+#include "accounts/account_windows.h"
 #include "shell/shellwindows.h"
 
 namespace shell {
@@ -7,6 +8,7 @@ namespace shell {
 void registerProgramWindows()
 {
     registerShellWindows();
+    accounts::registerAccountWindows();
 }
 
 } // namespace shell

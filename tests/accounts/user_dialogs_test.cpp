@@ -1,4 +1,4 @@
-#include "accounts/main_window.h"
+#include "accounts/users_page_link.h"
 #include "accounts/userfrm.h"
 #include "accounts/userrightfrm.h"
 #include "accounts/users.h"
@@ -6,53 +6,40 @@
 #include "platform/db/database.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
+#include "shell/programwindows.h"
+#include "shell/windowregistry.h"
+#include "testkit/windows.h"
 #include "testkit/fixture.h"
 #include "ui.h"
 
-#include <QMainWindow>
 
-using accounts::UsersPageLink;
 
 namespace {
 
-// The users page as the dialogs see it, with frmMain disabled as the page
-// does when it starts a request.
+// frmMain open, and the users page as the dialogs see it; a request starts
+// as the page starts it: one flag set, the prompt opened as a dependent window.
 class UserDialogsTest : public testkit::TovalinTest {
 protected:
-    UserDialogsTest()
+    void SetUp() override
     {
-        frmMain.setObjectName("frmMain");
-        frmMain.show();
-        accounts::setMainWindow(&frmMain);
+        shell::registerProgramWindows();
+        main = testkit::openWindow("frmMain");
+        accounts::setUsersPage({[this] { return selected; }, [this] { ++rereads; }});
     }
-    ~UserDialogsTest() override
-    {
-        for (const char* name : {"zhangtaopassfrm", "userfrm", "userrightfrm"})
-            if (QWidget* w = ui::window(name)) {
-                fx.messages().answerYes();
-                w->close();
-            }
-        ui::settle();
-        accounts::setMainWindow(nullptr);
-    }
+    void TearDown() override { accounts::setUsersPage({}); }
 
-    UsersPageLink page()
-    {
-        return {[this] { return selected; }, [this] { ++rereads; }};
-    }
-    // Starts a request as the users page does.
     accounts::zhangtaopassfrm* request(bool Module1::*flag)
     {
         module1().*flag = true;
-        frmMain.setEnabled(false);
-        return accounts::zhangtaopassfrm::showPrompt(page());
+        return accounts::zhangtaopassfrm::open();
     }
+    QWidget* openDialog(const char* name) { return shell::openDependentWindow(name); }
     void addUser(const QString& id, const QString& name)
     {
         accounts::Users(fx.main()).add({id, name, accounts::kOperatorGroup, {}}, "userpass");
     }
 
-    QMainWindow frmMain;
+    QWidget* main = nullptr;
     QString selected;
     int rereads = 0;
 };
@@ -79,12 +66,12 @@ TEST_F(UserDialogsTest, PromptRefusesAWrongPasswordWithTheRequestsMessage)
         EXPECT_EQ(fx.messages().last(), QString::fromUtf8(c.message));
         EXPECT_TRUE(prompt->isVisible());
         EXPECT_TRUE(module1().*(c.flag));
-        EXPECT_FALSE(frmMain.isEnabled());
+        EXPECT_FALSE(main->isEnabled());
 
         ui::click(prompt, "cmdcancel");
         EXPECT_FALSE(prompt->isVisible());
         EXPECT_FALSE(module1().*(c.flag));
-        EXPECT_TRUE(frmMain.isEnabled());
+        EXPECT_TRUE(main->isEnabled());
         ui::settle();
     }
     EXPECT_EQ(accounts::Users(fx.main()).count(), 2);
@@ -95,7 +82,7 @@ TEST_F(UserDialogsTest, PromptWithoutAdministratorEndsTheRequestAndTheCloseBoxDo
     auto* prompt = request(&Module1::gUserAddPending);
     prompt->close();
     EXPECT_FALSE(module1().gUserAddPending);
-    EXPECT_TRUE(frmMain.isEnabled());
+    EXPECT_TRUE(main->isEnabled());
     ui::settle();
 
     fx.main().exec("DELETE FROM admin");
@@ -105,7 +92,7 @@ TEST_F(UserDialogsTest, PromptWithoutAdministratorEndsTheRequestAndTheCloseBoxDo
     EXPECT_EQ(fx.messages().last(), "没有管理员admin，不能设置权限！");
     EXPECT_EQ(fx.messages().shown().back().icon, msgbox::Icon::Warning);
     EXPECT_FALSE(module1().gUserModifyPending);
-    EXPECT_TRUE(frmMain.isEnabled());
+    EXPECT_TRUE(main->isEnabled());
     EXPECT_FALSE(prompt->isVisible());
 }
 
@@ -119,7 +106,7 @@ TEST_F(UserDialogsTest, DeleteAsksThenRemovesTheSelectedUser)
     ui::click(prompt, "cmdok");
     EXPECT_EQ(fx.messages().last(), "确定要删除该用户吗？");
     EXPECT_EQ(accounts::Users(fx.main()).count(), 2);
-    EXPECT_TRUE(frmMain.isEnabled());
+    EXPECT_TRUE(main->isEnabled());
     ui::settle();
 
     prompt = request(&Module1::gUserDeletePending);
@@ -129,7 +116,7 @@ TEST_F(UserDialogsTest, DeleteAsksThenRemovesTheSelectedUser)
     EXPECT_FALSE(accounts::Users(fx.main()).find("bob"));
     EXPECT_EQ(rereads, 1);
     EXPECT_FALSE(module1().gUserDeletePending);
-    EXPECT_TRUE(frmMain.isEnabled());
+    EXPECT_TRUE(main->isEnabled());
 }
 
 TEST_F(UserDialogsTest, AddingAUserLeavesNoPasswordTextAnywhere)
@@ -137,10 +124,11 @@ TEST_F(UserDialogsTest, AddingAUserLeavesNoPasswordTextAnywhere)
     auto* prompt = request(&Module1::gUserAddPending);
     ui::type(prompt, "passtxt", testkit::kAdminPassword);
     ui::click(prompt, "cmdok");
+    ui::settle(); // the prompt is gone; frmMain stays disabled for the next dialog
     QWidget* user = ui::window("userfrm");
     ASSERT_TRUE(user);
-    EXPECT_FALSE(prompt->isVisible());
-    EXPECT_FALSE(frmMain.isEnabled());
+    EXPECT_FALSE(shell::findWindow("zhangtaopassfrm"));
+    EXPECT_FALSE(main->isEnabled());
 
     ui::type(user, "userid", "clerk");
     ui::type(user, "username", "张三");
@@ -157,9 +145,11 @@ TEST_F(UserDialogsTest, AddingAUserLeavesNoPasswordTextAnywhere)
 
     fx.messages().answerNo();
     ui::click(user, "cmdok");
+    ui::settle();
     QWidget* rights = ui::window("userrightfrm");
     ASSERT_TRUE(rights);
-    EXPECT_FALSE(user->isVisible());
+    EXPECT_FALSE(shell::findWindow("userfrm"));
+    EXPECT_FALSE(main->isEnabled());
     EXPECT_EQ(module1().gEditUserId, "clerk");
     ui::click(rights, "baselook");
     ui::click(rights, "gs");
@@ -167,7 +157,7 @@ TEST_F(UserDialogsTest, AddingAUserLeavesNoPasswordTextAnywhere)
     ui::click(rights, "cmdok");
     EXPECT_EQ(fx.messages().texts().mid(fx.messages().texts().size() - 2),
               (QStringList{"设置完成了吗？", "用户设置完成！"}));
-    EXPECT_TRUE(frmMain.isEnabled());
+    EXPECT_TRUE(main->isEnabled());
     EXPECT_EQ(rereads, 1);
 
     const auto row = fx.main().first("SELECT * FROM admin WHERE ID = 'clerk'");
@@ -217,7 +207,7 @@ TEST_F(UserDialogsTest, UserDialogChecksShowTheirMessagesInOrder)
     for (const auto& c : cases) {
         selected = c.selectedId;
         module1().*(c.flag) = true;
-        QWidget* user = accounts::userfrm::showForAdd(page());
+        QWidget* user = openDialog("userfrm");
         ui::type(user, "userid", c.id);
         ui::type(user, "password", c.password);
         ui::type(user, "password2", c.confirm);
@@ -234,12 +224,12 @@ TEST_F(UserDialogsTest, UserDialogChecksShowTheirMessagesInOrder)
 
     // Neither or both requests: the dialog gives up.
     module1().gUserAddPending = module1().gUserModifyPending = true;
-    QWidget* user = accounts::userfrm::showForAdd(page());
+    QWidget* user = openDialog("userfrm");
     ui::click(user, "cmdok");
     EXPECT_EQ(fx.messages().last(), "出现错误，请重新开始！");
     EXPECT_FALSE(module1().gUserAddPending || module1().gUserModifyPending);
     EXPECT_FALSE(user->isVisible());
-    EXPECT_TRUE(frmMain.isEnabled());
+    EXPECT_TRUE(main->isEnabled());
 }
 
 TEST_F(UserDialogsTest, EditFillsTheDialogsFromTheSelectedRowAndKeepsThePassword)
@@ -281,27 +271,26 @@ TEST_F(UserDialogsTest, EditFillsTheDialogsFromTheSelectedRowAndKeepsThePassword
     EXPECT_EQ(row->value("NAME").toString(), "鲍勃");
     EXPECT_EQ(row->value("PASSWORD").toString(), hash);
     EXPECT_EQ(row->value("ch").toInt(), 1);
-    EXPECT_TRUE(frmMain.isEnabled());
+    EXPECT_TRUE(main->isEnabled());
 }
 
 TEST_F(UserDialogsTest, RightsDialogCancelAndCloseBoxEndTheAddRequest)
 {
     module1().gUserAddPending = true;
     module1().gEditUserPassword = "handed";
-    frmMain.setEnabled(false);
-    QWidget* rights = accounts::userrightfrm::showFor(page());
+    QWidget* rights = openDialog("userrightfrm");
     fx.messages().answerNo();
     rights->close();
     EXPECT_EQ(fx.messages().last(), "确定要取消对该用户权限的设置吗？");
     EXPECT_TRUE(rights->isVisible());
-    EXPECT_FALSE(frmMain.isEnabled());
+    EXPECT_FALSE(main->isEnabled());
 
     fx.messages().answerYes();
     rights->close();
     EXPECT_FALSE(rights->isVisible());
     EXPECT_FALSE(module1().gUserAddPending);
     EXPECT_TRUE(module1().gEditUserPassword.isEmpty());
-    EXPECT_TRUE(frmMain.isEnabled());
+    EXPECT_TRUE(main->isEnabled());
     EXPECT_EQ(accounts::Users(fx.main()).count(), 1);
 }
 
@@ -315,5 +304,5 @@ TEST_F(UserDialogsTest, ADatabaseFailureIsShownAndTheRequestGoesOn)
     EXPECT_EQ(fx.messages().shown().back().icon, msgbox::Icon::Critical);
     EXPECT_TRUE(prompt->isVisible());
     ui::click(prompt, "cmdcancel");
-    EXPECT_TRUE(frmMain.isEnabled());
+    EXPECT_TRUE(main->isEnabled());
 }

@@ -1,25 +1,31 @@
 #include "accounts/account_set_chooser.h"
+#include "accounts/account_windows.h"
 #include "accounts/clear_data_form.h"
-#include "accounts/login_window.h"
-#include "accounts/main_window.h"
 #include "accounts/operation_log.h"
-#include "accounts/startup.h"
 #include "accounts/users.h"
 #include "accounts/zhangtaopassfrm.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "shell/connections.h"
+#include "shell/frmsplash.h"
 #include "shell/module1.h"
+#include "shell/programwindows.h"
+#include "shell/windowregistry.h"
 #include "testkit/fixture.h"
+#include "testkit/windows.h"
 #include "ui.h"
 
 #include <QDialog>
 #include <QFileInfo>
-#include <QMainWindow>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
-using testkit::TovalinTest;
+namespace {
+class AccountWindowsTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override { shell::registerProgramWindows(); }
+};
+} // namespace
 
 namespace {
 QDialog* dialog(QWidget* owner, const char* name)
@@ -29,19 +35,20 @@ QDialog* dialog(QWidget* owner, const char* name)
 }
 } // namespace
 
-// From an empty program folder: the chooser opens "create", the new set is
-// entered, the administrator logs in, and the main window takes over.
-TEST_F(TovalinTest, StartupCreatesASetLogsInAndOpensTheMainWindow)
+// From an empty program folder: the splash hands over to the chooser, which
+// opens "create"; the new set is entered, the administrator logs in, and the
+// main window takes over.
+TEST_F(AccountWindowsTest, StartupFromTheSplashCreatesASetLogsInAndOpensTheMainWindow)
 {
     QTemporaryDir fresh;
     module1().reset();
     shell::setProgramFolder(fresh.path());
 
-    accounts::Startup startup;
-    std::optional<bool> result;
-    QObject::connect(&startup, &accounts::Startup::finished, [&](bool ok) { result = ok; });
-    startup.start();
-    QWidget* chooser = startup.chooser();
+    auto* splash = static_cast<frmsplash*>(testkit::openWindow("frmsplash"));
+    splash->Timer1_Timer();
+    ui::settle();
+    EXPECT_FALSE(shell::findWindow("frmsplash"));
+    QWidget* chooser = shell::findWindow("AccountSetChooser");
     ASSERT_TRUE(chooser && chooser->isVisible());
     QDialog* create = dialog(chooser, "createset");
     ASSERT_TRUE(create) << "an empty list opens create";
@@ -54,23 +61,26 @@ TEST_F(TovalinTest, StartupCreatesASetLogsInAndOpensTheMainWindow)
     ui::type(create, "adminpass2", "boss123");
     ui::click(create, "cmdok");
     EXPECT_FALSE(create->isVisible());
-    EXPECT_EQ(startup.chooser()->selectedName(), "总店2024");
+    EXPECT_EQ(static_cast<accounts::AccountSetChooser*>(chooser)->selectedName(), "总店2024");
 
     ui::click(chooser, "cmdchoose");
-    QWidget* login = startup.login();
+    ui::settle();
+    EXPECT_FALSE(shell::findWindow("AccountSetChooser"));
+    QWidget* login = shell::findWindow("LoginWindow");
     ASSERT_TRUE(login && login->isVisible());
-    EXPECT_FALSE(chooser->isVisible());
     ui::type(login, "userid", "ADMIN");
     ui::type(login, "passtxt", "boss12");
     ui::click(login, "cmdok");
     EXPECT_EQ(fx.messages().last(), "用户ID或密码错误！");
-    EXPECT_FALSE(result);
+    EXPECT_FALSE(shell::mainWindow());
     ui::type(login, "passtxt", "boss123");
     ui::click(login, "cmdok");
-    ASSERT_EQ(result, std::optional<bool>(true));
+    ui::settle();
+    EXPECT_FALSE(shell::findWindow("LoginWindow"));
+    ASSERT_TRUE(shell::mainWindow());
+    EXPECT_TRUE(shell::mainWindow()->isVisible());
+    EXPECT_EQ(shell::mainWindow()->windowTitle(), "Qirvan - 总店2024");
 
-    QMainWindow frmMain; // what the shell opens on a successful start-up
-    frmMain.show();
     const db::AccountSetFiles f = db::accountSetFiles(fresh.path(), "总店2024");
     const Module1& m = module1();
     EXPECT_EQ(m.gSetName, "总店2024");
@@ -85,17 +95,15 @@ TEST_F(TovalinTest, StartupCreatesASetLogsInAndOpensTheMainWindow)
     EXPECT_TRUE(log.contains("新建账套\t总店2024")) << log.toStdString();
     EXPECT_TRUE(log.contains("选择账套\t总店2024"));
     EXPECT_FALSE(log.contains("boss123"));
-    ui::settle();
+    shell::unloadAllWindows();
     shell::closeDatabases();
 }
 
-TEST_F(TovalinTest, ChooserPreselectsTheChosenSetAndDeletesAfterConfirmationAndPassword)
+TEST_F(AccountWindowsTest, ChooserPreselectsTheChosenSetAndDeletesAfterConfirmationAndPassword)
 {
     accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
     ASSERT_EQ(sets.create({"Shop", "shoppw", "adminpw"}), "");
-    accounts::AccountSetChooser chooser(shell::baseDb(), fx.programFolder());
-    chooser.show();
-    chooser.start();
+    auto& chooser = *static_cast<accounts::AccountSetChooser*>(testkit::openWindow("AccountSetChooser"));
     EXPECT_EQ(chooser.selectedName(), testkit::kSetName);
     EXPECT_FALSE(dialog(&chooser, "createset"));
 
@@ -121,30 +129,26 @@ TEST_F(TovalinTest, ChooserPreselectsTheChosenSetAndDeletesAfterConfirmationAndP
     ui::settle();
 }
 
-TEST_F(TovalinTest, LoginCancelEndsTheStartup)
+TEST_F(AccountWindowsTest, CancellingTheLoginLeavesNoWindowOpen)
 {
-    accounts::Startup startup;
-    std::optional<bool> result;
-    QObject::connect(&startup, &accounts::Startup::finished, [&](bool ok) { result = ok; });
-    startup.start();
-    ui::click(startup.chooser(), "cmdchoose");
-    ASSERT_TRUE(startup.login());
-    startup.login()->close();
-    EXPECT_EQ(result, std::optional<bool>(false));
-    ui::settle();
+    accounts::startAfterSplash();
+    ui::click(shell::findWindow("AccountSetChooser"), "cmdchoose");
+    QWidget* login = shell::findWindow("LoginWindow");
+    ASSERT_TRUE(login);
+    ui::click(login, "cmdcancel");
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_FALSE(shell::mainWindow());
 }
 
-TEST_F(TovalinTest, ClearDataFormClearsAndTheRightsPromptStillFindsTheAdministrator)
+TEST_F(AccountWindowsTest, ClearDataFormClearsAndTheRightsPromptStillFindsTheAdministrator)
 {
-    QMainWindow frmMain;
-    frmMain.show();
-    accounts::setMainWindow(&frmMain);
+    QWidget* frmMain = testkit::openWindow("frmMain");
     fx.addArticle("6901234567890", "衬衫");
     fx.setBarcodeStructure({{"barcodelen", 13}});
     accounts::Users(fx.main()).add({"clerk", "张三", accounts::kOperatorGroup, {}}, "clerkpw");
 
-    frmMain.setEnabled(false);
-    QWidget* form = accounts::ClearDataForm::showForm();
+    QWidget* form = accounts::ClearDataForm::open();
+    EXPECT_FALSE(frmMain->isEnabled());
     EXPECT_EQ(form->windowTitle(), "清空数据库");
     ui::type(form, "passtxt", "wrong");
     ui::click(form, "cmdclear");
@@ -163,36 +167,34 @@ TEST_F(TovalinTest, ClearDataFormClearsAndTheRightsPromptStillFindsTheAdministra
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM admin").toInt(), 1);
     EXPECT_EQ(fx.main().value("SELECT barcodelen FROM config").toInt(), 13);
     EXPECT_TRUE(accounts::OperationLog(fx.programFolder()).text().contains("清空数据\t" + testkit::kSetName));
-    EXPECT_FALSE(frmMain.isEnabled());
+    EXPECT_FALSE(frmMain->isEnabled());
 
     ui::click(form, "cmdexit");
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(frmMain.isEnabled());
+    EXPECT_TRUE(frmMain->isEnabled());
     ui::settle();
 
     // The close box enables frmMain too.
-    frmMain.setEnabled(false);
-    accounts::ClearDataForm::showForm()->close();
-    EXPECT_TRUE(frmMain.isEnabled());
+    accounts::ClearDataForm::open()->close();
+    EXPECT_TRUE(frmMain->isEnabled());
     ui::settle();
 
     // The rights prompt finds the administrator with the new password.
     module1().gUserAddPending = true;
-    auto* prompt = accounts::zhangtaopassfrm::showPrompt({[] { return QString(); }, [] {}});
+    auto* prompt = accounts::zhangtaopassfrm::open();
     ui::type(prompt, "passtxt", "fresh123");
     ui::click(prompt, "cmdok");
+    ui::settle();
     QWidget* user = ui::window("userfrm");
     ASSERT_TRUE(user);
+    EXPECT_FALSE(frmMain->isEnabled());
     user->close();
-    ui::settle();
-    accounts::setMainWindow(nullptr);
+    EXPECT_TRUE(frmMain->isEnabled());
 }
 
-TEST_F(TovalinTest, ClearDataFormIsForAdministratorsOnly)
+TEST_F(AccountWindowsTest, ClearDataFormIsForAdministratorsOnly)
 {
     module1().gIsAdmin = false;
-    QWidget* form = accounts::ClearDataForm::showForm();
+    QWidget* form = accounts::ClearDataForm::open();
     EXPECT_FALSE(ui::find<QPushButton>(form, "cmdclear")->isEnabled());
-    form->close();
-    ui::settle();
 }
