@@ -69,26 +69,22 @@ userfrm::userfrm(QWidget* parent) : DependentWindow(parent)
 void userfrm::showEvent(QShowEvent* e)
 {
     DependentWindow::showEvent(e);
-    password_->clear();
-    password2_->clear();
+    for (QLineEdit* box : {userid_, username_, password_, password2_}) box->clear();
+    usergroup_->setCurrentIndex(-1);
+    usergroup_->setEditText(QString());
     if (module1().gUserModifyPending) {
         setWindowTitle(QStringLiteral("修改用户信息"));
-        fillFromSelectedRow();
+        guarded([this] { fillFromSelectedRow(); });
     } else {
         setWindowTitle(QStringLiteral("添加用户"));
     }
     userid_->setFocus();
 }
 
+// Each box only from a value that is not empty; the password boxes stay empty.
 void userfrm::fillFromSelectedRow()
 {
     const auto row = Users(shell::mainDb()).find(selectedUserId());
-    userid_->clear();
-    username_->clear();
-    usergroup_->setCurrentIndex(-1);
-    usergroup_->setEditText(QString());
-    password_->clear();
-    password2_->clear();
     if (!row) return;
     if (!row->id.isEmpty()) userid_->setText(row->id);
     if (!row->name.isEmpty()) username_->setText(row->name);

@@ -109,7 +109,9 @@ void userrightfrm::showEvent(QShowEvent* e)
     UserRights rights{};
     if (module1().gUserModifyPending) {
         setWindowTitle(QStringLiteral("用户权限修改 ..."));
-        if (const auto row = Users(shell::mainDb()).find(selectedUserId())) rights = row->rights;
+        guarded([&] {
+            if (const auto row = Users(shell::mainDb()).find(selectedUserId())) rights = row->rights;
+        });
     } else {
         setWindowTitle(QStringLiteral("用户权限设置"));
     }
