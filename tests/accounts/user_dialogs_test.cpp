@@ -1,4 +1,5 @@
 #include "accounts/users_page_link.h"
+#include "accounts/operation_log.h"
 #include "accounts/userfrm.h"
 #include "accounts/userrightfrm.h"
 #include "accounts/users.h"
@@ -173,6 +174,7 @@ TEST_F(UserDialogsTest, AddingAUserLeavesNoPasswordTextAnywhere)
         for (const QVariant& v : r) EXPECT_FALSE(v.toString().contains("Pw9"));
     for (const QVariantList& r : shell::baseDb().rows("SELECT * FROM zhangtao"))
         for (const QVariant& v : r) EXPECT_FALSE(v.toString().contains("Pw9"));
+    EXPECT_FALSE(accounts::OperationLog(fx.programFolder()).text().contains("Pw9"));
     const Module1& m = module1();
     for (const QString& s : {m.gEditUserId, m.gEditUserName, m.gEditUserPassword, m.gEditUserGroup})
         EXPECT_TRUE(s.isEmpty());
