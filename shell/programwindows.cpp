@@ -1,5 +1,6 @@
 #include "shell/programwindows.h"
 
+#include "accounts/account_windows.h"
 #include "masterdata/windows.h"
 #include "shell/shellwindows.h"
 
@@ -8,6 +9,7 @@ namespace shell {
 void registerProgramWindows()
 {
     registerShellWindows();
+    accounts::registerAccountWindows();
     masterdata::registerMasterDataWindows();
 }
 
