@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
+#include "shell/procedures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -389,7 +390,7 @@ void MasterDataForm::vSaveCompany()
     }
     try {
         CompanyRecord(shell::mainDb()).save(f);
-        CompanyRecord(shell::mainDb()).refreshHeader(module1());
+        vLoadCompanyHeader(shell::mainDb());
     } catch (const db::DbError&) {
         msgbox::info(kWriteFailed, m_.errorIcon);
         return;
@@ -429,7 +430,7 @@ void MasterDataForm::closeEvent(QCloseEvent* e)
 {
     if (m_.singleRecord) {
         try {
-            CompanyRecord(shell::mainDb()).refreshHeader(module1());
+            vLoadCompanyHeader(shell::mainDb());
         } catch (const db::DbError&) {
             // The header keeps what it holds; closing must not fail.
         }

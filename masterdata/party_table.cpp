@@ -175,14 +175,5 @@ void CompanyRecord::save(const PartyFields& f)
     t.commit();
 }
 
-void CompanyRecord::refreshHeader(Module1& m)
-{
-    const auto r = load();
-    if (!r) return;
-    if (!r->name.trimmed().isEmpty()) m.gCompanyName = r->name;
-    if (!r->tele.trimmed().isEmpty()) m.gCompanyTel = r->tele;
-    if (!r->fax.trimmed().isEmpty()) m.gCompanyFax = r->fax;
-    if (!r->address.trimmed().isEmpty()) m.gCompanyAddress = r->address;
-}
 
 } // namespace masterdata

@@ -75,9 +75,6 @@ public:
 
     std::optional<PartyFields> load();
     void save(const PartyFields& f);
-    // The company header of the shared state: each of name, tel, fax and
-    // address replaces its variable only when it is not blank.
-    void refreshHeader(Module1& m);
 
 private:
     db::Database& db_;

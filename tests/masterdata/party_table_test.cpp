@@ -3,6 +3,7 @@
 
 #include "platform/db/database.h"
 #include "shell/module1.h"
+#include "shell/procedures.h"
 #include "testkit/fixture.h"
 
 #include <gtest/gtest.h>
@@ -109,7 +110,7 @@ TEST_F(PartyTableTest, CompanyRecordIsOneRowAndFeedsTheHeader)
     EXPECT_EQ(row->fax, QStringLiteral("020"));
 
     module1().gCompanyAddress = QStringLiteral("旧");
-    r.refreshHeader(module1());
+    vLoadCompanyHeader(fx.main());
     EXPECT_EQ(module1().gCompanyName, QStringLiteral("二号公司"));
     EXPECT_EQ(module1().gCompanyTel, QStringLiteral("010-1"));
     EXPECT_EQ(module1().gCompanyAddress, QStringLiteral("北京"));
