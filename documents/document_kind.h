@@ -75,6 +75,7 @@ struct DocumentKind {
 
     Messages messages;
 
+    QString filterCaption; // frame of the head-list filter
     QString headGridCaption;
     QList<GridColumn> headGrid;
     QString lineGridCaption;

@@ -180,6 +180,33 @@ Totals DocumentService::totalsOfAllLines()
     return sumLines(main_.rows(QStringLiteral("SELECT summoneny, amount1 FROM %1").arg(kind_.lineTable)));
 }
 
+std::vector<QVariantList> DocumentService::lineGridRows(qint64 no1, const QStringList& fields)
+{
+    const QString select = QStringLiteral("SELECT rowid, %1 FROM %2").arg(fields.join(u','), kind_.lineTable);
+    if (no1 == 0) return main_.rows(select + QStringLiteral(" ORDER BY rowid"));
+    return main_.rows(select + QStringLiteral(" WHERE no1 = ? ORDER BY rowid"), {QString::number(no1)});
+}
+
+QStringList DocumentService::partyItems()
+{
+    const Party& p = kind_.party;
+    QStringList items;
+    for (const auto& r : main_.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(p.key, p.name, p.table)))
+        items << text(r.at(0)).trimmed() + u'|' + text(r.at(1)).trimmed();
+    return items;
+}
+
+QString DocumentService::partyName(const QString& id)
+{
+    // The key is a number; a blank id matches no party.
+    const Party& p = kind_.party;
+    bool ok = false;
+    const qint64 key = id.trimmed().toLongLong(&ok);
+    if (!ok) return {};
+    return text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.name, p.table, p.key), {key}))
+        .trimmed();
+}
+
 // ---------------------------------------------------------------------------
 // Heads
 

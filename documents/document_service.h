@@ -63,6 +63,13 @@ public:
     Totals totals(qint64 no1);
     // Every line of the kind (the line grid before a head is current).
     Totals totalsOfAllLines();
+    // Rows for the line grid: rowid, then the given fields, in entry order;
+    // every line of the kind when no1 is 0.
+    std::vector<QVariantList> lineGridRows(qint64 no1, const QStringList& fields);
+
+    // The party combo's items "id|name" (or "id|"), and a party's name by id.
+    QStringList partyItems();
+    QString partyName(const QString& id);
 
     // vNewDocument: adds the head dated `date` and numbers it; returns no1.
     qint64 vNewDocument(const QDate& date);

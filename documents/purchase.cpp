@@ -34,6 +34,7 @@ DocumentKind makePurchaseKind()
     k.messages.postQuestion = QStringLiteral("确定要记帐吗?记帐后将不能修改！");
     k.messages.partyNotChosen = QStringLiteral("供应商未选！");
     k.messages.lineNoParty = QStringLiteral("请选择供应商！");
+    k.filterCaption = QStringLiteral("进货单查询");
     k.headGridCaption = QStringLiteral("进货单");
     k.headGrid = {{"flag", QStringLiteral("记帐")},
                   {"table1", QStringLiteral("进货单号")},
