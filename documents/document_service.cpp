@@ -213,16 +213,16 @@ QString DocumentService::partyName(const QString& id)
 qint64 DocumentService::insertHead(const Head& h)
 {
     db::Transaction tx(main_);
-    auto q = main_.exec(QStringLiteral("INSERT INTO %1 (%2, %3, name, flag, w_moneny, f_moneny, memo) "
+    auto q = main_.run(QStringLiteral("INSERT INTO %1 (%2, %3, name, flag, w_moneny, f_moneny, memo) "
                                        "VALUES (?, ?, ?, ?, ?, ?, ?)")
                             .arg(kind_.headTable, kind_.dateColumn, kind_.party.headColumn),
                         {orNull(h.date), orNull(h.party), orNull(h.name), orNull(h.flag), orNull(h.w_moneny),
                          orNull(h.f_moneny), orNull(h.memo)});
-    const qint64 no1 = q.lastInsertId().toLongLong();
+    const qint64 no1 = q.lastInsertId.toLongLong();
     // The number is formed from the no1 the row was given, in the same
     // transaction, unless the caller brings its own (a reversal number).
     const QString number = h.table1.isEmpty() ? documentNumber(kind_.prefix, no1) : h.table1;
-    main_.exec(QStringLiteral("UPDATE %1 SET table1 = ? WHERE no1 = ?").arg(kind_.headTable), {number, no1});
+    main_.run(QStringLiteral("UPDATE %1 SET table1 = ? WHERE no1 = ?").arg(kind_.headTable), {number, no1});
     tx.commit();
     return no1;
 }
@@ -241,9 +241,9 @@ bool DocumentService::setParty(qint64 no1, const QString& comboText)
     if (t.isEmpty() || !t.contains(u'|')) return false;
     const QString key = keyBeforeBar(t);
     db::Transaction tx(main_);
-    main_.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, kind_.party.headColumn),
+    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, kind_.party.headColumn),
                {key, no1});
-    main_.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, kind_.party.lineColumn),
+    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, kind_.party.lineColumn),
                {key, QString::number(no1)});
     tx.commit();
     return true;
@@ -251,7 +251,7 @@ bool DocumentService::setParty(qint64 no1, const QString& comboText)
 
 void DocumentService::setDate(qint64 no1, const QDate& date)
 {
-    main_.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, kind_.dateColumn),
+    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, kind_.dateColumn),
                {isoDate(date), no1});
 }
 
@@ -282,7 +282,7 @@ void DocumentService::writeSegments(qint64 rowid, const QString& barcode)
         values << vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed();
     }
     values << rowid;
-    main_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(kind_.lineTable, sets.join(u',')), values);
+    main_.run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(kind_.lineTable, sets.join(u',')), values);
 }
 
 qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
@@ -314,15 +314,15 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
         amount = numVal(text(r->value(1)));
         money = numVal(text(r->value(2)));
     } else {
-        auto q = main_.exec(QStringLiteral("INSERT INTO %1 (no1, amount1, summoneny) VALUES (?, 0, 0)")
+        auto q = main_.run(QStringLiteral("INSERT INTO %1 (no1, amount1, summoneny) VALUES (?, 0, 0)")
                                 .arg(kind_.lineTable),
                             {no});
-        rowid = q.lastInsertId().toLongLong();
+        rowid = q.lastInsertId.toLongLong();
     }
     amount += qty;
     money += price * qty;
     const double unit = amount == 0 ? 0 : money / amount;
-    main_.exec(QStringLiteral("UPDATE %1 SET no1 = ?, %2 = ?, barcode = ?, amount1 = ?, summoneny = ?, price = ? "
+    main_.run(QStringLiteral("UPDATE %1 SET no1 = ?, %2 = ?, barcode = ?, amount1 = ?, summoneny = ?, price = ? "
                               "WHERE rowid = ?")
                    .arg(kind_.lineTable, kind_.party.lineColumn),
                {no, orNull(party), barcode, amount, money, unit, rowid});
@@ -344,7 +344,7 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
         kind_.hooks->lineRemoved(main_, text(old->value(0)), numVal(text(old->value(1))));
         kind_.hooks->lineEntered(main_, text(old->value(0)), qty);
     }
-    main_.exec(QStringLiteral("UPDATE %1 SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?").arg(kind_.lineTable),
+    main_.run(QStringLiteral("UPDATE %1 SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?").arg(kind_.lineTable),
                {price, qty, price * qty, rowid});
     tx.commit();
 }
@@ -355,7 +355,7 @@ void DocumentService::deleteLine(qint64 rowid)
     const auto old = main_.first(QStringLiteral("SELECT barcode, amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
                                  {rowid});
     if (old) kind_.hooks->lineRemoved(main_, text(old->value(0)), numVal(text(old->value(1))));
-    main_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(kind_.lineTable), {rowid});
+    main_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(kind_.lineTable), {rowid});
     tx.commit();
 }
 
@@ -363,8 +363,8 @@ void DocumentService::deleteDocument(qint64 no1)
 {
     db::Transaction tx(main_);
     for (const Line& l : lines(no1)) kind_.hooks->lineRemoved(main_, l.barcode, l.amount1);
-    main_.exec(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.lineTable), {QString::number(no1)});
-    main_.exec(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.headTable), {no1});
+    main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.lineTable), {QString::number(no1)});
+    main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.headTable), {no1});
     tx.commit();
 }
 
@@ -426,14 +426,14 @@ void DocumentService::vPostDocument(qint64 no1, const QDate& today)
     db::Transaction tx(main_);
     // Flag and bookings stand or fall together; a head posted meanwhile
     // (another user) is not booked twice.
-    auto q = main_.exec(QStringLiteral("UPDATE %1 SET flag = ? WHERE no1 = ? AND (flag IS NULL OR trim(flag) = '')")
+    auto q = main_.run(QStringLiteral("UPDATE %1 SET flag = ? WHERE no1 = ? AND (flag IS NULL OR trim(flag) = '')")
                             .arg(kind_.headTable),
                         {kPosted, no1});
-    if (q.numRowsAffected() != 1) throw db::DbError(QStringLiteral("此单据号已经记帐过"));
+    if (q.rowsAffected != 1) throw db::DbError(QStringLiteral("此单据号已经记帐过"));
     const Head h = *head(no1);
     const QString no = QString::number(no1);
     if (!kind_.postedLineTable.isEmpty())
-        main_.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(kind_.postedLineTable, kind_.lineTable),
+        main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(kind_.postedLineTable, kind_.lineTable),
                    {no});
     BookingContext ctx{main_, product_, today, h};
     for (const Line& l : lines(no1)) kind_.hooks->postLine(ctx, l);
@@ -445,8 +445,8 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
     db::Transaction tx(main_);
     const Head reversed = *head(no1);
     const QString scratch = kind_.reversalScratch;
-    main_.exec(QStringLiteral("DELETE FROM %1").arg(scratch));
-    main_.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ? ORDER BY rowid").arg(scratch, kind_.lineTable),
+    main_.run(QStringLiteral("DELETE FROM %1").arg(scratch));
+    main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ? ORDER BY rowid").arg(scratch, kind_.lineTable),
                {QString::number(no1)});
     const QString reversalNumber = nextReversalNumber(reversed.table1);
 
@@ -471,7 +471,7 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
         (pass == 0 ? result.reversalNo1 : result.copyNo1) = newNo1;
         h.no1 = newNo1;
 
-        main_.exec(QStringLiteral("UPDATE %1 SET no1 = ?, amount1 = -COALESCE(amount1, 0), "
+        main_.run(QStringLiteral("UPDATE %1 SET no1 = ?, amount1 = -COALESCE(amount1, 0), "
                                   "summoneny = -COALESCE(summoneny, 0)")
                        .arg(scratch),
                    {QString::number(newNo1)});
@@ -479,10 +479,10 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
         if (rows.empty()) continue;
         BookingContext ctx{main_, product_, today, h};
         for (const Line& r : rows) kind_.hooks->reversalCounters(ctx, pass, r);
-        main_.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.lineTable, scratch));
+        main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.lineTable, scratch));
         if (pass == 0) {
             if (!kind_.postedLineTable.isEmpty())
-                main_.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.postedLineTable, scratch));
+                main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.postedLineTable, scratch));
             for (const Line& r : rows) kind_.hooks->reversalStock(ctx, r);
         }
     }
@@ -497,13 +497,13 @@ void DocumentService::fillPrintTables(qint64 no1, const Totals& totals, const Pr
 {
     const auto h = head(no1);
     db::Transaction tx(main_);
-    main_.exec(QStringLiteral("DELETE FROM report_body"));
-    main_.exec(QStringLiteral("INSERT INTO report_body (barcode, m_huohao, price, amount1, summoneny) "
+    main_.run(QStringLiteral("DELETE FROM report_body"));
+    main_.run(QStringLiteral("INSERT INTO report_body (barcode, m_huohao, price, amount1, summoneny) "
                               "SELECT barcode, m_huohao, price, amount1, summoneny FROM %1 WHERE no1 = ? "
                               "ORDER BY barcode ASC")
                    .arg(kind_.lineTable),
                {QString::number(no1)});
-    main_.exec(QStringLiteral("DELETE FROM report_head"));
+    main_.run(QStringLiteral("DELETE FROM report_head"));
     QStringList cols, marks;
     QVariantList args;
     for (const auto& [column, source] : kind_.printHeader) {
@@ -521,7 +521,7 @@ void DocumentService::fillPrintTables(qint64 no1, const Totals& totals, const Pr
         marks << QStringLiteral("?");
         args << v;
     }
-    main_.exec(QStringLiteral("INSERT INTO report_head (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), args);
+    main_.run(QStringLiteral("INSERT INTO report_head (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), args);
     tx.commit();
 }
 

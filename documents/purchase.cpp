@@ -85,7 +85,7 @@ void revalueStockRow(db::Database& main, qint64 rowid, double oldQty, double qty
 {
     const double price = average != 0 ? average : linePrice;
     const double amount = oldQty + qty;
-    main.exec(QStringLiteral("UPDATE company_kc_body SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?"),
+    main.run(QStringLiteral("UPDATE company_kc_body SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?"),
               {price, amount, price * amount, rowid});
 }
 
@@ -112,7 +112,7 @@ double vRecordAverageCost(db::Database& main, const QString& barcode, double qty
     }
     // The cost is carried to 15 significant digits, never cut to cents.
     average = QString::number(average, 'g', 15).toDouble();
-    main.exec(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, ?, ?, ?)"),
+    main.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, ?, ?, ?)"),
               {b, average, cumulative, isoDate(today)});
     return average;
 }
@@ -135,7 +135,7 @@ void PurchaseHooks::postLine(BookingContext& ctx, const Line& line) const
     }
     // A barcode without stock: the line itself becomes its stock row.
     const QString cols = layout::kPurchaseLine.join(u',');
-    ctx.main.exec(QStringLiteral("INSERT INTO company_kc_body (%1) SELECT %1 FROM cycg_input "
+    ctx.main.run(QStringLiteral("INSERT INTO company_kc_body (%1) SELECT %1 FROM cycg_input "
                                  "WHERE no1 = ? AND barcode = ?")
                       .arg(cols),
                   {line.no1, line.barcode});
@@ -152,11 +152,11 @@ void PurchaseHooks::reversalStock(BookingContext& ctx, const Line& row) const
     if (!stock) {
         // Re-created from the scratch row, starting at quantity 0.
         const QString cols = (QStringList{"no1", "barcode", "idname"} + layout::kAttributes).join(u',');
-        auto q = ctx.main.exec(QStringLiteral("INSERT INTO company_kc_body (%1, amount1) SELECT %1, 0 FROM "
+        auto q = ctx.main.run(QStringLiteral("INSERT INTO company_kc_body (%1, amount1) SELECT %1, 0 FROM "
                                               "chonghong_in_company WHERE rowid = ?")
                                    .arg(cols),
                                {row.rowid});
-        stock = std::make_pair(q.lastInsertId().toLongLong(), 0.0);
+        stock = std::make_pair(q.lastInsertId.toLongLong(), 0.0);
     }
     const double average = vRecordAverageCost(ctx.main, row.barcode, row.amount1, row.price, ctx.today);
     revalueStockRow(ctx.main, stock->first, stock->second, row.amount1, average, row.price);
