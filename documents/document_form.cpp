@@ -177,7 +177,8 @@ void document_form::buildWindow()
 
     auto* headBox = new QGroupBox(kind_.headGridCaption, Frame1);
     (new QVBoxLayout(headBox))->addWidget(DBGrid1 = makeGrid("DBGrid1", kind_.headGrid, headBox));
-    DBGrid1->setMinimumWidth(290);
+    DBGrid1->horizontalHeader()->setDefaultSectionSize(86);
+    DBGrid1->setMinimumWidth(360);
     left->addWidget(headBox, 1);
 
     auto* Frame7 = new QGroupBox(kind_.filterCaption, Frame1);
