@@ -831,7 +831,7 @@ void document_form::vAddDocumentLine()
 {
     amounttxt->setFocus();
     const LineEntry e = enteredLine();
-    const Guard g = svc_->checkEntry(e);
+    const Guard g = svc_->checkEntry(e, currentNo1(), bLineLoaded_ ? loadedRowid_ : 0);
     if (!showGuard(g)) {
         if (g.text == kind_.messages.lineNoParty) Combo_id->setFocus();
         else if (e.barcode.trimmed().isEmpty()) amounttxt->setFocus();

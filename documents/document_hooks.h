@@ -26,9 +26,11 @@ class DocumentHooks {
 public:
     virtual ~DocumentHooks() = default;
 
-    // Stock test when a line is confirmed: the refusal text or "".
-    // oldQty is the quantity of the line being changed (0 for a new one).
-    virtual QString checkLine(db::Database& main, const QString& barcode, double qty, double oldQty) const
+    // Stock test when a line is confirmed: the refusal text or "". party is
+    // the head's party id; oldQty the quantity of the line being changed
+    // (0 for a new one).
+    virtual QString checkLine(db::Database& main, const QString& party, const QString& barcode, double qty,
+                              double oldQty) const
     {
         return {};
     }

@@ -258,13 +258,22 @@ void DocumentService::setDate(qint64 no1, const QDate& date)
 // ---------------------------------------------------------------------------
 // Lines
 
-Guard DocumentService::checkEntry(const LineEntry& e) const
+Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedRowid)
 {
     if (e.party.trimmed().isEmpty()) return Guard::refuse(kind_.messages.lineNoParty);
     if (e.barcode.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("未选条码"));
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
     if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
     if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return Guard::refuse(QStringLiteral("数量未输！"));
+    // The member's stock test, for kinds whose lines take goods out.
+    const auto h = no1 ? head(no1) : std::nullopt;
+    const double oldQty =
+        loadedRowid ? numVal(text(main_.value(QStringLiteral("SELECT amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
+                                              {loadedRowid})))
+                    : 0;
+    const QString refusal = kind_.hooks->checkLine(main_, h ? h->party.trimmed() : QString(), e.barcode.trimmed(),
+                                                   numVal(e.quantity), oldQty);
+    if (!refusal.isEmpty()) return Guard::refuse(refusal);
     return Guard::ok();
 }
 

@@ -78,8 +78,9 @@ public:
     bool setParty(qint64 no1, const QString& comboText);
     void setDate(qint64 no1, const QDate& date);
 
-    // Line entry. checkEntry gives the first refusal of the confirmation.
-    Guard checkEntry(const LineEntry& entry) const;
+    // Line entry. checkEntry gives the first refusal of the confirmation
+    // of a line of document no1, loadedRowid being the line it overwrites.
+    Guard checkEntry(const LineEntry& entry, qint64 no1 = 0, qint64 loadedRowid = 0);
     // Adds the line or merges it into the document's line of the same key;
     // returns the rowid of the line written.
     qint64 writeLine(qint64 no1, const LineEntry& entry);

@@ -334,4 +334,28 @@ TEST_F(PurchaseWindowTest, GuardsOfTheWindowAndPartyNameLeftUnchanged)
     EXPECT_EQ(w->mode(), document_form::Mode::Browse);
 }
 
+TEST_F(PurchaseWindowTest, PostingFailureIsReportedAndChangesNothing)
+{
+    fx.messages().answerYes();
+    click("toolbar", "add");
+    chooseParty(0);
+    enterLine("A001", "2", "10");
+    enterLine("B002", "1");
+    fx.messages().answerYes();
+    click("toolbar", "save");
+    fx.messages().answerYes();
+    fx.main().failAfter(6);
+    click("toolbar", "jizhang");
+    fx.main().failAfter(-1);
+    EXPECT_TRUE(fx.messages().last().startsWith("记帐失败，单据和库存保持不变。"));
+    EXPECT_EQ(cell("DBGrid1", 0, 0), "");
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM price_table").toInt(), 0);
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM company_kc_body").toInt(), 0);
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM company_amount").toInt(), 0);
+    // The user posts again once the database works.
+    fx.messages().answerYes();
+    click("toolbar", "jizhang");
+    EXPECT_EQ(cell("DBGrid1", 0, 0), "是");
+}
+
 } // namespace
