@@ -137,7 +137,10 @@ document_form::document_form(const DocumentKind& kind, QWidget* parent)
     Form_Load();
 }
 
-document_form::~document_form() = default;
+document_form::~document_form()
+{
+    closing_ = true; // children losing the focus while they go run no handler
+}
 
 QAction* document_form::toolbarButton(const QString& key) const
 {
@@ -581,6 +584,8 @@ void document_form::applyMode(Mode m)
 
 void document_form::Option1_Click()
 {
+    // The pair's toggles arrive in either order; the chosen option decides.
+    if (Option2->isChecked()) return Option2_Click();
     const bool manual = Option1->isChecked();
     for (QWidget* w : QList<QWidget*>{barcodetxt, pricetxt, amounttxt, addbarcodecmd} + QList<QWidget*>(entryLabels.begin(), entryLabels.end())) {
         w->setVisible(true);
@@ -945,6 +950,7 @@ void document_form::datetxt_Change()
 
 bool document_form::eventFilter(QObject* watched, QEvent* e)
 {
+    if (closing_) return false;
     if (watched == DBGrid->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
         if (me->button() == Qt::RightButton) vShowLinePopup(me->globalPosition().toPoint());

@@ -107,6 +107,7 @@ private:
     bool bLineLoaded_ = false;
     qint64 loadedRowid_ = 0;
     bool filling_ = false; // grids being refilled: no row-change handling
+    bool closing_ = false;
 
     QLabel* labhead = nullptr;
     QTableWidget* DBGrid1 = nullptr; // heads

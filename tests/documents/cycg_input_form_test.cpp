@@ -121,6 +121,14 @@ TEST_F(PurchaseWindowTest, EnabledStateFollowsTheThreeModes)
     fx.messages().answerYes();
     click("toolbar", "add");
     check(1);
+    // Collector input hides the boxes and shows the import button.
+    find<QRadioButton>("Option2")->click();
+    EXPECT_TRUE(find<QLineEdit>("barcodetxt")->isHidden());
+    EXPECT_FALSE(find<QWidget>("pandian")->isHidden());
+    find<QRadioButton>("Option1")->click();
+    EXPECT_FALSE(find<QLineEdit>("barcodetxt")->isHidden());
+    EXPECT_TRUE(find<QLineEdit>("barcodetxt")->isEnabled());
+    EXPECT_TRUE(find<QWidget>("pandian")->isHidden());
     chooseParty(0);
     fx.messages().answerYes();
     click("toolbar", "save");
