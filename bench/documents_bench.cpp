@@ -242,38 +242,33 @@ void report(benchmark::State& state, double ours, double bare, int n)
     state.counters["ratio"] = ours / bare;
 }
 
+// Times our operation and the bare SQL alternately, each from the same data.
+void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare)
+{
+    double oursTotal = 0, bareTotal = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const double o = timedAndRolledBack(ours);
+        bareTotal += timedAndRolledBack(bare);
+        state.SetIterationTime(o);
+        oursTotal += o;
+        ++n;
+    }
+    report(state, oursTotal, bareTotal, n);
+}
+
 void BM_PostPurchase10000(benchmark::State& state)
 {
     World& w = world();
     DocumentService svc(shell::mainDb(), shell::productDb(), purchaseKind());
-    double ours = 0, bare = 0;
-    int n = 0;
-    for (auto _ : state) {
-        const double o = timedAndRolledBack([&] { svc.vPostDocument(w.unposted, kToday); });
-        const double b = timedAndRolledBack([&] { barePost(shell::mainDb(), w.unposted); });
-        state.SetIterationTime(o);
-        ours += o;
-        bare += b;
-        ++n;
-    }
-    report(state, ours, bare, n);
+    compare(state, [&] { svc.vPostDocument(w.unposted, kToday); }, [&] { barePost(shell::mainDb(), w.unposted); });
 }
 
 void BM_ReversePurchase10000(benchmark::State& state)
 {
     World& w = world();
     DocumentService svc(shell::mainDb(), shell::productDb(), purchaseKind());
-    double ours = 0, bare = 0;
-    int n = 0;
-    for (auto _ : state) {
-        const double o = timedAndRolledBack([&] { svc.vReverseDocument(w.posted, kToday); });
-        const double b = timedAndRolledBack([&] { bareReverse(shell::mainDb(), w.posted); });
-        state.SetIterationTime(o);
-        ours += o;
-        bare += b;
-        ++n;
-    }
-    report(state, ours, bare, n);
+    compare(state, [&] { svc.vReverseDocument(w.posted, kToday); }, [&] { bareReverse(shell::mainDb(), w.posted); });
 }
 
 BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

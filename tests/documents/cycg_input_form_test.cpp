@@ -80,6 +80,15 @@ protected:
         QTest::keyClicks(a, QString::fromLatin1(qty));
         QTest::keyClick(a, Qt::Key_Return);
     }
+    // A new document of supplier 1 with 2 x A001 at 10 and 1 x B002 at its cost.
+    void newTwoLineDocument()
+    {
+        fx.messages().answerYes();
+        click("toolbar", "add");
+        chooseParty(0);
+        enterLine("A001", "2", "10");
+        enterLine("B002", "1");
+    }
     QString cell(const char* grid, int row, int col)
     {
         auto* item = find<QTableWidget>(grid)->item(row, col);
@@ -254,11 +263,7 @@ TEST_F(PurchaseWindowTest, UnusedSegmentColumnsAreHiddenAndCustomOnesNamed)
 
 TEST_F(PurchaseWindowTest, RowDeleteAndLoadedLineCorrection)
 {
-    fx.messages().answerYes();
-    click("toolbar", "add");
-    chooseParty(0);
-    enterLine("A001", "2", "10");
-    enterLine("B002", "1");
+    newTwoLineDocument();
 
     // Double-click loads a line; the next confirmation overwrites it.
     auto* grid = find<QTableWidget>("DBGrid");
@@ -344,11 +349,7 @@ TEST_F(PurchaseWindowTest, GuardsOfTheWindowAndPartyNameLeftUnchanged)
 
 TEST_F(PurchaseWindowTest, PostingFailureIsReportedAndChangesNothing)
 {
-    fx.messages().answerYes();
-    click("toolbar", "add");
-    chooseParty(0);
-    enterLine("A001", "2", "10");
-    enterLine("B002", "1");
+    newTwoLineDocument();
     fx.messages().answerYes();
     click("toolbar", "save");
     fx.messages().answerYes();
