@@ -895,11 +895,11 @@ void document_form::vLineGridRowChanged()
     if (lineCount() > 0 && bEntryMode_ && bLineLoaded_) vLoadLineForEdit();
 }
 
-void document_form::vShowLinePopup(const QPoint& pos)
+void document_form::vShowLinePopup()
 {
     if (!bEntryMode_) return;
-    module1().gPopupFormCode = qint16(kind_.rowDeleteCode);
-    if (const auto& popup = documentWindowServices().showLinePopup) popup(*this, pos);
+    // The main window's pop1: its "删行" comes back to vDelColData.
+    shell::vPopupRowDelete(kind_.rowDeleteCode);
 }
 
 void document_form::addbarcodecmd_Click()
@@ -953,7 +953,7 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
     if (closing_) return false;
     if (watched == DBGrid->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
-        if (me->button() == Qt::RightButton) vShowLinePopup(me->globalPosition().toPoint());
+        if (me->button() == Qt::RightButton) vShowLinePopup();
         return false;
     }
     if (e->type() == QEvent::FocusOut) {
@@ -971,7 +971,8 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
     const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
     if (watched == Combo_id) {
         if (enter) barcodetxt->setFocus();
-        return !ke->text().isEmpty() || enter; // every other typed key is dropped
+        const QString t = ke->text();
+        return enter || (!t.isEmpty() && t.at(0).isPrint()); // typed characters are dropped
     }
     if (watched == barcodetxt) {
         if (enter) barcodetxt_LostFocus();
@@ -983,8 +984,10 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
             else vAddDocumentLine();
             return true;
         }
+        // Only typed characters are filtered; editing keys and shortcuts
+        // (Backspace, Delete, Ctrl+A) pass.
         const QString t = ke->text();
-        if (t.isEmpty() || ke->key() == Qt::Key_Backspace) return false;
+        if (t.isEmpty() || !t.at(0).isPrint() || (ke->modifiers() & Qt::ControlModifier)) return false;
         const bool digit = t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 128;
         const bool point = watched == pricetxt && t == QLatin1String(".");
         return !(digit || point);

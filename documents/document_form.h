@@ -8,6 +8,7 @@
 
 #include "documents/document_kind.h"
 #include "documents/document_service.h"
+#include "shell/rowdelete.h"
 
 #include <QWidget>
 #include <memory>
@@ -26,7 +27,7 @@ class QToolBar;
 
 namespace documents {
 
-class document_form : public QWidget {
+class document_form : public QWidget, public shell::RowDeleteTarget {
     Q_OBJECT
 public:
     enum class Mode { Browse, NewEntry, EditEntry };
@@ -46,7 +47,7 @@ public:
 public slots:
     // Called by other windows: the main window's "删行", the scanned-file
     // import, the price-list picker.
-    void vDelColData();
+    void vDelColData() override;
     void cmdrefash_Click();
     void barcodetxt_LostFocus();
 
@@ -89,7 +90,7 @@ private:
     void vClearEntryBoxes();
     void vHeadGridRowChanged();
     void vLineGridRowChanged();
-    void vShowLinePopup(const QPoint& pos);
+    void vShowLinePopup();
     void datetxt_Change();
     void filterHeads(HeadFilter filter);
     void loadHeads(HeadFilter filter, std::optional<qint64> select);

@@ -1,10 +1,14 @@
 // The purchase window driven as a user drives it: modes, entry, posting,
 // reversal, row delete and print, through the controls by object name.
 #include "documents/cycg_input_form.h"
+#include "documents/documentwindows.h"
 #include "documents/window_services.h"
 #include "platform/db/database.h"
 #include "shell/module1.h"
+#include "shell/rowdelete.h"
+#include "shell/windowregistry.h"
 #include "testkit/fixture.h"
+#include "testkit/windows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,15 +32,14 @@ protected:
         fx.main().exec("INSERT INTO supplier_base (name) VALUES ('  ')");
         fx.addArticle("A001", "衬衫", "20.00", "12.00");
         fx.addArticle("B002", "长裤", "30.00", "15.5");
-        w = new cycg_input_form;
-        w->show();
-        w->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        registerDocumentWindows();
+        w = qobject_cast<cycg_input_form*>(testkit::openWindow("cycg_input_form"));
+        ASSERT_TRUE(w);
     }
     void TearDown() override
     {
         documentWindowServices() = {};
-        delete w.data();
+        shell::unloadAllWindows();
     }
 
     template <class T> T* find(const char* name)
@@ -238,11 +241,10 @@ TEST_F(PurchaseWindowTest, UnusedSegmentColumnsAreHiddenAndCustomOnesNamed)
     for (int c = 2; c <= 10; ++c) EXPECT_TRUE(grid->isColumnHidden(c)) << c;
     fx.setBarcodeStructure({{"barcodelen", 6}, {"sehao", 5}, {"sehaolen", 2}, {"define1", 1}, {"define1len", 1},
                             {"define1name", "面料"}});
-    delete w.data();
-    w = new cycg_input_form;
-    w->show();
-    w->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    testkit::closeWindow("cycg_input_form");
+    testkit::settle();
+    w = qobject_cast<cycg_input_form*>(testkit::openWindow("cycg_input_form"));
+    ASSERT_TRUE(w);
     grid = find<QTableWidget>("DBGrid");
     EXPECT_FALSE(grid->isColumnHidden(6)); // m_sehao
     EXPECT_FALSE(grid->isColumnHidden(8)); // m_define1
@@ -279,16 +281,14 @@ TEST_F(PurchaseWindowTest, RowDeleteAndLoadedLineCorrection)
     EXPECT_FALSE(w->bLineLoaded());
     EXPECT_EQ(cell("DBGrid", 0, 13), "￥38.00");
 
-    // The right button asks the main window's menu with this window's code.
-    QPoint asked;
-    documentWindowServices().showLinePopup = [&](document_form&, QPoint p) { asked = p; };
+    // The right button leaves this window's code for the main window's
+    // menu, whose "删行" deletes the current line and resets the code.
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(module1().gPopupFormCode, 1);
-    EXPECT_FALSE(asked.isNull());
-
     grid->setCurrentCell(1, 0);
     fx.messages().answerYes();
-    w->vDelColData(); // what the menu's "删行" calls
+    shell::vDeleteRow();
+    EXPECT_EQ(module1().gPopupFormCode, 0);
     EXPECT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(cell("DBGrid", 0, 0), "A001");
 }
