@@ -134,6 +134,7 @@ document_form::document_form(const DocumentKind& kind, QWidget* parent)
     setWindowTitle(kind.caption);
     setAttribute(Qt::WA_DeleteOnClose); // closing unloads; the next opening loads anew
     buildWindow();
+    resize(1024, 700);
     Form_Load();
 }
 
@@ -180,8 +181,8 @@ void document_form::buildWindow()
 
     auto* headBox = new QGroupBox(kind_.headGridCaption, Frame1);
     (new QVBoxLayout(headBox))->addWidget(DBGrid1 = makeGrid("DBGrid1", kind_.headGrid, headBox));
-    DBGrid1->horizontalHeader()->setDefaultSectionSize(86);
-    DBGrid1->setMinimumWidth(360);
+    DBGrid1->horizontalHeader()->setDefaultSectionSize(80);
+    DBGrid1->setMinimumWidth(340);
     left->addWidget(headBox, 1);
 
     auto* Frame7 = new QGroupBox(kind_.filterCaption, Frame1);
