@@ -14,7 +14,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -795,10 +794,11 @@ void document_form::vPrintDocument()
         return;
     }
     QApplication::restoreOverrideCursor();
-    const auto& run = documentWindowServices().runReport;
-    if (!run) return;
-    const QString path = QDir(shell::programFolder()).filePath(QStringLiteral("report/") + kind_.reportTemplate);
-    if (!run(path)) msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None);
+    Report1.setDataFile(module1().gMainDbPath);
+    Report1.setReportFileName(report::templateFile(shell::programFolder(), kind_.reportTemplate));
+    Report1.setWindowState(report::ReportControl::Maximized);
+    Report1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
+    Report1.start();
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "documents/document_kind.h"
 #include "documents/document_service.h"
+#include "platform/report/control.h"
 #include "shell/rowdelete.h"
 
 #include <QWidget>
@@ -136,7 +137,7 @@ private:
     QToolBar* toolbar = nullptr;
     QToolBar* Toolbar1 = nullptr;
     QToolBar* Toolbar2 = nullptr;
-    QFrame* sql_frm = nullptr;
+    report::ReportControl Report1;
 };
 
 } // namespace documents

@@ -138,6 +138,42 @@ CREATE TABLE IF NOT EXISTS zhuangui_base (
 );
 
 -- ---------------------------------------------------------------------------
+-- Print scratch tables: every print empties and refills them, and the report
+-- templates read them. report_body is filled by column position
+-- ("insert into report_body select barcode, m_huohao, price, amount1,
+-- summoneny from ..."), so its column order is fixed. report_head's columns
+-- are text slots whose meaning each print and its template agree on; Num and
+-- Moneny receive the totals already formatted.
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS report_head (
+    table1      TEXT COLLATE NOCASE,
+    Company_in  TEXT COLLATE NOCASE,
+    Tel_in      TEXT COLLATE NOCASE,
+    Fax_in      TEXT COLLATE NOCASE,
+    Address_in  TEXT COLLATE NOCASE,
+    Company_out TEXT COLLATE NOCASE,
+    Tel_out     TEXT COLLATE NOCASE,
+    Fax_out     TEXT COLLATE NOCASE,
+    Address_out TEXT COLLATE NOCASE,
+    date        TEXT COLLATE NOCASE,
+    buydate     TEXT COLLATE NOCASE,
+    backdate    TEXT COLLATE NOCASE,
+    backto      TEXT COLLATE NOCASE,
+    sort        TEXT COLLATE NOCASE,
+    Num         TEXT COLLATE NOCASE,
+    Moneny      TEXT COLLATE NOCASE
+);
+
+CREATE TABLE IF NOT EXISTS report_body (
+    barcode   TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    price     REAL,
+    amount1   REAL,
+    summoneny REAL
+);
+
+-- ---------------------------------------------------------------------------
 -- Company purchasing: heads, lines, reversal scratch, company stock, cost
 -- ---------------------------------------------------------------------------
 -- Tables of one copy group ("insert into A select * from B") must keep one
@@ -236,31 +272,3 @@ CREATE TABLE IF NOT EXISTS price_table (
     date    TEXT
 );
 CREATE INDEX IF NOT EXISTS price_table_key ON price_table(barcode, no1);
-
--- Print scratch shared by every print (the report layer defines the same
--- two tables): one header row of text slots, and the printed lines.
-CREATE TABLE IF NOT EXISTS report_head (
-    table1      TEXT,
-    Company_in  TEXT,
-    Tel_in      TEXT,
-    Fax_in      TEXT,
-    Address_in  TEXT,
-    Company_out TEXT,
-    Tel_out     TEXT,
-    Fax_out     TEXT,
-    Address_out TEXT,
-    date        TEXT,
-    buydate     TEXT,
-    backdate    TEXT,
-    backto      TEXT,
-    sort        TEXT,
-    Num         TEXT,
-    Moneny      TEXT
-);
-CREATE TABLE IF NOT EXISTS report_body (
-    barcode   TEXT COLLATE NOCASE,
-    m_huohao  TEXT COLLATE NOCASE,
-    price     REAL,
-    amount1   REAL,
-    summoneny REAL
-);

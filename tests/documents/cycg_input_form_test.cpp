@@ -4,6 +4,7 @@
 #include "documents/documentwindows.h"
 #include "documents/window_services.h"
 #include "platform/db/database.h"
+#include "platform/report/control.h"
 #include "shell/module1.h"
 #include "shell/rowdelete.h"
 #include "shell/windowregistry.h"
@@ -293,31 +294,38 @@ TEST_F(PurchaseWindowTest, RowDeleteAndLoadedLineCorrection)
     EXPECT_EQ(cell("DBGrid", 0, 0), "A001");
 }
 
-TEST_F(PurchaseWindowTest, PrintRunsTheTemplateOnlyAfterAGoodFill)
+TEST_F(PurchaseWindowTest, PrintRendersTheDocumentOnlyAfterAGoodFill)
 {
-    QString ran;
-    documentWindowServices().runReport = [&](const QString& path) {
-        ran = path;
-        return true;
-    };
     click("toolbar", "print");
     EXPECT_EQ(fx.messages().last(), "没有可打印的单！");
 
-    fx.messages().answerYes();
-    click("toolbar", "add");
-    chooseParty(0);
-    enterLine("A001", "2", "10");
+    module1().gCompanyName = QStringLiteral("本公司");
+    fx.addArticle("C003", "外套", "50.00", "40.00");
+    newTwoLineDocument();
+    enterLine("C003", "1000");
     fx.messages().answerYes();
     click("toolbar", "save");
+    report::clearLastReport();
     click("toolbar", "print");
-    EXPECT_TRUE(ran.endsWith("report/incompany.rpt"));
-    EXPECT_EQ(fx.main().value("SELECT Moneny FROM report_head").toString(), "￥20.00");
+    const report::Rendered& r = report::lastReport();
+    EXPECT_TRUE(r.reportFile.endsWith("incompany.rpt"));
+    const QString text = r.text;
+    const QString number = cell("DBGrid1", 0, 1);
+    EXPECT_TRUE(text.contains(number)) << text.toStdString();
+    EXPECT_TRUE(text.contains("本公司"));
+    EXPECT_TRUE(text.contains(QDate::currentDate().toString("yyyy-MM-dd")));
+    // Lines in barcode order, the totals as the window shows them.
+    const qsizetype a = text.indexOf("A001"), b = text.indexOf("B002"), c = text.indexOf("C003");
+    EXPECT_TRUE(a >= 0 && a < b && b < c) << text.toStdString();
+    EXPECT_EQ(find<QLabel>("Sumnumlab")->text(), "1,003");
+    EXPECT_TRUE(text.contains("1,003"));
+    EXPECT_TRUE(text.contains(find<QLabel>("SumMonenyLab")->text()));
 
     // A failing fill is reported and nothing is printed.
-    ran.clear();
+    report::clearLastReport();
     fx.main().exec("DROP TABLE report_body");
     click("toolbar", "print");
-    EXPECT_TRUE(ran.isEmpty());
+    EXPECT_TRUE(report::lastReport().reportFile.isEmpty());
     EXPECT_TRUE(fx.messages().last().startsWith("打印数据准备失败"));
 }
 
