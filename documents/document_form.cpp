@@ -1,13 +1,13 @@
 #include "documents/document_form.h"
 
 #include "documents/document_hooks.h"
-#include "documents/window_services.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
+#include "shell/windowregistry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,12 +27,6 @@
 #include <QVBoxLayout>
 
 namespace documents {
-
-DocumentWindowServices& documentWindowServices()
-{
-    static DocumentWindowServices services;
-    return services;
-}
 
 namespace {
 
@@ -909,7 +903,9 @@ void document_form::addbarcodecmd_Click()
         msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
         return;
     }
-    if (const auto& open = documentWindowServices().openBarcodePicker) open(*this);
+    // The price-list picker writes the chosen barcode into barcodetxt and
+    // calls barcodetxt_LostFocus; the main window waits disabled meanwhile.
+    shell::openDependentWindow(QStringLiteral("addbarcode"));
 }
 
 void document_form::Combo_id_LostFocus()

@@ -2,7 +2,6 @@
 // reversal, row delete and print, through the controls by object name.
 #include "documents/cycg_input_form.h"
 #include "documents/documentwindows.h"
-#include "documents/window_services.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
 #include "shell/module1.h"
@@ -16,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -39,7 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        documentWindowServices() = {};
         shell::unloadAllWindows();
     }
 
@@ -353,6 +353,31 @@ TEST_F(PurchaseWindowTest, GuardsOfTheWindowAndPartyNameLeftUnchanged)
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM cycg_head").toInt(), 0);
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM cycg_input").toInt(), 0);
     EXPECT_EQ(w->mode(), document_form::Mode::Browse);
+}
+
+TEST_F(PurchaseWindowTest, PickerButtonOpensThePriceListPicker)
+{
+    fx.messages().answerYes();
+    click("toolbar", "add");
+    auto* star = find<QPushButton>("addbarcodecmd");
+    star->click();
+    EXPECT_EQ(fx.messages().last(), "供应商未选！");
+
+    // A stand-in of the picker does what the price list's picker does.
+    shell::registerWindow("addbarcode", [this] {
+        auto* picker = new QWidget;
+        QTimer::singleShot(0, picker, [this, picker] {
+            find<QLineEdit>("barcodetxt")->setText("B002");
+            QMetaObject::invokeMethod(w, "barcodetxt_LostFocus");
+            picker->close();
+        });
+        return picker;
+    });
+    chooseParty(0);
+    star->click();
+    testkit::settle();
+    EXPECT_EQ(find<QLineEdit>("pricetxt")->text(), "15.50");
+    shell::unregisterWindow("addbarcode");
 }
 
 TEST_F(PurchaseWindowTest, PostingFailureIsReportedAndChangesNothing)
