@@ -872,13 +872,11 @@ void document_form::vLoadLineForEdit()
     if (!bEntryMode_ || lineCount() == 0) return;
     const int row = std::max(DBGrid->currentRow(), 0);
     loadedRowid_ = DBGrid->item(row, 0)->data(kRowKey).toLongLong();
-    const auto r = svc_->main().first(QStringLiteral("SELECT barcode, price, amount1 FROM %1 WHERE rowid = ?")
-                                          .arg(kind_.lineTable),
-                                      {loadedRowid_});
-    if (!r) return;
-    barcodetxt->setText(r->value(0).toString());
-    pricetxt->setText(r->value(1).toString());
-    amounttxt->setText(r->value(2).toString());
+    const auto line = svc_->storedLine(loadedRowid_);
+    if (!line) return;
+    barcodetxt->setText(line->barcode);
+    pricetxt->setText(line->price);
+    amounttxt->setText(line->quantity);
     barcodetxt->setEnabled(false);
     addbarcodecmd->setEnabled(false);
     bLineLoaded_ = true;

@@ -180,6 +180,14 @@ Totals DocumentService::totalsOfAllLines()
     return sumLines(main_.rows(QStringLiteral("SELECT summoneny, amount1 FROM %1").arg(kind_.lineTable)));
 }
 
+std::optional<LineEntry> DocumentService::storedLine(qint64 rowid)
+{
+    const auto r = main_.first(QStringLiteral("SELECT barcode, price, amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
+                               {rowid});
+    if (!r) return std::nullopt;
+    return LineEntry{QString(), text(r->value(0)), text(r->value(1)), text(r->value(2))};
+}
+
 std::vector<QVariantList> DocumentService::lineGridRows(qint64 no1, const QStringList& fields)
 {
     const QString select = QStringLiteral("SELECT rowid, %1 FROM %2").arg(fields.join(u','), kind_.lineTable);

@@ -47,7 +47,6 @@ public:
     DocumentService(db::Database& main, db::Database& product, const DocumentKind& kind);
 
     const DocumentKind& kind() const { return kind_; }
-    db::Database& main() { return main_; }
 
     // Prefix + no1 in at least five digits: GSJH00012, GSJH123456.
     static QString documentNumber(const QString& prefix, qint64 no1);
@@ -63,6 +62,8 @@ public:
     Totals totals(qint64 no1);
     // Every line of the kind (the line grid before a head is current).
     Totals totalsOfAllLines();
+    // A line's barcode, price and quantity as stored (for correcting it).
+    std::optional<LineEntry> storedLine(qint64 rowid);
     // Rows for the line grid: rowid, then the given fields, in entry order;
     // every line of the kind when no1 is 0.
     std::vector<QVariantList> lineGridRows(qint64 no1, const QStringList& fields);
