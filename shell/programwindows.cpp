@@ -2,6 +2,7 @@
 
 #include "accounts/account_windows.h"
 #include "masterdata/windows.h"
+#include "documents/documentwindows.h"
 #include "shell/shellwindows.h"
 
 namespace shell {
@@ -11,6 +12,7 @@ void registerProgramWindows()
     registerShellWindows();
     accounts::registerAccountWindows();
     masterdata::registerMasterDataWindows();
+    documents::registerDocumentWindows();
 }
 
 } // namespace shell
