@@ -59,6 +59,7 @@ QString cellText(const QVariant& v, GridColumn::Format format)
     switch (format) {
     case GridColumn::Format::Price: return QStringLiteral("￥") + QString::number(numVal(v.toString()), 'f', 2);
     case GridColumn::Format::Money: return fmtMoney(numVal(v.toString()));
+    case GridColumn::Format::Percent: return QString::number(numVal(v.toString()) * 100, 'f', 2) + u'%';
     case GridColumn::Format::Quantity:
     case GridColumn::Format::Text: break;
     }
@@ -328,8 +329,16 @@ QWidget* document_form::buildEntryFrame()
     amounttxt = new QLineEdit(Frame5);
     amounttxt->setObjectName("amounttxt");
     amounttxt->setMaxLength(5);
+    QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {"单价", pricetxt}};
+    if (kind_.lineDiscount) {
+        discounttxt = new QLineEdit(Frame5);
+        discounttxt->setObjectName("discounttxt");
+        discounttxt->setMaxLength(6);
+        entryBoxes.append({"扣率", discounttxt});
+    }
+    entryBoxes.append({"数量", amounttxt});
     int col = 0;
-    for (auto [caption, box] : {std::pair{"条码", barcodetxt}, std::pair{"单价", pricetxt}, std::pair{"数量", amounttxt}}) {
+    for (auto [caption, box] : entryBoxes) {
         auto* l = new QLabel(QString::fromUtf8(caption), Frame5);
         entryLabels << l;
         boxes->addWidget(l, 0, col);
@@ -341,6 +350,12 @@ QWidget* document_form::buildEntryFrame()
     addbarcodecmd->setFixedWidth(28);
     boxes->addWidget(addbarcodecmd, 1, col++);
     connect(addbarcodecmd, &QPushButton::clicked, this, &document_form::addbarcodecmd_Click);
+    amountlab = new QLabel(Frame5);
+    amountlab->setObjectName("amountlab");
+    amountlab1 = new QLabel(Frame5);
+    amountlab1->setObjectName("amountlab1");
+    boxes->addWidget(amountlab, 2, 0, 1, 2);
+    boxes->addWidget(amountlab1, 2, 2, 1, 2);
     Toolbar2 = new QToolBar(Frame5);
     Toolbar2->setObjectName("Toolbar2");
     QAction* ok = Toolbar2->addAction(QStringLiteral("确定"));
@@ -570,10 +585,20 @@ void document_form::applyMode(Mode m)
         barcodetxt->clear();
         pricetxt->clear();
         amounttxt->clear();
+        if (discounttxt) discounttxt->clear();
+        vClearStockLabels();
         barcodetxt->setEnabled(true);
         addbarcodecmd->setEnabled(true);
     }
     Option1_Click();
+}
+
+QList<QWidget*> document_form::entryWidgets() const
+{
+    QList<QWidget*> w{barcodetxt, pricetxt, amounttxt, amountlab, amountlab1};
+    if (discounttxt) w << discounttxt;
+    if (kind_.pricePicker) w << addbarcodecmd;
+    return w + QList<QWidget*>(entryLabels.begin(), entryLabels.end());
 }
 
 void document_form::Option1_Click()
@@ -581,7 +606,7 @@ void document_form::Option1_Click()
     // The pair's toggles arrive in either order; the chosen option decides.
     if (Option2->isChecked()) return Option2_Click();
     const bool manual = Option1->isChecked();
-    for (QWidget* w : QList<QWidget*>{barcodetxt, pricetxt, amounttxt, addbarcodecmd} + QList<QWidget*>(entryLabels.begin(), entryLabels.end())) {
+    for (QWidget* w : entryWidgets()) {
         w->setVisible(true);
         w->setEnabled(manual);
     }
@@ -590,13 +615,14 @@ void document_form::Option1_Click()
         addbarcodecmd->setEnabled(false);
     }
     pandian->setVisible(false);
+    if (!kind_.pricePicker) addbarcodecmd->setVisible(false);
 }
 
 void document_form::Option2_Click()
 {
     const bool collector = Option2->isChecked();
     if (collector) {
-        for (QWidget* w : QList<QWidget*>{barcodetxt, pricetxt, amounttxt, addbarcodecmd} + QList<QWidget*>(entryLabels.begin(), entryLabels.end()))
+        for (QWidget* w : entryWidgets())
             w->setVisible(false);
     }
     pandian->setVisible(collector);
@@ -650,7 +676,9 @@ void document_form::vEditDocument()
 
 void document_form::vSaveDocument()
 {
-    if (Combo_id->currentText().trimmed().isEmpty()) {
+    // A typed text that named no party of the list left the head without one.
+    const std::optional<Head> h = currentHead();
+    if (Combo_id->currentText().trimmed().isEmpty() || (h && h->party.trimmed().isEmpty())) {
         msgbox::info(kind_.messages.saveNoParty, kind_.messages.saveNoPartyIcon);
         Combo_id->setFocus();
         return;
@@ -733,7 +761,7 @@ void document_form::cmdrefash_Click() { vShowDocumentLines(); }
 
 void document_form::vPostDocument()
 {
-    if (!showGuard(DocumentService::guardPost(currentHead(), lineCount()))) return;
+    if (!showGuard(svc_->guardPostDocument(currentHead(), lineCount()))) return;
     if (!msgbox::ask(kind_.messages.postQuestion, msgbox::Icon::None)) return;
     const qint64 no1 = currentNo1();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -780,7 +808,7 @@ void document_form::vPrintDocument()
     shown.quantityText = Sumnumlab->text();
     shown.moneyText = SumMonenyLab->text();
     try {
-        svc_->fillPrintTables(currentNo1(), shown, {m.gCompanyName, m.gCompanyTel, m.gCompanyFax});
+        svc_->fillPrintTables(currentNo1(), shown, {m.gCompanyName, m.gCompanyTel, m.gCompanyFax, m.gCompanyAddress});
     } catch (const db::DbError& e) {
         // Never print what another print left in the shared tables.
         QApplication::restoreOverrideCursor();
@@ -800,7 +828,8 @@ void document_form::vPrintDocument()
 
 LineEntry document_form::enteredLine() const
 {
-    return {Combo_id->currentText(), barcodetxt->text(), pricetxt->text(), amounttxt->text()};
+    return {Combo_id->currentText(), barcodetxt->text(), pricetxt->text(), amounttxt->text(),
+            discounttxt ? discounttxt->text() : QString()};
 }
 
 void document_form::barcodetxt_LostFocus()
@@ -824,13 +853,61 @@ void document_form::barcodetxt_LostFocus()
         return;
     }
     pricetxt->setText(price);
+    if (discounttxt) discounttxt->setText(QStringLiteral("1"));
+    try {
+        const auto labels = svc_->stockLabels(currentNo1(), barcode);
+        amountlab->setText(labels.first);
+        amountlab1->setText(labels.second);
+    } catch (const db::DbError& e) {
+        reportFailure(QStringLiteral("条码查询失败。"), e);
+        return;
+    }
+    shownBarcode_ = barcode;
     amounttxt->setFocus();
+}
+
+void document_form::vClearStockLabels()
+{
+    amountlab->clear();
+    amountlab1->clear();
+    shownBarcode_.clear();
+}
+
+double document_form::listPrice()
+{
+    try {
+        return numVal(kind_.hooks->proposedPrice(shell::productDb(), barcodetxt->text().trimmed()));
+    } catch (const db::DbError&) {
+        return 0;
+    }
+}
+
+void document_form::pricetxt_LostFocus()
+{
+    if (discounttxt && !pricetxt->text().trimmed().isEmpty()) {
+        // An article listed at 0 has no rate: the box shows 0.00.
+        const double list = listPrice();
+        discounttxt->setText(QString::number(list != 0 ? numVal(pricetxt->text()) / list : 0.0, 'f', 2));
+    }
+    if (!pricetxt->text().isEmpty()) pricetxt->setText(QString::number(numVal(pricetxt->text()), 'f', 2));
+}
+
+void document_form::discounttxt_LostFocus()
+{
+    if (discounttxt->text().trimmed().isEmpty()) return;
+    pricetxt->setText(QString::number(numVal(discounttxt->text()) * listPrice(), 'f', 2));
 }
 
 void document_form::vAddDocumentLine()
 {
     amounttxt->setFocus();
     const LineEntry e = enteredLine();
+    // A member that shows stock figures books only the barcode they were
+    // shown for: a changed box is looked up again before it can be confirmed.
+    if (!bLineLoaded_ && !amountlab->text().isEmpty() && e.barcode.trimmed() != shownBarcode_) {
+        barcodetxt_LostFocus();
+        return;
+    }
     const Guard g = svc_->checkEntry(e, currentNo1(), bLineLoaded_ ? loadedRowid_ : 0);
     if (!showGuard(g)) {
         if (g.text == kind_.messages.lineNoParty) Combo_id->setFocus();
@@ -838,6 +915,8 @@ void document_form::vAddDocumentLine()
         else if (!parsePrice(e.price, nullptr)) pricetxt->setFocus();
         return;
     }
+    const QString question = svc_->entryQuestion(e, bLineLoaded_ ? loadedRowid_ : 0);
+    if (!question.isEmpty() && !msgbox::ask(question, msgbox::Icon::None)) return;
     try {
         if (bEntryMode_ && bLineLoaded_) {
             svc_->overwriteLine(loadedRowid_, e);
@@ -848,6 +927,8 @@ void document_form::vAddDocumentLine()
             barcodetxt->clear();
             pricetxt->clear();
             amounttxt->clear();
+            if (discounttxt) discounttxt->clear();
+            vClearStockLabels();
             vShowDocumentLines();
             return;
         }
@@ -864,6 +945,8 @@ void document_form::vAddDocumentLine()
     barcodetxt->clear();
     pricetxt->clear();
     amounttxt->clear();
+    if (discounttxt) discounttxt->clear();
+    vClearStockLabels();
     barcodetxt->setFocus();
 }
 
@@ -877,6 +960,15 @@ void document_form::vLoadLineForEdit()
     barcodetxt->setText(line->barcode);
     pricetxt->setText(line->price);
     amounttxt->setText(line->quantity);
+    if (discounttxt && !line->discount.trimmed().isEmpty()) discounttxt->setText(line->discount);
+    try {
+        const auto labels = svc_->stockLabels(currentNo1(), line->barcode);
+        amountlab->setText(labels.first);
+        amountlab1->setText(labels.second);
+        shownBarcode_ = line->barcode.trimmed();
+    } catch (const db::DbError&) {
+        vClearStockLabels();
+    }
     barcodetxt->setEnabled(false);
     addbarcodecmd->setEnabled(false);
     bLineLoaded_ = true;
@@ -910,6 +1002,8 @@ void document_form::Combo_id_LostFocus()
 {
     const QString t = Combo_id->currentText().trimmed();
     if (t.isEmpty() || currentNo1() == 0) return;
+    // Only an item of the list names a party; typed text changes nothing.
+    if (Combo_id->findText(t, Qt::MatchFixedString) < 0) return;
     try {
         // A shown name (no "|") holds no id and leaves the party as it is.
         if (!svc_->setParty(currentNo1(), t)) return;
@@ -957,8 +1051,8 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
         if (watched == barcodetxt) barcodetxt_LostFocus();
         if (watched == Combo_id) Combo_id_LostFocus();
-        if (watched == pricetxt && !pricetxt->text().isEmpty())
-            pricetxt->setText(QString::number(numVal(pricetxt->text()), 'f', 2));
+        if (watched == pricetxt) pricetxt_LostFocus();
+        if (discounttxt && watched == discounttxt) discounttxt_LostFocus();
         return false;
     }
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
@@ -973,9 +1067,9 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         if (enter) barcodetxt_LostFocus();
         return enter;
     }
-    if (watched == pricetxt || watched == amounttxt) {
+    if (watched == pricetxt || watched == amounttxt || (discounttxt && watched == discounttxt)) {
         if (enter) {
-            if (watched == pricetxt) amounttxt->setFocus();
+            if (watched != amounttxt) amounttxt->setFocus();
             else vAddDocumentLine();
             return true;
         }
@@ -984,7 +1078,7 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         const QString t = ke->text();
         if (t.isEmpty() || !t.at(0).isPrint() || (ke->modifiers() & Qt::ControlModifier)) return false;
         const bool digit = t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 128;
-        const bool point = watched == pricetxt && t == QLatin1String(".");
+        const bool point = watched != amounttxt && t == QLatin1String(".");
         return !(digit || point);
     }
     return QWidget::eventFilter(watched, e);

@@ -101,6 +101,11 @@ private:
     bool showGuard(const Guard& g);
     void reportFailure(const QString& what, const std::exception& e);
     LineEntry enteredLine() const;
+    QList<QWidget*> entryWidgets() const;
+    void vClearStockLabels();
+    double listPrice();
+    void pricetxt_LostFocus();
+    void discounttxt_LostFocus();
 
     const DocumentKind& kind_;
     std::unique_ptr<DocumentService> svc_;
@@ -131,6 +136,10 @@ private:
     QLineEdit* barcodetxt = nullptr;
     QLineEdit* pricetxt = nullptr;
     QLineEdit* amounttxt = nullptr;
+    QLineEdit* discounttxt = nullptr; // kinds whose lines keep a discount rate
+    QLabel* amountlab = nullptr;      // the member's two stock figures of the
+    QLabel* amountlab1 = nullptr;     // barcode looked up last
+    QString shownBarcode_;            // the barcode those figures belong to
     QList<QLabel*> entryLabels; // "条码", "单价", "数量"
     QPushButton* addbarcodecmd = nullptr;
     QPushButton* pandian = nullptr;

@@ -6,6 +6,7 @@
 #include "documents/document_types.h"
 
 #include <QDate>
+#include <QPair>
 #include <QString>
 
 namespace db {
@@ -31,6 +32,23 @@ public:
     // (0 for a new one).
     virtual QString checkLine(db::Database& main, const QString& party, const QString& barcode, double qty,
                               double oldQty) const
+    {
+        return {};
+    }
+    // Refusal of a barcode that the member cannot book ("" = accepted); the
+    // confirmation looks the barcode up again rather than trusting the
+    // look-up made when the box was left.
+    virtual QString checkBarcode(db::Database& product, const QString& barcode) const { return {}; }
+    // A Yes/No question asked before the line is written ("" = none): the
+    // entry may push the pending quantity over the stock.
+    virtual QString entryQuestion(db::Database& main, const QString& barcode, double qty, double oldQty) const
+    {
+        return {};
+    }
+    // The texts of the two stock labels of the entry area for a barcode
+    // looked up for a party (empty texts: the member shows no stock).
+    virtual QPair<QString, QString> stockLabels(db::Database& main, const QString& party,
+                                                const QString& barcode) const
     {
         return {};
     }

@@ -22,7 +22,7 @@ enum class Segment { None, Year, Month, Type, Ling, Sehao, Chima, Define1, Defin
 struct GridColumn {
     QString field;
     QString caption;
-    enum class Format { Text, Price, Quantity, Money } format = Format::Text;
+    enum class Format { Text, Price, Quantity, Money, Percent } format = Format::Text;
     Segment segment = Segment::None;
 };
 
@@ -37,7 +37,17 @@ struct Party {
 };
 
 // What a print puts into a report_head slot.
-enum class PrintSource { DocumentNumber, CompanyName, CompanyTel, CompanyFax, HeadDate, QuantityTotal, MoneyTotal };
+enum class PrintSource {
+    DocumentNumber,
+    CompanyName,
+    CompanyTel,
+    CompanyFax,
+    CompanyAddress,
+    PartyName, // the party's name as the combo shows it in browse
+    HeadDate,
+    QuantityTotal,
+    MoneyTotal
+};
 
 struct Messages {
     QString newQuestion;      // vNewDocument
@@ -47,6 +57,7 @@ struct Messages {
     QString postQuestion;     // vPostDocument
     QString partyNotChosen;   // barcode look-up and picker without a party
     QString lineNoParty;      // line confirmation without a party
+    QString postNoParty;      // posting a document without a party ("" = allowed)
 };
 
 // Hand-over to the scanned-file import.
@@ -72,6 +83,11 @@ struct DocumentKind {
     // Line columns besides no1 that make a line unique: a repeated entry
     // with the same values is merged into the existing line.
     QStringList mergeKey;
+    // The line keeps a discount rate (line price / list price), shown and
+    // typed in a discount box beside the price.
+    bool lineDiscount = false;
+    // The entry area has the "*" button that opens the price-list picker.
+    bool pricePicker = true;
 
     Messages messages;
 

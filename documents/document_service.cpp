@@ -182,10 +182,12 @@ Totals DocumentService::totalsOfAllLines()
 
 std::optional<LineEntry> DocumentService::storedLine(qint64 rowid)
 {
-    const auto r = main_.first(QStringLiteral("SELECT barcode, price, amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
-                               {rowid});
+    const QString discount = kind_.lineDiscount ? QStringLiteral("discount") : QStringLiteral("NULL");
+    const auto r = main_.first(
+        QStringLiteral("SELECT barcode, price, amount1, %2 FROM %1 WHERE rowid = ?").arg(kind_.lineTable, discount),
+        {rowid});
     if (!r) return std::nullopt;
-    return LineEntry{QString(), text(r->value(0)), text(r->value(1)), text(r->value(2))};
+    return LineEntry{QString(), text(r->value(0)), text(r->value(1)), text(r->value(2)), text(r->value(3))};
 }
 
 std::vector<QVariantList> DocumentService::lineGridRows(qint64 no1, const QStringList& fields)
@@ -270,19 +272,36 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
 {
     if (e.party.trimmed().isEmpty()) return Guard::refuse(kind_.messages.lineNoParty);
     if (e.barcode.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("未选条码"));
+    if (const QString r = kind_.hooks->checkBarcode(product_, e.barcode.trimmed()); !r.isEmpty())
+        return Guard::refuse(r, msgbox::Icon::Warning);
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
     if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
     if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return Guard::refuse(QStringLiteral("数量未输！"));
     // The member's stock test, for kinds whose lines take goods out.
     const auto h = no1 ? head(no1) : std::nullopt;
-    const double oldQty =
-        loadedRowid ? numVal(text(main_.value(QStringLiteral("SELECT amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
-                                              {loadedRowid})))
-                    : 0;
+    const double oldQty = loadedQuantity(loadedRowid);
     const QString refusal = kind_.hooks->checkLine(main_, h ? h->party.trimmed() : QString(), e.barcode.trimmed(),
                                                    numVal(e.quantity), oldQty);
     if (!refusal.isEmpty()) return Guard::refuse(refusal);
     return Guard::ok();
+}
+
+double DocumentService::loadedQuantity(qint64 rowid)
+{
+    if (!rowid) return 0;
+    return numVal(
+        text(main_.value(QStringLiteral("SELECT amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable), {rowid})));
+}
+
+QString DocumentService::entryQuestion(const LineEntry& e, qint64 loadedRowid)
+{
+    return kind_.hooks->entryQuestion(main_, e.barcode.trimmed(), numVal(e.quantity), loadedQuantity(loadedRowid));
+}
+
+QPair<QString, QString> DocumentService::stockLabels(qint64 no1, const QString& barcode)
+{
+    const auto h = no1 ? head(no1) : std::nullopt;
+    return kind_.hooks->stockLabels(main_, h ? h->party.trimmed() : QString(), barcode.trimmed());
 }
 
 void DocumentService::writeSegments(qint64 rowid, const QString& barcode)
@@ -343,6 +362,13 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
                               "WHERE rowid = ?")
                    .arg(kind_.lineTable, kind_.party.lineColumn),
                {no, orNull(party), barcode, amount, money, unit, rowid});
+    if (kind_.lineDiscount) {
+        // The rate of the (averaged) line price to the list price, to cents;
+        // an article listed at 0 gets 0 rather than a division by zero.
+        const double list = numVal(kind_.hooks->proposedPrice(product_, barcode));
+        main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),
+                   {list != 0 ? roundHalfAway(unit / list, 2) : 0.0, rowid});
+    }
     kind_.hooks->lineEntered(main_, barcode, qty);
     writeSegments(rowid, barcode);
     tx.commit();
@@ -363,6 +389,9 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
     }
     main_.run(QStringLiteral("UPDATE %1 SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?").arg(kind_.lineTable),
                {price, qty, price * qty, rowid});
+    if (kind_.lineDiscount)
+        main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),
+                   {numVal(e.discount), rowid});
     tx.commit();
 }
 
@@ -425,6 +454,16 @@ Guard DocumentService::guardPost(const std::optional<Head>& h, int lineCount)
     return Guard::ok();
 }
 
+Guard DocumentService::guardPostDocument(const std::optional<Head>& h, int lineCount) const
+{
+    const Guard g = guardPost(h, lineCount);
+    if (!g.pass) return g;
+    // Kinds that book stock for a party cannot post a document without one.
+    if (!kind_.messages.postNoParty.isEmpty() && h->party.trimmed().isEmpty())
+        return Guard::refuse(kind_.messages.postNoParty);
+    return g;
+}
+
 Guard DocumentService::guardReverse(const std::optional<Head>& h, int lineCount, bool right)
 {
     if (!right || !h) return Guard::silent();
@@ -448,6 +487,8 @@ void DocumentService::vPostDocument(qint64 no1, const QDate& today)
                         {kPosted, no1});
     if (q.rowsAffected != 1) throw db::DbError(QStringLiteral("此单据号已经记帐过"));
     const Head h = *head(no1);
+    if (!kind_.messages.postNoParty.isEmpty() && h.party.trimmed().isEmpty())
+        throw db::DbError(kind_.messages.postNoParty);
     const QString no = QString::number(no1);
     if (!kind_.postedLineTable.isEmpty())
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(kind_.postedLineTable, kind_.lineTable),
@@ -530,6 +571,8 @@ void DocumentService::fillPrintTables(qint64 no1, const Totals& totals, const Pr
         case PrintSource::CompanyName: v = values.companyName; break;
         case PrintSource::CompanyTel: v = values.companyTel; break;
         case PrintSource::CompanyFax: v = values.companyFax; break;
+        case PrintSource::CompanyAddress: v = values.companyAddress; break;
+        case PrintSource::PartyName: v = h ? partyName(h->party) : QString(); break;
         case PrintSource::HeadDate: v = h ? h->date : QString(); break;
         case PrintSource::QuantityTotal: v = totals.quantityText; break;
         case PrintSource::MoneyTotal: v = totals.moneyText; break;

@@ -30,11 +30,12 @@ struct LineEntry {
     QString barcode;
     QString price;
     QString quantity;
+    QString discount; // the discount box, for kinds whose lines keep one
 };
 
 // The header values a print takes from outside the document.
 struct PrintValues {
-    QString companyName, companyTel, companyFax;
+    QString companyName, companyTel, companyFax, companyAddress;
 };
 
 struct ReversalResult {
@@ -82,6 +83,10 @@ public:
     // Line entry. checkEntry gives the first refusal of the confirmation
     // of a line of document no1, loadedRowid being the line it overwrites.
     Guard checkEntry(const LineEntry& entry, qint64 no1 = 0, qint64 loadedRowid = 0);
+    // The member's Yes/No question before the checked line is written ("" = none).
+    QString entryQuestion(const LineEntry& entry, qint64 loadedRowid = 0);
+    // The member's two stock labels for a barcode looked up in document no1.
+    QPair<QString, QString> stockLabels(qint64 no1, const QString& barcode);
     // Adds the line or merges it into the document's line of the same key;
     // returns the rowid of the line written.
     qint64 writeLine(qint64 no1, const LineEntry& entry);
@@ -96,6 +101,8 @@ public:
     static Guard guardDelete(const std::optional<Head>& head);
     static Guard guardDeleteLine(const std::optional<Head>& head, int lineCount);
     static Guard guardPost(const std::optional<Head>& head, int lineCount);
+    // guardPost, then the kind's refusal of a document without a party.
+    Guard guardPostDocument(const std::optional<Head>& head, int lineCount) const;
     static Guard guardReverse(const std::optional<Head>& head, int lineCount, bool right);
 
     // vPostDocument after its question: flag "是" and every line booked.
@@ -110,6 +117,7 @@ private:
     Head readHead(const QSqlRecord& r) const;
     std::vector<Line> readLines(const QString& table, const QString& where, const QVariantList& args);
     void writeSegments(qint64 rowid, const QString& barcode);
+    double loadedQuantity(qint64 rowid);
     qint64 insertHead(const Head& h);
 
     db::Database& main_;

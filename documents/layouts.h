@@ -22,4 +22,11 @@ inline const QStringList kDeliveryLine =
     QStringList{"no1", "barcode", "idname", "price", "discount", "amount1", "summoneny"} + kAttributes;
 inline const QStringList kCompanyStock = kDeliveryLine;
 
+// S-PTY: counter and distributor stock rows (the sales line layout).
+inline const QStringList kCounterStock =
+    QStringList{"no1", "barcode", "idname", "price", "x_price", "discount", "amount1", "summoneny"} + kAttributes;
+
+// A combined query's work table: the line columns, then the stamps.
+inline const QStringList kDeliveryQuery = kDeliveryLine + QStringList{"buydate", "zhuangui_id"};
+
 } // namespace documents::layout

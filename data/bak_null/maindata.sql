@@ -272,3 +272,146 @@ CREATE TABLE IF NOT EXISTS price_table (
     date    TEXT
 );
 CREATE INDEX IF NOT EXISTS price_table_key ON price_table(barcode, no1);
+
+-- ---------------------------------------------------------------------------
+-- Deliveries to counters: lines, heads, posted lines, counter stock,
+-- reversal scratch, combined-query work table
+-- ---------------------------------------------------------------------------
+-- Copy group L-DEL: zhuangui_body, zhuangui_body_kc, chonghong_in_zgorsaler
+-- (and the distributor deliveries' saler_body) keep one column list in one
+-- order: no1, barcode, idname, price, discount, amount1, summoneny, then
+-- the ten attribute columns. documents/layouts.h holds the same list.
+
+-- Delivery lines (L-DEL); no1 is the head's no1 as text, idname the counter.
+CREATE TABLE IF NOT EXISTS zhuangui_body (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_body_no1     ON zhuangui_body(no1);
+CREATE INDEX IF NOT EXISTS zhuangui_body_barcode ON zhuangui_body(barcode, idname);
+
+-- Delivery heads ("ZGJH"). flag: Null = entered, "是" = posted, "冲" = reversal.
+CREATE TABLE IF NOT EXISTS zhuangui_head (
+    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
+    table1   TEXT COLLATE NOCASE,
+    buydate  TEXT,
+    id       TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    flag     TEXT COLLATE NOCASE,
+    w_moneny REAL,
+    f_moneny REAL,
+    memo     TEXT COLLATE NOCASE,
+    flag1    TEXT COLLATE NOCASE,
+    mark     TEXT COLLATE NOCASE,
+    flag2    TEXT COLLATE NOCASE,
+    mark1    TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_head_table1 ON zhuangui_head(table1);
+
+-- Posted delivery lines: the lines of every posted and reversal document,
+-- exactly the columns of zhuangui_body.
+CREATE TABLE IF NOT EXISTS zhuangui_body_kc (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_body_kc_key ON zhuangui_body_kc(barcode, idname);
+
+-- Counter stock, one row per barcode and counter (S-PTY: the sales line
+-- layout, with x_price); deliveries copy their lines into it by column name.
+CREATE TABLE IF NOT EXISTS zhuangui_kc_body (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    x_price   REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_kc_body_key ON zhuangui_kc_body(barcode, idname);
+
+-- Reversal scratch of deliveries to counters and to distributors: exactly
+-- the columns of zhuangui_body.
+CREATE TABLE IF NOT EXISTS chonghong_in_zgorsaler (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+
+-- Work table of the delivery combined query: the line columns, then the
+-- head's date and counter stamped on each copied line.
+CREATE TABLE IF NOT EXISTS query_zhuangui (
+    no1         TEXT COLLATE NOCASE,
+    barcode     TEXT COLLATE NOCASE,
+    idname      TEXT COLLATE NOCASE,
+    price       REAL,
+    discount    REAL,
+    amount1     REAL,
+    summoneny   REAL,
+    m_huohao    TEXT COLLATE NOCASE,
+    m_year      TEXT COLLATE NOCASE,
+    m_month     TEXT COLLATE NOCASE,
+    m_type      TEXT COLLATE NOCASE,
+    m_ling      TEXT COLLATE NOCASE,
+    m_sehao     TEXT COLLATE NOCASE,
+    m_chima     TEXT COLLATE NOCASE,
+    m_define1   TEXT COLLATE NOCASE,
+    m_define2   TEXT COLLATE NOCASE,
+    m_define3   TEXT COLLATE NOCASE,
+    buydate     TEXT,
+    zhuangui_id TEXT COLLATE NOCASE
+);

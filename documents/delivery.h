@@ -1,0 +1,43 @@
+// The delivery-to-counter member of the document design: goods leave the
+// company's stock for one counter. Its lines are tested against company
+// stock when they are entered and hold that stock as pending quantities
+// until the document is posted; posting moves them into the counter's
+// stock, reversal moves them back.
+#pragma once
+
+#include "documents/document_hooks.h"
+#include "documents/document_kind.h"
+
+namespace documents {
+
+const DocumentKind& deliveryKind();
+
+// The company's stock of a barcode: the sum of its company_kc_body rows.
+double vGetSourceStock(db::Database& main, const QString& barcode);
+
+// The counter's quantity of a barcode on delivery lines not yet posted:
+// its lines (of every counter when the id is empty) less its posted lines
+// (those without a counter when the id is empty); 0 without lines.
+double vGetUnpostedQuantity(db::Database& main, const QString& barcode, const QString& counterId);
+
+// The cost a new company stock row is valued at: the barcode's latest
+// price_table row, else the article's costprice, else 0.
+double vGetBarcodeCost(db::Database& main, db::Database& product, const QString& barcode);
+
+class DeliveryHooks : public DocumentHooks {
+public:
+    QString checkBarcode(db::Database& product, const QString& barcode) const override;
+    QString checkLine(db::Database& main, const QString& party, const QString& barcode, double qty,
+                      double oldQty) const override;
+    QString entryQuestion(db::Database& main, const QString& barcode, double qty, double oldQty) const override;
+    QPair<QString, QString> stockLabels(db::Database& main, const QString& party,
+                                        const QString& barcode) const override;
+    void lineEntered(db::Database& main, const QString& barcode, double qty) const override;
+    void lineRemoved(db::Database& main, const QString& barcode, double qty) const override;
+    QString proposedPrice(db::Database& product, const QString& barcode) const override;
+    void postLine(BookingContext& ctx, const Line& line) const override;
+    void reversalCounters(BookingContext& ctx, int pass, const Line& row) const override;
+    void reversalStock(BookingContext& ctx, const Line& row) const override;
+};
+
+} // namespace documents

@@ -1,0 +1,314 @@
+// The delivery member: entry against company stock with pending
+// quantities, posting into the counter's stock, reversal back into the
+// company's, and the print's scratch rows.
+#include "documents/delivery.h"
+#include "documents/document_service.h"
+#include "documents/layouts.h"
+#include "platform/db/database.h"
+#include "shell/module1.h"
+#include "testkit/fixture.h"
+
+#include <functional>
+
+using namespace documents;
+
+namespace {
+
+const QDate kToday(2026, 5, 20);
+const QString kCounter = QStringLiteral("12|一号柜");
+
+class DeliveryTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        fx.addArticle("D1", "外套", "20.00", "8.00");
+        fx.addArticle("D2", "长裤", "0", "5.00");
+        fx.main().exec("INSERT INTO zhuangui_base (zhuangui_id, name) VALUES (12, '一号柜'), (13, '二号柜')");
+        setCompanyStock("D1", 10, 8);
+        // The next delivery head is no1 12, "ZGJH00012".
+        fx.main().exec("INSERT INTO zhuangui_head (no1) VALUES (11)");
+        fx.main().exec("DELETE FROM zhuangui_head");
+    }
+    void setCompanyStock(const char* barcode, double qty, double price)
+    {
+        fx.main().exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', ?, ?, ?, ?)",
+                       {barcode, price, qty, price * qty});
+        fx.main().exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES (?, '', ?, 0)",
+                       {barcode, qty});
+    }
+    qint64 delivery(const QString& counter = kCounter)
+    {
+        const qint64 no1 = svc.vNewDocument(QDate(2026, 3, 1));
+        svc.setParty(no1, counter);
+        return no1;
+    }
+    double pending(const char* b = "D1")
+    {
+        return fx.main().value("SELECT amount1 FROM company_amount WHERE barcode = ?", {b}).toDouble();
+    }
+    QVariantList row(const QString& sql, const QVariantList& args = {})
+    {
+        const auto r = fx.main().first(sql, args);
+        QVariantList out;
+        if (r)
+            for (int i = 0; i < r->count(); ++i) out << r->value(i);
+        return out;
+    }
+
+    DocumentService svc{fx.main(), fx.product(), deliveryKind()};
+};
+
+TEST_F(DeliveryTest, CopyGroupTablesShareOneColumnList)
+{
+    for (const char* t : {"zhuangui_body", "zhuangui_body_kc", "chonghong_in_zgorsaler"})
+        EXPECT_EQ(fx.main().columns(t), layout::kDeliveryLine) << t;
+    EXPECT_EQ(fx.main().columns("zhuangui_kc_body"), layout::kCounterStock);
+    EXPECT_EQ(fx.main().columns("query_zhuangui"), layout::kDeliveryQuery);
+}
+
+TEST_F(DeliveryTest, LineEntryTestsCompanyStockAndTheCounterUnpostedQuantity)
+{
+    // Six pieces already on an unposted delivery to the same counter.
+    const qint64 other = delivery();
+    svc.writeLine(other, {kCounter, "D1", "20", "6"});
+    const qint64 doc = delivery();
+    EXPECT_DOUBLE_EQ(vGetUnpostedQuantity(fx.main(), "D1", "12"), 6);
+    EXPECT_DOUBLE_EQ(vGetUnpostedQuantity(fx.main(), "D1", "13"), 0);
+
+    struct Case {
+        const char* barcode;
+        const char* qty;
+        QString refusal;
+    } cases[] = {
+        {"D1", "5", "公司库存不足！"},
+        {"D1", "4", ""},
+        {"D2", "1", "公司没有库存！不能进货！"}, // in the price list, no stock
+        {"NOPE", "1", "此条码没有建挡,你需要先输入此条码的相关信息"},
+        {"", "1", "未选条码"},
+        {"D1", "0", "数量未输！"},
+    };
+    for (const auto& c : cases) {
+        const Guard g = svc.checkEntry({kCounter, c.barcode, "20", c.qty}, doc);
+        EXPECT_EQ(g.pass, c.refusal.isEmpty()) << c.barcode << " " << c.qty;
+        EXPECT_EQ(g.text, c.refusal) << c.barcode << " " << c.qty;
+    }
+    // Another counter's unposted lines do not count for this one.
+    const qint64 third = delivery("13|二号柜");
+    EXPECT_TRUE(svc.checkEntry({"13|二号柜", "D1", "20", "10"}, third).pass);
+    EXPECT_EQ(svc.stockLabels(doc, "D1"), qMakePair(QStringLiteral("公司库存：10"), QStringLiteral("已进货：6")));
+}
+
+TEST_F(DeliveryTest, RepeatedBarcodeMergesAtTheAveragePriceAndItsDiscount)
+{
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kCounter, "D1", "10.00", "2", "0.50"});
+    const qint64 line = svc.writeLine(doc, {kCounter, "D1", "20.00", "3", "1"});
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_body").toInt(), 1);
+    EXPECT_EQ(row("SELECT amount1, summoneny, price, discount, idname, m_huohao FROM zhuangui_body WHERE rowid = ?",
+                  {line}),
+              (QVariantList{5.0, 80.0, 16.0, 0.8, "12", "外套"}));
+    EXPECT_DOUBLE_EQ(pending(), 5);
+
+    // An article listed at 0 gets the rate 0, not a division by zero.
+    setCompanyStock("D2", 5, 5);
+    const qint64 zero = svc.writeLine(doc, {kCounter, "D2", "7", "1"});
+    EXPECT_DOUBLE_EQ(fx.main().value("SELECT discount FROM zhuangui_body WHERE rowid = ?", {zero}).toDouble(), 0);
+}
+
+TEST_F(DeliveryTest, CorrectionMovesThePendingQuantityByTheDifference)
+{
+    const qint64 doc = delivery();
+    const qint64 line = svc.writeLine(doc, {kCounter, "D1", "20", "5"});
+    EXPECT_DOUBLE_EQ(pending(), 5);
+    // Stock 10, unposted 5 (this very line): 9 passes, 11 does not.
+    EXPECT_TRUE(svc.checkEntry({kCounter, "D1", "20", "9"}, doc, line).pass);
+    EXPECT_EQ(svc.checkEntry({kCounter, "D1", "20", "11"}, doc, line).text, "公司库存不足！");
+    svc.overwriteLine(line, {kCounter, "D1", "18", "9", "0.90"});
+    EXPECT_DOUBLE_EQ(pending(), 9);
+    EXPECT_EQ(row("SELECT amount1, price, discount, summoneny FROM zhuangui_body WHERE rowid = ?", {line}),
+              (QVariantList{9.0, 18.0, 0.9, 162.0}));
+
+    // The pending question counts the difference as well.
+    fx.main().exec("UPDATE company_amount SET amount1 = 9.5 WHERE barcode = 'D1'");
+    EXPECT_TRUE(svc.entryQuestion({kCounter, "D1", "20", "9"}, line).isEmpty());
+    EXPECT_FALSE(svc.entryQuestion({kCounter, "D1", "20", "10"}, line).isEmpty());
+}
+
+TEST_F(DeliveryTest, RemovingLinesGivesThePendingQuantityBackOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DocumentService&, qint64, qint64)> remove;
+        double left;
+    } cases[] = {
+        {"cancel or delete document", [](DocumentService& s, qint64 doc, qint64) { s.deleteDocument(doc); }, 0},
+        {"delete line", [](DocumentService& s, qint64, qint64 line) { s.deleteLine(line); }, 2},
+    };
+    for (const auto& c : cases) {
+        fx.main().exec("DELETE FROM zhuangui_body");
+        fx.main().exec("UPDATE company_amount SET amount1 = 0");
+        const qint64 doc = delivery();
+        const qint64 line = svc.writeLine(doc, {kCounter, "D1", "20", "3"});
+        setCompanyStock("D2", 5, 5);
+        svc.writeLine(doc, {kCounter, "D2", "7", "2"});
+        c.remove(svc, doc, line);
+        EXPECT_DOUBLE_EQ(pending("D1"), 0) << c.name;
+        EXPECT_DOUBLE_EQ(fx.main().value("SELECT SUM(amount1) FROM company_amount WHERE barcode = 'D2'").toDouble(),
+                         c.left)
+            << c.name;
+        fx.main().exec("DELETE FROM company_kc_body WHERE barcode = 'D2'");
+        fx.main().exec("DELETE FROM company_amount WHERE barcode = 'D2'");
+    }
+}
+
+TEST_F(DeliveryTest, PostingMovesStockFromTheCompanyToTheCounter)
+{
+    const qint64 doc = delivery();
+    ASSERT_EQ(svc.head(doc)->table1, "ZGJH00012");
+    svc.writeLine(doc, {kCounter, "D1", "10.00", "3"});
+    ASSERT_TRUE(svc.guardPostDocument(svc.head(doc), 1).pass);
+    svc.vPostDocument(doc, kToday);
+
+    EXPECT_EQ(svc.head(doc)->flag, "是");
+    // The counter's new stock row is a copy of the line.
+    EXPECT_EQ(row("SELECT no1, idname, price, discount, amount1, summoneny, m_huohao FROM zhuangui_kc_body "
+                  "WHERE barcode = 'D1'"),
+              (QVariantList{QString::number(doc), "12", 10.0, 0.5, 3.0, 30.0, "外套"}));
+    EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"), (QVariantList{7.0, 56.0}));
+    EXPECT_EQ(row("SELECT idname, amountkc, amount1 FROM zhuangui_amount WHERE barcode = 'D1'"),
+              (QVariantList{"12", 3.0, 0.0}));
+    EXPECT_EQ(row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'D1'"), (QVariantList{7.0, 0.0}));
+    EXPECT_EQ(row("SELECT no1, amount1, summoneny FROM zhuangui_body_kc"),
+              (QVariantList{QString::number(doc), 3.0, 30.0}));
+    EXPECT_DOUBLE_EQ(vGetUnpostedQuantity(fx.main(), "D1", "12"), 0);
+
+    // A second delivery of the barcode adds to the row, valued at its price.
+    const qint64 next = delivery();
+    svc.writeLine(next, {kCounter, "D1", "12.00", "2"});
+    svc.vPostDocument(next, kToday);
+    EXPECT_EQ(row("SELECT amount1, summoneny FROM zhuangui_kc_body WHERE barcode = 'D1'"), (QVariantList{5.0, 60.0}));
+
+    const Guard again = svc.guardPostDocument(svc.head(doc), 1);
+    EXPECT_EQ(again.text, "此单据号已经记帐过");
+    EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError);
+}
+
+TEST_F(DeliveryTest, MissingCompanyStockRowIsValuedAtTheLatestCost)
+{
+    struct Case {
+        const char* name;
+        const char* costHistory; // "" = none
+        const char* costprice;
+        double price;
+    } cases[] = {{"price history", "6.5", "5.00", 6.5}, {"article cost", "", "5.00", 5}, {"nothing", "", "", 0}};
+    for (const auto& c : cases) {
+        fx.main().exec("DELETE FROM company_kc_body");
+        fx.main().exec("DELETE FROM price_table");
+        fx.product().exec("UPDATE bar SET costprice = ? WHERE Barcode = 'D1'",
+                          {*c.costprice ? QVariant(c.costprice) : QVariant()});
+        if (*c.costHistory)
+            fx.main().exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES ('D1', ?, 1, '2026-01-01')",
+                           {c.costHistory});
+        const qint64 doc = delivery();
+        fx.main().exec("INSERT INTO zhuangui_body (no1, barcode, idname, price, amount1, summoneny) "
+                       "VALUES (?, 'D1', '12', 10, 2, 20)",
+                       {QString::number(doc)});
+        svc.vPostDocument(doc, kToday);
+        EXPECT_EQ(row("SELECT price, amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"),
+                  (QVariantList{c.price, -2.0, -2 * c.price}))
+            << c.name;
+    }
+}
+
+TEST_F(DeliveryTest, PostingRefusesADocumentWithoutACounterAndFailsWhole)
+{
+    const qint64 bare = svc.vNewDocument(QDate(2026, 3, 1));
+    fx.main().exec("INSERT INTO zhuangui_body (no1, barcode, price, amount1, summoneny) VALUES (?, 'D1', 10, 1, 10)",
+                   {QString::number(bare)});
+    EXPECT_EQ(svc.guardPostDocument(svc.head(bare), 1).text, "请选择专柜！");
+    EXPECT_THROW(svc.vPostDocument(bare, kToday), db::DbError);
+    EXPECT_TRUE(svc.head(bare)->flag.isEmpty());
+
+    // A failure part way leaves the head unposted and every stock as it was.
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kCounter, "D1", "10.00", "3"});
+    const auto before = fx.main().rows("SELECT * FROM company_kc_body");
+    for (int at : {2, 4, 6, 9}) {
+        fx.main().failAfter(at);
+        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError);
+        fx.main().failAfter(-1);
+        EXPECT_TRUE(svc.head(doc)->flag.isEmpty());
+        EXPECT_EQ(fx.main().rows("SELECT * FROM company_kc_body"), before);
+        EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_kc_body").toInt(), 0);
+        EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_body_kc").toInt(), 0);
+    }
+}
+
+TEST_F(DeliveryTest, ReversalBooksTheGoodsBackAndReissuesACopy)
+{
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kCounter, "D1", "10.00", "3"});
+    svc.vPostDocument(doc, kToday);
+
+    const ReversalResult r = svc.vReverseDocument(doc, kToday);
+    const Head rev = *svc.head(r.reversalNo1);
+    const Head copy = *svc.head(r.copyNo1);
+    EXPECT_EQ(rev.table1, "ZGJH00012_1");
+    EXPECT_EQ(rev.flag, "冲");
+    EXPECT_EQ(rev.party, "12");
+    EXPECT_EQ(rev.date, "2026-03-01");
+    EXPECT_EQ(copy.table1, DocumentService::documentNumber("ZGJH", r.copyNo1));
+    EXPECT_TRUE(copy.flag.isEmpty());
+    EXPECT_EQ(svc.head(doc)->flag, "是");
+
+    const auto lineOf = [&](const char* table, qint64 no1) {
+        return row(QStringLiteral("SELECT amount1, summoneny, idname FROM %1 WHERE no1 = ?").arg(table),
+                   {QString::number(no1)});
+    };
+    EXPECT_EQ(lineOf("zhuangui_body", r.reversalNo1), (QVariantList{-3.0, -30.0, "12"}));
+    EXPECT_EQ(lineOf("zhuangui_body_kc", r.reversalNo1), (QVariantList{-3.0, -30.0, "12"}));
+    EXPECT_EQ(lineOf("zhuangui_body", r.copyNo1), (QVariantList{3.0, 30.0, "12"}));
+    EXPECT_TRUE(lineOf("zhuangui_body_kc", r.copyNo1).isEmpty());
+
+    EXPECT_EQ(row("SELECT amount1, summoneny FROM zhuangui_kc_body WHERE barcode = 'D1'"), (QVariantList{0.0, 0.0}));
+    EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"), (QVariantList{10.0, 80.0}));
+    EXPECT_EQ(row("SELECT amountkc FROM zhuangui_amount WHERE barcode = 'D1'"), (QVariantList{0.0}));
+    // The company's posted counter is back where it was before the posting;
+    // the copy holds its three pieces as pending.
+    EXPECT_EQ(row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'D1'"), (QVariantList{10.0, 3.0}));
+    EXPECT_DOUBLE_EQ(vGetUnpostedQuantity(fx.main(), "D1", "12"), 3);
+
+    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "ZGJH00012_2");
+    EXPECT_EQ(DocumentService::guardReverse(rev, 1, true).text, "冲红单不能冲红！");
+}
+
+TEST_F(DeliveryTest, ReversalRecreatesAMissingCounterStockRowFromTheLine)
+{
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kCounter, "D1", "10.00", "3"});
+    svc.vPostDocument(doc, kToday);
+    fx.main().exec("DELETE FROM zhuangui_kc_body");
+    svc.vReverseDocument(doc, kToday);
+    EXPECT_EQ(row("SELECT idname, price, discount, amount1, summoneny FROM zhuangui_kc_body"),
+              (QVariantList{"12", 10.0, 0.5, -3.0, -30.0}));
+}
+
+TEST_F(DeliveryTest, PrintFillsTheScratchTablesWithTheCounterAsReceiver)
+{
+    const qint64 doc = delivery();
+    setCompanyStock("A0", 5, 1);
+    fx.addArticle("A0", "帽子", "5.00");
+    svc.writeLine(doc, {kCounter, "D1", "20.00", "2"});
+    svc.writeLine(doc, {kCounter, "A0", "5.00", "1"});
+    const Totals t = svc.totals(doc);
+    svc.fillPrintTables(doc, t, {"本公司", "010-1", "010-2", "城南路1号"});
+    EXPECT_EQ(fx.main().rows("SELECT table1, Company_out, Tel_out, Fax_out, Address_out, Company_in, Num, Moneny "
+                             "FROM report_head"),
+              (std::vector<QVariantList>{{"ZGJH00012", "本公司", "010-1", "2026-03-01", "城南路1号", "一号柜", "3",
+                                          "￥45.00"}}));
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM report_head WHERE Fax_in IS NULL AND Tel_in IS NULL").toInt(), 1);
+    EXPECT_EQ(fx.main().rows("SELECT barcode, amount1 FROM report_body"),
+              (std::vector<QVariantList>{{"A0", 1.0}, {"D1", 2.0}}));
+}
+
+} // namespace
