@@ -1,6 +1,8 @@
 #include "shell/programwindows.h"
 
+#include "accounts/account_windows.h"
 #include "documents/documentwindows.h"
+#include "masterdata/windows.h"
 #include "shell/shellwindows.h"
 
 namespace shell {
@@ -8,6 +10,8 @@ namespace shell {
 void registerProgramWindows()
 {
     registerShellWindows();
+    accounts::registerAccountWindows();
+    masterdata::registerMasterDataWindows();
     documents::registerDocumentWindows();
 }
 
