@@ -1,6 +1,7 @@
 #include "documents/documentwindows.h"
 
 #include "documents/cycg_input_form.h"
+#include "documents/query_form.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -8,6 +9,7 @@ namespace documents {
 void registerDocumentWindows()
 {
     shell::registerWindow(QStringLiteral("cycg_input_form"), [] { return new cycg_input_form; });
+    shell::registerWindow(QStringLiteral("query_form"), [] { return new query_form; });
 }
 
 } // namespace documents
