@@ -1,6 +1,7 @@
 #include "documents/document_form.h"
 
 #include "documents/document_hooks.h"
+#include "documents/txtform.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
@@ -266,6 +267,7 @@ QWidget* document_form::buildEntryFrame()
     pandian->setObjectName("pandian");
     pandian->setToolTip(QStringLiteral("导入盘点器数据"));
     grid->addWidget(pandian, 1, 0);
+    connect(pandian, &QPushButton::clicked, this, &document_form::pandian_Click);
 
     // Head fields: serial number, date, party.
     auto* Frame6 = new QFrame(Frame4);
@@ -766,6 +768,18 @@ void document_form::vLeaveEntryMode() { applyMode(Mode::Browse); }
 void document_form::vCloseForm() { close(); }
 
 void document_form::cmdrefash_Click() { vShowDocumentLines(); }
+
+// vImportCollectorData: the scanned-file import into the current document.
+void document_form::pandian_Click()
+{
+    const ImportKind* k = findImportKind(kind_.import.kind);
+    if (!k) return;
+    if (Combo_id->currentText().trimmed().isEmpty()) {
+        msgbox::info(k->noParty);
+        return;
+    }
+    txtform::vImportCollectorData(k->kind, currentNo1(), this);
+}
 
 // ---------------------------------------------------------------------------
 // Posting, reversal, printing

@@ -69,6 +69,7 @@ public slots:
     void vAddDocumentLine();
     void vLoadLineForEdit();
     void addbarcodecmd_Click();
+    void pandian_Click();
     void Combo_id_LostFocus();
 
 protected:

@@ -274,6 +274,91 @@ CREATE TABLE IF NOT EXISTS price_table (
 CREATE INDEX IF NOT EXISTS price_table_key ON price_table(barcode, no1);
 
 -- ---------------------------------------------------------------------------
+-- Purchase combined query and the scanned-barcode file import
+-- ---------------------------------------------------------------------------
+
+-- Work table of the purchase combined query: the purchase line layout
+-- (L-PUR, copied column for column from cycg_input), then the stamps of the
+-- document's date and supplier name.
+CREATE TABLE IF NOT EXISTS cg_query (
+    no1           TEXT COLLATE NOCASE,
+    barcode       TEXT COLLATE NOCASE,
+    idname        TEXT COLLATE NOCASE,
+    price         REAL,
+    amount1       REAL,
+    summoneny     REAL,
+    m_huohao      TEXT COLLATE NOCASE,
+    m_year        TEXT COLLATE NOCASE,
+    m_month       TEXT COLLATE NOCASE,
+    m_type        TEXT COLLATE NOCASE,
+    m_ling        TEXT COLLATE NOCASE,
+    m_sehao       TEXT COLLATE NOCASE,
+    m_chima       TEXT COLLATE NOCASE,
+    m_define1     TEXT COLLATE NOCASE,
+    m_define2     TEXT COLLATE NOCASE,
+    m_define3     TEXT COLLATE NOCASE,
+    rkdate        TEXT,
+    supplier_name TEXT COLLATE NOCASE
+);
+
+-- Stocktaking scratch: pieces counted per barcode by the last import of
+-- their side (company, counters, distributors); l_amount and memo are
+-- rewritten by the stocktaking of the stock windows.
+CREATE TABLE IF NOT EXISTS company_padian (
+    barcode  TEXT COLLATE NOCASE,
+    memo     TEXT COLLATE NOCASE,
+    amount   REAL,
+    l_amount REAL
+);
+CREATE INDEX IF NOT EXISTS company_padian_barcode ON company_padian(barcode);
+CREATE TABLE IF NOT EXISTS zhuangui_padian (
+    barcode  TEXT COLLATE NOCASE,
+    memo     TEXT COLLATE NOCASE,
+    amount   REAL,
+    l_amount REAL
+);
+CREATE INDEX IF NOT EXISTS zhuangui_padian_barcode ON zhuangui_padian(barcode);
+CREATE TABLE IF NOT EXISTS saler_padian (
+    barcode  TEXT COLLATE NOCASE,
+    memo     TEXT COLLATE NOCASE,
+    amount   REAL,
+    l_amount REAL
+);
+CREATE INDEX IF NOT EXISTS saler_padian_barcode ON saler_padian(barcode);
+
+-- Opening-stock staging lists. The company list has one row per barcode;
+-- the counter and distributor lists one per barcode and party (id is the
+-- party's key as text, "-1" for a typed name that matched no party; flag 1
+-- on rows the import wrote).
+CREATE TABLE IF NOT EXISTS company_init_kc (
+    barcode   TEXT COLLATE NOCASE,
+    price     REAL,
+    amount1   REAL,
+    summoneny REAL
+);
+CREATE INDEX IF NOT EXISTS company_init_kc_barcode ON company_init_kc(barcode);
+CREATE TABLE IF NOT EXISTS zhuangui_init_kc (
+    id        TEXT COLLATE NOCASE,
+    name      TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    price     REAL,
+    amount1   REAL,
+    summoneny REAL,
+    flag      INTEGER
+);
+CREATE INDEX IF NOT EXISTS zhuangui_init_kc_key ON zhuangui_init_kc(barcode, id);
+CREATE TABLE IF NOT EXISTS saler_init_kc (
+    id        TEXT COLLATE NOCASE,
+    name      TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    price     REAL,
+    amount1   REAL,
+    summoneny REAL,
+    flag      INTEGER
+);
+CREATE INDEX IF NOT EXISTS saler_init_kc_key ON saler_init_kc(barcode, id);
+
+-- ---------------------------------------------------------------------------
 -- Deliveries to counters: lines, heads, posted lines, counter stock,
 -- reversal scratch, combined-query work table
 -- ---------------------------------------------------------------------------

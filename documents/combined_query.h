@@ -1,0 +1,56 @@
+// What a combined query window does to the data, apart from its widgets:
+// the head selection by the nine criteria, the copy of the matching lines
+// into the member's work table with their stamps, the totals and the fill
+// of the print scratch tables.
+#pragma once
+
+#include "documents/document_types.h"
+#include "documents/query_kind.h"
+
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+namespace documents {
+
+// The criteria as typed (each is used trimmed; blank adds no condition).
+struct QueryCriteria {
+    QString number, barcode, colour, name, from, to, posted, party, size;
+    QueryCriteria trimmed() const;
+};
+
+class CombinedQueryService {
+public:
+    CombinedQueryService(db::Database& main, const QueryKind& kind);
+
+    void clearWorkTable();
+    // vRunCombinedQuery's data work in one transaction: empties the work
+    // table, selects the heads and copies their matching lines. Returns the
+    // number of heads selected (0: nothing was copied).
+    int run(const QueryCriteria& criteria);
+    // Sums of amount1 and summoneny over the work table.
+    Totals totals();
+    int workRows();
+
+    // The party criterion: the id the heads must carry, "-2" when no party
+    // matches, "" when there is no party condition (two or more match).
+    QString partyCondition(const QString& text);
+    // vGetPartyName: the party's name by id taken as a number, or "".
+    QString vGetPartyName(const QString& id);
+
+    // Empties and refills report_body (the work table by barcode) and
+    // report_head (the stored criteria and the shown totals), whole or not.
+    void fillPrintTables(const QueryCriteria& stored, const QString& quantityText, const QString& moneyText);
+
+private:
+    db::Database& main_;
+    const QueryKind& kind_;
+};
+
+// "Contains" and "begins with" on typed text, matched literally (a typed
+// % or _ is a character, not a wildcard).
+QString escapeLike(const QString& text);
+
+} // namespace documents

@@ -1,0 +1,401 @@
+#include "documents/document_query_form.h"
+
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+#include "shell/formats.h"
+#include "shell/module1.h"
+#include "shell/procedures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace documents {
+
+namespace {
+
+struct ToolKey {
+    const char* key;
+    const char* caption;
+    const char* tooltip;
+};
+const ToolKey kToolbar2[] = {
+    {"sql", "查询", "查询"}, {"null", "清空", "清空查询条件"}, {"print", "打印", "打印"}, {"exit", "返回", "返回"}};
+
+QString cellText(const QVariant& v, GridColumn::Format format)
+{
+    if (v.isNull()) return {};
+    switch (format) {
+    case GridColumn::Format::Price: return QStringLiteral("￥") + QString::number(numVal(v.toString()), 'f', 2);
+    case GridColumn::Format::Money: return fmtMoney(numVal(v.toString()));
+    case GridColumn::Format::Quantity: return fmtQty(numVal(v.toString()));
+    case GridColumn::Format::Text: break;
+    }
+    return v.toString();
+}
+
+// The start of a segment in the loaded barcode structure (1 for columns
+// that are no segment), and the user's name of a custom segment.
+int segmentStart(Segment s)
+{
+    const Module1& m = module1();
+    switch (s) {
+    case Segment::Year: return m.gYearStart;
+    case Segment::Month: return m.gMonthStart;
+    case Segment::Type: return m.gTypeStart;
+    case Segment::Ling: return m.gLingStart;
+    case Segment::Sehao: return m.gSehaoStart;
+    case Segment::Chima: return m.gChimaStart;
+    case Segment::Define1: return m.gDefine1Start;
+    case Segment::Define2: return m.gDefine2Start;
+    case Segment::Define3: return m.gDefine3Start;
+    case Segment::None: break;
+    }
+    return 1;
+}
+
+QString customName(Segment s)
+{
+    const Module1& m = module1();
+    if (s == Segment::Define1) return m.gDefine1Name;
+    if (s == Segment::Define2) return m.gDefine2Name;
+    if (s == Segment::Define3) return m.gDefine3Name;
+    return {};
+}
+
+QComboBox* criterionBox(const QString& name, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+} // namespace
+
+QStringList distinctColumnValues(db::Database& db, const QString& table, const QString& field, const QString& order)
+{
+    QStringList out;
+    QSet<QString> seen;
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(field, table);
+    if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order;
+    for (const auto& r : db.rows(sql)) {
+        const QString v = r.at(0).toString().trimmed();
+        if (v.isEmpty() || seen.contains(v)) continue;
+        seen.insert(v);
+        out << v;
+    }
+    return out;
+}
+
+document_query_form::document_query_form(const QueryKind& kind, QWidget* parent)
+    : QWidget(parent), kind_(kind), svc_(std::make_unique<CombinedQueryService>(shell::mainDb(), kind))
+{
+    setObjectName(kind.window);
+    setWindowTitle(kind.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildWindow();
+    resize(1024, 680);
+    Form_Load();
+}
+
+QAction* document_query_form::toolbarButton(const QString& key) const
+{
+    return Toolbar2->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+}
+
+void document_query_form::buildWindow()
+{
+    auto* root = new QVBoxLayout(this);
+    auto* Frame4 = new QFrame(this);
+    Frame4->setObjectName("Frame4");
+    Frame4->setStyleSheet(QStringLiteral("#Frame4 { background: #a6caf0; }"));
+    auto* titleRow = new QHBoxLayout(Frame4);
+    labhead = new QLabel(kind_.title, Frame4);
+    labhead->setObjectName("labhead");
+    labhead->setStyleSheet(QStringLiteral("color: white; font: bold 12pt \"宋体\";"));
+    titleRow->addWidget(labhead, 0, Qt::AlignHCenter);
+    root->addWidget(Frame4);
+
+    auto* body = new QHBoxLayout;
+    root->addLayout(body, 1);
+    auto* Frame3 = new QGroupBox(QStringLiteral("综合查询"), this);
+    Frame3->setObjectName("Frame3");
+    Frame3->setFixedWidth(240);
+    auto* form = new QFormLayout(Frame3);
+    sehaocom = criterionBox("sehaocom", Frame3);
+    chimacom = criterionBox("chimacom", Frame3);
+    barcodecom = criterionBox("barcodecom", Frame3);
+    Huohaocom = criterionBox("Huohaocom", Frame3);
+    nocom = criterionBox("nocom", Frame3);
+    namecom = criterionBox("namecom", Frame3);
+    datecom = new QLineEdit(Frame3);
+    datecom->setObjectName("datecom");
+    tocom = new QLineEdit(Frame3);
+    tocom->setObjectName("tocom");
+    jizhangtxt = criterionBox("jizhangtxt", Frame3);
+    jizhangtxt->addItems({QStringLiteral("全部"), QStringLiteral("已记帐"), QStringLiteral("未记帐")});
+    jizhangtxt->setCurrentIndex(0);
+
+    // A date picker beside each date box writes its day into the box.
+    auto dateRow = [&](QLineEdit* box, QDateEdit*& picker, const char* name) {
+        auto* row = new QHBoxLayout;
+        picker = new QDateEdit(QDate::currentDate(), Frame3);
+        picker->setObjectName(name);
+        picker->setCalendarPopup(true);
+        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        picker->setFixedWidth(24);
+        row->addWidget(box);
+        row->addWidget(picker);
+        connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(isoDate(d)); });
+        return row;
+    };
+    form->addRow(QStringLiteral("色号"), sehaocom);
+    form->addRow(QStringLiteral("尺码"), chimacom);
+    form->addRow(QStringLiteral("条码"), barcodecom);
+    form->addRow(QStringLiteral("名称"), Huohaocom);
+    form->addRow(kind_.numberLabel, nocom);
+    if (!kind_.partyTable.isEmpty()) form->addRow(kind_.partyLabel, namecom);
+    else namecom->hide();
+    form->addRow(kind_.dateLabel, dateRow(datecom, datecom1, "datecom1"));
+    form->addRow(QStringLiteral("至"), dateRow(tocom, tocom1, "tocom1"));
+    form->addRow(QStringLiteral("是否记帐"), jizhangtxt);
+    body->addWidget(Frame3);
+
+    auto* right = new QVBoxLayout;
+    body->addLayout(right, 1);
+    DBGrid1 = new QTableWidget(0, int(kind_.grid.size()), this);
+    DBGrid1->setObjectName("DBGrid1");
+    QStringList captions;
+    for (const auto& c : kind_.grid) captions << c.caption;
+    DBGrid1->setHorizontalHeaderLabels(captions);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->verticalHeader()->setVisible(false);
+    right->addWidget(DBGrid1, 1);
+
+    auto* Frame2 = new QFrame(this);
+    Frame2->setObjectName("Frame2");
+    auto* totals = new QHBoxLayout(Frame2);
+    MonenyLab = new QLabel(Frame2);
+    MonenyLab->setObjectName("MonenyLab");
+    amountlab = new QLabel(Frame2);
+    amountlab->setObjectName("amountlab");
+    totals->addWidget(new QLabel(QStringLiteral("金额总计:"), Frame2));
+    totals->addWidget(MonenyLab);
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("数量总计:"), Frame2));
+    totals->addWidget(amountlab);
+    right->addWidget(Frame2);
+
+    Toolbar2 = new QToolBar(this);
+    Toolbar2->setObjectName("Toolbar2");
+    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const auto& k : kToolbar2) {
+        QAction* a = Toolbar2->addAction(QString::fromUtf8(k.caption));
+        a->setParent(Toolbar2);
+        a->setObjectName(QString::fromLatin1(k.key));
+        a->setToolTip(QString::fromUtf8(k.tooltip));
+        connect(a, &QAction::triggered, this, [this, key = QString::fromLatin1(k.key)] { Toolbar2_ButtonClick(key); });
+    }
+    root->addWidget(Toolbar2);
+}
+
+void document_query_form::Form_Load()
+{
+    try {
+        svc_->clearWorkTable();
+    } catch (const db::DbError& e) {
+        msgbox::info(e.message(), msgbox::Icon::Critical);
+    }
+    vShowWorkTable(false);
+    vClearQueryCriteria();
+    vShowCombinedQueryTotals();
+    // A list that cannot be filled stays empty; the window still opens.
+    auto fill = [this](QComboBox* box, db::Database& db, const QString& table, const QString& field,
+                       const QString& order = QString()) {
+        try {
+            vFillList(box, distinctColumnValues(db, table, field, order));
+        } catch (const db::DbError&) {
+        }
+    };
+    fill(Huohaocom, shell::productDb(), "bar", "name");
+    fill(nocom, shell::mainDb(), kind_.headTable, "table1", "no1");
+    fill(chimacom, shell::mainDb(), "m_chima", "memo");
+    fill(sehaocom, shell::mainDb(), "m_sehao", "memo");
+    Huohaocom->setEditText(QString());
+    if (!kind_.partyTable.isEmpty()) fill(namecom, shell::mainDb(), kind_.partyTable, "name");
+    fill(barcodecom, shell::productDb(), "bar", "barcode", "barcode ASC");
+    barcodecom->setEditText(QString());
+    vSetupSegmentColumns();
+}
+
+bool document_query_form::event(QEvent* e)
+{
+    // Form_Activate: a structure changed in the settings shows when the user
+    // comes back.
+    if (e->type() == QEvent::WindowActivate) vSetupSegmentColumns();
+    return QWidget::event(e);
+}
+
+void document_query_form::vFillList(QComboBox* box, const QStringList& values)
+{
+    const QString typed = box->currentText();
+    QStringList present;
+    for (int i = 0; i < box->count(); ++i) present << box->itemText(i);
+    for (const QString& v : values)
+        if (!present.contains(v)) box->addItem(v);
+    box->setEditText(typed);
+}
+
+void document_query_form::vSetupSegmentColumns()
+{
+    try {
+        vLoadBarcodeStructure(shell::mainDb());
+    } catch (const db::DbError&) {
+        return;
+    }
+    // A column is hidden once and stays hidden while the window is open.
+    for (int c = 0; c < kind_.grid.size(); ++c) {
+        const Segment s = kind_.grid[c].segment;
+        if (s == Segment::None) continue;
+        if (segmentStart(s) == 0)
+            DBGrid1->setColumnHidden(c, true);
+        else if (s == Segment::Define1 || s == Segment::Define2 || s == Segment::Define3)
+            DBGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem(customName(s)));
+    }
+}
+
+void document_query_form::Toolbar2_ButtonClick(const QString& key)
+{
+    if (key == "sql") {
+        vAgentPlay(QStringLiteral("reading"));
+        vRunCombinedQuery();
+    } else if (key == "null") {
+        vClearQueryCriteria();
+    } else if (key == "print") {
+        vPrintCombinedQuery();
+    } else if (key == "exit") {
+        vCloseForm();
+    }
+}
+
+QueryCriteria document_query_form::typedCriteria() const
+{
+    return QueryCriteria{nocom->currentText(), barcodecom->currentText(), sehaocom->currentText(),
+                         Huohaocom->currentText(), datecom->text(), tocom->text(), jizhangtxt->currentText(),
+                         namecom->currentText(), chimacom->currentText()}
+        .trimmed();
+}
+
+void document_query_form::vRunCombinedQuery()
+{
+    const QueryCriteria c = typedCriteria();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    int heads = 0;
+    QString failure;
+    try {
+        heads = svc_->run(c);
+    } catch (const db::DbError& e) {
+        failure = e.message();
+    }
+    vShowWorkTable(true);
+    // Totals always describe the grid shown, an empty one included.
+    vShowCombinedQueryTotals();
+    QApplication::restoreOverrideCursor();
+    if (!failure.isEmpty()) {
+        msgbox::info(failure, msgbox::Icon::Critical);
+        return;
+    }
+    if (heads == 0) {
+        vAgentStopAndPlay(QStringLiteral("decline"));
+        msgbox::info(kind_.noHeadMessage);
+        return;
+    }
+    stored_ = c;
+    if (DBGrid1->rowCount() > 0) DBGrid1->setFocus();
+    vAgentStopAndPlay(QStringLiteral("restpose"));
+    msgbox::info(QStringLiteral("查询结束！"));
+}
+
+void document_query_form::vShowWorkTable(bool byBarcode)
+{
+    QStringList fields;
+    for (const auto& c : kind_.grid) fields << c.field;
+    std::vector<QVariantList> rows;
+    try {
+        rows = shell::mainDb().rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                        .arg(fields.join(u','), kind_.workTable,
+                                             byBarcode ? QStringLiteral("barcode ASC") : QStringLiteral("no1")));
+    } catch (const db::DbError&) {
+    }
+    DBGrid1->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+        for (int c = 0; c < kind_.grid.size(); ++c)
+            DBGrid1->setItem(r, c, new QTableWidgetItem(cellText(rows[size_t(r)].at(c), kind_.grid[c].format)));
+}
+
+void document_query_form::vShowCombinedQueryTotals()
+{
+    Totals t;
+    t.quantityText = fmtQty(0);
+    t.moneyText = fmtMoney(0);
+    try {
+        t = svc_->totals();
+    } catch (const db::DbError&) {
+    }
+    amountlab->setText(t.quantityText);
+    MonenyLab->setText(t.moneyText);
+}
+
+void document_query_form::vClearQueryCriteria()
+{
+    for (QComboBox* c : {chimacom, barcodecom, nocom, namecom, sehaocom, Huohaocom}) c->setEditText(QString());
+    datecom->clear();
+    tocom->clear();
+}
+
+void document_query_form::vPrintCombinedQuery()
+{
+    if (kind_.reportTemplate.isEmpty()) return;
+    int rows = 0;
+    try {
+        rows = svc_->workRows();
+    } catch (const db::DbError&) {
+    }
+    if (rows == 0) {
+        msgbox::info(QStringLiteral("没有可打印的单！"));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        svc_->fillPrintTables(stored_, amountlab->text(), MonenyLab->text());
+    } catch (const db::DbError& e) {
+        // Printing now would show whatever an earlier print left there.
+        QApplication::restoreOverrideCursor();
+        msgbox::info(e.message(), msgbox::Icon::Critical);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    Report1.setDataFile(module1().gMainDbPath);
+    Report1.setReportFileName(report::templateFile(shell::programFolder(), kind_.reportTemplate));
+    Report1.setWindowState(report::ReportControl::Maximized);
+    Report1.start();
+}
+
+void document_query_form::vCloseForm() { close(); }
+
+} // namespace documents

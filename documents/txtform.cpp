@@ -1,0 +1,329 @@
+#include "documents/txtform.h"
+
+#include "documents/collector_file.h"
+#include "documents/document_hooks.h"
+#include "documents/document_kind.h"
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+#include "shell/formats.h"
+#include "shell/module1.h"
+#include "shell/procedures.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMetaObject>
+#include <stdexcept>
+
+namespace documents {
+
+namespace {
+
+struct SegmentColumn {
+    const char* column;
+    CodeTable table;
+    qint16 BarcodeStructure::*start;
+    qint16 BarcodeStructure::*length;
+};
+// The order in which a new line's segment columns are filled.
+const SegmentColumn kSegments[] = {
+    {"m_chima", CodeTable::m_chima, &BarcodeStructure::gChimaStart, &BarcodeStructure::gChimaLen},
+    {"m_sehao", CodeTable::m_sehao, &BarcodeStructure::gSehaoStart, &BarcodeStructure::gSehaoLen},
+    {"m_type", CodeTable::m_type, &BarcodeStructure::gTypeStart, &BarcodeStructure::gTypeLen},
+    {"m_ling", CodeTable::m_ling, &BarcodeStructure::gLingStart, &BarcodeStructure::gLingLen},
+    {"m_year", CodeTable::m_year, &BarcodeStructure::gYearStart, &BarcodeStructure::gYearLen},
+    {"m_month", CodeTable::m_month, &BarcodeStructure::gMonthStart, &BarcodeStructure::gMonthLen},
+    {"m_define1", CodeTable::m_define1, &BarcodeStructure::gDefine1Start, &BarcodeStructure::gDefine1Len},
+    {"m_define2", CodeTable::m_define2, &BarcodeStructure::gDefine2Start, &BarcodeStructure::gDefine2Len},
+    {"m_define3", CodeTable::m_define3, &BarcodeStructure::gDefine3Start, &BarcodeStructure::gDefine3Len},
+};
+
+// Barcodes compare without regard to case, as the tables do.
+QString key(const QString& barcode) { return barcode.toCaseFolded(); }
+
+void unknownBarcode(const QString& barcode)
+{
+    msgbox::info(QStringLiteral("没有给该条码：") + barcode + QStringLiteral("建档,该条码信息将不导入！"));
+}
+
+std::function<QString()>& fileChooser()
+{
+    static std::function<QString()> chooser;
+    return chooser;
+}
+
+// Counted pieces of one barcode in the scratch table, in order of arrival.
+struct Count {
+    QString barcode;
+    QString memo;
+    double amount = 0;
+};
+
+} // namespace
+
+ImportService::ImportService(db::Database& main, db::Database& product) : main_(main), product_(product) {}
+
+const ImportService::Article& ImportService::article(const QString& barcode)
+{
+    auto it = articles_.find(key(barcode));
+    if (it != articles_.end()) return *it;
+    Article a;
+    if (const auto r = product_.first(QStringLiteral("SELECT Name, Price FROM bar WHERE Barcode = ?"), {barcode})) {
+        a.found = true;
+        a.name = r->value(0).toString();
+        a.price = numVal(r->value(1).toString().trimmed());
+    }
+    return *articles_.insert(key(barcode), a);
+}
+
+ImportResult ImportService::run(const ImportKind& kind, const QString& file, qint64 docNo)
+{
+    // The file first: a cancelled dialog or an unreadable file leaves every
+    // table as it was (the staging lists of the opening stock included).
+    QFile f(file);
+    if (file.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly)) return {};
+    const QStringList lines = collectorLines(f.readAll());
+    f.close();
+
+    articles_.clear();
+    try {
+        db::Transaction tx(main_);
+        main_.run(QStringLiteral("DELETE FROM %1").arg(kind.tempTable));
+        if (kind.finish == ImportFinish::PartyOpening) {
+            readPartyOpening(kind, lines);
+        } else {
+            readDocumentPieces(kind, lines);
+            if (kind.finish == ImportFinish::DocumentLines) finishDocumentLines(kind, docNo);
+            if (kind.finish == ImportFinish::CompanyOpening) finishCompanyOpening(kind);
+        }
+        tx.commit();
+    } catch (const db::DbError& e) {
+        return {ImportResult::Status::Failed, e.message()};
+    } catch (const std::exception& e) {
+        return {ImportResult::Status::Failed, QString::fromUtf8(e.what())};
+    }
+    return {ImportResult::Status::Completed, {}};
+}
+
+void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList& lines)
+{
+    CollectorParser parser;
+    QHash<QString, int> index;
+    std::vector<Count> counts;
+    for (const QString& line : lines) {
+        const CollectorReading r = parser.read(line);
+        if (!article(r.barcode).found) {
+            unknownBarcode(r.barcode);
+            continue;
+        }
+        const QString k = key(r.barcode);
+        if (auto it = index.find(k); it != index.end()) {
+            counts[size_t(*it)].amount += 1;
+        } else {
+            index.insert(k, int(counts.size()));
+            counts.push_back({r.barcode, r.remark, 1});
+        }
+    }
+    const QString insert = QStringLiteral("INSERT INTO %1 (barcode, memo, amount) VALUES (?, ?, ?)").arg(kind.tempTable);
+    for (const Count& c : counts) main_.run(insert, {c.barcode, c.memo, c.amount});
+}
+
+void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& lines)
+{
+    struct Party {
+        bool found = false;
+        QString id, name;
+    };
+    QHash<QString, Party> parties;
+    auto party = [&](const QString& id) -> const Party& {
+        if (auto it = parties.find(id); it != parties.end()) return *it;
+        Party p;
+        bool whole = false;
+        const qint64 n = id.toLongLong(&whole);
+        if (whole) {
+            const auto r = main_.first(
+                QStringLiteral("SELECT %1, name FROM %2 WHERE %1 = ?").arg(kind.partyKey, kind.partyTable), {n});
+            if (r) p = {true, r->value(0).toString(), r->value(1).toString()};
+        }
+        return *parties.insert(id, p);
+    };
+
+    struct Row {
+        QString id, name, barcode;
+        double amount1 = 0, price = 0;
+    };
+    QHash<QString, int> index;
+    std::vector<Row> rows;
+    CollectorParser parser;
+    for (const QString& line : lines) {
+        const CollectorReading r = parser.read(line);
+        const Article& a = article(r.barcode);
+        if (!a.found) {
+            unknownBarcode(r.barcode);
+            continue;
+        }
+        if (r.party.isEmpty()) continue;
+        const Party& p = party(r.party);
+        if (!p.found) {
+            // The rows read so far stay; the lines after this one are not read.
+            msgbox::info(QStringLiteral("没有编号为：") + r.party + QStringLiteral("的") + kind.partyWord +
+                             QStringLiteral("建档，不能输入该条信息！"),
+                         msgbox::Icon::Warning);
+            break;
+        }
+        const QString k = key(r.barcode) + QChar(0) + p.id;
+        if (auto it = index.find(k); it != index.end()) {
+            rows[size_t(*it)].amount1 += 1;
+        } else {
+            index.insert(k, int(rows.size()));
+            rows.push_back({p.id, p.name, r.barcode, 1, a.price});
+        }
+    }
+    const QString insert = QStringLiteral("INSERT INTO %1 (id, name, barcode, price, amount1, summoneny, flag) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, 1)")
+                               .arg(kind.tempTable);
+    for (const Row& r : rows) main_.run(insert, {r.id, r.name, r.barcode, r.price, r.amount1, r.price * r.amount1});
+}
+
+void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
+{
+    const DocumentKind& doc = kind.document();
+    const QString no = QString::number(docNo);
+    // Imported lines carry the head's party like typed ones, so posting,
+    // cancelling and deleting them find the same stock rows.
+    const QString party =
+        main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE no1 = ?").arg(doc.party.headColumn, doc.headTable), {docNo})
+            .toString()
+            .trimmed();
+
+    QString where = QStringLiteral("no1 = ? AND barcode = ?");
+    const bool partyInKey = doc.mergeKey.contains(doc.party.lineColumn);
+    if (partyInKey) where += QStringLiteral(" AND %1 = ?").arg(doc.party.lineColumn);
+    const QString findLine = QStringLiteral("SELECT rowid, price, amount1 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
+                                 .arg(doc.lineTable, where);
+    const QString updateLine =
+        QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = ? WHERE rowid = ?").arg(doc.lineTable);
+
+    vLoadBarcodeStructure(main_);
+    const Module1& m = module1();
+    const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
+    for (const auto& c : counts) {
+        const QString barcode = c.at(0).toString();
+        const double amount = numVal(c.at(1).toString());
+        const Article& a = article(barcode);
+        if (!a.found) continue;
+        QVariantList args{no, barcode};
+        if (partyInKey) args << party;
+        if (const auto line = main_.first(findLine, args)) {
+            const double price = numVal(line->value(1).toString());
+            const double qty = numVal(line->value(2).toString()) + amount;
+            main_.run(updateLine, {qty, price * qty, line->value(0)});
+        } else {
+            QStringList cols{"no1", "barcode", doc.party.lineColumn, "amount1", "price"};
+            QVariantList values{no, barcode, party, amount, a.price};
+            if (kind.xPrice) cols << "x_price", values << a.price;
+            if (kind.discount) cols << "discount", values << 1;
+            cols << "m_huohao", values << a.name;
+            for (const auto& s : kSegments) {
+                if (m.*s.start == 0) continue;
+                cols << QLatin1String(s.column);
+                values << vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed();
+            }
+            cols << "summoneny", values << a.price * amount;
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+            main_.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(doc.lineTable, cols.join(u','), marks.join(u',')),
+                      values);
+        }
+        // The same pending quantity a typed line of the kind holds.
+        if (doc.hooks) doc.hooks->lineEntered(main_, barcode, amount);
+    }
+}
+
+void ImportService::finishCompanyOpening(const ImportKind& kind)
+{
+    const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
+    for (const auto& c : counts) {
+        const QString barcode = c.at(0).toString();
+        const double amount = numVal(c.at(1).toString());
+        const double price = article(barcode).price; // 0 for a barcode without an article
+        const auto row = main_.first(
+            QStringLiteral("SELECT rowid, amount1 FROM %1 WHERE barcode = ? ORDER BY rowid LIMIT 1").arg(kind.lineTable),
+            {barcode});
+        if (row) {
+            const double qty = numVal(row->value(1).toString()) + amount;
+            main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, price = ?, summoneny = ? WHERE rowid = ?").arg(kind.lineTable),
+                      {qty, price, qty * price, row->value(0)});
+        } else {
+            main_.run(QStringLiteral("INSERT INTO %1 (barcode, amount1, price, summoneny) VALUES (?, ?, ?, ?)")
+                          .arg(kind.lineTable),
+                      {barcode, amount, price, amount * price});
+        }
+    }
+}
+
+namespace txtform {
+
+namespace {
+void callBack(const ImportKind& kind)
+{
+    if (QWidget* w = shell::findWindow(kind.window)) QMetaObject::invokeMethod(w, kind.callback.toLatin1().constData());
+}
+} // namespace
+
+void Command1_Click()
+{
+    Module1& m = module1();
+    const ImportKind* kind = findImportKind(m.gImportKind);
+    if (!kind) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ImportResult result;
+    {
+        ImportService svc(shell::mainDb(), shell::productDb());
+        result = svc.run(*kind, m.gImportFile, m.gImportDocNo);
+    }
+    QApplication::restoreOverrideCursor();
+
+    switch (result.status) {
+    case ImportResult::Status::NotStarted: return;
+    case ImportResult::Status::Failed:
+        msgbox::info(QStringLiteral("导入失败，没有导入任何数据！\n") + result.error, msgbox::Icon::Critical);
+        callBack(*kind);
+        return;
+    case ImportResult::Status::Completed: break;
+    }
+    if (kind->finish == ImportFinish::DocumentLines) {
+        callBack(*kind);
+        msgbox::info(QStringLiteral("导入完毕！"));
+    } else {
+        msgbox::info(QStringLiteral("导入完毕！"));
+        callBack(*kind);
+    }
+}
+
+QString chooseFile(QWidget* parent)
+{
+    if (fileChooser()) return fileChooser()();
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择文件"), QString(), QStringLiteral("text(*.txt)"));
+}
+
+void setFileChooser(std::function<QString()> chooser) { fileChooser() = std::move(chooser); }
+
+void vImportCollectorData(const QString& kindName, qint64 docNo, QWidget* parent)
+{
+    const ImportKind* kind = findImportKind(kindName);
+    if (!kind) return;
+    Module1& m = module1();
+    m.gImportTempTable = kind->tempTable;
+    m.gImportLineTable = kind->lineTable;
+    m.gImportDocNo = docNo;
+    m.gImportKind = kind->kind;
+    m.gImportFile = chooseFile(parent);
+    Command1_Click();
+}
+
+} // namespace txtform
+
+} // namespace documents

@@ -1,0 +1,195 @@
+// The scanned-barcode file import: the collector-file parser, the import
+// into a purchase, the opening-stock staging lists, and the mends (the
+// file is checked before anything is emptied, a failure rolls back).
+#include "documents/collector_file.h"
+#include "documents/document_service.h"
+#include "documents/purchase.h"
+#include "documents/txtform.h"
+#include "platform/db/database.h"
+#include "shell/module1.h"
+#include "testkit/fixture.h"
+
+#include <QFile>
+#include <QStringEncoder>
+
+using namespace documents;
+
+namespace {
+
+TEST(CollectorParser, EachLineReadsRemarkPartyAndBarcode)
+{
+    // One file, read top to bottom: a repeat line keeps the line before.
+    const struct {
+        const char* line;
+        const char* remark;
+        const char* party;
+        const char* barcode;
+        bool repeat;
+    } rows[] = {
+        {"", "", "", "", true},                     // an empty first line: no barcode yet
+        {"a,123", "a", "", "123", false},
+        {"r,123,5", "r", "", "123", false},         // the 5 is not a quantity
+        {",456", "r", "", "123", true},             // its only comma is the first character
+        {",456,", "", "", "456", false},
+        {"789", "", "", "456", true},
+        {"", "", "", "456", true},
+        {"r,7,x,123", "r", "", "7", false},         // three commas: field 2 is the barcode
+        {"r,7,x,123,", "r", "7", "123", false},     // four commas: party 7, barcode field 4
+        {"q,555", "q", "7", "555", false},          // the party stays in force
+        {"r,8,x,124,y,z", "r", "8", "124", false},  // a fifth field keeps its commas
+        {"  s , 9 , x , 125 , ", "s", "9", "125", false},
+    };
+    CollectorParser p;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.line);
+        const CollectorReading got = p.read(QString::fromUtf8(r.line));
+        EXPECT_EQ(got.remark, QString::fromUtf8(r.remark));
+        EXPECT_EQ(got.party, QString::fromUtf8(r.party));
+        EXPECT_EQ(got.barcode, QString::fromUtf8(r.barcode));
+        EXPECT_EQ(got.repeat, r.repeat);
+    }
+    EXPECT_THROW(p.read(QString(32768, u'x')), std::length_error);
+}
+
+TEST(CollectorFile, DecodesGbkAndCutsAtEveryLineEnd)
+{
+    QStringEncoder gbk("GB18030");
+    const QByteArray bytes = QByteArray(gbk.encode(QStringLiteral("衬衫,1\r\n裤,2\r3\n\r\n4\r\n")));
+    EXPECT_EQ(collectorLines(bytes), (QStringList{"衬衫,1", "裤,2", "3", "", "4"}));
+    EXPECT_TRUE(collectorLines({}).isEmpty());
+}
+
+class ImportTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        fx.addArticle("123", QStringLiteral("衬衫"), "20.00", "12.00");
+        fx.addArticle("456", QStringLiteral("裤子"), "30.00", "15.00");
+        fx.main().run("INSERT INTO supplier_base (name) VALUES ('甲')");
+        txtform::setFileChooser([this] { return chosen; });
+    }
+    void TearDown() override { txtform::setFileChooser({}); }
+
+    // Writes a collector file in the collectors' code page.
+    QString file(const QString& text, const QString& name = QStringLiteral("scan.txt"))
+    {
+        const QString path = fx.programFolder() + "/" + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        QStringEncoder gbk("GB18030");
+        f.write(gbk.encode(text));
+        return path;
+    }
+    qint64 purchase()
+    {
+        DocumentService svc(fx.main(), fx.product(), purchaseKind());
+        const qint64 no1 = svc.vNewDocument(QDate(2026, 3, 1));
+        svc.setParty(no1, QStringLiteral("1|甲"));
+        return no1;
+    }
+    void importInto(const QString& kind, qint64 no1, const QString& path)
+    {
+        chosen = path;
+        txtform::vImportCollectorData(kind, no1, nullptr);
+    }
+    QString rowText(const QString& sql)
+    {
+        QStringList out;
+        for (const auto& r : fx.main().rows(sql)) {
+            QStringList cells;
+            for (const auto& v : r) cells << v.toString();
+            out << cells.join(u'|');
+        }
+        return out.join(u';');
+    }
+
+    QString chosen;
+};
+
+TEST_F(ImportTest, PurchaseCountsEveryLineAsOnePieceAndASecondImportAddsAgain)
+{
+    const qint64 no1 = purchase();
+    const QString path = file(QStringLiteral("a,123\r\n\r\nb,123\r\n456\r\n"));
+    importInto("companyin", no1, path);
+    // 456 has no comma: it counts a fourth piece of 123. The line carries the
+    // head's supplier; it is priced at the article's price.
+    EXPECT_EQ(rowText("SELECT no1, barcode, idname, amount1, price, summoneny, m_huohao FROM cycg_input"),
+              QString("%1|123|1|4|20|80|衬衫").arg(no1));
+    EXPECT_EQ(rowText("SELECT barcode, memo, amount FROM company_padian"), "123|a|4");
+    EXPECT_EQ(fx.messages().texts(), QStringList{"导入完毕！"});
+
+    importInto("companyin", no1, path);
+    EXPECT_EQ(rowText("SELECT amount1, summoneny FROM cycg_input"), "8|160");
+}
+
+TEST_F(ImportTest, ExistingLineKeepsItsPriceAndUnknownBarcodesAreLeftOut)
+{
+    const qint64 no1 = purchase();
+    fx.main().run("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny) VALUES (?, '456', '1', 10, 2, 20)",
+                  {QString::number(no1)});
+    importInto("companyin", no1, file(QStringLiteral("x\r\nr,999\r\n,999\r\nr,456\r")));
+    EXPECT_EQ(rowText("SELECT barcode, price, amount1, summoneny FROM cycg_input"), "456|10|3|30");
+    EXPECT_EQ(fx.messages().texts(),
+              (QStringList{"没有给该条码：建档,该条码信息将不导入！", "没有给该条码：999建档,该条码信息将不导入！",
+                           "没有给该条码：999建档,该条码信息将不导入！", "导入完毕！"}));
+}
+
+TEST_F(ImportTest, GbkRemarkIsReadAsWritten)
+{
+    importInto("companypandian", 0, file(QStringLiteral("盘点一号,123\r\n")));
+    EXPECT_EQ(rowText("SELECT memo, amount FROM company_padian"), "盘点一号|1");
+}
+
+TEST_F(ImportTest, DistributorOpeningStockStopsAtAnUnknownParty)
+{
+    fx.main().run("INSERT INTO saler_base (saler_id, name) VALUES (7, '七号')");
+    fx.main().run("INSERT INTO saler_init_kc (id, name, barcode, amount1) VALUES ('5', '旧', '123', 9)");
+    importInto("salerqc", 0,
+               file("r,123,x,y\nr,7,x,123,\nr,456,x,y\nr,7,x,123,\nr,99,x,456,\nr,7,x,123,\n"));
+    EXPECT_EQ(rowText("SELECT id, name, barcode, price, amount1, summoneny, flag FROM saler_init_kc ORDER BY barcode"),
+              "7|七号|123|20|2|40|1;7|七号|456|30|1|30|1");
+    EXPECT_EQ(fx.messages().texts(), (QStringList{"没有编号为：99的经销商建档，不能输入该条信息！", "导入完毕！"}));
+}
+
+TEST_F(ImportTest, CancelledOrUnreadableFileKeepsTheStagingList)
+{
+    fx.main().run("INSERT INTO saler_init_kc (id, name, barcode, amount1) VALUES ('5', '旧', '123', 9)");
+    fx.main().run("INSERT INTO company_padian (barcode, amount) VALUES ('456', 3)");
+    for (const QString& path : {QString(), fx.programFolder() + "/missing.txt"}) {
+        importInto("salerqc", 0, path);
+        importInto("companypandian", 0, path);
+    }
+    EXPECT_EQ(rowText("SELECT id, barcode, amount1 FROM saler_init_kc"), "5|123|9");
+    EXPECT_EQ(rowText("SELECT barcode, amount FROM company_padian"), "456|3");
+    EXPECT_TRUE(fx.messages().texts().isEmpty());
+}
+
+TEST_F(ImportTest, CompanyOpeningStockAddsToItsListAtTheArticlePrice)
+{
+    fx.main().run("INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES ('123', 5, 2, 10)");
+    fx.main().run("INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES ('789', 5, 1, 5)");
+    importInto("companyqc", 0, file("a,123\n\na,456\n"));
+    EXPECT_EQ(rowText("SELECT barcode, price, amount1, summoneny FROM company_init_kc ORDER BY barcode"),
+              "123|20|4|80;456|30|1|30;789|5|1|5");
+}
+
+TEST_F(ImportTest, FailureRollsBackAndIsReported)
+{
+    const qint64 no1 = purchase();
+    fx.main().run("INSERT INTO company_padian (barcode, amount) VALUES ('456', 3)");
+    fx.main().failAfter(3); // after the scratch table is emptied and refilled
+    importInto("companyin", no1, file("a,123\na,456\n"));
+    fx.main().failAfter(-1);
+    EXPECT_EQ(rowText("SELECT barcode, amount FROM company_padian"), "456|3");
+    EXPECT_EQ(rowText("SELECT count(*) FROM cycg_input"), "0");
+    ASSERT_EQ(fx.messages().texts().size(), 1);
+    EXPECT_TRUE(fx.messages().texts().first().startsWith("导入失败"));
+}
+
+TEST_F(ImportTest, EmptyFileCompletes)
+{
+    importInto("companyin", purchase(), file(""));
+    EXPECT_EQ(fx.messages().texts(), QStringList{"导入完毕！"});
+}
+
+} // namespace
