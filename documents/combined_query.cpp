@@ -105,8 +105,12 @@ int CombinedQueryService::run(const QueryCriteria& typed)
         QVariantList stampArgs{h.at(1).toString().trimmed()};
         if (!kind_.partyStamp.isEmpty()) {
             const QString id = h.at(2).toString().trimmed();
-            if (!names.contains(id)) names.insert(id, id.isEmpty() ? QString() : vGetPartyName(id));
-            stampArgs << names.value(id);
+            if (kind_.partyStampIsId) {
+                stampArgs << h.at(2).toString();
+            } else {
+                if (!names.contains(id)) names.insert(id, id.isEmpty() ? QString() : vGetPartyName(id));
+                stampArgs << names.value(id);
+            }
         }
         main_.run(copy, QVariantList{no} + lineArgs);
         main_.run(stamp, stampArgs << no);

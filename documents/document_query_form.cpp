@@ -41,6 +41,7 @@ QString cellText(const QVariant& v, GridColumn::Format format)
     case GridColumn::Format::Price: return QStringLiteral("￥") + QString::number(numVal(v.toString()), 'f', 2);
     case GridColumn::Format::Money: return fmtMoney(numVal(v.toString()));
     case GridColumn::Format::Quantity: return fmtQty(numVal(v.toString()));
+    case GridColumn::Format::Percent: return QString::number(numVal(v.toString()) * 100, 'f', 2) + u'%';
     case GridColumn::Format::Text: break;
     }
     return v.toString();

@@ -30,6 +30,7 @@ struct QueryKind {
     QString workTable;
     QString dateStamp;  // work-table column receiving the head's date
     QString partyStamp; // work-table column receiving the party's name
+    bool partyStampIsId = false; // the stamp is the head's party id, not its name
 
     enum class BarcodeMatch { BeginsWith, Equals } barcodeMatch = BarcodeMatch::BeginsWith;
     QString noHeadMessage;

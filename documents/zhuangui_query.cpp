@@ -1,0 +1,64 @@
+#include "documents/zhuangui_query.h"
+
+#include "documents/layouts.h"
+
+namespace documents {
+
+namespace {
+
+using F = GridColumn::Format;
+
+QueryKind makeDeliveryQueryKind()
+{
+    QueryKind k;
+    k.window = QStringLiteral("zhuangui_query");
+    k.caption = QStringLiteral("专柜进货记录查询");
+    k.title = QStringLiteral("专柜进货单综合查询");
+    k.headTable = QStringLiteral("zhuangui_head");
+    k.dateColumn = QStringLiteral("buydate");
+    k.partyColumn = QStringLiteral("id");
+    k.partyTable = QStringLiteral("zhuangui_base");
+    k.partyKey = QStringLiteral("zhuangui_id");
+    k.lineTable = QStringLiteral("zhuangui_body");
+    k.lineColumns = layout::kDeliveryLine;
+    k.workTable = QStringLiteral("query_zhuangui");
+    k.dateStamp = QStringLiteral("buydate");
+    // Each copied line carries its document's counter id.
+    k.partyStamp = QStringLiteral("zhuangui_id");
+    k.partyStampIsId = true;
+    k.barcodeMatch = QueryKind::BarcodeMatch::BeginsWith;
+    k.noHeadMessage = QStringLiteral("没有查询记录！");
+    k.reportTemplate = QStringLiteral("sql.rpt");
+    k.numberLabel = QStringLiteral("进货单号");
+    k.dateLabel = QStringLiteral("进货日期");
+    k.partyLabel = QStringLiteral("专柜");
+    k.grid = {{"barcode", QStringLiteral("条码")},
+              {"m_huohao", QStringLiteral("名称")},
+              {"m_year", QStringLiteral("年份"), F::Text, Segment::Year},
+              {"m_month", QStringLiteral("季节"), F::Text, Segment::Month},
+              {"m_type", QStringLiteral("款式"), F::Text, Segment::Type},
+              {"m_ling", QStringLiteral("领"), F::Text, Segment::Ling},
+              {"m_sehao", QStringLiteral("色号"), F::Text, Segment::Sehao},
+              {"m_chima", QStringLiteral("尺码"), F::Text, Segment::Chima},
+              {"m_define1", QStringLiteral("自定义1"), F::Text, Segment::Define1},
+              {"m_define2", QStringLiteral("自定义2"), F::Text, Segment::Define2},
+              {"m_define3", QStringLiteral("自定义3"), F::Text, Segment::Define3},
+              {"price", QStringLiteral("价格"), F::Money},
+              {"discount", QStringLiteral("扣率"), F::Percent},
+              {"amount1", QStringLiteral("数量"), F::Quantity},
+              {"summoneny", QStringLiteral("小计"), F::Money},
+              {"buydate", QStringLiteral("购买日期")}};
+    return k;
+}
+
+} // namespace
+
+const QueryKind& deliveryQueryKind()
+{
+    static const QueryKind kind = makeDeliveryQueryKind();
+    return kind;
+}
+
+zhuangui_query::zhuangui_query(QWidget* parent) : document_query_form(deliveryQueryKind(), parent) {}
+
+} // namespace documents
