@@ -1,5 +1,6 @@
 #include "documents/import_kinds.h"
 
+#include "documents/delivery.h"
 #include "documents/purchase.h"
 
 namespace documents {
@@ -17,6 +18,9 @@ QList<ImportKind> makeKinds()
         {.kind = "companyin", .tempTable = "company_padian", .lineTable = "cycg_input", .finish = F::DocumentLines,
          .window = "cycg_input_form", .callback = "cmdrefash_Click", .document = &purchaseKind,
          .noParty = QStringLiteral("供应商未选！")},
+        {.kind = "zhuanguiin", .tempTable = "zhuangui_padian", .lineTable = "zhuangui_body",
+         .finish = F::DocumentLines, .window = "zhuangui_form", .callback = "cmdrefash_Click",
+         .document = &deliveryKind, .discount = true, .noParty = QStringLiteral("专柜未选！")},
         {.kind = "companypandian", .tempTable = "company_padian", .finish = F::Stocktaking,
          .window = "company_kc_form", .callback = "Command1_Click"},
         {.kind = "zhuanguipandian", .tempTable = "zhuangui_padian", .finish = F::Stocktaking,

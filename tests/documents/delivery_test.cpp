@@ -4,10 +4,13 @@
 #include "documents/delivery.h"
 #include "documents/document_service.h"
 #include "documents/layouts.h"
+#include "documents/txtform.h"
 #include "platform/db/database.h"
 #include "shell/module1.h"
 #include "testkit/fixture.h"
 
+#include <QFile>
+#include <QStringEncoder>
 #include <functional>
 
 using namespace documents;
@@ -309,6 +312,28 @@ TEST_F(DeliveryTest, PrintFillsTheScratchTablesWithTheCounterAsReceiver)
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM report_head WHERE Fax_in IS NULL AND Tel_in IS NULL").toInt(), 1);
     EXPECT_EQ(fx.main().rows("SELECT barcode, amount1 FROM report_body"),
               (std::vector<QVariantList>{{"A0", 1.0}, {"D1", 2.0}}));
+}
+
+TEST_F(DeliveryTest, ImportedLinesCarryTheCounterAndHoldCompanyStock)
+{
+    const qint64 doc = delivery();
+    const QString path = fx.programFolder() + "/scan.txt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringEncoder("GB18030").encode(QStringLiteral("柜,D1\r\n\r\n柜,D1\r\n")));
+    f.close();
+    txtform::setFileChooser([&] { return path; });
+    txtform::vImportCollectorData("zhuanguiin", doc, nullptr);
+    txtform::setFileChooser({});
+    EXPECT_EQ(fx.messages().last(), "导入完毕！");
+    EXPECT_EQ(row("SELECT idname, amount1, price, discount, summoneny FROM zhuangui_body WHERE no1 = ?",
+                  {QString::number(doc)}),
+              (QVariantList{"12", 3.0, 20.0, 1.0, 60.0}));
+    EXPECT_DOUBLE_EQ(pending(), 3);
+    // Posted, the imported line lands in the counter's own stock row.
+    svc.vPostDocument(doc, kToday);
+    EXPECT_EQ(row("SELECT idname, amount1 FROM zhuangui_kc_body"), (QVariantList{"12", 3.0}));
+    EXPECT_DOUBLE_EQ(pending(), 0);
 }
 
 } // namespace
