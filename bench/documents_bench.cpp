@@ -1,4 +1,5 @@
-// Posting and reversing one purchase of 10,000 lines, each against the bare
+// Posting and reversing one purchase of 10,000 lines, and posting one
+// delivery to a counter of 10,000 lines, each against the bare
 // SQL that makes the same row changes in one transaction (statements
 // prepared once, values bound, no layers). Each run happens inside an outer
 // transaction that is rolled back afterwards, so every iteration starts
@@ -7,6 +8,7 @@
 //   tovalin-bench-documents [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/generator.h"
+#include "documents/delivery.h"
 #include "documents/document_service.h"
 #include "documents/purchase.h"
 #include "platform/db/database.h"
@@ -33,6 +35,7 @@ struct World {
     QTemporaryDir dir;
     qint64 unposted = 0; // a document of kLines lines
     qint64 posted = 0;   // the same lines, posted
+    qint64 delivery = 0; // a delivery of kLines lines to counter 1, unposted
 
     World()
     {
@@ -66,6 +69,27 @@ struct World {
         }
         tx.commit();
         svc.vPostDocument(posted, kToday);
+
+        // The delivery takes every barcode out of the stock the purchase
+        // made; half of them the counter already holds.
+        main.exec("INSERT OR IGNORE INTO zhuangui_base (zhuangui_id, name) VALUES (1, '一号柜')");
+        DocumentService deliveries(main, shell::productDb(), deliveryKind());
+        db::Transaction dtx(main);
+        delivery = deliveries.vNewDocument(kToday);
+        deliveries.setParty(delivery, "1|一号柜");
+        i = 0;
+        for (const auto& b : barcodes) {
+            main.exec("INSERT INTO zhuangui_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao) "
+                      "VALUES (?, ?, '1', ?, 1, ?, ?, 'x')",
+                      {QString::number(delivery), b.at(0), 20.0 + i % 3, 1 + i % 2, (20.0 + i % 3) * (1 + i % 2)});
+            main.exec("UPDATE company_amount SET amount1 = amount1 + ? WHERE barcode = ?", {1 + i % 2, b.at(0)});
+            if (i % 2 == 1)
+                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                          "VALUES ('0', ?, '1', 20, 2, 40)",
+                          {b.at(0)});
+            ++i;
+        }
+        dtx.commit();
     }
 };
 
@@ -218,6 +242,85 @@ void bareReverse(db::Database& db, qint64 no1)
     }
 }
 
+// The same row changes as the delivery's posting: flag, posted-line copy,
+// and per line both stock counters, the counter's stock row (a copy of the
+// line when missing) and the company's stock row (valued at the cost when
+// missing).
+void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1)
+{
+    Bare b(db);
+    QSqlQuery flag = b.prepare("UPDATE zhuangui_head SET flag = '是' WHERE no1 = ?");
+    QSqlQuery copy = b.prepare("INSERT INTO zhuangui_body_kc SELECT * FROM zhuangui_body WHERE no1 = ?");
+    QSqlQuery lines = b.prepare("SELECT rowid, barcode, amount1, price FROM zhuangui_body WHERE no1 = ?");
+    QSqlQuery counterFind = b.prepare("SELECT rowid FROM zhuangui_amount WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery counterAdd = b.prepare("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, 0)");
+    QSqlQuery counterSet = b.prepare("UPDATE zhuangui_amount SET amountkc = amountkc + ? WHERE rowid = ?");
+    QSqlQuery companySet = b.prepare("UPDATE company_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
+                                     "WHERE rowid = (SELECT rowid FROM company_amount WHERE barcode = ? LIMIT 1)");
+    QSqlQuery stockFind = b.prepare("SELECT rowid, amount1 FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery stockSet = b.prepare("UPDATE zhuangui_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
+    QSqlQuery stockCopy = b.prepare("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, discount, amount1, "
+                                    "summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, "
+                                    "m_define2, m_define3) SELECT * FROM zhuangui_body WHERE rowid = ?");
+    QSqlQuery companyFind = b.prepare("SELECT rowid, amount1, price FROM company_kc_body WHERE barcode = ? LIMIT 1");
+    QSqlQuery companyStock = b.prepare("UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
+    QSqlQuery costLast = b.prepare("SELECT price FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1");
+    QSqlQuery companyAdd = b.prepare("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) "
+                                     "VALUES (?, ?, ?, ?, ?)");
+    QSqlQuery articleCost(product.handle());
+    articleCost.prepare("SELECT costprice FROM bar WHERE Barcode = ?");
+    const QString no = QString::number(no1);
+    Bare::run(flag, {no1});
+    Bare::run(copy, {no});
+    Bare::run(lines, {no});
+    std::vector<std::tuple<qint64, QString, double, double>> rows;
+    while (lines.next())
+        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toDouble(),
+                          lines.value(3).toDouble());
+    for (const auto& [rowid, barcode, q, p] : rows) {
+        Bare::run(counterFind, {barcode, "1"});
+        if (counterFind.next()) {
+            const qint64 id = counterFind.value(0).toLongLong();
+            counterFind.finish();
+            Bare::run(counterSet, {q, id});
+        } else {
+            counterFind.finish();
+            Bare::run(counterAdd, {barcode, "1", q});
+        }
+        Bare::run(companySet, {q, q, barcode});
+        Bare::run(stockFind, {barcode, "1"});
+        if (stockFind.next()) {
+            const qint64 id = stockFind.value(0).toLongLong();
+            const double old = stockFind.value(1).toDouble();
+            stockFind.finish();
+            Bare::run(stockSet, {old + q, p * (old + q), id});
+        } else {
+            stockFind.finish();
+            Bare::run(stockCopy, {rowid});
+        }
+        Bare::run(companyFind, {barcode});
+        if (companyFind.next()) {
+            const qint64 id = companyFind.value(0).toLongLong();
+            const double amount = companyFind.value(1).toDouble() - q, price = companyFind.value(2).toDouble();
+            companyFind.finish();
+            Bare::run(companyStock, {amount, price * amount, id});
+        } else {
+            companyFind.finish();
+            Bare::run(costLast, {barcode});
+            double cost = 0;
+            if (costLast.next()) {
+                cost = costLast.value(0).toDouble();
+            } else {
+                Bare::run(articleCost, {barcode});
+                if (articleCost.next()) cost = articleCost.value(0).toDouble();
+                articleCost.finish();
+            }
+            costLast.finish();
+            Bare::run(companyAdd, {no, barcode, cost, -q, -q * cost});
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 double timedAndRolledBack(const std::function<void()>& work)
@@ -271,8 +374,17 @@ void BM_ReversePurchase10000(benchmark::State& state)
     compare(state, [&] { svc.vReverseDocument(w.posted, kToday); }, [&] { bareReverse(shell::mainDb(), w.posted); });
 }
 
+void BM_PostDelivery10000(benchmark::State& state)
+{
+    World& w = world();
+    DocumentService svc(shell::mainDb(), shell::productDb(), deliveryKind());
+    compare(state, [&] { svc.vPostDocument(w.delivery, kToday); },
+            [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), w.delivery); });
+}
+
 BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReversePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostDelivery10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
