@@ -40,6 +40,7 @@ DocumentKind makeDeliveryKind()
     k.messages.postQuestion = QStringLiteral("确定要记帐吗？数据将不能修改！");
     k.messages.partyNotChosen = QStringLiteral("请选择专柜！");
     k.messages.lineNoParty = QStringLiteral("请选择专柜！");
+    k.messages.barcodeNoParty = QStringLiteral("请选择专柜！");
     // Posting books the goods on the document's counter: it needs one.
     k.messages.postNoParty = QStringLiteral("请选择专柜！");
     k.filterCaption = QStringLiteral("进货单查询");

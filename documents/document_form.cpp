@@ -860,7 +860,9 @@ LineEntry document_form::enteredLine() const
 void document_form::barcodetxt_LostFocus()
 {
     if (Combo_id->currentText().trimmed().isEmpty()) {
-        msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
+        // A member that checks the party on entering the box said so there.
+        if (!kind_.messages.barcodeNoParty.isEmpty()) barcodetxt->clear();
+        else msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
         return;
     }
     const QString barcode = barcodetxt->text().trimmed();
@@ -1067,6 +1069,13 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
     if (watched == DBGrid->viewport() && e->type() == QEvent::MouseButtonPress) {
         auto* me = static_cast<QMouseEvent*>(e);
         if (me->button() == Qt::RightButton) vShowLinePopup();
+        return false;
+    }
+    if (e->type() == QEvent::FocusIn && watched == barcodetxt && !kind_.messages.barcodeNoParty.isEmpty() &&
+        Combo_id->currentText().trimmed().isEmpty()) {
+        // barcodetxt_GotFocus: no barcode before the party is chosen.
+        Combo_id->setFocus();
+        msgbox::info(kind_.messages.barcodeNoParty, msgbox::Icon::None);
         return false;
     }
     if (e->type() == QEvent::FocusOut) {

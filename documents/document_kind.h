@@ -58,6 +58,10 @@ struct Messages {
     QString partyNotChosen;   // barcode look-up and picker without a party
     QString lineNoParty;      // line confirmation without a party
     QString postNoParty;      // posting a document without a party ("" = allowed)
+    // Entering the barcode box without a party: the focus goes back to the
+    // party combo with this text ("" = no such check; the look-up says
+    // partyNotChosen instead).
+    QString barcodeNoParty;
 };
 
 // Hand-over to the scanned-file import.

@@ -77,8 +77,13 @@ TEST_F(DeliveryWindowTest, DeliveryEnteredPostedPrintedAndReversed)
     click("toolbar", "add");
     EXPECT_EQ(fx.messages().last(), "确定要添加新的专柜进货单据号吗?");
 
-    // A typed text that is no item of the list names no counter.
+    // No barcode before a counter is chosen.
     auto* combo = find<QComboBox>("Combo_id");
+    find<QLineEdit>("barcodetxt")->setFocus();
+    EXPECT_EQ(fx.messages().last(), "请选择专柜！");
+    EXPECT_TRUE(combo->hasFocus());
+
+    // A typed text that is no item of the list names no counter.
     ASSERT_EQ(combo->count(), 1);
     EXPECT_EQ(combo->itemText(0), "12|一号柜");
     combo->setFocus();
