@@ -25,18 +25,23 @@ CombinedQueryService::CombinedQueryService(db::Database& main, const QueryKind& 
 
 void CombinedQueryService::clearWorkTable() { main_.run(QStringLiteral("DELETE FROM %1").arg(kind_.workTable)); }
 
-QString CombinedQueryService::partyCondition(const QString& text)
+QString partyConditionByName(db::Database& main, const QString& table, const QString& key, const QString& text)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(kind_.partyKey, kind_.partyTable);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(key, table);
     QVariantList args;
     if (!text.isEmpty()) {
         sql += QStringLiteral(" WHERE name LIKE ? ESCAPE '\\'");
         args << QStringLiteral("%") + escapeLike(text) + QStringLiteral("%");
     }
-    const auto rows = main_.rows(sql + QStringLiteral(" ORDER BY name LIMIT 2"), args);
+    const auto rows = main.rows(sql + QStringLiteral(" ORDER BY name LIMIT 2"), args);
     if (rows.empty()) return QStringLiteral("-2");
     if (rows.size() == 1) return rows.front().at(0).toString();
     return {};
+}
+
+QString CombinedQueryService::partyCondition(const QString& text)
+{
+    return partyConditionByName(main_, kind_.partyTable, kind_.partyKey, text);
 }
 
 QString CombinedQueryService::vGetPartyName(const QString& id)
