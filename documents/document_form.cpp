@@ -109,6 +109,13 @@ QTableWidget* makeGrid(const QString& name, const QList<GridColumn>& columns, QW
     return g;
 }
 
+// Marks the grids as being refilled for one scope, a failing read included.
+struct Filling {
+    explicit Filling(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Filling() { flag_ = false; }
+    bool& flag_;
+};
+
 void uncheckAll(QButtonGroup* group)
 {
     group->setExclusive(false);
@@ -399,7 +406,7 @@ void document_form::loadHeads(HeadFilter filter, std::optional<qint64> select)
 
 void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint64> select)
 {
-    filling_ = true;
+    const Filling filling(filling_);
     DBGrid1->setRowCount(int(heads.size()));
     int selectRow = int(heads.size()) - 1; // the last row unless told otherwise
     for (int r = 0; r < int(heads.size()); ++r) {
@@ -414,7 +421,6 @@ void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint
         if (select && h.no1 == *select) selectRow = r;
     }
     if (selectRow >= 0) DBGrid1->setCurrentCell(selectRow, 0);
-    filling_ = false;
 }
 
 qint64 document_form::currentNo1() const
@@ -470,6 +476,7 @@ void document_form::vShowDocumentLines()
 {
     const qint64 no1 = currentNo1();
     const std::optional<Head> h = currentHead();
+    if (h) headShown_ = true;
     notxt->setText(no1 ? QString::number(no1) : QString());
     Text1->setText(h ? h->date : QString());
     if (h) {
@@ -477,12 +484,20 @@ void document_form::vShowDocumentLines()
         const QDate d = QDate::fromString(h->date, Qt::ISODate);
         if (d.isValid()) datetxt->setDate(d);
     }
+    fillLineGrid(no1);
+    vShowPartyDetails();
+    vShowDocumentTotals();
+}
 
-    filling_ = true;
+void document_form::fillLineGrid(qint64 no1)
+{
+    const Filling filling(filling_);
     QStringList fields;
     for (const auto& c : kind_.lineGrid) fields << c.field;
-    // Before a head is current the grid covers every line of the kind.
-    const auto rows = svc_->lineGridRows(no1, fields);
+    // Until a head has been current (an empty list at load) the grid covers
+    // every line of the kind; a list emptied by a filter shows none.
+    std::vector<QVariantList> rows;
+    if (no1 || !headShown_) rows = svc_->lineGridRows(no1, fields);
     DBGrid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         for (int c = 0; c < kind_.lineGrid.size(); ++c) {
@@ -492,15 +507,12 @@ void document_form::vShowDocumentLines()
         }
     }
     if (!rows.empty()) DBGrid->setCurrentCell(0, 0);
-    filling_ = false;
-    vShowPartyDetails();
-    vShowDocumentTotals();
 }
 
 void document_form::vShowDocumentTotals()
 {
     const qint64 no1 = currentNo1();
-    const Totals t = no1 ? svc_->totals(no1) : svc_->totalsOfAllLines();
+    const Totals t = no1 ? svc_->totals(no1) : headShown_ ? Totals{0, 0, fmtQty(0), fmtMoney(0)} : svc_->totalsOfAllLines();
     Sumnumlab->setText(t.quantityText);
     SumMonenyLab->setText(t.moneyText);
 }
@@ -731,9 +743,8 @@ void document_form::vDelColData()
     }
     vShowDocumentLines();
     if (DBGrid->rowCount() > 0) {
-        filling_ = true;
+        const Filling filling(filling_);
         DBGrid->setCurrentCell(row > 0 ? std::min(row - 1, DBGrid->rowCount() - 1) : DBGrid->rowCount() - 1, 0);
-        filling_ = false;
     }
 }
 
@@ -895,10 +906,9 @@ void document_form::vAddDocumentLine()
         }
         const qint64 rowid = svc_->writeLine(currentNo1(), e);
         vShowDocumentLines();
-        filling_ = true;
+        const Filling filling(filling_);
         for (int r = 0; r < DBGrid->rowCount(); ++r)
             if (DBGrid->item(r, 0)->data(kRowKey).toLongLong() == rowid) DBGrid->setCurrentCell(r, 0);
-        filling_ = false;
     } catch (const db::DbError& ex) {
         reportFailure(QStringLiteral("数据行没有写入。"), ex);
         return;

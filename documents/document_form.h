@@ -88,6 +88,7 @@ private:
     void Option2_Click();
     void vApplyReversalRight();
     void vShowDocumentLines();
+    void fillLineGrid(qint64 no1);
     void vShowDocumentTotals();
     void vShowPartyDetails();
     void vFillPartyCombo();
@@ -116,6 +117,7 @@ private:
     qint64 loadedRowid_ = 0;
     bool filling_ = false; // grids being refilled: no row-change handling
     bool closing_ = false;
+    bool headShown_ = false; // a head has been current since the window loaded
 
     QLabel* labhead = nullptr;
     QTableWidget* DBGrid1 = nullptr; // heads

@@ -1,8 +1,8 @@
 #include "shell/programwindows.h"
 
 #include "accounts/account_windows.h"
-#include "masterdata/windows.h"
 #include "documents/documentwindows.h"
+#include "masterdata/windows.h"
 #include "shell/shellwindows.h"
 
 namespace shell {

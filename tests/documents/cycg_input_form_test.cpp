@@ -380,6 +380,32 @@ TEST_F(PurchaseWindowTest, PickerButtonOpensThePriceListPicker)
     shell::unregisterWindow("addbarcode");
 }
 
+TEST_F(PurchaseWindowTest, HeadFilterShowsPostedOrUnpostedHeads)
+{
+    newTwoLineDocument();
+    fx.messages().answerYes();
+    click("toolbar", "save");
+    auto* heads = find<QTableWidget>("DBGrid1");
+    struct Case {
+        const char* option;
+        int rows;
+        const char* quantity;
+    };
+    // One unposted document: "记帐" leaves the list empty and shows no lines.
+    for (const Case& c : {Case{"Option4", 0, "0"}, Case{"Option5", 1, "3"}, Case{"Option3", 1, "3"}}) {
+        find<QRadioButton>(c.option)->click();
+        EXPECT_EQ(heads->rowCount(), c.rows) << c.option;
+        EXPECT_EQ(find<QLabel>("Sumnumlab")->text(), c.quantity) << c.option;
+        EXPECT_EQ(find<QTableWidget>("DBGrid")->rowCount(), c.rows ? 2 : 0) << c.option;
+    }
+    fx.messages().answerYes();
+    click("toolbar", "jizhang");
+    find<QRadioButton>("Option5")->click();
+    EXPECT_EQ(heads->rowCount(), 0);
+    find<QRadioButton>("Option4")->click();
+    EXPECT_EQ(heads->rowCount(), 1);
+}
+
 TEST_F(PurchaseWindowTest, PostingFailureIsReportedAndChangesNothing)
 {
     newTwoLineDocument();
