@@ -97,24 +97,24 @@ int CombinedQueryService::run(const QueryCriteria& typed)
         else
             lineWhere << QStringLiteral("barcode = ?"), lineArgs << c.barcode;
     }
+    // Each head's lines are copied with their stamps in one statement (the
+    // work table has no index to find them again by no1).
     const QString cols = kind_.lineColumns.join(u',');
-    const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4")
-                             .arg(kind_.workTable, cols, kind_.lineTable, lineWhere.join(QStringLiteral(" AND ")));
-    QString stamp = QStringLiteral("UPDATE %1 SET %2 = ?").arg(kind_.workTable, kind_.dateStamp);
-    if (!kind_.partyStamp.isEmpty()) stamp += QStringLiteral(", %1 = ?").arg(kind_.partyStamp);
-    stamp += QStringLiteral(" WHERE no1 = ?");
+    QString stampCols = kind_.dateStamp, stampMarks = QStringLiteral("?");
+    if (!kind_.partyStamp.isEmpty()) stampCols += u',' + kind_.partyStamp, stampMarks += QStringLiteral(", ?");
+    const QString copy = QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, %4 FROM %5 WHERE %6")
+                             .arg(kind_.workTable, cols, stampCols, stampMarks, kind_.lineTable,
+                                  lineWhere.join(QStringLiteral(" AND ")));
 
     QHash<QString, QString> names;
     for (const auto& h : heads) {
-        const QString no = h.at(0).toString();
-        QVariantList stampArgs{h.at(1).toString().trimmed()};
+        QVariantList args{h.at(1).toString().trimmed()};
         if (!kind_.partyStamp.isEmpty()) {
             const QString id = h.at(2).toString().trimmed();
             if (!names.contains(id)) names.insert(id, id.isEmpty() ? QString() : vGetPartyName(id));
-            stampArgs << names.value(id);
+            args << names.value(id);
         }
-        main_.run(copy, QVariantList{no} + lineArgs);
-        main_.run(stamp, stampArgs << no);
+        main_.run(copy, args << h.at(0).toString() << lineArgs);
     }
     tx.commit();
     return int(heads.size());
