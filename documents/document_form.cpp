@@ -778,6 +778,11 @@ void document_form::pandian_Click()
         msgbox::info(k->noParty);
         return;
     }
+    // Lines need a document to belong to (the sales windows' message).
+    if (!currentNo1()) {
+        msgbox::info(QStringLiteral("单号未建立！"));
+        return;
+    }
     txtform::vImportCollectorData(k->kind, currentNo1(), this);
 }
 
