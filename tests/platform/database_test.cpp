@@ -4,6 +4,8 @@
 #include "testkit/fixture.h"
 
 #include <QTemporaryDir>
+#include <chrono>
+#include <thread>
 
 using testkit::TovalinTest;
 
@@ -121,4 +123,33 @@ TEST(Files, JetNamesMapToSqliteFiles)
     const auto f = db::accountSetFiles("/p", QStringLiteral("总店"));
     EXPECT_EQ(f.mainDb, QStringLiteral("/p/data/总店/总店.db"));
     EXPECT_EQ(f.productDb, QStringLiteral("/p/data/总店/product.db"));
+}
+
+TEST(Database, ASecondConnectionWaitsForTheWriterInsteadOfFailing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.db");
+    db::Database a(path);
+    a.exec("CREATE TABLE t (x INTEGER)");
+
+    db::Transaction tx(a);
+    a.exec("INSERT INTO t VALUES (1)");
+
+    // Another thread (as the POS server's writer would) writes meanwhile.
+    bool written = false;
+    QString error;
+    std::thread other([&] {
+        try {
+            db::Database b(path, 5000);
+            b.exec("INSERT INTO t VALUES (2)");
+            written = true;
+        } catch (const db::DbError& e) {
+            error = e.message();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    tx.commit();
+    other.join();
+    EXPECT_TRUE(written) << error.toStdString();
+    EXPECT_EQ(a.value("SELECT count(*) FROM t").toInt(), 2);
 }
