@@ -34,6 +34,7 @@ namespace settings {
 namespace {
 // Twips to pixels at 96 dots per inch: the layout's geometry is given in twips.
 constexpr int px(int twips) { return twips / 15; }
+constexpr int kTitleHeight = 12; // the frame's caption sits above the twips geometry
 
 const QColor kNeutralBar(0, 0, 0); // the system's menu-text colour
 const char* const kFixedNames[] = {"色号", "尺码", "款式", "领", "季节", "年份"};
@@ -294,24 +295,24 @@ QGroupBox* config::buildLayoutFrame(QWidget* parent)
 {
     auto* frame = new QGroupBox(QStringLiteral("条码显示区"), parent);
     frame->setObjectName(QStringLiteral("Frame_tiaoma"));
-    frame->setMinimumHeight(px(1600));
+    frame->setMinimumHeight(px(1600) + kTitleHeight);
     const auto& all = segments();
     for (int i = 0; i < kMaxPositions; ++i) {
         const int left = px(525 + 315 * i);
         auto* number = new QLabel(QString::number(i + 1), frame);
         number->setObjectName(QStringLiteral("lblTiaoma0_%1").arg(i));
-        number->move(left - 3, px(225) - 2);
         number->adjustSize();
+        number->move(left + px(75) / 2 - number->width() / 2, kTitleHeight + px(225) - 4);
         auto* bar = new QLabel(frame);
         bar->setObjectName(QStringLiteral("lblTiaoma1_%1").arg(i));
         bar->setAutoFillBackground(true);
-        bar->setGeometry(left, px(450), px(75), px(690));
+        bar->setGeometry(left, kTitleHeight + px(450), px(75), px(690));
         setBarColour(bar, kNeutralBar);
         bars_[i] = bar;
         for (int s = 0; s < kSegmentCount; ++s) {
             auto* marker = new QLabel(all[s].markerCaption, frame);
             marker->setObjectName(QStringLiteral("%1_%2").arg(all[s].markerRow).arg(i));
-            marker->move(left, px(1200));
+            marker->move(left, kTitleHeight + px(1200));
             marker->adjustSize();
             marker->hide();
             markers_[s][i] = marker;
