@@ -25,6 +25,10 @@ struct UsersPageHandover {
 };
 UsersPageHandover& usersPageHandover();
 
+// Re-reads the list of the open settings window's users page, if one is
+// open (the accounts side calls it after adding, editing or deleting).
+void reloadUsersPage();
+
 // The administrator's row, whatever the case of its ID ("admin", "Admin").
 bool isAdministratorId(const QString& id);
 

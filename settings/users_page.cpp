@@ -12,9 +12,19 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace settings {
+
+namespace {
+QPointer<UsersPage> gOpenPage; // the one settings window's page, while it is open
+} // namespace
+
+void reloadUsersPage()
+{
+    if (gOpenPage) gOpenPage->reloadUsers();
+}
 
 namespace {
 struct Column {
@@ -77,6 +87,7 @@ UsersPage::UsersPage(db::Database& main, QWidget* parent) : QWidget(parent), db_
     }
     connect(toolbar_, &QToolBar::actionTriggered, this, [this](QAction* a) { buttonClick(a->objectName()); });
     toolbar_->setEnabled(module1().gRightUser);
+    gOpenPage = this;
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(box, 1);

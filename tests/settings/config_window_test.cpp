@@ -9,6 +9,8 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -333,6 +335,9 @@ TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
     UsersPage* page = w->usersPage();
     QTableWidget* grid = child<QTableWidget>(w, "DBGrid7");
     ASSERT_EQ(grid->rowCount(), 2);
+    fx.main().exec("INSERT INTO admin (ID, NAME) VALUES ('carl', 'C')");
+    reloadUsersPage(); // as the accounts side does after a change
+    ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "基本情况查看");
     EXPECT_EQ(grid->item(1, 17)->text(), "On");
     EXPECT_EQ(grid->item(1, 3)->text(), "Off");
@@ -386,4 +391,14 @@ TEST_F(ConfigWindow, ActivationShowsTheStructureTab)
     ASSERT_TRUE(ui::activate(&other));
     ASSERT_TRUE(ui::activate(w));
     EXPECT_EQ(w->tabs()->currentIndex(), 0);
+
+    // A message box of the window's own gives the activation back: no switch.
+    w->tabs()->setCurrentIndex(2);
+    QTimer::singleShot(100, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) box->close();
+    });
+    QMessageBox box(QMessageBox::Information, "t", "x", QMessageBox::Ok, w);
+    box.exec();
+    ASSERT_TRUE(ui::activate(w)); // as the desktop gives it back
+    EXPECT_EQ(w->tabs()->currentIndex(), 2);
 }
