@@ -9,3 +9,88 @@ CREATE TABLE IF NOT EXISTS bar (
     costprice TEXT,
     Discount  NUMERIC
 );
+
+-- The POS tables, shared with the POS server (Tillvex), which writes them
+-- from the tills' records while the office program reads and marks them.
+-- Text columns hold the tills' text as received.
+
+-- Price records chosen for sending to the tills: whole rows of bar, in
+-- bar's column order.
+CREATE TABLE IF NOT EXISTS Bar_Temp (
+    Barcode   TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    Price     TEXT,
+    costprice TEXT,
+    Discount  TEXT
+);
+
+-- One row per sale line a till reported; mark1 stays Null until the
+-- office imports the row ("是").
+CREATE TABLE IF NOT EXISTS Sale (
+    Barcode  TEXT COLLATE NOCASE,
+    "Date"   DATETIME,
+    ID       INTEGER PRIMARY KEY AUTOINCREMENT,
+    Name     TEXT COLLATE NOCASE,
+    nID      INTEGER,
+    Number   TEXT,
+    Price    TEXT,
+    Discount TEXT,
+    "Sum"    TEXT,
+    Shop     TEXT COLLATE NOCASE,
+    mark1    TEXT
+);
+
+-- One row per VIP sale; ID is the sale's nID as text.
+CREATE TABLE IF NOT EXISTS Sale_VIP (
+    "No"   INTEGER PRIMARY KEY AUTOINCREMENT,
+    Zh_No  TEXT COLLATE NOCASE,
+    ID     TEXT,
+    CardNo TEXT COLLATE NOCASE,
+    Cent   TEXT,
+    "Date" TEXT
+);
+
+-- Points and discount of each VIP card (one row per card expected, not
+-- enforced: a card registered twice has two rows).
+CREATE TABLE IF NOT EXISTS Buy_VIP (
+    "No"     INTEGER PRIMARY KEY AUTOINCREMENT,
+    CardNo   TEXT COLLATE NOCASE,
+    Cent     TEXT,
+    Discount REAL,
+    "Date"   TEXT
+);
+CREATE INDEX IF NOT EXISTS Buy_VIP_CardNo ON Buy_VIP (CardNo);
+
+-- The VIP card register; CardNo is not unique.
+CREATE TABLE IF NOT EXISTS VIP_Data (
+    "No"     INTEGER PRIMARY KEY AUTOINCREMENT,
+    CardNo   TEXT COLLATE NOCASE,
+    Name     TEXT COLLATE NOCASE,
+    ID_Card  TEXT COLLATE NOCASE,
+    Sex      TEXT,
+    Tele     TEXT,
+    MoveTele TEXT,
+    Address  TEXT,
+    Birth    TEXT,
+    Post     TEXT,
+    "Date"   TEXT,
+    Memo     TEXT
+);
+
+-- Card changes waiting to be passed on to the shops of the first port.
+CREATE TABLE IF NOT EXISTS Transmit_Temp (
+    ID     INTEGER PRIMARY KEY AUTOINCREMENT,
+    nFlag  SMALLINT,
+    Text1  TEXT,
+    Text2  TEXT,
+    Text3  TEXT,
+    Text4  TEXT,
+    Text5  TEXT,
+    Text6  TEXT,
+    Text7  TEXT,
+    Text8  TEXT,
+    Text9  TEXT,
+    Text10 TEXT,
+    Text11 TEXT,
+    Text12 TEXT
+);

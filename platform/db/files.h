@@ -1,4 +1,4 @@
-// Where the databases live. The specification names Jet files
+// Where the databases live. The Jet file names the system uses
 // ("base.mdb", "<set>.mdb", "product.mdb", or a bare "product"); every such
 // name reaches its SQLite file through dbFile().
 #pragma once

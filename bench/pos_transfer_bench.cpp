@@ -1,0 +1,291 @@
+// Load and fault benchmark of the POS data-transfer server.
+//
+//   build/bench/tillvex-bench                      both benchmarks
+//   build/bench/tillvex-bench --benchmark_filter=Load
+//
+// Load: 8 simulated tills (4 on each port) each send 2,000 sale lines as fast
+// as they can, in random fragment sizes, then close at once. Every line must
+// be stored exactly once. Printed beside the server's rate: the bare-SQL rate
+// of inserting the same rows in one transaction on the same kind of
+// database, and the peak memory.
+//
+// Writer alone: the same lines through the record writer in its batches.
+//
+// Killed: the tillvex program is killed with SIGKILL in the middle of a
+// stream from two tills and started again; the benchmark counts the records
+// that reached "Receive.txt" but not the database.
+#include "bench/generator.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "platform/db/schema.h"
+#include "pos_transfer/engine.h"
+#include "pos_transfer/recordwriter.h"
+#include "pos_transfer/tcpserver.h"
+#include "till_simulator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QEventLoop>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <csignal>
+#include <cstdio>
+#include <random>
+#include <sys/resource.h>
+#include <thread>
+
+namespace {
+
+constexpr int kTills = 8;
+constexpr int kLinesPerTill = 2000;
+
+std::string saleLine(int till, int n)
+{
+    return tillsim::TillSimulator::saleLine(n, "6901234567" + std::to_string(n % 1000), "S" + std::to_string(till),
+                                            "2024-05-01 10:30:00");
+}
+
+void writeIni(const QString& folder, const QString& productDb, int port1, int port2)
+{
+    QDir(folder).mkpath(QStringLiteral("JRQLOG"));
+    QFile f(QDir(folder).filePath(QStringLiteral("Vandrel.INI")));
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(QStringLiteral("[OUT]\nJRQPort1=%1\nJRQPort2=%2\n[DATABASE]\nProductDatabase=%3\n")
+                .arg(port1)
+                .arg(port2)
+                .arg(productDb)
+                .toUtf8());
+}
+
+QString freshProductDb(const QString& folder)
+{
+    const auto files = db::createAccountSetFiles(folder, QStringLiteral("bench"));
+    return files.productDb;
+}
+
+double bareSqlRate(const QString& folder)
+{
+    db::Database db(freshProductDb(folder + QStringLiteral("/bare")));
+    QElapsedTimer t;
+    t.start();
+    db::Transaction tx(db);
+    QSqlQuery q(db.handle());
+    q.prepare(QStringLiteral("INSERT INTO Sale (nID, Barcode, Name, Price, Number, Discount, \"Sum\", Shop, \"Date\") "
+                             "VALUES (?, ?, 'Shirt', '100', '1', '1', '100', ?, '2024-05-01 10:30:00')"));
+    for (int till = 0; till < kTills; ++till)
+        for (int n = 1; n <= kLinesPerTill; ++n) {
+            q.addBindValue(n);
+            q.addBindValue(QStringLiteral("6901234567%1").arg(n % 1000));
+            q.addBindValue(QStringLiteral("S%1").arg(till));
+            q.exec();
+        }
+    tx.commit();
+    return kTills * kLinesPerTill / (t.nsecsElapsed() / 1e9);
+}
+
+double peakMemoryMb(int who = RUSAGE_SELF)
+{
+    rusage u{};
+    getrusage(who, &u);
+    return u.ru_maxrss / 1024.0;
+}
+
+// Runs the event loop as the program does (blocking in it), looking every
+// 10 ms whether the work is done.
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QEventLoop loop;
+    QElapsedTimer t;
+    t.start();
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || t.elapsed() > timeoutMs) loop.quit();
+    });
+    check.start(10);
+    loop.exec();
+    return done();
+}
+
+void BM_TillvexLoad(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString productDb = freshProductDb(dir.path());
+        writeIni(dir.path(), productDb, 0, 0);
+        pos::Engine engine(dir.path());
+        engine.start(QHostAddress(QHostAddress::LocalHost));
+        const std::uint16_t ports[2] = {engine.server1()->port(), engine.server2()->port()};
+
+        std::atomic<int> failed{0};
+        QElapsedTimer t;
+        t.start();
+        std::vector<std::thread> tills;
+        for (int till = 0; till < kTills; ++till)
+            tills.emplace_back([&, till] {
+                tillsim::TillSimulator sim;
+                if (!sim.connectTo(ports[till % 2])) {
+                    ++failed;
+                    return;
+                }
+                std::string stream = pos::buildFrame(tillsim::TillSimulator::hello("Shop " + std::to_string(till)));
+                for (int n = 1; n <= kLinesPerTill; ++n) stream += pos::buildFrame(saleLine(till, n));
+                std::mt19937 rng(till + 1);
+                if (!sim.sendFragmented(stream, rng, 300)) ++failed;
+                sim.close();
+            });
+        const quint64 total = quint64(kTills) * kLinesPerTill;
+        const bool done = pumpUntil([&] { return engine.storedCount() >= total; }, 120000);
+        const double seconds = t.nsecsElapsed() / 1e9;
+        for (auto& th : tills) th.join();
+        engine.stop();
+
+        db::Database check(productDb);
+        const qlonglong rows = check.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong();
+        const qlonglong distinct =
+            check.value(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Shop, nID FROM Sale)")).toLongLong();
+        if (!done || failed || rows != qlonglong(total) || distinct != qlonglong(total))
+            state.SkipWithError("not every line was stored exactly once");
+        state.counters["lines"] = double(rows);
+        state.counters["duplicates"] = double(rows - distinct);
+        state.counters["server_lines_per_s"] = total / seconds;
+        state.counters["bare_sql_lines_per_s"] = bareSqlRate(dir.path());
+        state.counters["peak_rss_MB"] = peakMemoryMb();
+    }
+}
+BENCHMARK(BM_TillvexLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The record writer alone, in the batches the writer thread takes: the share
+// of the load's time that the database work needs.
+void BM_RecordWriterAlone(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        db::Database db(freshProductDb(dir.path()));
+        std::vector<pos::ReceivedRecord> records;
+        for (int till = 0; till < kTills; ++till)
+            for (int n = 1; n <= kLinesPerTill; ++n) records.push_back(pos::parsePayload(saleLine(till, n)));
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        pos::RecordWriter writer(db);
+        for (std::size_t at = 0; at < records.size(); at += 200)
+            writer.write({records.begin() + std::ptrdiff_t(at),
+                          records.begin() + std::ptrdiff_t(std::min(records.size(), at + 200))});
+        state.counters["writer_lines_per_s"] = records.size() / (t.nsecsElapsed() / 1e9);
+    }
+}
+BENCHMARK(BM_RecordWriterAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+qint64 startServer(const QString& folder)
+{
+    qint64 pid = 0;
+    QProcess::startDetached(QStringLiteral(TILLVEX_EXE),
+                            {QStringLiteral("--home"), folder, QStringLiteral("--bind"), QStringLiteral("127.0.0.1")},
+                            folder, &pid);
+    return pid;
+}
+
+// The sale lines in "Receive.txt", as "shop;nID".
+QSet<QString> receivedRecords(const QString& folder)
+{
+    QSet<QString> out;
+    QFile f(QDir(folder).filePath(QStringLiteral("Receive.txt")));
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        if (!line.startsWith("1;")) continue;
+        const pos::ReceivedRecord r = pos::parsePayload(line.trimmed().toStdString());
+        out.insert(QString::fromStdString(r.fields[7] + ";" + r.fields[0]));
+    }
+    return out;
+}
+
+void BM_TillvexKilledMidStream(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString productDb = freshProductDb(dir.path());
+        const int port1 = freePort(), port2 = freePort();
+        writeIni(dir.path(), productDb, port1, port2);
+        qint64 pid = startServer(dir.path());
+        std::atomic<int> sent{0};
+        std::vector<std::thread> tills;
+        for (int till = 0; till < 2; ++till)
+            tills.emplace_back([&, till] {
+                tillsim::TillSimulator sim;
+                for (int attempt = 0; attempt < 100 && !sim.connectTo(std::uint16_t(till ? port2 : port1)); ++attempt)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                for (int n = 1; n <= 20000; ++n) {
+                    if (!sim.sendFrame(saleLine(till, n))) return; // the server is gone
+                    ++sent;
+                }
+            });
+        // Killed once the server is well into the stream.
+        {
+            db::Database watch(productDb);
+            QElapsedTimer t;
+            t.start();
+            while (watch.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong() < 3000 && t.elapsed() < 30000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+        for (auto& th : tills) th.join();
+
+        // Started again: the lock of the killed instance must not keep it out.
+        pid = startServer(dir.path());
+        tillsim::TillSimulator probe;
+        bool restarted = false;
+        for (int attempt = 0; attempt < 100 && !(restarted = probe.connectTo(std::uint16_t(port1))); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        probe.close();
+        if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+
+        db::Database check(productDb);
+        const qlonglong stored = check.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong();
+        const QSet<QString> receivedSet = receivedRecords(dir.path());
+        const qlonglong received = receivedSet.size();
+        qlonglong storedNotReceived = 0;
+        for (const QVariantList& row : check.rows(QStringLiteral("SELECT Shop || ';' || nID FROM Sale")))
+            if (!receivedSet.contains(row.value(0).toString())) ++storedNotReceived;
+        if (qEnvironmentVariableIsSet("TILLVEX_BENCH_KEEP")) {
+            dir.setAutoRemove(false);
+            std::fprintf(stderr, "kept %s (pid %lld)\n", qPrintable(dir.path()), pid);
+        }
+        if (!restarted) state.SkipWithError("the server did not start again after the kill");
+        state.counters["sent"] = double(sent.load());
+        state.counters["received"] = double(received);
+        state.counters["stored"] = double(stored);
+        state.counters["received_not_stored"] = double(received - stored);
+        state.counters["stored_not_received"] = double(storedNotReceived);
+        if (storedNotReceived) state.SkipWithError("a stored row that was never received");
+    }
+}
+BENCHMARK(BM_TillvexKilledMidStream)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // the spawned server shows no window
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

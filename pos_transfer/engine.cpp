@@ -1,0 +1,86 @@
+#include "pos_transfer/engine.h"
+
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "pos_transfer/tcpserver.h"
+#include "pos_transfer/trace.h"
+#include "pos_transfer/workers.h"
+
+#include <QMetaObject>
+
+namespace pos {
+
+Engine::Engine(const QString& programFolder, QObject* parent)
+    : QObject(parent),
+      folder_(programFolder),
+      settings_(ServerSettings::read(IniFile(programFolder, kIniName))),
+      log1_(programFolder, kLogFolder + QStringLiteral("/JRQ1")),
+      log2_(programFolder, kLogFolder + QStringLiteral("/JRQ2")),
+      writerLog_(programFolder, kLogFolder + QStringLiteral("/JRQW")),
+      server1_(std::make_unique<TcpServer>(&log1_)),
+      server2_(std::make_unique<TcpServer>(&log2_))
+{
+    for (auto [server, log] : {std::pair{server1_.get(), &log1_}, std::pair{server2_.get(), &log2_}}) {
+        server->setAllowedPeers(settings_.allowedTills);
+        connect(server, &TcpServer::payloadReceived, this,
+                [this, log](const QByteArray& payload, const QString&) { queueReceivedPayload(payload, log); });
+    }
+}
+
+Engine::~Engine() { stop(0); }
+
+void Engine::start(const QHostAddress& bindAddress)
+{
+    // The office program creates the tables too; doing it here as well lets
+    // the server start on a product database the office has not opened yet.
+    if (!settings_.productDatabase.isEmpty()) {
+        try {
+            db::Database db(settings_.productDatabase);
+            db::applySchema(db, db::Template::Product);
+        } catch (const db::DbError& e) {
+            writerLog_.print(QStringLiteral("cannot prepare the product database: %1").arg(e.message()));
+        }
+    }
+    server1_->listen(quint16(settings_.port1), bindAddress);
+    server2_->listen(quint16(settings_.port2), bindAddress);
+
+    TcpServer* shops = server1_.get();
+    writer_ = std::make_unique<WriterThread>(settings_.productDatabase, queue_, &writerLog_,
+                                             [this](int, bool rebroadcast) {
+                                                 if (rebroadcast && rebroadcast_) rebroadcast_->wake();
+                                             });
+    // Sockets are written on their own (the window) thread only.
+    rebroadcast_ = std::make_unique<RebroadcastThread>(settings_.productDatabase, &writerLog_, [shops](QByteArray bytes) {
+        QMetaObject::invokeMethod(shops, [shops, bytes] { shops->broadcast(bytes); }, Qt::QueuedConnection);
+    });
+    writer_->setBusyTimeout(writerBusyTimeoutMs_);
+    writer_->start();
+    rebroadcast_->start();
+}
+
+void Engine::stop(int drainLimitMs)
+{
+    if (writer_) {
+        writer_->stop(drainLimitMs);
+        writer_->wait();
+    }
+    if (rebroadcast_) {
+        rebroadcast_->stop();
+        rebroadcast_->wait();
+    }
+}
+
+quint64 Engine::storedCount() const { return writer_ ? writer_->stored() : 0; }
+
+void Engine::queueReceivedPayload(const QByteArray& payload, LogFile* log)
+{
+    const std::string_view bytes(payload.constData(), std::size_t(payload.size()));
+    if (payloadCode(bytes) != CmdClientHello) {
+        ReceivedRecord record = parsePayload(bytes);
+        if (record.cut && log) log->print(QStringLiteral("record of kind %1: a field cut to %2 bytes").arg(record.code).arg(kFieldBytes));
+        queue_.push(std::move(record));
+    }
+    appendReceiveLog(folder_, payload);
+}
+
+} // namespace pos

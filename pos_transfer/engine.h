@@ -1,0 +1,64 @@
+// The server without its window: settings from "Vandrel.INI", the daily
+// logs, the two TCP servers, the received-record queue with the record
+// writer, and the rebroadcast to the first port's shops. The main window
+// owns one; tests and the benchmark run it headless.
+#pragma once
+
+#include "pos_transfer/inifile.h"
+#include "pos_transfer/logfile.h"
+#include "pos_transfer/recordqueue.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <memory>
+
+namespace pos {
+
+class TcpServer;
+class WriterThread;
+class RebroadcastThread;
+
+class Engine : public QObject {
+    Q_OBJECT
+public:
+    // `programFolder` holds "Vandrel.INI", "Receive.txt" and "JRQLOG".
+    explicit Engine(const QString& programFolder, QObject* parent = nullptr);
+    ~Engine() override;
+
+    const QString& programFolder() const { return folder_; }
+    const ServerSettings& settings() const { return settings_; }
+
+    // Brings the POS tables of the product database up to date, lets both
+    // servers listen and starts the worker threads. Ports that cannot be
+    // opened are logged and the rest runs on.
+    void start(const QHostAddress& bindAddress = QHostAddress::AnyIPv4);
+    // Stops the workers; the records already queued are written first.
+    void stop(int drainLimitMs = 30000);
+    // How long the writer's statements wait for another writer before the
+    // batch counts as failed and is retried (set before start).
+    void setWriterBusyTimeout(int ms) { writerBusyTimeoutMs_ = ms; }
+
+    std::size_t queuedCount() const { return queue_.size(); }
+    quint64 storedCount() const;
+    TcpServer* server1() const { return server1_.get(); }
+    TcpServer* server2() const { return server2_.get(); }
+
+    // What a server does with each payload: hellos only name the shop;
+    // every other payload is queued for the writer; every one goes to
+    // "Receive.txt".
+    void queueReceivedPayload(const QByteArray& payload, LogFile* log);
+
+    static inline const QString kLogFolder = QStringLiteral("JRQLOG");
+
+private:
+    QString folder_;
+    ServerSettings settings_;
+    LogFile log1_, log2_, writerLog_;
+    RecordQueue queue_;
+    std::unique_ptr<TcpServer> server1_, server2_;
+    std::unique_ptr<WriterThread> writer_;
+    std::unique_ptr<RebroadcastThread> rebroadcast_;
+    int writerBusyTimeoutMs_ = 5000;
+};
+
+} // namespace pos

@@ -1,0 +1,67 @@
+#include "pos_transfer/logfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pos {
+
+bool appendPrivate(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::fchmod(fd, 0600); // a file made by an older version may be readable by others
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) break;
+        done += n;
+    }
+    ::close(fd);
+    return done == bytes.size();
+}
+
+LogFile::LogFile(const QString& folder, const QString& base, const QDate& today) : folder_(folder), base_(base)
+{
+    // One month back, same year: January steps back to December of the
+    // same year, as the logs carry no year in their names.
+    const int month = today.month() == 1 ? 12 : today.month() - 1;
+    for (int day = today.day(); day <= today.day() + 2; ++day) {
+        const QString name = QStringLiteral("%1%2%3.txt")
+                                 .arg(base)
+                                 .arg(month, 2, 10, QLatin1Char('0'))
+                                 .arg(day, 2, 10, QLatin1Char('0'));
+        QFile::remove(QDir(folder).filePath(name));
+    }
+}
+
+QString LogFile::fileFor(const QString& folder, const QString& base, const QDate& day)
+{
+    return QDir(folder).filePath(QStringLiteral("%1%2%3.txt")
+                                     .arg(base)
+                                     .arg(day.month(), 2, 10, QLatin1Char('0'))
+                                     .arg(day.day(), 2, 10, QLatin1Char('0')));
+}
+
+QString LogFile::currentFile() const { return fileFor(folder_, base_, QDate::currentDate()); }
+
+void LogFile::print(const QString& text)
+{
+    const QString file = currentFile();
+    if (!QFileInfo(file).dir().exists()) return; // no log folder: no logs, by design
+    const QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + u'>' + text + u'\n';
+    QMutexLocker lock(&mutex_);
+    appendPrivate(file, line.toUtf8());
+}
+
+void appendReceiveLog(const QString& folder, const QByteArray& payload)
+{
+    appendPrivate(QDir(folder).filePath(kReceiveLogName), payload + "\r\n");
+}
+
+} // namespace pos

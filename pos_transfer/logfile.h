@@ -1,0 +1,41 @@
+// The server's daily logs ("JRQLOG/JRQ1MMDD.txt", one line "hh:mm:ss>text"
+// each) and "Receive.txt", the raw record of every received payload. Both
+// hold members' personal data from the tills, so the files are created
+// readable by their owner only.
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QMutex>
+#include <QString>
+
+namespace pos {
+
+class LogFile {
+public:
+    // `base` is relative to `folder` ("JRQLOG/JRQ1"). Deletes the logs of
+    // the same day and the two days after, one month back, so that about a
+    // month of logs is kept. The folder part of the base must exist:
+    // without it nothing is written.
+    LogFile(const QString& folder, const QString& base, const QDate& today = QDate::currentDate());
+
+    void print(const QString& text);
+    // Today's file name.
+    QString currentFile() const;
+    static QString fileFor(const QString& folder, const QString& base, const QDate& day);
+
+private:
+    QString folder_;
+    QString base_;
+    QMutex mutex_; // the writer and the servers may log at once
+};
+
+// Appends raw payload bytes and a line end to "Receive.txt".
+void appendReceiveLog(const QString& folder, const QByteArray& payload);
+
+inline const QString kReceiveLogName = QStringLiteral("Receive.txt");
+
+// Opens `path` for appending, creating it readable by the owner only.
+bool appendPrivate(const QString& path, const QByteArray& bytes);
+
+} // namespace pos

@@ -1,0 +1,53 @@
+// Tillvex, the POS data-transfer server. Its program folder (where
+// "Vandrel.INI", "Receive.txt" and the "JRQLOG" logs live) is the
+// executable's folder, or the one given with --home DIR. One instance runs
+// per program folder.
+#include "platform/msgbox/msgbox.h"
+#include "pos_transfer/engine.h"
+#include "pos_transfer/mainframe.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLockFile>
+#include <QTimer>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(pos::kProgramTitle);
+
+    QCommandLineParser args;
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Program folder."), QStringLiteral("DIR"));
+    const QCommandLineOption bind(QStringLiteral("bind"), QStringLiteral("Local address to listen on (default: any)."),
+                                  QStringLiteral("ADDRESS"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save a picture of the main window and quit."),
+                                        QStringLiteral("PNG"));
+    args.addOptions({home, bind, screenshot});
+    args.addHelpOption();
+    args.process(app);
+
+    const QString folder = QDir(args.isSet(home) ? args.value(home) : QCoreApplication::applicationDirPath()).absolutePath();
+    QLockFile instance(QDir(folder).filePath(QStringLiteral("tillvex.lock")));
+    instance.setStaleLockTime(0); // a lock left by a killed server is found stale by its process id
+    // Only a lock held by a running instance stops the start; a folder where
+    // no lock can be made does not.
+    if (!instance.tryLock(0) && instance.error() == QLockFile::LockFailedError) {
+        msgbox::show(QStringLiteral("程序已经在运行!"), msgbox::Buttons::Ok, msgbox::Icon::Warning, pos::kProgramTitle);
+        return 0;
+    }
+
+    pos::Engine engine(folder);
+    engine.start(args.isSet(bind) ? QHostAddress(args.value(bind)) : QHostAddress(QHostAddress::AnyIPv4));
+    pos::MainFrame window(engine);
+    window.showMaximized();
+
+    if (args.isSet(screenshot)) {
+        QTimer::singleShot(300, &window, [&] {
+            window.grab().save(args.value(screenshot));
+            window.close();
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,149 @@
+#include "pos_transfer/mainframe.h"
+
+#include "platform/msgbox/msgbox.h"
+#include "pos_transfer/engine.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace pos {
+
+MainFrame::MainFrame(Engine& engine, QWidget* parent) : QMainWindow(parent), engine_(engine)
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowTitle(kProgramTitle);
+    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    // The record view comes with the record queries; until then the
+    // window's middle stays empty.
+    setCentralWidget(new QWidget(this));
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+}
+
+QAction* MainFrame::addCommand(const QString& key, const QString& text, bool enabled, const QString& statusTip)
+{
+    auto* a = new QAction(text, this);
+    a->setObjectName(key);
+    a->setEnabled(enabled);
+    if (!statusTip.isEmpty()) a->setStatusTip(statusTip);
+    return a;
+}
+
+QAction* MainFrame::command(const QString& key) const { return findChild<QAction*>(key); }
+
+void MainFrame::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    QAction* exit = addCommand(QStringLiteral("exit"), QStringLiteral("退出(&X)"), true);
+    connect(exit, &QAction::triggered, this, &QWidget::close);
+    file->addAction(exit);
+
+    // Record moves, data transfer, the address and the assistant belong to
+    // the record view and the send dialog, which are not here yet.
+    QMenu* record = menuBar()->addMenu(QStringLiteral("记录(&R)"));
+    const QStyle* st = style();
+    const struct {
+        const char* key;
+        const char* text;
+        QStyle::StandardPixmap icon;
+    } moves[] = {
+        {"recordFirst", "第一个记录(&F)", QStyle::SP_MediaSkipBackward},
+        {"recordPrev", "前一个记录(&P)", QStyle::SP_MediaSeekBackward},
+        {"recordNext", "下一个记录(&N)", QStyle::SP_MediaSeekForward},
+        {"recordLast", "最后一个记录(&L)", QStyle::SP_MediaSkipForward},
+    };
+    for (const auto& m : moves) {
+        QAction* a = addCommand(QString::fromLatin1(m.key), QString::fromUtf8(m.text), false);
+        a->setIcon(st->standardIcon(m.icon));
+        record->addAction(a);
+    }
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("查看(&V)"));
+    QAction* bar = addCommand(QStringLiteral("viewToolBar"), QStringLiteral("工具栏(&T)"), true);
+    QAction* status = addCommand(QStringLiteral("viewStatusBar"), QStringLiteral("状态栏(&S)"), true);
+    for (QAction* a : {bar, status}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+        view->addAction(a);
+    }
+    connect(bar, &QAction::toggled, this, [this](bool on) { toolBar_->setVisible(on); });
+    connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+
+    QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&S)"));
+    QAction* send = addCommand(QStringLiteral("sendData"), QStringLiteral("传输数据(&D)"), false,
+                               QStringLiteral("传送总部数据至销售网点，或接收从销售网点传来的数据!"));
+    send->setIcon(st->standardIcon(QStyle::SP_ArrowRight));
+    data->addAction(send);
+    data->addAction(addCommand(QStringLiteral("importData"), QStringLiteral("导入数据(I)"), false,
+                               QStringLiteral("导入从销售点传来的销售数据!")));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    help->addAction(addCommand(QStringLiteral("showAddress"), QStringLiteral("上传IP地址"), false));
+    help->addAction(addCommand(QStringLiteral("showAgent"), QStringLiteral("显示精灵"), false));
+    help->addSeparator();
+    QAction* about = addCommand(QStringLiteral("about"), QStringLiteral("关于 Tillvex(&A)..."), true);
+    about->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
+    connect(about, &QAction::triggered, this, &MainFrame::OnAppAbout);
+    help->addAction(about);
+    exit->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+void MainFrame::buildToolBar()
+{
+    toolBar_ = addToolBar(QStringLiteral("toolbar"));
+    toolBar_->setObjectName(QStringLiteral("toolbar"));
+    toolBar_->setIconSize(QSize(16, 16));
+    for (const char* key : {"recordFirst", "recordPrev", "recordNext", "recordLast"})
+        toolBar_->addAction(command(QString::fromLatin1(key)));
+    toolBar_->addSeparator();
+    toolBar_->addAction(command(QStringLiteral("about")));
+}
+
+void MainFrame::buildStatusBar()
+{
+    statusBar()->showMessage(QStringLiteral("就绪"));
+    for (const char* indicator : {"大写", "数字", "滚动"})
+        statusBar()->addPermanentWidget(new QLabel(QString::fromUtf8(indicator), this));
+}
+
+void MainFrame::closeEvent(QCloseEvent* event)
+{
+    if (engine_.queuedCount() != 0 &&
+        msgbox::show(QStringLiteral("真在接收数据,真要终止吗?"), msgbox::Buttons::OkCancel, msgbox::Icon::Question,
+                     kProgramTitle) == msgbox::Answer::Cancel) {
+        event->ignore();
+        return;
+    }
+    // The records already queued are stored before the program ends.
+    statusBar()->showMessage(QStringLiteral("正在保存收到的数据..."));
+    engine_.stop();
+    event->accept();
+}
+
+void MainFrame::OnAppAbout() { AboutDlg(this).exec(); }
+
+AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CAboutDlg"));
+    setWindowTitle(QStringLiteral("关于 Tillvex"));
+    auto* layout = new QVBoxLayout(this);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    layout->addWidget(icon);
+    layout->addWidget(new QLabel(QStringLiteral("Tillvex 1.0 版"), this));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+}
+
+} // namespace pos

@@ -1,0 +1,48 @@
+// The server's main window: menus, tool bar and status bar around the
+// engine. Closing asks first while received records still wait, and then
+// lets the writer store them before the program ends.
+#pragma once
+
+#include <QDialog>
+#include <QMainWindow>
+
+class QAction;
+class QToolBar;
+
+namespace pos {
+
+class Engine;
+
+inline const QString kProgramTitle = QStringLiteral("Tillvex");
+
+class MainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainFrame(Engine& engine, QWidget* parent = nullptr);
+
+    // The menu and tool-bar command with this key (its object name).
+    QAction* command(const QString& key) const;
+    QToolBar* toolBar() const { return toolBar_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    QAction* addCommand(const QString& key, const QString& text, bool enabled, const QString& statusTip = {});
+    void OnAppAbout();
+
+    Engine& engine_;
+    QToolBar* toolBar_ = nullptr;
+};
+
+// The about box: "Tillvex 1.0 版".
+class AboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit AboutDlg(QWidget* parent = nullptr);
+};
+
+} // namespace pos

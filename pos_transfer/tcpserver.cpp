@@ -1,0 +1,172 @@
+#include "pos_transfer/tcpserver.h"
+
+#include "pos_transfer/logfile.h"
+#include "pos_transfer/trace.h"
+
+#include <QStringDecoder>
+#include <QTcpSocket>
+
+namespace pos {
+
+namespace {
+QString peerText(const QTcpSocket* s)
+{
+    QHostAddress a = s->peerAddress();
+    bool isV4 = false;
+    const quint32 v4 = a.toIPv4Address(&isV4);
+    if (isV4) a = QHostAddress(v4);
+    return a.toString();
+}
+} // namespace
+
+TcpServer::TcpServer(LogFile* log, QObject* parent) : QObject(parent), log_(log)
+{
+    connect(&server_, &QTcpServer::newConnection, this, &TcpServer::onNewConnection);
+}
+
+TcpServer::~TcpServer()
+{
+    while (!clients_.empty()) removeClient(clients_.front().get(), false);
+}
+
+void TcpServer::log(const QString& text)
+{
+    if (log_) log_->print(text);
+}
+
+bool TcpServer::listen(quint16 port, const QHostAddress& address)
+{
+    if (server_.isListening()) {
+        trace(QStringLiteral("TCPServer:Alread Listen"));
+        return false;
+    }
+    if (!server_.listen(address, port)) {
+        trace(QStringLiteral("TCP2:Error on bind(): %1").arg(server_.errorString()));
+        log(QStringLiteral("cannot listen on port %1: %2").arg(port).arg(server_.errorString()));
+        return false;
+    }
+    return true;
+}
+
+QList<TcpServer::Shop> TcpServer::shops() const
+{
+    QList<Shop> out;
+    for (const auto& c : clients_) out.append({c->descriptor, c->peer, c->name});
+    return out;
+}
+
+void TcpServer::onNewConnection()
+{
+    while (QTcpSocket* s = server_.nextPendingConnection()) {
+        const QString peer = peerText(s);
+        // A refused till is closed at once, so accepting goes on for the
+        // others and resumes as soon as a place is free.
+        QString refusal;
+        if (!allowed_.isEmpty() && !allowed_.contains(peer))
+            refusal = QStringLiteral("not in the allowed till list");
+        else if (int(clients_.size()) >= kMaxClients)
+            refusal = QStringLiteral("%1 shops already connected").arg(kMaxClients);
+        if (!refusal.isEmpty()) {
+            log(QStringLiteral("<TCPIP Server: refused %1: %2").arg(peer, refusal));
+            s->close();
+            s->deleteLater();
+            continue;
+        }
+        s->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        s->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 65536);
+        log(QStringLiteral("< TCPIP Server:SendBuf=%1K").arg(65536 / 1024));
+        log(QStringLiteral("<TCPIP Server: when WriteLen > %1 Bytes, then Send to All").arg(PendingSend::kFlushThreshold));
+        auto client = std::make_unique<Client>();
+        client->socket = s;
+        client->descriptor = s->socketDescriptor();
+        client->peer = peer;
+        Client* c = client.get();
+        clients_.push_back(std::move(client));
+        connect(s, &QTcpSocket::readyRead, this, [this, s] {
+            if (Client* listed = find(s)) readClient(listed);
+        });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+            if (Client* listed = find(s)) {
+                readClient(listed); // bytes that came with the close are still taken
+                removeClient(listed, true);
+            }
+        });
+        trace(QStringLiteral("<TCPIP Server: Accept %1 (socket=%2)!!").arg(peer).arg(c->descriptor));
+        emit shopAccepted(c->descriptor);
+    }
+}
+
+TcpServer::Client* TcpServer::find(QTcpSocket* s)
+{
+    for (const auto& c : clients_)
+        if (c->socket == s) return c.get();
+    return nullptr;
+}
+
+void TcpServer::readClient(Client* c)
+{
+    QTcpSocket* s = c->socket;
+    while (s->bytesAvailable() > 0) {
+        const QByteArray chunk = s->read(kReadChunk);
+        if (chunk.isEmpty()) break;
+        c->cutter.append(std::string_view(chunk.constData(), std::size_t(chunk.size())));
+        takeFrames(c);
+    }
+}
+
+void TcpServer::takeFrames(Client* c)
+{
+    std::string payload;
+    for (;;) {
+        const FrameCutter::Result result = c->cutter.next(payload);
+        const FrameCutter::Skipped& skipped = c->cutter.skipped();
+        if (skipped.tooLongLength)
+            log(QStringLiteral("TCP Client %1: frame length %2 too long, skipped as garbage")
+                    .arg(c->peer)
+                    .arg(skipped.tooLongLength));
+        if (skipped.garbageBytes)
+            trace(QStringLiteral("TCPS:Not fount, %1 bytes skipped from %2").arg(skipped.garbageBytes).arg(c->peer));
+        if (result == FrameCutter::Result::NeedMore) return;
+        const QByteArray bytes(payload.data(), qsizetype(payload.size()));
+        if (payloadCode(payload) == CmdClientHello) {
+            bool cut = false;
+            const std::string name = helloName(payload, &cut);
+            c->name = QStringDecoder("GB18030").decode(QByteArrayView(name.data(), qsizetype(name.size())));
+            if (cut) log(QStringLiteral("shop name from %1 cut to %2 bytes").arg(c->peer).arg(kClientNameBytes));
+            emit shopHello(c->descriptor, c->name);
+        }
+        emit payloadReceived(bytes, c->peer);
+    }
+}
+
+void TcpServer::removeClient(Client* c, bool notify)
+{
+    const qintptr descriptor = c->descriptor;
+    QTcpSocket* s = c->socket;
+    trace(QStringLiteral("Delete Node %1 %2").arg(descriptor).arg(c->peer));
+    auto it = std::find_if(clients_.begin(), clients_.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != clients_.end()) clients_.erase(it);
+    s->disconnect(this);
+    s->close();
+    s->deleteLater();
+    if (notify) emit shopClosed(descriptor);
+}
+
+void TcpServer::broadcast(const QByteArray& bytes)
+{
+    std::vector<Client*> failed;
+    for (const auto& c : clients_) {
+        const qint64 written = c->socket->write(bytes);
+        if (written != bytes.size()) {
+            log(QStringLiteral("<<TCPServer:(Real Time) Send to %1(socket=%2) Fail (Len=%3)!!")
+                    .arg(c->peer)
+                    .arg(c->descriptor)
+                    .arg(bytes.size()));
+            failed.push_back(c.get());
+        }
+    }
+    for (Client* c : failed) removeClient(c, true);
+}
+
+} // namespace pos

@@ -1,0 +1,83 @@
+// One of the server's two TCP servers: it accepts at most four shops' tills,
+// cuts each connection's byte stream into frames and hands every payload on.
+// Runs on the window thread's event loop; the first port's server also
+// passes broadcast bytes on to its shops.
+#pragma once
+
+#include "pos_transfer/codec.h"
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+#include <memory>
+#include <vector>
+
+class QTcpSocket;
+
+namespace pos {
+
+class LogFile;
+
+class TcpServer : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kMaxClients = 4;
+    static constexpr qint64 kReadChunk = 256;
+
+    // `log` is the server's daily log (may be null: no log).
+    explicit TcpServer(LogFile* log, QObject* parent = nullptr);
+    ~TcpServer() override;
+
+    // Listens on `port`; false (and logged) when the port cannot be opened.
+    bool listen(quint16 port, const QHostAddress& address = QHostAddress::AnyIPv4);
+    quint16 port() const { return server_.serverPort(); }
+    bool isListening() const { return server_.isListening(); }
+    // Addresses allowed to connect; empty: any.
+    void setAllowedPeers(const QStringList& peers) { allowed_ = peers; }
+
+    struct Shop {
+        qintptr socket;
+        QString peer;
+        QString name; // from the hello; empty before it
+    };
+    QList<Shop> shops() const;
+    int shopCount() const { return int(clients_.size()); }
+
+public slots:
+    // Writes the bytes to every connected shop; a shop that fails is dropped.
+    void broadcast(const QByteArray& bytes);
+
+signals:
+    // Every payload received, in order of arrival, hello included.
+    void payloadReceived(const QByteArray& payload, const QString& peer);
+    void shopAccepted(qintptr socket);
+    void shopClosed(qintptr socket);
+    void shopHello(qintptr socket, const QString& name);
+
+private:
+    struct Client {
+        QTcpSocket* socket = nullptr;
+        qintptr descriptor = -1;
+        QString peer;
+        QString name;
+        FrameCutter cutter;
+    };
+
+    void onNewConnection();
+    void onReadyRead(Client* c);
+    void readClient(Client* c);
+    void takeFrames(Client* c);
+    void removeClient(Client* c, bool notify);
+    Client* find(QTcpSocket* s);
+    void log(const QString& text);
+
+    LogFile* log_;
+    QTcpServer server_;
+    QStringList allowed_;
+    std::vector<std::unique_ptr<Client>> clients_;
+};
+
+} // namespace pos

@@ -1,0 +1,9 @@
+// Debug texts for a developer watching the server: they go to the logging
+// category "tillvex.trace" (off unless enabled with QT_LOGGING_RULES).
+#pragma once
+
+#include <QString>
+
+namespace pos {
+void trace(const QString& text);
+}

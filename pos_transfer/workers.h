@@ -1,0 +1,114 @@
+// The two worker threads of the server: the record writer, which stores the
+// queued till records, and the rebroadcast, which passes the card changes in
+// Transmit_Temp on to the shops of the first port. Each opens its own
+// connection to the product database on its own thread.
+#pragma once
+
+#include "pos_transfer/codec.h"
+
+#include <QAtomicInteger>
+#include <QByteArray>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+#include <functional>
+#include <memory>
+
+namespace db {
+class Database;
+}
+
+namespace pos {
+
+class LogFile;
+class RecordQueue;
+
+// A stop request that also ends a sleep early, and a wake-up for idle waits.
+class Signal {
+public:
+    // Sleeps up to `ms`; returns early on stop or wake.
+    void sleepFor(int ms);
+    void wake();
+    void requestStop();
+    bool stopRequested() const;
+
+private:
+    mutable QMutex mutex_;
+    QWaitCondition cond_;
+    bool stop_ = false;
+    bool woken_ = false;
+};
+
+// Opens the product database, retrying while it cannot be opened (the
+// reason is logged once per failure streak). Null when stopped first.
+std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal,
+                                            int busyTimeoutMs = 5000);
+
+class WriterThread : public QThread {
+public:
+    // `afterStore` runs on this thread after records were stored (the
+    // number stored, and whether any of them queued a rebroadcast).
+    WriterThread(QString dbPath, RecordQueue& queue, LogFile* log,
+                 std::function<void(int, bool)> afterStore = {});
+    ~WriterThread() override;
+
+    // Stops after the records already queued are written, or after
+    // `drainLimitMs` of failing to write them (then logged as not stored).
+    void stop(int drainLimitMs = 30000);
+    quint64 stored() const { return stored_.loadRelaxed(); }
+    // How long one statement waits for another writer (set before start).
+    void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
+
+    static constexpr std::size_t kBatch = 200;
+
+protected:
+    void run() override;
+
+private:
+    bool writeBatch(db::Database& db, bool draining);
+
+    QString dbPath_;
+    RecordQueue& queue_;
+    LogFile* log_;
+    std::function<void(int, bool)> afterStore_;
+    Signal signal_;
+    QAtomicInteger<quint64> stored_ = 0;
+    QAtomicInt drainLimitMs_ = 30000;
+    int retryMs_ = 0;
+    int busyTimeoutMs_ = 5000;
+};
+
+class RebroadcastThread : public QThread {
+public:
+    // `send` hands the flushed bytes to the first port's shops; it is
+    // called on this thread and must pass them to the sockets' own thread.
+    RebroadcastThread(QString dbPath, LogFile* log, std::function<void(QByteArray)> send);
+    ~RebroadcastThread() override;
+
+    void stop();
+    // New rows were added: look at once instead of after the idle sleep.
+    void wake() { signal_.wake(); }
+
+    static constexpr int kIdleMs = 2000;
+    static constexpr int kPollMs = 10;
+
+protected:
+    void run() override;
+
+private:
+    // One pass; false when the table was empty (idle).
+    bool rebroadcastQueuedRecord(db::Database& db);
+
+    QString dbPath_;
+    LogFile* log_;
+    std::function<void(QByteArray)> send_;
+    Signal signal_;
+    PendingSend pending_;
+    qint64 pendingId_ = -1;
+};
+
+// The rebroadcast payload of one Transmit_Temp row: the code and its twelve
+// texts, each ended by ';'.
+QByteArray rebroadcastPayload(int flag, const QStringList& texts);
+
+} // namespace pos

@@ -1,0 +1,130 @@
+// The running server end to end: records stored from a stream, the
+// rebroadcast to the first port's shops, and no record lost while the
+// database is locked by another program.
+#include "server_fixture.h"
+
+#include "pos_transfer/logfile.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <random>
+
+using namespace postest;
+using tillsim::TillSimulator;
+
+namespace {
+
+class EngineTest : public ServerTest {};
+
+TEST_F(EngineTest, AFragmentedStreamIsStoredOnceAndLoggedInReceiveTxt)
+{
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port2(), engine->server2()));
+    const std::string stream = pos::buildFrame(TillSimulator::hello("Shop B")) + TillSimulator::saleStream(300, "0002");
+    std::mt19937 rng(7);
+    ASSERT_TRUE(till.sendFragmented(stream, rng, 97));
+    till.close(); // at once: what was sent must still be taken
+    ASSERT_TRUE(waitStored(300));
+    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE mark1 IS NULL")).toInt(), 300);
+    EXPECT_EQ(receiveLines().size(), 301);
+    EXPECT_EQ(QFile(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt"))).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              QFileDevice::Permissions());
+}
+
+TEST_F(EngineTest, ANewCardIsRebroadcastOnceToTheFirstPortOnly)
+{
+    TillSimulator shop1, shop2, sender;
+    ASSERT_TRUE(connectTill(shop1, port1(), engine->server1()));
+    ASSERT_TRUE(connectTill(shop2, port2(), engine->server2()));
+    ASSERT_TRUE(connectTill(sender, port2(), engine->server2()));
+    ASSERT_TRUE(sender.sendFrame(TillSimulator::newCard("C1", "Li", "2024-05-01")));
+
+    std::vector<std::string> got;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto& p : shop1.takeReceived()) got.push_back(p);
+        return !got.empty();
+    }));
+    pump(1200); // a second flush would come within the interval
+    for (auto& p : shop1.takeReceived()) got.push_back(p);
+    EXPECT_EQ(got, std::vector<std::string>{"12;C1;0;1;2024-05-01;;;;;;;;;"});
+    EXPECT_TRUE(shop2.takeReceived().empty());
+    EXPECT_TRUE(sender.takeReceived().empty());
+    EXPECT_EQ(count(QStringLiteral("Transmit_Temp")), 0);
+}
+
+TEST_F(EngineTest, ThreeCardChangesGoOutAsThreeFramesInOrder)
+{
+    TillSimulator shop1, sender;
+    ASSERT_TRUE(connectTill(shop1, port1(), engine->server1()));
+    ASSERT_TRUE(connectTill(sender, port1(), engine->server1()));
+    for (const char* card : {"C1", "C2", "C3"})
+        ASSERT_TRUE(sender.sendFrame(TillSimulator::vipSale("0001", 5, card, "10", "0.95", "2024-05-02")));
+    std::vector<std::string> got;
+    ASSERT_TRUE(waitUntil([&] {
+        for (auto& p : shop1.takeReceived()) got.push_back(p);
+        return got.size() >= 3;
+    }, 5000));
+    EXPECT_EQ(got, (std::vector<std::string>{"12;C1;10;0.95;2024-05-02;;;;;;;;;", "12;C2;10;0.95;2024-05-02;;;;;;;;;",
+                                             "12;C3;10;0.95;2024-05-02;;;;;;;;;"}));
+    // The sender is a shop of the first port as well.
+    std::vector<std::string> echoed = sender.takeReceived();
+    EXPECT_EQ(echoed.size(), 3u);
+}
+
+class LockedDatabaseTest : public ServerTest {
+protected:
+    bool autoStart() const override { return false; }
+};
+
+TEST_F(LockedDatabaseTest, ALockedDatabaseKeepsTheRecordsQueuedUntilItIsFree)
+{
+    startEngine({}, 100); // a short busy wait, so that the retry path runs
+    db::Database other(fx.product().path());
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    other.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(200, "0001")));
+    ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 200; }));
+    pump(1500);
+    EXPECT_EQ(engine->storedCount(), 0u);
+    EXPECT_EQ(engine->queuedCount(), 200u);
+
+    other.exec(QStringLiteral("ROLLBACK"));
+    ASSERT_TRUE(waitStored(200));
+    EXPECT_EQ(count(QStringLiteral("Sale")), 200);
+    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale")).toInt(), 200);
+    QFile log(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("records kept in the queue"));
+}
+
+TEST_F(LockedDatabaseTest, WithoutAProductDatabaseRecordsWaitAndAreLoggedAtClose)
+{
+    startEngine();
+    engine->stop(0);
+    engine.reset();
+    // An INI without [DATABASE] ProductDatabase.
+    QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[OUT]\nJRQPort1=0\nJRQPort2=0\n");
+    ini.close();
+    engine = std::make_unique<pos::Engine>(fx.programFolder());
+    engine->start(QHostAddress(QHostAddress::LocalHost));
+
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(3, "0001")));
+    ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 3; }));
+    engine->stop(0);
+    QFile log(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_TRUE(text.contains("no product database set")) << text.constData();
+    EXPECT_TRUE(text.contains("3 received records not stored")) << text.constData();
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+// The server's main window: its commands, and closing while received
+// records still wait.
+#include "server_fixture.h"
+
+#include "pos_transfer/mainframe.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QToolBar>
+#include <atomic>
+#include <thread>
+
+using namespace postest;
+using tillsim::TillSimulator;
+
+namespace {
+
+class MainFrameTest : public ServerTest {
+protected:
+    bool autoStart() const override { return false; }
+};
+
+TEST_F(MainFrameTest, CommandsOfLaterWindowsArePresentAndDisabled)
+{
+    startEngine();
+    pos::MainFrame w(*engine);
+    for (const char* key : {"exit", "viewToolBar", "viewStatusBar", "about"}) {
+        ASSERT_NE(w.command(QLatin1String(key)), nullptr) << key;
+        EXPECT_TRUE(w.command(QLatin1String(key))->isEnabled()) << key;
+    }
+    for (const char* key : {"recordFirst", "recordPrev", "recordNext", "recordLast", "sendData", "importData",
+                            "showAddress", "showAgent"}) {
+        ASSERT_NE(w.command(QLatin1String(key)), nullptr) << key;
+        EXPECT_FALSE(w.command(QLatin1String(key))->isEnabled()) << key;
+    }
+    EXPECT_EQ(w.command(QStringLiteral("sendData"))->text(), QStringLiteral("传输数据(&D)"));
+    EXPECT_EQ(w.toolBar()->actions().size(), 6); // four moves, a gap, about
+    w.show();
+    w.command(QStringLiteral("viewToolBar"))->trigger();
+    EXPECT_FALSE(w.toolBar()->isVisible());
+}
+
+TEST_F(MainFrameTest, ClosingWithAnEmptyQueueAsksNothing)
+{
+    startEngine();
+    pos::MainFrame w(*engine);
+    w.show();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(fx.messages().shown().empty());
+}
+
+TEST_F(MainFrameTest, ClosingWithQueuedRecordsAsksAndThenStoresThemAll)
+{
+    startEngine({}, 100);
+    // Another program holds the database, so the records stay queued.
+    std::atomic<bool> locked{false}, release{false};
+    const QString path = fx.product().path();
+    std::thread holder([&] {
+        db::Database other(path);
+        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        other.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        locked = true;
+        for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        other.exec(QStringLiteral("ROLLBACK"));
+    });
+    ASSERT_TRUE(waitUntil([&] { return locked.load(); }));
+
+    pos::MainFrame w(*engine);
+    w.show();
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(50, "0001")));
+    ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 50; }));
+
+    fx.messages().answer(msgbox::Answer::Cancel);
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(fx.messages().last(), QStringLiteral("真在接收数据,真要终止吗?"));
+    EXPECT_EQ(engine->queuedCount(), 50u);
+
+    fx.messages().answer(msgbox::Answer::Ok);
+    // The other program lets go while the window is closing.
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        release = true;
+    });
+    EXPECT_TRUE(w.close());
+    letGo.join();
+    holder.join();
+    EXPECT_EQ(count(QStringLiteral("Sale")), 50);
+    EXPECT_EQ(engine->queuedCount(), 0u);
+}
+
+TEST_F(MainFrameTest, TheSamePortTwiceLeavesOnlyTheFirstServerListening)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    writeIni(fx.programFolder(), fx.product().path());
+    QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write(QStringLiteral("[OUT]\nJRQPort1=%1\nJRQPort2=%1\n[DATABASE]\nProductDatabase=%2\n")
+                  .arg(port)
+                  .arg(fx.product().path())
+                  .toUtf8());
+    ini.close();
+    engine = std::make_unique<pos::Engine>(fx.programFolder());
+    engine->start(QHostAddress(QHostAddress::LocalHost));
+    EXPECT_TRUE(engine->server1()->isListening());
+    EXPECT_FALSE(engine->server2()->isListening());
+    TillSimulator till;
+    EXPECT_TRUE(connectTill(till, port, engine->server1()));
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+#include "server_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+
+namespace postest {
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void pump(int ms)
+{
+    waitUntil([] { return false; }, ms);
+}
+
+void writeIni(const QString& folder, const QString& productDb, const QString& extra)
+{
+    QFile f(QDir(folder).filePath(QStringLiteral("Vandrel.INI")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("[OUT]\nJRQPort1=0\nJRQPort2=0\n[DATABASE]\nProductDatabase=%1\n%2")
+                .arg(productDb, extra)
+                .toUtf8());
+}
+
+void ServerTest::SetUp()
+{
+    QDir(fx.programFolder()).mkpath(pos::Engine::kLogFolder);
+    if (autoStart()) startEngine();
+}
+
+void ServerTest::startEngine(const QString& extraIni, int writerBusyTimeoutMs)
+{
+    writeIni(fx.programFolder(), fx.product().path(), extraIni);
+    engine = std::make_unique<pos::Engine>(fx.programFolder());
+    for (pos::TcpServer* s : {engine->server1(), engine->server2()})
+        QObject::connect(s, &pos::TcpServer::payloadReceived, s,
+                         [this](const QByteArray& p, const QString&) { payloads << p; });
+    engine->setWriterBusyTimeout(writerBusyTimeoutMs);
+    engine->start(QHostAddress(QHostAddress::LocalHost));
+}
+
+void ServerTest::TearDown()
+{
+    if (engine) engine->stop(2000);
+    engine.reset();
+}
+
+QList<QByteArray> ServerTest::receiveLines() const
+{
+    QFile f(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> lines = f.readAll().split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    for (QByteArray& l : lines) l.chop(l.endsWith('\r') ? 1 : 0);
+    return lines;
+}
+
+bool ServerTest::waitStored(quint64 n, int timeoutMs)
+{
+    return waitUntil([&] { return engine->storedCount() >= n; }, timeoutMs);
+}
+
+bool ServerTest::connectTill(tillsim::TillSimulator& till, std::uint16_t port, pos::TcpServer* server)
+{
+    const int before = server->shopCount();
+    if (!till.connectTo(port)) return false;
+    return waitUntil([&] { return server->shopCount() > before; });
+}
+
+qlonglong count(db::Database& db, const QString& table)
+{
+    return db.value(QStringLiteral("SELECT COUNT(*) FROM ") + table).toLongLong();
+}
+
+qlonglong ServerTest::count(const QString& table) { return postest::count(fx.product(), table); }
+
+} // namespace postest

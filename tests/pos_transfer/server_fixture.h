@@ -1,0 +1,50 @@
+// A running server over a fresh account set: "Vandrel.INI" names the set's
+// product database, both servers listen on free loopback ports, "JRQLOG"
+// exists, and every payload the servers hand on is recorded.
+#pragma once
+
+#include "platform/db/database.h"
+#include "pos_transfer/engine.h"
+#include "pos_transfer/tcpserver.h"
+#include "testkit/fixture.h"
+#include "till_simulator.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace postest {
+
+// Runs the event loop until `done` holds or `timeoutMs` passes.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
+// Runs the event loop for `ms`.
+void pump(int ms);
+
+void writeIni(const QString& folder, const QString& productDb, const QString& extra = {});
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Creates and starts the engine (called by SetUp unless delayed).
+    void startEngine(const QString& extraIni = {}, int writerBusyTimeoutMs = 5000);
+
+    std::uint16_t port1() const { return engine->server1()->port(); }
+    std::uint16_t port2() const { return engine->server2()->port(); }
+    // Lines of "Receive.txt" (without line ends).
+    QList<QByteArray> receiveLines() const;
+    // Waits until the writer has stored `n` records since the start.
+    bool waitStored(quint64 n, int timeoutMs = 5000);
+    // Connects a till and waits until the server lists it.
+    bool connectTill(tillsim::TillSimulator& till, std::uint16_t port, pos::TcpServer* server);
+    qlonglong count(const QString& table);
+
+    virtual bool autoStart() const { return true; }
+
+    testkit::Fixture fx;
+    std::unique_ptr<pos::Engine> engine;
+    QList<QByteArray> payloads; // every payload handed on, both servers
+};
+
+} // namespace postest
