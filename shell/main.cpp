@@ -1,9 +1,10 @@
 // Tovalin: the desktop program.
 #include "shell/connections.h"
+#include "shell/programwindows.h"
+#include "shell/windowregistry.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -17,10 +18,8 @@ int main(int argc, char* argv[])
     parser.process(app);
     if (!parser.positionalArguments().isEmpty()) shell::setProgramFolder(parser.positionalArguments().first());
 
-    QMainWindow frmMain;
-    frmMain.setObjectName(QStringLiteral("frmMain"));
-    frmMain.setWindowTitle(QStringLiteral("Qirvan"));
-    frmMain.resize(1024, 720);
-    frmMain.show();
+    shell::registerProgramWindows();
+    // The splash hands over to the start-up step when its timer runs out.
+    if (!shell::openWindow(QStringLiteral("frmsplash"))) return 1;
     return app.exec();
 }

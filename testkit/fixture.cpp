@@ -3,10 +3,14 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "platform/secret/secret.h"
+#include "shell/assistant.h"
 #include "shell/connections.h"
+#include "shell/windowregistry.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
+#include "shell/startup.h"
 
+#include <QApplication>
 #include <QSet>
 
 namespace testkit {
@@ -19,14 +23,6 @@ const QString& adminHash()
     return h;
 }
 
-void grantEverything(Module1& m)
-{
-    m.gRightBaselook = m.gRightGs = m.gRightZg = m.gRightJxs = m.gRightGys = true;
-    m.gRightLink = m.gRightCwlook = m.gRightCw = m.gRightCh = true;
-    m.gRightPricelook = m.gRightPrice = m.gRightUserlook = m.gRightUser = true;
-    m.gRightViplook = m.gRightVip = m.gRightSystemlook = m.gRightBarcode = true;
-    m.gIsAdmin = true;
-}
 } // namespace
 
 Fixture::Fixture()
@@ -44,12 +40,15 @@ Fixture::Fixture()
                     "pricelook, price, viplook, vip, cwlook, cw, ch, link, userlook, user) "
                     "VALUES (?, ?, ?, ?, 1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1)"),
                 {kAdminId, QStringLiteral("管理员"), adminHash(), QStringLiteral("系统管理员")});
-    grantEverything(module1());
+    shell::grantEveryRight(module1());
     vLoadBarcodeStructure(main());
 }
 
 Fixture::~Fixture()
 {
+    shell::unloadAllWindows();
+    shell::hideAssistant();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     shell::closeDatabases();
     module1().reset();
 }

@@ -1,12 +1,15 @@
 // Test runner: one QApplication (offscreen unless a display is asked for)
 // for every GoogleTest case of the executable.
+#include "testkit/offscreen.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    testkit::OffscreenEnvironment environment;
     QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

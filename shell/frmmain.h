@@ -1,0 +1,61 @@
+// The main window: menus built from the one menu descriptor list, toolbar,
+// status bar, the hidden pop-up menus pop and pop1, and the commands other
+// windows call (the assistant, the hang tags, the navigation panel, exit).
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+class QMenu;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+
+    // Commands the navigation panel calls as well.
+    void 显示助手_Click();
+    void 隐藏助手_Click();
+    void 打印吊牌_Click();
+    void 导航系统_Click();
+    void mnuFileExit_Click();
+    void mnuHelpAbout_Click();
+
+    // The hidden menus: pop for the settings window's list of custom
+    // segments, pop1 for the document windows' line grids.
+    void 添加自定义_Click();
+    void 删除自定义_Click();
+    void 删行_Click();
+
+    QToolBar* tbToolBar = nullptr;
+    QStatusBar* sbStatusBar = nullptr;
+    QMenu* pop = nullptr;
+    QMenu* pop1 = nullptr;
+
+    QAction* action(const QString& objectName) const { return actions_.value(objectName); }
+
+    // Re-reads the rights into the menus (at load; again after a new login).
+    void vApplyRights();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Form_Load();
+    void vSetHelpFile();
+    void vMaintainDatabases();
+    void vRestorePosition();
+    void vLoadCompanyHeader();
+
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildPopups();
+    void runCommand(const QString& objectName);
+
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QMenu*> menus_;
+    bool leaving_ = false;
+};

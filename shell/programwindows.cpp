@@ -1,0 +1,12 @@
+#include "shell/programwindows.h"
+
+#include "shell/shellwindows.h"
+
+namespace shell {
+
+void registerProgramWindows()
+{
+    registerShellWindows();
+}
+
+} // namespace shell

@@ -1,0 +1,137 @@
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+#include <exception>
+
+namespace shell {
+
+namespace {
+
+struct Entry {
+    WindowFactory factory;
+    QPointer<QWidget> instance;
+};
+
+QMap<QString, Entry>& entries()
+{
+    static QMap<QString, Entry> map;
+    return map;
+}
+
+// The hourglass is shown while a window is made and taken back once it is
+// shown, also when making it fails.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+// Enables the main window again when a dependent window goes away, by its
+// own buttons, by its close box or by being destroyed.
+class DependentGuard : public QObject {
+public:
+    explicit DependentGuard(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    ~DependentGuard() override { release(); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Minimising hides a window spontaneously; that does not end it.
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched == parent()) release();
+        return false;
+    }
+
+private:
+    void release()
+    {
+        if (QWidget* main = mainWindow()) {
+            main->setEnabled(true);
+            main->activateWindow();
+        }
+    }
+};
+
+} // namespace
+
+void registerWindow(const QString& name, WindowFactory factory)
+{
+    entries()[name].factory = std::move(factory);
+}
+
+void unregisterWindow(const QString& name) { entries().remove(name); }
+
+bool isRegistered(const QString& name) { return entries().contains(name); }
+
+QStringList registeredWindows() { return entries().keys(); }
+
+QWidget* findWindow(const QString& name)
+{
+    auto it = entries().find(name);
+    return it == entries().end() ? nullptr : it->instance.data();
+}
+
+QWidget* mainWindow() { return findWindow(QStringLiteral("frmMain")); }
+
+QWidget* openWindow(const QString& name)
+{
+    auto it = entries().find(name);
+    if (it == entries().end()) return nullptr;
+    WaitCursor wait;
+    QWidget* w = it->instance.data();
+    if (!w) {
+        try {
+            w = it->factory();
+        } catch (const std::exception& e) {
+            qWarning("window %s could not be created: %s", qPrintable(name), e.what());
+            return nullptr;
+        }
+        if (!w) return nullptr;
+        w->setObjectName(name);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        it = entries().find(name); // the factory may have registered windows
+        it->instance = w;
+    }
+    w->show();
+    if (w->isMinimized()) w->showNormal();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+void makeDependent(QWidget* window)
+{
+    if (!window || window->property("dependentGuard").toBool()) return;
+    window->setProperty("dependentGuard", true);
+    new DependentGuard(window);
+    if (QWidget* main = mainWindow(); main && main != window) main->setEnabled(false);
+}
+
+QWidget* openDependentWindow(const QString& name)
+{
+    QWidget* w = openWindow(name);
+    makeDependent(w);
+    return w;
+}
+
+void closeAllWindows(const QWidget* except)
+{
+    for (const QString& name : entries().keys()) {
+        QWidget* w = findWindow(name);
+        if (w && w != except && w != mainWindow()) w->close();
+    }
+}
+
+void unloadAllWindows()
+{
+    // The main window goes last, so that dependent windows hand it back.
+    for (const QString& name : entries().keys()) {
+        if (QWidget* w = findWindow(name); w && w != mainWindow()) delete w;
+    }
+    delete mainWindow();
+}
+
+} // namespace shell

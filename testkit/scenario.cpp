@@ -1,0 +1,370 @@
+#include "testkit/scenario.h"
+
+#include "platform/db/database.h"
+#include "shell/assistant.h"
+#include "shell/connections.h"
+#include "shell/windowregistry.h"
+#include "testkit/windows.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMap>
+#include <QTextStream>
+#include <algorithm>
+
+namespace testkit {
+
+// ---------------------------------------------------------------- context
+
+void ScenarioContext::fresh()
+{
+    shell::unloadAllWindows();
+    shell::hideAssistant();
+    settle();
+    fixture_.reset();
+    fixture_ = std::make_unique<Fixture>();
+    taken_ = 0;
+    answerLines_.clear();
+}
+
+db::Database& ScenarioContext::database(const QString& name)
+{
+    if (name == QLatin1String("main")) return shell::mainDb();
+    if (name == QLatin1String("product")) return shell::productDb();
+    if (name == QLatin1String("base")) return shell::baseDb();
+    throw StepError(QStringLiteral("no database \"%1\" (main, product or base)").arg(name));
+}
+
+std::vector<msgbox::Shown> ScenarioContext::untakenMessages() const
+{
+    const auto& shown = fixture_->messages().shown();
+    return {shown.begin() + std::min(taken_, shown.size()), shown.end()};
+}
+
+msgbox::Shown ScenarioContext::takeMessage()
+{
+    const auto& shown = fixture_->messages().shown();
+    if (taken_ >= shown.size()) throw StepError(QStringLiteral("no message was shown"));
+    return shown[taken_++];
+}
+
+void ScenarioContext::answer(msgbox::Answer a, int line)
+{
+    fixture_->messages().answer(a);
+    answerLines_.push_back(line);
+}
+
+int ScenarioContext::consumedAnswerLines(std::vector<int>* lines)
+{
+    int used = 0;
+    while (answerLines_.size() > fixture_->messages().pendingAnswers()) {
+        if (lines) lines->push_back(answerLines_.front());
+        answerLines_.pop_front();
+        ++used;
+    }
+    return used;
+}
+
+std::vector<int> ScenarioContext::dropPendingAnswers()
+{
+    consumedAnswerLines(nullptr);
+    std::vector<int> left(answerLines_.begin(), answerLines_.end());
+    answerLines_.clear();
+    // The script's own queue goes with its world, which is replaced next.
+    return left;
+}
+
+std::vector<msgbox::Shown> ScenarioContext::unansweredSince(size_t* seen) const
+{
+    std::vector<msgbox::Shown> out;
+    const auto& shown = fixture_->messages().shown();
+    for (; *seen < shown.size(); ++*seen)
+        if (shown[*seen].unanswered) out.push_back(shown[*seen]);
+    return out;
+}
+
+// ---------------------------------------------------------------- verbs
+
+namespace {
+
+QMap<QString, VerbHandler>& verbs()
+{
+    static QMap<QString, VerbHandler> map;
+    return map;
+}
+
+// WINDOW.CONTROL -> (window, control); WINDOW alone -> (window, "").
+std::pair<QString, QString> splitPath(const QString& path)
+{
+    const int dot = path.indexOf(u'.');
+    if (dot < 0) return {path, {}};
+    return {path.left(dot), path.mid(dot + 1)};
+}
+
+QObject* resolve(const QString& path)
+{
+    const auto [win, rest] = splitPath(path);
+    const QStringList parts = rest.split(u'.');
+    if (parts.size() == 2) return toolbarKey(win, parts[0], parts[1]);
+    return control(win, rest);
+}
+
+int number(const QString& s, const char* what)
+{
+    bool ok = false;
+    const int n = s.toInt(&ok);
+    if (!ok) throw StepError(QStringLiteral("%1 \"%2\" is not a number").arg(QLatin1String(what), s));
+    return n;
+}
+
+void compare(const QString& what, const QString& actual, const QString& expected)
+{
+    if (actual != expected) throw StepError(QStringLiteral("%1 is \"%2\", expected \"%3\"").arg(what, actual, expected));
+}
+
+// "main: TEXT" -> ("main", "TEXT")
+std::pair<QString, QString> splitDatabase(const QString& argument)
+{
+    const int colon = argument.indexOf(u':');
+    if (colon < 0) throw StepError(QStringLiteral("expected main|product|base: STATEMENT"));
+    return {argument.left(colon).trimmed(), argument.mid(colon + 1).trimmed()};
+}
+
+void addVerb(const QString& verb, VerbHandler handler) { verbs().insert(verb.simplified(), std::move(handler)); }
+
+void registerCoreVerbs()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    addVerb("fresh", [](ScenarioContext& c, const QString&) { c.fresh(); });
+    addVerb("sql", [](ScenarioContext& c, const QString& a) {
+        const auto [name, statement] = splitDatabase(a);
+        try {
+            c.database(name).exec(statement);
+        } catch (const db::DbError& e) {
+            throw StepError(e.message());
+        }
+    });
+    addVerb("expect sql", [](ScenarioContext& c, const QString& a) {
+        const auto [name, rest] = splitDatabase(a);
+        const int arrow = rest.indexOf(QStringLiteral("=>"));
+        if (arrow < 0) throw StepError(QStringLiteral("expected QUERY => V1 | V2 ..."));
+        const QString query = rest.left(arrow).trimmed();
+        QStringList expected = rest.mid(arrow + 2).split(u'|');
+        for (QString& v : expected) v = v.trimmed();
+        std::vector<QVariantList> rows;
+        try {
+            rows = c.database(name).rows(query);
+        } catch (const db::DbError& e) {
+            throw StepError(e.message());
+        }
+        if (rows.empty()) throw StepError(QStringLiteral("the query gave no row"));
+        QStringList actual;
+        for (const QVariant& v : rows.front()) actual << (v.isNull() ? QString() : v.toString());
+        if (actual != expected)
+            throw StepError(QStringLiteral("first row is %1, expected %2").arg(actual.join(" | "), expected.join(" | ")));
+    });
+    addVerb("open", [](ScenarioContext&, const QString& a) {
+        openWindow(expectArguments(a, 1, "open WINDOW")[0]);
+    });
+    addVerb("close", [](ScenarioContext&, const QString& a) {
+        closeWindow(expectArguments(a, 1, "close WINDOW")[0]);
+    });
+    addVerb("set", [](ScenarioContext&, const QString& a) {
+        const QStringList w = expectArguments(a, 2, "set WINDOW.CONTROL \"TEXT\"");
+        set(resolve(w[0]), w[1]);
+    });
+    addVerb("key", [](ScenarioContext&, const QString& a) {
+        const QStringList w = expectArguments(a, 2, "key WINDOW.CONTROL KEY");
+        pressKey(resolve(w[0]), w[1]);
+    });
+    addVerb("click", [](ScenarioContext&, const QString& a) {
+        click(resolve(expectArguments(a, 1, "click WINDOW.CONTROL")[0]));
+    });
+    addVerb("select", [](ScenarioContext&, const QString& a) {
+        const QStringList w = expectArguments(a, 2, "select WINDOW.GRID ROW");
+        selectRow(resolve(w[0]), number(w[1], "row"));
+    });
+    addVerb("answer", [](ScenarioContext&, const QString&) {
+        // Handled by the runner, which knows the step's line.
+    });
+    addVerb("expect message", [](ScenarioContext& c, const QString& a) {
+        const QString expected = expectArguments(a, 1, "expect message \"TEXT\"")[0];
+        compare(QStringLiteral("the message"), c.takeMessage().text, expected);
+    });
+    addVerb("expect no message", [](ScenarioContext& c, const QString& a) {
+        expectArguments(a, 0, "expect no message");
+        const auto left = c.untakenMessages();
+        if (!left.empty()) throw StepError(QStringLiteral("a message was shown: \"%1\"").arg(left.front().text));
+    });
+    addVerb("expect", [](ScenarioContext&, const QString& a) {
+        const QStringList w = expectArguments(a, 2, "expect WINDOW.CONTROL \"TEXT\"");
+        compare(w[0], text(resolve(w[0])), w[1]);
+    });
+    addVerb("expect grid", [](ScenarioContext&, const QString& a) {
+        const QStringList w = splitArguments(a);
+        if (w.size() == 3 && w[1] == QLatin1String("rows")) {
+            compare(w[0] + QStringLiteral(" rows"), QString::number(gridRows(resolve(w[0]))), w[2]);
+        } else if (w.size() == 5 && w[1] == QLatin1String("cell")) {
+            const int r = number(w[2], "row"), col = number(w[3], "column");
+            compare(QStringLiteral("%1 cell %2 %3").arg(w[0]).arg(r).arg(col), gridCell(resolve(w[0]), r, col), w[4]);
+        } else {
+            throw StepError(QStringLiteral("expected: expect grid WINDOW.GRID rows N | cell R C \"TEXT\""));
+        }
+    });
+}
+
+struct Step {
+    int line = 0;
+    QString text;
+    QString error; // "" when it passed
+};
+
+// Picks the longest registered verb the step begins with.
+bool splitVerb(const QString& step, QString* verb, QString* argument)
+{
+    const QStringList words = step.split(u' ', Qt::SkipEmptyParts);
+    for (int n = std::min<qsizetype>(3, words.size()); n >= 1; --n) {
+        const QString candidate = words.mid(0, n).join(u' ');
+        if (!verbs().contains(candidate)) continue;
+        // The argument is the raw text after those n words.
+        int pos = 0;
+        for (int i = 0; i < n; ++i) {
+            while (pos < step.size() && step[pos].isSpace()) ++pos;
+            pos += words[i].size();
+        }
+        *verb = candidate;
+        *argument = step.mid(pos).trimmed();
+        return true;
+    }
+    return false;
+}
+
+void runStep(ScenarioContext& ctx, Step& step)
+{
+    QString verb, argument;
+    if (!splitVerb(step.text, &verb, &argument)) throw StepError(QStringLiteral("unknown step"));
+    if (verb == QLatin1String("answer")) {
+        const QString a = expectArguments(argument, 1, "answer yes|no")[0].toLower();
+        if (a == QLatin1String("yes")) ctx.answer(msgbox::Answer::Yes, step.line);
+        else if (a == QLatin1String("no")) ctx.answer(msgbox::Answer::No, step.line);
+        else throw StepError(QStringLiteral("answer yes or no"));
+        return;
+    }
+    verbs().value(verb)(ctx, argument);
+}
+
+// Runs one file; returns its steps with their outcome, in line order.
+std::vector<Step> runFile(ScenarioContext& ctx, const QString& path)
+{
+    std::vector<Step> steps;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        steps.push_back({0, QString(), QStringLiteral("cannot be read")});
+        return steps;
+    }
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    auto failAnswers = [&steps](const std::vector<int>& lines) {
+        for (int line : lines)
+            for (Step& s : steps)
+                if (s.line == line && s.error.isEmpty()) s.error = QStringLiteral("its answer was never asked for");
+    };
+
+    ctx.fresh();
+    size_t seen = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString t = lines[i].trimmed();
+        if (t.isEmpty() || t.startsWith(u'#')) continue;
+        Step step{i + 1, t, {}};
+        if (t == QLatin1String("fresh")) {
+            failAnswers(ctx.dropPendingAnswers());
+            seen = 0;
+        }
+        try {
+            runStep(ctx, step);
+            settle();
+        } catch (const StepError& e) {
+            step.error = e.message();
+        } catch (const std::exception& e) {
+            step.error = QString::fromUtf8(e.what());
+        }
+        ctx.consumedAnswerLines(nullptr);
+        const auto unanswered = ctx.unansweredSince(&seen);
+        if (step.error.isEmpty() && !unanswered.empty())
+            step.error = QStringLiteral("question \"%1\" had no answer").arg(unanswered.front().text);
+        steps.push_back(step);
+    }
+    failAnswers(ctx.dropPendingAnswers());
+    return steps;
+}
+
+} // namespace
+
+void registerScenarioVerb(const QString& verb, VerbHandler handler)
+{
+    registerCoreVerbs();
+    addVerb(verb, std::move(handler));
+}
+
+QStringList splitArguments(const QString& argument)
+{
+    QStringList out;
+    int i = 0;
+    const int n = argument.size();
+    while (i < n) {
+        while (i < n && argument[i].isSpace()) ++i;
+        if (i >= n) break;
+        QString word;
+        if (argument[i] == u'"') {
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                const QChar ch = argument[i++];
+                if (ch == u'\\' && i < n) word += argument[i++];
+                else if (ch == u'"') {
+                    closed = true;
+                    break;
+                } else word += ch;
+            }
+            if (!closed) throw StepError(QStringLiteral("a quote is not closed"));
+        } else {
+            while (i < n && !argument[i].isSpace()) word += argument[i++];
+        }
+        out << word;
+    }
+    return out;
+}
+
+QStringList expectArguments(const QString& argument, int count, const char* form)
+{
+    const QStringList w = splitArguments(argument);
+    if (w.size() != count) throw StepError(QStringLiteral("expected: ") + QString::fromUtf8(form));
+    return w;
+}
+
+int runScenarioFiles(const QStringList& files, QTextStream& out)
+{
+    registerCoreVerbs();
+    int passed = 0, failed = 0;
+    ScenarioContext ctx;
+    for (const QString& file : files) {
+        for (const Step& s : runFile(ctx, file)) {
+            if (s.error.isEmpty()) {
+                ++passed;
+                continue;
+            }
+            ++failed;
+            out << file << ':' << s.line << ": " << (s.text.isEmpty() ? QString() : s.text + QStringLiteral(": ")) << s.error
+                << '\n';
+        }
+    }
+    shell::unloadAllWindows();
+    shell::hideAssistant();
+    settle();
+    out << passed << " passed, " << failed << " failed\n";
+    out.flush();
+    return failed == 0 ? 0 : 1;
+}
+
+} // namespace testkit

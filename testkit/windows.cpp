@@ -1,0 +1,338 @@
+#include "testkit/windows.h"
+
+#include "shell/windowregistry.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace testkit {
+
+namespace {
+
+void activate(QWidget* w)
+{
+    QWidget* top = w->window();
+    if (!top->isVisible()) top->show();
+    top->raise();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    (void)QTest::qWaitForWindowActive(top, 1000);
+}
+
+QWidget* reachableWidget(QObject* c, const char* what)
+{
+    auto* w = qobject_cast<QWidget*>(c);
+    if (!w) throw StepError(QStringLiteral("%1 is not a %2").arg(c->objectName(), QLatin1String(what)));
+    if (!w->isVisible()) throw StepError(w->objectName() + QStringLiteral(" is hidden"));
+    if (!w->isEnabled()) throw StepError(w->objectName() + QStringLiteral(" is disabled"));
+    return w;
+}
+
+// An action is reachable when it and every menu above it is shown and enabled.
+void checkReachable(QAction* a)
+{
+    if (!a->isVisible()) throw StepError(a->objectName() + QStringLiteral(" is hidden"));
+    if (!a->isEnabled()) throw StepError(a->objectName() + QStringLiteral(" is disabled"));
+    for (QObject* p = a->parent(); p; p = p->parent()) {
+        if (auto* menu = qobject_cast<QMenu*>(p)) {
+            if (!menu->menuAction()->isVisible()) throw StepError(menu->objectName() + QStringLiteral(" is hidden"));
+            if (!menu->menuAction()->isEnabled()) throw StepError(menu->objectName() + QStringLiteral(" is disabled"));
+        }
+    }
+    // A menu of a disabled window (the main window while a dependent window
+    // is open) cannot be reached either.
+    for (QObject* p = a->parent(); p; p = p->parent())
+        if (auto* w = qobject_cast<QWidget*>(p); w && !w->isEnabled())
+            throw StepError(w->window()->objectName() + QStringLiteral(" is disabled"));
+}
+
+// Moves the focus on, as a user leaving the box with the mouse would, so the
+// box's focus-out handler runs.
+void leave(QWidget* w)
+{
+    if (!w->hasFocus()) return;
+    w->clearFocus();
+    QApplication::processEvents();
+}
+
+void focus(QWidget* w)
+{
+    activate(w);
+    w->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
+// Plain keys for what a keyboard types directly; Chinese text arrives as
+// an input method commits it.
+void typeText(QWidget* w, const QString& text)
+{
+    QString composed;
+    auto commit = [&] {
+        if (composed.isEmpty()) return;
+        QInputMethodEvent event;
+        event.setCommitString(composed);
+        QApplication::sendEvent(w, &event);
+        composed.clear();
+    };
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 0x20 && ch.unicode() < 0x7f) {
+            commit();
+            QTest::keyClick(w, ch.toLatin1());
+        } else {
+            composed += ch;
+        }
+    }
+    commit();
+}
+
+void typeInto(QWidget* w, const QString& text)
+{
+    focus(w);
+    QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Delete);
+    typeText(w, text);
+    leave(w);
+}
+
+bool truth(const QString& text, bool* ok)
+{
+    static const QStringList yes{"1", "true", "yes", "是", "checked"};
+    static const QStringList no{"0", "false", "no", "否", "unchecked"};
+    *ok = yes.contains(text, Qt::CaseInsensitive) || no.contains(text, Qt::CaseInsensitive);
+    return yes.contains(text, Qt::CaseInsensitive);
+}
+
+// Visible columns in the order the grid shows them.
+QList<int> visibleColumns(QAbstractItemView* view)
+{
+    QList<int> cols;
+    auto* table = qobject_cast<QTableView*>(view);
+    const int n = view->model() ? view->model()->columnCount() : 0;
+    for (int v = 0; v < n; ++v) {
+        const int logical = table ? table->horizontalHeader()->logicalIndex(v) : v;
+        if (!table || !table->isColumnHidden(logical)) cols << logical;
+    }
+    return cols;
+}
+
+QAbstractItemView* gridOf(QObject* c)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(c);
+    if (!view || !view->model()) throw StepError(c->objectName() + QStringLiteral(" is not a grid"));
+    while (view->model()->canFetchMore({})) view->model()->fetchMore({});
+    return view;
+}
+
+} // namespace
+
+void settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+QWidget* openWindow(const QString& name)
+{
+    if (!shell::isRegistered(name)) throw StepError(QStringLiteral("no window named ") + name);
+    QWidget* w = shell::openWindow(name);
+    if (!w) throw StepError(QStringLiteral("window %1 could not be opened").arg(name));
+    activate(w);
+    settle();
+    return w;
+}
+
+QWidget* window(const QString& name)
+{
+    QWidget* w = shell::findWindow(name);
+    if (!w) throw StepError(QStringLiteral("window %1 is not open").arg(name));
+    return w;
+}
+
+void closeWindow(const QString& name)
+{
+    window(name)->close();
+    settle();
+}
+
+QObject* control(const QString& windowName, const QString& controlName)
+{
+    QWidget* w = window(windowName);
+    if (controlName.isEmpty()) return w;
+    if (auto* a = w->findChild<QAction*>(controlName)) return a;
+    if (auto* c = w->findChild<QWidget*>(controlName)) return c;
+    throw StepError(QStringLiteral("%1 has no control %2").arg(windowName, controlName));
+}
+
+QAction* toolbarKey(const QString& windowName, const QString& toolbar, const QString& key)
+{
+    auto* bar = window(windowName)->findChild<QToolBar*>(toolbar);
+    if (!bar) throw StepError(QStringLiteral("%1 has no toolbar %2").arg(windowName, toolbar));
+    for (QAction* a : bar->actions())
+        if (a->objectName() == key) return a;
+    throw StepError(QStringLiteral("toolbar %1 has no key %2").arg(toolbar, key));
+}
+
+void set(QObject* c, const QString& text)
+{
+    QWidget* w = reachableWidget(c, "control to set");
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        const int i = combo->findText(text, Qt::MatchExactly);
+        if (i >= 0) {
+            focus(combo);
+            combo->setCurrentIndex(i);
+            emit combo->activated(i);
+            emit combo->textActivated(text);
+            leave(combo);
+        } else if (combo->isEditable()) {
+            typeInto(combo, text);
+        } else {
+            throw StepError(QStringLiteral("%1 has no item \"%2\"").arg(combo->objectName(), text));
+        }
+    } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+        const auto items = list->findItems(text, Qt::MatchExactly);
+        if (items.isEmpty()) throw StepError(QStringLiteral("%1 has no item \"%2\"").arg(list->objectName(), text));
+        selectRow(list, list->row(items.first()) + 1);
+    } else if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->tabText(i) == text) {
+                if (!tabs->isTabEnabled(i)) throw StepError(QStringLiteral("tab \"%1\" is disabled").arg(text));
+                QTabBar* bar = tabs->tabBar();
+                activate(bar);
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                return;
+            }
+        }
+        throw StepError(QStringLiteral("%1 has no tab \"%2\"").arg(tabs->objectName(), text));
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w); button && (button->isCheckable())) {
+        bool ok = false;
+        const bool on = truth(text, &ok);
+        if (!ok) throw StepError(QStringLiteral("\"%1\" is not 1 or 0").arg(text));
+        if (button->isChecked() != on) click(button);
+        if (button->isChecked() != on) throw StepError(button->objectName() + QStringLiteral(" did not change"));
+    } else if (auto* date = qobject_cast<QDateEdit*>(w)) {
+        const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+        if (!d.isValid()) throw StepError(QStringLiteral("\"%1\" is not a date yyyy-mm-dd").arg(text));
+        focus(date);
+        date->setDate(d);
+        leave(date);
+    } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+               qobject_cast<QAbstractSpinBox*>(w)) {
+        if (w->property("readOnly").toBool()) throw StepError(w->objectName() + QStringLiteral(" is read-only"));
+        typeInto(w, text);
+    } else {
+        throw StepError(w->objectName() + QStringLiteral(" cannot be set"));
+    }
+    QApplication::processEvents();
+}
+
+void pressKey(QObject* c, const QString& key)
+{
+    QWidget* w = reachableWidget(c, "control");
+    const QKeySequence seq = QKeySequence::fromString(key);
+    if (seq.isEmpty() || seq[0].key() == Qt::Key_unknown) throw StepError(QStringLiteral("unknown key ") + key);
+    focus(w);
+    QTest::keyClick(w, seq[0].key(), seq[0].keyboardModifiers());
+    QApplication::processEvents();
+}
+
+void click(QObject* c)
+{
+    if (auto* a = qobject_cast<QAction*>(c)) {
+        checkReachable(a);
+        // A toolbar key is clicked on its button, so the focus moves as it would.
+        for (QObject* o : a->associatedObjects()) {
+            if (auto* bar = qobject_cast<QToolBar*>(o); bar && bar->isVisible()) {
+                if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a)); b && b->isVisible()) {
+                    activate(b);
+                    QTest::mouseClick(b, Qt::LeftButton);
+                    QApplication::processEvents();
+                    return;
+                }
+            }
+        }
+        a->trigger();
+        QApplication::processEvents();
+        return;
+    }
+    QWidget* w = reachableWidget(c, "control to click");
+    activate(w);
+    // An option or check box reacts on its indicator and caption only, which
+    // sit at its left; other controls anywhere inside.
+    const bool indicator = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+    const QPoint at = indicator ? QPoint(std::min(8, w->width() / 2), w->height() / 2) : w->rect().center();
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+void selectRow(QObject* c, int row)
+{
+    QAbstractItemView* view = gridOf(c);
+    reachableWidget(view, "grid");
+    if (row < 1 || row > view->model()->rowCount()) throw StepError(QStringLiteral("%1 has no row %2").arg(view->objectName()).arg(row));
+    const QList<int> cols = visibleColumns(view);
+    const QModelIndex index = view->model()->index(row - 1, cols.isEmpty() ? 0 : cols.first());
+    view->scrollTo(index);
+    activate(view);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    if (view->currentIndex().row() != row - 1) view->setCurrentIndex(index);
+    QApplication::processEvents();
+}
+
+QString text(QObject* c)
+{
+    if (auto* a = qobject_cast<QAction*>(c)) return a->text();
+    if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
+    if (auto* cb = qobject_cast<QComboBox*>(c)) return cb->currentText();
+    if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(c)) return s->text();
+    if (auto* t = qobject_cast<QTextEdit*>(c)) return t->toPlainText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(c)) return p->toPlainText();
+    if (auto* g = qobject_cast<QGroupBox*>(c)) return g->title();
+    if (auto* tw = qobject_cast<QTabWidget*>(c)) return tw->tabText(tw->currentIndex());
+    if (auto* lw = qobject_cast<QListWidget*>(c)) return lw->currentItem() ? lw->currentItem()->text() : QString();
+    if (auto* w = qobject_cast<QWidget*>(c); w && w->isWindow()) return w->windowTitle();
+    throw StepError(c->objectName() + QStringLiteral(" has no text"));
+}
+
+int gridRows(QObject* c) { return gridOf(c)->model()->rowCount(); }
+
+QString gridCell(QObject* c, int row, int column)
+{
+    QAbstractItemView* view = gridOf(c);
+    const QList<int> cols = visibleColumns(view);
+    if (row < 1 || row > view->model()->rowCount() || column < 1 || column > cols.size())
+        throw StepError(QStringLiteral("%1 has no cell %2 %3").arg(view->objectName()).arg(row).arg(column));
+    const QModelIndex index = view->model()->index(row - 1, cols[column - 1]);
+    const QVariant value = index.data(Qt::DisplayRole);
+    if (auto* d = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index)))
+        return d->displayText(value, view->locale());
+    return value.toString();
+}
+
+} // namespace testkit

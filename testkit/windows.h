@@ -1,0 +1,57 @@
+// Driving windows in tests as a user would: open a window by its name
+// through the registry, find a control by object name, type into it, press
+// a key, click a button, a menu item or a toolbar key, and read grids and
+// labels. Each action fails (throws StepError) when the control does not
+// exist, is disabled or is hidden, since a user could not reach it either.
+//
+// Focus-out handlers only run in an active window, so every action first
+// activates the control's window, and typing ends by moving the focus on.
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+class QAbstractItemView;
+class QAction;
+class QObject;
+class QWidget;
+
+namespace testkit {
+
+class StepError : public std::runtime_error {
+public:
+    explicit StepError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// Opens a window through the registry and waits until it is active.
+QWidget* openWindow(const QString& name);
+// The open instance of a window; throws when it is not open.
+QWidget* window(const QString& name);
+void closeWindow(const QString& name);
+
+// A control of an open window by object name ("nametxt_0" for an element
+// of a control array). A widget or an action (menu item, toolbar key).
+QObject* control(const QString& windowName, const QString& controlName);
+// The key of a toolbar: WINDOW, TOOLBAR, KEY.
+QAction* toolbarKey(const QString& windowName, const QString& toolbar, const QString& key);
+
+// What a user can do with a control: set its text or choice (a box's text,
+// a combo's or list's item, an option or check box by "1"/"0", a tab by its
+// caption), press a key in it, click it.
+void set(QObject* control, const QString& text);
+void pressKey(QObject* control, const QString& key);
+void click(QObject* control);
+// Makes row `row` (from 1) current by clicking it.
+void selectRow(QObject* grid, int row);
+
+// What a user reads: a control's text or caption; a grid's rows and cells
+// (rows and visible columns from 1, the text as the grid shows it).
+QString text(QObject* control);
+int gridRows(QObject* grid);
+QString gridCell(QObject* grid, int row, int column);
+
+// Lets queued events (timers at 0, deferred deletes) run.
+void settle();
+
+} // namespace testkit

@@ -1,0 +1,212 @@
+// The scenario runner itself: its output contract, its message and answer
+// rules, and verbs added from outside.
+#include "shell/shellwindows.h"
+#include "shell/windowregistry.h"
+#include "testkit/scenario.h"
+#include "testkit/windows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A small window to drive: a box whose focus-out copies its text into a
+// label, and a button that asks a question.
+class Probe : public QWidget {
+public:
+    Probe()
+    {
+        auto* l = new QVBoxLayout(this);
+        box = new QLineEdit(this);
+        box->setObjectName("Text1");
+        copy = new QLineEdit(this);
+        copy->setObjectName("Text2");
+        copy->setReadOnly(true);
+        auto* ask = new QPushButton("问", this);
+        ask->setObjectName("Command1");
+        auto* hidden = new QPushButton("藏", this);
+        hidden->setObjectName("Command2");
+        hidden->hide();
+        auto* grid = new QTableWidget(2, 3, this);
+        grid->setObjectName("DBGrid1");
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c) grid->setItem(r, c, new QTableWidgetItem(QString("r%1c%2").arg(r + 1).arg(c + 1)));
+        grid->setColumnHidden(0, true); // the key column a user does not see
+        auto* combo = new QComboBox(this);
+        combo->setObjectName("Combo1");
+        combo->addItems({"S001|甲", "S002|乙"});
+        auto* check = new QCheckBox("含税", this);
+        check->setObjectName("Check1");
+        auto* tabs = new QTabWidget(this);
+        tabs->setObjectName("SSTab1");
+        tabs->addTab(new QWidget, "基本");
+        tabs->addTab(new QWidget, "明细");
+        for (QWidget* w : std::initializer_list<QWidget*>{box, copy, ask, hidden, grid, combo, check, tabs}) l->addWidget(w);
+        connect(combo, &QComboBox::activated, this, [this, combo] { copy->setText(combo->currentText()); });
+        connect(grid, &QTableWidget::currentCellChanged, this, [this](int r) { copy->setText(QString::number(r + 1)); });
+        box->installEventFilter(this);
+        connect(ask, &QPushButton::clicked, this, [this] {
+            copy->setText(msgbox::ask("继续吗？") ? "是" : "否");
+        });
+    }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == box && e->type() == QEvent::FocusOut) copy->setText(box->text().toUpper());
+        return false;
+    }
+    QLineEdit* box;
+    QLineEdit* copy;
+};
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell::registerShellWindows();
+        shell::registerWindow("probe", [] { return new Probe; });
+    }
+    void TearDown() override { shell::unregisterWindow("probe"); }
+
+    // Runs one scenario text; returns the exit code, the report in `out`.
+    int run(const QString& text)
+    {
+        const QString path = dir.filePath(QString("s%1.scenario").arg(++files));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+        f.close();
+        output.clear();
+        QTextStream stream(&output);
+        return testkit::runScenarioFiles({path}, stream);
+    }
+    QStringList lines() const { return output.trimmed().split('\n'); }
+
+    QTemporaryDir dir;
+    int files = 0;
+    QString output;
+};
+
+TEST_F(ScenarioRunnerTest, WrongExpectationFailsItsStepAndTheRun)
+{
+    EXPECT_EQ(run("expect sql main: SELECT COUNT(*) FROM company_base => 1\n"), 1);
+    ASSERT_EQ(lines().size(), 2);
+    EXPECT_TRUE(lines()[0].endsWith(":1: expect sql main: SELECT COUNT(*) FROM company_base => 1: first row is 0, expected 1"))
+        << qPrintable(lines()[0]);
+    EXPECT_EQ(lines()[1], "0 passed, 1 failed");
+}
+
+TEST_F(ScenarioRunnerTest, PassingFileCountsEveryStep)
+{
+    EXPECT_EQ(run("# comment\n"
+                  "sql main: INSERT INTO company_base (name, fax) VALUES ('本公司', NULL)\n"
+                  "\n"
+                  "expect sql main: SELECT name, fax FROM company_base => 本公司 | \n"
+                  "open probe\n"
+                  "set probe.Text1 \"abc\"\n"
+                  "expect probe.Text2 \"ABC\"\n"
+                  "set probe.Text1 \"甲 乙\"\n"
+                  "expect probe.Text2 \"甲 乙\"\n"
+                  "close probe\n"),
+              0)
+        << qPrintable(output);
+    EXPECT_EQ(output, "8 passed, 0 failed\n");
+}
+
+TEST_F(ScenarioRunnerTest, ControlsAreSetAndReadAsAUserSeesThem)
+{
+    EXPECT_EQ(run("open probe\n"
+                  "expect grid probe.DBGrid1 rows 2\n"
+                  "expect grid probe.DBGrid1 cell 2 1 \"r2c2\"\n" // the hidden first column is not counted
+                  "select probe.DBGrid1 2\n"
+                  "expect probe.Text2 \"2\"\n"
+                  "set probe.Combo1 \"S002|乙\"\n"
+                  "expect probe.Text2 \"S002|乙\"\n"
+                  "set probe.Check1 \"1\"\n"
+                  "expect probe.Check1 \"含税\"\n"
+                  "set probe.SSTab1 \"明细\"\n"
+                  "expect probe.SSTab1 \"明细\"\n"
+                  "set probe.Combo1 \"S003\"\n"
+                  "expect grid probe.DBGrid1 cell 3 1 \"\"\n"),
+              1);
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 3) << qPrintable(output);
+    EXPECT_TRUE(l[0].endsWith(":12: set probe.Combo1 \"S003\": Combo1 has no item \"S003\""));
+    EXPECT_TRUE(l[1].endsWith(":13: expect grid probe.DBGrid1 cell 3 1 \"\": DBGrid1 has no cell 3 1"));
+    EXPECT_EQ(l[2], "11 passed, 2 failed");
+    auto* check = shell::findWindow("probe");
+    EXPECT_EQ(check, nullptr); // the run ends with every window closed
+}
+
+TEST_F(ScenarioRunnerTest, StepsThatAUserCouldNotTakeFail)
+{
+    EXPECT_EQ(run("open nowhere\n"
+                  "open probe\n"
+                  "click probe.Nothing\n"
+                  "click probe.Command2\n"
+                  "set probe.Text2 \"x\"\n"
+                  "bogus step\n"),
+              1);
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 6) << qPrintable(output);
+    EXPECT_TRUE(l[0].endsWith("open nowhere: no window named nowhere"));
+    EXPECT_TRUE(l[1].endsWith("click probe.Nothing: probe has no control Nothing"));
+    EXPECT_TRUE(l[2].endsWith("click probe.Command2: Command2 is hidden"));
+    EXPECT_TRUE(l[3].endsWith("set probe.Text2 \"x\": Text2 is read-only"));
+    EXPECT_TRUE(l[4].endsWith("bogus step: unknown step"));
+    EXPECT_EQ(l[5], "1 passed, 5 failed");
+}
+
+TEST_F(ScenarioRunnerTest, QuestionsNeedAnswersAndAnswersNeedQuestions)
+{
+    struct Case {
+        const char* script;
+        const char* report;
+        int code;
+    };
+    const Case cases[] = {
+        {"open probe\nanswer no\nclick probe.Command1\nexpect message \"继续吗？\"\nexpect probe.Text2 \"否\"\nexpect no message\n",
+         "6 passed, 0 failed", 0},
+        {"open probe\nclick probe.Command1\n", "1 passed, 1 failed", 1},             // asked with no answer
+        {"open probe\nanswer yes\nexpect no message\n", "2 passed, 1 failed", 1},   // answer never asked for
+        {"open probe\nanswer yes\nfresh\nexpect no message\n", "3 passed, 1 failed", 1},
+        {"open probe\nanswer yes\nclick probe.Command1\nexpect no message\n", "3 passed, 1 failed", 1},
+        {"expect message \"继续吗？\"\n", "0 passed, 1 failed", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        EXPECT_EQ(run(c.script), c.code);
+        EXPECT_EQ(lines().last(), c.report) << qPrintable(output);
+    }
+    run("open probe\nclick probe.Command1\n");
+    EXPECT_TRUE(lines()[0].endsWith("click probe.Command1: question \"继续吗？\" had no answer")) << qPrintable(output);
+}
+
+TEST_F(ScenarioRunnerTest, OtherLibrariesAddVerbs)
+{
+    testkit::registerScenarioVerb("expect answer", [](testkit::ScenarioContext&, const QString& a) {
+        if (testkit::expectArguments(a, 1, "expect answer \"TEXT\"")[0] != "42") throw testkit::StepError("not 42");
+    });
+    EXPECT_EQ(run("expect answer \"42\"\nexpect answer \"41\"\n"), 1);
+    EXPECT_TRUE(lines()[0].endsWith(":2: expect answer \"41\": not 42"));
+    EXPECT_EQ(lines()[1], "1 passed, 1 failed");
+}
+
+TEST(ScenarioArguments, QuotedWordsKeepBlanksAndEscapes)
+{
+    EXPECT_EQ(testkit::splitArguments(R"(w.c "a b" "say \"hi\"" x\y)"),
+              (QStringList{"w.c", "a b", "say \"hi\"", "x\\y"}));
+    EXPECT_EQ(testkit::splitArguments(R"("")"), QStringList{""});
+    EXPECT_THROW(testkit::splitArguments(R"("open)"), testkit::StepError);
+}
+
+} // namespace
