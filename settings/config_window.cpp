@@ -3,7 +3,6 @@
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "settings/code_table_tab.h"
-#include "settings/segment_lists.h"
 #include "settings/users_page.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
@@ -91,9 +90,9 @@ UpDown::UpDown(const QString& name, QWidget* parent) : QWidget(parent)
     connect(down_, &QToolButton::clicked, this, &UpDown::down);
 }
 
-std::function<void(config*, const QPoint&)>& config::popupMenu()
+std::function<void(const QPoint&)>& config::popupMenu()
 {
-    static std::function<void(config*, const QPoint&)> hook;
+    static std::function<void(const QPoint&)> hook;
     return hook;
 }
 
@@ -410,23 +409,6 @@ void config::removeAll()
     }
 }
 
-void config::vPopAddCustom()
-{
-    QStringList entries;
-    for (int k = 0; k < List1_->count(); ++k) entries << List1_->item(k)->text();
-    if (popAddCustom(entries)) List1_->addItem(entries.last());
-}
-
-void config::vPopDeleteCustom()
-{
-    QStringList entries, chosen;
-    for (int k = 0; k < List1_->count(); ++k) entries << List1_->item(k)->text();
-    for (int k = 0; k < List2_->count(); ++k) chosen << List2_->item(k)->text();
-    const QListWidgetItem* item = List1_->currentItem();
-    const int selected = item && item->isSelected() ? List1_->row(item) : -1;
-    if (popDeleteCustom(entries, selected, chosen)) delete List1_->takeItem(selected);
-}
-
 void config::nameChanged(int i)
 {
     const QString n = rows_[6 + i].name->text();
@@ -479,7 +461,7 @@ bool config::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == List1_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::RightButton && popupMenu()) popupMenu()(this, me->globalPosition().toPoint());
+        if (me->button() == Qt::RightButton && popupMenu()) popupMenu()(me->globalPosition().toPoint());
         return false;
     }
     if (event->type() == QEvent::FocusOut && !checking_) {

@@ -50,12 +50,10 @@ public:
     explicit config(QWidget* parent = nullptr);
     config(db::Database& main, QWidget* parent);
 
-    // The main window pops its menu `pop` up over List1 through this hook
-    // (given List1's global mouse position); its items call the two
-    // handlers below.
-    static std::function<void(config*, const QPoint&)>& popupMenu();
-    void vPopAddCustom();    // "添加自定义"
-    void vPopDeleteCustom(); // "删除自定义"
+    // A right click on List1 pops up the main window's menu `pop` at the
+    // mouse position; its items work on List1 and List2 (installed when the
+    // program registers its windows).
+    static std::function<void(const QPoint&)>& popupMenu();
 
     QTabWidget* tabs() const { return SSTab1_; }
     CodeTableTab* codeTableTab(int member) const { return codeTabs_[member]; }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <functional>
 
+class QWidget;
+
 namespace db {
 class Database;
 }
@@ -17,11 +19,11 @@ enum class UserRequest { Add, Modify, Delete };
 
 struct UsersPageHandover {
     // Shows the prompt zhangtaopassfrm captioned "请输入权限密码..." for the
-    // request; `userId` is the ID of the user selected when it was asked
-    // (empty for an add), so that the prompt acts on that user and no other.
-    std::function<void(UserRequest, const QString& userId)> openRightsPrompt;
-    // Switches frmMain on or off while the prompt and its dialogs are open.
-    std::function<void(bool)> setMainWindowEnabled;
+    // request and returns it (nullptr when it could not open); `userId` is
+    // the ID of the user selected when it was asked (empty for an add), so
+    // that the prompt acts on that user and no other. The page keeps frmMain
+    // disabled while the prompt, and the dialogs it hands on to, are open.
+    std::function<QWidget*(UserRequest, const QString& userId)> openRightsPrompt;
 };
 UsersPageHandover& usersPageHandover();
 

@@ -4,6 +4,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "settings/users.h"
 #include "shell/module1.h"
+#include "shell/windowregistry.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -135,9 +136,14 @@ void UsersPage::handOver(int request)
     m.gUserModifyPending = r == UserRequest::Modify;
     m.gUserDeletePending = r == UserRequest::Delete;
     requestedId_ = r == UserRequest::Add ? QString() : selectedUserId();
-    UsersPageHandover& h = usersPageHandover();
-    if (h.openRightsPrompt) h.openRightsPrompt(r, requestedId_);
-    if (h.setMainWindowEnabled) h.setMainWindowEnabled(false);
+    const auto& open = usersPageHandover().openRightsPrompt;
+    QWidget* prompt = open ? open(r, requestedId_) : nullptr;
+    if (!prompt) {
+        // No prompt: no request is running, so none may stay pending.
+        m.gUserAddPending = m.gUserModifyPending = m.gUserDeletePending = false;
+        return;
+    }
+    shell::makeDependent(prompt);
 }
 
 void UsersPage::vRequestAddUser() { handOver(int(UserRequest::Add)); }

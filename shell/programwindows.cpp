@@ -1,5 +1,6 @@
 #include "shell/programwindows.h"
 
+#include "settings/settingswindows.h"
 #include "shell/shellwindows.h"
 
 namespace shell {
@@ -7,6 +8,7 @@ namespace shell {
 void registerProgramWindows()
 {
     registerShellWindows();
+    settings::registerSettingsWindows();
 }
 
 } // namespace shell

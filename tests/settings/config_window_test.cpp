@@ -3,12 +3,17 @@
 #include "settings/config_window.h"
 #include "settings/users.h"
 #include "settings/users_page.h"
+#include "shell/frmmain.h"
 #include "shell/module1.h"
+#include "shell/programwindows.h"
+#include "shell/windowregistry.h"
+#include "testkit/windows.h"
 #include "testkit/fixture.h"
 #include "ui.h"
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPointer>
@@ -59,6 +64,18 @@ protected:
 
     QPointer<config> w;
 };
+// The program's windows through the registry, the main window among them.
+class RegisteredWindows : public ConfigWindow {
+protected:
+    void SetUp() override { shell::registerProgramWindows(); }
+    void TearDown() override
+    {
+        shell::unloadAllWindows();
+        ConfigWindow::TearDown();
+        for (const QString& name : shell::registeredWindows()) shell::unregisterWindow(name);
+    }
+};
+
 const QColor kNeutral(0, 0, 0);
 const QColor kColour(255, 192, 192);
 } // namespace
@@ -229,43 +246,52 @@ TEST_F(ConfigWindow, SpinButtonsWriteTheirOwnBox)
     EXPECT_TRUE(fx.messages().texts().isEmpty());
 }
 
-TEST_F(ConfigWindow, PopMenuItemsAddAndDeleteCustomEntries)
+TEST_F(RegisteredWindows, PopMenuOfTheMainWindowWorksOnTheLists)
 {
-    open();
-    for (int i = 0; i < 4; ++i) w->vPopAddCustom();
+    auto* main = static_cast<frmMain*>(testkit::openWindow("frmMain"));
+    w = static_cast<config*>(testkit::openWindow("config"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->objectName(), "config");
+    for (int i = 0; i < 4; ++i) main->添加自定义_Click();
     EXPECT_EQ(ui::entries(list("List1")).mid(6), QStringList({"自定义1", "自定义2", "自定义3"}));
 
     ui::selectEntry(list("List1"), "款式");
-    w->vPopDeleteCustom();
+    main->删除自定义_Click();
     EXPECT_EQ(fx.messages().last(), "基本项是不能删除的");
 
     choose("自定义2");
     ui::selectEntry(list("List1"), "自定义2");
-    w->vPopDeleteCustom();
+    main->删除自定义_Click();
     EXPECT_EQ(fx.messages().last(), "自定义2 项已被目标选项选中，暂不能删除！");
 
     ui::selectEntry(list("List1"), "自定义1");
     fx.messages().answerNo();
-    w->vPopDeleteCustom();
+    main->删除自定义_Click();
     EXPECT_EQ(list("List1")->count(), 9);
     fx.messages().answerYes();
-    w->vPopDeleteCustom();
-    w->vPopAddCustom();
+    main->删除自定义_Click();
+    main->添加自定义_Click();
     EXPECT_EQ(ui::entries(list("List1")).mid(6), QStringList({"自定义2", "自定义3", "自定义1"}));
 
-    // ">>" takes every entry of List1, in its order
+    // ">>" takes every entry of List1, in its order; "<<" takes them all out
     click("Command3");
     EXPECT_EQ(ui::entries(list("List2")), ui::entries(list("List1")));
     click("Command4");
     EXPECT_EQ(list("List2")->count(), 0);
     EXPECT_FALSE(box("zdytxt_0")->isEnabled());
+
+    // a right click on List1 pops the menu up
+    QWidget* viewport = list("List1")->viewport();
+    QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(main->pop->isVisible());
+    main->pop->hide();
 }
 
 TEST_F(ConfigWindow, CustomNameCaptionsItsTabAndChecksDuplicates)
 {
     open();
     ASSERT_TRUE(ui::activate(w));
-    w->vPopAddCustom();
+    list("List1")->addItem("自定义1"); // as the main window's pop item "添加自定义" does
     choose("自定义1");
     choose("色号");
     ui::retype(box("nametxt_0"), "面料");
@@ -324,14 +350,20 @@ TEST_F(ConfigWindow, CodeTableTabAddsThroughItsBoxes)
     EXPECT_TRUE(w.isNull());
 }
 
-TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
+TEST_F(RegisteredWindows, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
 {
     fx.main().exec("INSERT INTO admin (ID, NAME, \"group\", user) VALUES ('bob', '鲍勃', '一般操作员', 1)");
     std::vector<std::pair<UserRequest, QString>> asked;
-    bool mainEnabled = true;
-    usersPageHandover().openRightsPrompt = [&](UserRequest r, const QString& id) { asked.emplace_back(r, id); };
-    usersPageHandover().setMainWindowEnabled = [&](bool on) { mainEnabled = on; };
-    open();
+    QPointer<QWidget> prompt;
+    usersPageHandover().openRightsPrompt = [&](UserRequest r, const QString& id) {
+        asked.emplace_back(r, id);
+        prompt = new QWidget;
+        prompt->setAttribute(Qt::WA_DeleteOnClose);
+        prompt->show();
+        return prompt.data();
+    };
+    QWidget* main = testkit::openWindow("frmMain");
+    w = static_cast<config*>(testkit::openWindow("config"));
     UsersPage* page = w->usersPage();
     QTableWidget* grid = child<QTableWidget>(w, "DBGrid7");
     ASSERT_EQ(grid->rowCount(), 2);
@@ -351,7 +383,7 @@ TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
         EXPECT_EQ(fx.messages().texts(), QStringList({"管理员不能删除！"}));
         EXPECT_TRUE(asked.empty());
         EXPECT_FALSE(module1().gUserDeletePending);
-        EXPECT_TRUE(mainEnabled);
+        EXPECT_TRUE(main->isEnabled());
     }
     EXPECT_FALSE(deleteUser(fx.main(), "ADMIN")); // nor at the moment of deletion
 
@@ -360,14 +392,26 @@ TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], std::make_pair(UserRequest::Delete, QString("bob")));
     EXPECT_TRUE(module1().gUserDeletePending);
-    EXPECT_FALSE(mainEnabled);
+    EXPECT_FALSE(main->isEnabled());
     grid->setCurrentCell(0, 0); // the selection moves while the prompt is open
     EXPECT_EQ(page->requestedUserId(), "bob");
+
+    prompt->close(); // cancelled: the main window is usable again
+    EXPECT_TRUE(main->isEnabled());
 
     ui::clickKey(toolbar("Toolbar8"), "add");
     EXPECT_EQ(asked.back(), std::make_pair(UserRequest::Add, QString()));
     EXPECT_TRUE(module1().gUserAddPending);
     EXPECT_FALSE(module1().gUserDeletePending);
+    EXPECT_FALSE(main->isEnabled());
+    prompt->close();
+
+    // without a prompt to hand over to, no request stays pending
+    usersPageHandover() = {};
+    module1().gUserAddPending = false;
+    ui::clickKey(toolbar("Toolbar8"), "add");
+    EXPECT_FALSE(module1().gUserAddPending);
+    EXPECT_TRUE(main->isEnabled());
 }
 
 TEST_F(ConfigWindow, ToolbarsFollowTheRights)
