@@ -1,5 +1,7 @@
 #include "settings/code_table_tab.h"
 
+#include "settings/keyed_toolbar.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QGridLayout>
@@ -104,16 +106,11 @@ CodeTableTab::CodeTableTab(db::Database& main, const CodeTableMember& m, QWidget
         grid_->setFocus();
     });
 
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(m.toolbar);
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (int i = 0; i < kCodeActionCount; ++i) {
-        actions_[i] = toolbar_->addAction(QString::fromUtf8(kCaptions[i]));
-        actions_[i]->setObjectName(m.keys[i]);
-        actions_[i]->setToolTip(QString::fromUtf8(kTips[i]));
-    }
-    connect(toolbar_, &QToolBar::actionTriggered, this,
-            [this](QAction* a) { buttonClick(a->objectName()); });
+    std::vector<ToolbarButton> buttons;
+    for (int i = 0; i < kCodeActionCount; ++i)
+        buttons.push_back({QString::fromUtf8(kCaptions[i]), m.keys[i], QString::fromUtf8(kTips[i])});
+    toolbar_ = keyedToolbar(this, m.toolbar, buttons, [this](const QString& key) { buttonClick(key); });
+    for (int i = 0; i < kCodeActionCount; ++i) actions_[i] = toolbar_->actions().at(i);
 
     auto* body = new QHBoxLayout;
     body->addWidget(grid_, 3);

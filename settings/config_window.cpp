@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "settings/code_table_tab.h"
+#include "settings/keyed_toolbar.h"
 #include "settings/users_page.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
@@ -141,23 +142,13 @@ QWidget* config::buildStructureTab()
     top->addWidget(buildLists(tab));
     top->addWidget(buildFields(tab), 1);
 
-    Toolbar1_ = new QToolBar(tab);
-    Toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
-    Toolbar1_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const struct {
-        const char* caption;
-        const char* key;
-        const char* tip;
-    } buttons[] = {{"保存", "save", "保存条码设置期情况"},
-                   {"查看", "look", "查看保存后的条码设置情况"},
-                   {"显示", "display", "在条码显示区形象化显示本次条码的设置情况"},
-                   {"返回", "cancel", "返回"}};
-    for (const auto& b : buttons) {
-        QAction* a = Toolbar1_->addAction(QString::fromUtf8(b.caption));
-        a->setObjectName(QString::fromLatin1(b.key));
-        a->setToolTip(QString::fromUtf8(b.tip));
-    }
-    connect(Toolbar1_, &QToolBar::actionTriggered, this, [this](QAction* a) { toolbar1ButtonClick(a->objectName()); });
+    Toolbar1_ = keyedToolbar(tab, QStringLiteral("Toolbar1"),
+                             {{QStringLiteral("保存"), QStringLiteral("save"), QStringLiteral("保存条码设置期情况")},
+                              {QStringLiteral("查看"), QStringLiteral("look"), QStringLiteral("查看保存后的条码设置情况")},
+                              {QStringLiteral("显示"), QStringLiteral("display"),
+                               QStringLiteral("在条码显示区形象化显示本次条码的设置情况")},
+                              {QStringLiteral("返回"), QStringLiteral("cancel"), QStringLiteral("返回")}},
+                             [this](const QString& key) { toolbar1ButtonClick(key); });
 
     auto* v = new QVBoxLayout(tab);
     v->addLayout(top, 1);

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
+#include "settings/keyed_toolbar.h"
 #include "settings/users.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
@@ -73,20 +74,12 @@ UsersPage::UsersPage(db::Database& main, QWidget* parent) : QWidget(parent), db_
     form->addRow(QStringLiteral("用户名称"), name);
     form->addRow(QStringLiteral("密码"), password);
 
-    toolbar_ = new QToolBar(this);
-    toolbar_->setObjectName(QStringLiteral("Toolbar8"));
-    toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    const struct {
-        const char* caption;
-        const char* key;
-        const char* tip;
-    } buttons[] = {{"添加", "add", "添加用户"}, {"修改", "edit", "修改"}, {"删除", "del", "删除"}, {"返回", "exit", "返回"}};
-    for (const auto& b : buttons) {
-        QAction* a = toolbar_->addAction(QString::fromUtf8(b.caption));
-        a->setObjectName(QString::fromLatin1(b.key));
-        a->setToolTip(QString::fromUtf8(b.tip));
-    }
-    connect(toolbar_, &QToolBar::actionTriggered, this, [this](QAction* a) { buttonClick(a->objectName()); });
+    toolbar_ = keyedToolbar(this, QStringLiteral("Toolbar8"),
+                            {{QStringLiteral("添加"), QStringLiteral("add"), QStringLiteral("添加用户")},
+                             {QStringLiteral("修改"), QStringLiteral("edit"), QStringLiteral("修改")},
+                             {QStringLiteral("删除"), QStringLiteral("del"), QStringLiteral("删除")},
+                             {QStringLiteral("返回"), QStringLiteral("exit"), QStringLiteral("返回")}},
+                            [this](const QString& key) { buttonClick(key); });
     toolbar_->setEnabled(module1().gRightUser);
     gOpenPage = this;
 
