@@ -43,14 +43,16 @@ bool isEnterKey(const QKeyEvent* k) { return k->key() == Qt::Key_Return || k->ke
 
 // Digits, Backspace, Enter and Esc pass; every other typed character
 // (Ctrl+C, Ctrl+V and Ctrl+X included) is dropped before it reaches the box.
+// Keys that type no character pass: the arrows, Delete, and Ctrl+A, which
+// only selects.
 bool dropsTypedCharacter(const QKeyEvent* k)
 {
     const QString t = k->text();
-    if (t.isEmpty()) return false; // keys that type nothing (arrows, Home) are not characters
-    const QChar c = t.at(0);
-    const ushort u = c.unicode();
+    if (t.isEmpty()) return false;
+    const ushort u = t.at(0).unicode();
     if (u >= '0' && u <= '9') return false;
     if (u == 8 || u == 13 || u == 27) return false;
+    if (u == 127 || k->matches(QKeySequence::SelectAll)) return false;
     return true;
 }
 
