@@ -9,7 +9,6 @@
 #include "shell/windowregistry.h"
 #include "testkit/windows.h"
 #include "testkit/fixture.h"
-#include "ui.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -19,61 +18,79 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+#include <QListWidget>
+#include <QLineEdit>
 
 using namespace settings;
-using ui::child;
 
 namespace {
+// The settings window opened through the window registry, as the menu item
+// "系统设置" opens it, and driven with the testkit's user actions.
 class ConfigWindow : public testkit::TovalinTest {
 protected:
+    void SetUp() override { shell::registerProgramWindows(); }
     void TearDown() override
     {
-        delete w;
+        shell::unloadAllWindows();
+        for (const QString& name : shell::registeredWindows()) shell::unregisterWindow(name);
         usersPageHandover() = {};
     }
     void open()
     {
-        delete w;
-        w = new config;
-        w->show();
+        if (w) {
+            testkit::closeWindow("config");
+            testkit::settle();
+        }
+        w = static_cast<config*>(testkit::openWindow("config"));
     }
-    QLineEdit* box(const char* name) { return child<QLineEdit>(w, QString::fromLatin1(name)); }
-    QToolBar* toolbar(const char* name) { return child<QToolBar>(w, QString::fromLatin1(name)); }
-    QListWidget* list(const char* name) { return child<QListWidget>(w, QString::fromLatin1(name)); }
-    void click(const char* button) { child<QAbstractButton>(w, QString::fromLatin1(button))->click(); }
+    QObject* control(const char* name) { return testkit::control("config", QString::fromLatin1(name)); }
+    template <class T>
+    T* ctl(const char* name)
+    {
+        T* c = qobject_cast<T*>(control(name));
+        if (!c) throw testkit::StepError(QStringLiteral("%1 is of another kind").arg(QLatin1String(name)));
+        return c;
+    }
+    QLineEdit* box(const char* name) { return ctl<QLineEdit>(name); }
+    QListWidget* list(const char* name) { return ctl<QListWidget>(name); }
+    QToolBar* toolbar(const char* name) { return ctl<QToolBar>(name); }
+    QAction* keyAction(const char* bar, const char* key)
+    {
+        return testkit::toolbarKey("config", QString::fromLatin1(bar), QString::fromLatin1(key));
+    }
+    void set(const char* name, const QString& text) { testkit::set(control(name), text); }
+    void click(const char* name) { testkit::click(control(name)); }
+    void key(const char* bar, const char* key) { testkit::click(keyAction(bar, key)); }
     void choose(const QString& segment)
     {
-        ui::selectEntry(list("List1"), segment);
+        set("List1", segment);
         click("Command1");
     }
-    QColor bar(int i) { return child<QLabel>(w, QStringLiteral("lblTiaoma1_%1").arg(i))->palette().color(QPalette::Window); }
+    QStringList entries(const char* name)
+    {
+        QStringList out;
+        for (int i = 0; i < list(name)->count(); ++i) out << list(name)->item(i)->text();
+        return out;
+    }
+    QColor bar(int i) { return ctl<QLabel>(qPrintable(QStringLiteral("lblTiaoma1_%1").arg(i)))->palette().color(QPalette::Window); }
     // Defines total, colour and size in the boxes, as typed.
     void defineColourAndSize(const QString& total, const QString& cs, const QString& cl, const QString& ss,
                              const QString& sl)
     {
         choose("色号");
         choose("尺码");
-        ui::retype(box("barcodetxt"), total);
-        ui::retype(box("sehaotxt"), cs);
-        ui::retype(box("sehaolentxt"), cl);
-        ui::retype(box("chimatxt"), ss);
-        ui::retype(box("chimalentxt"), sl);
+        set("barcodetxt", total);
+        set("sehaotxt", cs);
+        set("sehaolentxt", cl);
+        set("chimatxt", ss);
+        set("chimalentxt", sl);
     }
     int configRows() { return fx.main().value("SELECT COUNT(*) FROM config").toInt(); }
 
     QPointer<config> w;
-};
-// The program's windows through the registry, the main window among them.
-class RegisteredWindows : public ConfigWindow {
-protected:
-    void SetUp() override { shell::registerProgramWindows(); }
-    void TearDown() override
-    {
-        shell::unloadAllWindows();
-        ConfigWindow::TearDown();
-        for (const QString& name : shell::registeredWindows()) shell::unregisterWindow(name);
-    }
 };
 
 const QColor kNeutral(0, 0, 0);
@@ -84,17 +101,17 @@ TEST_F(ConfigWindow, OpensClearedAndLookRefusesWithoutAStructure)
 {
     open();
     EXPECT_EQ(w->windowTitle(), "系统参数设置");
-    EXPECT_EQ(ui::entries(list("List1")), QStringList({"色号", "尺码", "款式", "领", "季节", "年份"}));
+    EXPECT_EQ(entries("List1"), QStringList({"色号", "尺码", "款式", "领", "季节", "年份"}));
     EXPECT_EQ(list("List2")->count(), 0);
     EXPECT_EQ(box("barcodetxt")->text(), "0");
     EXPECT_EQ(box("zdylentxt_2")->text(), "0");
     EXPECT_FALSE(box("sehaotxt")->isEnabled());
     EXPECT_EQ(box("nametxt_1")->text(), "自定义2");
     for (int t = 2; t <= 10; ++t) EXPECT_FALSE(w->tabs()->isTabEnabled(t)) << t;
-    EXPECT_EQ(ui::keyAction(toolbar("Toolbar1"), "save")->text(), "增加");
+    EXPECT_EQ(keyAction("Toolbar1", "save")->text(), "增加");
     for (int i = 0; i < 21; ++i) EXPECT_EQ(bar(i), kNeutral);
 
-    ui::clickKey(toolbar("Toolbar1"), "look");
+    key("Toolbar1", "look");
     EXPECT_EQ(fx.messages().texts(), QStringList({"条码没有设置！"}));
 }
 
@@ -103,28 +120,28 @@ TEST_F(ConfigWindow, SavedStructureComesBackWithTheLookKey)
     open();
     choose("尺码");
     choose("尺码"); // twice: still once in List2
-    EXPECT_EQ(ui::entries(list("List2")), QStringList({"尺码"}));
+    EXPECT_EQ(entries("List2"), QStringList({"尺码"}));
     EXPECT_TRUE(box("chimatxt")->isEnabled());
-    EXPECT_EQ(child<QLabel>(w, "chimalab")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    EXPECT_EQ(ctl<QLabel>("chimalab")->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     EXPECT_TRUE(w->tabs()->isTabEnabled(3));
 
     defineColourAndSize("13", "1", "2", "3", "2");
     fx.messages().answerYes();
-    ui::clickKey(toolbar("Toolbar1"), "save");
+    key("Toolbar1", "save");
     EXPECT_EQ(fx.messages().texts(), QStringList({"确定要保存当前条码设置吗?"}));
     ASSERT_EQ(configRows(), 1);
     EXPECT_EQ(fx.main().rows("SELECT barcodelen, sehao, sehaolen, chima, chimalen, type FROM config")[0],
               QVariantList({13, 1, 2, 3, 2, 0}));
     EXPECT_EQ(module1().gBarcodeLen, 13);
-    EXPECT_EQ(ui::keyAction(toolbar("Toolbar1"), "save")->text(), "增加"); // set once per load
+    EXPECT_EQ(keyAction("Toolbar1", "save")->text(), "增加"); // set once per load
 
     // "查看" without reopening, then a reopened window
-    ui::clickKey(toolbar("Toolbar1"), "look");
+    key("Toolbar1", "look");
     EXPECT_EQ(bar(0), kColour);
     open();
-    EXPECT_EQ(ui::keyAction(toolbar("Toolbar1"), "save")->text(), "保存");
+    EXPECT_EQ(keyAction("Toolbar1", "save")->text(), "保存");
     EXPECT_EQ(box("sehaotxt")->text(), "0"); // the load leaves the boxes cleared
-    ui::clickKey(toolbar("Toolbar1"), "look");
+    key("Toolbar1", "look");
     EXPECT_EQ(box("barcodetxt")->text(), "13");
     EXPECT_EQ(box("chimatxt")->text(), "3");
     EXPECT_TRUE(box("chimalentxt")->isEnabled());
@@ -139,21 +156,21 @@ TEST_F(ConfigWindow, SaveRefusesWhatTheCheckOrTheBoundsRefuse)
 {
     open();
     defineColourAndSize("13", "1", "2", "1", "2");
-    ui::clickKey(toolbar("Toolbar1"), "save");
+    key("Toolbar1", "save");
     EXPECT_EQ(fx.messages().texts(), QStringList({"起始位置重复 ！"}));
 
     fx.messages().clear();
-    ui::retype(box("barcodetxt"), "21");
-    ui::retype(box("chimatxt"), "3");
-    ui::retype(box("sehaotxt"), "20");
-    ui::retype(box("sehaolentxt"), "3");
+    set("barcodetxt", "21");
+    set("chimatxt", "3");
+    set("sehaotxt", "20");
+    set("sehaolentxt", "3");
     // the check passes it, the save does not
-    ui::clickKey(toolbar("Toolbar1"), "save");
+    key("Toolbar1", "save");
     EXPECT_EQ(fx.messages().texts(), QStringList({"色号的长度越界！"}));
     EXPECT_EQ(configRows(), 0);
     // the display key keeps its own refusal
     fx.messages().clear();
-    ui::clickKey(toolbar("Toolbar1"), "display");
+    key("Toolbar1", "display");
     EXPECT_EQ(fx.messages().texts(), QStringList({"上标越界，请重新给定起始位置或长度！"}));
 }
 
@@ -162,14 +179,14 @@ TEST_F(ConfigWindow, SegmentTakenOutOfUseIsStoredAsNotUsed)
     open();
     defineColourAndSize("13", "1", "2", "3", "2");
     choose("款式");
-    ui::retype(box("typetxt"), "7");
-    ui::retype(box("typelentxt"), "2");
-    ui::selectEntry(list("List2"), "款式");
+    set("typetxt", "7");
+    set("typelentxt", "2");
+    set("List2", "款式");
     click("Command2");
     EXPECT_FALSE(box("typetxt")->isEnabled());
     EXPECT_EQ(box("typetxt")->text(), "7"); // the box keeps its number
     fx.messages().answerYes();
-    ui::clickKey(toolbar("Toolbar1"), "save");
+    key("Toolbar1", "save");
     EXPECT_EQ(fx.main().rows("SELECT type, typelen FROM config")[0], QVariantList({0, 0}));
 }
 
@@ -177,49 +194,50 @@ TEST_F(ConfigWindow, LayoutDrawsTheSegmentsInTheirColours)
 {
     open();
     choose("色号");
-    ui::retype(box("barcodetxt"), "21");
-    ui::retype(box("sehaotxt"), "19");
-    ui::retype(box("sehaolentxt"), "3");
-    ui::clickKey(toolbar("Toolbar1"), "display");
+    set("barcodetxt", "21");
+    set("sehaotxt", "19");
+    set("sehaolentxt", "3");
+    key("Toolbar1", "display");
     EXPECT_TRUE(fx.messages().texts().isEmpty());
     for (int i = 0; i < 21; ++i) EXPECT_EQ(bar(i), i >= 18 ? kColour : kNeutral) << i;
-    EXPECT_TRUE(child<QLabel>(w, "lblTiaoma11_18")->isVisible());
+    EXPECT_TRUE(ctl<QLabel>("lblTiaoma11_18")->isVisible());
 
     // a failing check leaves the layout cleared
-    ui::retype(box("sehaolentxt"), "");
-    ui::clickKey(toolbar("Toolbar1"), "display");
+    set("sehaolentxt", "");
+    key("Toolbar1", "display");
     EXPECT_EQ(fx.messages().last(), "请设置色号长度！");
     EXPECT_EQ(bar(19), kNeutral);
-    EXPECT_FALSE(child<QLabel>(w, "lblTiaoma11_18")->isVisible());
+    EXPECT_FALSE(ctl<QLabel>("lblTiaoma11_18")->isVisible());
 }
 
 TEST_F(ConfigWindow, BoxesTakeDigitsOnlyAndEnterMovesTheFocus)
 {
     open();
-    ASSERT_TRUE(ui::activate(w));
     choose("尺码");
     QLineEdit* start = box("chimatxt");
-    ui::retype(start, "1a-. 2");
+    set("chimatxt", "1a-. 2");
     EXPECT_EQ(start->text(), "12");
-    start->setFocus();
-    QTest::keyClick(start, Qt::Key_Return);
+    start->selectAll();
+    for (const QKeySequence::StandardKey k : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste}) {
+        const QKeySequence seq(k);
+        QTest::keyClick(start, seq[0].key(), seq[0].keyboardModifiers());
+    }
+    EXPECT_EQ(start->text(), "12"); // Ctrl+C, Ctrl+X and Ctrl+V do nothing
+    testkit::pressKey(start, "Enter");
     EXPECT_TRUE(box("chimalentxt")->hasFocus());
-    QTest::keyClick(box("chimalentxt"), Qt::Key_Return);
+    testkit::pressKey(box("chimalentxt"), "Enter");
     EXPECT_TRUE(box("chimalentxt")->hasFocus());
 
-    box("barcodetxt")->setFocus();
-    QTest::keyClick(box("barcodetxt"), Qt::Key_Return);
+    testkit::pressKey(box("barcodetxt"), "Enter");
     EXPECT_TRUE(start->hasFocus());
-    QCoreApplication::processEvents(); // the check on leaving "0": passes
+    testkit::settle(); // the check on leaving "0": passes
     EXPECT_TRUE(fx.messages().texts().isEmpty());
 
     // the total refuses more than 21 when left
-    ui::retype(box("barcodetxt"), "22");
-    box("barcodetxt")->setFocus();
-    start->setFocus();
-    QTest::qWait(20);
+    set("barcodetxt", "22");
     EXPECT_EQ(fx.messages().texts(), QStringList({"条码长度不能大于21 ！"}));
     EXPECT_TRUE(box("barcodetxt")->hasFocus());
+    EXPECT_EQ(box("barcodetxt")->selectedText(), "22");
 }
 
 TEST_F(ConfigWindow, SpinButtonsWriteTheirOwnBox)
@@ -227,7 +245,7 @@ TEST_F(ConfigWindow, SpinButtonsWriteTheirOwnBox)
     open();
     choose("款式");
     auto spin = [&](const char* ud, const char* arrow) {
-        child<UpDown>(w, QString::fromLatin1(ud))->findChild<QToolButton*>(QString::fromLatin1(arrow))->click();
+        ctl<UpDown>(ud)->findChild<QToolButton*>(QString::fromLatin1(arrow))->click();
     };
     const struct {
         const char* before;
@@ -246,36 +264,36 @@ TEST_F(ConfigWindow, SpinButtonsWriteTheirOwnBox)
     EXPECT_TRUE(fx.messages().texts().isEmpty());
 }
 
-TEST_F(RegisteredWindows, PopMenuOfTheMainWindowWorksOnTheLists)
+TEST_F(ConfigWindow, PopMenuOfTheMainWindowWorksOnTheLists)
 {
     auto* main = static_cast<frmMain*>(testkit::openWindow("frmMain"));
-    w = static_cast<config*>(testkit::openWindow("config"));
+    testkit::click(testkit::control("frmMain", "mnu_config")); // "系统设置"
+    w = static_cast<config*>(shell::findWindow("config"));
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->objectName(), "config");
     for (int i = 0; i < 4; ++i) main->添加自定义_Click();
-    EXPECT_EQ(ui::entries(list("List1")).mid(6), QStringList({"自定义1", "自定义2", "自定义3"}));
+    EXPECT_EQ(entries("List1").mid(6), QStringList({"自定义1", "自定义2", "自定义3"}));
 
-    ui::selectEntry(list("List1"), "款式");
+    set("List1", "款式");
     main->删除自定义_Click();
     EXPECT_EQ(fx.messages().last(), "基本项是不能删除的");
 
     choose("自定义2");
-    ui::selectEntry(list("List1"), "自定义2");
+    set("List1", "自定义2");
     main->删除自定义_Click();
     EXPECT_EQ(fx.messages().last(), "自定义2 项已被目标选项选中，暂不能删除！");
 
-    ui::selectEntry(list("List1"), "自定义1");
+    set("List1", "自定义1");
     fx.messages().answerNo();
     main->删除自定义_Click();
     EXPECT_EQ(list("List1")->count(), 9);
     fx.messages().answerYes();
     main->删除自定义_Click();
     main->添加自定义_Click();
-    EXPECT_EQ(ui::entries(list("List1")).mid(6), QStringList({"自定义2", "自定义3", "自定义1"}));
+    EXPECT_EQ(entries("List1").mid(6), QStringList({"自定义2", "自定义3", "自定义1"}));
 
     // ">>" takes every entry of List1, in its order; "<<" takes them all out
     click("Command3");
-    EXPECT_EQ(ui::entries(list("List2")), ui::entries(list("List1")));
+    EXPECT_EQ(entries("List2"), entries("List1"));
     click("Command4");
     EXPECT_EQ(list("List2")->count(), 0);
     EXPECT_FALSE(box("zdytxt_0")->isEnabled());
@@ -290,67 +308,69 @@ TEST_F(RegisteredWindows, PopMenuOfTheMainWindowWorksOnTheLists)
 TEST_F(ConfigWindow, CustomNameCaptionsItsTabAndChecksDuplicates)
 {
     open();
-    ASSERT_TRUE(ui::activate(w));
     list("List1")->addItem("自定义1"); // as the main window's pop item "添加自定义" does
     choose("自定义1");
     choose("色号");
-    ui::retype(box("nametxt_0"), "面料");
+    set("nametxt_0", "面料");
     EXPECT_EQ(w->tabs()->tabText(8), "面料");
-    auto* grid = child<QTableWidget>(w, "DBGrid8_0");
+    auto* grid = ctl<QTableWidget>("DBGrid8_0");
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "面料代号");
     EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), "面料");
-    EXPECT_EQ(child<QLabel>(w, "define_0")->text(), "面料编号");
-    EXPECT_EQ(child<QLabel>(w, "definelab_0")->text(), "面料");
-    EXPECT_EQ(child<QLabel>(w, "zdylab_0")->text(), "自定义1");
+    EXPECT_EQ(ctl<QLabel>("define_0")->text(), "面料编号");
+    EXPECT_EQ(ctl<QLabel>("definelab_0")->text(), "面料");
+    EXPECT_EQ(ctl<QLabel>("zdylab_0")->text(), "自定义1");
+    EXPECT_TRUE(fx.messages().texts().isEmpty());
 
-    ui::retype(box("nametxt_0"), "色号");
-    QTest::keyClick(box("nametxt_0"), Qt::Key_Return);
-    EXPECT_EQ(fx.messages().last(), "名字与 '色号' 重复，请重新命名！");
-    ui::retype(box("nametxt_0"), "  ");
-    QTest::keyClick(box("nametxt_0"), Qt::Key_Return);
+    // leaving the box checks the name, and so does Enter
+    set("nametxt_0", "色号");
+    EXPECT_EQ(fx.messages().texts(), QStringList({"名字与 '色号' 重复，请重新命名！"}));
+    EXPECT_TRUE(box("nametxt_0")->hasFocus());
+    EXPECT_EQ(box("nametxt_0")->selectedText(), "色号");
+    fx.messages().clear();
+    testkit::pressKey(box("nametxt_0"), "Enter");
+    EXPECT_EQ(fx.messages().texts(), QStringList({"名字与 '色号' 重复，请重新命名！"}));
+    set("nametxt_0", "  ");
     EXPECT_EQ(fx.messages().last(), "自定义名字不能为空！");
 }
 
 TEST_F(ConfigWindow, CodeTableTabAddsThroughItsBoxes)
 {
     open();
-    ASSERT_TRUE(ui::activate(w));
     choose("色号");
-    w->tabs()->setCurrentIndex(2);
-    QToolBar* tb = toolbar("Toolbar2");
-    EXPECT_FALSE(ui::keyAction(tb, "save")->isEnabled());
-    ui::clickKey(tb, "add");
-    EXPECT_FALSE(ui::keyAction(tb, "exit")->isEnabled());
+    set("SSTab1", "色号设置");
+    EXPECT_TRUE(ctl<QTableWidget>("DBGrid1")->hasFocus());
+    EXPECT_FALSE(keyAction("Toolbar2", "save")->isEnabled());
+    key("Toolbar2", "add");
+    EXPECT_FALSE(keyAction("Toolbar2", "exit")->isEnabled());
     EXPECT_TRUE(box("idtxt")->hasFocus());
     QTest::keyClicks(box("idtxt"), "01");
-    QTest::keyClick(box("idtxt"), Qt::Key_Return);
+    testkit::pressKey(box("idtxt"), "Enter");
     EXPECT_TRUE(box("colourtxt")->hasFocus());
-    ui::type(box("colourtxt"), "红");
+    set("colourtxt", "红");
     fx.messages().answerYes();
-    QTest::keyClick(box("colourtxt"), Qt::Key_Return);
+    testkit::pressKey(box("colourtxt"), "Enter");
     EXPECT_EQ(fx.main().rows("SELECT id, memo FROM m_sehao"), std::vector<QVariantList>({{"01", "红"}}));
-    EXPECT_EQ(child<QTableWidget>(w, "DBGrid1")->rowCount(), 1);
+    EXPECT_EQ(testkit::gridRows(control("DBGrid1")), 1);
     EXPECT_FALSE(box("idtxt")->isEnabled());
     // the other editors' toolbars are untouched
-    EXPECT_FALSE(ui::keyAction(toolbar("Toolbar3"), "save3")->isEnabled());
+    EXPECT_FALSE(keyAction("Toolbar3", "save3")->isEnabled());
 
     // find frame: Enter in its code box runs the lookup
-    ui::clickKey(tb, "sql");
-    auto* frame = child<QWidget>(w, "Frame4");
+    key("Toolbar2", "sql");
+    auto* frame = ctl<QWidget>("Frame4");
     EXPECT_TRUE(frame->isVisible());
-    QTest::keyClicks(box("idmsgtxt"), "01");
-    QTest::keyClick(box("idmsgtxt"), Qt::Key_Return);
+    set("idmsgtxt", "01");
+    testkit::pressKey(box("idmsgtxt"), "Enter");
     EXPECT_FALSE(frame->isVisible());
     EXPECT_EQ(box("colourtxt")->text(), "红");
 
     // exit closes the whole window
-    ui::clickKey(tb, "exit");
-    QTest::qWait(0);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    key("Toolbar2", "exit");
+    testkit::settle();
     EXPECT_TRUE(w.isNull());
 }
 
-TEST_F(RegisteredWindows, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
+TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
 {
     fx.main().exec("INSERT INTO admin (ID, NAME, \"group\", user) VALUES ('bob', '鲍勃', '一般操作员', 1)");
     std::vector<std::pair<UserRequest, QString>> asked;
@@ -363,9 +383,11 @@ TEST_F(RegisteredWindows, UsersPageHandsRequestsToThePromptButNeverTheAdministra
         return prompt.data();
     };
     QWidget* main = testkit::openWindow("frmMain");
-    w = static_cast<config*>(testkit::openWindow("config"));
+    open();
+    set("SSTab1", "用户设置");
+    EXPECT_TRUE(ctl<QLineEdit>("userid")->hasFocus());
     UsersPage* page = w->usersPage();
-    QTableWidget* grid = child<QTableWidget>(w, "DBGrid7");
+    QTableWidget* grid = ctl<QTableWidget>("DBGrid7");
     ASSERT_EQ(grid->rowCount(), 2);
     fx.main().exec("INSERT INTO admin (ID, NAME) VALUES ('carl', 'C')");
     reloadUsersPage(); // as the accounts side does after a change
@@ -377,9 +399,9 @@ TEST_F(RegisteredWindows, UsersPageHandsRequestsToThePromptButNeverTheAdministra
     for (const char* id : {"admin", "Admin"}) {
         fx.main().exec("UPDATE admin SET ID = ? WHERE ID = 'admin'", {QString::fromLatin1(id)});
         page->reloadUsers();
-        grid->setCurrentCell(0, 0);
+        testkit::selectRow(grid, 1);
         fx.messages().clear();
-        ui::clickKey(toolbar("Toolbar8"), "del");
+        key("Toolbar8", "del");
         EXPECT_EQ(fx.messages().texts(), QStringList({"管理员不能删除！"}));
         EXPECT_TRUE(asked.empty());
         EXPECT_FALSE(module1().gUserDeletePending);
@@ -387,19 +409,19 @@ TEST_F(RegisteredWindows, UsersPageHandsRequestsToThePromptButNeverTheAdministra
     }
     EXPECT_FALSE(deleteUser(fx.main(), "ADMIN")); // nor at the moment of deletion
 
-    grid->setCurrentCell(1, 0);
-    ui::clickKey(toolbar("Toolbar8"), "del");
+    testkit::selectRow(grid, 2);
+    key("Toolbar8", "del");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], std::make_pair(UserRequest::Delete, QString("bob")));
     EXPECT_TRUE(module1().gUserDeletePending);
     EXPECT_FALSE(main->isEnabled());
-    grid->setCurrentCell(0, 0); // the selection moves while the prompt is open
+    grid->setCurrentCell(0, 0); // the selection moves while the prompt is open (the page is under it)
     EXPECT_EQ(page->requestedUserId(), "bob");
 
     prompt->close(); // cancelled: the main window is usable again
     EXPECT_TRUE(main->isEnabled());
 
-    ui::clickKey(toolbar("Toolbar8"), "add");
+    key("Toolbar8", "add");
     EXPECT_EQ(asked.back(), std::make_pair(UserRequest::Add, QString()));
     EXPECT_TRUE(module1().gUserAddPending);
     EXPECT_FALSE(module1().gUserDeletePending);
@@ -409,7 +431,7 @@ TEST_F(RegisteredWindows, UsersPageHandsRequestsToThePromptButNeverTheAdministra
     // without a prompt to hand over to, no request stays pending
     usersPageHandover() = {};
     module1().gUserAddPending = false;
-    ui::clickKey(toolbar("Toolbar8"), "add");
+    key("Toolbar8", "add");
     EXPECT_FALSE(module1().gUserAddPending);
     EXPECT_TRUE(main->isEnabled());
 }
@@ -427,22 +449,26 @@ TEST_F(ConfigWindow, ToolbarsFollowTheRights)
 
 TEST_F(ConfigWindow, ActivationShowsTheStructureTab)
 {
+    auto activate = [](QWidget* x) {
+        x->show();
+        x->activateWindow();
+        return QTest::qWaitForWindowActive(x);
+    };
     open();
     choose("色号");
-    ASSERT_TRUE(ui::activate(w));
-    w->tabs()->setCurrentIndex(2);
+    set("SSTab1", "色号设置");
     QWidget other;
-    ASSERT_TRUE(ui::activate(&other));
-    ASSERT_TRUE(ui::activate(w));
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(activate(w));
     EXPECT_EQ(w->tabs()->currentIndex(), 0);
 
     // A message box of the window's own gives the activation back: no switch.
-    w->tabs()->setCurrentIndex(2);
+    set("SSTab1", "色号设置");
     QTimer::singleShot(100, [] {
         if (QWidget* box = QApplication::activeModalWidget()) box->close();
     });
     QMessageBox box(QMessageBox::Information, "t", "x", QMessageBox::Ok, w);
     box.exec();
-    ASSERT_TRUE(ui::activate(w)); // as the desktop gives it back
+    ASSERT_TRUE(activate(w)); // as the desktop gives it back
     EXPECT_EQ(w->tabs()->currentIndex(), 2);
 }
