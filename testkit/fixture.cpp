@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/files.h"
+#include "platform/report/control.h"
 #include "platform/secret/secret.h"
 #include "shell/assistant.h"
 #include "shell/connections.h"
@@ -42,6 +43,10 @@ Fixture::Fixture()
                 {kAdminId, QStringLiteral("管理员"), adminHash(), QStringLiteral("系统管理员")});
     shell::grantEveryRight(module1());
     vLoadBarcodeStructure(main());
+
+    report::setInstalledTemplateFolder(QStringLiteral(TOVALIN_REPORT_DIR));
+    report::setHeadless(reportFolder());
+    report::clearLastReport();
 }
 
 Fixture::~Fixture()
@@ -49,6 +54,8 @@ Fixture::~Fixture()
     shell::unloadAllWindows();
     shell::hideAssistant();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    report::setHeadless(QString());
+    report::clearLastReport();
     shell::closeDatabases();
     module1().reset();
 }

@@ -1,7 +1,8 @@
 // A fresh world for one test: its own program folder, an account set made
 // from the templates, the administrator "admin" (password "admin123")
 // logged in with every right, the shared state as after login, and message
-// boxes answered by script.
+// boxes answered by script. Reports render headless into PDF files under
+// reportFolder(), so a test reads back what a print wrote.
 #pragma once
 
 #include "platform/msgbox/msgbox.h"
@@ -33,6 +34,8 @@ public:
     db::Database& main();
     db::Database& product();
     msgbox::Script& messages() { return script_; }
+    // Where headless reports are written (report::lastReport() names the file).
+    QString reportFolder() const { return dir_.filePath(QStringLiteral("printed")); }
 
     // Writes the one config row (columns by name, the rest 0) and loads it.
     void setBarcodeStructure(std::initializer_list<std::pair<const char*, QVariant>> columns);

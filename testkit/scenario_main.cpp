@@ -1,5 +1,6 @@
 // tovalin-scenario FILE...: runs scenario files (see SCENARIOS.md).
 #include "shell/programwindows.h"
+#include "testkit/reports.h"
 #include "testkit/scenario.h"
 
 #include "testkit/offscreen.h"
@@ -15,7 +16,8 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     shell::registerProgramWindows();
-    // Libraries that add verbs register them here, e.g. report::registerScenarioVerbs().
+    // Libraries that add verbs register them here.
+    testkit::registerReportVerbs();
 
     QStringList files = QApplication::arguments().mid(1);
     QTextStream out(stdout);

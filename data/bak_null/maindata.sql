@@ -138,3 +138,39 @@ CREATE TABLE IF NOT EXISTS zhuangui_base (
     address     TEXT COLLATE NOCASE,
     memo        TEXT COLLATE NOCASE
 );
+
+-- ---------------------------------------------------------------------------
+-- Print scratch tables: every print empties and refills them, and the report
+-- templates read them. report_body is filled by column position
+-- ("insert into report_body select barcode, m_huohao, price, amount1,
+-- summoneny from ..."), so its column order is fixed. report_head's columns
+-- are text slots whose meaning each print and its template agree on; Num and
+-- Moneny receive the totals already formatted.
+-- ---------------------------------------------------------------------------
+
+CREATE TABLE IF NOT EXISTS report_head (
+    table1      TEXT COLLATE NOCASE,
+    Company_in  TEXT COLLATE NOCASE,
+    Tel_in      TEXT COLLATE NOCASE,
+    Fax_in      TEXT COLLATE NOCASE,
+    Address_in  TEXT COLLATE NOCASE,
+    Company_out TEXT COLLATE NOCASE,
+    Tel_out     TEXT COLLATE NOCASE,
+    Fax_out     TEXT COLLATE NOCASE,
+    Address_out TEXT COLLATE NOCASE,
+    date        TEXT COLLATE NOCASE,
+    buydate     TEXT COLLATE NOCASE,
+    backdate    TEXT COLLATE NOCASE,
+    backto      TEXT COLLATE NOCASE,
+    sort        TEXT COLLATE NOCASE,
+    Num         TEXT COLLATE NOCASE,
+    Moneny      TEXT COLLATE NOCASE
+);
+
+CREATE TABLE IF NOT EXISTS report_body (
+    barcode   TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    price     REAL,
+    amount1   REAL,
+    summoneny REAL
+);
