@@ -4,12 +4,6 @@
 
 namespace settings {
 
-UsersPageHandover& usersPageHandover()
-{
-    static UsersPageHandover h;
-    return h;
-}
-
 bool isAdministratorId(const QString& id)
 {
     return id.trimmed().compare(QLatin1String("admin"), Qt::CaseInsensitive) == 0;

@@ -1,13 +1,10 @@
 // The users page's side of the user requests. The page writes nothing
-// itself: it sets one pending flag of the shared state and hands the request
-// to the rights-password prompt of the accounts side through the hand-over
-// below, which the program installs when it assembles its windows.
+// itself: it sets one pending flag of the shared state and opens the
+// rights-password prompt `zhangtaopassfrm` of the accounts side through the
+// window registry, as a dependent window.
 #pragma once
 
 #include <QString>
-#include <functional>
-
-class QWidget;
 
 namespace db {
 class Database;
@@ -17,15 +14,13 @@ namespace settings {
 
 enum class UserRequest { Add, Modify, Delete };
 
-struct UsersPageHandover {
-    // Shows the prompt zhangtaopassfrm captioned "请输入权限密码..." for the
-    // request and returns it (nullptr when it could not open); `userId` is
-    // the ID of the user selected when it was asked (empty for an add), so
-    // that the prompt acts on that user and no other. The page keeps frmMain
-    // disabled while the prompt, and the dialogs it hands on to, are open.
-    std::function<QWidget*(UserRequest, const QString& userId)> openRightsPrompt;
-};
-UsersPageHandover& usersPageHandover();
+// The registry name of the rights-password prompt.
+inline const QString kRightsPrompt = QStringLiteral("zhangtaopassfrm");
+
+// The ID of the user the running request is about, captured when it was
+// asked ("" for an add, or when no settings window is open): the prompt and
+// the dialogs act on this user, whichever row is selected later.
+QString requestedUserId();
 
 // Re-reads the list of the open settings window's users page, if one is
 // open (the accounts side calls it after adding, editing or deleting).

@@ -28,6 +28,8 @@ void reloadUsersPage()
     if (gOpenPage) gOpenPage->reloadUsers();
 }
 
+QString requestedUserId() { return gOpenPage ? gOpenPage->requestedUserId() : QString(); }
+
 namespace {
 struct Column {
     const char* caption;
@@ -129,14 +131,14 @@ void UsersPage::handOver(int request)
     m.gUserModifyPending = r == UserRequest::Modify;
     m.gUserDeletePending = r == UserRequest::Delete;
     requestedId_ = r == UserRequest::Add ? QString() : selectedUserId();
-    const auto& open = usersPageHandover().openRightsPrompt;
-    QWidget* prompt = open ? open(r, requestedId_) : nullptr;
+    QWidget* prompt = shell::isRegistered(kRightsPrompt) ? shell::openWindow(kRightsPrompt) : nullptr;
     if (!prompt) {
         // No prompt: no request is running, so none may stay pending.
         m.gUserAddPending = m.gUserModifyPending = m.gUserDeletePending = false;
         return;
     }
-    shell::makeDependent(prompt);
+    prompt->setWindowTitle(QStringLiteral("请输入权限密码..."));
+    shell::makeDependent(prompt); // frmMain stays disabled until the request ends
 }
 
 void UsersPage::vRequestAddUser() { handOver(int(UserRequest::Add)); }

@@ -36,7 +36,6 @@ protected:
     {
         shell::unloadAllWindows();
         for (const QString& name : shell::registeredWindows()) shell::unregisterWindow(name);
-        usersPageHandover() = {};
     }
     void open()
     {
@@ -373,15 +372,17 @@ TEST_F(ConfigWindow, CodeTableTabAddsThroughItsBoxes)
 TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
 {
     fx.main().exec("INSERT INTO admin (ID, NAME, \"group\", user) VALUES ('bob', '鲍勃', '一般操作员', 1)");
+    // A stand-in prompt that notes the request it was opened for.
     std::vector<std::pair<UserRequest, QString>> asked;
     QPointer<QWidget> prompt;
-    usersPageHandover().openRightsPrompt = [&](UserRequest r, const QString& id) {
-        asked.emplace_back(r, id);
+    shell::registerWindow(kRightsPrompt, [&] {
+        const Module1& m = module1();
+        asked.emplace_back(m.gUserAddPending ? UserRequest::Add
+                           : m.gUserModifyPending ? UserRequest::Modify : UserRequest::Delete,
+                           requestedUserId());
         prompt = new QWidget;
-        prompt->setAttribute(Qt::WA_DeleteOnClose);
-        prompt->show();
         return prompt.data();
-    };
+    });
     QWidget* main = testkit::openWindow("frmMain");
     open();
     set("SSTab1", "用户设置");
@@ -413,6 +414,7 @@ TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
     key("Toolbar8", "del");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], std::make_pair(UserRequest::Delete, QString("bob")));
+    EXPECT_EQ(prompt->windowTitle(), "请输入权限密码...");
     EXPECT_TRUE(module1().gUserDeletePending);
     EXPECT_FALSE(main->isEnabled());
     grid->setCurrentCell(0, 0); // the selection moves while the prompt is open (the page is under it)
@@ -429,7 +431,7 @@ TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
     prompt->close();
 
     // without a prompt to hand over to, no request stays pending
-    usersPageHandover() = {};
+    shell::unregisterWindow(kRightsPrompt);
     module1().gUserAddPending = false;
     key("Toolbar8", "add");
     EXPECT_FALSE(module1().gUserAddPending);
