@@ -13,10 +13,12 @@ std::optional<CodeAction> CodeTableMember::actionOf(const QString& key) const
 }
 
 namespace {
-std::array<QString, kCodeActionCount> keysWithSuffix(const QString& s, bool addKeepsPlainKey = false)
+// The keys of one editor's toolbar: each key with the editor's suffix, but
+// "reflash", which no editor suffixes.
+std::array<QString, kCodeActionCount> keysWithSuffix(const QString& s)
 {
     return {QStringLiteral("save") + s, QStringLiteral("cancel") + s,
-            addKeepsPlainKey ? QStringLiteral("add") : QStringLiteral("add") + s,
+            QStringLiteral("add") + s,
             QStringLiteral("edit") + s, QStringLiteral("del") + s, QStringLiteral("sql") + s,
             QStringLiteral("reflash"), QStringLiteral("print") + s, QStringLiteral("exit") + s};
 }
@@ -50,7 +52,7 @@ CodeTableMember fixedMember(const Fixed& f)
     m.tab = f.tab;
     m.tabCaption = QString::fromUtf8(f.caption);
     m.toolbar = QStringLiteral("Toolbar%1").arg(f.toolbar);
-    m.keys = keysWithSuffix(QString::fromLatin1(f.keySuffix), m.table == QLatin1String("m_chima"));
+    m.keys = keysWithSuffix(QString::fromLatin1(f.keySuffix));
     m.grid = QString::fromLatin1(f.grid);
     m.codeColumnCaption = QString::fromUtf8(f.codeCol);
     m.textColumnCaption = QString::fromUtf8(f.textCol);
@@ -105,6 +107,7 @@ std::array<CodeTableMember, 9> buildMembers()
     auto chima = fixedMember({"m_chima", 3, "尺码设置", 3, "3", "DBGrid2", "尺码编码", "尺码", "idtxt3", "colourtxt3",
                               "尺码", "尺码不能为空！", "headlab2", 2, "Frame5", "Frame43", "idmsgtxt3", "okchima",
                               "exitchima"});
+    chima.keys[int(CodeAction::add)] = QStringLiteral("add"); // the one key of the size editor without its suffix
     chima.focusGridAfterEditSave = true;
     chima.findRefusesEmptyCode = true;
     auto type = fixedMember({"m_type", 4, "款式设置", 4, "4", "DBGrid3", "款式代号", "款式", "idtxt4", "colourtxt4", "款式",
