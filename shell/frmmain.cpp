@@ -9,6 +9,7 @@
 #include "shell/help.h"
 #include "shell/menus.h"
 #include "shell/module1.h"
+#include "shell/procedures.h"
 #include "shell/rowdelete.h"
 #include "shell/windowregistry.h"
 
@@ -86,17 +87,7 @@ void frmMain::vRestorePosition()
     if (!geometry.isEmpty()) restoreGeometry(geometry);
 }
 
-void frmMain::vLoadCompanyHeader()
-{
-    Module1& m = module1();
-    const auto row = shell::mainDb().first(QStringLiteral("SELECT name, tel, fax, address FROM company_base ORDER BY rowid LIMIT 1"));
-    if (!row) return;
-    QString* fields[] = {&m.gCompanyName, &m.gCompanyTel, &m.gCompanyFax, &m.gCompanyAddress};
-    for (int i = 0; i < 4; ++i) {
-        const QString v = row->value(i).toString();
-        if (!v.trimmed().isEmpty()) *fields[i] = v;
-    }
-}
+void frmMain::vLoadCompanyHeader() { ::vLoadCompanyHeader(shell::mainDb()); }
 
 void frmMain::vApplyRights()
 {

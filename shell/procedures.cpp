@@ -92,6 +92,21 @@ void vLoadBarcodeStructure(db::Database& main)
 }
 
 // ---------------------------------------------------------------------------
+// Company header
+
+void vLoadCompanyHeader(db::Database& main)
+{
+    Module1& m = module1();
+    const auto row = main.first(QStringLiteral("SELECT name, tel, fax, address FROM company_base ORDER BY rowid LIMIT 1"));
+    if (!row) return;
+    QString* fields[] = {&m.gCompanyName, &m.gCompanyTel, &m.gCompanyFax, &m.gCompanyAddress};
+    for (int i = 0; i < 4; ++i) {
+        const QString v = row->value(i).toString();
+        if (!v.trimmed().isEmpty()) *fields[i] = v;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Lookups
 
 QString vFindNameFromBarcode(db::Database& product, const QString& barcode)

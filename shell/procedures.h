@@ -18,6 +18,10 @@ QString codeTableName(CodeTable t);
 enum class StockCounter { company_amount, zhuangui_amount, saler_amount };
 QString stockCounterName(StockCounter t);
 
+// Copies name, tel, fax and address of the first company_base row into the
+// company header, each only when it is not blank; no row changes nothing.
+void vLoadCompanyHeader(db::Database& main);
+
 // Copies the `config` row of the main database into the shared state; with
 // no row the structure is all 0 and the names empty. A custom name that is
 // blank keeps the previous name. A failing read leaves the structure as it

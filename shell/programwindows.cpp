@@ -1,5 +1,7 @@
 #include "shell/programwindows.h"
 
+#include "accounts/account_windows.h"
+#include "masterdata/windows.h"
 #include "settings/settingswindows.h"
 #include "shell/shellwindows.h"
 
@@ -8,6 +10,8 @@ namespace shell {
 void registerProgramWindows()
 {
     registerShellWindows();
+    accounts::registerAccountWindows();
+    masterdata::registerMasterDataWindows();
     settings::registerSettingsWindows();
 }
 

@@ -46,13 +46,19 @@ public:
     }
 
 private:
+    // Once only: a window that hands over to the next dependent window hides
+    // first and is deleted later, when the next one holds the main window.
     void release()
     {
+        if (released_) return;
+        released_ = true;
         if (QWidget* main = mainWindow()) {
             main->setEnabled(true);
             main->activateWindow();
         }
     }
+
+    bool released_ = false;
 };
 
 } // namespace

@@ -58,7 +58,7 @@ QWidget* openReportPreview(const QString& templateName, const QString& database)
     msgbox::Script messages;
     if (!rep.start()) throw StepError(messages.last());
     QWidget* w = rep.preview();
-    QTest::qWaitForWindowExposed(w);
+    (void)QTest::qWaitForWindowExposed(w);
     return w;
 }
 

@@ -119,12 +119,15 @@ TEST_F(LockedDatabaseTest, WithoutAProductDatabaseRecordsWaitAndAreLoggedAtClose
     ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
     ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(3, "0001")));
     ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 3; }));
+    const QString logPath = pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+    auto logText = [&] {
+        QFile log(logPath);
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    };
+    // The writer has tried the database (and said why it cannot) before the close.
+    EXPECT_TRUE(waitUntil([&] { return logText().contains("no product database set"); })) << logText().constData();
     engine->stop(0);
-    QFile log(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
-    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    const QByteArray text = log.readAll();
-    EXPECT_TRUE(text.contains("no product database set")) << text.constData();
-    EXPECT_TRUE(text.contains("3 received records not stored")) << text.constData();
+    EXPECT_TRUE(logText().contains("3 received records not stored")) << logText().constData();
 }
 
 } // namespace

@@ -378,7 +378,9 @@ TEST(MainMenuList, NamesAndWindowsAreUniqueAndMenusBalance)
         if (e.kind == shell::Kind::Menu) ++depth;
         if (e.kind == shell::Kind::EndMenu) --depth;
         ASSERT_GE(depth, 0);
-        if (!e.objectName.isEmpty()) EXPECT_FALSE(names.contains(e.objectName)) << qPrintable(e.objectName);
+        if (!e.objectName.isEmpty()) {
+            EXPECT_FALSE(names.contains(e.objectName)) << qPrintable(e.objectName);
+        }
         names.insert(e.objectName);
         if (!e.window.isEmpty()) {
             EXPECT_FALSE(windows.contains(e.window)) << qPrintable(e.window);

@@ -1,0 +1,87 @@
+// The list of account sets (`zhangtao` in data/base.db) and the folders
+// they live in. An account set's name becomes a folder name, so it is
+// checked before anything is made: every path is derived from the data
+// folder and the checked name, never from the stored `path`.
+//
+// Each operation returns "" when done or the message to show.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace accounts {
+
+inline const QString kChosenFlag = QStringLiteral("选定");
+
+inline const QString kNameEmpty = QStringLiteral("账套名称不能为空！");
+inline const QString kNameInvalid = QStringLiteral("账套名称不能包含“/”、“\\”、“:”、“..”或控制字符！");
+inline const QString kNameTooLong = QStringLiteral("账套名称不能超过64个字符！");
+inline const QString kNameExists = QStringLiteral("该账套名称已存在，请重定！");
+inline const QString kFolderExists = QStringLiteral("该账套的文件夹已存在，请换一个名称！");
+inline const QString kNoSuchSet = QStringLiteral("该账套不存在！");
+inline const QString kWrongSetPassword = QStringLiteral("账套密码不对，请重新输入！");
+inline const QString kSetInUse = QStringLiteral("该账套正在使用中，不能删除或修改！");
+inline const QString kPasswordsDiffer = QStringLiteral("密码不对,请核实！");
+inline const QString kAdminPasswordEmpty = QStringLiteral("管理员密码不能为空！");
+
+struct AccountSet {
+    QString name;
+    QString date;  // "yyyy-mm-dd" of its creation
+    bool chosen = false; // flag "选定": the default next time
+};
+
+// What creating a set needs; passwords are hashed before anything is stored.
+struct NewAccountSet {
+    QString name;
+    QString setPassword;   // may be empty: no password
+    QString adminPassword; // the first administrator's, "admin"
+};
+
+class AccountSets {
+public:
+    AccountSets(db::Database& base, QString programFolder);
+
+    // "" when `name` can become a new set's name, else the message.
+    // `except` is the set being renamed, which may keep its own name.
+    QString checkNewName(const QString& name, const QString& except = {});
+
+    std::vector<AccountSet> list();
+    // The set marked "选定", or "" when none is.
+    QString chosen();
+    bool exists(const QString& name);
+
+    // Makes the folder and both databases from the templates, adds the row
+    // and the administrator "admin" with every right, and logs it. On any
+    // failure everything made is removed again.
+    QString create(const NewAccountSet& set);
+    // The same with the passwords already hashed ("" set hash: no password).
+    QString createHashed(const QString& name, const QString& setPasswordHash, const QString& adminPasswordHash);
+
+    // Renames a set that is not in use: its folder, its main file and its row.
+    QString rename(const QString& name, const QString& newName, const QString& setPassword);
+    // Removes a set that is not in use: its row and the folder derived from
+    // its name. The caller has asked the user first.
+    QString remove(const QString& name, const QString& setPassword);
+    QString changePassword(const QString& name, const QString& oldPassword, const QString& newPassword);
+    // Marks the set "选定" (and no other), enters it (Module1's paths) and
+    // logs it. A log that cannot be written is reported after the set is entered.
+    QString choose(const QString& name);
+
+    bool checkSetPassword(const QString& name, const QString& typed);
+
+private:
+    bool inUse(const QString& name) const;
+    // Logs a completed operation; "" or the message when the log cannot be written.
+    QString logDone(const QString& operation, const QString& name);
+    QString storedName(const QString& name);
+
+    db::Database& base_;
+    QString folder_;
+};
+
+} // namespace accounts

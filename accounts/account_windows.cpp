@@ -1,0 +1,57 @@
+#include "accounts/account_windows.h"
+
+#include "accounts/account_set_chooser.h"
+#include "accounts/clear_data_form.h"
+#include "accounts/login_window.h"
+#include "accounts/userfrm.h"
+#include "accounts/userrightfrm.h"
+#include "accounts/users_page_link.h"
+#include "accounts/zhangtaopassfrm.h"
+#include "shell/connections.h"
+#include "shell/startup.h"
+#include "shell/windowregistry.h"
+
+namespace accounts {
+
+namespace {
+UsersPageLink& page()
+{
+    static UsersPageLink p;
+    return p;
+}
+} // namespace
+
+void setUsersPage(UsersPageLink p) { page() = std::move(p); }
+QString selectedUserId() { return page().selectedId ? page().selectedId() : QString(); }
+void rereadUsersPage()
+{
+    if (page().reread) page().reread();
+}
+
+void registerAccountWindows()
+{
+    shell::registerWindow(QStringLiteral("AccountSetChooser"), [] {
+        auto* w = new AccountSetChooser(shell::baseDb(), shell::programFolder());
+        // The login opens before the chooser closes, so the program never
+        // stands without a window.
+        QObject::connect(w, &AccountSetChooser::entered, w, [w] {
+            shell::openWindow(QStringLiteral("LoginWindow"));
+            w->close();
+        });
+        return w;
+    });
+    shell::registerWindow(QStringLiteral("LoginWindow"), [] {
+        auto* w = new LoginWindow;
+        QObject::connect(w, &LoginWindow::loggedIn, w, [] { shell::openWindow(QStringLiteral("frmMain")); });
+        return w;
+    });
+    shell::registerWindow(QStringLiteral("zhangtaopassfrm"), [] { return new zhangtaopassfrm; });
+    shell::registerWindow(QStringLiteral("userfrm"), [] { return new userfrm; });
+    shell::registerWindow(QStringLiteral("userrightfrm"), [] { return new userrightfrm; });
+    shell::registerWindow(QStringLiteral("ClearDataForm"), [] { return new ClearDataForm; });
+    shell::setStartupStep(startAfterSplash);
+}
+
+void startAfterSplash() { shell::openWindow(QStringLiteral("AccountSetChooser")); }
+
+} // namespace accounts

@@ -1,0 +1,39 @@
+#include "accounts/clear_data.h"
+
+#include "accounts/users.h"
+#include "platform/db/database.h"
+
+namespace accounts {
+
+namespace {
+
+// Empties every table but `config`; numbering starts again at 1, as it did
+// when the original files were compacted after emptying.
+void emptyTables(db::Database& d)
+{
+    const auto tables = d.rows(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name <> 'config'"));
+    for (const QVariantList& t : tables) {
+        QString name = t[0].toString();
+        d.exec(QStringLiteral("DELETE FROM \"%1\"").arg(name.replace(u'"', QStringLiteral("\"\""))));
+    }
+    if (d.tableExists(QStringLiteral("sqlite_sequence")))
+        d.exec(QStringLiteral("DELETE FROM sqlite_sequence WHERE name <> 'config'"));
+}
+
+} // namespace
+
+void clearAccountSetData(db::Database& main, db::Database& product, const QString& adminPasswordHash)
+{
+    {
+        db::Transaction tx(main);
+        emptyTables(main);
+        Users(main).addAdministrator(adminPasswordHash);
+        tx.commit();
+    }
+    db::Transaction tx(product);
+    emptyTables(product);
+    tx.commit();
+}
+
+} // namespace accounts

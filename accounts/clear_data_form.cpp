@@ -1,0 +1,131 @@
+#include "accounts/clear_data_form.h"
+
+#include "accounts/guarded.h"
+#include "accounts/clear_data.h"
+#include "accounts/login.h"
+#include "accounts/operation_log.h"
+#include "accounts/users.h"
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "platform/secret/secret.h"
+#include "shell/connections.h"
+#include "shell/module1.h"
+#include "shell/windowregistry.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+namespace {
+QLineEdit* passwordBox(QWidget* parent, const char* name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setEchoMode(QLineEdit::Password);
+    e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    return e;
+}
+} // namespace
+
+ClearDataForm::ClearDataForm(QWidget* parent) : DependentWindow(parent)
+{
+    setObjectName(QStringLiteral("ClearDataForm"));
+    setWindowTitle(QStringLiteral("清空数据库"));
+    passtxt_ = passwordBox(this, "passtxt");
+    newpass_ = passwordBox(this, "newpasstxt");
+    newpass2_ = passwordBox(this, "newpasstxt2");
+    clear_ = new QPushButton(QStringLiteral("清空(&C)"), this);
+    clear_->setObjectName(QStringLiteral("cmdclear"));
+    auto* exit = new QPushButton(QStringLiteral("返回(&E)"), this);
+    exit->setObjectName(QStringLiteral("cmdexit"));
+
+    auto* note = new QLabel(QStringLiteral("清空后本账套的单据和基本资料将全部删除，条码结构保留；"
+                                           "管理员将恢复为admin，使用下面设置的新密码。"),
+                            this);
+    note->setWordWrap(true);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("权限密码"), passtxt_);
+    form->addRow(QStringLiteral("管理员新密码"), newpass_);
+    form->addRow(QStringLiteral("确认新密码"), newpass2_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(clear_);
+    buttons->addWidget(exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(note);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(clear_, &QPushButton::clicked, this, [this] { guarded([this] { cmdclear_Click(); }); });
+    connect(exit, &QPushButton::clicked, this, [this] { guarded([this] { cmdexit_Click(); }); });
+}
+
+ClearDataForm* ClearDataForm::open()
+{
+    return qobject_cast<ClearDataForm*>(shell::openDependentWindow(QStringLiteral("ClearDataForm")));
+}
+
+void ClearDataForm::showEvent(QShowEvent* e)
+{
+    DependentWindow::showEvent(e);
+    clear_->setEnabled(module1().gIsAdmin);
+    passtxt_->setFocus();
+}
+
+void ClearDataForm::cmdclear_Click()
+{
+    if (!module1().gIsAdmin) {
+        msgbox::info(QStringLiteral("只有系统管理员才能清空数据库！"), msgbox::Icon::Warning);
+        return;
+    }
+    Users users(shell::mainDb());
+    // With no administrator row left, being an administrator is enough:
+    // clearing is what makes "admin" again.
+    if (users.checkRightsPassword(passtxt_->text()) == Users::RightsPassword::Wrong) {
+        msgbox::info(QStringLiteral("权限密码不对，请重新输入！"));
+        passtxt_->setFocus();
+        passtxt_->selectAll();
+        return;
+    }
+    if (newpass_->text().isEmpty()) {
+        msgbox::info(QStringLiteral("管理员新密码不能为空！"));
+        newpass_->setFocus();
+        return;
+    }
+    if (newpass_->text() != newpass2_->text()) {
+        msgbox::info(QStringLiteral("密码不对,请核实！"));
+        newpass2_->setFocus();
+        newpass2_->selectAll();
+        return;
+    }
+    if (!msgbox::ask(QStringLiteral("确定要清空本账套的全部数据吗？清空后不能恢复！"))) return;
+
+    const QString hash = secret::hashPassword(newpass_->text());
+    clearPasswords();
+    try {
+        clearAccountSetData(shell::mainDb(), shell::productDb(), hash);
+        OperationLog(shell::programFolder()).append(QStringLiteral("清空数据"), module1().gSetName, currentUserId());
+    } catch (const std::exception& e) {
+        msgbox::info(QStringLiteral("清空数据库失败：") + QString::fromUtf8(e.what()), msgbox::Icon::Critical);
+        return;
+    }
+    msgbox::info(QStringLiteral("数据库已清空！"));
+}
+
+void ClearDataForm::cmdexit_Click() { closeEndingRequest(); }
+
+void ClearDataForm::clearPasswords()
+{
+    passtxt_->clear();
+    newpass_->clear();
+    newpass2_->clear();
+}
+
+void ClearDataForm::endRequest() { clearPasswords(); }
+
+} // namespace accounts

@@ -1,0 +1,39 @@
+// Clearing the entered account set's data (administrators only): the rights
+// password, the new administrator password twice, a confirmation, then every
+// table but `config` is emptied and "admin" is made again. "返回(&E)" and
+// the close box enable frmMain again.
+#pragma once
+
+#include "accounts/dependent_window.h"
+
+class QLineEdit;
+class QPushButton;
+
+namespace accounts {
+
+class ClearDataForm : public DependentWindow {
+    Q_OBJECT
+public:
+    explicit ClearDataForm(QWidget* parent = nullptr);
+
+    // Opens the single instance as a dependent window of frmMain.
+    static ClearDataForm* open();
+
+    void cmdclear_Click();
+    void cmdexit_Click();
+
+protected:
+    void endRequest() override;
+    // Clearing is offered to administrators only.
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void clearPasswords();
+
+    QLineEdit* passtxt_;
+    QLineEdit* newpass_;
+    QLineEdit* newpass2_;
+    QPushButton* clear_;
+};
+
+} // namespace accounts

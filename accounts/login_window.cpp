@@ -1,0 +1,84 @@
+#include "accounts/login_window.h"
+
+#include "accounts/guarded.h"
+#include "accounts/login.h"
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+#include "shell/module1.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace accounts {
+
+LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("LoginWindow"));
+    setWindowTitle(QStringLiteral("用户登录 - %1").arg(module1().gSetName));
+    userid_ = new QLineEdit(this);
+    userid_->setObjectName(QStringLiteral("userid"));
+    passtxt_ = new QLineEdit(this);
+    passtxt_->setObjectName(QStringLiteral("passtxt"));
+    passtxt_->setEchoMode(QLineEdit::Password);
+    passtxt_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    auto* ok = new QPushButton(QStringLiteral("确定(&Q)"), this);
+    ok->setObjectName(QStringLiteral("cmdok"));
+    auto* cancel = new QPushButton(QStringLiteral("取消(&E)"), this);
+    cancel->setObjectName(QStringLiteral("cmdcancel"));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("用户ID"), userid_);
+    form->addRow(QStringLiteral("密码"), passtxt_);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+
+    connect(userid_, &QLineEdit::returnPressed, passtxt_, [this] { passtxt_->setFocus(); });
+    connect(passtxt_, &QLineEdit::returnPressed, this, [this] { guarded([this] { cmdok_Click(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { cmdok_Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
+}
+
+void LoginWindow::cmdok_Click()
+{
+    std::optional<QString> id;
+    try {
+        id = logIn(shell::mainDb(), userid_->text(), passtxt_->text(), module1());
+    } catch (const db::DbError& e) {
+        msgbox::info(e.message(), msgbox::Icon::Critical);
+        return;
+    }
+    if (!id) {
+        msgbox::info(kLoginFailed, msgbox::Icon::Warning);
+        passtxt_->setFocus();
+        passtxt_->selectAll();
+        return;
+    }
+    passtxt_->clear();
+    done_ = true;
+    emit loggedIn();
+    close();
+}
+
+void LoginWindow::cmdcancel_Click() { close(); }
+
+void LoginWindow::closeEvent(QCloseEvent* e)
+{
+    passtxt_->clear();
+    if (!done_) {
+        done_ = true;
+        emit cancelled();
+    }
+    e->accept();
+}
+
+} // namespace accounts

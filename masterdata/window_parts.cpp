@@ -1,0 +1,52 @@
+#include "masterdata/window_parts.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolBar>
+
+namespace masterdata {
+
+QLabel* titleLabel(const QString& text, const QString& objectName, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(objectName);
+    l->setAlignment(Qt::AlignCenter);
+    QFont f = l->font();
+    f.setPointSizeF(f.pointSizeF() * 1.5);
+    f.setBold(true);
+    l->setFont(f);
+    return l;
+}
+
+QTableView* listGrid(const QStringList& captions, QStandardItemModel** model, QWidget* parent)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    *model = new QStandardItemModel(0, int(captions.size()), grid);
+    (*model)->setHorizontalHeaderLabels(captions);
+    grid->setModel(*model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+QList<QAction*> addKeyedButtons(QToolBar* toolbar, const QList<std::pair<QString, QString>>& keys,
+                                std::function<void(const QString&)> dispatch)
+{
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    QList<QAction*> buttons;
+    for (const auto& [key, caption] : keys) {
+        QAction* a = toolbar->addAction(caption);
+        a->setObjectName(key);
+        QObject::connect(a, &QAction::triggered, toolbar, [dispatch, k = key] { dispatch(k); });
+        buttons << a;
+    }
+    return buttons;
+}
+
+} // namespace masterdata

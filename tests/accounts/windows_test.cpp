@@ -1,0 +1,200 @@
+#include "accounts/account_set_chooser.h"
+#include "accounts/account_windows.h"
+#include "accounts/clear_data_form.h"
+#include "accounts/operation_log.h"
+#include "accounts/users.h"
+#include "accounts/zhangtaopassfrm.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "shell/connections.h"
+#include "shell/frmsplash.h"
+#include "shell/module1.h"
+#include "shell/programwindows.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+#include "ui.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+namespace {
+class AccountWindowsTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override { shell::registerProgramWindows(); }
+};
+} // namespace
+
+namespace {
+QDialog* dialog(QWidget* owner, const char* name)
+{
+    auto* d = owner->findChild<QDialog*>(QString::fromLatin1(name));
+    return d && d->isVisible() ? d : nullptr;
+}
+} // namespace
+
+// From an empty program folder: the splash hands over to the chooser, which
+// opens "create"; the new set is entered, the administrator logs in, and the
+// main window takes over.
+TEST_F(AccountWindowsTest, StartupFromTheSplashCreatesASetLogsInAndOpensTheMainWindow)
+{
+    QTemporaryDir fresh;
+    module1().reset();
+    shell::setProgramFolder(fresh.path());
+
+    auto* splash = static_cast<frmsplash*>(testkit::openWindow("frmsplash"));
+    splash->Timer1_Timer();
+    ui::settle();
+    EXPECT_FALSE(shell::findWindow("frmsplash"));
+    QWidget* chooser = shell::findWindow("AccountSetChooser");
+    ASSERT_TRUE(chooser && chooser->isVisible());
+    QDialog* create = dialog(chooser, "createset");
+    ASSERT_TRUE(create) << "an empty list opens create";
+
+    ui::type(create, "setname", "总店2024");
+    ui::type(create, "adminpass", "boss123");
+    ui::type(create, "adminpass2", "boss124");
+    ui::click(create, "cmdok");
+    EXPECT_EQ(fx.messages().last(), "密码不对,请核实！");
+    ui::type(create, "adminpass2", "boss123");
+    ui::click(create, "cmdok");
+    EXPECT_FALSE(create->isVisible());
+    EXPECT_EQ(static_cast<accounts::AccountSetChooser*>(chooser)->selectedName(), "总店2024");
+
+    ui::click(chooser, "cmdchoose");
+    ui::settle();
+    EXPECT_FALSE(shell::findWindow("AccountSetChooser"));
+    QWidget* login = shell::findWindow("LoginWindow");
+    ASSERT_TRUE(login && login->isVisible());
+    ui::type(login, "userid", "ADMIN");
+    ui::type(login, "passtxt", "boss12");
+    ui::click(login, "cmdok");
+    EXPECT_EQ(fx.messages().last(), "用户ID或密码错误！");
+    EXPECT_FALSE(shell::mainWindow());
+    ui::type(login, "passtxt", "boss123");
+    ui::click(login, "cmdok");
+    ui::settle();
+    EXPECT_FALSE(shell::findWindow("LoginWindow"));
+    ASSERT_TRUE(shell::mainWindow());
+    EXPECT_TRUE(shell::mainWindow()->isVisible());
+    EXPECT_EQ(shell::mainWindow()->windowTitle(), "Qirvan - 总店2024");
+
+    const db::AccountSetFiles f = db::accountSetFiles(fresh.path(), "总店2024");
+    const Module1& m = module1();
+    EXPECT_EQ(m.gSetName, "总店2024");
+    EXPECT_EQ(m.gSetFolder, f.folder);
+    EXPECT_EQ(m.gMainDbPath, f.mainDb);
+    EXPECT_EQ(m.gProductDbPath, f.productDb);
+    EXPECT_TRUE(QFileInfo::exists(f.mainDb));
+    EXPECT_TRUE(QFileInfo::exists(f.productDb));
+    EXPECT_TRUE(m.gIsAdmin);
+    EXPECT_TRUE(m.gRightCw);
+    const QString log = accounts::OperationLog(fresh.path()).text();
+    EXPECT_TRUE(log.contains("新建账套\t总店2024")) << log.toStdString();
+    EXPECT_TRUE(log.contains("选择账套\t总店2024"));
+    EXPECT_FALSE(log.contains("boss123"));
+    shell::unloadAllWindows();
+    shell::closeDatabases();
+}
+
+TEST_F(AccountWindowsTest, ChooserPreselectsTheChosenSetAndDeletesAfterConfirmationAndPassword)
+{
+    accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
+    ASSERT_EQ(sets.create({"Shop", "shoppw", "adminpw"}), "");
+    auto& chooser = *static_cast<accounts::AccountSetChooser*>(testkit::openWindow("AccountSetChooser"));
+    EXPECT_EQ(chooser.selectedName(), testkit::kSetName);
+    EXPECT_FALSE(dialog(&chooser, "createset"));
+
+    chooser.select("Shop");
+    fx.messages().answerNo();
+    ui::click(&chooser, "cmddelete");
+    EXPECT_FALSE(dialog(&chooser, "deleteset"));
+
+    fx.messages().answerYes();
+    ui::click(&chooser, "cmddelete");
+    QDialog* d = dialog(&chooser, "deleteset");
+    ASSERT_TRUE(d);
+    ui::type(d, "setpass", "nope");
+    ui::click(d, "cmdok");
+    EXPECT_EQ(fx.messages().last(), accounts::kWrongSetPassword);
+    EXPECT_TRUE(sets.exists("Shop"));
+    ui::type(d, "setpass", "shoppw");
+    ui::click(d, "cmdok");
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_FALSE(sets.exists("Shop"));
+    EXPECT_EQ(ui::find<QTableWidget>(&chooser, "setlist")->rowCount(), 1);
+    EXPECT_FALSE(QFileInfo::exists(db::accountSetFiles(fx.programFolder(), "Shop").folder));
+    ui::settle();
+}
+
+TEST_F(AccountWindowsTest, CancellingTheLoginLeavesNoWindowOpen)
+{
+    accounts::startAfterSplash();
+    ui::click(shell::findWindow("AccountSetChooser"), "cmdchoose");
+    QWidget* login = shell::findWindow("LoginWindow");
+    ASSERT_TRUE(login);
+    ui::click(login, "cmdcancel");
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_FALSE(shell::mainWindow());
+}
+
+TEST_F(AccountWindowsTest, ClearDataFormClearsAndTheRightsPromptStillFindsTheAdministrator)
+{
+    QWidget* frmMain = testkit::openWindow("frmMain");
+    fx.addArticle("6901234567890", "衬衫");
+    fx.setBarcodeStructure({{"barcodelen", 13}});
+    accounts::Users(fx.main()).add({"clerk", "张三", accounts::kOperatorGroup, {}}, "clerkpw");
+
+    QWidget* form = accounts::ClearDataForm::open();
+    EXPECT_FALSE(frmMain->isEnabled());
+    EXPECT_EQ(form->windowTitle(), "清空数据库");
+    ui::type(form, "passtxt", "wrong");
+    ui::click(form, "cmdclear");
+    EXPECT_EQ(fx.messages().last(), "权限密码不对，请重新输入！");
+    ui::type(form, "passtxt", testkit::kAdminPassword);
+    ui::type(form, "newpasstxt", "fresh123");
+    ui::type(form, "newpasstxt2", "fresh124");
+    ui::click(form, "cmdclear");
+    EXPECT_EQ(fx.messages().last(), "密码不对,请核实！");
+    EXPECT_EQ(fx.product().value("SELECT COUNT(*) FROM bar").toInt(), 1);
+    ui::type(form, "newpasstxt2", "fresh123");
+    fx.messages().answerYes();
+    ui::click(form, "cmdclear");
+    EXPECT_EQ(fx.messages().last(), "数据库已清空！");
+    EXPECT_EQ(fx.product().value("SELECT COUNT(*) FROM bar").toInt(), 0);
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM admin").toInt(), 1);
+    EXPECT_EQ(fx.main().value("SELECT barcodelen FROM config").toInt(), 13);
+    EXPECT_TRUE(accounts::OperationLog(fx.programFolder()).text().contains("清空数据\t" + testkit::kSetName));
+    EXPECT_FALSE(frmMain->isEnabled());
+
+    ui::click(form, "cmdexit");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(frmMain->isEnabled());
+    ui::settle();
+
+    // The close box enables frmMain too.
+    accounts::ClearDataForm::open()->close();
+    EXPECT_TRUE(frmMain->isEnabled());
+    ui::settle();
+
+    // The rights prompt finds the administrator with the new password.
+    module1().gUserAddPending = true;
+    auto* prompt = accounts::zhangtaopassfrm::open();
+    ui::type(prompt, "passtxt", "fresh123");
+    ui::click(prompt, "cmdok");
+    ui::settle();
+    QWidget* user = ui::window("userfrm");
+    ASSERT_TRUE(user);
+    EXPECT_FALSE(frmMain->isEnabled());
+    user->close();
+    EXPECT_TRUE(frmMain->isEnabled());
+}
+
+TEST_F(AccountWindowsTest, ClearDataFormIsForAdministratorsOnly)
+{
+    module1().gIsAdmin = false;
+    QWidget* form = accounts::ClearDataForm::open();
+    EXPECT_FALSE(ui::find<QPushButton>(form, "cmdclear")->isEnabled());
+}

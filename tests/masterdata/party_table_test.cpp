@@ -1,0 +1,117 @@
+// The master-data table logic for every member, without widgets.
+#include "masterdata/party_table.h"
+
+#include "platform/db/database.h"
+#include "shell/module1.h"
+#include "shell/procedures.h"
+#include "testkit/fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace masterdata;
+
+namespace {
+class PartyTableTest : public testkit::TovalinTest {};
+
+PartyFields counter(const QString& no, const QString& name) { return PartyFields{no, name, {}, {}, {}, {}}; }
+} // namespace
+
+TEST_F(PartyTableTest, EveryListMemberRefusesBlankNamesAndKeepsTypedTexts)
+{
+    for (const MasterDataMember* m : {&supplierMember(), &salerMember(), &counterMember()}) {
+        SCOPED_TRACE(m->formName.toStdString());
+        PartyTable t(fx.main(), *m);
+        const auto r = t.check(PartyFields{QStringLiteral("0001"), QStringLiteral("   "), {}, {}, {}, {}}, std::nullopt);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->message, m->blankNameMessage);
+        EXPECT_EQ(r->focus, QStringLiteral("TxtName"));
+        const qint64 k = t.add(PartyFields{QStringLiteral("0001"), QStringLiteral(" 甲 "), QStringLiteral("010-1"), {}, {}, {}});
+        const auto rows = t.rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].key, k);
+        EXPECT_EQ(rows[0].name, QStringLiteral(" 甲 ")); // stored as typed
+        t.update(k, PartyFields{QStringLiteral("0001"), QStringLiteral("乙"), {}, {}, {}, QStringLiteral("m")});
+        EXPECT_EQ(t.rows()[0].memo, QStringLiteral("m"));
+        t.remove(k);
+        EXPECT_TRUE(t.rows().empty());
+    }
+}
+
+TEST_F(PartyTableTest, SuppliersMayShareANameCountersMayNot)
+{
+    PartyTable s(fx.main(), supplierMember());
+    s.add(counter({}, QStringLiteral("同名")));
+    EXPECT_FALSE(s.check(counter({}, QStringLiteral("同名")), std::nullopt));
+
+    PartyTable c(fx.main(), counterMember());
+    const qint64 a = c.add(counter(QStringLiteral("0003"), QStringLiteral("甲柜")));
+    c.add(counter(QStringLiteral("0012"), QStringLiteral("乙柜")));
+    struct Case {
+        const char* what;
+        QString no, name;
+        std::optional<qint64> editing;
+        QString message;
+    } cases[] = {
+        {"empty number", QStringLiteral("  "), QStringLiteral("丙"), std::nullopt, QStringLiteral("专柜号不能为空")},
+        {"short", QStringLiteral("12"), QStringLiteral("丙"), std::nullopt, QStringLiteral("专柜号码是由4位阿拉伯数字组成，您输入的号码少于4位！")},
+        {"long", QStringLiteral("10000"), QStringLiteral("丙"), std::nullopt, QStringLiteral("专柜号码是由4位阿拉伯数字组成，您输入的号码多于4位！")},
+        {"number taken", QStringLiteral("0012"), QStringLiteral("丙"), std::nullopt, QStringLiteral("该专柜的信息已存在，不能保存！")},
+        {"name taken", QStringLiteral("0013"), QStringLiteral("乙柜"), std::nullopt, QStringLiteral("该专柜的信息已存在，不能保存！")},
+        {"edit onto another's number", QStringLiteral("0012"), QStringLiteral("甲柜"), a, QStringLiteral("该专柜的信息已存在，不能保存！")},
+        {"edit keeping its own", QStringLiteral("0003"), QStringLiteral("甲柜"), a, QString()},
+        {"free", QStringLiteral("0013"), QStringLiteral("丙"), std::nullopt, QString()},
+    };
+    for (const Case& k : cases) {
+        const auto r = c.check(counter(k.no, k.name), k.editing);
+        EXPECT_EQ(r ? r->message : QString(), k.message) << k.what;
+    }
+    // The refusals the window gives no title show the program title.
+    EXPECT_EQ(c.check(counter(QStringLiteral("12"), QStringLiteral("x")), std::nullopt)->title, QStringLiteral("Qirvan"));
+    EXPECT_EQ(c.check(counter(QStringLiteral("0012"), QStringLiteral("x")), std::nullopt)->title, QStringLiteral("Qirvan"));
+}
+
+TEST_F(PartyTableTest, CounterNumberProposal)
+{
+    PartyTable c(fx.main(), counterMember());
+    EXPECT_EQ(c.proposeNumber().text, QStringLiteral("0001"));
+    c.add(counter(QStringLiteral("0003"), QStringLiteral("a")));
+    c.add(counter(QStringLiteral("0012"), QStringLiteral("b")));
+    NumberProposal p = c.proposeNumber();
+    EXPECT_EQ(p.text, QStringLiteral("0013"));
+    EXPECT_EQ(p.inUse, (QStringList{QStringLiteral("0012"), QStringLiteral("0003")}));
+    // With 9999 taken: the lowest free number.
+    c.add(counter(QStringLiteral("9999"), QStringLiteral("c")));
+    c.add(counter(QStringLiteral("0001"), QStringLiteral("d")));
+    EXPECT_EQ(c.proposeNumber().text, QStringLiteral("0002"));
+    // None left.
+    {
+        db::Transaction t(fx.main());
+        for (int n = 1; n <= 9999; ++n)
+            fx.main().exec(QStringLiteral("INSERT OR IGNORE INTO zhuangui_base (zhuanguiNo, name) VALUES (?, ?)"),
+                           {QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')), QString::number(n)});
+        t.commit();
+    }
+    p = c.proposeNumber();
+    EXPECT_TRUE(p.noneLeft);
+    EXPECT_TRUE(p.text.isEmpty());
+}
+
+TEST_F(PartyTableTest, CompanyRecordIsOneRowAndFeedsTheHeader)
+{
+    CompanyRecord r(fx.main());
+    EXPECT_FALSE(r.load());
+    r.save(PartyFields{{}, QStringLiteral("  一号公司 "), QStringLiteral("010-1"), {}, QStringLiteral("北京"), {}});
+    r.save(PartyFields{{}, QStringLiteral("二号公司"), QStringLiteral(""), QStringLiteral("020"), {}, {}});
+    EXPECT_EQ(fx.main().value(QStringLiteral("SELECT COUNT(*) FROM company_base")).toInt(), 1);
+    const auto row = r.load();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->name, QStringLiteral("二号公司"));
+    EXPECT_EQ(row->tele, QStringLiteral("010-1")); // an empty box keeps the stored telephone
+    EXPECT_EQ(row->fax, QStringLiteral("020"));
+
+    module1().gCompanyAddress = QStringLiteral("旧");
+    vLoadCompanyHeader(fx.main());
+    EXPECT_EQ(module1().gCompanyName, QStringLiteral("二号公司"));
+    EXPECT_EQ(module1().gCompanyTel, QStringLiteral("010-1"));
+    EXPECT_EQ(module1().gCompanyAddress, QStringLiteral("北京"));
+}
