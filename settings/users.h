@@ -1,21 +1,14 @@
 // The users page's side of the user requests. The page writes nothing
 // itself: it sets one pending flag of the shared state and opens the
-// rights-password prompt `zhangtaopassfrm` of the accounts side through the
-// window registry, as a dependent window.
+// rights-password prompt `zhangtaopassfrm` of the accounts side, which
+// carries the request out with the user dialogs.
 #pragma once
 
 #include <QString>
 
-namespace db {
-class Database;
-}
-
 namespace settings {
 
 enum class UserRequest { Add, Modify, Delete };
-
-// The registry name of the rights-password prompt.
-inline const QString kRightsPrompt = QStringLiteral("zhangtaopassfrm");
 
 // The ID of the user the running request is about, captured when it was
 // asked ("" for an add, or when no settings window is open): the prompt and
@@ -28,9 +21,5 @@ void reloadUsersPage();
 
 // The administrator's row, whatever the case of its ID ("admin", "Admin").
 bool isAdministratorId(const QString& id);
-
-// Deletes the user with this ID, never the administrator: false when the
-// ID is the administrator's or no row has it.
-bool deleteUser(db::Database& main, const QString& id);
 
 } // namespace settings

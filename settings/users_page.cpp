@@ -1,11 +1,12 @@
 #include "settings/users_page.h"
 
+#include "accounts/users_page_link.h"
+#include "accounts/zhangtaopassfrm.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "settings/keyed_toolbar.h"
 #include "settings/users.h"
 #include "shell/module1.h"
-#include "shell/windowregistry.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -84,6 +85,9 @@ UsersPage::UsersPage(db::Database& main, QWidget* parent) : QWidget(parent), db_
                             [this](const QString& key) { buttonClick(key); });
     toolbar_->setEnabled(module1().gRightUser);
     gOpenPage = this;
+    // The prompt and the user dialogs act on the user of the request and
+    // re-read this list when they have changed the table.
+    accounts::setUsersPage({[] { return settings::requestedUserId(); }, [] { reloadUsersPage(); }});
 
     auto* v = new QVBoxLayout(this);
     v->addWidget(box, 1);
@@ -131,14 +135,12 @@ void UsersPage::handOver(int request)
     m.gUserModifyPending = r == UserRequest::Modify;
     m.gUserDeletePending = r == UserRequest::Delete;
     requestedId_ = r == UserRequest::Add ? QString() : selectedUserId();
-    QWidget* prompt = shell::isRegistered(kRightsPrompt) ? shell::openWindow(kRightsPrompt) : nullptr;
-    if (!prompt) {
+    // The prompt opens captioned "请输入权限密码..." as a dependent window:
+    // frmMain stays disabled until the request ends, whichever way it ends.
+    if (!accounts::zhangtaopassfrm::open()) {
         // No prompt: no request is running, so none may stay pending.
         m.gUserAddPending = m.gUserModifyPending = m.gUserDeletePending = false;
-        return;
     }
-    prompt->setWindowTitle(QStringLiteral("请输入权限密码..."));
-    shell::makeDependent(prompt); // frmMain stays disabled until the request ends
 }
 
 void UsersPage::vRequestAddUser() { handOver(int(UserRequest::Add)); }

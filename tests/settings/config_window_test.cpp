@@ -372,17 +372,6 @@ TEST_F(ConfigWindow, CodeTableTabAddsThroughItsBoxes)
 TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
 {
     fx.main().exec("INSERT INTO admin (ID, NAME, \"group\", user) VALUES ('bob', '鲍勃', '一般操作员', 1)");
-    // A stand-in prompt that notes the request it was opened for.
-    std::vector<std::pair<UserRequest, QString>> asked;
-    QPointer<QWidget> prompt;
-    shell::registerWindow(kRightsPrompt, [&] {
-        const Module1& m = module1();
-        asked.emplace_back(m.gUserAddPending ? UserRequest::Add
-                           : m.gUserModifyPending ? UserRequest::Modify : UserRequest::Delete,
-                           requestedUserId());
-        prompt = new QWidget;
-        return prompt.data();
-    });
     QWidget* main = testkit::openWindow("frmMain");
     open();
     set("SSTab1", "用户设置");
@@ -404,35 +393,43 @@ TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
         fx.messages().clear();
         key("Toolbar8", "del");
         EXPECT_EQ(fx.messages().texts(), QStringList({"管理员不能删除！"}));
-        EXPECT_TRUE(asked.empty());
+        EXPECT_FALSE(shell::findWindow("zhangtaopassfrm"));
         EXPECT_FALSE(module1().gUserDeletePending);
         EXPECT_TRUE(main->isEnabled());
     }
-    EXPECT_FALSE(deleteUser(fx.main(), "ADMIN")); // nor at the moment of deletion
 
+    // Delete bob; the selection moves to the administrator while the prompt is open.
     testkit::selectRow(grid, 2);
     key("Toolbar8", "del");
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], std::make_pair(UserRequest::Delete, QString("bob")));
+    QWidget* prompt = shell::findWindow("zhangtaopassfrm");
+    ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->windowTitle(), "请输入权限密码...");
     EXPECT_TRUE(module1().gUserDeletePending);
     EXPECT_FALSE(main->isEnabled());
-    grid->setCurrentCell(0, 0); // the selection moves while the prompt is open (the page is under it)
-    EXPECT_EQ(page->requestedUserId(), "bob");
-
-    prompt->close(); // cancelled: the main window is usable again
+    grid->setCurrentCell(0, 0);
+    testkit::set(testkit::control("zhangtaopassfrm", "passtxt"), testkit::kAdminPassword);
+    fx.messages().clear();
+    fx.messages().answerYes();
+    testkit::click(testkit::control("zhangtaopassfrm", "cmdok"));
+    testkit::settle();
+    EXPECT_EQ(fx.messages().texts(), QStringList({"确定要删除该用户吗？"}));
+    EXPECT_EQ(fx.main().value("SELECT group_concat(ID, ',') FROM (SELECT ID FROM admin ORDER BY rowid)").toString(),
+              "Admin,carl");
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_FALSE(module1().gUserDeletePending);
     EXPECT_TRUE(main->isEnabled());
 
+    // An add cancelled at the prompt leaves everything as it was.
     key("Toolbar8", "add");
-    EXPECT_EQ(asked.back(), std::make_pair(UserRequest::Add, QString()));
     EXPECT_TRUE(module1().gUserAddPending);
-    EXPECT_FALSE(module1().gUserDeletePending);
     EXPECT_FALSE(main->isEnabled());
-    prompt->close();
+    testkit::click(testkit::control("zhangtaopassfrm", "cmdcancel"));
+    testkit::settle();
+    EXPECT_FALSE(module1().gUserAddPending);
+    EXPECT_TRUE(main->isEnabled());
 
-    // without a prompt to hand over to, no request stays pending
-    shell::unregisterWindow(kRightsPrompt);
-    module1().gUserAddPending = false;
+    // Without a prompt to hand over to, no request stays pending.
+    shell::unregisterWindow("zhangtaopassfrm");
     key("Toolbar8", "add");
     EXPECT_FALSE(module1().gUserAddPending);
     EXPECT_TRUE(main->isEnabled());
