@@ -166,7 +166,7 @@ std::optional<CounterRow> findCounterRow(db::Database& main, StockCounter table,
 
 void writeCounterRow(db::Database& main, StockCounter table, const CounterRow& row)
 {
-    main.exec(QStringLiteral("UPDATE %1 SET amountkc = ?, amount1 = ? WHERE rowid = ?").arg(stockCounterName(table)),
+    main.run(QStringLiteral("UPDATE %1 SET amountkc = ?, amount1 = ? WHERE rowid = ?").arg(stockCounterName(table)),
               {row.amountkc, row.amount1, row.rowid});
 }
 
@@ -210,7 +210,7 @@ void vAddStockQty(db::Database& main, StockCounter table, const QString& barcode
     db::Transaction tx(main);
     if (!findCounterRow(main, table, barcode, partyId)) {
         const QString party = partyId.trimmed();
-        main.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, 0, 0)")
+        main.run(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, 0, 0)")
                       .arg(stockCounterName(table)),
                   {barcode.trimmed(), party.isEmpty() ? QVariant() : QVariant(party)});
     }

@@ -1,6 +1,7 @@
 #include "shell/programwindows.h"
 
 #include "accounts/account_windows.h"
+#include "documents/documentwindows.h"
 #include "masterdata/windows.h"
 #include "settings/settingswindows.h"
 #include "shell/shellwindows.h"
@@ -13,6 +14,7 @@ void registerProgramWindows()
     accounts::registerAccountWindows();
     masterdata::registerMasterDataWindows();
     settings::registerSettingsWindows();
+    documents::registerDocumentWindows();
 }
 
 } // namespace shell

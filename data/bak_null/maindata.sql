@@ -174,3 +174,103 @@ CREATE TABLE IF NOT EXISTS report_body (
     amount1   REAL,
     summoneny REAL
 );
+
+-- ---------------------------------------------------------------------------
+-- Company purchasing: heads, lines, reversal scratch, company stock, cost
+-- ---------------------------------------------------------------------------
+-- Tables of one copy group ("insert into A select * from B") must keep one
+-- column list in one order; documents/layouts.h holds the same lists and a
+-- test compares them with these tables. Line layout L-PUR: no1, barcode,
+-- idname, price, amount1, summoneny, then the ten attribute columns.
+
+-- Purchase heads. flag: Null = entered, "是" = posted, "冲" = reversal.
+CREATE TABLE IF NOT EXISTS cycg_head (
+    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
+    table1   TEXT COLLATE NOCASE,
+    date     TEXT,
+    saler_id TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    flag     TEXT COLLATE NOCASE,
+    w_moneny REAL,
+    f_moneny REAL,
+    memo     TEXT COLLATE NOCASE,
+    flag1    TEXT COLLATE NOCASE,
+    mark     TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS cycg_head_table1 ON cycg_head(table1);
+
+-- Purchase lines (L-PUR); no1 is the head's no1 as text.
+CREATE TABLE IF NOT EXISTS cycg_input (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS cycg_input_no1     ON cycg_input(no1);
+CREATE INDEX IF NOT EXISTS cycg_input_barcode ON cycg_input(barcode);
+
+-- Reversal scratch of purchases: exactly the columns of cycg_input.
+CREATE TABLE IF NOT EXISTS chonghong_in_company (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+
+-- Company stock, one row per barcode (S-CO = the delivery line layout,
+-- with discount); purchases copy their lines into it by column name.
+CREATE TABLE IF NOT EXISTS company_kc_body (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_kc_body_key ON company_kc_body(barcode, idname);
+
+-- Cost history: one row per booked or reversed purchase line; a barcode's
+-- row with the highest no1 holds its current moving-average cost.
+CREATE TABLE IF NOT EXISTS price_table (
+    no1     INTEGER PRIMARY KEY AUTOINCREMENT,
+    barcode TEXT COLLATE NOCASE,
+    price   REAL,
+    amount1 REAL,
+    date    TEXT
+);
+CREATE INDEX IF NOT EXISTS price_table_key ON price_table(barcode, no1);

@@ -65,6 +65,7 @@ Database::Database(const QString& path, int busyTimeoutMs) : path_(path)
 
 Database::~Database()
 {
+    cache_.clear(); // prepared statements go before their connection
     {
         QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
         if (c.isOpen()) {
@@ -100,22 +101,56 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& args)
     return q;
 }
 
+QSqlQuery& Database::execCached(const QString& sql, const QVariantList& args)
+{
+    checkInjectedFailure(sql);
+    auto it = cache_.find(sql);
+    if (it == cache_.end()) {
+        // Statements built from changing text must not grow the cache forever.
+        if (cache_.size() >= 256) cache_.clear();
+        QSqlQuery q(handle());
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) throw DbError(describe(q.lastError(), sql));
+        it = cache_.insert(sql, q);
+    }
+    QSqlQuery& q = *it;
+    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
+    if (!q.exec()) {
+        const QString error = describe(q.lastError(), sql);
+        q.finish();
+        throw DbError(error);
+    }
+    return q;
+}
+
+Database::Written Database::run(const QString& sql, const QVariantList& args)
+{
+    QSqlQuery& q = execCached(sql, args);
+    Written w{q.lastInsertId(), q.numRowsAffected()};
+    q.finish();
+    return w;
+}
+
 QVariant Database::value(const QString& sql, const QVariantList& args)
 {
-    QSqlQuery q = exec(sql, args);
-    return q.next() ? q.value(0) : QVariant();
+    QSqlQuery& q = execCached(sql, args);
+    const QVariant v = q.next() ? q.value(0) : QVariant();
+    q.finish(); // a statement left open would hold its read snapshot
+    return v;
 }
 
 std::optional<QSqlRecord> Database::first(const QString& sql, const QVariantList& args)
 {
-    QSqlQuery q = exec(sql, args);
-    if (!q.next()) return std::nullopt;
-    return q.record();
+    QSqlQuery& q = execCached(sql, args);
+    std::optional<QSqlRecord> r;
+    if (q.next()) r = q.record();
+    q.finish();
+    return r;
 }
 
 std::vector<QVariantList> Database::rows(const QString& sql, const QVariantList& args)
 {
-    QSqlQuery q = exec(sql, args);
+    QSqlQuery& q = execCached(sql, args);
     std::vector<QVariantList> out;
     while (q.next()) {
         QVariantList row;
@@ -124,6 +159,7 @@ std::vector<QVariantList> Database::rows(const QString& sql, const QVariantList&
         for (int i = 0; i < n; ++i) row << q.value(i);
         out.push_back(std::move(row));
     }
+    q.finish();
     return out;
 }
 
@@ -157,8 +193,9 @@ Transaction::Transaction(Database& db) : db_(db)
         // before anything has been written.
         db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
-        savepoint_ = QStringLiteral("sp%1").arg(++db_.savepointSeq_);
-        db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+        // Named by depth: the same few texts recur, so they stay prepared.
+        savepoint_ = QStringLiteral("sp%1").arg(db_.depth_);
+        db_.run(QStringLiteral("SAVEPOINT ") + savepoint_);
     }
     ++db_.depth_;
 }
@@ -181,7 +218,7 @@ void Transaction::commit()
     db_.failCountdown_ = -1; // injected failures hit work, not the commit itself
     try {
         if (savepoint_.isEmpty()) db_.exec(QStringLiteral("COMMIT"));
-        else db_.exec(QStringLiteral("RELEASE ") + savepoint_);
+        else db_.run(QStringLiteral("RELEASE ") + savepoint_);
     } catch (...) {
         db_.failCountdown_ = savedCountdown;
         throw;

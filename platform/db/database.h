@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QHash>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -37,6 +38,15 @@ public:
     // Prepares, binds and runs one statement; the returned query stands
     // before its first row. Throws DbError on failure.
     QSqlQuery exec(const QString& sql, const QVariantList& args = {});
+    // A statement that returns no rows (insert, update, delete, savepoint).
+    // It and value/first/rows keep their statements prepared per connection,
+    // so a statement run row by row is parsed once; they consume their
+    // result before returning, so a cached statement is never shared.
+    struct Written {
+        QVariant lastInsertId;
+        int rowsAffected = 0;
+    };
+    Written run(const QString& sql, const QVariantList& args = {});
     // First column of the first row, or a null QVariant when there is no row.
     QVariant value(const QString& sql, const QVariantList& args = {});
     std::optional<QSqlRecord> first(const QString& sql, const QVariantList& args = {});
@@ -57,11 +67,14 @@ public:
 private:
     friend class Transaction;
     void checkInjectedFailure(const QString& sql);
+    // Prepares (once) and runs a statement of the cache.
+    QSqlQuery& execCached(const QString& sql, const QVariantList& args);
+
+    QHash<QString, QSqlQuery> cache_;
 
     QString path_;
     QString connectionName_;
     int depth_ = 0;
-    int savepointSeq_ = 0;
     int failCountdown_ = -1;
 };
 

@@ -1,0 +1,287 @@
+// Posting and reversing one purchase of 10,000 lines, each against the bare
+// SQL that makes the same row changes in one transaction (statements
+// prepared once, values bound, no layers). Each run happens inside an outer
+// transaction that is rolled back afterwards, so every iteration starts
+// from the same data; the figures therefore leave out the final commit.
+//
+//   tovalin-bench-documents [--benchmark_...]
+// prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/generator.h"
+#include "documents/document_service.h"
+#include "documents/purchase.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "shell/connections.h"
+#include "shell/module1.h"
+
+#include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
+
+using namespace documents;
+
+namespace {
+
+constexpr int kLines = 10000;
+const QDate kToday(2026, 6, 1);
+
+struct World {
+    QTemporaryDir dir;
+    qint64 unposted = 0; // a document of kLines lines
+    qint64 posted = 0;   // the same lines, posted
+
+    World()
+    {
+        shell::setProgramFolder(dir.path());
+        const auto files = db::createAccountSetFiles(dir.path(), "bench");
+        bench::Volume v;
+        v.articles = kLines;
+        bench::generateMasterData(files.mainDb, files.productDb, 1, v);
+        shell::enterAccountSet("bench");
+        db::Database& main = shell::mainDb();
+        DocumentService svc(main, shell::productDb(), purchaseKind());
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+        db::Transaction tx(main);
+        unposted = svc.vNewDocument(kToday);
+        posted = svc.vNewDocument(kToday);
+        int i = 0;
+        for (const auto& b : barcodes) {
+            // Lines as entry writes them (entry itself is not measured here).
+            for (qint64 no1 : {unposted, posted})
+                main.exec("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny, m_huohao) "
+                          "VALUES (?, ?, '1', ?, ?, ?, 'x')",
+                          {QString::number(no1), b.at(0), 10.0 + i % 7, 1 + i % 5, (10.0 + i % 7) * (1 + i % 5)});
+            // Half the barcodes already have stock and cost history.
+            if (i % 2 == 0) {
+                main.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', ?, 9, 4, 36)",
+                          {b.at(0)});
+                main.exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, 9, 4, '2026-01-01')", {b.at(0)});
+                main.exec("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES (?, 4, 0)", {b.at(0)});
+            }
+            ++i;
+        }
+        tx.commit();
+        svc.vPostDocument(posted, kToday);
+    }
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+// ---------------------------------------------------------------------------
+// The bare SQL
+
+struct Bare {
+    explicit Bare(db::Database& db) : h(db.handle()) {}
+    QSqlQuery prepare(const char* sql)
+    {
+        QSqlQuery q(h);
+        q.prepare(QString::fromLatin1(sql));
+        return q;
+    }
+    static void run(QSqlQuery& q, const QVariantList& args)
+    {
+        for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
+        if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+    }
+    QSqlDatabase h;
+};
+
+struct Booking {
+    QSqlQuery counterFind, counterAdd, counterSet, costLast, costAdd, stockFind, stockSet;
+    explicit Booking(Bare& b)
+        : counterFind(b.prepare("SELECT rowid, amountkc FROM company_amount WHERE barcode = ? LIMIT 1")),
+          counterAdd(b.prepare("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES (?, ?, 0)")),
+          counterSet(b.prepare("UPDATE company_amount SET amountkc = ? WHERE rowid = ?")),
+          costLast(b.prepare("SELECT price, amount1 FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1")),
+          costAdd(b.prepare("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, ?, ?, ?)")),
+          stockFind(b.prepare("SELECT rowid, amount1 FROM company_kc_body WHERE barcode = ? LIMIT 1")),
+          stockSet(b.prepare("UPDATE company_kc_body SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?"))
+    {
+    }
+    void counter(const QString& barcode, double q)
+    {
+        Bare::run(counterFind, {barcode});
+        if (counterFind.next()) {
+            const qint64 id = counterFind.value(0).toLongLong();
+            const double kc = counterFind.value(1).toDouble();
+            counterFind.finish();
+            Bare::run(counterSet, {kc + q, id});
+        } else {
+            Bare::run(counterAdd, {barcode, q});
+        }
+    }
+    double cost(const QString& barcode, double q, double p)
+    {
+        Bare::run(costLast, {barcode});
+        double n = q, a = p;
+        if (costLast.next()) {
+            const double P = costLast.value(0).toDouble(), Q = costLast.value(1).toDouble();
+            n = q + Q;
+            a = n != 0 ? (p * q + P * Q) / n : 0;
+        }
+        costLast.finish();
+        Bare::run(costAdd, {barcode, a, n, "2026-06-01"});
+        return a;
+    }
+    // Returns false when the barcode has no stock row.
+    bool stock(const QString& barcode, double q, double a, double p)
+    {
+        Bare::run(stockFind, {barcode});
+        if (!stockFind.next()) return false;
+        const qint64 id = stockFind.value(0).toLongLong();
+        const double old = stockFind.value(1).toDouble();
+        stockFind.finish();
+        const double price = a != 0 ? a : p;
+        Bare::run(stockSet, {price, old + q, price * (old + q), id});
+        return true;
+    }
+};
+
+void barePost(db::Database& db, qint64 no1)
+{
+    Bare b(db);
+    Booking k(b);
+    QSqlQuery flag = b.prepare("UPDATE cycg_head SET flag = '是' WHERE no1 = ?");
+    QSqlQuery lines = b.prepare("SELECT barcode, amount1, price FROM cycg_input WHERE no1 = ?");
+    QSqlQuery copy = b.prepare("INSERT INTO company_kc_body (no1, barcode, idname, price, amount1, summoneny, m_huohao, "
+                               "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
+                               "SELECT * FROM cycg_input WHERE no1 = ? AND barcode = ?");
+    const QString no = QString::number(no1);
+    Bare::run(flag, {no1});
+    Bare::run(lines, {no});
+    std::vector<std::tuple<QString, double, double>> rows;
+    while (lines.next()) rows.emplace_back(lines.value(0).toString(), lines.value(1).toDouble(), lines.value(2).toDouble());
+    for (const auto& [barcode, q, p] : rows) {
+        k.counter(barcode, q);
+        const double a = k.cost(barcode, q, p);
+        if (!k.stock(barcode, q, a, p)) Bare::run(copy, {no, barcode});
+    }
+}
+
+void bareReverse(db::Database& db, qint64 no1)
+{
+    Bare b(db);
+    Booking k(b);
+    QSqlQuery head = b.prepare("SELECT table1, date, saler_id, w_moneny, f_moneny FROM cycg_head WHERE no1 = ?");
+    QSqlQuery clear = b.prepare("DELETE FROM chonghong_in_company");
+    QSqlQuery fill = b.prepare("INSERT INTO chonghong_in_company SELECT * FROM cycg_input WHERE no1 = ?");
+    QSqlQuery numbers = b.prepare("SELECT table1 FROM cycg_head WHERE substr(table1, 1, ?) = ?");
+    QSqlQuery addHead = b.prepare("INSERT INTO cycg_head (table1, date, saler_id, flag, w_moneny, f_moneny) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)");
+    QSqlQuery number = b.prepare("UPDATE cycg_head SET table1 = ? WHERE no1 = ?");
+    QSqlQuery negate = b.prepare("UPDATE chonghong_in_company SET no1 = ?, amount1 = -amount1, summoneny = -summoneny");
+    QSqlQuery scratch = b.prepare("SELECT rowid, barcode, amount1, price FROM chonghong_in_company");
+    QSqlQuery toLines = b.prepare("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
+    QSqlQuery recreate = b.prepare("INSERT INTO company_kc_body (no1, barcode, amount1) SELECT no1, barcode, 0 "
+                                   "FROM chonghong_in_company WHERE rowid = ?");
+    Bare::run(head, {no1});
+    head.next();
+    const QString base = head.value(0).toString() + "_";
+    const QVariant date = head.value(1), party = head.value(2), w = head.value(3), f = head.value(4);
+    head.finish();
+    Bare::run(clear, {});
+    Bare::run(fill, {QString::number(no1)});
+    Bare::run(numbers, {base.size(), base});
+    int highest = 0;
+    while (numbers.next()) highest = std::max(highest, numbers.value(0).toString().mid(base.size()).toInt());
+    for (int pass = 0; pass < 2; ++pass) {
+        Bare::run(addHead, {pass == 0 ? QVariant(base + QString::number(highest + 1)) : QVariant(), date, party,
+                            pass == 0 ? QVariant("冲") : QVariant(), pass == 0 ? -w.toDouble() : w,
+                            pass == 0 ? -f.toDouble() : f});
+        const qint64 id = addHead.lastInsertId().toLongLong();
+        if (pass == 1) Bare::run(number, {QStringLiteral("GSJH%1").arg(id, 5, 10, QLatin1Char('0')), id});
+        Bare::run(negate, {QString::number(id)});
+        Bare::run(scratch, {});
+        std::vector<std::tuple<qint64, QString, double, double>> rows;
+        while (scratch.next())
+            rows.emplace_back(scratch.value(0).toLongLong(), scratch.value(1).toString(), scratch.value(2).toDouble(),
+                              scratch.value(3).toDouble());
+        if (pass == 0)
+            for (const auto& r : rows) k.counter(std::get<1>(r), std::get<2>(r));
+        Bare::run(toLines, {});
+        if (pass == 1) continue;
+        for (const auto& [rowid, barcode, q, p] : rows) {
+            const double a = k.cost(barcode, q, p);
+            if (!k.stock(barcode, q, a, p)) {
+                Bare::run(recreate, {rowid});
+                k.stock(barcode, q, a, p);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+double timedAndRolledBack(const std::function<void()>& work)
+{
+    db::Database& main = shell::mainDb();
+    db::Transaction outer(main);
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        db::Transaction tx(main);
+        work();
+        tx.commit();
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    outer.rollback();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+void report(benchmark::State& state, double ours, double bare, int n)
+{
+    state.counters["ours_ms"] = ours / n * 1000;
+    state.counters["bare_ms"] = bare / n * 1000;
+    state.counters["ratio"] = ours / bare;
+}
+
+// Times our operation and the bare SQL alternately, each from the same data.
+void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare)
+{
+    double oursTotal = 0, bareTotal = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const double o = timedAndRolledBack(ours);
+        bareTotal += timedAndRolledBack(bare);
+        state.SetIterationTime(o);
+        oursTotal += o;
+        ++n;
+    }
+    report(state, oursTotal, bareTotal, n);
+}
+
+void BM_PostPurchase10000(benchmark::State& state)
+{
+    World& w = world();
+    DocumentService svc(shell::mainDb(), shell::productDb(), purchaseKind());
+    compare(state, [&] { svc.vPostDocument(w.unposted, kToday); }, [&] { barePost(shell::mainDb(), w.unposted); });
+}
+
+void BM_ReversePurchase10000(benchmark::State& state)
+{
+    World& w = world();
+    DocumentService svc(shell::mainDb(), shell::productDb(), purchaseKind());
+    compare(state, [&] { svc.vReverseDocument(w.posted, kToday); }, [&] { bareReverse(shell::mainDb(), w.posted); });
+}
+
+BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReversePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shell::closeDatabases();
+    return 0;
+}

@@ -1,0 +1,1003 @@
+#include "documents/document_form.h"
+
+#include "documents/document_hooks.h"
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+#include "shell/formats.h"
+#include "shell/module1.h"
+#include "shell/procedures.h"
+#include "shell/windowregistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace documents {
+
+namespace {
+
+const int kRowKey = Qt::UserRole; // no1 of a head row, rowid of a line row
+
+// The operations of the main toolbar, in button order.
+struct ToolbarKey {
+    const char* key;
+    const char* caption;
+    const char* tooltip;
+    void (document_form::*operation)();
+};
+const ToolbarKey kToolbar[] = {
+    {"save", "保存", "保存单据", &document_form::vSaveDocument},
+    {"cancel", "放弃", "放弃保存单据", &document_form::vCancelDocument},
+    {"add", "添加", "添加单据号", &document_form::vNewDocument},
+    {"edit", "修改", "修改", &document_form::vEditDocument},
+    {"del", "删单", "删除当前单", &document_form::vDeleteDocument},
+    {"sql", "查单", "查单", nullptr}, // the query frame
+    {"reflash", "刷新", "刷新", &document_form::vRefreshDocumentList},
+    {"print", "打印", "打印", &document_form::vPrintDocument},
+    {"jizhang", "记帐", "记帐", &document_form::vPostDocument},
+    {"chonghong", "冲红", "冲红", &document_form::vReverseDocument},
+    {"exit", "返回", "返回", &document_form::vCloseForm},
+};
+
+QString cellText(const QVariant& v, GridColumn::Format format)
+{
+    if (v.isNull()) return {};
+    switch (format) {
+    case GridColumn::Format::Price: return QStringLiteral("￥") + QString::number(numVal(v.toString()), 'f', 2);
+    case GridColumn::Format::Money: return fmtMoney(numVal(v.toString()));
+    case GridColumn::Format::Quantity:
+    case GridColumn::Format::Text: break;
+    }
+    return v.toString();
+}
+
+qint16 segmentStart(Segment s)
+{
+    const Module1& m = module1();
+    switch (s) {
+    case Segment::Year: return m.gYearStart;
+    case Segment::Month: return m.gMonthStart;
+    case Segment::Type: return m.gTypeStart;
+    case Segment::Ling: return m.gLingStart;
+    case Segment::Sehao: return m.gSehaoStart;
+    case Segment::Chima: return m.gChimaStart;
+    case Segment::Define1: return m.gDefine1Start;
+    case Segment::Define2: return m.gDefine2Start;
+    case Segment::Define3: return m.gDefine3Start;
+    case Segment::None: break;
+    }
+    return 1;
+}
+
+QString customName(Segment s)
+{
+    const Module1& m = module1();
+    if (s == Segment::Define1) return m.gDefine1Name;
+    if (s == Segment::Define2) return m.gDefine2Name;
+    if (s == Segment::Define3) return m.gDefine3Name;
+    return {};
+}
+
+QTableWidget* makeGrid(const QString& name, const QList<GridColumn>& columns, QWidget* parent)
+{
+    auto* g = new QTableWidget(0, int(columns.size()), parent);
+    g->setObjectName(name);
+    QStringList captions;
+    for (const auto& c : columns) captions << c.caption;
+    g->setHorizontalHeaderLabels(captions);
+    // Lines change only through the entry area and the row-delete operation.
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->setVisible(false);
+    return g;
+}
+
+// Marks the grids as being refilled for one scope, a failing read included.
+struct Filling {
+    explicit Filling(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Filling() { flag_ = false; }
+    bool& flag_;
+};
+
+void uncheckAll(QButtonGroup* group)
+{
+    group->setExclusive(false);
+    for (auto* b : group->buttons()) {
+        const QSignalBlocker block(b);
+        b->setChecked(false);
+    }
+    group->setExclusive(true);
+}
+
+} // namespace
+
+document_form::document_form(const DocumentKind& kind, QWidget* parent)
+    : QWidget(parent), kind_(kind),
+      svc_(std::make_unique<DocumentService>(shell::mainDb(), shell::productDb(), kind))
+{
+    setObjectName(kind.window);
+    setWindowTitle(kind.caption);
+    setAttribute(Qt::WA_DeleteOnClose); // closing unloads; the next opening loads anew
+    buildWindow();
+    resize(1024, 700);
+    Form_Load();
+}
+
+document_form::~document_form()
+{
+    closing_ = true; // children losing the focus while they go run no handler
+}
+
+QAction* document_form::toolbarButton(const QString& key) const
+{
+    return toolbar->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+}
+
+// ---------------------------------------------------------------------------
+// Layout
+
+void document_form::buildWindow()
+{
+    auto* root = new QVBoxLayout(this);
+    auto* Frame1 = new QFrame(this);
+    Frame1->setObjectName("Frame1");
+    root->addWidget(Frame1);
+    auto* outer = new QVBoxLayout(Frame1);
+
+    auto* Frame3 = new QFrame(Frame1);
+    Frame3->setObjectName("Frame3");
+    Frame3->setAutoFillBackground(true);
+    Frame3->setStyleSheet(QStringLiteral("#Frame3 { background: #a6caf0; }"));
+    auto* titleRow = new QHBoxLayout(Frame3);
+    labhead = new QLabel(kind_.title, Frame3);
+    labhead->setObjectName("labhead");
+    labhead->setStyleSheet(QStringLiteral("color: white; font: bold 12pt \"宋体\";"));
+    titleRow->addWidget(labhead, 0, Qt::AlignHCenter);
+    outer->addWidget(Frame3);
+
+    // Head grid over the filter frame on the left; lines, totals, entry
+    // frame and toolbar on the right.
+    auto* columns = new QHBoxLayout;
+    outer->addLayout(columns, 1);
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left, 0);
+    columns->addLayout(right, 1);
+
+    auto* headBox = new QGroupBox(kind_.headGridCaption, Frame1);
+    (new QVBoxLayout(headBox))->addWidget(DBGrid1 = makeGrid("DBGrid1", kind_.headGrid, headBox));
+    DBGrid1->horizontalHeader()->setDefaultSectionSize(80);
+    DBGrid1->setMinimumWidth(340);
+    left->addWidget(headBox, 1);
+
+    auto* Frame7 = new QGroupBox(kind_.filterCaption, Frame1);
+    Frame7->setObjectName("Frame7");
+    auto* filterRow = new QHBoxLayout(Frame7);
+    Option3 = new QRadioButton(QStringLiteral("全部"), Frame7);
+    Option4 = new QRadioButton(QStringLiteral("记帐"), Frame7);
+    Option5 = new QRadioButton(QStringLiteral("未记帐"), Frame7);
+    auto* filterGroup = new QButtonGroup(this);
+    filterGroup->setObjectName("filterGroup");
+    for (auto [b, name] : {std::pair{Option3, "Option3"}, std::pair{Option4, "Option4"}, std::pair{Option5, "Option5"}}) {
+        b->setObjectName(name);
+        filterGroup->addButton(b);
+        filterRow->addWidget(b);
+    }
+    left->addWidget(Frame7);
+
+    auto* lineBox = new QGroupBox(kind_.lineGridCaption, Frame1);
+    (new QVBoxLayout(lineBox))->addWidget(DBGrid = makeGrid("DBGrid", kind_.lineGrid, lineBox));
+    DBGrid->viewport()->installEventFilter(this);
+    right->addWidget(lineBox, 1);
+
+    auto* Frame2 = new QFrame(Frame1);
+    Frame2->setObjectName("Frame2");
+    auto* totalsRow = new QHBoxLayout(Frame2);
+    Sumnumlab = new QLabel(Frame2);
+    Sumnumlab->setObjectName("Sumnumlab");
+    SumMonenyLab = new QLabel(Frame2);
+    SumMonenyLab->setObjectName("SumMonenyLab");
+    totalsRow->addWidget(new QLabel(QStringLiteral("数量总计:"), Frame2));
+    totalsRow->addWidget(Sumnumlab);
+    totalsRow->addStretch();
+    totalsRow->addWidget(new QLabel(QStringLiteral("金额总计:"), Frame2));
+    totalsRow->addWidget(SumMonenyLab);
+    right->addWidget(Frame2);
+
+    right->addWidget(buildEntryFrame());
+
+    toolbar = new QToolBar(Frame1);
+    toolbar->setObjectName("toolbar");
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const auto& k : kToolbar) {
+        QAction* a = toolbar->addAction(QString::fromUtf8(k.caption));
+        a->setParent(toolbar);
+        a->setObjectName(QString::fromLatin1(k.key));
+        a->setToolTip(QString::fromUtf8(k.tooltip));
+        // toolbar_ButtonClick: the key chooses the operation.
+        if (k.operation) connect(a, &QAction::triggered, this, [this, op = k.operation] { (this->*op)(); });
+    }
+    right->addWidget(toolbar);
+
+    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (!filling_ && row != previous) vHeadGridRowChanged();
+    });
+    connect(DBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+        if (!filling_ && row != previous) vLineGridRowChanged();
+    });
+    connect(DBGrid, &QTableWidget::cellDoubleClicked, this, [this] { vLoadLineForEdit(); });
+    connect(Option3, &QRadioButton::clicked, this, [this] { filterHeads(HeadFilter::All); });
+    connect(Option4, &QRadioButton::clicked, this, [this] { filterHeads(HeadFilter::Posted); });
+    connect(Option5, &QRadioButton::clicked, this, [this] { filterHeads(HeadFilter::Unposted); });
+}
+
+QWidget* document_form::buildEntryFrame()
+{
+    auto* Frame4 = new QFrame(this);
+    Frame4->setObjectName("Frame4");
+    Frame4->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(Frame4);
+
+    Toolbar1 = new QToolBar(Frame4);
+    Toolbar1->setObjectName("Toolbar1");
+    QAction* delLine = Toolbar1->addAction(QStringLiteral("删行"));
+    delLine->setParent(Toolbar1);
+    delLine->setObjectName("del");
+    connect(delLine, &QAction::triggered, this, &document_form::vDelColData);
+    grid->addWidget(Toolbar1, 0, 0);
+
+    pandian = new QPushButton(QStringLiteral("数据导入"), Frame4);
+    pandian->setObjectName("pandian");
+    pandian->setToolTip(QStringLiteral("导入盘点器数据"));
+    grid->addWidget(pandian, 1, 0);
+
+    // Head fields: serial number, date, party.
+    auto* Frame6 = new QFrame(Frame4);
+    Frame6->setObjectName("Frame6");
+    auto* head = new QGridLayout(Frame6);
+    QString dateCaption;
+    for (const auto& c : kind_.headGrid)
+        if (c.field == kind_.dateColumn) dateCaption = c.caption;
+    const std::pair<int, QString> captions[] = {{0, QStringLiteral("流水号:")}, {1, dateCaption}, {3, kind_.party.label}};
+    for (const auto& [index, caption] : captions) {
+        auto* l = new QLabel(caption, Frame6);
+        l->setObjectName(QStringLiteral("Label1_%1").arg(index));
+        Label1 << l;
+    }
+    notxt = new QLabel(Frame6);
+    notxt->setObjectName("notxt");
+    Text1 = new QLineEdit(Frame6);
+    Text1->setObjectName("Text1");
+    Text1->setReadOnly(true);
+    datetxt = new QDateEdit(QDate::currentDate(), Frame6);
+    datetxt->setObjectName("datetxt");
+    datetxt->setCalendarPopup(true);
+    datetxt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    datetxt->setFixedWidth(24); // only its drop-down button shows, beside Text1
+    Combo_id = new QComboBox(Frame6);
+    Combo_id->setObjectName("Combo_id");
+    Combo_id->setEditable(true);
+    Combo_id->lineEdit()->setReadOnly(true); // the party is only chosen from the list
+    Combo_id->setInsertPolicy(QComboBox::NoInsert);
+    Combo_id->installEventFilter(this);
+    head->addWidget(Label1[0], 0, 0);
+    head->addWidget(notxt, 0, 1, 1, 2);
+    head->addWidget(Label1[1], 1, 0);
+    head->addWidget(Text1, 1, 1);
+    head->addWidget(datetxt, 1, 2);
+    head->addWidget(Label1[2], 2, 0);
+    head->addWidget(Combo_id, 2, 1, 1, 2);
+    grid->addWidget(Frame6, 0, 1, 2, 1);
+
+    add_frame = new QFrame(Frame4);
+    add_frame->setObjectName("add_frame");
+    auto* choice = new QVBoxLayout(add_frame);
+    Label6 = new QLabel(QStringLiteral("数据输入："), add_frame);
+    Label6->setObjectName("Label6");
+    Option1 = new QRadioButton(QStringLiteral("手工输入"), add_frame);
+    Option1->setObjectName("Option1");
+    Option2 = new QRadioButton(QStringLiteral("盘点器输入"), add_frame);
+    Option2->setObjectName("Option2");
+    auto* entryGroup = new QButtonGroup(this);
+    entryGroup->setObjectName("entryGroup");
+    entryGroup->addButton(Option1);
+    entryGroup->addButton(Option2);
+    choice->addWidget(Label6);
+    choice->addWidget(Option1);
+    choice->addWidget(Option2);
+    grid->addWidget(add_frame, 0, 2, 2, 1);
+    connect(Option1, &QRadioButton::toggled, this, [this] { Option1_Click(); });
+    connect(Option2, &QRadioButton::toggled, this, [this] { Option2_Click(); });
+
+    auto* Frame5 = new QFrame(Frame4);
+    Frame5->setObjectName("Frame5");
+    auto* boxes = new QGridLayout(Frame5);
+    barcodetxt = new QLineEdit(Frame5);
+    barcodetxt->setObjectName("barcodetxt");
+    pricetxt = new QLineEdit(Frame5);
+    pricetxt->setObjectName("pricetxt");
+    pricetxt->setMaxLength(7);
+    amounttxt = new QLineEdit(Frame5);
+    amounttxt->setObjectName("amounttxt");
+    amounttxt->setMaxLength(5);
+    int col = 0;
+    for (auto [caption, box] : {std::pair{"条码", barcodetxt}, std::pair{"单价", pricetxt}, std::pair{"数量", amounttxt}}) {
+        auto* l = new QLabel(QString::fromUtf8(caption), Frame5);
+        entryLabels << l;
+        boxes->addWidget(l, 0, col);
+        boxes->addWidget(box, 1, col++);
+        box->installEventFilter(this);
+    }
+    addbarcodecmd = new QPushButton(QStringLiteral("*"), Frame5);
+    addbarcodecmd->setObjectName("addbarcodecmd");
+    addbarcodecmd->setFixedWidth(28);
+    boxes->addWidget(addbarcodecmd, 1, col++);
+    connect(addbarcodecmd, &QPushButton::clicked, this, &document_form::addbarcodecmd_Click);
+    Toolbar2 = new QToolBar(Frame5);
+    Toolbar2->setObjectName("Toolbar2");
+    QAction* ok = Toolbar2->addAction(QStringLiteral("确定"));
+    ok->setParent(Toolbar2);
+    ok->setObjectName("ok");
+    QAction* back = Toolbar2->addAction(QStringLiteral("返回"));
+    back->setParent(Toolbar2);
+    back->setObjectName("exit");
+    connect(ok, &QAction::triggered, this, &document_form::vAddDocumentLine);
+    connect(back, &QAction::triggered, this, &document_form::vLeaveEntryMode);
+    boxes->addWidget(Toolbar2, 1, col);
+    grid->addWidget(Frame5, 2, 0, 1, 3);
+
+    connect(datetxt, &QDateEdit::dateChanged, this, [this] { datetxt_Change(); });
+    return Frame4;
+}
+
+// ---------------------------------------------------------------------------
+// Loading, activation, display
+
+void document_form::Form_Load()
+{
+    vClearEntryBoxes();
+    vFillPartyCombo();
+    loadHeads(HeadFilter::All, std::nullopt);
+    vSetupSegmentColumns();
+    applyMode(Mode::Browse);
+    uncheckAll(Option3->group());
+    // The grid reports no first row by itself: show the current document.
+    vShowDocumentLines();
+}
+
+bool document_form::event(QEvent* e)
+{
+    // Form_Activate: a structure changed in the settings window shows in the
+    // column captions when the user comes back.
+    if (e->type() == QEvent::WindowActivate) vSetupSegmentColumns();
+    return QWidget::event(e);
+}
+
+void document_form::loadHeads(HeadFilter filter, std::optional<qint64> select)
+{
+    const Filling filling(filling_);
+    const auto heads = svc_->heads(filter);
+    DBGrid1->setRowCount(int(heads.size()));
+    int selectRow = int(heads.size()) - 1; // the last row unless told otherwise
+    for (int r = 0; r < int(heads.size()); ++r) {
+        const Head& h = heads[size_t(r)];
+        const QHash<QString, QString> values{{"flag", h.flag},  {"table1", h.table1}, {kind_.dateColumn, h.date},
+                                             {kind_.party.headColumn, h.party}, {"name", h.name}, {"memo", h.memo}};
+        for (int c = 0; c < kind_.headGrid.size(); ++c) {
+            auto* item = new QTableWidgetItem(values.value(kind_.headGrid[c].field));
+            if (c == 0) item->setData(kRowKey, h.no1);
+            DBGrid1->setItem(r, c, item);
+        }
+        if (select && h.no1 == *select) selectRow = r;
+    }
+    if (selectRow >= 0) DBGrid1->setCurrentCell(selectRow, 0);
+}
+
+qint64 document_form::currentNo1() const
+{
+    const int row = DBGrid1->currentRow();
+    if (row < 0 || !DBGrid1->item(row, 0)) return 0;
+    return DBGrid1->item(row, 0)->data(kRowKey).toLongLong();
+}
+
+std::optional<Head> document_form::currentHead()
+{
+    const qint64 no1 = currentNo1();
+    return no1 ? svc_->head(no1) : std::nullopt;
+}
+
+qint64 document_form::currentLineRowid() const
+{
+    int row = DBGrid->currentRow();
+    if (row < 0 && DBGrid->rowCount() > 0) row = 0; // a record set always stands on a row
+    if (row < 0 || !DBGrid->item(row, 0)) return 0;
+    return DBGrid->item(row, 0)->data(kRowKey).toLongLong();
+}
+
+int document_form::lineCount() const { return DBGrid->rowCount(); }
+
+void document_form::vRefreshDocumentList()
+{
+    uncheckAll(Option3->group());
+    loadHeads(HeadFilter::All, std::nullopt);
+    vShowDocumentLines();
+}
+
+void document_form::filterHeads(HeadFilter filter)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        loadHeads(filter, std::nullopt);
+        vShowDocumentLines();
+    } catch (const db::DbError&) {
+        // The filter leaves the list as it was when the database fails.
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void document_form::vHeadGridRowChanged()
+{
+    DBGrid->hide();
+    vShowDocumentLines();
+    DBGrid->show();
+}
+
+void document_form::vShowDocumentLines()
+{
+    const qint64 no1 = currentNo1();
+    const std::optional<Head> h = currentHead();
+    if (h) headShown_ = true;
+    notxt->setText(no1 ? QString::number(no1) : QString());
+    Text1->setText(h ? h->date : QString());
+    if (h) {
+        const QSignalBlocker block(datetxt);
+        const QDate d = QDate::fromString(h->date, Qt::ISODate);
+        if (d.isValid()) datetxt->setDate(d);
+    }
+    fillLineGrid(no1);
+    vShowPartyDetails();
+    vShowDocumentTotals();
+}
+
+void document_form::fillLineGrid(qint64 no1)
+{
+    const Filling filling(filling_);
+    QStringList fields;
+    for (const auto& c : kind_.lineGrid) fields << c.field;
+    // Until a head has been current (an empty list at load) the grid covers
+    // every line of the kind; a list emptied by a filter shows none.
+    std::vector<QVariantList> rows;
+    if (no1 || !headShown_) rows = svc_->lineGridRows(no1, fields);
+    DBGrid->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        for (int c = 0; c < kind_.lineGrid.size(); ++c) {
+            auto* item = new QTableWidgetItem(cellText(rows[size_t(r)].at(c + 1), kind_.lineGrid[c].format));
+            if (c == 0) item->setData(kRowKey, rows[size_t(r)].at(0));
+            DBGrid->setItem(r, c, item);
+        }
+    }
+    if (!rows.empty()) DBGrid->setCurrentCell(0, 0);
+}
+
+void document_form::vShowDocumentTotals()
+{
+    const qint64 no1 = currentNo1();
+    const Totals t = no1 ? svc_->totals(no1) : headShown_ ? Totals{0, 0, fmtQty(0), fmtMoney(0)} : svc_->totalsOfAllLines();
+    Sumnumlab->setText(t.quantityText);
+    SumMonenyLab->setText(t.moneyText);
+}
+
+void document_form::vShowPartyDetails()
+{
+    const std::optional<Head> h = currentHead();
+    const QSignalBlocker block(Combo_id);
+    Combo_id->setCurrentIndex(-1);
+    Combo_id->setEditText(h ? svc_->partyName(h->party) : QString());
+}
+
+void document_form::vFillPartyCombo()
+{
+    const QSignalBlocker block(Combo_id);
+    Combo_id->clear();
+    Combo_id->addItems(svc_->partyItems());
+    Combo_id->setCurrentIndex(-1);
+}
+
+void document_form::vSetupSegmentColumns()
+{
+    try {
+        vLoadBarcodeStructure(shell::mainDb());
+    } catch (const db::DbError&) {
+        return;
+    }
+    // A column is hidden once and stays hidden until the window is reopened.
+    for (int c = 0; c < kind_.lineGrid.size(); ++c) {
+        const Segment s = kind_.lineGrid[c].segment;
+        if (s == Segment::None) continue;
+        if (segmentStart(s) == 0) {
+            DBGrid->setColumnHidden(c, true);
+        } else if (s == Segment::Define1 || s == Segment::Define2 || s == Segment::Define3) {
+            DBGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(customName(s)));
+        }
+    }
+}
+
+void document_form::vClearEntryBoxes()
+{
+    notxt->clear();
+    barcodetxt->clear();
+    pricetxt->clear();
+    amounttxt->clear();
+}
+
+void document_form::vApplyReversalRight() { toolbarButton("chonghong")->setEnabled(module1().gRightCh); }
+
+// ---------------------------------------------------------------------------
+// Modes
+
+void document_form::applyMode(Mode m)
+{
+    mode_ = m;
+    const bool browse = m == Mode::Browse;
+    for (const auto& k : kToolbar) toolbarButton(QString::fromLatin1(k.key))->setEnabled(browse);
+    toolbarButton("save")->setEnabled(m == Mode::NewEntry);
+    toolbarButton("cancel")->setEnabled(m == Mode::NewEntry);
+    if (browse) vApplyReversalRight();
+    Toolbar1->findChild<QAction*>("del")->setEnabled(!browse);
+    Toolbar2->findChild<QAction*>("ok")->setEnabled(!browse);
+    Toolbar2->findChild<QAction*>("exit")->setEnabled(m == Mode::EditEntry);
+    Combo_id->setEnabled(!browse);
+    datetxt->setEnabled(!browse);
+    DBGrid1->setEnabled(browse);
+    for (QWidget* w : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2), static_cast<QWidget*>(Label6)})
+        w->setEnabled(!browse);
+    for (QLabel* l : Label1) l->setEnabled(!browse);
+    for (QRadioButton* o : {Option3, Option4, Option5}) o->setEnabled(browse);
+    uncheckAll(Option3->group());
+    uncheckAll(Option1->group());
+    if (!browse) {
+        const QSignalBlocker block(Option1);
+        Option1->setChecked(true);
+    }
+    bEntryMode_ = !browse;
+    if (browse) {
+        // Leaving entry drops a line loaded for correction with the mode.
+        bLineLoaded_ = false;
+        loadedRowid_ = 0;
+        barcodetxt->clear();
+        pricetxt->clear();
+        amounttxt->clear();
+        barcodetxt->setEnabled(true);
+        addbarcodecmd->setEnabled(true);
+    }
+    Option1_Click();
+}
+
+void document_form::Option1_Click()
+{
+    // The pair's toggles arrive in either order; the chosen option decides.
+    if (Option2->isChecked()) return Option2_Click();
+    const bool manual = Option1->isChecked();
+    for (QWidget* w : QList<QWidget*>{barcodetxt, pricetxt, amounttxt, addbarcodecmd} + QList<QWidget*>(entryLabels.begin(), entryLabels.end())) {
+        w->setVisible(true);
+        w->setEnabled(manual);
+    }
+    if (bLineLoaded_) {
+        barcodetxt->setEnabled(false);
+        addbarcodecmd->setEnabled(false);
+    }
+    pandian->setVisible(false);
+}
+
+void document_form::Option2_Click()
+{
+    const bool collector = Option2->isChecked();
+    if (collector) {
+        for (QWidget* w : QList<QWidget*>{barcodetxt, pricetxt, amounttxt, addbarcodecmd} + QList<QWidget*>(entryLabels.begin(), entryLabels.end()))
+            w->setVisible(false);
+    }
+    pandian->setVisible(collector);
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+bool document_form::showGuard(const Guard& g)
+{
+    if (!g.pass && !g.text.isEmpty()) msgbox::info(g.text, g.icon);
+    return g.pass;
+}
+
+void document_form::reportFailure(const QString& what, const std::exception& e)
+{
+    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
+    msgbox::info(what + QStringLiteral("\n") + (dbe ? dbe->message() : QString::fromUtf8(e.what())),
+                 msgbox::Icon::Critical);
+}
+
+// ---------------------------------------------------------------------------
+// Head operations
+
+void document_form::vNewDocument()
+{
+    vRefreshDocumentList();
+    {
+        const QSignalBlocker block(datetxt); // setting today writes no head
+        datetxt->setDate(QDate::currentDate());
+    }
+    if (!msgbox::ask(kind_.messages.newQuestion, msgbox::Icon::None)) return;
+    qint64 no1 = 0;
+    try {
+        no1 = svc_->vNewDocument(datetxt->date());
+    } catch (const db::DbError& e) {
+        reportFailure(QStringLiteral("添加单据失败。"), e);
+        return;
+    }
+    loadHeads(HeadFilter::All, no1);
+    vShowDocumentLines();
+    add_frame->setEnabled(true);
+    applyMode(Mode::NewEntry);
+}
+
+void document_form::vEditDocument()
+{
+    if (!showGuard(DocumentService::guardEdit(currentHead()))) return;
+    applyMode(Mode::EditEntry);
+}
+
+void document_form::vSaveDocument()
+{
+    if (Combo_id->currentText().trimmed().isEmpty()) {
+        msgbox::info(kind_.messages.saveNoParty, kind_.messages.saveNoPartyIcon);
+        Combo_id->setFocus();
+        return;
+    }
+    if (!msgbox::ask(QStringLiteral("确定要保存吗？"), msgbox::Icon::None)) return;
+    if (!barcodetxt->text().trimmed().isEmpty() || !amounttxt->text().trimmed().isEmpty()) {
+        if (msgbox::ask(QStringLiteral("有未操作完的记录，要返回操作吗？"), msgbox::Icon::None)) return;
+    }
+    applyMode(Mode::Browse);
+    DBGrid1->setFocus();
+}
+
+void document_form::vCancelDocument()
+{
+    if (!msgbox::ask(kind_.messages.cancelQuestion, msgbox::Icon::None)) return;
+    DBGrid->setFocus();
+    if (const qint64 no1 = currentNo1()) {
+        try {
+            svc_->deleteDocument(no1);
+        } catch (const db::DbError& e) {
+            reportFailure(QStringLiteral("放弃单据失败，单据保持不变。"), e);
+            return;
+        }
+    }
+    loadHeads(HeadFilter::All, std::nullopt);
+    vShowDocumentLines();
+    applyMode(Mode::Browse);
+}
+
+void document_form::vDeleteDocument()
+{
+    if (!showGuard(DocumentService::guardDelete(currentHead()))) return;
+    if (!msgbox::ask(QStringLiteral("确定要删除此单据号吗?"), msgbox::Icon::None)) return;
+    const int row = DBGrid1->currentRow();
+    try {
+        svc_->deleteDocument(currentNo1());
+    } catch (const db::DbError& e) {
+        reportFailure(QStringLiteral("删除单据失败，单据保持不变。"), e);
+        return;
+    }
+    // The list moves to the previous row, or to its last when there is none.
+    DBGrid1->removeRow(row);
+    if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentCell(row > 0 ? row - 1 : DBGrid1->rowCount() - 1, 0);
+    vShowDocumentLines();
+}
+
+void document_form::vDelColData()
+{
+    if (!showGuard(DocumentService::guardDeleteLine(currentHead(), lineCount()))) return;
+    if (!msgbox::ask(QStringLiteral("确定要删除此行的数据吗?"), msgbox::Icon::None)) return;
+    const int row = std::max(DBGrid->currentRow(), 0);
+    try {
+        svc_->deleteLine(currentLineRowid());
+    } catch (const db::DbError& e) {
+        reportFailure(QStringLiteral("删除数据行失败。"), e);
+        return;
+    }
+    if (bLineLoaded_) { // the loaded line may be the one deleted
+        bLineLoaded_ = false;
+        loadedRowid_ = 0;
+        barcodetxt->setEnabled(true);
+        addbarcodecmd->setEnabled(true);
+    }
+    vShowDocumentLines();
+    if (DBGrid->rowCount() > 0) {
+        const Filling filling(filling_);
+        DBGrid->setCurrentCell(row > 0 ? std::min(row - 1, DBGrid->rowCount() - 1) : DBGrid->rowCount() - 1, 0);
+    }
+}
+
+void document_form::vLeaveEntryMode() { applyMode(Mode::Browse); }
+
+void document_form::vCloseForm() { close(); }
+
+void document_form::cmdrefash_Click() { vShowDocumentLines(); }
+
+// ---------------------------------------------------------------------------
+// Posting, reversal, printing
+
+void document_form::vPostDocument()
+{
+    if (!showGuard(DocumentService::guardPost(currentHead(), lineCount()))) return;
+    if (!msgbox::ask(kind_.messages.postQuestion, msgbox::Icon::None)) return;
+    const qint64 no1 = currentNo1();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        svc_->vPostDocument(no1);
+    } catch (const db::DbError& e) {
+        QApplication::restoreOverrideCursor();
+        reportFailure(QStringLiteral("记帐失败，单据和库存保持不变。"), e);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    loadHeads(HeadFilter::All, no1);
+}
+
+void document_form::vReverseDocument()
+{
+    if (!msgbox::ask(QStringLiteral("确定要冲红吗？"), msgbox::Icon::None)) return;
+    if (!showGuard(DocumentService::guardReverse(currentHead(), lineCount(), module1().gRightCh))) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ReversalResult r;
+    try {
+        r = svc_->vReverseDocument(currentNo1());
+    } catch (const db::DbError& e) {
+        QApplication::restoreOverrideCursor();
+        reportFailure(QStringLiteral("冲红失败，单据和库存保持不变。"), e);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    // The list stands on its last row, the re-issued copy, opened for correction.
+    loadHeads(HeadFilter::All, std::nullopt);
+    vShowDocumentLines();
+    vEditDocument();
+}
+
+void document_form::vPrintDocument()
+{
+    if (DBGrid1->rowCount() == 0) {
+        msgbox::info(QStringLiteral("没有可打印的单！"), msgbox::Icon::None);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Module1& m = module1();
+    Totals shown;
+    shown.quantityText = Sumnumlab->text();
+    shown.moneyText = SumMonenyLab->text();
+    try {
+        svc_->fillPrintTables(currentNo1(), shown, {m.gCompanyName, m.gCompanyTel, m.gCompanyFax});
+    } catch (const db::DbError& e) {
+        // Never print what another print left in the shared tables.
+        QApplication::restoreOverrideCursor();
+        reportFailure(QStringLiteral("打印数据准备失败，没有打印。"), e);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    Report1.setDataFile(module1().gMainDbPath);
+    Report1.setReportFileName(report::templateFile(shell::programFolder(), kind_.reportTemplate));
+    Report1.setWindowState(report::ReportControl::Maximized);
+    Report1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
+    Report1.start();
+}
+
+// ---------------------------------------------------------------------------
+// Line entry
+
+LineEntry document_form::enteredLine() const
+{
+    return {Combo_id->currentText(), barcodetxt->text(), pricetxt->text(), amounttxt->text()};
+}
+
+void document_form::barcodetxt_LostFocus()
+{
+    if (Combo_id->currentText().trimmed().isEmpty()) {
+        msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
+        return;
+    }
+    const QString barcode = barcodetxt->text().trimmed();
+    if (barcode.isEmpty()) return;
+    QString price;
+    try {
+        price = kind_.hooks->proposedPrice(shell::productDb(), barcode);
+    } catch (const db::DbError& e) {
+        reportFailure(QStringLiteral("条码查询失败。"), e);
+        return;
+    }
+    if (price.isNull()) {
+        pricetxt->setText(QStringLiteral("0.00"));
+        msgbox::info(QStringLiteral("没有此条码的相关信息，请先输入此条码的信息"), msgbox::Icon::Warning);
+        return;
+    }
+    pricetxt->setText(price);
+    amounttxt->setFocus();
+}
+
+void document_form::vAddDocumentLine()
+{
+    amounttxt->setFocus();
+    const LineEntry e = enteredLine();
+    const Guard g = svc_->checkEntry(e, currentNo1(), bLineLoaded_ ? loadedRowid_ : 0);
+    if (!showGuard(g)) {
+        if (g.text == kind_.messages.lineNoParty) Combo_id->setFocus();
+        else if (e.barcode.trimmed().isEmpty()) amounttxt->setFocus();
+        else if (!parsePrice(e.price, nullptr)) pricetxt->setFocus();
+        return;
+    }
+    try {
+        if (bEntryMode_ && bLineLoaded_) {
+            svc_->overwriteLine(loadedRowid_, e);
+            bLineLoaded_ = false;
+            loadedRowid_ = 0;
+            barcodetxt->setEnabled(true);
+            addbarcodecmd->setEnabled(true);
+            barcodetxt->clear();
+            pricetxt->clear();
+            amounttxt->clear();
+            vShowDocumentLines();
+            return;
+        }
+        const qint64 rowid = svc_->writeLine(currentNo1(), e);
+        vShowDocumentLines();
+        const Filling filling(filling_);
+        for (int r = 0; r < DBGrid->rowCount(); ++r)
+            if (DBGrid->item(r, 0)->data(kRowKey).toLongLong() == rowid) DBGrid->setCurrentCell(r, 0);
+    } catch (const db::DbError& ex) {
+        reportFailure(QStringLiteral("数据行没有写入。"), ex);
+        return;
+    }
+    barcodetxt->clear();
+    pricetxt->clear();
+    amounttxt->clear();
+    barcodetxt->setFocus();
+}
+
+void document_form::vLoadLineForEdit()
+{
+    if (!bEntryMode_ || lineCount() == 0) return;
+    const int row = std::max(DBGrid->currentRow(), 0);
+    loadedRowid_ = DBGrid->item(row, 0)->data(kRowKey).toLongLong();
+    const auto line = svc_->storedLine(loadedRowid_);
+    if (!line) return;
+    barcodetxt->setText(line->barcode);
+    pricetxt->setText(line->price);
+    amounttxt->setText(line->quantity);
+    barcodetxt->setEnabled(false);
+    addbarcodecmd->setEnabled(false);
+    bLineLoaded_ = true;
+    pricetxt->setFocus();
+}
+
+void document_form::vLineGridRowChanged()
+{
+    if (lineCount() > 0 && bEntryMode_ && bLineLoaded_) vLoadLineForEdit();
+}
+
+void document_form::vShowLinePopup()
+{
+    if (!bEntryMode_) return;
+    // The main window's pop1: its "删行" comes back to vDelColData.
+    shell::vPopupRowDelete(kind_.rowDeleteCode);
+}
+
+void document_form::addbarcodecmd_Click()
+{
+    if (Combo_id->currentText().trimmed().isEmpty()) {
+        msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
+        return;
+    }
+    // The price-list picker writes the chosen barcode into barcodetxt and
+    // calls barcodetxt_LostFocus; the main window waits disabled meanwhile.
+    shell::openDependentWindow(QStringLiteral("addbarcode"));
+}
+
+void document_form::Combo_id_LostFocus()
+{
+    const QString t = Combo_id->currentText().trimmed();
+    if (t.isEmpty() || currentNo1() == 0) return;
+    try {
+        // A shown name (no "|") holds no id and leaves the party as it is.
+        if (!svc_->setParty(currentNo1(), t)) return;
+    } catch (const db::DbError& e) {
+        reportFailure(QStringLiteral("供应商没有写入。"), e);
+        return;
+    }
+    barcodetxt->clear();
+    pricetxt->clear();
+    amounttxt->clear();
+    const qint64 no1 = currentNo1();
+    loadHeads(HeadFilter::All, no1);
+    vShowDocumentLines();
+}
+
+void document_form::datetxt_Change()
+{
+    if (!bEntryMode_ || currentNo1() == 0) return;
+    try {
+        svc_->setDate(currentNo1(), datetxt->date());
+    } catch (const db::DbError& e) {
+        reportFailure(QStringLiteral("日期没有写入。"), e);
+        return;
+    }
+    Text1->setText(isoDate(datetxt->date()));
+    for (int c = 0; c < kind_.headGrid.size(); ++c)
+        if (kind_.headGrid[c].field == kind_.dateColumn && DBGrid1->currentRow() >= 0)
+            DBGrid1->item(DBGrid1->currentRow(), c)->setText(Text1->text());
+}
+
+// ---------------------------------------------------------------------------
+// Keys and focus
+
+bool document_form::eventFilter(QObject* watched, QEvent* e)
+{
+    if (closing_) return false;
+    if (watched == DBGrid->viewport() && e->type() == QEvent::MouseButtonPress) {
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() == Qt::RightButton) vShowLinePopup();
+        return false;
+    }
+    if (e->type() == QEvent::FocusOut) {
+        // Switching to another window or a popup is no leaving of the box.
+        const auto reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        if (watched == barcodetxt) barcodetxt_LostFocus();
+        if (watched == Combo_id) Combo_id_LostFocus();
+        if (watched == pricetxt && !pricetxt->text().isEmpty())
+            pricetxt->setText(QString::number(numVal(pricetxt->text()), 'f', 2));
+        return false;
+    }
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    if (watched == Combo_id) {
+        if (enter) barcodetxt->setFocus();
+        const QString t = ke->text();
+        return enter || (!t.isEmpty() && t.at(0).isPrint()); // typed characters are dropped
+    }
+    if (watched == barcodetxt) {
+        if (enter) barcodetxt_LostFocus();
+        return enter;
+    }
+    if (watched == pricetxt || watched == amounttxt) {
+        if (enter) {
+            if (watched == pricetxt) amounttxt->setFocus();
+            else vAddDocumentLine();
+            return true;
+        }
+        // Only typed characters are filtered; editing keys and shortcuts
+        // (Backspace, Delete, Ctrl+A) pass.
+        const QString t = ke->text();
+        if (t.isEmpty() || !t.at(0).isPrint() || (ke->modifiers() & Qt::ControlModifier)) return false;
+        const bool digit = t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 128;
+        const bool point = watched == pricetxt && t == QLatin1String(".");
+        return !(digit || point);
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+} // namespace documents

@@ -1,0 +1,145 @@
+// document_form: the one window design behind every kind of business
+// document. The member's descriptor gives its tables, captions, messages
+// and grid columns; DocumentService does the data work. The window shows
+// the head list, the current document's lines and totals, the entry area
+// and the toolbar, and keeps the three modes (browse, new-document entry,
+// edit entry). Party, date and lines are written as they are entered.
+#pragma once
+
+#include "documents/document_kind.h"
+#include "documents/document_service.h"
+#include "platform/report/control.h"
+#include "shell/rowdelete.h"
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QToolBar;
+
+namespace documents {
+
+class document_form : public QWidget, public shell::RowDeleteTarget {
+    Q_OBJECT
+public:
+    enum class Mode { Browse, NewEntry, EditEntry };
+
+    explicit document_form(const DocumentKind& kind, QWidget* parent = nullptr);
+    ~document_form() override;
+
+    const DocumentKind& kind() const { return kind_; }
+    Mode mode() const { return mode_; }
+    bool bEntryMode() const { return bEntryMode_; }
+    bool bLineLoaded() const { return bLineLoaded_; }
+    // no1 of the current head, 0 when the head list is empty.
+    qint64 currentNo1() const;
+
+    QAction* toolbarButton(const QString& key) const;
+
+public slots:
+    // Called by other windows: the main window's "删行", the scanned-file
+    // import, the price-list picker.
+    void vDelColData() override;
+    void cmdrefash_Click();
+    void barcodetxt_LostFocus();
+
+    // Head operations.
+    void vNewDocument();
+    void vEditDocument();
+    void vSaveDocument();
+    void vCancelDocument();
+    void vDeleteDocument();
+    void vLeaveEntryMode();
+    void vCloseForm();
+    void vRefreshDocumentList();
+    void vPostDocument();
+    void vReverseDocument();
+    void vPrintDocument();
+
+    // Line entry.
+    void vAddDocumentLine();
+    void vLoadLineForEdit();
+    void addbarcodecmd_Click();
+    void Combo_id_LostFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void buildWindow();
+    QWidget* buildEntryFrame();
+    void Form_Load();
+    void applyMode(Mode mode);
+    void Option1_Click();
+    void Option2_Click();
+    void vApplyReversalRight();
+    void vShowDocumentLines();
+    void fillLineGrid(qint64 no1);
+    void vShowDocumentTotals();
+    void vShowPartyDetails();
+    void vFillPartyCombo();
+    void vSetupSegmentColumns();
+    void vClearEntryBoxes();
+    void vHeadGridRowChanged();
+    void vLineGridRowChanged();
+    void vShowLinePopup();
+    void datetxt_Change();
+    void filterHeads(HeadFilter filter);
+    void loadHeads(HeadFilter filter, std::optional<qint64> select);
+    std::optional<Head> currentHead();
+    qint64 currentLineRowid() const;
+    int lineCount() const;
+    bool showGuard(const Guard& g);
+    void reportFailure(const QString& what, const std::exception& e);
+    LineEntry enteredLine() const;
+
+    const DocumentKind& kind_;
+    std::unique_ptr<DocumentService> svc_;
+    Mode mode_ = Mode::Browse;
+    bool bEntryMode_ = false;
+    bool bLineLoaded_ = false;
+    qint64 loadedRowid_ = 0;
+    bool filling_ = false; // grids being refilled: no row-change handling
+    bool closing_ = false;
+    bool headShown_ = false; // a head has been current since the window loaded
+
+    QLabel* labhead = nullptr;
+    QTableWidget* DBGrid1 = nullptr; // heads
+    QTableWidget* DBGrid = nullptr;  // lines
+    QLabel* Sumnumlab = nullptr;
+    QLabel* SumMonenyLab = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QRadioButton* Option3 = nullptr;
+    QRadioButton* Option4 = nullptr;
+    QRadioButton* Option5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QList<QLabel*> Label1; // elements 0, 1, 3 follow the entry modes
+    QLabel* notxt = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QDateEdit* datetxt = nullptr;
+    QComboBox* Combo_id = nullptr;
+    QFrame* add_frame = nullptr;
+    QLineEdit* barcodetxt = nullptr;
+    QLineEdit* pricetxt = nullptr;
+    QLineEdit* amounttxt = nullptr;
+    QList<QLabel*> entryLabels; // "条码", "单价", "数量"
+    QPushButton* addbarcodecmd = nullptr;
+    QPushButton* pandian = nullptr;
+    QToolBar* toolbar = nullptr;
+    QToolBar* Toolbar1 = nullptr;
+    QToolBar* Toolbar2 = nullptr;
+    report::ReportControl Report1;
+};
+
+} // namespace documents

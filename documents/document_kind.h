@@ -1,0 +1,92 @@
+// The descriptor of one member of the document window design: every value
+// in which the eleven document kinds differ, declared as data. Where kinds
+// differ in behaviour (stock test and pending quantities at entry, stock
+// moves of posting and reversal) the descriptor points at a hooks object.
+#pragma once
+
+#include "platform/msgbox/msgbox.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace documents {
+
+class DocumentHooks;
+
+// Barcode segments whose line-grid column is hidden when the segment is
+// not used (its start is 0).
+enum class Segment { None, Year, Month, Type, Ling, Sehao, Chima, Define1, Define2, Define3 };
+
+struct GridColumn {
+    QString field;
+    QString caption;
+    enum class Format { Text, Price, Quantity, Money } format = Format::Text;
+    Segment segment = Segment::None;
+};
+
+// The party of a kind: its master table and where heads and lines keep it.
+struct Party {
+    QString table;      // supplier_base
+    QString key;        // supplier_id
+    QString name;       // name
+    QString headColumn; // saler_id of the head
+    QString lineColumn; // idname of each line
+    QString label;      // caption beside the combo
+};
+
+// What a print puts into a report_head slot.
+enum class PrintSource { DocumentNumber, CompanyName, CompanyTel, CompanyFax, HeadDate, QuantityTotal, MoneyTotal };
+
+struct Messages {
+    QString newQuestion;      // vNewDocument
+    QString saveNoParty;      // vSaveDocument without a party
+    msgbox::Icon saveNoPartyIcon = msgbox::Icon::Warning;
+    QString cancelQuestion;   // vCancelDocument
+    QString postQuestion;     // vPostDocument
+    QString partyNotChosen;   // barcode look-up and picker without a party
+    QString lineNoParty;      // line confirmation without a party
+};
+
+// Hand-over to the scanned-file import.
+struct ImportRequest {
+    QString tempTable;
+    QString lineTable;
+    QString kind;
+};
+
+struct DocumentKind {
+    QString window;  // class and object name of the member window
+    QString caption; // window caption
+    QString title;   // title label over the grids
+
+    QString headTable;
+    QString lineTable;
+    QStringList lineColumns;  // one list for the line, scratch and posted-line tables
+    QString postedLineTable;  // "" when the kind copies no posted lines
+    QString reversalScratch;
+    QString prefix;           // document number prefix
+    QString dateColumn;       // head date column
+    Party party;
+    // Line columns besides no1 that make a line unique: a repeated entry
+    // with the same values is merged into the existing line.
+    QStringList mergeKey;
+
+    Messages messages;
+
+    QString filterCaption; // frame of the head-list filter
+    QString headGridCaption;
+    QList<GridColumn> headGrid;
+    QString lineGridCaption;
+    QList<GridColumn> lineGrid;
+
+    int rowDeleteCode = 0; // gPopupFormCode of this window
+    QString reportTemplate;
+    QList<QPair<QString, PrintSource>> printHeader;
+    ImportRequest import;
+
+    const DocumentHooks* hooks = nullptr;
+};
+
+} // namespace documents

@@ -1,0 +1,124 @@
+// What a document window does to the data, apart from any widget: heads,
+// numbering, write-through lines, the guards of the head operations,
+// posting, reversal and the fill of the print scratch tables. One class
+// serves every member; the member's descriptor names the tables and its
+// hooks make the stock moves. Every operation that writes several rows
+// runs in one transaction and throws db::DbError when it fails, leaving
+// the data as it was.
+#pragma once
+
+#include "documents/document_kind.h"
+#include "documents/document_types.h"
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QVariantList>
+#include <optional>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace documents {
+
+enum class HeadFilter { All, Posted, Unposted };
+
+// A line as typed into the entry boxes.
+struct LineEntry {
+    QString party;   // text of the party combo
+    QString barcode;
+    QString price;
+    QString quantity;
+};
+
+// The header values a print takes from outside the document.
+struct PrintValues {
+    QString companyName, companyTel, companyFax;
+};
+
+struct ReversalResult {
+    qint64 reversalNo1 = 0; // the "冲" document
+    qint64 copyNo1 = 0;     // the unposted re-issue
+};
+
+class DocumentService {
+public:
+    DocumentService(db::Database& main, db::Database& product, const DocumentKind& kind);
+
+    const DocumentKind& kind() const { return kind_; }
+
+    // Prefix + no1 in at least five digits: GSJH00012, GSJH123456.
+    static QString documentNumber(const QString& prefix, qint64 no1);
+    // The number up to its first "_" (the whole trimmed number without one).
+    static QString vGetBaseDocumentNumber(const QString& number);
+    // Base + "_" + (highest suffix among the heads numbered base_N) + 1.
+    QString nextReversalNumber(const QString& number);
+
+    // Heads, in the table's order (no1).
+    std::vector<Head> heads(HeadFilter filter = HeadFilter::All);
+    std::optional<Head> head(qint64 no1);
+    std::vector<Line> lines(qint64 no1);
+    Totals totals(qint64 no1);
+    // Every line of the kind (the line grid before a head is current).
+    Totals totalsOfAllLines();
+    // A line's barcode, price and quantity as stored (for correcting it).
+    std::optional<LineEntry> storedLine(qint64 rowid);
+    // Rows for the line grid: rowid, then the given fields, in entry order;
+    // every line of the kind when no1 is 0.
+    std::vector<QVariantList> lineGridRows(qint64 no1, const QStringList& fields);
+
+    // The party combo's items "id|name" (or "id|"), and a party's name by id.
+    QStringList partyItems();
+    QString partyName(const QString& id);
+
+    // vNewDocument: adds the head dated `date` and numbers it; returns no1.
+    qint64 vNewDocument(const QDate& date);
+    // Writes the combo's key into the head and every line of the document.
+    // A text without "|" (a name shown, no id) changes nothing: false.
+    bool setParty(qint64 no1, const QString& comboText);
+    void setDate(qint64 no1, const QDate& date);
+
+    // Line entry. checkEntry gives the first refusal of the confirmation
+    // of a line of document no1, loadedRowid being the line it overwrites.
+    Guard checkEntry(const LineEntry& entry, qint64 no1 = 0, qint64 loadedRowid = 0);
+    // Adds the line or merges it into the document's line of the same key;
+    // returns the rowid of the line written.
+    qint64 writeLine(qint64 no1, const LineEntry& entry);
+    // Overwrites a loaded line's price and quantity.
+    void overwriteLine(qint64 rowid, const LineEntry& entry);
+    void deleteLine(qint64 rowid);
+    // Deletes a document's lines and its head (delete and cancel).
+    void deleteDocument(qint64 no1);
+
+    // Guards of the head operations, in the order the window tests them.
+    static Guard guardEdit(const std::optional<Head>& head);
+    static Guard guardDelete(const std::optional<Head>& head);
+    static Guard guardDeleteLine(const std::optional<Head>& head, int lineCount);
+    static Guard guardPost(const std::optional<Head>& head, int lineCount);
+    static Guard guardReverse(const std::optional<Head>& head, int lineCount, bool right);
+
+    // vPostDocument after its question: flag "是" and every line booked.
+    void vPostDocument(qint64 no1, const QDate& today = QDate::currentDate());
+    // vReverseDocument after its question and guards.
+    ReversalResult vReverseDocument(qint64 no1, const QDate& today = QDate::currentDate());
+
+    // Empties and refills report_body and report_head for the document.
+    void fillPrintTables(qint64 no1, const Totals& totals, const PrintValues& values);
+
+private:
+    Head readHead(const QSqlRecord& r) const;
+    std::vector<Line> readLines(const QString& table, const QString& where, const QVariantList& args);
+    void writeSegments(qint64 rowid, const QString& barcode);
+    qint64 insertHead(const Head& h);
+
+    db::Database& main_;
+    db::Database& product_;
+    const DocumentKind& kind_;
+};
+
+// Reads a price box: digits with at most one decimal point. False for a
+// text that is not such a number ("12.5.3").
+bool parsePrice(const QString& text, double* value);
+
+} // namespace documents

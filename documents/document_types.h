@@ -1,0 +1,55 @@
+// Plain rows of the document tables as the document logic hands them around.
+#pragma once
+
+#include "platform/msgbox/msgbox.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace documents {
+
+inline const QString kPosted = QStringLiteral("是");
+inline const QString kReversal = QStringLiteral("冲");
+
+struct Head {
+    qint64 no1 = 0;
+    QString table1;
+    QString date;
+    QString party;
+    QString name;
+    QString flag; // "" = entered, not posted
+    QString w_moneny, f_moneny, memo;
+};
+
+// One line; rowid identifies it (the line tables have no declared key).
+struct Line {
+    qint64 rowid = 0;
+    QString no1;
+    QString barcode;
+    QString idname;
+    double price = 0;
+    double amount1 = 0;
+    double summoneny = 0;
+};
+
+// The two totals of the current document as the window shows them.
+struct Totals {
+    double quantity = 0;
+    double money = 0;
+    QString quantityText; // "##,##0"
+    QString moneyText;    // "￥##,##0.00"
+};
+
+// The outcome of an operation's guards: go on, stop silently, or stop with
+// an OK box.
+struct Guard {
+    bool pass = true;
+    QString text;
+    msgbox::Icon icon = msgbox::Icon::None;
+
+    static Guard ok() { return {}; }
+    static Guard silent() { return {false, {}, msgbox::Icon::None}; }
+    static Guard refuse(const QString& t, msgbox::Icon i = msgbox::Icon::None) { return {false, t, i}; }
+};
+
+} // namespace documents

@@ -1,0 +1,25 @@
+// Column lists of the document tables. Tables tied together by whole-row
+// copies ("insert into A select * from B") must share one list in one
+// order, so every line, scratch, posted-line and stock table of a group is
+// declared from the lists here, and a test compares them with the schema.
+#pragma once
+
+#include <QStringList>
+
+namespace documents::layout {
+
+// The article name and the nine barcode-segment texts, in this order.
+inline const QStringList kAttributes{"m_huohao", "m_year",  "m_month",   "m_type",    "m_ling",
+                                     "m_sehao",  "m_chima", "m_define1", "m_define2", "m_define3"};
+
+// L-PUR: purchase lines and their reversal scratch.
+inline const QStringList kPurchaseLine =
+    QStringList{"no1", "barcode", "idname", "price", "amount1", "summoneny"} + kAttributes;
+
+// L-DEL: delivery lines, their scratch and posted copies; also the company
+// stock rows (S-CO).
+inline const QStringList kDeliveryLine =
+    QStringList{"no1", "barcode", "idname", "price", "discount", "amount1", "summoneny"} + kAttributes;
+inline const QStringList kCompanyStock = kDeliveryLine;
+
+} // namespace documents::layout

@@ -1,0 +1,75 @@
+// A member whose lines take goods out: the design consults its stock test
+// at entry and lets it hold and give back pending quantities, without any
+// code of the design knowing the member.
+#include "documents/document_service.h"
+#include "documents/purchase.h"
+#include "platform/db/database.h"
+#include "shell/formats.h"
+#include "shell/procedures.h"
+#include "testkit/fixture.h"
+
+using namespace documents;
+
+namespace {
+
+class OutgoingHooks : public PurchaseHooks {
+public:
+    QString checkLine(db::Database& main, const QString& party, const QString& barcode, double qty,
+                      double oldQty) const override
+    {
+        seenParty = party;
+        const double stock = numVal(main.value("SELECT amountkc FROM company_amount WHERE barcode = ?", {barcode}).toString());
+        const double pending = numVal(main.value("SELECT amount1 FROM company_amount WHERE barcode = ?", {barcode}).toString());
+        return pending + qty - oldQty > stock ? QStringLiteral("公司库存不足！") : QString();
+    }
+    void lineEntered(db::Database& main, const QString& barcode, double qty) const override
+    {
+        vAddPendingQty(main, StockCounter::company_amount, barcode, QString::number(qty), {});
+    }
+    void lineRemoved(db::Database& main, const QString& barcode, double qty) const override
+    {
+        vSubPendingQty(main, StockCounter::company_amount, barcode, QString::number(qty), {});
+    }
+    mutable QString seenParty;
+};
+
+class MemberHooksTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        kind.hooks = &hooks;
+        fx.main().exec("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES ('S1', 10, 0)");
+    }
+    double pending() { return fx.main().value("SELECT amount1 FROM company_amount WHERE barcode = 'S1'").toDouble(); }
+
+    OutgoingHooks hooks;
+    DocumentKind kind = purchaseKind();
+    DocumentService svc{fx.main(), fx.product(), kind};
+};
+
+TEST_F(MemberHooksTest, StockTestAndPendingQuantitiesFollowTheLines)
+{
+    const qint64 no1 = svc.vNewDocument(QDate(2026, 1, 2));
+    svc.setParty(no1, "7|柜");
+    const LineEntry six{"7|柜", "S1", "1.00", "6"};
+    ASSERT_TRUE(svc.checkEntry(six, no1).pass);
+    EXPECT_EQ(hooks.seenParty, "7");
+    const qint64 line = svc.writeLine(no1, six);
+    EXPECT_DOUBLE_EQ(pending(), 6);
+
+    const Guard refused = svc.checkEntry({"7|柜", "S1", "1.00", "5"}, no1);
+    EXPECT_FALSE(refused.pass);
+    EXPECT_EQ(refused.text, "公司库存不足！");
+    // Changing the loaded line counts its old quantity out first.
+    EXPECT_TRUE(svc.checkEntry({"7|柜", "S1", "1.00", "10"}, no1, line).pass);
+    svc.overwriteLine(line, {"7|柜", "S1", "1.00", "9"});
+    EXPECT_DOUBLE_EQ(pending(), 9);
+
+    svc.deleteLine(line);
+    EXPECT_DOUBLE_EQ(pending(), 0);
+    svc.writeLine(no1, {"7|柜", "S1", "1.00", "4"});
+    svc.deleteDocument(no1);
+    EXPECT_DOUBLE_EQ(pending(), 0);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// Posting with the moving-average cost, reversal and its numbers, and the
+// whole-or-nothing rule of the multi-row operations.
+#include "documents/document_service.h"
+#include "documents/purchase.h"
+#include "platform/db/database.h"
+#include "testkit/fixture.h"
+
+using namespace documents;
+
+namespace {
+
+const QDate kToday(2026, 5, 20);
+
+class PostingTest : public testkit::TovalinTest {
+protected:
+    DocumentService svc{fx.main(), fx.product(), purchaseKind()};
+
+    qint64 purchase(std::initializer_list<std::tuple<const char*, const char*, const char*>> lines)
+    {
+        const qint64 no1 = svc.vNewDocument(QDate(2026, 3, 1));
+        svc.setParty(no1, QStringLiteral("1|甲"));
+        for (const auto& [b, p, q] : lines) svc.writeLine(no1, {"1|甲", b, p, q});
+        return no1;
+    }
+    qint64 postedPurchase(std::initializer_list<std::tuple<const char*, const char*, const char*>> lines)
+    {
+        const qint64 no1 = purchase(lines);
+        svc.vPostDocument(no1, kToday);
+        return no1;
+    }
+    // The latest cost row and the stock row of a barcode.
+    std::pair<double, double> cost(const char* b)
+    {
+        const auto r = fx.main().first("SELECT price, amount1 FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1",
+                                       {b});
+        return r ? std::make_pair(r->value(0).toDouble(), r->value(1).toDouble()) : std::make_pair(-1.0, -1.0);
+    }
+    std::tuple<double, double, double> stock(const char* b)
+    {
+        const auto r = fx.main().first("SELECT amount1, price, summoneny FROM company_kc_body WHERE barcode = ?", {b});
+        return r ? std::make_tuple(r->value(0).toDouble(), r->value(1).toDouble(), r->value(2).toDouble())
+                 : std::make_tuple(-1.0, -1.0, -1.0);
+    }
+    double counter(const char* b)
+    {
+        return fx.main().value("SELECT amountkc FROM company_amount WHERE barcode = ?", {b}).toDouble();
+    }
+    // Everything posting and reversal may touch, as one comparable text.
+    QString snapshot()
+    {
+        QStringList out;
+        for (const char* t : {"cycg_head", "cycg_input", "company_kc_body", "company_amount", "price_table",
+                              "chonghong_in_company"}) {
+            for (const auto& row : fx.main().rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t))) {
+                QStringList cells;
+                for (const auto& v : row) cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
+                out << QString::fromUtf8(t) + u':' + cells.join(u'|');
+            }
+        }
+        return out.join(u'\n');
+    }
+};
+
+TEST_F(PostingTest, MovingAverageThroughPostingAndReversal)
+{
+    const qint64 first = postedPurchase({{"X1", "5.00", "10"}});
+    EXPECT_EQ(svc.head(first)->flag, "是");
+    EXPECT_EQ(cost("X1"), std::make_pair(5.0, 10.0));
+    EXPECT_EQ(stock("X1"), std::make_tuple(10.0, 5.0, 50.0));
+    EXPECT_DOUBLE_EQ(counter("X1"), 10);
+    EXPECT_EQ(fx.main().value("SELECT date FROM price_table").toString(), "2026-05-20"); // posting day
+
+    const qint64 second = postedPurchase({{"X1", "7.00", "10"}});
+    EXPECT_EQ(cost("X1"), std::make_pair(6.0, 20.0));
+    EXPECT_EQ(stock("X1"), std::make_tuple(20.0, 6.0, 120.0));
+    EXPECT_DOUBLE_EQ(counter("X1"), 20);
+
+    svc.vReverseDocument(second, kToday);
+    EXPECT_EQ(cost("X1"), std::make_pair(5.0, 10.0));
+    EXPECT_EQ(stock("X1"), std::make_tuple(10.0, 5.0, 50.0));
+    EXPECT_DOUBLE_EQ(counter("X1"), 10);
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM price_table").toInt(), 3);
+    // Posting changes neither the lines nor the pending quantity.
+    EXPECT_DOUBLE_EQ(fx.main().value("SELECT amount1 FROM company_amount WHERE barcode = 'X1'").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(svc.lines(first).front().amount1, 10);
+}
+
+TEST_F(PostingTest, EachLineTakesItsOwnBarcodesCost)
+{
+    // Stock from elsewhere (opening stock) without cost history.
+    fx.main().exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', 'B', 1, 5, 5)");
+    postedPurchase({{"A", "4.00", "2"}, {"B", "3.00", "5"}});
+    EXPECT_EQ(stock("A"), std::make_tuple(2.0, 4.0, 8.0));
+    EXPECT_EQ(stock("B"), std::make_tuple(10.0, 3.0, 30.0));
+}
+
+TEST_F(PostingTest, ReversalTakingEveryPurchaseBackPricesAtTheLinePrice)
+{
+    const qint64 no1 = postedPurchase({{"Z", "8.00", "3"}});
+    svc.vReverseDocument(no1, kToday);
+    EXPECT_EQ(cost("Z"), std::make_pair(0.0, 0.0));
+    EXPECT_EQ(stock("Z"), std::make_tuple(0.0, 8.0, 0.0));
+}
+
+TEST_F(PostingTest, ReversalDocumentAndCopy)
+{
+    fx.main().exec("INSERT INTO sqlite_sequence (name, seq) SELECT 'cycg_head', 11 "
+                   "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = 'cycg_head')");
+    fx.main().exec("UPDATE sqlite_sequence SET seq = 11 WHERE name = 'cycg_head'");
+    const qint64 doc = postedPurchase({{"X1", "5.00", "10"}, {"X2", "2.00", "4"}});
+    ASSERT_EQ(svc.head(doc)->table1, "GSJH00012");
+    fx.main().exec("UPDATE cycg_head SET name = '甲', w_moneny = 30, f_moneny = NULL, memo = '备' WHERE no1 = ?", {doc});
+
+    const ReversalResult r1 = svc.vReverseDocument(doc, kToday);
+    const Head rev = *svc.head(r1.reversalNo1);
+    const Head copy = *svc.head(r1.copyNo1);
+    EXPECT_EQ(rev.table1, "GSJH00012_1");
+    EXPECT_EQ(rev.flag, "冲");
+    EXPECT_EQ(rev.date, "2026-03-01");
+    EXPECT_EQ(rev.party, "1");
+    EXPECT_DOUBLE_EQ(rev.w_moneny.toDouble(), -30);
+    EXPECT_DOUBLE_EQ(rev.f_moneny.toDouble(), 0);
+    EXPECT_EQ(copy.table1, DocumentService::documentNumber("GSJH", r1.copyNo1));
+    EXPECT_TRUE(copy.flag.isEmpty());
+    EXPECT_EQ(copy.name, "甲");
+    EXPECT_EQ(copy.memo, "备");
+    EXPECT_DOUBLE_EQ(copy.w_moneny.toDouble(), 30); // its own money, not negated
+    EXPECT_EQ(svc.head(doc)->flag, "是");
+
+    const auto revLines = svc.lines(r1.reversalNo1);
+    ASSERT_EQ(revLines.size(), 2u);
+    EXPECT_EQ(revLines[0].barcode, "X1");
+    EXPECT_DOUBLE_EQ(revLines[0].amount1, -10);
+    EXPECT_DOUBLE_EQ(revLines[0].summoneny, -50);
+    EXPECT_DOUBLE_EQ(revLines[0].price, 5);
+    const auto copyLines = svc.lines(r1.copyNo1);
+    ASSERT_EQ(copyLines.size(), 2u);
+    EXPECT_DOUBLE_EQ(copyLines[1].amount1, 4);
+    EXPECT_DOUBLE_EQ(copyLines[1].summoneny, 8);
+    EXPECT_EQ(svc.lines(doc).size(), 2u);
+
+    // A second reversal takes the next suffix and books the lines back again.
+    const ReversalResult r2 = svc.vReverseDocument(doc, kToday);
+    EXPECT_EQ(svc.head(r2.reversalNo1)->table1, "GSJH00012_2");
+    EXPECT_DOUBLE_EQ(counter("X1"), -10);
+
+    // The copy, once posted, reverses under its own number.
+    svc.vPostDocument(r1.copyNo1, kToday);
+    const ReversalResult r3 = svc.vReverseDocument(r1.copyNo1, kToday);
+    EXPECT_EQ(svc.head(r3.reversalNo1)->table1, svc.head(r1.copyNo1)->table1 + "_1");
+}
+
+TEST_F(PostingTest, ReversalNumberNeverRepeatsAndMatchesLiterally)
+{
+    const qint64 doc = postedPurchase({{"X1", "5.00", "1"}});
+    const QString number = svc.head(doc)->table1;
+    // Someone deleted _1 earlier but _2 exists: counting would repeat _2.
+    fx.main().exec("INSERT INTO cycg_head (table1, flag) VALUES (?, '冲')", {number + "_2"});
+    // Other numbers that LIKE would take for this base.
+    fx.main().exec("INSERT INTO cycg_head (table1, flag) VALUES (?, '冲')", {number + "9_7"});
+    EXPECT_EQ(svc.nextReversalNumber(number), number + "_3");
+    EXPECT_EQ(svc.nextReversalNumber("A%_1"), "A%_1");
+    fx.main().exec("INSERT INTO cycg_head (table1) VALUES ('AB_5')");
+    EXPECT_EQ(svc.nextReversalNumber("A_"), "A_1");
+}
+
+TEST_F(PostingTest, StockRowThatNoLongerExistsIsRecreatedByTheReversal)
+{
+    fx.addArticle("R1", "裤");
+    const qint64 doc = postedPurchase({{"R1", "6.00", "3"}});
+    fx.main().exec("DELETE FROM company_kc_body");
+    svc.vReverseDocument(doc, kToday);
+    const auto r = fx.main().first("SELECT amount1, price, m_huohao FROM company_kc_body WHERE barcode = 'R1'");
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r->value(0).toDouble(), -3);
+    EXPECT_DOUBLE_EQ(r->value(1).toDouble(), 6);
+    EXPECT_EQ(r->value(2).toString(), "裤");
+}
+
+TEST_F(PostingTest, PostingTwiceIsRefused)
+{
+    const qint64 doc = postedPurchase({{"X1", "5.00", "1"}});
+    const QString before = snapshot();
+    EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError);
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A failure at any statement of a 100-line posting, a reversal or a delete
+// leaves every table exactly as it was.
+TEST_F(PostingTest, FailureAnywhereLeavesNoTrace)
+{
+    std::initializer_list<std::tuple<const char*, const char*, const char*>> none{};
+    const qint64 doc = purchase(none);
+    for (int i = 0; i < 100; ++i)
+        svc.writeLine(doc, {"1|甲", QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')), "2.00", "3"});
+    const qint64 posted = postedPurchase({{"B001", "4.00", "3"}, {"B050", "1.00", "1"}});
+
+    struct Op {
+        const char* name;
+        std::function<void()> run;
+        int failAt;
+    };
+    const Op ops[] = {
+        {"post, early", [&] { svc.vPostDocument(doc, kToday); }, 3},
+        {"post, mid-document", [&] { svc.vPostDocument(doc, kToday); }, 400},
+        {"reverse", [&] { svc.vReverseDocument(posted, kToday); }, 12},
+        {"delete document", [&] { svc.deleteDocument(doc); }, 2},
+    };
+    for (const auto& op : ops) {
+        SCOPED_TRACE(op.name);
+        const QString before = snapshot();
+        fx.main().failAfter(op.failAt);
+        EXPECT_THROW(op.run(), db::DbError);
+        fx.main().failAfter(-1);
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_TRUE(svc.head(doc)->flag.isEmpty());
+    }
+    // And the same posting goes through once the database works again.
+    svc.vPostDocument(doc, kToday);
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM price_table").toInt(), 102);
+}
+
+} // namespace
