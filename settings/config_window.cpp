@@ -9,6 +9,7 @@
 #include "shell/formats.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
+#include "shell/rowdelete.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,12 +92,6 @@ UpDown::UpDown(const QString& name, QWidget* parent) : QWidget(parent)
     v->addWidget(down_);
     connect(up_, &QToolButton::clicked, this, &UpDown::up);
     connect(down_, &QToolButton::clicked, this, &UpDown::down);
-}
-
-std::function<void(const QPoint&)>& config::popupMenu()
-{
-    static std::function<void(const QPoint&)> hook;
-    return hook;
 }
 
 config::config(QWidget* parent) : config(shell::mainDb(), parent) {}
@@ -454,7 +449,8 @@ bool config::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == List1_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::RightButton && popupMenu()) popupMenu()(me->globalPosition().toPoint());
+        // The main window's menu pop, whose items work on List1 and List2.
+        if (me->button() == Qt::RightButton) shell::vPopupMenu(QStringLiteral("pop"));
         return false;
     }
     if (event->type() == QEvent::FocusOut && !checking_) {

@@ -8,7 +8,6 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QAction;
 class QGroupBox;
@@ -49,11 +48,6 @@ class config : public QWidget {
 public:
     explicit config(QWidget* parent = nullptr);
     config(db::Database& main, QWidget* parent);
-
-    // A right click on List1 pops up the main window's menu `pop` at the
-    // mouse position; its items work on List1 and List2 (installed when the
-    // program registers its windows).
-    static std::function<void(const QPoint&)>& popupMenu();
 
     QTabWidget* tabs() const { return SSTab1_; }
     CodeTableTab* codeTableTab(int member) const { return codeTabs_[member]; }

@@ -2,7 +2,6 @@
 #pragma once
 
 namespace settings {
-// Registers `config` (the menu item "系统设置" opens it) and lets its List1
-// pop up the main window's menu `pop`.
+// Registers `config`, which the menu item "系统设置" opens.
 void registerSettingsWindows();
 } // namespace settings

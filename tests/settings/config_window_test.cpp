@@ -298,10 +298,13 @@ TEST_F(ConfigWindow, PopMenuOfTheMainWindowWorksOnTheLists)
     EXPECT_FALSE(box("zdytxt_0")->isEnabled());
 
     // a right click on List1 pops the menu up
-    QWidget* viewport = list("List1")->viewport();
-    QTest::mouseClick(viewport, Qt::RightButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(main->pop->isVisible());
-    main->pop->hide();
+    bool shown = false;
+    QTimer::singleShot(100, [&] {
+        shown = main->pop->isVisible();
+        main->pop->close();
+    });
+    QTest::mouseClick(list("List1")->viewport(), Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(ConfigWindow, CustomNameCaptionsItsTabAndChecksDuplicates)
