@@ -83,7 +83,6 @@ UsersPage::UsersPage(db::Database& main, QWidget* parent) : QWidget(parent), db_
                              {QStringLiteral("删除"), QStringLiteral("del"), QStringLiteral("删除")},
                              {QStringLiteral("返回"), QStringLiteral("exit"), QStringLiteral("返回")}},
                             [this](const QString& key) { buttonClick(key); });
-    toolbar_->setEnabled(module1().gRightUser);
     gOpenPage = this;
     // The prompt and the user dialogs act on the user of the request and
     // re-read this list when they have changed the table.
