@@ -25,18 +25,23 @@ CombinedQueryService::CombinedQueryService(db::Database& main, const QueryKind& 
 
 void CombinedQueryService::clearWorkTable() { main_.run(QStringLiteral("DELETE FROM %1").arg(kind_.workTable)); }
 
-QString CombinedQueryService::partyCondition(const QString& text)
+QString partyConditionByName(db::Database& main, const QString& table, const QString& key, const QString& text)
 {
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(kind_.partyKey, kind_.partyTable);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(key, table);
     QVariantList args;
     if (!text.isEmpty()) {
         sql += QStringLiteral(" WHERE name LIKE ? ESCAPE '\\'");
         args << QStringLiteral("%") + escapeLike(text) + QStringLiteral("%");
     }
-    const auto rows = main_.rows(sql + QStringLiteral(" ORDER BY name LIMIT 2"), args);
+    const auto rows = main.rows(sql + QStringLiteral(" ORDER BY name LIMIT 2"), args);
     if (rows.empty()) return QStringLiteral("-2");
     if (rows.size() == 1) return rows.front().at(0).toString();
     return {};
+}
+
+QString CombinedQueryService::partyCondition(const QString& text)
+{
+    return partyConditionByName(main_, kind_.partyTable, kind_.partyKey, text);
 }
 
 QString CombinedQueryService::vGetPartyName(const QString& id)
@@ -92,28 +97,28 @@ int CombinedQueryService::run(const QueryCriteria& typed)
         else
             lineWhere << QStringLiteral("barcode = ?"), lineArgs << c.barcode;
     }
+    // Each head's lines are copied with their stamps in one statement (the
+    // work table has no index to find them again by no1).
     const QString cols = kind_.lineColumns.join(u',');
-    const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 WHERE %4")
-                             .arg(kind_.workTable, cols, kind_.lineTable, lineWhere.join(QStringLiteral(" AND ")));
-    QString stamp = QStringLiteral("UPDATE %1 SET %2 = ?").arg(kind_.workTable, kind_.dateStamp);
-    if (!kind_.partyStamp.isEmpty()) stamp += QStringLiteral(", %1 = ?").arg(kind_.partyStamp);
-    stamp += QStringLiteral(" WHERE no1 = ?");
+    QString stampCols = kind_.dateStamp, stampMarks = QStringLiteral("?");
+    if (!kind_.partyStamp.isEmpty()) stampCols += u',' + kind_.partyStamp, stampMarks += QStringLiteral(", ?");
+    const QString copy = QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, %4 FROM %5 WHERE %6")
+                             .arg(kind_.workTable, cols, stampCols, stampMarks, kind_.lineTable,
+                                  lineWhere.join(QStringLiteral(" AND ")));
 
     QHash<QString, QString> names;
     for (const auto& h : heads) {
-        const QString no = h.at(0).toString();
-        QVariantList stampArgs{h.at(1).toString().trimmed()};
+        QVariantList args{h.at(1).toString().trimmed()};
         if (!kind_.partyStamp.isEmpty()) {
             const QString id = h.at(2).toString().trimmed();
             if (kind_.partyStampIsId) {
-                stampArgs << h.at(2).toString();
+                args << h.at(2).toString();
             } else {
                 if (!names.contains(id)) names.insert(id, id.isEmpty() ? QString() : vGetPartyName(id));
-                stampArgs << names.value(id);
+                args << names.value(id);
             }
         }
-        main_.run(copy, QVariantList{no} + lineArgs);
-        main_.run(stamp, stampArgs << no);
+        main_.run(copy, args << h.at(0).toString() << lineArgs);
     }
     tx.commit();
     return int(heads.size());

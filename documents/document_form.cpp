@@ -1,6 +1,7 @@
 #include "documents/document_form.h"
 
 #include "documents/document_hooks.h"
+#include "documents/sql_frm.h"
 #include "documents/txtform.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
@@ -46,7 +47,7 @@ const ToolbarKey kToolbar[] = {
     {"add", "添加", "添加单据号", &document_form::vNewDocument},
     {"edit", "修改", "修改", &document_form::vEditDocument},
     {"del", "删单", "删除当前单", &document_form::vDeleteDocument},
-    {"sql", "查单", "查单", nullptr}, // the query frame
+    {"sql", "查单", "查单", &document_form::vOpenQueryFrame},
     {"reflash", "刷新", "刷新", &document_form::vRefreshDocumentList},
     {"print", "打印", "打印", &document_form::vPrintDocument},
     {"jizhang", "记帐", "记帐", &document_form::vPostDocument},
@@ -201,6 +202,14 @@ void document_form::buildWindow()
         filterRow->addWidget(b);
     }
     left->addWidget(Frame7);
+
+    sqlFrame = new sql_frm(kind_, Frame1);
+    left->addWidget(sqlFrame);
+    connect(sqlFrame, &sql_frm::filtered, this, [this](const std::vector<Head>& heads) {
+        showHeads(heads, std::nullopt);
+        vShowDocumentLines();
+    });
+    connect(sqlFrame, &sql_frm::closed, this, &document_form::vRestoreBrowseToolbar);
 
     auto* lineBox = new QGroupBox(kind_.lineGridCaption, Frame1);
     (new QVBoxLayout(lineBox))->addWidget(DBGrid = makeGrid("DBGrid", kind_.lineGrid, lineBox));
@@ -407,8 +416,12 @@ bool document_form::event(QEvent* e)
 
 void document_form::loadHeads(HeadFilter filter, std::optional<qint64> select)
 {
+    showHeads(svc_->heads(filter), select);
+}
+
+void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint64> select)
+{
     const Filling filling(filling_);
-    const auto heads = svc_->heads(filter);
     DBGrid1->setRowCount(int(heads.size()));
     int selectRow = int(heads.size()) - 1; // the last row unless told otherwise
     for (int r = 0; r < int(heads.size()); ++r) {
@@ -769,6 +782,21 @@ void document_form::vCloseForm() { close(); }
 
 void document_form::cmdrefash_Click() { vShowDocumentLines(); }
 
+// The query frame locks the toolbar while it is open.
+void document_form::vOpenQueryFrame()
+{
+    for (const auto& k : kToolbar) toolbarButton(QString::fromLatin1(k.key))->setEnabled(false);
+    sqlFrame->open();
+}
+
+void document_form::vRestoreBrowseToolbar()
+{
+    for (const auto& k : kToolbar) toolbarButton(QString::fromLatin1(k.key))->setEnabled(true);
+    toolbarButton("save")->setEnabled(false);
+    toolbarButton("cancel")->setEnabled(false);
+    vApplyReversalRight();
+}
+
 // vImportCollectorData: the scanned-file import into the current document.
 void document_form::pandian_Click()
 {
@@ -776,6 +804,11 @@ void document_form::pandian_Click()
     if (!k) return;
     if (Combo_id->currentText().trimmed().isEmpty()) {
         msgbox::info(k->noParty);
+        return;
+    }
+    // Lines need a document to belong to (the sales windows' message).
+    if (!currentNo1()) {
+        msgbox::info(QStringLiteral("单号未建立！"));
         return;
     }
     txtform::vImportCollectorData(k->kind, currentNo1(), this);

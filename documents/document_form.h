@@ -28,6 +28,8 @@ class QToolBar;
 
 namespace documents {
 
+class sql_frm;
+
 class document_form : public QWidget, public shell::RowDeleteTarget {
     Q_OBJECT
 public:
@@ -64,6 +66,7 @@ public slots:
     void vPostDocument();
     void vReverseDocument();
     void vPrintDocument();
+    void vOpenQueryFrame();
 
     // Line entry.
     void vAddDocumentLine();
@@ -97,6 +100,8 @@ private:
     void datetxt_Change();
     void filterHeads(HeadFilter filter);
     void loadHeads(HeadFilter filter, std::optional<qint64> select);
+    void showHeads(const std::vector<Head>& heads, std::optional<qint64> select);
+    void vRestoreBrowseToolbar();
     std::optional<Head> currentHead();
     qint64 currentLineRowid() const;
     int lineCount() const;
@@ -150,6 +155,7 @@ private:
     QToolBar* Toolbar1 = nullptr;
     QToolBar* Toolbar2 = nullptr;
     report::ReportControl Report1;
+    sql_frm* sqlFrame = nullptr;
 };
 
 } // namespace documents

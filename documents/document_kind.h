@@ -71,6 +71,16 @@ struct ImportRequest {
     QString kind;
 };
 
+// The labels and buttons of the query frame sql_frm.
+struct QueryFrameText {
+    QString number = QStringLiteral("进货单号");
+    QString date = QStringLiteral("进货日期");
+    QString party = QStringLiteral("供应商名称");
+    QString posted = QStringLiteral("是否记帐");
+    QString ok = QStringLiteral("查询");
+    QString cancel = QStringLiteral("放弃");
+};
+
 struct DocumentKind {
     QString window;  // class and object name of the member window
     QString caption; // window caption
@@ -105,6 +115,7 @@ struct DocumentKind {
     QString reportTemplate;
     QList<QPair<QString, PrintSource>> printHeader;
     ImportRequest import;
+    QueryFrameText queryFrame;
 
     const DocumentHooks* hooks = nullptr;
 };

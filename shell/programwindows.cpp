@@ -3,6 +3,7 @@
 #include "accounts/account_windows.h"
 #include "documents/documentwindows.h"
 #include "masterdata/windows.h"
+#include "settings/settingswindows.h"
 #include "shell/shellwindows.h"
 
 namespace shell {
@@ -12,6 +13,7 @@ void registerProgramWindows()
     registerShellWindows();
     accounts::registerAccountWindows();
     masterdata::registerMasterDataWindows();
+    settings::registerSettingsWindows();
     documents::registerDocumentWindows();
 }
 

@@ -1,11 +1,15 @@
 // tovalin-scenario FILE...: runs scenario files (see SCENARIOS.md).
+#include "documents/txtform.h"
 #include "shell/programwindows.h"
 #include "testkit/reports.h"
 #include "testkit/scenario.h"
+#include "testkit/windows.h"
 
 #include "testkit/offscreen.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QStringEncoder>
 #include <QTextStream>
 #include <cstdio>
 
@@ -18,6 +22,21 @@ int main(int argc, char* argv[])
     shell::registerProgramWindows();
     // Libraries that add verbs register them here.
     testkit::registerReportVerbs();
+    // `scanner file "LINE" ...`: the next import's file dialog chooses a
+    // collector file of these lines (GBK, CR LF), written into the program
+    // folder; with no lines the dialog is cancelled.
+    testkit::registerScenarioVerb("scanner file", [](testkit::ScenarioContext& c, const QString& argument) {
+        const QStringList lines = testkit::splitArguments(argument);
+        QString path;
+        if (!lines.isEmpty()) {
+            path = c.fixture().programFolder() + QStringLiteral("/scanner.txt");
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly)) throw testkit::StepError("cannot write " + path);
+            QStringEncoder gbk("GB18030");
+            f.write(gbk.encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        }
+        documents::txtform::setFileChooser([path] { return path; });
+    });
 
     QStringList files = QApplication::arguments().mid(1);
     QTextStream out(stdout);

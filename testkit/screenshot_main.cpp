@@ -12,6 +12,7 @@
 #include "testkit/offscreen.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QMenu>
 #include <QPixmap>
 #include <QTest>
@@ -34,6 +35,12 @@ int main(int argc, char* argv[])
         demo.main().exec(QStringLiteral("INSERT INTO company_base (name, tel, fax, address) VALUES (?, ?, ?, ?)"),
                          {QStringLiteral("演示服饰有限公司"), QStringLiteral("020-12345678"), QString(),
                           QStringLiteral("广州市天河路1号")});
+        // A 13-character barcode: colour, size, style, year, with a few codes.
+        demo.setBarcodeStructure({{"barcodelen", 13}, {"sehao", 1}, {"sehaolen", 2}, {"chima", 3}, {"chimalen", 2},
+                                  {"type", 5}, {"typelen", 4}, {"year", 9}, {"yearlen", 2}});
+        demo.addCode(QStringLiteral("m_sehao"), QStringLiteral("01"), QStringLiteral("红"));
+        demo.addCode(QStringLiteral("m_sehao"), QStringLiteral("02"), QStringLiteral("藏青"));
+        demo.addCode(QStringLiteral("m_chima"), QStringLiteral("XL"), QStringLiteral("加大"));
         const QString name = args[1].section(u'.', 0, 0);
         const QString menuName = args[1].section(u'.', 1);
         QWidget* w = nullptr;
@@ -47,6 +54,12 @@ int main(int argc, char* argv[])
             w = testkit::openReportPreview(t[0], t.value(1, QStringLiteral("main")));
         } else {
             w = testkit::openWindow(name);
+            // Keys pressed after opening, so that the picture shows the window
+            // at work (the settings window shows the stored structure on "查看").
+            static const QHash<QString, QStringList> shownWith{
+                {QStringLiteral("config"), {QStringLiteral("Toolbar1"), QStringLiteral("look")}}};
+            if (const QStringList key = shownWith.value(name); !key.isEmpty())
+                testkit::click(testkit::toolbarKey(name, key[0], key[1]));
         }
         // WINDOW.MENU pictures one of the window's menus, opened.
         if (!menuName.isEmpty() && !args[1].startsWith(QLatin1String("report:"))) {

@@ -7,6 +7,7 @@
 #include "documents/txtform.h"
 #include "platform/db/database.h"
 #include "shell/module1.h"
+#include "shell/procedures.h"
 #include "testkit/fixture.h"
 
 #include <QFile>
@@ -184,6 +185,36 @@ TEST_F(ImportTest, FailureRollsBackAndIsReported)
     EXPECT_EQ(rowText("SELECT count(*) FROM cycg_input"), "0");
     ASSERT_EQ(fx.messages().texts().size(), 1);
     EXPECT_TRUE(fx.messages().texts().first().startsWith("导入失败"));
+}
+
+// An outgoing kind: every entered line holds its quantity as pending in the
+// company's stock counter, as the delivery does.
+class PendingHooks : public PurchaseHooks {
+public:
+    void lineEntered(db::Database& main, const QString& barcode, double qty) const override
+    {
+        vAddPendingQty(main, StockCounter::company_amount, barcode, QString::number(qty), QString());
+    }
+};
+
+TEST_F(ImportTest, OutgoingKindHoldsPendingQuantityAndTheHeadsParty)
+{
+    static const PendingHooks hooks;
+    DocumentKind outgoing = purchaseKind();
+    outgoing.hooks = &hooks;
+    outgoing.mergeKey = {"barcode", "idname"};
+    ImportKind kind = *findImportKind("companyin");
+    static DocumentKind* current = nullptr;
+    current = &outgoing;
+    kind.document = [] () -> const DocumentKind& { return *current; };
+
+    const qint64 no1 = purchase();
+    fx.main().run("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES ('123', '', 10, 1)");
+    ImportService svc(fx.main(), fx.product());
+    ASSERT_EQ(svc.run(kind, file("a,123\n\n"), no1).status, ImportResult::Status::Completed);
+    ASSERT_EQ(svc.run(kind, file("a,123\n"), no1).status, ImportResult::Status::Completed);
+    EXPECT_EQ(rowText("SELECT idname, amount1 FROM cycg_input"), "1|3");
+    EXPECT_EQ(rowText("SELECT amount1 FROM company_amount"), "4");
 }
 
 TEST_F(ImportTest, EmptyFileCompletes)

@@ -1,0 +1,268 @@
+// The scanned-file import of a 100,000-line collector file into one
+// purchase, and the purchase combined query over 200,000 lines, each
+// against the bare SQL that makes the same rows in one transaction
+// (statements prepared once, values bound, no layers). Every run happens
+// inside an outer transaction that is rolled back, so each iteration starts
+// from the same data; the figures leave out the final commit.
+//
+//   tovalin-bench-import-query [--benchmark_...]
+// prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/generator.h"
+#include "documents/collector_file.h"
+#include "documents/combined_query.h"
+#include "documents/document_service.h"
+#include "documents/import_kinds.h"
+#include "documents/purchase.h"
+#include "documents/query_form.h"
+#include "documents/txtform.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "shell/connections.h"
+#include "shell/module1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
+
+using namespace documents;
+
+namespace {
+
+constexpr int kFileLines = 100000;
+constexpr int kArticles = 10000;
+constexpr int kHeads = 2000;
+constexpr int kLinesPerHead = 100; // 200,000 purchase lines
+const QDate kToday(2026, 6, 1);
+
+struct World {
+    QTemporaryDir dir;
+    QString file;      // the collector file
+    qint64 target = 0; // the purchase the file is imported into
+
+    World()
+    {
+        shell::setProgramFolder(dir.path());
+        const auto files = db::createAccountSetFiles(dir.path(), "bench");
+        bench::Volume v;
+        v.articles = kArticles;
+        bench::generateMasterData(files.mainDb, files.productDb, 1, v);
+        shell::enterAccountSet("bench");
+        db::Database& main = shell::mainDb();
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode");
+
+        // The file: every barcode scanned ten times, as a named line, blank
+        // repeats and party lines, as the collectors write them.
+        QString text;
+        for (int i = 0; i < kFileLines; ++i) {
+            const QString b = barcodes[size_t((i / 10) % barcodes.size())].at(0).toString();
+            switch (i % 10) {
+            case 0: text += QStringLiteral("货架%1,%2\r\n").arg(i % 97).arg(b); break;
+            case 5: text += QStringLiteral("r,1,x,%1,\r\n").arg(b); break;
+            default: text += QStringLiteral("\r\n"); break;
+            }
+        }
+        file = dir.filePath("scan.txt");
+        QFile f(file);
+        f.open(QIODevice::WriteOnly);
+        QStringEncoder gbk("GB18030");
+        f.write(gbk.encode(text));
+        f.close();
+
+        DocumentService svc(main, shell::productDb(), purchaseKind());
+        db::Transaction tx(main);
+        target = svc.vNewDocument(kToday);
+        svc.setParty(target, "1|x");
+        // Half the barcodes already have a line in the target document.
+        for (int i = 0; i < kArticles; i += 2)
+            main.exec("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny) VALUES (?, ?, '1', 8, 1, 8)",
+                      {QString::number(target), barcodes[size_t(i)].at(0)});
+        // Heads over three months and four suppliers, half of them posted.
+        for (int h = 0; h < kHeads; ++h) {
+            const qint64 no1 = main.run("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)",
+                                        {QStringLiteral("GSJH%1").arg(h + 10, 5, 10, QLatin1Char('0')),
+                                         QStringLiteral("2026-0%1-%2").arg(3 + h % 3).arg(10 + h % 18),
+                                         QString::number(1 + h % 4), h % 2 ? QVariant(QStringLiteral("是")) : QVariant()})
+                                   .lastInsertId.toLongLong();
+            for (int l = 0; l < kLinesPerHead; ++l) {
+                const QVariant b = barcodes[size_t((h * kLinesPerHead + l) % barcodes.size())].at(0);
+                main.run("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny, m_huohao, m_sehao) "
+                         "VALUES (?, ?, ?, 10, 2, 20, 'x', 'c')",
+                         {QString::number(no1), b, QString::number(1 + h % 4)});
+            }
+        }
+        tx.commit();
+    }
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+// ---------------------------------------------------------------------------
+// The bare SQL
+
+QSqlQuery prepare(db::Database& db, const char* sql)
+{
+    QSqlQuery q(db.handle());
+    q.prepare(QString::fromUtf8(sql));
+    return q;
+}
+
+void run(QSqlQuery& q, const QVariantList& args)
+{
+    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+// The same rows as the import: scratch counts, then the document's lines.
+void bareImport(const QString& path, qint64 no1)
+{
+    db::Database& main = shell::mainDb();
+    db::Database& product = shell::productDb();
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QStringList lines = collectorLines(f.readAll());
+    QSqlQuery article = prepare(product, "SELECT Name, Price FROM bar WHERE Barcode = ?");
+    QSqlQuery clear = prepare(main, "DELETE FROM company_padian");
+    QSqlQuery scratch = prepare(main, "INSERT INTO company_padian (barcode, memo, amount) VALUES (?, ?, ?)");
+    QSqlQuery findLine = prepare(main, "SELECT rowid, price, amount1 FROM cycg_input WHERE no1 = ? AND barcode = ? LIMIT 1");
+    QSqlQuery setLine = prepare(main, "UPDATE cycg_input SET amount1 = ?, summoneny = ? WHERE rowid = ?");
+    QSqlQuery addLine = prepare(main, "INSERT INTO cycg_input (no1, barcode, idname, amount1, price, m_huohao, summoneny) "
+                                      "VALUES (?, ?, '1', ?, ?, ?, ?)");
+    run(clear, {});
+    CollectorParser parser;
+    QHash<QString, int> index;
+    std::vector<std::tuple<QString, QString, double>> counts;
+    for (const QString& line : lines) {
+        const CollectorReading r = parser.read(line);
+        if (auto it = index.find(r.barcode); it != index.end()) {
+            std::get<2>(counts[size_t(*it)]) += 1;
+            continue;
+        }
+        index.insert(r.barcode, int(counts.size()));
+        counts.emplace_back(r.barcode, r.remark, 1);
+    }
+    const QString no = QString::number(no1);
+    for (const auto& [barcode, memo, amount] : counts) run(scratch, {barcode, memo, amount});
+    for (const auto& [barcode, memo, amount] : counts) {
+        run(article, {barcode});
+        article.next();
+        const QString name = article.value(0).toString();
+        const double price = article.value(1).toString().toDouble();
+        article.finish();
+        run(findLine, {no, barcode});
+        if (findLine.next()) {
+            const QVariant rowid = findLine.value(0);
+            const double p = findLine.value(1).toDouble(), q = findLine.value(2).toDouble() + amount;
+            findLine.finish();
+            run(setLine, {q, p * q, rowid});
+        } else {
+            findLine.finish();
+            run(addLine, {no, barcode, amount, price, name, price * amount});
+        }
+    }
+}
+
+// The same work-table rows and totals as the combined query with blank
+// criteria and "全部": one statement joining heads, lines and suppliers.
+void bareQuery()
+{
+    db::Database& main = shell::mainDb();
+    QSqlQuery clear = prepare(main, "DELETE FROM cg_query");
+    QSqlQuery fill = prepare(main,
+                             "INSERT INTO cg_query SELECT l.*, h.date, coalesce(trim(s.name), '') FROM cycg_head h "
+                             "JOIN cycg_input l ON l.no1 = CAST(h.no1 AS TEXT) "
+                             "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER)");
+    QSqlQuery sums = prepare(main, "SELECT sum(amount1), sum(summoneny) FROM cg_query");
+    run(clear, {});
+    run(fill, {});
+    run(sums, {});
+    sums.next();
+    benchmark::DoNotOptimize(sums.value(0));
+}
+
+// ---------------------------------------------------------------------------
+
+double timedAndRolledBack(const std::function<void()>& work)
+{
+    db::Database& main = shell::mainDb();
+    db::Transaction outer(main);
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        db::Transaction tx(main);
+        work();
+        tx.commit();
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    outer.rollback();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare)
+{
+    double oursTotal = 0, bareTotal = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const double o = timedAndRolledBack(ours);
+        bareTotal += timedAndRolledBack(bare);
+        state.SetIterationTime(o);
+        oursTotal += o;
+        ++n;
+    }
+    state.counters["ours_ms"] = oursTotal / n * 1000;
+    state.counters["bare_ms"] = bareTotal / n * 1000;
+    state.counters["ratio"] = oursTotal / bareTotal;
+}
+
+void BM_ImportCollectorFile100000(benchmark::State& state)
+{
+    World& w = world();
+    ImportService svc(shell::mainDb(), shell::productDb());
+    const ImportKind& kind = *findImportKind("companyin");
+    compare(
+        state,
+        [&] {
+            if (svc.run(kind, w.file, w.target).status != ImportResult::Status::Completed)
+                throw std::runtime_error("import failed");
+        },
+        [&] { bareImport(w.file, w.target); });
+}
+
+void BM_CombinedQuery200000(benchmark::State& state)
+{
+    world();
+    CombinedQueryService svc(shell::mainDb(), purchaseQueryKind());
+    QueryCriteria all;
+    all.posted = QStringLiteral("全部");
+    compare(
+        state,
+        [&] {
+            svc.run(all);
+            benchmark::DoNotOptimize(svc.totals());
+        },
+        [] { bareQuery(); });
+}
+
+BENCHMARK(BM_ImportCollectorFile100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CombinedQuery200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shell::closeDatabases();
+    return 0;
+}

@@ -1,0 +1,67 @@
+// sql_frm: the query frame of the document window. It narrows the head
+// list to the heads of a number, a party (by part of its name), a date and
+// a posting state. The frame is part of the document design: every member
+// gets it, with the labels of its descriptor.
+#pragma once
+
+#include "documents/document_kind.h"
+#include "documents/document_types.h"
+
+#include <QGroupBox>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+
+namespace db {
+class Database;
+}
+
+namespace documents {
+
+struct HeadCriteria {
+    QString number{}; // table1 equals
+    QString date{};   // the date column equals (text "yyyy-mm-dd")
+    QString party{};  // part of the party's name
+    bool posted = false;
+};
+
+// The heads of the kind that meet the criteria, in the order of no1.
+std::vector<Head> vFilterHeads(db::Database& main, const DocumentKind& kind, const HeadCriteria& criteria);
+
+class sql_frm : public QGroupBox {
+    Q_OBJECT
+public:
+    sql_frm(const DocumentKind& kind, QWidget* parent);
+
+    // vOpenQueryFrame's part in the frame: shown, with its lists refilled
+    // (new values appended; the typed texts and the date stay).
+    void open();
+
+signals:
+    // "查询": the heads to show.
+    void filtered(const std::vector<documents::Head>& heads);
+    // Either button: the frame is hidden again.
+    void closed();
+
+public slots:
+    void sqlokcmd_Click();
+    void sqlcancelcmd_Click();
+
+private:
+    void resetFrame();
+
+    const DocumentKind& kind_;
+    QComboBox* nocom = nullptr;
+    QLineEdit* datesqltxt = nullptr;
+    QDateEdit* datesqltxt1 = nullptr;
+    QComboBox* salercom = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QPushButton* sqlokcmd = nullptr;
+    QPushButton* sqlcancelcmd = nullptr;
+};
+
+} // namespace documents

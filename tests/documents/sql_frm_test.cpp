@@ -1,0 +1,104 @@
+// The query frame of the document window: the head filter as one table,
+// and the frame in the purchase window (toolbar locked while it is open,
+// the boxes reset after either button).
+#include "documents/documentwindows.h"
+#include "documents/purchase.h"
+#include "documents/sql_frm.h"
+#include "platform/db/database.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+#include <QAction>
+
+using namespace documents;
+
+namespace {
+
+class HeadFilterTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        auto& db = fx.main();
+        for (const char* name : {"甲服饰", "乙服饰", "丁'记"})
+            db.run("INSERT INTO supplier_base (name) VALUES (?)", {QString::fromUtf8(name)});
+        const struct {
+            const char* number;
+            const char* date;
+            const char* supplier;
+            QVariant flag;
+        } heads[] = {{"GSJH00001", "2026-03-01", "1", QVariant()},
+                     {"GSJH00002", "2026-03-05", "2", QStringLiteral("是")},
+                     {"GSJH00003", "2026-03-05", "1", QStringLiteral("冲")},
+                     {"GSJH00004", "2026-03-05", "3", QVariant()}};
+        for (const auto& h : heads)
+            db.run("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)",
+                   {h.number, h.date, h.supplier, h.flag});
+    }
+    QStringList numbers(const HeadCriteria& c)
+    {
+        QStringList out;
+        for (const Head& h : vFilterHeads(fx.main(), purchaseKind(), c)) out << h.table1;
+        return out;
+    }
+};
+
+TEST_F(HeadFilterTest, CriteriaNarrowTheHeadList)
+{
+    const struct {
+        const char* what;
+        HeadCriteria c;
+        QStringList numbers;
+    } cases[] = {
+        {"blank, unposted", {}, {"GSJH00001", "GSJH00004"}},
+        {"posted takes 冲 too", {.posted = true}, {"GSJH00002", "GSJH00003"}},
+        {"number", {.number = " GSJH00004 "}, {"GSJH00004"}},
+        {"one day", {.date = "2026-03-05", .posted = true}, {"GSJH00002", "GSJH00003"}},
+        {"date without leading zeros", {.date = "2026-3-5", .posted = true}, {}},
+        {"supplier in one name", {.party = "甲"}, {"GSJH00001"}},
+        {"supplier in two names: dropped", {.party = "服饰"}, {"GSJH00001", "GSJH00004"}},
+        {"supplier in no name", {.party = "无此"}, {}},
+        {"quote matched literally", {.party = "丁'"}, {"GSJH00004"}},
+        {"% matched literally", {.party = "%"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(numbers(c.c), c.numbers);
+    }
+}
+
+TEST_F(HeadFilterTest, OnlySupplierOnFileFiltersABlankText)
+{
+    fx.main().run("DELETE FROM supplier_base WHERE supplier_id > 1");
+    EXPECT_EQ(numbers({}), QStringList{"GSJH00001"});
+}
+
+TEST_F(HeadFilterTest, FrameInThePurchaseWindow)
+{
+    registerDocumentWindows();
+    ASSERT_TRUE(testkit::openWindow("cycg_input_form"));
+    const QString w = "cycg_input_form";
+    auto key = [&](const char* k) { return testkit::toolbarKey(w, "toolbar", k); };
+    testkit::click(key("sql"));
+    for (const char* k : {"save", "add", "sql", "reflash", "exit"}) EXPECT_FALSE(key(k)->isEnabled()) << k;
+
+    testkit::set(testkit::control(w, "datesqltxt"), "2026-03-05");
+    testkit::set(testkit::control(w, "Check1"), "1");
+    testkit::click(testkit::control(w, "sqlokcmd"));
+    QObject* grid = testkit::control(w, "DBGrid1");
+    ASSERT_EQ(testkit::gridRows(grid), 2);
+    EXPECT_EQ(testkit::gridCell(grid, 2, 2), "GSJH00003");
+    EXPECT_FALSE(testkit::control(w, "sql_frm")->property("visible").toBool());
+    for (const char* k : {"add", "sql", "reflash", "jizhang", "exit"}) EXPECT_TRUE(key(k)->isEnabled()) << k;
+    EXPECT_FALSE(key("save")->isEnabled());
+
+    // Reopened: the check box is cleared, the date kept; 放弃 leaves the list.
+    testkit::click(key("sql"));
+    EXPECT_EQ(testkit::text(testkit::control(w, "Check1")), "");
+    EXPECT_EQ(testkit::text(testkit::control(w, "datesqltxt")), "2026-03-05");
+    testkit::click(testkit::control(w, "sqlcancelcmd"));
+    EXPECT_EQ(testkit::gridRows(grid), 2);
+    shell::unloadAllWindows();
+}
+
+} // namespace
