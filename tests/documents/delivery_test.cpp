@@ -4,6 +4,7 @@
 #include "documents/delivery.h"
 #include "documents/document_service.h"
 #include "documents/layouts.h"
+#include "documents/sql_frm.h"
 #include "documents/txtform.h"
 #include "platform/db/database.h"
 #include "shell/module1.h"
@@ -334,6 +335,33 @@ TEST_F(DeliveryTest, ImportedLinesCarryTheCounterAndHoldCompanyStock)
     svc.vPostDocument(doc, kToday);
     EXPECT_EQ(row("SELECT idname, amount1 FROM zhuangui_kc_body"), (QVariantList{"12", 3.0}));
     EXPECT_DOUBLE_EQ(pending(), 0);
+}
+
+TEST_F(DeliveryTest, QueryFrameFindsHeadsByNumberCounterDateAndState)
+{
+    fx.main().exec("INSERT INTO zhuangui_base (zhuangui_id, name) VALUES (14, '一号店')");
+    const qint64 first = delivery();                 // counter 12, unposted
+    const qint64 second = delivery("13|二号柜");      // counter 13, posted below
+    fx.main().exec("UPDATE zhuangui_head SET flag = '是', buydate = '2026-04-01' WHERE no1 = ?", {second});
+    const QString n1 = svc.head(first)->table1, n2 = svc.head(second)->table1;
+    const struct {
+        const char* what;
+        HeadCriteria c;
+        QStringList numbers;
+    } cases[] = {
+        {"blank: unposted", {}, {n1}},
+        {"posted", {.posted = true}, {n2}},
+        {"counter in one name", {.party = "二号柜", .posted = true}, {n2}},
+        {"counter in two names: dropped", {.party = "一号"}, {n1}},
+        {"counter in no name", {.party = "三号"}, {}},
+        {"number", {.number = n1}, {n1}},
+        {"date", {.date = "2026-04-01", .posted = true}, {n2}},
+    };
+    for (const auto& c : cases) {
+        QStringList got;
+        for (const Head& h : vFilterHeads(fx.main(), deliveryKind(), c.c)) got << h.table1;
+        EXPECT_EQ(got, c.numbers) << c.what;
+    }
 }
 
 } // namespace
