@@ -129,7 +129,8 @@ Totals CombinedQueryService::totals()
     Totals t;
     for (const auto& r : main_.rows(QStringLiteral("SELECT amount1, summoneny FROM %1").arg(kind_.workTable))) {
         t.quantity += numVal(r.at(0).toString().trimmed());
-        t.money += numVal(r.at(1).toString().trimmed());
+        const double money = numVal(r.at(1).toString().trimmed());
+        t.money += kind_.roundLineMoney ? roundHalfAway(money, 2) : money;
     }
     t.quantityText = fmtQty(t.quantity);
     t.moneyText = fmtMoney(t.money);

@@ -73,7 +73,11 @@ DocumentKind makeDeliveryKind()
                      {"Tel_out", PrintSource::CompanyTel},      {"Fax_out", PrintSource::HeadDate},
                      {"Address_out", PrintSource::CompanyAddress}, {"Company_in", PrintSource::PartyName},
                      {"Num", PrintSource::QuantityTotal},       {"Moneny", PrintSource::MoneyTotal}};
-    k.import = {QStringLiteral("zhuangui_padian"), QStringLiteral("zhuangui_body"), QStringLiteral("zhuanguiin")};
+    k.import = {QStringLiteral("zhuangui_padian"), QStringLiteral("zhuangui_body"), QStringLiteral("zhuanguiin"),
+                QStringLiteral("cmdpandian"), QStringLiteral("数据导入(&D)")};
+    k.queryFrame.party = QStringLiteral("专柜名称");
+    k.queryFrame.ok = QStringLiteral("查询(&S)");
+    k.queryFrame.cancel = QStringLiteral("放弃(&E)");
     k.hooks = &hooks;
     return k;
 }

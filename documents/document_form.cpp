@@ -272,8 +272,8 @@ QWidget* document_form::buildEntryFrame()
     connect(delLine, &QAction::triggered, this, &document_form::vDelColData);
     grid->addWidget(Toolbar1, 0, 0);
 
-    pandian = new QPushButton(QStringLiteral("数据导入"), Frame4);
-    pandian->setObjectName("pandian");
+    pandian = new QPushButton(kind_.import.buttonCaption, Frame4);
+    pandian->setObjectName(kind_.import.button);
     pandian->setToolTip(QStringLiteral("导入盘点器数据"));
     grid->addWidget(pandian, 1, 0);
     connect(pandian, &QPushButton::clicked, this, &document_form::pandian_Click);

@@ -69,6 +69,8 @@ struct ImportRequest {
     QString tempTable;
     QString lineTable;
     QString kind;
+    QString button = QStringLiteral("pandian"); // the import button's name and caption
+    QString buttonCaption = QStringLiteral("数据导入");
 };
 
 // The labels and buttons of the query frame sql_frm.

@@ -31,6 +31,7 @@ struct QueryKind {
     QString dateStamp;  // work-table column receiving the head's date
     QString partyStamp; // work-table column receiving the party's name
     bool partyStampIsId = false; // the stamp is the head's party id, not its name
+    bool roundLineMoney = false; // each line's amount enters the total rounded to cents
 
     enum class BarcodeMatch { BeginsWith, Equals } barcodeMatch = BarcodeMatch::BeginsWith;
     QString noHeadMessage;

@@ -26,6 +26,8 @@ QueryKind makeDeliveryQueryKind()
     // Each copied line carries its document's counter id.
     k.partyStamp = QStringLiteral("zhuangui_id");
     k.partyStampIsId = true;
+    // The total adds each line's amount as the grid shows it, to cents.
+    k.roundLineMoney = true;
     k.barcodeMatch = QueryKind::BarcodeMatch::BeginsWith;
     k.noHeadMessage = QStringLiteral("没有查询记录！");
     k.reportTemplate = QStringLiteral("sql.rpt");

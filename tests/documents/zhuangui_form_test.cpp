@@ -73,6 +73,7 @@ TEST_F(DeliveryWindowTest, DeliveryEnteredPostedPrintedAndReversed)
 {
     EXPECT_EQ(w->windowTitle(), "专柜进货");
     EXPECT_FALSE(find<QPushButton>("addbarcodecmd")->isVisible());
+    EXPECT_EQ(find<QPushButton>("cmdpandian")->text(), "数据导入(&D)");
     fx.messages().answerYes();
     click("toolbar", "add");
     EXPECT_EQ(fx.messages().last(), "确定要添加新的专柜进货单据号吗?");

@@ -40,7 +40,7 @@ protected:
             const char* size;
             double price, qty;
         } lines[] = {{"1", "A001", "L", 10, 2}, {"1", "B002", "M", 5, 1}, {"2", "A002", "L", 10, 3},
-                     {"3", "A002", "L", 10, -3}, {"4", "C003", "", 1.005, 1}};
+                     {"3", "A002", "L", 10, -3}, {"4", "C003", "", 0.125, 1}, {"4", "D004", "", 0.125, 1}};
         for (const auto& l : lines)
             db.run("INSERT INTO zhuangui_body (no1, barcode, idname, m_chima, price, discount, amount1, summoneny) "
                    "VALUES (?, ?, '', ?, ?, 1, ?, ?)",
@@ -62,7 +62,8 @@ TEST_F(DeliveryQueryTest, CriteriaSelectHeadsAndLines)
 {
     EXPECT_EQ(fx.main().columns("query_zhuangui"), layout::kDeliveryQuery);
     const QString a1 = "A001 2026-03-01 1 2", b1 = "B002 2026-03-01 1 1", a2 = "A002 2026-03-05 2 3",
-                  a2r = "A002 2026-03-05 2 -3", c4 = "C003 2026-03-10 3 1";
+                  a2r = "A002 2026-03-05 2 -3", c4 = "C003 2026-03-10 3 1",
+                  d4 = "D004 2026-03-10 3 1";
     auto all = [] {
         QueryCriteria c;
         c.posted = QStringLiteral("全部");
@@ -74,17 +75,17 @@ TEST_F(DeliveryQueryTest, CriteriaSelectHeadsAndLines)
         int heads;
         QStringList rows;
     } cases[] = {
-        {"blank and 全部", all(), 4, {a1, a2r, a2, b1, c4}},
+        {"blank and 全部", all(), 4, {a1, a2r, a2, b1, c4, d4}},
         {"已记帐 takes 冲 too", [] { QueryCriteria c; c.posted = "已记帐"; return c; }(), 2, {a2r, a2}},
-        {"未记帐", [] { QueryCriteria c; c.posted = "未记帐"; return c; }(), 2, {a1, b1, c4}},
-        {"from-date inclusive", [&] { auto c = all(); c.from = "2026-03-05"; return c; }(), 3, {a2r, a2, c4}},
+        {"未记帐", [] { QueryCriteria c; c.posted = "未记帐"; return c; }(), 2, {a1, b1, c4, d4}},
+        {"from-date inclusive", [&] { auto c = all(); c.from = "2026-03-05"; return c; }(), 3, {a2r, a2, c4, d4}},
         {"to-date inclusive", [&] { auto c = all(); c.to = "2026-03-05"; return c; }(), 3, {a1, a2r, a2, b1}},
         {"from after to", [&] { auto c = all(); c.from = "2026-03-06"; c.to = "2026-03-05"; return c; }(), 0, {}},
         {"barcode prefix", [&] { auto c = all(); c.barcode = "A00"; return c; }(), 4, {a1, a2r, a2}},
         {"size equals", [&] { auto c = all(); c.size = "L"; return c; }(), 4, {a1, a2r, a2}},
-        {"number equals", [&] { auto c = all(); c.number = "ZGJH00004"; return c; }(), 1, {c4}},
+        {"number equals", [&] { auto c = all(); c.number = "ZGJH00004"; return c; }(), 1, {c4, d4}},
         {"counter in one name", [&] { auto c = all(); c.party = "东区"; return c; }(), 1, {a1, b1}},
-        {"counter in two names: dropped", [&] { auto c = all(); c.party = "专柜"; return c; }(), 4, {a1, a2r, a2, b1, c4}},
+        {"counter in two names: dropped", [&] { auto c = all(); c.party = "专柜"; return c; }(), 4, {a1, a2r, a2, b1, c4, d4}},
         {"counter in no name", [&] { auto c = all(); c.party = "北"; return c; }(), 0, {}},
     };
     CombinedQueryService svc(fx.main(), deliveryQueryKind());
@@ -93,6 +94,11 @@ TEST_F(DeliveryQueryTest, CriteriaSelectHeadsAndLines)
         EXPECT_EQ(svc.run(c.criteria), c.heads);
         EXPECT_EQ(work(), c.rows);
     }
+    // Each line's amount counts rounded to cents: 0.13 + 0.13, not 0.25.
+    QueryCriteria fourth = all();
+    fourth.number = "ZGJH00004";
+    svc.run(fourth);
+    EXPECT_EQ(svc.totals().moneyText, "￥0.26");
     // With no counter at all every run finds nothing.
     fx.main().exec("DELETE FROM zhuangui_base");
     EXPECT_EQ(svc.run(all()), 0);
