@@ -56,6 +56,20 @@ QString CombinedQueryService::vGetPartyName(const QString& id)
     return name;
 }
 
+QStringList CombinedQueryService::partyPanelValues(const QString& id)
+{
+    QStringList fields, values;
+    for (const auto& f : kind_.partyPanel) fields << f.field, values << QString();
+    bool ok = false;
+    const double n = id.trimmed().toDouble(&ok);
+    if (!ok || fields.isEmpty()) return values;
+    const auto r = main_.first(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(fields.join(u','), kind_.partyTable, kind_.partyKey), {n});
+    if (!r) return values;
+    for (int i = 0; i < fields.size(); ++i) values[i] = r->value(i).toString().trimmed();
+    return values;
+}
+
 int CombinedQueryService::run(const QueryCriteria& typed)
 {
     const QueryCriteria c = typed.trimmed();

@@ -39,6 +39,9 @@ public:
     QString partyCondition(const QString& text);
     // vGetPartyName: the party's name by id taken as a number, or "".
     QString vGetPartyName(const QString& id);
+    // The party panel's values of the party with this id (taken as a
+    // number), one per panel field; empty texts when there is none.
+    QStringList partyPanelValues(const QString& id);
 
     // Empties and refills report_body (the work table by barcode) and
     // report_head (the stored criteria and the shown totals), whole or not.

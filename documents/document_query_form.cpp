@@ -187,6 +187,20 @@ void document_query_form::buildWindow()
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->verticalHeader()->setVisible(false);
     right->addWidget(DBGrid1, 1);
+    if (!kind_.partyPanel.isEmpty()) {
+        auto* panel = new QGroupBox(this);
+        panel->setObjectName("party_panel");
+        auto* rows = new QFormLayout(panel);
+        for (const auto& f : kind_.partyPanel) {
+            auto* box = new QLineEdit(panel);
+            box->setObjectName(f.box);
+            box->setReadOnly(true);
+            rows->addRow(f.caption, box);
+            partyBoxes << box;
+        }
+        right->addWidget(panel);
+        connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { vResultGridRowChanged(); });
+    }
 
     auto* Frame2 = new QFrame(this);
     Frame2->setObjectName("Frame2");
@@ -336,6 +350,9 @@ void document_query_form::vShowWorkTable(bool byBarcode)
 {
     QStringList fields;
     for (const auto& c : kind_.grid) fields << c.field;
+    // The panel finds the party of a line by its stamp, kept with the row.
+    const bool panel = !kind_.partyPanel.isEmpty();
+    if (panel) fields << kind_.partyStamp;
     std::vector<QVariantList> rows;
     try {
         rows = shell::mainDb().rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
@@ -343,10 +360,39 @@ void document_query_form::vShowWorkTable(bool byBarcode)
                                              byBarcode ? QStringLiteral("barcode ASC") : QStringLiteral("no1")));
     } catch (const db::DbError&) {
     }
+    const QSignalBlocker block(DBGrid1);
     DBGrid1->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < kind_.grid.size(); ++c)
-            DBGrid1->setItem(r, c, new QTableWidgetItem(cellText(rows[size_t(r)].at(c), kind_.grid[c].format)));
+        for (int c = 0; c < kind_.grid.size(); ++c) {
+            auto* item = new QTableWidgetItem(cellText(rows[size_t(r)].at(c), kind_.grid[c].format));
+            if (panel && c == 0) item->setData(Qt::UserRole, rows[size_t(r)].at(kind_.grid.size()));
+            DBGrid1->setItem(r, c, item);
+        }
+    if (panel) {
+        // The first line's party, or none for an empty result.
+        if (!rows.empty()) DBGrid1->setCurrentCell(0, 0);
+        vRefreshPartyPanel(rows.empty() ? QString() : rows.front().at(kind_.grid.size()).toString().trimmed());
+    }
+}
+
+void document_query_form::vResultGridRowChanged()
+{
+    const int row = DBGrid1->currentRow();
+    if (row < 0 || !DBGrid1->item(row, 0)) return;
+    // A line without a party leaves the panel as it is.
+    const QString id = DBGrid1->item(row, 0)->data(Qt::UserRole).toString().trimmed();
+    if (!id.isEmpty()) vRefreshPartyPanel(id);
+}
+
+void document_query_form::vRefreshPartyPanel(const QString& id)
+{
+    QStringList values;
+    try {
+        values = svc_->partyPanelValues(id);
+    } catch (const db::DbError&) {
+        return;
+    }
+    for (int i = 0; i < partyBoxes.size() && i < values.size(); ++i) partyBoxes[i]->setText(values[i]);
 }
 
 void document_query_form::vShowCombinedQueryTotals()

@@ -51,6 +51,8 @@ private:
     void vShowWorkTable(bool byBarcode);
     void vFillList(QComboBox* box, const QStringList& values);
     QueryCriteria typedCriteria() const;
+    void vResultGridRowChanged();
+    void vRefreshPartyPanel(const QString& id);
 
     const QueryKind& kind_;
     std::unique_ptr<CombinedQueryService> svc_;
@@ -72,6 +74,7 @@ private:
     QLabel* MonenyLab = nullptr;
     QLabel* amountlab = nullptr;
     QToolBar* Toolbar2 = nullptr;
+    QList<QLineEdit*> partyBoxes; // the party panel, when the member has one
     report::ReportControl Report1;
 };
 

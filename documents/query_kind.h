@@ -42,6 +42,13 @@ struct QueryKind {
     QString partyLabel;  // "供应商"
 
     QList<GridColumn> grid; // result grid: caption, field, format, segment
+
+    // The party panel beside the grid: boxes showing the party of the
+    // current line (found by the party stamp, which then holds its id).
+    struct PanelField {
+        QString box, field, caption;
+    };
+    QList<PanelField> partyPanel; // empty = the member has none
 };
 
 } // namespace documents

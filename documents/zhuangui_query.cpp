@@ -50,6 +50,10 @@ QueryKind makeDeliveryQueryKind()
               {"amount1", QStringLiteral("数量"), F::Quantity},
               {"summoneny", QStringLiteral("小计"), F::Money},
               {"buydate", QStringLiteral("购买日期")}};
+    k.partyPanel = {{"zhuanguiidtxt", "zhuangui_id", QStringLiteral("专柜编号")},
+                    {"zhuanguinametxt", "name", QStringLiteral("专柜名称")},
+                    {"zhuanguiteletxt", "tele", QStringLiteral("联系电话")},
+                    {"zhuanguiaddrtxt", "address", QStringLiteral("专柜地址")}};
     return k;
 }
 

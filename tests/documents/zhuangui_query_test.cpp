@@ -11,6 +11,8 @@
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
+#include <QTableWidget>
+
 using namespace documents;
 
 namespace {
@@ -115,10 +117,25 @@ TEST_F(DeliveryQueryTest, WindowTotalsAndPrint)
     EXPECT_EQ(testkit::gridRows(testkit::control("zhuangui_query", "DBGrid1")), 3);
     EXPECT_EQ(testkit::text(testkit::control("zhuangui_query", "amountlab")), "2");
     EXPECT_EQ(testkit::text(testkit::control("zhuangui_query", "MonenyLab")), "￥20.00");
+    // The party panel shows the counter of the current line.
+    fx.main().exec("UPDATE zhuangui_base SET tele = '021-1', address = '东街1号' WHERE zhuangui_id = 1");
+    auto panel = [] {
+        QStringList out;
+        for (const char* box : {"zhuanguiidtxt", "zhuanguinametxt", "zhuanguiteletxt", "zhuanguiaddrtxt"})
+            out << testkit::text(testkit::control("zhuangui_query", box));
+        return out.join(u'/');
+    };
+    testkit::click(testkit::toolbarKey("zhuangui_query", "Toolbar2", "sql"));
+    EXPECT_EQ(panel(), "1/东区专柜/021-1/东街1号");
+    qobject_cast<QTableWidget*>(testkit::control("zhuangui_query", "DBGrid1"))->setCurrentCell(2, 0);
+    EXPECT_EQ(panel(), "2/西区专柜//");
     testkit::click(testkit::toolbarKey("zhuangui_query", "Toolbar2", "print"));
     EXPECT_EQ(fx.main().value("SELECT fax_out || '/' || Num || '/' || Moneny FROM report_head").toString(),
               "A00/2/￥20.00");
     EXPECT_TRUE(report::lastReport().text.contains("A001"));
+    testkit::set(testkit::control("zhuangui_query", "barcodecom"), "Z");
+    testkit::click(testkit::toolbarKey("zhuangui_query", "Toolbar2", "sql"));
+    EXPECT_EQ(panel(), "///");
     shell::unloadAllWindows();
 }
 
