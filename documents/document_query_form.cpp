@@ -342,6 +342,15 @@ void document_query_form::vRunCombinedQuery()
     }
     stored_ = c;
     if (DBGrid1->rowCount() > 0) DBGrid1->setFocus();
+    if (kind_.endMessageOnlyWhenEmpty) {
+        if (DBGrid1->rowCount() > 0) {
+            vAgentStopAndPlay(QStringLiteral("restpose"));
+            return;
+        }
+        vAgentStopAndPlay(QStringLiteral("decline"));
+        msgbox::info(QStringLiteral("查询结束！"));
+        return;
+    }
     vAgentStopAndPlay(QStringLiteral("restpose"));
     msgbox::info(QStringLiteral("查询结束！"));
 }

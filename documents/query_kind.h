@@ -35,6 +35,9 @@ struct QueryKind {
 
     enum class BarcodeMatch { BeginsWith, Equals } barcodeMatch = BarcodeMatch::BeginsWith;
     QString noHeadMessage;
+    // "查询结束！" only when the run found heads but no line (with the
+    // gesture "decline"); a run with lines ends without a message.
+    bool endMessageOnlyWhenEmpty = false;
     QString reportTemplate; // "" = the member does not print
 
     QString numberLabel; // "进货单号"

@@ -30,6 +30,7 @@ QueryKind makeDeliveryQueryKind()
     k.roundLineMoney = true;
     k.barcodeMatch = QueryKind::BarcodeMatch::BeginsWith;
     k.noHeadMessage = QStringLiteral("没有查询记录！");
+    k.endMessageOnlyWhenEmpty = true;
     k.reportTemplate = QStringLiteral("sql.rpt");
     k.numberLabel = QStringLiteral("进货单号");
     k.dateLabel = QStringLiteral("进货日期");

@@ -114,6 +114,7 @@ TEST_F(DeliveryQueryTest, WindowTotalsAndPrint)
     EXPECT_EQ(w->windowTitle(), "专柜进货记录查询");
     testkit::set(testkit::control("zhuangui_query", "barcodecom"), "A00");
     testkit::click(testkit::toolbarKey("zhuangui_query", "Toolbar2", "sql"));
+    EXPECT_TRUE(fx.messages().texts().isEmpty()); // lines found: no message
     EXPECT_EQ(testkit::gridRows(testkit::control("zhuangui_query", "DBGrid1")), 3);
     EXPECT_EQ(testkit::text(testkit::control("zhuangui_query", "amountlab")), "2");
     EXPECT_EQ(testkit::text(testkit::control("zhuangui_query", "MonenyLab")), "￥20.00");
@@ -135,6 +136,7 @@ TEST_F(DeliveryQueryTest, WindowTotalsAndPrint)
     EXPECT_TRUE(report::lastReport().text.contains("A001"));
     testkit::set(testkit::control("zhuangui_query", "barcodecom"), "Z");
     testkit::click(testkit::toolbarKey("zhuangui_query", "Toolbar2", "sql"));
+    EXPECT_EQ(fx.messages().last(), "查询结束！"); // heads, but no line
     EXPECT_EQ(panel(), "///");
     shell::unloadAllWindows();
 }
