@@ -8,9 +8,11 @@
 #include "platform/db/database.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
+#include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 
 #include <QFile>
+#include <QWidget>
 #include <QStringEncoder>
 
 using namespace documents;
@@ -224,3 +226,45 @@ TEST_F(ImportTest, EmptyFileCompletes)
 }
 
 } // namespace
+
+namespace {
+
+// A calling window that notes how many boxes had been shown when the
+// import called it back.
+class CallingWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CallingWindow(msgbox::Script& script) : script_(script) {}
+    int boxesAtCallback = -1;
+public slots:
+    void cmdrefash_Click() { boxesAtCallback = int(script_.shown().size()); }
+    void Command1_Click() { boxesAtCallback = int(script_.shown().size()); }
+
+private:
+    msgbox::Script& script_;
+};
+
+TEST_F(ImportTest, DocumentKindsCallBackBeforeTheClosingMessageOthersAfter)
+{
+    const struct {
+        const char* kind;
+        const char* window;
+        int boxesAtCallback;
+    } cases[] = {{"companyin", "cycg_input_form", 0}, {"companypandian", "company_kc_form", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        fx.messages().clear();
+        auto* w = new CallingWindow(fx.messages());
+        shell::registerWindow(c.window, [w] { return w; });
+        ASSERT_EQ(shell::openWindow(c.window), w);
+        importInto(c.kind, purchase(), file("a,123\n"));
+        EXPECT_EQ(w->boxesAtCallback, c.boxesAtCallback);
+        EXPECT_EQ(fx.messages().texts(), QStringList{"导入完毕！"});
+        shell::unloadAllWindows();
+        shell::unregisterWindow(c.window);
+    }
+}
+
+} // namespace
+
+#include "import_test.moc"
