@@ -244,22 +244,31 @@ private:
     msgbox::Script& script_;
 };
 
-TEST_F(ImportTest, DocumentKindsCallBackBeforeTheClosingMessageOthersAfter)
+TEST_F(ImportTest, CallerIsCalledBackInItsOrder)
 {
     const struct {
         const char* kind;
         const char* window;
+        bool fail;
         int boxesAtCallback;
-    } cases[] = {{"companyin", "cycg_input_form", 0}, {"companypandian", "company_kc_form", 1}};
+        const char* message;
+    } cases[] = {{"companyin", "cycg_input_form", false, 0, "导入完毕！"},
+                 {"companypandian", "company_kc_form", false, 1, "导入完毕！"},
+                 // A failed import is reported, then the caller shows the data as it is.
+                 {"companyin", "cycg_input_form", true, 1, "导入失败，没有导入任何数据！"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         fx.messages().clear();
         auto* w = new CallingWindow(fx.messages());
         shell::registerWindow(c.window, [w] { return w; });
         ASSERT_EQ(shell::openWindow(c.window), w);
-        importInto(c.kind, purchase(), file("a,123\n"));
+        const qint64 no1 = purchase();
+        if (c.fail) fx.main().failAfter(2);
+        importInto(c.kind, no1, file("a,123\n"));
+        fx.main().failAfter(-1);
         EXPECT_EQ(w->boxesAtCallback, c.boxesAtCallback);
-        EXPECT_EQ(fx.messages().texts(), QStringList{"导入完毕！"});
+        ASSERT_EQ(fx.messages().texts().size(), 1);
+        EXPECT_TRUE(fx.messages().texts().first().startsWith(QString::fromUtf8(c.message)));
         shell::unloadAllWindows();
         shell::unregisterWindow(c.window);
     }
