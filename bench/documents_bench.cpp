@@ -7,6 +7,7 @@
 //
 //   tovalin-bench-documents [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/compare.h"
 #include "bench/generator.h"
 #include "documents/delivery.h"
 #include "documents/document_service.h"
@@ -323,42 +324,7 @@ void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1)
 
 // ---------------------------------------------------------------------------
 
-double timedAndRolledBack(const std::function<void()>& work)
-{
-    db::Database& main = shell::mainDb();
-    db::Transaction outer(main);
-    const auto t0 = std::chrono::steady_clock::now();
-    {
-        db::Transaction tx(main);
-        work();
-        tx.commit();
-    }
-    const auto t1 = std::chrono::steady_clock::now();
-    outer.rollback();
-    return std::chrono::duration<double>(t1 - t0).count();
-}
-
-void report(benchmark::State& state, double ours, double bare, int n)
-{
-    state.counters["ours_ms"] = ours / n * 1000;
-    state.counters["bare_ms"] = bare / n * 1000;
-    state.counters["ratio"] = ours / bare;
-}
-
-// Times our operation and the bare SQL alternately, each from the same data.
-void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare)
-{
-    double oursTotal = 0, bareTotal = 0;
-    int n = 0;
-    for (auto _ : state) {
-        const double o = timedAndRolledBack(ours);
-        bareTotal += timedAndRolledBack(bare);
-        state.SetIterationTime(o);
-        oursTotal += o;
-        ++n;
-    }
-    report(state, oursTotal, bareTotal, n);
-}
+using bench::compare;
 
 void BM_PostPurchase10000(benchmark::State& state)
 {

@@ -7,6 +7,7 @@
 //
 //   tovalin-bench-import-query [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/compare.h"
 #include "bench/generator.h"
 #include "documents/collector_file.h"
 #include "documents/combined_query.h"
@@ -192,36 +193,7 @@ void bareQuery()
 
 // ---------------------------------------------------------------------------
 
-double timedAndRolledBack(const std::function<void()>& work)
-{
-    db::Database& main = shell::mainDb();
-    db::Transaction outer(main);
-    const auto t0 = std::chrono::steady_clock::now();
-    {
-        db::Transaction tx(main);
-        work();
-        tx.commit();
-    }
-    const auto t1 = std::chrono::steady_clock::now();
-    outer.rollback();
-    return std::chrono::duration<double>(t1 - t0).count();
-}
-
-void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare)
-{
-    double oursTotal = 0, bareTotal = 0;
-    int n = 0;
-    for (auto _ : state) {
-        const double o = timedAndRolledBack(ours);
-        bareTotal += timedAndRolledBack(bare);
-        state.SetIterationTime(o);
-        oursTotal += o;
-        ++n;
-    }
-    state.counters["ours_ms"] = oursTotal / n * 1000;
-    state.counters["bare_ms"] = bareTotal / n * 1000;
-    state.counters["ratio"] = oursTotal / bareTotal;
-}
+using bench::compare;
 
 void BM_ImportCollectorFile100000(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 #include "documents/document_form.h"
 
 #include "documents/document_hooks.h"
+#include "documents/segments.h"
 #include "documents/sql_frm.h"
 #include "documents/txtform.h"
 #include "platform/db/database.h"
@@ -66,33 +67,6 @@ QString cellText(const QVariant& v, GridColumn::Format format)
     case GridColumn::Format::Text: break;
     }
     return v.toString();
-}
-
-qint16 segmentStart(Segment s)
-{
-    const Module1& m = module1();
-    switch (s) {
-    case Segment::Year: return m.gYearStart;
-    case Segment::Month: return m.gMonthStart;
-    case Segment::Type: return m.gTypeStart;
-    case Segment::Ling: return m.gLingStart;
-    case Segment::Sehao: return m.gSehaoStart;
-    case Segment::Chima: return m.gChimaStart;
-    case Segment::Define1: return m.gDefine1Start;
-    case Segment::Define2: return m.gDefine2Start;
-    case Segment::Define3: return m.gDefine3Start;
-    case Segment::None: break;
-    }
-    return 1;
-}
-
-QString customName(Segment s)
-{
-    const Module1& m = module1();
-    if (s == Segment::Define1) return m.gDefine1Name;
-    if (s == Segment::Define2) return m.gDefine2Name;
-    if (s == Segment::Define3) return m.gDefine3Name;
-    return {};
 }
 
 QTableWidget* makeGrid(const QString& name, const QList<GridColumn>& columns, QWidget* parent)
@@ -548,24 +522,7 @@ void document_form::vFillPartyCombo()
     Combo_id->setCurrentIndex(-1);
 }
 
-void document_form::vSetupSegmentColumns()
-{
-    try {
-        vLoadBarcodeStructure(shell::mainDb());
-    } catch (const db::DbError&) {
-        return;
-    }
-    // A column is hidden once and stays hidden until the window is reopened.
-    for (int c = 0; c < kind_.lineGrid.size(); ++c) {
-        const Segment s = kind_.lineGrid[c].segment;
-        if (s == Segment::None) continue;
-        if (segmentStart(s) == 0) {
-            DBGrid->setColumnHidden(c, true);
-        } else if (s == Segment::Define1 || s == Segment::Define2 || s == Segment::Define3) {
-            DBGrid->setHorizontalHeaderItem(c, new QTableWidgetItem(customName(s)));
-        }
-    }
-}
+void document_form::vSetupSegmentColumns() { documents::vSetupSegmentColumns(DBGrid, kind_.lineGrid); }
 
 void document_form::vClearEntryBoxes()
 {

@@ -1,5 +1,6 @@
 #include "documents/document_query_form.h"
 
+#include "documents/segments.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
@@ -45,35 +46,6 @@ QString cellText(const QVariant& v, GridColumn::Format format)
     case GridColumn::Format::Text: break;
     }
     return v.toString();
-}
-
-// The start of a segment in the loaded barcode structure (1 for columns
-// that are no segment), and the user's name of a custom segment.
-int segmentStart(Segment s)
-{
-    const Module1& m = module1();
-    switch (s) {
-    case Segment::Year: return m.gYearStart;
-    case Segment::Month: return m.gMonthStart;
-    case Segment::Type: return m.gTypeStart;
-    case Segment::Ling: return m.gLingStart;
-    case Segment::Sehao: return m.gSehaoStart;
-    case Segment::Chima: return m.gChimaStart;
-    case Segment::Define1: return m.gDefine1Start;
-    case Segment::Define2: return m.gDefine2Start;
-    case Segment::Define3: return m.gDefine3Start;
-    case Segment::None: break;
-    }
-    return 1;
-}
-
-QString customName(Segment s)
-{
-    const Module1& m = module1();
-    if (s == Segment::Define1) return m.gDefine1Name;
-    if (s == Segment::Define2) return m.gDefine2Name;
-    if (s == Segment::Define3) return m.gDefine3Name;
-    return {};
 }
 
 QComboBox* criterionBox(const QString& name, QWidget* parent)
@@ -276,23 +248,7 @@ void document_query_form::vFillList(QComboBox* box, const QStringList& values)
     box->setEditText(typed);
 }
 
-void document_query_form::vSetupSegmentColumns()
-{
-    try {
-        vLoadBarcodeStructure(shell::mainDb());
-    } catch (const db::DbError&) {
-        return;
-    }
-    // A column is hidden once and stays hidden while the window is open.
-    for (int c = 0; c < kind_.grid.size(); ++c) {
-        const Segment s = kind_.grid[c].segment;
-        if (s == Segment::None) continue;
-        if (segmentStart(s) == 0)
-            DBGrid1->setColumnHidden(c, true);
-        else if (s == Segment::Define1 || s == Segment::Define2 || s == Segment::Define3)
-            DBGrid1->setHorizontalHeaderItem(c, new QTableWidgetItem(customName(s)));
-    }
-}
+void document_query_form::vSetupSegmentColumns() { documents::vSetupSegmentColumns(DBGrid1, kind_.grid); }
 
 void document_query_form::Toolbar2_ButtonClick(const QString& key)
 {

@@ -2,6 +2,7 @@
 
 #include "documents/document_hooks.h"
 #include "documents/layouts.h"
+#include "documents/segments.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
@@ -18,26 +19,6 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 
 // A value the user or a stored row gives as an empty text is stored as Null.
 QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
-
-// The attribute columns filled from barcode segments, in the order of
-// entry, with the structure's start and length of each.
-struct SegmentColumn {
-    const char* column;
-    CodeTable table;
-    qint16 BarcodeStructure::*start;
-    qint16 BarcodeStructure::*length;
-};
-const SegmentColumn kSegments[] = {
-    {"m_chima", CodeTable::m_chima, &BarcodeStructure::gChimaStart, &BarcodeStructure::gChimaLen},
-    {"m_sehao", CodeTable::m_sehao, &BarcodeStructure::gSehaoStart, &BarcodeStructure::gSehaoLen},
-    {"m_type", CodeTable::m_type, &BarcodeStructure::gTypeStart, &BarcodeStructure::gTypeLen},
-    {"m_ling", CodeTable::m_ling, &BarcodeStructure::gLingStart, &BarcodeStructure::gLingLen},
-    {"m_year", CodeTable::m_year, &BarcodeStructure::gYearStart, &BarcodeStructure::gYearLen},
-    {"m_month", CodeTable::m_month, &BarcodeStructure::gMonthStart, &BarcodeStructure::gMonthLen},
-    {"m_define1", CodeTable::m_define1, &BarcodeStructure::gDefine1Start, &BarcodeStructure::gDefine1Len},
-    {"m_define2", CodeTable::m_define2, &BarcodeStructure::gDefine2Start, &BarcodeStructure::gDefine2Len},
-    {"m_define3", CodeTable::m_define3, &BarcodeStructure::gDefine3Start, &BarcodeStructure::gDefine3Len},
-};
 
 } // namespace
 
@@ -312,7 +293,7 @@ void DocumentService::writeSegments(qint64 rowid, const QString& barcode)
     const Module1& m = module1();
     QStringList sets{QStringLiteral("m_huohao = ?")};
     QVariantList values{vFindNameFromBarcode(product_, barcode).trimmed()};
-    for (const auto& s : kSegments) {
+    for (const auto& s : segmentColumns()) {
         if (m.*s.start == 0) continue;
         sets << QStringLiteral("%1 = ?").arg(QLatin1String(s.column));
         values << vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed();

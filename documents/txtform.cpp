@@ -3,6 +3,7 @@
 #include "documents/collector_file.h"
 #include "documents/document_hooks.h"
 #include "documents/document_kind.h"
+#include "documents/segments.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
@@ -20,25 +21,6 @@
 namespace documents {
 
 namespace {
-
-struct SegmentColumn {
-    const char* column;
-    CodeTable table;
-    qint16 BarcodeStructure::*start;
-    qint16 BarcodeStructure::*length;
-};
-// The order in which a new line's segment columns are filled.
-const SegmentColumn kSegments[] = {
-    {"m_chima", CodeTable::m_chima, &BarcodeStructure::gChimaStart, &BarcodeStructure::gChimaLen},
-    {"m_sehao", CodeTable::m_sehao, &BarcodeStructure::gSehaoStart, &BarcodeStructure::gSehaoLen},
-    {"m_type", CodeTable::m_type, &BarcodeStructure::gTypeStart, &BarcodeStructure::gTypeLen},
-    {"m_ling", CodeTable::m_ling, &BarcodeStructure::gLingStart, &BarcodeStructure::gLingLen},
-    {"m_year", CodeTable::m_year, &BarcodeStructure::gYearStart, &BarcodeStructure::gYearLen},
-    {"m_month", CodeTable::m_month, &BarcodeStructure::gMonthStart, &BarcodeStructure::gMonthLen},
-    {"m_define1", CodeTable::m_define1, &BarcodeStructure::gDefine1Start, &BarcodeStructure::gDefine1Len},
-    {"m_define2", CodeTable::m_define2, &BarcodeStructure::gDefine2Start, &BarcodeStructure::gDefine2Len},
-    {"m_define3", CodeTable::m_define3, &BarcodeStructure::gDefine3Start, &BarcodeStructure::gDefine3Len},
-};
 
 // Barcodes compare without regard to case, as the tables do.
 QString key(const QString& barcode) { return barcode.toCaseFolded(); }
@@ -226,7 +208,7 @@ void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
             if (kind.xPrice) cols << "x_price", values << a.price;
             if (kind.discount) cols << "discount", values << 1;
             cols << "m_huohao", values << a.name;
-            for (const auto& s : kSegments) {
+            for (const auto& s : segmentColumns()) {
                 if (m.*s.start == 0) continue;
                 cols << QLatin1String(s.column);
                 values << vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed();

@@ -8,9 +8,11 @@
 #include "platform/db/database.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
+#include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 
 #include <QFile>
+#include <QWidget>
 #include <QStringEncoder>
 
 using namespace documents;
@@ -224,3 +226,54 @@ TEST_F(ImportTest, EmptyFileCompletes)
 }
 
 } // namespace
+
+namespace {
+
+// A calling window that notes how many boxes had been shown when the
+// import called it back.
+class CallingWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CallingWindow(msgbox::Script& script) : script_(script) {}
+    int boxesAtCallback = -1;
+public slots:
+    void cmdrefash_Click() { boxesAtCallback = int(script_.shown().size()); }
+    void Command1_Click() { boxesAtCallback = int(script_.shown().size()); }
+
+private:
+    msgbox::Script& script_;
+};
+
+TEST_F(ImportTest, CallerIsCalledBackInItsOrder)
+{
+    const struct {
+        const char* kind;
+        const char* window;
+        bool fail;
+        int boxesAtCallback;
+        const char* message;
+    } cases[] = {{"companyin", "cycg_input_form", false, 0, "导入完毕！"},
+                 {"companypandian", "company_kc_form", false, 1, "导入完毕！"},
+                 // A failed import is reported, then the caller shows the data as it is.
+                 {"companyin", "cycg_input_form", true, 1, "导入失败，没有导入任何数据！"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        fx.messages().clear();
+        auto* w = new CallingWindow(fx.messages());
+        shell::registerWindow(c.window, [w] { return w; });
+        ASSERT_EQ(shell::openWindow(c.window), w);
+        const qint64 no1 = purchase();
+        if (c.fail) fx.main().failAfter(2);
+        importInto(c.kind, no1, file("a,123\n"));
+        fx.main().failAfter(-1);
+        EXPECT_EQ(w->boxesAtCallback, c.boxesAtCallback);
+        ASSERT_EQ(fx.messages().texts().size(), 1);
+        EXPECT_TRUE(fx.messages().texts().first().startsWith(QString::fromUtf8(c.message)));
+        shell::unloadAllWindows();
+        shell::unregisterWindow(c.window);
+    }
+}
+
+} // namespace
+
+#include "import_test.moc"

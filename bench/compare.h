@@ -1,0 +1,48 @@
+// Timing our operation against the bare SQL for the same rows. Each run
+// happens inside an outer transaction that is rolled back afterwards, so
+// every iteration starts from the same data; the figures therefore leave
+// out the final commit. A benchmark reports ours_ms, bare_ms and ratio.
+#pragma once
+
+#include "platform/db/database.h"
+#include "shell/connections.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <functional>
+
+namespace bench {
+
+inline double timedAndRolledBack(const std::function<void()>& work)
+{
+    db::Database& main = shell::mainDb();
+    db::Transaction outer(main);
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        db::Transaction tx(main);
+        work();
+        tx.commit();
+    }
+    const auto t1 = std::chrono::steady_clock::now();
+    outer.rollback();
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// Times our operation and the bare SQL alternately, each from the same data.
+inline void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare)
+{
+    double oursTotal = 0, bareTotal = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const double o = timedAndRolledBack(ours);
+        bareTotal += timedAndRolledBack(bare);
+        state.SetIterationTime(o);
+        oursTotal += o;
+        ++n;
+    }
+    state.counters["ours_ms"] = oursTotal / n * 1000;
+    state.counters["bare_ms"] = bareTotal / n * 1000;
+    state.counters["ratio"] = oursTotal / bareTotal;
+}
+
+} // namespace bench

@@ -1,0 +1,71 @@
+#include "documents/segments.h"
+
+#include "platform/db/database.h"
+#include "shell/connections.h"
+
+#include <QTableWidget>
+
+namespace documents {
+
+const QList<SegmentColumn>& segmentColumns()
+{
+    using B = BarcodeStructure;
+    static const QList<SegmentColumn> columns{
+        {"m_chima", CodeTable::m_chima, &B::gChimaStart, &B::gChimaLen},
+        {"m_sehao", CodeTable::m_sehao, &B::gSehaoStart, &B::gSehaoLen},
+        {"m_type", CodeTable::m_type, &B::gTypeStart, &B::gTypeLen},
+        {"m_ling", CodeTable::m_ling, &B::gLingStart, &B::gLingLen},
+        {"m_year", CodeTable::m_year, &B::gYearStart, &B::gYearLen},
+        {"m_month", CodeTable::m_month, &B::gMonthStart, &B::gMonthLen},
+        {"m_define1", CodeTable::m_define1, &B::gDefine1Start, &B::gDefine1Len},
+        {"m_define2", CodeTable::m_define2, &B::gDefine2Start, &B::gDefine2Len},
+        {"m_define3", CodeTable::m_define3, &B::gDefine3Start, &B::gDefine3Len},
+    };
+    return columns;
+}
+
+int segmentStart(Segment s)
+{
+    const Module1& m = module1();
+    switch (s) {
+    case Segment::Year: return m.gYearStart;
+    case Segment::Month: return m.gMonthStart;
+    case Segment::Type: return m.gTypeStart;
+    case Segment::Ling: return m.gLingStart;
+    case Segment::Sehao: return m.gSehaoStart;
+    case Segment::Chima: return m.gChimaStart;
+    case Segment::Define1: return m.gDefine1Start;
+    case Segment::Define2: return m.gDefine2Start;
+    case Segment::Define3: return m.gDefine3Start;
+    case Segment::None: break;
+    }
+    return 1;
+}
+
+QString customName(Segment s)
+{
+    const Module1& m = module1();
+    if (s == Segment::Define1) return m.gDefine1Name;
+    if (s == Segment::Define2) return m.gDefine2Name;
+    if (s == Segment::Define3) return m.gDefine3Name;
+    return {};
+}
+
+void vSetupSegmentColumns(QTableWidget* grid, const QList<GridColumn>& columns)
+{
+    try {
+        vLoadBarcodeStructure(shell::mainDb());
+    } catch (const db::DbError&) {
+        return;
+    }
+    for (int c = 0; c < columns.size(); ++c) {
+        const Segment s = columns[c].segment;
+        if (s == Segment::None) continue;
+        if (segmentStart(s) == 0)
+            grid->setColumnHidden(c, true);
+        else if (s == Segment::Define1 || s == Segment::Define2 || s == Segment::Define3)
+            grid->setHorizontalHeaderItem(c, new QTableWidgetItem(customName(s)));
+    }
+}
+
+} // namespace documents

@@ -1,0 +1,38 @@
+// The barcode segments as the document windows use them: the attribute
+// columns a line's segments fill, and the grid columns hidden while a
+// segment is not used. One place for every window and for the import.
+#pragma once
+
+#include "documents/document_kind.h"
+#include "shell/module1.h"
+#include "shell/procedures.h"
+
+#include <QList>
+
+class QTableWidget;
+
+namespace documents {
+
+// An attribute column filled from a barcode segment, with the structure's
+// start and length of that segment.
+struct SegmentColumn {
+    const char* column;
+    CodeTable table;
+    qint16 BarcodeStructure::*start;
+    qint16 BarcodeStructure::*length;
+};
+// In the order lines are filled: m_chima, m_sehao, m_type, m_ling, m_year,
+// m_month, m_define1..3.
+const QList<SegmentColumn>& segmentColumns();
+
+// The loaded structure's start of a grid column's segment (1 for a column
+// that is no segment) and the user's name of a custom segment.
+int segmentStart(Segment s);
+QString customName(Segment s);
+
+// vSetupSegmentColumns on a grid: loads the structure, hides the columns of
+// unused segments (never showing one again while the window is open) and
+// names the custom ones. A structure that cannot be read changes nothing.
+void vSetupSegmentColumns(QTableWidget* grid, const QList<GridColumn>& columns);
+
+} // namespace documents
