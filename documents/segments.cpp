@@ -7,6 +7,21 @@
 
 namespace documents {
 
+const QList<GridColumn>& segmentGridColumns()
+{
+    using F = GridColumn::Format;
+    static const QList<GridColumn> columns{{"m_year", QStringLiteral("年份"), F::Text, Segment::Year},
+                                           {"m_month", QStringLiteral("季节"), F::Text, Segment::Month},
+                                           {"m_type", QStringLiteral("款式"), F::Text, Segment::Type},
+                                           {"m_ling", QStringLiteral("领"), F::Text, Segment::Ling},
+                                           {"m_sehao", QStringLiteral("色号"), F::Text, Segment::Sehao},
+                                           {"m_chima", QStringLiteral("尺码"), F::Text, Segment::Chima},
+                                           {"m_define1", QStringLiteral("自定义1"), F::Text, Segment::Define1},
+                                           {"m_define2", QStringLiteral("自定义2"), F::Text, Segment::Define2},
+                                           {"m_define3", QStringLiteral("自定义3"), F::Text, Segment::Define3}};
+    return columns;
+}
+
 const QList<SegmentColumn>& segmentColumns()
 {
     using B = BarcodeStructure;

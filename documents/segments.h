@@ -25,6 +25,10 @@ struct SegmentColumn {
 // m_month, m_define1..3.
 const QList<SegmentColumn>& segmentColumns();
 
+// The nine segment columns of a line grid, in grid order (year, season,
+// style, collar, colour, size, custom 1..3), each hidden while unused.
+const QList<GridColumn>& segmentGridColumns();
+
 // The loaded structure's start of a grid column's segment (1 for a column
 // that is no segment) and the user's name of a custom segment.
 int segmentStart(Segment s);

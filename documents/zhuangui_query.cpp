@@ -1,6 +1,7 @@
 #include "documents/zhuangui_query.h"
 
 #include "documents/layouts.h"
+#include "documents/segments.h"
 
 namespace documents {
 
@@ -35,22 +36,13 @@ QueryKind makeDeliveryQueryKind()
     k.numberLabel = QStringLiteral("进货单号");
     k.dateLabel = QStringLiteral("进货日期");
     k.partyLabel = QStringLiteral("专柜");
-    k.grid = {{"barcode", QStringLiteral("条码")},
-              {"m_huohao", QStringLiteral("名称")},
-              {"m_year", QStringLiteral("年份"), F::Text, Segment::Year},
-              {"m_month", QStringLiteral("季节"), F::Text, Segment::Month},
-              {"m_type", QStringLiteral("款式"), F::Text, Segment::Type},
-              {"m_ling", QStringLiteral("领"), F::Text, Segment::Ling},
-              {"m_sehao", QStringLiteral("色号"), F::Text, Segment::Sehao},
-              {"m_chima", QStringLiteral("尺码"), F::Text, Segment::Chima},
-              {"m_define1", QStringLiteral("自定义1"), F::Text, Segment::Define1},
-              {"m_define2", QStringLiteral("自定义2"), F::Text, Segment::Define2},
-              {"m_define3", QStringLiteral("自定义3"), F::Text, Segment::Define3},
-              {"price", QStringLiteral("价格"), F::Money},
-              {"discount", QStringLiteral("扣率"), F::Percent},
-              {"amount1", QStringLiteral("数量"), F::Quantity},
-              {"summoneny", QStringLiteral("小计"), F::Money},
-              {"buydate", QStringLiteral("购买日期")}};
+    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
+             segmentGridColumns() +
+             QList<GridColumn>{{"price", QStringLiteral("价格"), F::Money},
+                               {"discount", QStringLiteral("扣率"), F::Percent},
+                               {"amount1", QStringLiteral("数量"), F::Quantity},
+                               {"summoneny", QStringLiteral("小计"), F::Money},
+                               {"buydate", QStringLiteral("购买日期")}};
     k.partyPanel = {{"zhuanguiidtxt", "zhuangui_id", QStringLiteral("专柜编号")},
                     {"zhuanguinametxt", "name", QStringLiteral("专柜名称")},
                     {"zhuanguiteletxt", "tele", QStringLiteral("联系电话")},
