@@ -1,6 +1,7 @@
 #include "documents/purchase.h"
 
 #include "documents/layouts.h"
+#include "documents/segments.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
 #include "shell/procedures.h"
@@ -41,20 +42,11 @@ DocumentKind makePurchaseKind()
                   {"date", QStringLiteral("进货日期")},
                   {"saler_id", QStringLiteral("供应商编号")}};
     k.lineGridCaption = QStringLiteral("相应进货单数据明细");
-    k.lineGrid = {{"barcode", QStringLiteral("条码")},
-                  {"m_huohao", QStringLiteral("名称")},
-                  {"m_year", QStringLiteral("年份"), F::Text, Segment::Year},
-                  {"m_month", QStringLiteral("季节"), F::Text, Segment::Month},
-                  {"m_type", QStringLiteral("款式"), F::Text, Segment::Type},
-                  {"m_ling", QStringLiteral("领"), F::Text, Segment::Ling},
-                  {"m_sehao", QStringLiteral("色号"), F::Text, Segment::Sehao},
-                  {"m_chima", QStringLiteral("尺码"), F::Text, Segment::Chima},
-                  {"m_define1", QStringLiteral("自定义1"), F::Text, Segment::Define1},
-                  {"m_define2", QStringLiteral("自定义2"), F::Text, Segment::Define2},
-                  {"m_define3", QStringLiteral("自定义3"), F::Text, Segment::Define3},
-                  {"price", QStringLiteral("单价"), F::Price},
-                  {"amount1", QStringLiteral("进货数量"), F::Quantity},
-                  {"summoneny", QStringLiteral("小计金额"), F::Money}};
+    k.lineGrid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
+                 segmentGridColumns() +
+                 QList<GridColumn>{{"price", QStringLiteral("单价"), F::Price},
+                                   {"amount1", QStringLiteral("进货数量"), F::Quantity},
+                                   {"summoneny", QStringLiteral("小计金额"), F::Money}};
     k.rowDeleteCode = 1;
     k.reportTemplate = QStringLiteral("incompany.rpt");
     // The supplier is not printed; the document date goes into fax_out.
