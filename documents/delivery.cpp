@@ -252,14 +252,13 @@ void DeliveryHooks::postLine(BookingContext& ctx, const Line& line) const
         ctx.main.run(QStringLiteral("UPDATE zhuangui_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?"),
                       {amount, line.price * amount, row->first});
     } else {
-        // The counter's first row of the barcode is a copy of the line.
-        const QString cols = layout::kDeliveryLine.join(u',');
-        auto q = ctx.main.run(
-            QStringLiteral("INSERT INTO zhuangui_kc_body (%1) SELECT %1 FROM zhuangui_body WHERE rowid = ?").arg(cols),
-            {line.rowid});
-        if (q.rowsAffected == 1)
-            ctx.main.run(QStringLiteral("UPDATE zhuangui_kc_body SET idname = ? WHERE rowid = ?"),
-                          {counter, q.lastInsertId});
+        // The counter's first row of the barcode is a copy of the line, on
+        // the counter it was booked for.
+        QStringList values = layout::kDeliveryLine;
+        values.replace(values.indexOf(QStringLiteral("idname")), QStringLiteral("?"));
+        ctx.main.run(QStringLiteral("INSERT INTO zhuangui_kc_body (%1) SELECT %2 FROM zhuangui_body WHERE rowid = ?")
+                          .arg(layout::kDeliveryLine.join(u','), values.join(u',')),
+                      {counter, line.rowid});
     }
     moveCompanyStock(ctx, QStringLiteral("zhuangui_body"), line, line.amount1);
 }
