@@ -13,6 +13,7 @@ namespace {
 using F = GridColumn::Format;
 
 const QString kCompanyStockRefused = QStringLiteral("公司库存不足！");
+const QString kNoCompanyStock = QStringLiteral("公司没有库存！不能进货！");
 
 DocumentKind makeDeliveryKind()
 {
@@ -186,10 +187,13 @@ double vGetBarcodeCost(db::Database& main, db::Database& product, const QString&
 // ---------------------------------------------------------------------------
 // Line entry
 
-QString DeliveryHooks::checkBarcode(db::Database& product, const QString& barcode) const
+Guard DeliveryHooks::checkBarcode(db::Database& main, db::Database& product, const QString& barcode) const
 {
-    if (product.first(QStringLiteral("SELECT 1 FROM bar WHERE Barcode = ?"), {barcode})) return {};
-    return QStringLiteral("此条码没有建挡,你需要先输入此条码的相关信息");
+    if (!product.first(QStringLiteral("SELECT 1 FROM bar WHERE Barcode = ?"), {barcode}))
+        return Guard::refuse(QStringLiteral("此条码没有建挡,你需要先输入此条码的相关信息"), msgbox::Icon::Warning);
+    // Without company stock nothing else of the line matters.
+    if (vGetSourceStock(main, barcode) == 0) return Guard::refuse(kNoCompanyStock);
+    return Guard::ok();
 }
 
 QString DeliveryHooks::checkLine(db::Database& main, const QString& party, const QString& barcode, double qty,
@@ -197,7 +201,7 @@ QString DeliveryHooks::checkLine(db::Database& main, const QString& party, const
 {
     // The stock is read again at confirmation, not taken from the look-up.
     const double stock = vGetSourceStock(main, barcode);
-    if (stock == 0) return QStringLiteral("公司没有库存！不能进货！");
+    if (stock == 0) return kNoCompanyStock;
     if (vGetUnpostedQuantity(main, barcode, party) + qty - oldQty > stock) return kCompanyStockRefused;
     return {};
 }

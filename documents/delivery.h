@@ -26,7 +26,7 @@ double vGetBarcodeCost(db::Database& main, db::Database& product, const QString&
 
 class DeliveryHooks : public DocumentHooks {
 public:
-    QString checkBarcode(db::Database& product, const QString& barcode) const override;
+    Guard checkBarcode(db::Database& main, db::Database& product, const QString& barcode) const override;
     QString checkLine(db::Database& main, const QString& party, const QString& barcode, double qty,
                       double oldQty) const override;
     QString entryQuestion(db::Database& main, const QString& barcode, double qty, double oldQty) const override;

@@ -35,10 +35,14 @@ public:
     {
         return {};
     }
-    // Refusal of a barcode that the member cannot book ("" = accepted); the
-    // confirmation looks the barcode up again rather than trusting the
-    // look-up made when the box was left.
-    virtual QString checkBarcode(db::Database& product, const QString& barcode) const { return {}; }
+    // Refusal of a barcode that the member cannot book ("" = accepted),
+    // tested before the price and the quantity; the confirmation looks the
+    // barcode up again rather than trusting the look-up made when the box
+    // was left.
+    virtual Guard checkBarcode(db::Database& main, db::Database& product, const QString& barcode) const
+    {
+        return Guard::ok();
+    }
     // A Yes/No question asked before the line is written ("" = none): the
     // entry may push the pending quantity over the stock.
     virtual QString entryQuestion(db::Database& main, const QString& barcode, double qty, double oldQty) const

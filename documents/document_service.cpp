@@ -253,8 +253,7 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
 {
     if (e.party.trimmed().isEmpty()) return Guard::refuse(kind_.messages.lineNoParty);
     if (e.barcode.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("未选条码"));
-    if (const QString r = kind_.hooks->checkBarcode(product_, e.barcode.trimmed()); !r.isEmpty())
-        return Guard::refuse(r, msgbox::Icon::Warning);
+    if (const Guard g = kind_.hooks->checkBarcode(main_, product_, e.barcode.trimmed()); !g.pass) return g;
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
     if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
     if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return Guard::refuse(QStringLiteral("数量未输！"));

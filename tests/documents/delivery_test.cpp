@@ -96,6 +96,8 @@ TEST_F(DeliveryTest, LineEntryTestsCompanyStockAndTheCounterUnpostedQuantity)
         EXPECT_EQ(g.pass, c.refusal.isEmpty()) << c.barcode << " " << c.qty;
         EXPECT_EQ(g.text, c.refusal) << c.barcode << " " << c.qty;
     }
+    // No stock is said before a missing price.
+    EXPECT_EQ(svc.checkEntry({kCounter, "D2", "", "1"}, doc).text, "公司没有库存！不能进货！");
     // Another counter's unposted lines do not count for this one.
     const qint64 third = delivery("13|二号柜");
     EXPECT_TRUE(svc.checkEntry({"13|二号柜", "D1", "20", "10"}, third).pass);
