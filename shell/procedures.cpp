@@ -142,8 +142,25 @@ QString vFindSegmentMemo(db::Database& main, const QString& barcode, CodeTable t
 // Stock counters
 
 namespace {
+// The row a counter procedure works on: the first of the barcode and, when
+// a party id is given, of that party.
+struct CounterRowChoice {
+    QString where; // "barcode = ? [AND idname = ?]"
+    QVariantList args;
+};
+
+CounterRowChoice counterRow(const QString& barcode, const QString& partyId)
+{
+    CounterRowChoice c{QStringLiteral("barcode = ?"), {barcode.trimmed()}};
+    const QString party = partyId.trimmed();
+    if (!party.isEmpty()) {
+        c.where += QStringLiteral(" AND idname = ?");
+        c.args << party;
+    }
+    return c;
+}
+
 struct CounterRow {
-    qint64 rowid;
     double amountkc;
     double amount1;
 };
@@ -151,71 +168,60 @@ struct CounterRow {
 std::optional<CounterRow> findCounterRow(db::Database& main, StockCounter table, const QString& barcode,
                                          const QString& partyId)
 {
-    const QString party = partyId.trimmed();
-    QString sql = QStringLiteral("SELECT rowid, amountkc, amount1 FROM %1 WHERE barcode = ?").arg(stockCounterName(table));
-    QVariantList args{barcode.trimmed()};
-    if (!party.isEmpty()) {
-        sql += QStringLiteral(" AND idname = ?");
-        args << party;
-    }
-    sql += QStringLiteral(" ORDER BY rowid LIMIT 1");
-    const auto r = main.first(sql, args);
+    const CounterRowChoice c = counterRow(barcode, partyId);
+    const auto r = main.first(QStringLiteral("SELECT amountkc, amount1 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
+                                  .arg(stockCounterName(table), c.where),
+                              c.args);
     if (!r) return std::nullopt;
-    return CounterRow{r->value(0).toLongLong(), numVal(r->value(1).toString()), numVal(r->value(2).toString())};
+    return CounterRow{numVal(r->value(0).toString()), numVal(r->value(1).toString())};
 }
 
-void writeCounterRow(db::Database& main, StockCounter table, const CounterRow& row)
+// Adds to the chosen row's counters in one statement, reading what is stored
+// by its leading number as everywhere else; returns whether a row was there.
+bool addToCounterRow(db::Database& main, StockCounter table, const QString& barcode, const QString& partyId,
+                     double stockDelta, double pendingDelta)
 {
-    main.run(QStringLiteral("UPDATE %1 SET amountkc = ?, amount1 = ? WHERE rowid = ?").arg(stockCounterName(table)),
-              {row.amountkc, row.amount1, row.rowid});
-}
-
-template <typename Change>
-void changeCounter(db::Database& main, StockCounter table, const QString& barcode, const QString& partyId,
-                   Change change)
-{
-    db::Transaction tx(main);
-    if (auto row = findCounterRow(main, table, barcode, partyId)) {
-        change(*row);
-        writeCounterRow(main, table, *row);
-    }
-    tx.commit();
+    const QString t = stockCounterName(table);
+    const CounterRowChoice c = counterRow(barcode, partyId);
+    QVariantList args{stockDelta, pendingDelta};
+    args << c.args;
+    return main
+               .run(QStringLiteral("UPDATE %1 SET amountkc = ifnull(CAST(amountkc AS REAL), 0) + ?, "
+                                   "amount1 = ifnull(CAST(amount1 AS REAL), 0) + ? "
+                                   "WHERE rowid = (SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1)")
+                        .arg(t, c.where),
+                    args)
+               .rowsAffected > 0;
 }
 } // namespace
 
 void vAddPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
                     const QString& partyId)
 {
-    changeCounter(main, table, barcode, partyId, [&](CounterRow& r) { r.amount1 += numVal(qty); });
+    addToCounterRow(main, table, barcode, partyId, 0, numVal(qty));
 }
 
 void vSubPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
                     const QString& partyId)
 {
-    changeCounter(main, table, barcode, partyId, [&](CounterRow& r) { r.amount1 -= numVal(qty); });
+    addToCounterRow(main, table, barcode, partyId, 0, -numVal(qty));
 }
 
 void vSubStockAndPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
                             const QString& partyId)
 {
-    changeCounter(main, table, barcode, partyId, [&](CounterRow& r) {
-        r.amountkc -= numVal(qty);
-        r.amount1 -= numVal(qty);
-    });
+    addToCounterRow(main, table, barcode, partyId, -numVal(qty), -numVal(qty));
 }
 
 void vAddStockQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
                   const QString& partyId)
 {
-    db::Transaction tx(main);
-    if (!findCounterRow(main, table, barcode, partyId)) {
-        const QString party = partyId.trimmed();
-        main.run(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, 0, 0)")
-                      .arg(stockCounterName(table)),
-                  {barcode.trimmed(), party.isEmpty() ? QVariant() : QVariant(party)});
-    }
-    changeCounter(main, table, barcode, partyId, [&](CounterRow& r) { r.amountkc += numVal(qty); });
-    tx.commit();
+    if (addToCounterRow(main, table, barcode, partyId, numVal(qty), 0)) return;
+    // No row yet: the new row starts at 0 and 0 and takes the quantity at once.
+    const QString party = partyId.trimmed();
+    main.run(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, 0)")
+                 .arg(stockCounterName(table)),
+             {barcode.trimmed(), party.isEmpty() ? QVariant() : QVariant(party), numVal(qty) + 0.0});
 }
 
 bool bStockWouldGoNegative(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,

@@ -162,6 +162,17 @@ TEST_F(TovalinTest, StockCounterProcedures)
     }
 }
 
+TEST_F(TovalinTest, StockCountersReadStoredTextByItsLeadingNumber)
+{
+    // Counters written by older sets or by hand may hold text or Null.
+    fx.main().exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES ('B1', NULL, '7 pcs', '3abc')");
+    fx.main().exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES ('B2', NULL, NULL, '')");
+    vAddPendingQty(fx.main(), StockCounter::company_amount, "B1", "2", "");
+    vSubStockAndPendingQty(fx.main(), StockCounter::company_amount, "B2", "1", "");
+    EXPECT_EQ(dump(fx.main(), "company_amount"), "B1/NULL:7/5 B2/NULL:-1/-1");
+    EXPECT_TRUE(bStockWouldGoNegative(fx.main(), StockCounter::company_amount, "B1", "3", "7", ""));
+}
+
 TEST_F(TovalinTest, StockWouldGoNegativeAtItsBoundary)
 {
     seed(fx.main(), "company_amount", {{"B1", QVariant(), 9, 2}});
