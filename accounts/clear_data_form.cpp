@@ -1,4 +1,5 @@
 #include "accounts/clear_data_form.h"
+#include "accounts/dialog_parts.h"
 
 #include "accounts/guarded.h"
 #include "accounts/clear_data.h"
@@ -20,17 +21,6 @@
 #include <QVBoxLayout>
 
 namespace accounts {
-
-namespace {
-QLineEdit* passwordBox(QWidget* parent, const char* name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setEchoMode(QLineEdit::Password);
-    e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    return e;
-}
-} // namespace
 
 ClearDataForm::ClearDataForm(QWidget* parent) : DependentWindow(parent)
 {

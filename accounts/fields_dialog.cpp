@@ -1,4 +1,5 @@
 #include "accounts/fields_dialog.h"
+#include "accounts/dialog_parts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -17,23 +18,12 @@ FieldsDialog::FieldsDialog(const char* objectName, const QString& title, const s
     setAttribute(Qt::WA_DeleteOnClose);
     auto* form = new QFormLayout;
     for (const Field& f : fields) {
-        auto* e = new QLineEdit(this);
+        QLineEdit* e = f.masked ? passwordBox(this, f.name) : new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(f.name));
-        if (f.masked) {
-            e->setEchoMode(QLineEdit::Password);
-            e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-        }
         form->addRow(f.label, e);
     }
-    auto* ok = new QPushButton(QStringLiteral("确定(&Q)"), this);
-    ok->setObjectName(QStringLiteral("cmdok"));
+    const auto [ok, cancel, buttons] = okCancelRow(this);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&E)"), this);
-    cancel->setObjectName(QStringLiteral("cmdcancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

@@ -1,4 +1,5 @@
 #include "accounts/login_window.h"
+#include "accounts/dialog_parts.h"
 
 #include "accounts/guarded.h"
 #include "accounts/login.h"
@@ -22,22 +23,12 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("用户登录 - %1").arg(module1().gSetName));
     userid_ = new QLineEdit(this);
     userid_->setObjectName(QStringLiteral("userid"));
-    passtxt_ = new QLineEdit(this);
-    passtxt_->setObjectName(QStringLiteral("passtxt"));
-    passtxt_->setEchoMode(QLineEdit::Password);
-    passtxt_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    auto* ok = new QPushButton(QStringLiteral("确定(&Q)"), this);
-    ok->setObjectName(QStringLiteral("cmdok"));
-    auto* cancel = new QPushButton(QStringLiteral("取消(&E)"), this);
-    cancel->setObjectName(QStringLiteral("cmdcancel"));
+    passtxt_ = passwordBox(this, "passtxt");
+    const auto [ok, cancel, buttons] = okCancelRow(this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("用户ID"), userid_);
     form->addRow(QStringLiteral("密码"), passtxt_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

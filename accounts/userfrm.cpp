@@ -1,4 +1,5 @@
 #include "accounts/userfrm.h"
+#include "accounts/dialog_parts.h"
 
 #include "accounts/guarded.h"
 #include "accounts/users_page_link.h"
@@ -20,12 +21,9 @@ namespace accounts {
 namespace {
 QLineEdit* box(QWidget* parent, const char* name, bool masked)
 {
+    if (masked) return passwordBox(parent, name);
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    if (masked) {
-        e->setEchoMode(QLineEdit::Password);
-        e->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    }
     return e;
 }
 } // namespace
@@ -43,10 +41,7 @@ userfrm::userfrm(QWidget* parent) : DependentWindow(parent)
     usergroup_->addItems({kAdminGroup, kOperatorGroup});
     usergroup_->setCurrentIndex(-1);
 
-    auto* ok = new QPushButton(QStringLiteral("确定(&Q)"), this);
-    ok->setObjectName(QStringLiteral("cmdok"));
-    auto* cancel = new QPushButton(QStringLiteral("取消(&E)"), this);
-    cancel->setObjectName(QStringLiteral("cmdcancel"));
+    const auto [ok, cancel, buttons] = okCancelRow(this);
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("用户ID"), userid_);
@@ -54,10 +49,6 @@ userfrm::userfrm(QWidget* parent) : DependentWindow(parent)
     form->addRow(QStringLiteral("密码"), password_);
     form->addRow(QStringLiteral("确认密码"), password2_);
     form->addRow(QStringLiteral("用户组"), usergroup_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);

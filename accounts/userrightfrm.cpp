@@ -1,4 +1,5 @@
 #include "accounts/userrightfrm.h"
+#include "accounts/dialog_parts.h"
 
 #include "accounts/guarded.h"
 #include "accounts/users.h"
@@ -26,14 +27,7 @@ userrightfrm::userrightfrm(QWidget* parent) : DependentWindow(parent)
         boxes_[i]->setObjectName(QString::fromLatin1(kRights[i].column));
         grid->addWidget(boxes_[i], int(i / 3), int(i % 3));
     }
-    auto* ok = new QPushButton(QStringLiteral("确定(&Q)"), this);
-    ok->setObjectName(QStringLiteral("cmdok"));
-    auto* cancel = new QPushButton(QStringLiteral("取消(&E)"), this);
-    cancel->setObjectName(QStringLiteral("cmdcancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    const auto [ok, cancel, buttons] = okCancelRow(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);

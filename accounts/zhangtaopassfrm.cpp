@@ -1,4 +1,5 @@
 #include "accounts/zhangtaopassfrm.h"
+#include "accounts/dialog_parts.h"
 
 #include "accounts/guarded.h"
 #include "accounts/users.h"
@@ -22,22 +23,12 @@ zhangtaopassfrm::zhangtaopassfrm(QWidget* parent) : DependentWindow(parent)
     setObjectName(QStringLiteral("zhangtaopassfrm"));
     setWindowTitle(QStringLiteral("请输入权限密码..."));
 
-    passtxt_ = new QLineEdit(this);
-    passtxt_->setObjectName(QStringLiteral("passtxt"));
-    passtxt_->setEchoMode(QLineEdit::Password);
-    passtxt_->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    auto* ok = new QPushButton(QStringLiteral("确定(&Q)"), this);
-    ok->setObjectName(QStringLiteral("cmdok"));
-    auto* cancel = new QPushButton(QStringLiteral("取消(&E)"), this);
-    cancel->setObjectName(QStringLiteral("cmdcancel"));
+    passtxt_ = passwordBox(this, "passtxt");
+    const auto [ok, cancel, buttons] = okCancelRow(this);
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("密码："), this));
     row->addWidget(passtxt_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addLayout(buttons);
