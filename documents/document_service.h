@@ -30,7 +30,7 @@ struct LineEntry {
     QString barcode;
     QString price;
     QString quantity;
-    QString discount; // the discount box, for kinds whose lines keep one
+    QString discount = {}; // the discount box, for kinds whose lines keep one
 };
 
 // The header values a print takes from outside the document.

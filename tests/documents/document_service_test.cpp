@@ -226,7 +226,7 @@ TEST_F(DocumentServiceTest, PrintFillsTheScratchTablesInBarcodeOrder)
     EXPECT_EQ(t.moneyText, "￥3,006.00");
     fx.main().exec("INSERT INTO report_body (barcode) VALUES ('old print')");
 
-    svc.fillPrintTables(no1, t, {"本公司", "010-1", "010-2"});
+    svc.fillPrintTables(no1, t, {"本公司", "010-1", "010-2", ""});
     const auto body = fx.main().rows("SELECT barcode, m_huohao, price, amount1, summoneny FROM report_body");
     ASSERT_EQ(body.size(), 3u);
     EXPECT_EQ(body[0][0].toString(), "A1");
