@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "shell/connections.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
@@ -43,6 +44,19 @@ inline void compare(benchmark::State& state, const std::function<void()>& ours, 
     state.counters["ours_ms"] = oursTotal / n * 1000;
     state.counters["bare_ms"] = bareTotal / n * 1000;
     state.counters["ratio"] = oursTotal / bareTotal;
+}
+
+// main() of a benchmark program: an offscreen application (the services
+// expect one; nothing is drawn), then every benchmark asked for.
+inline int runBenchmarks(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shell::closeDatabases();
+    return 0;
 }
 
 } // namespace bench
