@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
@@ -315,17 +316,14 @@ QWidget* document_form::buildEntryFrame()
     auto* boxes = new QGridLayout(Frame5);
     barcodetxt = new QLineEdit(Frame5);
     barcodetxt->setObjectName("barcodetxt");
-    pricetxt = new QLineEdit(Frame5);
+    pricetxt = new shell::PriceBox(7, Frame5);
     pricetxt->setObjectName("pricetxt");
-    pricetxt->setMaxLength(7);
-    amounttxt = new QLineEdit(Frame5);
+    amounttxt = new shell::QuantityBox(5, Frame5);
     amounttxt->setObjectName("amounttxt");
-    amounttxt->setMaxLength(5);
     QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {"单价", pricetxt}};
     if (kind_.lineDiscount) {
-        discounttxt = new QLineEdit(Frame5);
+        discounttxt = new shell::PriceBox(6, Frame5);
         discounttxt->setObjectName("discounttxt");
-        discounttxt->setMaxLength(6);
         entryBoxes.append({"扣率", discounttxt});
     }
     entryBoxes.append({"数量", amounttxt});
@@ -912,7 +910,16 @@ void document_form::pricetxt_LostFocus()
 void document_form::discounttxt_LostFocus()
 {
     if (discounttxt->text().trimmed().isEmpty()) return;
-    pricetxt->setText(QString::number(numVal(discounttxt->text()) * listPrice(), 'f', 2));
+    const QString price = QString::number(numVal(discounttxt->text()) * listPrice(), 'f', 2);
+    // A price the box cannot hold whole is refused, never cut to fit.
+    if (!pricetxt->fits(price)) {
+        pricetxt->clear();
+        msgbox::info(QStringLiteral("扣率过大，价格超出单价的位数，请重新输入扣率！"), msgbox::Icon::None);
+        discounttxt->setFocus();
+        discounttxt->selectAll();
+        return;
+    }
+    pricetxt->setText(price);
 }
 
 void document_form::vAddDocumentLine()

@@ -26,6 +26,11 @@ class QRadioButton;
 class QTableWidget;
 class QToolBar;
 
+namespace shell {
+class PriceBox;
+class QuantityBox;
+} // namespace shell
+
 namespace documents {
 
 class sql_frm;
@@ -142,9 +147,9 @@ private:
     QComboBox* Combo_id = nullptr;
     QFrame* add_frame = nullptr;
     QLineEdit* barcodetxt = nullptr;
-    QLineEdit* pricetxt = nullptr;
-    QLineEdit* amounttxt = nullptr;
-    QLineEdit* discounttxt = nullptr; // kinds whose lines keep a discount rate
+    shell::PriceBox* pricetxt = nullptr;
+    shell::QuantityBox* amounttxt = nullptr;
+    shell::PriceBox* discounttxt = nullptr; // kinds whose lines keep a discount rate
     QLabel* amountlab = nullptr;      // the member's two stock figures of the
     QLabel* amountlab1 = nullptr;     // barcode looked up last
     QString shownBarcode_;            // the barcode those figures belong to

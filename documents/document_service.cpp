@@ -1,6 +1,7 @@
 #include "documents/document_service.h"
 
 #include "documents/document_hooks.h"
+#include "documents/entry_limits.h"
 #include "documents/layouts.h"
 #include "documents/segments.h"
 #include "platform/db/database.h"
@@ -257,6 +258,7 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
     if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
     if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return Guard::refuse(QStringLiteral("数量未输！"));
+    if (const Guard g = checkMoneyRange(main_, kind_.lineTable, e, no1, loadedRowid); !g.pass) return g;
     // The member's stock test, for kinds whose lines take goods out.
     const auto h = no1 ? head(no1) : std::nullopt;
     const double oldQty = loadedQuantity(loadedRowid);
