@@ -912,11 +912,12 @@ void document_form::discounttxt_LostFocus()
     if (discounttxt->text().trimmed().isEmpty()) return;
     const QString price = QString::number(numVal(discounttxt->text()) * listPrice(), 'f', 2);
     // A price the box cannot hold whole is refused, never cut to fit.
+    // Both boxes are emptied, so leaving the discount box again asks nothing.
     if (!pricetxt->fits(price)) {
         pricetxt->clear();
+        discounttxt->clear();
         msgbox::info(QStringLiteral("扣率过大，价格超出单价的位数，请重新输入扣率！"), msgbox::Icon::None);
         discounttxt->setFocus();
-        discounttxt->selectAll();
         return;
     }
     pricetxt->setText(price);

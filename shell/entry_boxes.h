@@ -16,7 +16,6 @@ namespace shell {
 // nothing allowed is dropped whole, as a refused key is: the text it
 // would have replaced stays.
 class TextRuleValidator : public QValidator {
-    Q_OBJECT
 public:
     TextRuleValidator(numbers::Chars rule, int limit, QLineEdit* box);
     State validate(QString& input, int& pos) const override;
@@ -31,7 +30,6 @@ private:
 
 // A line edit under a TextRuleValidator.
 class FilteredBox : public QLineEdit {
-    Q_OBJECT
 public:
     FilteredBox(numbers::Chars rule, int limit, QWidget* parent = nullptr);
     // Whether setText(text) would keep the text whole (every character
@@ -46,21 +44,18 @@ private:
 
 // Digits only: codes, positions, lengths, counts.
 class DigitsBox : public FilteredBox {
-    Q_OBJECT
 public:
     explicit DigitsBox(int limit = 0, QWidget* parent = nullptr);
 };
 
 // Digits and the decimal point: prices, discount rates.
 class PriceBox : public FilteredBox {
-    Q_OBJECT
 public:
     explicit PriceBox(int limit = 0, QWidget* parent = nullptr);
 };
 
 // Whole quantities: digits only (no sign, no point).
 class QuantityBox : public FilteredBox {
-    Q_OBJECT
 public:
     explicit QuantityBox(int limit = 0, QWidget* parent = nullptr);
 };

@@ -11,42 +11,16 @@
 #include "shell/programwindows.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
+#include "testkit/input_routes.h"
 #include "testkit/windows.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
 
 namespace {
-
-using Put = std::function<void(QLineEdit*, const QString&)>;
-
-void typeKeys(QLineEdit* box, const QString& text)
-{
-    for (char32_t cp : text.toUcs4()) {
-        const QString t = QString::fromUcs4(&cp, 1);
-        QKeyEvent press(QEvent::KeyPress, cp < 128 ? int(QChar(cp).toUpper().unicode()) : Qt::Key_unknown,
-                        Qt::NoModifier, t);
-        QApplication::sendEvent(box, &press);
-    }
-}
-void paste(QLineEdit* box, const QString& text)
-{
-    QApplication::clipboard()->setText(text);
-    box->paste();
-}
-void commitInputMethod(QLineEdit* box, const QString& text)
-{
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(box, &e);
-}
-const std::pair<const char*, Put> kRoutes[] = {{"keys", typeKeys}, {"paste", paste}, {"input method", commitInputMethod}};
 
 // A document window opened as the menus open it, in new-document entry.
 class DocumentWindow {
@@ -113,7 +87,7 @@ int count(testkit::Fixture& fx, const char* table)
 // quantity box are the quantity taken.
 TEST(HostileInput, PriceAndQuantityBoxesObeyTheirRuleOnEveryRoute)
 {
-    for (const auto& [route, put] : kRoutes) {
+    for (const auto& [route, put] : testkit::kInputRoutes) {
         SCOPED_TRACE(route);
         testkit::Fixture fx;
         purchaseWorld(fx);

@@ -2,51 +2,16 @@
 // keys, a paste, or a commit of an input method.
 #include "shell/entry_boxes.h"
 #include "shell/number_rules.h"
+#include "testkit/input_routes.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
 
-// One key press per character (per code point: an emoji is one key).
-void typeKeys(QLineEdit* box, const QString& text)
-{
-    for (char32_t cp : text.toUcs4()) {
-        const QString t = QString::fromUcs4(&cp, 1);
-        const int key = cp < 128 ? int(QChar(cp).toUpper().unicode()) : Qt::Key_unknown;
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, t);
-        QApplication::sendEvent(box, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, t);
-        QApplication::sendEvent(box, &release);
-    }
-}
-
-void paste(QLineEdit* box, const QString& text)
-{
-    QApplication::clipboard()->setText(text);
-    box->paste();
-}
-
-void commitInputMethod(QLineEdit* box, const QString& text)
-{
-    QInputMethodEvent e;
-    e.setCommitString(text);
-    QApplication::sendEvent(box, &e);
-}
-
-struct Route {
-    const char* name;
-    std::function<void(QLineEdit*, const QString&)> put;
-};
-
 TEST(EntryBoxes, EveryRouteOfInputKeepsTheSameText)
 {
-    const Route routes[] = {{"keys", typeKeys}, {"paste", paste}, {"input method", commitInputMethod}};
     using Make = std::function<shell::FilteredBox*()>;
     const Make digits = [] { return new shell::DigitsBox; };
     const Make price = [] { return new shell::PriceBox(7); };
@@ -71,11 +36,11 @@ TEST(EntryBoxes, EveryRouteOfInputKeepsTheSameText)
         {"quantity", quantity, "", "4" + junk5000 + "56789", "45678"},
     };
     for (const auto& c : cases)
-        for (const Route& r : routes) {
+        for (const auto& [route, put] : testkit::kInputRoutes) {
             std::unique_ptr<shell::FilteredBox> box(c.make());
             box->setText(c.before);
-            r.put(box.get(), c.input);
-            EXPECT_EQ(box->text(), c.expected) << c.box << " box, " << r.name << ", input of " << c.input.size()
+            put(box.get(), c.input);
+            EXPECT_EQ(box->text(), c.expected) << c.box << " box, " << route << ", input of " << c.input.size()
                                                << " characters";
         }
 }
