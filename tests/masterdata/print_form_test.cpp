@@ -116,11 +116,11 @@ TEST_F(PrintFormTest, LabelsMoveByDraggingAndComeBackInANewTag)
 // kept and the whole symbol on the tag, for short and long barcodes.
 TEST(HangTagSymbol, DrawnPixelsDecodeBackToTheBarcode)
 {
-    for (const QString barcode : {QStringLiteral("AB123"), QStringLiteral("12345678"),
-                                  QStringLiteral("6901234567892"), QStringLiteral("123456789012345678901")}) {
-        SCOPED_TRACE(barcode.toStdString());
+    for (const char* text : {"AB123", "12345678", "6901234567892", "123456789012345678901"}) {
+        SCOPED_TRACE(text);
+        const QString barcode = QString::fromLatin1(text);
         PrintForm1 tag;
-        tag.showArticle({barcode, QStringLiteral("衬衫"), QStringLiteral("12.00")});
+        tag.showArticle({barcode, QStringLiteral("衬衫"), QStringLiteral("12.00"), {}, {}});
         const auto* code = tag.findChild<BarcodeView*>(QStringLiteral("BarCodeCtrl1"));
         ASSERT_TRUE(code);
         const QImage picture = tag.grab().toImage();
