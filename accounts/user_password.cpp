@@ -10,7 +10,10 @@ QString hashUserPassword(const QString& typed) { return secret::hashPassword(kep
 
 bool userPasswordMatches(const QString& typed, const QString& hash)
 {
-    return secret::verifyPassword(keptPassword(typed), hash);
+    if (secret::verifyPassword(keptPassword(typed), hash)) return true;
+    // A password kept with its blanks before they were dropped still opens
+    // the set when typed exactly as it was set.
+    return typed != keptPassword(typed) && secret::verifyPassword(typed, hash);
 }
 
 } // namespace accounts
