@@ -9,6 +9,8 @@
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
+#include "shell/datepicker.h"
+#include "shell/gridcells.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 #include "shell/windowregistry.h"
@@ -57,19 +59,6 @@ const ToolbarKey kToolbar[] = {
     {"exit", "返回", "返回", &document_form::vCloseForm},
 };
 
-QString cellText(const QVariant& v, GridColumn::Format format)
-{
-    if (v.isNull()) return {};
-    switch (format) {
-    case GridColumn::Format::Price: return QStringLiteral("￥") + QString::number(numVal(v.toString()), 'f', 2);
-    case GridColumn::Format::Money: return fmtMoney(numVal(v.toString()));
-    case GridColumn::Format::Percent: return QString::number(numVal(v.toString()) * 100, 'f', 2) + u'%';
-    case GridColumn::Format::Quantity:
-    case GridColumn::Format::Text: break;
-    }
-    return v.toString();
-}
-
 QTableWidget* makeGrid(const QString& name, const QList<GridColumn>& columns, QWidget* parent)
 {
     auto* g = new QTableWidget(0, int(columns.size()), parent);
@@ -82,6 +71,9 @@ QTableWidget* makeGrid(const QString& name, const QList<GridColumn>& columns, QW
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setVisible(false);
+    for (int c = 0; c < columns.size(); ++c)
+        g->horizontalHeaderItem(c)->setTextAlignment(cellAlignment(columns[c].format));
+    shell::fitColumns(g);
     return g;
 }
 
@@ -159,7 +151,6 @@ void document_form::buildWindow()
 
     auto* headBox = new QGroupBox(kind_.headGridCaption, Frame1);
     (new QVBoxLayout(headBox))->addWidget(DBGrid1 = makeGrid("DBGrid1", kind_.headGrid, headBox));
-    DBGrid1->horizontalHeader()->setDefaultSectionSize(80);
     DBGrid1->setMinimumWidth(340);
     left->addWidget(headBox, 1);
 
@@ -218,7 +209,8 @@ void document_form::buildWindow()
         // toolbar_ButtonClick: the key chooses the operation.
         if (k.operation) connect(a, &QAction::triggered, this, [this, op = k.operation] { (this->*op)(); });
     }
-    right->addWidget(toolbar);
+    // Across the whole window: beside the head grid its keys would not all fit.
+    outer->addWidget(toolbar);
 
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (!filling_ && row != previous) vHeadGridRowChanged();
@@ -271,11 +263,7 @@ QWidget* document_form::buildEntryFrame()
     Text1 = new QLineEdit(Frame6);
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
-    datetxt = new QDateEdit(QDate::currentDate(), Frame6);
-    datetxt->setObjectName("datetxt");
-    datetxt->setCalendarPopup(true);
-    datetxt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    datetxt->setFixedWidth(24); // only its drop-down button shows, beside Text1
+    datetxt = shell::datePicker("datetxt", Frame6); // beside Text1, which shows the date
     Combo_id = new QComboBox(Frame6);
     Combo_id->setObjectName("Combo_id");
     Combo_id->setEditable(true);
@@ -356,6 +344,8 @@ QWidget* document_form::buildEntryFrame()
     back->setObjectName("exit");
     connect(ok, &QAction::triggered, this, &document_form::vAddDocumentLine);
     connect(back, &QAction::triggered, this, &document_form::vLeaveEntryMode);
+    // The entry boxes give way, not the keys: no key goes into an overflow "»".
+    Toolbar2->setMinimumWidth(Toolbar2->sizeHint().width());
     boxes->addWidget(Toolbar2, 1, col);
     grid->addWidget(Frame5, 2, 0, 1, 3);
 
@@ -405,12 +395,13 @@ void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint
         const QHash<QString, QString> values{{"flag", h.flag},  {"table1", h.table1}, {kind_.dateColumn, h.date},
                                              {kind_.party.headColumn, h.party}, {"name", h.name}, {"memo", h.memo}};
         for (int c = 0; c < kind_.headGrid.size(); ++c) {
-            auto* item = new QTableWidgetItem(values.value(kind_.headGrid[c].field));
+            auto* item = shell::gridCell(values.value(kind_.headGrid[c].field), kind_.headGrid[c].format);
             if (c == 0) item->setData(kRowKey, h.no1);
             DBGrid1->setItem(r, c, item);
         }
         if (select && h.no1 == *select) selectRow = r;
     }
+    shell::fitColumns(DBGrid1);
     if (selectRow >= 0) DBGrid1->setCurrentCell(selectRow, 0);
 }
 
@@ -504,11 +495,12 @@ void document_form::fillLineGrid(qint64 no1)
     DBGrid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         for (int c = 0; c < kind_.lineGrid.size(); ++c) {
-            auto* item = new QTableWidgetItem(cellText(rows[size_t(r)].at(c + 1), kind_.lineGrid[c].format));
+            auto* item = shell::gridCell(rows[size_t(r)].at(c + 1), kind_.lineGrid[c].format);
             if (c == 0) item->setData(kRowKey, rows[size_t(r)].at(0));
             DBGrid->setItem(r, c, item);
         }
     }
+    shell::fitColumns(DBGrid);
     if (!rows.empty()) DBGrid->setCurrentCell(0, 0);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/msgbox/msgbox.h"
+#include "shell/formats.h"
 
 #include <QList>
 #include <QPair>
@@ -22,7 +23,8 @@ enum class Segment { None, Year, Month, Type, Ling, Sehao, Chima, Define1, Defin
 struct GridColumn {
     QString field;
     QString caption;
-    enum class Format { Text, Price, Quantity, Money, Percent } format = Format::Text;
+    using Format = CellFormat;
+    Format format = Format::Text;
     Segment segment = Segment::None;
 };
 

@@ -75,6 +75,24 @@ QString fmtMoney(double amount)
     return (r < 0 ? QStringLiteral("-￥") : QStringLiteral("￥")) + grouped(amount, 2);
 }
 
+QString cellText(const QVariant& value, CellFormat format)
+{
+    if (value.isNull()) return {};
+    switch (format) {
+    case CellFormat::Price: return QStringLiteral("￥") + QString::number(numVal(value.toString()), 'f', 2);
+    case CellFormat::Quantity: return fmtQty(numVal(value.toString()));
+    case CellFormat::Money: return fmtMoney(numVal(value.toString()));
+    case CellFormat::Percent: return QString::number(numVal(value.toString()) * 100, 'f', 2) + u'%';
+    case CellFormat::Text: break;
+    }
+    return value.toString();
+}
+
+Qt::Alignment cellAlignment(CellFormat format)
+{
+    return (format == CellFormat::Text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+}
+
 QString isoDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString keyBeforeBar(const QString& comboText, QString* afterBar)

@@ -54,3 +54,29 @@ TEST(Formats, KeyBeforeBar)
         EXPECT_EQ(rest, QString::fromUtf8(c.rest)) << c.text;
     }
 }
+
+// Every grid shows stored values through one formatter: figures read from
+// their stored text, right-aligned; text and Null as stored.
+TEST(Formats, GridCellsShowFiguresRightAligned)
+{
+    using F = CellFormat;
+    struct {
+        QVariant stored;
+        F format;
+        const char* shown;
+        Qt::Alignment align;
+    } cases[] = {
+        {QStringLiteral("1200"), F::Quantity, "1,200", Qt::AlignRight},
+        {QStringLiteral("12abc"), F::Quantity, "12", Qt::AlignRight},
+        {QStringLiteral("19.125"), F::Money, "￥19.13", Qt::AlignRight},
+        {QStringLiteral("-56"), F::Money, "-￥56.00", Qt::AlignRight},
+        {QStringLiteral("12.5"), F::Price, "￥12.50", Qt::AlignRight},
+        {QStringLiteral("0.85"), F::Percent, "85.00%", Qt::AlignRight},
+        {QStringLiteral("1200"), F::Text, "1200", Qt::AlignLeft},
+        {QVariant(), F::Money, "", Qt::AlignRight},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cellText(c.stored, c.format), QString::fromUtf8(c.shown)) << c.shown;
+        EXPECT_EQ(cellAlignment(c.format), c.align | Qt::AlignVCenter) << c.shown;
+    }
+}
