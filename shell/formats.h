@@ -29,3 +29,9 @@ QString keyBeforeBar(const QString& comboText, QString* afterBar = nullptr);
 
 // Rounds half away from zero, as the report formats do.
 double roundHalfAway(double value, int decimals);
+
+// The same two readings in SQL, for sums over many rows: numVal of a column
+// (numbers as they stand, text by its leading number), and an expression
+// rounded half away from zero, as roundHalfAway does.
+QString sqlNumVal(const QString& column);
+QString sqlRoundHalfAway(const QString& expression, int decimals);
