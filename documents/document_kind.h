@@ -1,9 +1,11 @@
 // The descriptor of one member of the document window design: every value
 // in which the eleven document kinds differ, declared as data. Where kinds
-// differ in behaviour (stock test and pending quantities at entry, stock
-// moves of posting and reversal) the descriptor points at a hooks object.
+// differ in what posting moves, the descriptor lists its stock legs; for
+// the rest of their behaviour (the stock test at entry, the proposed
+// price) it points at a hooks object.
 #pragma once
 
+#include "documents/stock_book.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QList>
@@ -118,6 +120,10 @@ struct DocumentKind {
     QList<QPair<QString, PrintSource>> printHeader;
     ImportRequest import;
     QueryFrameText queryFrame;
+
+    // What posting moves; reversal runs the same legs negated. Parties by
+    // role: role 0 is the document's party.
+    QList<StockLeg> legs;
 
     const DocumentHooks* hooks = nullptr;
 };

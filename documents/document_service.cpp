@@ -7,6 +7,7 @@
 #include "shell/formats.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
+#include "documents/stock_book.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -266,6 +267,19 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     return Guard::ok();
 }
 
+QStringList DocumentService::headParties(const QString& no1)
+{
+    const auto h = head(no1.trimmed().toLongLong());
+    return {h ? h->party.trimmed() : QString()};
+}
+
+BookedLine DocumentService::booked(const QString& table, const Head& h, const Line& l) const
+{
+    // A line the import wrote without its party books on the document's.
+    const QString party = l.idname.trimmed().isEmpty() ? h.party.trimmed() : l.idname.trimmed();
+    return {table, kind_.lineColumns, l.rowid, l.barcode, l.amount1, l.price, l.summoneny, {party}};
+}
+
 double DocumentService::loadedQuantity(qint64 rowid)
 {
     if (!rowid) return 0;
@@ -349,7 +363,7 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
         main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),
                    {list != 0 ? roundHalfAway(unit / list, 2) : 0.0, rowid});
     }
-    kind_.hooks->lineEntered(main_, barcode, qty);
+    StockBook(main_, product_).hold(kind_.legs, barcode, {party}, qty);
     writeSegments(rowid, barcode);
     tx.commit();
     return rowid;
@@ -361,11 +375,13 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
     parsePrice(e.price, &price);
     const double qty = numVal(e.quantity);
     db::Transaction tx(main_);
-    const auto old = main_.first(QStringLiteral("SELECT barcode, amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
+    const auto old = main_.first(QStringLiteral("SELECT barcode, amount1, no1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
                                  {rowid});
     if (old) {
-        kind_.hooks->lineRemoved(main_, text(old->value(0)), numVal(text(old->value(1))));
-        kind_.hooks->lineEntered(main_, text(old->value(0)), qty);
+        const QStringList parties = headParties(text(old->value(2)));
+        StockBook book(main_, product_);
+        book.release(kind_.legs, text(old->value(0)), parties, numVal(text(old->value(1))));
+        book.hold(kind_.legs, text(old->value(0)), parties, qty);
     }
     main_.run(QStringLiteral("UPDATE %1 SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?").arg(kind_.lineTable),
                {price, qty, price * qty, rowid});
@@ -378,9 +394,11 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
 void DocumentService::deleteLine(qint64 rowid)
 {
     db::Transaction tx(main_);
-    const auto old = main_.first(QStringLiteral("SELECT barcode, amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
+    const auto old = main_.first(QStringLiteral("SELECT barcode, amount1, no1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
                                  {rowid});
-    if (old) kind_.hooks->lineRemoved(main_, text(old->value(0)), numVal(text(old->value(1))));
+    if (old)
+        StockBook(main_, product_).release(kind_.legs, text(old->value(0)), headParties(text(old->value(2))),
+                                           numVal(text(old->value(1))));
     main_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(kind_.lineTable), {rowid});
     tx.commit();
 }
@@ -388,7 +406,9 @@ void DocumentService::deleteLine(qint64 rowid)
 void DocumentService::deleteDocument(qint64 no1)
 {
     db::Transaction tx(main_);
-    for (const Line& l : lines(no1)) kind_.hooks->lineRemoved(main_, l.barcode, l.amount1);
+    StockBook book(main_, product_);
+    const QStringList parties = headParties(QString::number(no1));
+    for (const Line& l : lines(no1)) book.release(kind_.legs, l.barcode, parties, l.amount1);
     main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.lineTable), {QString::number(no1)});
     main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.headTable), {no1});
     tx.commit();
@@ -473,8 +493,8 @@ void DocumentService::vPostDocument(qint64 no1, const QDate& today)
     if (!kind_.postedLineTable.isEmpty())
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(kind_.postedLineTable, kind_.lineTable),
                    {no});
-    BookingContext ctx{main_, product_, today, h};
-    for (const Line& l : lines(no1)) kind_.hooks->postLine(ctx, l);
+    StockBook book(main_, product_, today);
+    for (const Line& l : lines(no1)) book.post(kind_.legs, booked(kind_.lineTable, h, l));
     tx.commit();
 }
 
@@ -515,13 +535,18 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
                    {QString::number(newNo1)});
         const auto rows = readLines(scratch, QString(), {});
         if (rows.empty()) continue;
-        BookingContext ctx{main_, product_, today, h};
-        for (const Line& r : rows) kind_.hooks->reversalCounters(ctx, pass, r);
+        StockBook book(main_, product_, today);
+        for (const Line& r : rows) {
+            // The reversal moves the stock back; the re-issued copy holds
+            // its pending quantities again, as an entered line does.
+            if (pass == 0) book.reverseCounters(kind_.legs, booked(scratch, h, r));
+            else book.hold(kind_.legs, r.barcode, {h.party}, r.amount1);
+        }
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.lineTable, scratch));
         if (pass == 0) {
             if (!kind_.postedLineTable.isEmpty())
                 main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.postedLineTable, scratch));
-            for (const Line& r : rows) kind_.hooks->reversalStock(ctx, r);
+            for (const Line& r : rows) book.reverseStock(kind_.legs, booked(scratch, h, r));
         }
     }
     tx.commit();

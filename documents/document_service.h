@@ -118,6 +118,9 @@ private:
     std::vector<Line> readLines(const QString& table, const QString& where, const QVariantList& args);
     void writeSegments(qint64 rowid, const QString& barcode);
     double loadedQuantity(qint64 rowid);
+    // The parties by role of document no1, under which its pending quantities are held.
+    QStringList headParties(const QString& no1);
+    BookedLine booked(const QString& table, const Head& h, const Line& l) const;
     qint64 insertHead(const Head& h);
 
     db::Database& main_;

@@ -189,21 +189,12 @@ TEST_F(ImportTest, FailureRollsBackAndIsReported)
     EXPECT_TRUE(fx.messages().texts().first().startsWith("导入失败"));
 }
 
-// An outgoing kind: every entered line holds its quantity as pending in the
-// company's stock counter, as the delivery does.
-class PendingHooks : public PurchaseHooks {
-public:
-    void lineEntered(db::Database& main, const QString& barcode, double qty) const override
-    {
-        vAddPendingQty(main, StockCounter::company_amount, barcode, QString::number(qty), QString());
-    }
-};
-
 TEST_F(ImportTest, OutgoingKindHoldsPendingQuantityAndTheHeadsParty)
 {
-    static const PendingHooks hooks;
+    // An outgoing kind: every entered line holds its quantity as pending in
+    // the company's stock counter, as the delivery does.
     DocumentKind outgoing = purchaseKind();
-    outgoing.hooks = &hooks;
+    outgoing.legs = {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}};
     outgoing.mergeKey = {"barcode", "idname"};
     ImportKind kind = *findImportKind("companyin");
     static DocumentKind* current = nullptr;
