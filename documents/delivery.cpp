@@ -14,10 +14,10 @@ using F = GridColumn::Format;
 const QString kCompanyStockRefused = QStringLiteral("公司库存不足！");
 const QString kNoCompanyStock = QStringLiteral("公司没有库存！不能进货！");
 
-DocumentKind makeDeliveryKind()
+DocumentFormMember makeDeliveryKind()
 {
     static const DeliveryHooks hooks;
-    DocumentKind k;
+    DocumentFormMember k;
     k.window = QStringLiteral("zhuangui_form");
     k.caption = QStringLiteral("专柜进货");
     k.title = QStringLiteral("专柜进货单");
@@ -29,10 +29,11 @@ DocumentKind makeDeliveryKind()
     k.prefix = QStringLiteral("ZGJH");
     k.dateColumn = QStringLiteral("buydate");
     k.party = {QStringLiteral("zhuangui_base"), QStringLiteral("zhuangui_id"), QStringLiteral("name"),
-               QStringLiteral("id"),            QStringLiteral("idname"),      QStringLiteral("专柜编号")};
+               QStringLiteral("id"),            QStringLiteral("idname"),      QStringLiteral("专柜编号"),
+               false,                       {}};
     // A counter's line of a barcode; lines of another counter stay apart.
     k.mergeKey = {QStringLiteral("barcode"), QStringLiteral("idname")};
-    k.lineDiscount = true;
+    k.price = PriceModel::ChargedWithRate;
     k.pricePicker = false;
     k.messages.newQuestion = QStringLiteral("确定要添加新的专柜进货单据号吗?");
     k.messages.saveNoParty = QStringLiteral("请选择专柜！");
@@ -81,9 +82,9 @@ QString shown(double v) { return QString::number(v, 'g', 15); }
 
 } // namespace
 
-const DocumentKind& deliveryKind()
+const DocumentFormMember& deliveryKind()
 {
-    static const DocumentKind kind = makeDeliveryKind();
+    static const DocumentFormMember kind = makeDeliveryKind();
     return kind;
 }
 

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "documents/document_hooks.h"
-#include "documents/document_kind.h"
+#include "documents/document_member.h"
 
 namespace documents {
 
-const DocumentKind& deliveryKind();
+const DocumentFormMember& deliveryKind();
 
 // The company's stock of a barcode: the sum of its company_kc_body rows.
 double vGetSourceStock(db::Database& main, const QString& barcode);

@@ -103,7 +103,7 @@ void uncheckAll(QButtonGroup* group)
 
 } // namespace
 
-document_form::document_form(const DocumentKind& kind, QWidget* parent)
+document_form::document_form(const DocumentFormMember& kind, QWidget* parent)
     : QWidget(parent), kind_(kind),
       svc_(std::make_unique<DocumentService>(shell::mainDb(), shell::productDb(), kind))
 {
@@ -322,7 +322,7 @@ QWidget* document_form::buildEntryFrame()
     amounttxt->setObjectName("amounttxt");
     amounttxt->setMaxLength(5);
     QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {"单价", pricetxt}};
-    if (kind_.lineDiscount) {
+    if (kind_.lineDiscount()) {
         discounttxt = new QLineEdit(Frame5);
         discounttxt->setObjectName("discounttxt");
         discounttxt->setMaxLength(6);

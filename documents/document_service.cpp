@@ -32,7 +32,7 @@ bool parsePrice(const QString& input, double* value)
     return true;
 }
 
-DocumentService::DocumentService(db::Database& main, db::Database& product, const DocumentKind& kind)
+DocumentService::DocumentService(db::Database& main, db::Database& product, const DocumentFormMember& kind)
     : main_(main), product_(product), kind_(kind)
 {
 }
@@ -164,7 +164,7 @@ Totals DocumentService::totalsOfAllLines()
 
 std::optional<LineEntry> DocumentService::storedLine(qint64 rowid)
 {
-    const QString discount = kind_.lineDiscount ? QStringLiteral("discount") : QStringLiteral("NULL");
+    const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
     const auto r = main_.first(
         QStringLiteral("SELECT barcode, price, amount1, %2 FROM %1 WHERE rowid = ?").arg(kind_.lineTable, discount),
         {rowid});
@@ -356,7 +356,7 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
                               "WHERE rowid = ?")
                    .arg(kind_.lineTable, kind_.party.lineColumn),
                {no, orNull(party), barcode, amount, money, unit, rowid});
-    if (kind_.lineDiscount) {
+    if (kind_.lineDiscount()) {
         // The rate of the (averaged) line price to the list price, to cents;
         // an article listed at 0 gets 0 rather than a division by zero.
         const double list = numVal(kind_.hooks->proposedPrice(product_, barcode));
@@ -385,7 +385,7 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
     }
     main_.run(QStringLiteral("UPDATE %1 SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?").arg(kind_.lineTable),
                {price, qty, price * qty, rowid});
-    if (kind_.lineDiscount)
+    if (kind_.lineDiscount())
         main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),
                    {numVal(e.discount), rowid});
     tx.commit();

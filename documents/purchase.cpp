@@ -11,10 +11,10 @@ namespace {
 
 using F = GridColumn::Format;
 
-DocumentKind makePurchaseKind()
+DocumentFormMember makePurchaseKind()
 {
     static const PurchaseHooks hooks;
-    DocumentKind k;
+    DocumentFormMember k;
     k.window = QStringLiteral("cycg_input_form");
     k.caption = QStringLiteral("公司进货");
     k.title = QStringLiteral("公司进货单");
@@ -25,7 +25,8 @@ DocumentKind makePurchaseKind()
     k.prefix = QStringLiteral("GSJH");
     k.dateColumn = QStringLiteral("date");
     k.party = {QStringLiteral("supplier_base"), QStringLiteral("supplier_id"), QStringLiteral("name"),
-               QStringLiteral("saler_id"),      QStringLiteral("idname"),      QStringLiteral("供应商")};
+               QStringLiteral("saler_id"),      QStringLiteral("idname"),      QStringLiteral("供应商"),
+               false,                           {}};
     k.mergeKey = {QStringLiteral("barcode")};
     k.messages.newQuestion = QStringLiteral("确定要添加新的公司进货单据号吗?");
     k.messages.saveNoParty = QStringLiteral("请选择供应商");
@@ -62,9 +63,9 @@ DocumentKind makePurchaseKind()
 
 } // namespace
 
-const DocumentKind& purchaseKind()
+const DocumentFormMember& purchaseKind()
 {
-    static const DocumentKind kind = makePurchaseKind();
+    static const DocumentFormMember kind = makePurchaseKind();
     return kind;
 }
 

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "documents/document_hooks.h"
-#include "documents/document_kind.h"
+#include "documents/document_member.h"
 
 namespace documents {
 
-const DocumentKind& purchaseKind();
+const DocumentFormMember& purchaseKind();
 
 class PurchaseHooks : public DocumentHooks {
 public:

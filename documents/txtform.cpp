@@ -1,7 +1,7 @@
 #include "documents/txtform.h"
 
 #include "documents/collector_file.h"
-#include "documents/document_kind.h"
+#include "documents/document_member.h"
 #include "documents/segments.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
@@ -170,7 +170,7 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
 
 void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
 {
-    const DocumentKind& doc = kind.document();
+    const DocumentFormMember& doc = kind.document();
     const QString no = QString::number(docNo);
     // Imported lines carry the head's party like typed ones, so posting,
     // cancelling and deleting them find the same stock rows.

@@ -193,13 +193,13 @@ TEST_F(ImportTest, OutgoingKindHoldsPendingQuantityAndTheHeadsParty)
 {
     // An outgoing kind: every entered line holds its quantity as pending in
     // the company's stock counter, as the delivery does.
-    DocumentKind outgoing = purchaseKind();
+    DocumentFormMember outgoing = purchaseKind();
     outgoing.legs = {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}};
     outgoing.mergeKey = {"barcode", "idname"};
     ImportKind kind = *findImportKind("companyin");
-    static DocumentKind* current = nullptr;
+    static DocumentFormMember* current = nullptr;
     current = &outgoing;
-    kind.document = [] () -> const DocumentKind& { return *current; };
+    kind.document = [] () -> const DocumentFormMember& { return *current; };
 
     const qint64 no1 = purchase();
     fx.main().run("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES ('123', '', 10, 1)");

@@ -36,7 +36,7 @@ protected:
     double pending() { return fx.main().value("SELECT amount1 FROM company_amount WHERE barcode = 'S1'").toDouble(); }
 
     OutgoingHooks hooks;
-    DocumentKind kind = purchaseKind();
+    DocumentFormMember kind = purchaseKind();
     DocumentService svc{fx.main(), fx.product(), kind};
 };
 
