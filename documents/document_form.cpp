@@ -373,6 +373,10 @@ void document_form::Form_Load()
     vClearEntryBoxes();
     vFillPartyCombo();
     loadHeads(HeadFilter::All, std::nullopt);
+    if (kind_.opensOnFirstHead && DBGrid1->rowCount() > 0) {
+        const Filling filling(filling_);
+        DBGrid1->setCurrentCell(0, 0);
+    }
     vSetupSegmentColumns();
     applyMode(Mode::Browse);
     uncheckAll(Option3->group());
@@ -410,6 +414,18 @@ void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint
         if (select && h.no1 == *select) selectRow = r;
     }
     if (selectRow >= 0) DBGrid1->setCurrentCell(selectRow, 0);
+}
+
+void document_form::rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select)
+{
+    std::vector<qint64> rows;
+    for (int r = 0; r < DBGrid1->rowCount(); ++r) rows.push_back(DBGrid1->item(r, 0)->data(kRowKey).toLongLong());
+    for (qint64 no1 : added)
+        if (std::find(rows.begin(), rows.end(), no1) == rows.end()) rows.push_back(no1);
+    std::vector<Head> heads;
+    for (qint64 no1 : rows)
+        if (auto h = svc_->head(no1)) heads.push_back(*h);
+    showHeads(heads, select);
 }
 
 qint64 document_form::currentNo1() const
@@ -733,7 +749,11 @@ void document_form::vDelColData()
     }
 }
 
-void document_form::vLeaveEntryMode() { applyMode(Mode::Browse); }
+void document_form::vLeaveEntryMode()
+{
+    applyMode(Mode::Browse);
+    DBGrid1->setFocus();
+}
 
 void document_form::vCloseForm() { close(); }
 
@@ -788,7 +808,8 @@ void document_form::vPostDocument()
         return;
     }
     QApplication::restoreOverrideCursor();
-    loadHeads(HeadFilter::All, no1);
+    // The list keeps the rows its filter or query chose; the head shows its new flag.
+    rereadHeads({}, no1);
 }
 
 void document_form::vReverseDocument()
@@ -805,8 +826,9 @@ void document_form::vReverseDocument()
         return;
     }
     QApplication::restoreOverrideCursor();
-    // The list stands on its last row, the re-issued copy, opened for correction.
-    loadHeads(HeadFilter::All, std::nullopt);
+    // The two new heads join the list's rows at its end; the list stands on
+    // its last row, the re-issued copy, opened for correction.
+    rereadHeads({r.reversalNo1, r.copyNo1}, std::nullopt);
     vShowDocumentLines();
     vEditDocument();
 }
@@ -847,7 +869,9 @@ LineEntry document_form::enteredLine() const
             discounttxt ? discounttxt->text() : QString()};
 }
 
-void document_form::barcodetxt_LostFocus()
+void document_form::barcodetxt_LostFocus() { vLookUpBarcode(false); }
+
+void document_form::vLookUpBarcode(bool onEnter)
 {
     if (Combo_id->currentText().trimmed().isEmpty()) {
         // A member that checks the party on entering the box said so there.
@@ -865,8 +889,9 @@ void document_form::barcodetxt_LostFocus()
         return;
     }
     if (price.isNull()) {
-        pricetxt->setText(QStringLiteral("0.00"));
-        msgbox::info(QStringLiteral("没有此条码的相关信息，请先输入此条码的信息"), msgbox::Icon::Warning);
+        const Messages& m = kind_.messages;
+        if (m.unknownBarcodeZeroesPrice) pricetxt->setText(QStringLiteral("0.00"));
+        msgbox::info(onEnter ? m.unknownBarcodeOnEnter : m.unknownBarcode, msgbox::Icon::Warning);
         return;
     }
     pricetxt->setText(price);
@@ -1087,7 +1112,7 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         return enter || (!t.isEmpty() && t.at(0).isPrint()); // typed characters are dropped
     }
     if (watched == barcodetxt) {
-        if (enter) barcodetxt_LostFocus();
+        if (enter) vLookUpBarcode(true);
         return enter;
     }
     if (watched == pricetxt || watched == amounttxt || (discounttxt && watched == discounttxt)) {

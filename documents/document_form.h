@@ -101,6 +101,8 @@ private:
     void filterHeads(HeadFilter filter);
     void loadHeads(HeadFilter filter, std::optional<qint64> select);
     void showHeads(const std::vector<Head>& heads, std::optional<qint64> select);
+    // Reads the listed heads again, keeping the list's rows, and appends `added`.
+    void rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select);
     void vRestoreBrowseToolbar();
     std::optional<Head> currentHead();
     qint64 currentLineRowid() const;
@@ -109,6 +111,8 @@ private:
     void reportFailure(const QString& what, const std::exception& e);
     LineEntry enteredLine() const;
     QList<QWidget*> entryWidgets() const;
+    // The barcode look-up; onEnter: started by Enter in the box, not by leaving it.
+    void vLookUpBarcode(bool onEnter);
     void vClearStockLabels();
     double listPrice();
     void pricetxt_LostFocus();

@@ -54,6 +54,9 @@ QComboBox* criterionBox(const QString& name, QWidget* parent)
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // A typed leading part of a barcode or name is the criterion as typed:
+    // inline completion would silently narrow it to the first list item.
+    c->setCompleter(nullptr);
     return c;
 }
 
@@ -114,7 +117,7 @@ void document_query_form::buildWindow()
     barcodecom = criterionBox("barcodecom", Frame3);
     Huohaocom = criterionBox("Huohaocom", Frame3);
     nocom = criterionBox("nocom", Frame3);
-    namecom = criterionBox("namecom", Frame3);
+    namecom = criterionBox(kind_.partyBox, Frame3);
     datecom = new QLineEdit(Frame3);
     datecom->setObjectName("datecom");
     tocom = new QLineEdit(Frame3);

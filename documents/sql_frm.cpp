@@ -60,6 +60,8 @@ sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QS
     nocom->setObjectName("nocom");
     nocom->setEditable(true);
     nocom->setInsertPolicy(QComboBox::NoInsert);
+    // Criteria are matched as typed: no inline completion to a list item.
+    nocom->setCompleter(nullptr);
     datesqltxt = new QLineEdit(this);
     datesqltxt->setObjectName("datesqltxt");
     datesqltxt1 = new QDateEdit(QDate::currentDate(), this);
@@ -72,6 +74,7 @@ sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QS
     salercom->setObjectName("salercom");
     salercom->setEditable(true);
     salercom->setInsertPolicy(QComboBox::NoInsert);
+    salercom->setCompleter(nullptr);
     Check1 = new QCheckBox(this);
     Check1->setObjectName("Check1");
     auto* dateRow = new QHBoxLayout;
