@@ -41,7 +41,7 @@ QString partyConditionByName(db::Database& main, const QString& table, const QSt
 
 QString CombinedQueryService::partyCondition(const QString& text)
 {
-    return partyConditionByName(main_, kind_.partyTable, kind_.partyKey, text);
+    return partyConditionByName(main_, kind_.kind->party.table, kind_.kind->party.key, text);
 }
 
 QString CombinedQueryService::vGetPartyName(const QString& id)
@@ -50,7 +50,7 @@ QString CombinedQueryService::vGetPartyName(const QString& id)
     const double n = id.trimmed().toDouble(&ok);
     if (!ok) return {};
     const QString name =
-        main_.value(QStringLiteral("SELECT name FROM %1 WHERE %2 = ?").arg(kind_.partyTable, kind_.partyKey), {n})
+        main_.value(QStringLiteral("SELECT name FROM %1 WHERE %2 = ?").arg(kind_.kind->party.table, kind_.kind->party.key), {n})
             .toString()
             .trimmed();
     return name;
@@ -64,7 +64,7 @@ QStringList CombinedQueryService::partyPanelValues(const QString& id)
     const double n = id.trimmed().toDouble(&ok);
     if (!ok || fields.isEmpty()) return values;
     const auto r = main_.first(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(fields.join(u','), kind_.partyTable, kind_.partyKey), {n});
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(fields.join(u','), kind_.kind->party.table, kind_.kind->party.key), {n});
     if (!r) return values;
     for (int i = 0; i < fields.size(); ++i) values[i] = r->value(i).toString().trimmed();
     return values;
@@ -79,20 +79,20 @@ int CombinedQueryService::run(const QueryCriteria& typed)
     QStringList where;
     QVariantList args;
     if (!c.number.isEmpty()) where << QStringLiteral("table1 = ?"), args << c.number;
-    if (!kind_.partyColumn.isEmpty()) {
+    if (!kind_.kind->party.headColumn.isEmpty()) {
         const QString party = partyCondition(c.party);
-        if (!party.isEmpty()) where << QStringLiteral("%1 = ?").arg(kind_.partyColumn), args << party;
+        if (!party.isEmpty()) where << QStringLiteral("%1 = ?").arg(kind_.kind->party.headColumn), args << party;
     }
     // Dates are text "yyyy-mm-dd" and compare as text, both ends included.
-    if (!c.from.isEmpty()) where << QStringLiteral("%1 >= ?").arg(kind_.dateColumn), args << c.from;
-    if (!c.to.isEmpty()) where << QStringLiteral("%1 <= ?").arg(kind_.dateColumn), args << c.to;
+    if (!c.from.isEmpty()) where << QStringLiteral("%1 >= ?").arg(kind_.kind->dateColumn), args << c.from;
+    if (!c.to.isEmpty()) where << QStringLiteral("%1 <= ?").arg(kind_.kind->dateColumn), args << c.to;
     if (c.posted == QStringLiteral("已记帐"))
         where << QStringLiteral("(flag IS NOT NULL AND flag <> '')");
     else if (c.posted != QStringLiteral("全部"))
         where << QStringLiteral("(flag IS NULL OR flag = '')");
     QString headSql = QStringLiteral("SELECT no1, %1%2 FROM %3")
-                          .arg(kind_.dateColumn, kind_.partyColumn.isEmpty() ? QString() : QStringLiteral(", ") + kind_.partyColumn,
-                               kind_.headTable);
+                          .arg(kind_.kind->dateColumn, kind_.kind->party.headColumn.isEmpty() ? QString() : QStringLiteral(", ") + kind_.kind->party.headColumn,
+                               kind_.kind->headTable);
     if (!where.isEmpty()) headSql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     const auto heads = main_.rows(headSql + QStringLiteral(" ORDER BY no1"), args);
     if (heads.empty()) {
@@ -113,11 +113,11 @@ int CombinedQueryService::run(const QueryCriteria& typed)
     }
     // Each head's lines are copied with their stamps in one statement (the
     // work table has no index to find them again by no1).
-    const QString cols = kind_.lineColumns.join(u',');
+    const QString cols = kind_.kind->lineColumns.join(u',');
     QString stampCols = kind_.dateStamp, stampMarks = QStringLiteral("?");
     if (!kind_.partyStamp.isEmpty()) stampCols += u',' + kind_.partyStamp, stampMarks += QStringLiteral(", ?");
     const QString copy = QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, %4 FROM %5 WHERE %6")
-                             .arg(kind_.workTable, cols, stampCols, stampMarks, kind_.lineTable,
+                             .arg(kind_.workTable, cols, stampCols, stampMarks, kind_.kind->lineTable,
                                   lineWhere.join(QStringLiteral(" AND ")));
 
     QHash<QString, QString> names;

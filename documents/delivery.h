@@ -6,11 +6,11 @@
 #pragma once
 
 #include "documents/document_hooks.h"
-#include "documents/document_kind.h"
+#include "documents/document_member.h"
 
 namespace documents {
 
-const DocumentKind& deliveryKind();
+const DocumentFormMember& deliveryKind();
 
 // The company's stock of a barcode: the sum of its company_kc_body rows.
 double vGetSourceStock(db::Database& main, const QString& barcode);
@@ -20,10 +20,6 @@ double vGetSourceStock(db::Database& main, const QString& barcode);
 // (those without a counter when the id is empty); 0 without lines.
 double vGetUnpostedQuantity(db::Database& main, const QString& barcode, const QString& counterId);
 
-// The cost a new company stock row is valued at: the barcode's latest
-// price_table row, else the article's costprice, else 0.
-double vGetBarcodeCost(db::Database& main, db::Database& product, const QString& barcode);
-
 class DeliveryHooks : public DocumentHooks {
 public:
     Guard checkBarcode(db::Database& main, db::Database& product, const QString& barcode) const override;
@@ -32,12 +28,7 @@ public:
     QString entryQuestion(db::Database& main, const QString& barcode, double qty, double oldQty) const override;
     QPair<QString, QString> stockLabels(db::Database& main, const QString& party,
                                         const QString& barcode) const override;
-    void lineEntered(db::Database& main, const QString& barcode, double qty) const override;
-    void lineRemoved(db::Database& main, const QString& barcode, double qty) const override;
     QString proposedPrice(db::Database& product, const QString& barcode) const override;
-    void postLine(BookingContext& ctx, const Line& line) const override;
-    void reversalCounters(BookingContext& ctx, int pass, const Line& row) const override;
-    void reversalStock(BookingContext& ctx, const Line& row) const override;
 };
 
 } // namespace documents

@@ -96,7 +96,7 @@ void uncheckAll(QButtonGroup* group)
 
 } // namespace
 
-document_form::document_form(const DocumentKind& kind, QWidget* parent)
+document_form::document_form(const DocumentFormMember& kind, QWidget* parent)
     : QWidget(parent), kind_(kind),
       svc_(std::make_unique<DocumentService>(shell::mainDb(), shell::productDb(), kind))
 {
@@ -309,7 +309,7 @@ QWidget* document_form::buildEntryFrame()
     amounttxt = new shell::QuantityBox(5, Frame5);
     amounttxt->setObjectName("amounttxt");
     QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {"单价", pricetxt}};
-    if (kind_.lineDiscount) {
+    if (kind_.lineDiscount()) {
         discounttxt = new shell::PriceBox(6, Frame5);
         discounttxt->setObjectName("discounttxt");
         entryBoxes.append({"扣率", discounttxt});

@@ -6,7 +6,7 @@
 // edit entry). Party, date and lines are written as they are entered.
 #pragma once
 
-#include "documents/document_kind.h"
+#include "documents/document_member.h"
 #include "documents/document_service.h"
 #include "platform/report/control.h"
 #include "shell/rowdelete.h"
@@ -40,10 +40,10 @@ class document_form : public QWidget, public shell::RowDeleteTarget {
 public:
     enum class Mode { Browse, NewEntry, EditEntry };
 
-    explicit document_form(const DocumentKind& kind, QWidget* parent = nullptr);
+    explicit document_form(const DocumentFormMember& kind, QWidget* parent = nullptr);
     ~document_form() override;
 
-    const DocumentKind& kind() const { return kind_; }
+    const DocumentFormMember& kind() const { return kind_; }
     Mode mode() const { return mode_; }
     bool bEntryMode() const { return bEntryMode_; }
     bool bLineLoaded() const { return bLineLoaded_; }
@@ -123,7 +123,7 @@ private:
     void pricetxt_LostFocus();
     void discounttxt_LostFocus();
 
-    const DocumentKind& kind_;
+    const DocumentFormMember& kind_;
     std::unique_ptr<DocumentService> svc_;
     Mode mode_ = Mode::Browse;
     bool bEntryMode_ = false;

@@ -5,7 +5,6 @@
 
 #include "documents/document_types.h"
 
-#include <QDate>
 #include <QPair>
 #include <QString>
 
@@ -14,14 +13,6 @@ class Database;
 }
 
 namespace documents {
-
-// What the stock hooks of posting and reversal work on.
-struct BookingContext {
-    db::Database& main;
-    db::Database& product;
-    QDate today;
-    const Head& head; // the head being posted, or the new reversal head
-};
 
 class DocumentHooks {
 public:
@@ -56,23 +47,9 @@ public:
     {
         return {};
     }
-    // Pending quantity held by an entered line, and given back when it goes.
-    virtual void lineEntered(db::Database& main, const QString& barcode, double qty) const {}
-    virtual void lineRemoved(db::Database& main, const QString& barcode, double qty) const {}
-
     // The price proposed for a barcode ("" = none).
     virtual QString proposedPrice(db::Database& product, const QString& barcode) const { return {}; }
 
-    // Posting: the stock moves of one line, after the head is flagged and
-    // the lines copied into the posted-lines table.
-    virtual void postLine(BookingContext& ctx, const Line& line) const = 0;
-
-    // Reversal: hook A runs for each negated scratch row of both passes
-    // (pass 0 the reversal document, pass 1 the re-issued copy), hook C for
-    // each scratch row of pass 0 after the rows are copied into the lines.
-    // The copy into the posted-lines table (hook B) is the descriptor's.
-    virtual void reversalCounters(BookingContext& ctx, int pass, const Line& row) const {}
-    virtual void reversalStock(BookingContext& ctx, const Line& row) const {}
 };
 
 } // namespace documents

@@ -129,7 +129,7 @@ void document_query_form::buildWindow()
     form->addRow(QStringLiteral("条码"), barcodecom);
     form->addRow(QStringLiteral("名称"), Huohaocom);
     form->addRow(kind_.numberLabel, nocom);
-    if (!kind_.partyTable.isEmpty()) form->addRow(kind_.partyLabel, namecom);
+    if (!kind_.kind->party.table.isEmpty()) form->addRow(kind_.partyLabel, namecom);
     else namecom->hide();
     form->addRow(kind_.dateLabel, dateRow(datecom, datecom1, "datecom1"));
     form->addRow(QStringLiteral("至"), dateRow(tocom, tocom1, "tocom1"));
@@ -211,11 +211,11 @@ void document_query_form::Form_Load()
         }
     };
     fill(Huohaocom, shell::productDb(), "bar", "name");
-    fill(nocom, shell::mainDb(), kind_.headTable, "table1", "no1");
+    fill(nocom, shell::mainDb(), kind_.kind->headTable, "table1", "no1");
     fill(chimacom, shell::mainDb(), "m_chima", "memo");
     fill(sehaocom, shell::mainDb(), "m_sehao", "memo");
     Huohaocom->setEditText(QString());
-    if (!kind_.partyTable.isEmpty()) fill(namecom, shell::mainDb(), kind_.partyTable, "name");
+    if (!kind_.kind->party.table.isEmpty()) fill(namecom, shell::mainDb(), kind_.kind->party.table, "name");
     fill(barcodecom, shell::productDb(), "bar", "barcode", "barcode ASC");
     barcodecom->setEditText(QString());
     vSetupSegmentColumns();

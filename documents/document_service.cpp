@@ -8,6 +8,7 @@
 #include "shell/formats.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
+#include "documents/stock_book.h"
 
 #include <QRegularExpression>
 #include <QSqlRecord>
@@ -32,7 +33,7 @@ bool parsePrice(const QString& input, double* value)
     return true;
 }
 
-DocumentService::DocumentService(db::Database& main, db::Database& product, const DocumentKind& kind)
+DocumentService::DocumentService(db::Database& main, db::Database& product, const DocumentFormMember& kind)
     : main_(main), product_(product), kind_(kind)
 {
 }
@@ -164,7 +165,7 @@ Totals DocumentService::totalsOfAllLines()
 
 std::optional<LineEntry> DocumentService::storedLine(qint64 rowid)
 {
-    const QString discount = kind_.lineDiscount ? QStringLiteral("discount") : QStringLiteral("NULL");
+    const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
     const auto r = main_.first(
         QStringLiteral("SELECT barcode, price, amount1, %2 FROM %1 WHERE rowid = ?").arg(kind_.lineTable, discount),
         {rowid});
@@ -268,6 +269,19 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     return Guard::ok();
 }
 
+QStringList DocumentService::headParties(const QString& no1)
+{
+    const auto h = head(no1.trimmed().toLongLong());
+    return {h ? h->party.trimmed() : QString()};
+}
+
+BookedLine DocumentService::booked(const QString& table, const Head& h, const Line& l) const
+{
+    // A line the import wrote without its party books on the document's.
+    const QString party = l.idname.trimmed().isEmpty() ? h.party.trimmed() : l.idname.trimmed();
+    return {table, kind_.lineColumns, l.rowid, l.barcode, l.amount1, l.price, l.summoneny, {party}};
+}
+
 double DocumentService::loadedQuantity(qint64 rowid)
 {
     if (!rowid) return 0;
@@ -344,14 +358,14 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
                               "WHERE rowid = ?")
                    .arg(kind_.lineTable, kind_.party.lineColumn),
                {no, orNull(party), barcode, amount, money, unit, rowid});
-    if (kind_.lineDiscount) {
+    if (kind_.lineDiscount()) {
         // The rate of the (averaged) line price to the list price, to cents;
         // an article listed at 0 gets 0 rather than a division by zero.
         const double list = numVal(kind_.hooks->proposedPrice(product_, barcode));
         main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),
                    {list != 0 ? roundHalfAway(unit / list, 2) : 0.0, rowid});
     }
-    kind_.hooks->lineEntered(main_, barcode, qty);
+    StockBook(main_, product_).hold(kind_.legs, barcode, {party}, qty);
     writeSegments(rowid, barcode);
     tx.commit();
     return rowid;
@@ -363,15 +377,17 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
     parsePrice(e.price, &price);
     const double qty = numVal(e.quantity);
     db::Transaction tx(main_);
-    const auto old = main_.first(QStringLiteral("SELECT barcode, amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
+    const auto old = main_.first(QStringLiteral("SELECT barcode, amount1, no1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
                                  {rowid});
     if (old) {
-        kind_.hooks->lineRemoved(main_, text(old->value(0)), numVal(text(old->value(1))));
-        kind_.hooks->lineEntered(main_, text(old->value(0)), qty);
+        const QStringList parties = headParties(text(old->value(2)));
+        StockBook book(main_, product_);
+        book.release(kind_.legs, text(old->value(0)), parties, numVal(text(old->value(1))));
+        book.hold(kind_.legs, text(old->value(0)), parties, qty);
     }
     main_.run(QStringLiteral("UPDATE %1 SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?").arg(kind_.lineTable),
                {price, qty, price * qty, rowid});
-    if (kind_.lineDiscount)
+    if (kind_.lineDiscount())
         main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),
                    {numVal(e.discount), rowid});
     tx.commit();
@@ -380,9 +396,11 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
 void DocumentService::deleteLine(qint64 rowid)
 {
     db::Transaction tx(main_);
-    const auto old = main_.first(QStringLiteral("SELECT barcode, amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
+    const auto old = main_.first(QStringLiteral("SELECT barcode, amount1, no1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
                                  {rowid});
-    if (old) kind_.hooks->lineRemoved(main_, text(old->value(0)), numVal(text(old->value(1))));
+    if (old)
+        StockBook(main_, product_).release(kind_.legs, text(old->value(0)), headParties(text(old->value(2))),
+                                           numVal(text(old->value(1))));
     main_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(kind_.lineTable), {rowid});
     tx.commit();
 }
@@ -390,7 +408,9 @@ void DocumentService::deleteLine(qint64 rowid)
 void DocumentService::deleteDocument(qint64 no1)
 {
     db::Transaction tx(main_);
-    for (const Line& l : lines(no1)) kind_.hooks->lineRemoved(main_, l.barcode, l.amount1);
+    StockBook book(main_, product_);
+    const QStringList parties = headParties(QString::number(no1));
+    for (const Line& l : lines(no1)) book.release(kind_.legs, l.barcode, parties, l.amount1);
     main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.lineTable), {QString::number(no1)});
     main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.headTable), {no1});
     tx.commit();
@@ -475,8 +495,8 @@ void DocumentService::vPostDocument(qint64 no1, const QDate& today)
     if (!kind_.postedLineTable.isEmpty())
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(kind_.postedLineTable, kind_.lineTable),
                    {no});
-    BookingContext ctx{main_, product_, today, h};
-    for (const Line& l : lines(no1)) kind_.hooks->postLine(ctx, l);
+    StockBook book(main_, product_, today);
+    for (const Line& l : lines(no1)) book.post(kind_.legs, booked(kind_.lineTable, h, l));
     tx.commit();
 }
 
@@ -517,13 +537,18 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
                    {QString::number(newNo1)});
         const auto rows = readLines(scratch, QString(), {});
         if (rows.empty()) continue;
-        BookingContext ctx{main_, product_, today, h};
-        for (const Line& r : rows) kind_.hooks->reversalCounters(ctx, pass, r);
+        StockBook book(main_, product_, today);
+        for (const Line& r : rows) {
+            // The reversal moves the stock back; the re-issued copy holds
+            // its pending quantities again, as an entered line does.
+            if (pass == 0) book.reverseCounters(kind_.legs, booked(scratch, h, r));
+            else book.hold(kind_.legs, r.barcode, {h.party}, r.amount1);
+        }
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.lineTable, scratch));
         if (pass == 0) {
             if (!kind_.postedLineTable.isEmpty())
                 main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.postedLineTable, scratch));
-            for (const Line& r : rows) kind_.hooks->reversalStock(ctx, r);
+            for (const Line& r : rows) book.reverseStock(kind_.legs, booked(scratch, h, r));
         }
     }
     tx.commit();

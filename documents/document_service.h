@@ -7,7 +7,7 @@
 // the data as it was.
 #pragma once
 
-#include "documents/document_kind.h"
+#include "documents/document_member.h"
 #include "documents/document_types.h"
 
 #include <QDate>
@@ -45,9 +45,9 @@ struct ReversalResult {
 
 class DocumentService {
 public:
-    DocumentService(db::Database& main, db::Database& product, const DocumentKind& kind);
+    DocumentService(db::Database& main, db::Database& product, const DocumentFormMember& kind);
 
-    const DocumentKind& kind() const { return kind_; }
+    const DocumentFormMember& kind() const { return kind_; }
 
     // Prefix + no1 in at least five digits: GSJH00012, GSJH123456.
     static QString documentNumber(const QString& prefix, qint64 no1);
@@ -118,11 +118,14 @@ private:
     std::vector<Line> readLines(const QString& table, const QString& where, const QVariantList& args);
     void writeSegments(qint64 rowid, const QString& barcode);
     double loadedQuantity(qint64 rowid);
+    // The parties by role of document no1, under which its pending quantities are held.
+    QStringList headParties(const QString& no1);
+    BookedLine booked(const QString& table, const Head& h, const Line& l) const;
     qint64 insertHead(const Head& h);
 
     db::Database& main_;
     db::Database& product_;
-    const DocumentKind& kind_;
+    const DocumentFormMember& kind_;
 };
 
 // Reads a price box: digits with at most one decimal point. False for a

@@ -9,7 +9,7 @@
 
 namespace documents {
 
-struct DocumentKind;
+struct DocumentFormMember;
 
 enum class ImportFinish {
     DocumentLines,  // the counted pieces become lines of the open document
@@ -28,7 +28,7 @@ struct ImportKind {
 
     // DocumentLines: the member whose lines are written (party columns,
     // pending-quantity hook), and the columns only some line tables have.
-    const DocumentKind& (*document)() = nullptr;
+    const DocumentFormMember& (*document)() = nullptr;
     bool xPrice = false;   // x_price := the article's price
     bool discount = false; // discount := 1
 

@@ -4,7 +4,6 @@
 #include "documents/segments.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
-#include "shell/procedures.h"
 
 namespace documents {
 
@@ -12,10 +11,10 @@ namespace {
 
 using F = GridColumn::Format;
 
-DocumentKind makePurchaseKind()
+DocumentFormMember makePurchaseKind()
 {
     static const PurchaseHooks hooks;
-    DocumentKind k;
+    DocumentFormMember k;
     k.window = QStringLiteral("cycg_input_form");
     k.caption = QStringLiteral("公司进货");
     k.title = QStringLiteral("公司进货单");
@@ -26,7 +25,8 @@ DocumentKind makePurchaseKind()
     k.prefix = QStringLiteral("GSJH");
     k.dateColumn = QStringLiteral("date");
     k.party = {QStringLiteral("supplier_base"), QStringLiteral("supplier_id"), QStringLiteral("name"),
-               QStringLiteral("saler_id"),      QStringLiteral("idname"),      QStringLiteral("供应商")};
+               QStringLiteral("saler_id"),      QStringLiteral("idname"),      QStringLiteral("供应商"),
+               false,                           {}};
     k.mergeKey = {QStringLiteral("barcode")};
     k.messages.newQuestion = QStringLiteral("确定要添加新的公司进货单据号吗?");
     k.messages.saveNoParty = QStringLiteral("请选择供应商");
@@ -59,58 +59,18 @@ DocumentKind makePurchaseKind()
                      {"fax_out", PrintSource::HeadDate},      {"Num", PrintSource::QuantityTotal},
                      {"Moneny", PrintSource::MoneyTotal}};
     k.import = {QStringLiteral("company_padian"), QStringLiteral("cycg_input"), QStringLiteral("companyin")};
+    // The goods arrive in company stock at the moving-average cost.
+    k.legs = {{Book::Company, -1, +1, Valuation::MovingAverage}};
     k.hooks = &hooks;
     return k;
 }
 
-QString num(double v) { return QString::number(v, 'g', 17); }
-
-// The barcode's company stock row: rowid and quantity of the first one.
-std::optional<std::pair<qint64, double>> stockRow(db::Database& main, const QString& barcode)
-{
-    const auto r = main.first(QStringLiteral("SELECT rowid, amount1 FROM company_kc_body WHERE barcode = ? "
-                                             "ORDER BY rowid LIMIT 1"),
-                              {barcode});
-    if (!r) return std::nullopt;
-    return std::make_pair(r->value(0).toLongLong(), numVal(r->value(1).toString()));
-}
-
-// Re-prices the stock row at the new average (the line's price when the
-// average is 0) and moves its quantity by qty.
-void revalueStockRow(db::Database& main, qint64 rowid, double oldQty, double qty, double average, double linePrice)
-{
-    const double price = average != 0 ? average : linePrice;
-    const double amount = oldQty + qty;
-    main.run(QStringLiteral("UPDATE company_kc_body SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?"),
-              {price, amount, price * amount, rowid});
-}
-
 } // namespace
 
-const DocumentKind& purchaseKind()
+const DocumentFormMember& purchaseKind()
 {
-    static const DocumentKind kind = makePurchaseKind();
+    static const DocumentFormMember kind = makePurchaseKind();
     return kind;
-}
-
-double vRecordAverageCost(db::Database& main, const QString& barcode, double qty, double price, const QDate& today)
-{
-    const QString b = barcode.trimmed();
-    const auto latest = main.first(
-        QStringLiteral("SELECT price, amount1 FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1"), {b});
-    double cumulative = qty;
-    double average = price;
-    if (latest) {
-        const double p = numVal(latest->value(0).toString());
-        const double q = numVal(latest->value(1).toString());
-        cumulative = qty + q;
-        average = cumulative != 0 ? (price * qty + p * q) / cumulative : 0;
-    }
-    // The cost is carried to 15 significant digits, never cut to cents.
-    average = QString::number(average, 'g', 15).toDouble();
-    main.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, ?, ?, ?)"),
-              {b, average, cumulative, isoDate(today)});
-    return average;
 }
 
 QString PurchaseHooks::proposedPrice(db::Database& product, const QString& barcode) const
@@ -119,43 +79,6 @@ QString PurchaseHooks::proposedPrice(db::Database& product, const QString& barco
     if (!r) return {};
     const QVariant cost = r->value(0);
     return QString::number(cost.isNull() ? 0.0 : numVal(cost.toString()), 'f', 2);
-}
-
-void PurchaseHooks::postLine(BookingContext& ctx, const Line& line) const
-{
-    vAddStockQty(ctx.main, StockCounter::company_amount, line.barcode, num(line.amount1), QString());
-    const double average = vRecordAverageCost(ctx.main, line.barcode, line.amount1, line.price, ctx.today);
-    if (const auto row = stockRow(ctx.main, line.barcode)) {
-        revalueStockRow(ctx.main, row->first, row->second, line.amount1, average, line.price);
-        return;
-    }
-    // A barcode without stock: the line itself becomes its stock row.
-    const QString cols = layout::kPurchaseLine.join(u',');
-    ctx.main.run(QStringLiteral("INSERT INTO company_kc_body (%1) SELECT %1 FROM cycg_input "
-                                 "WHERE no1 = ? AND barcode = ?")
-                      .arg(cols),
-                  {line.no1, line.barcode});
-}
-
-void PurchaseHooks::reversalCounters(BookingContext& ctx, int pass, const Line& row) const
-{
-    if (pass == 0) vAddStockQty(ctx.main, StockCounter::company_amount, row.barcode, num(row.amount1), QString());
-}
-
-void PurchaseHooks::reversalStock(BookingContext& ctx, const Line& row) const
-{
-    auto stock = stockRow(ctx.main, row.barcode);
-    if (!stock) {
-        // Re-created from the scratch row, starting at quantity 0.
-        const QString cols = (QStringList{"no1", "barcode", "idname"} + layout::kAttributes).join(u',');
-        auto q = ctx.main.run(QStringLiteral("INSERT INTO company_kc_body (%1, amount1) SELECT %1, 0 FROM "
-                                              "chonghong_in_company WHERE rowid = ?")
-                                   .arg(cols),
-                               {row.rowid});
-        stock = std::make_pair(q.lastInsertId.toLongLong(), 0.0);
-    }
-    const double average = vRecordAverageCost(ctx.main, row.barcode, row.amount1, row.price, ctx.today);
-    revalueStockRow(ctx.main, stock->first, stock->second, row.amount1, average, row.price);
 }
 
 } // namespace documents

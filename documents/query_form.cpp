@@ -15,13 +15,7 @@ QueryKind makePurchaseQueryKind()
     k.window = QStringLiteral("query_form");
     k.caption = QStringLiteral("公司进货记录查询");
     k.title = QStringLiteral("公司进货单综合查询");
-    k.headTable = QStringLiteral("cycg_head");
-    k.dateColumn = QStringLiteral("date");
-    k.partyColumn = QStringLiteral("saler_id");
-    k.partyTable = QStringLiteral("supplier_base");
-    k.partyKey = QStringLiteral("supplier_id");
-    k.lineTable = QStringLiteral("cycg_input");
-    k.lineColumns = layout::kPurchaseLine;
+    k.kind = &purchaseKind();
     k.workTable = QStringLiteral("cg_query");
     k.dateStamp = QStringLiteral("rkdate");
     k.partyStamp = QStringLiteral("supplier_name");

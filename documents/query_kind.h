@@ -3,7 +3,7 @@
 // the combined queries of the document kinds differ.
 #pragma once
 
-#include "documents/document_kind.h"
+#include "documents/document_member.h"
 
 #include <QList>
 #include <QString>
@@ -16,17 +16,10 @@ struct QueryKind {
     QString caption; // window caption
     QString title;   // big title
 
-    QString headTable;
-    QString dateColumn;
-    // The party: the head column holding its id, the master table matched
-    // on `name`, and its key. A kind without a party leaves them empty and
-    // has no party criterion and no party stamp.
-    QString partyColumn;
-    QString partyTable;
-    QString partyKey;
-
-    QString lineTable;
-    QStringList lineColumns; // copied column for column into the work table
+    // The document kind queried: its head and line tables, date column and
+    // party (a kind without a party has no party criterion and no party
+    // stamp); its lines are copied column for column into the work table.
+    const DocumentKind* kind = nullptr;
     QString workTable;
     QString dateStamp;  // work-table column receiving the head's date
     QString partyStamp; // work-table column receiving the party's name

@@ -3,7 +3,7 @@
 // segment is not used. One place for every window and for the import.
 #pragma once
 
-#include "documents/document_kind.h"
+#include "documents/document_member.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 

@@ -52,7 +52,7 @@ std::vector<Head> vFilterHeads(db::Database& main, const DocumentKind& kind, con
     return heads;
 }
 
-sql_frm::sql_frm(const DocumentKind& kind, QWidget* parent) : QGroupBox(QStringLiteral("查询"), parent), kind_(kind)
+sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QStringLiteral("查询"), parent), kind_(kind)
 {
     setObjectName("sql_frm");
     const QueryFrameText& t = kind.queryFrame;

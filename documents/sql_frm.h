@@ -4,7 +4,7 @@
 // gets it, with the labels of its descriptor.
 #pragma once
 
-#include "documents/document_kind.h"
+#include "documents/document_member.h"
 #include "documents/document_types.h"
 
 #include <QGroupBox>
@@ -35,7 +35,7 @@ std::vector<Head> vFilterHeads(db::Database& main, const DocumentKind& kind, con
 class sql_frm : public QGroupBox {
     Q_OBJECT
 public:
-    sql_frm(const DocumentKind& kind, QWidget* parent);
+    sql_frm(const DocumentFormMember& kind, QWidget* parent);
 
     // vOpenQueryFrame's part in the frame: shown, with its lists refilled
     // (new values appended; the typed texts and the date stay).
@@ -54,7 +54,7 @@ public slots:
 private:
     void resetFrame();
 
-    const DocumentKind& kind_;
+    const DocumentFormMember& kind_;
     QComboBox* nocom = nullptr;
     QLineEdit* datesqltxt = nullptr;
     QDateEdit* datesqltxt1 = nullptr;

@@ -1,8 +1,7 @@
 #include "documents/txtform.h"
 
 #include "documents/collector_file.h"
-#include "documents/document_hooks.h"
-#include "documents/document_kind.h"
+#include "documents/document_member.h"
 #include "documents/segments.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
@@ -171,7 +170,7 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
 
 void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
 {
-    const DocumentKind& doc = kind.document();
+    const DocumentFormMember& doc = kind.document();
     const QString no = QString::number(docNo);
     // Imported lines carry the head's party like typed ones, so posting,
     // cancelling and deleting them find the same stock rows.
@@ -190,6 +189,7 @@ void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
 
     vLoadBarcodeStructure(main_);
     const Module1& m = module1();
+    StockBook book(main_, product_);
     const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
     for (const auto& c : counts) {
         const QString barcode = c.at(0).toString();
@@ -220,7 +220,7 @@ void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
                       values);
         }
         // The same pending quantity a typed line of the kind holds.
-        if (doc.hooks) doc.hooks->lineEntered(main_, barcode, amount);
+        book.hold(doc.legs, barcode, {party}, amount);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "documents/zhuangui_query.h"
 
-#include "documents/layouts.h"
+#include "documents/delivery.h"
 #include "documents/segments.h"
 
 namespace documents {
@@ -15,13 +15,7 @@ QueryKind makeDeliveryQueryKind()
     k.window = QStringLiteral("zhuangui_query");
     k.caption = QStringLiteral("专柜进货记录查询");
     k.title = QStringLiteral("专柜进货单综合查询");
-    k.headTable = QStringLiteral("zhuangui_head");
-    k.dateColumn = QStringLiteral("buydate");
-    k.partyColumn = QStringLiteral("id");
-    k.partyTable = QStringLiteral("zhuangui_base");
-    k.partyKey = QStringLiteral("zhuangui_id");
-    k.lineTable = QStringLiteral("zhuangui_body");
-    k.lineColumns = layout::kDeliveryLine;
+    k.kind = &deliveryKind();
     k.workTable = QStringLiteral("query_zhuangui");
     k.dateStamp = QStringLiteral("buydate");
     // Each copied line carries its document's counter id.

@@ -7,7 +7,6 @@
 
 #include <QSet>
 #include <cmath>
-#include <optional>
 
 QString codeTableName(CodeTable t)
 {
@@ -21,16 +20,6 @@ QString codeTableName(CodeTable t)
     case CodeTable::m_define1: return QStringLiteral("m_define1");
     case CodeTable::m_define2: return QStringLiteral("m_define2");
     case CodeTable::m_define3: return QStringLiteral("m_define3");
-    }
-    return {};
-}
-
-QString stockCounterName(StockCounter t)
-{
-    switch (t) {
-    case StockCounter::company_amount: return QStringLiteral("company_amount");
-    case StockCounter::zhuangui_amount: return QStringLiteral("zhuangui_amount");
-    case StockCounter::saler_amount: return QStringLiteral("saler_amount");
     }
     return {};
 }
@@ -136,99 +125,6 @@ QString vFindSegmentMemo(db::Database& main, const QString& barcode, CodeTable t
     if (!row) m.gLookupText = QStringLiteral("unknown");
     else if (!row->isNull(0)) m.gLookupText = row->value(0).toString();
     return m.gLookupText;
-}
-
-// ---------------------------------------------------------------------------
-// Stock counters
-
-namespace {
-// The row a counter procedure works on: the first of the barcode and, when
-// a party id is given, of that party.
-struct CounterRowChoice {
-    QString where; // "barcode = ? [AND idname = ?]"
-    QVariantList args;
-};
-
-CounterRowChoice counterRow(const QString& barcode, const QString& partyId)
-{
-    CounterRowChoice c{QStringLiteral("barcode = ?"), {barcode.trimmed()}};
-    const QString party = partyId.trimmed();
-    if (!party.isEmpty()) {
-        c.where += QStringLiteral(" AND idname = ?");
-        c.args << party;
-    }
-    return c;
-}
-
-struct CounterRow {
-    double amountkc;
-    double amount1;
-};
-
-std::optional<CounterRow> findCounterRow(db::Database& main, StockCounter table, const QString& barcode,
-                                         const QString& partyId)
-{
-    const CounterRowChoice c = counterRow(barcode, partyId);
-    const auto r = main.first(QStringLiteral("SELECT amountkc, amount1 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
-                                  .arg(stockCounterName(table), c.where),
-                              c.args);
-    if (!r) return std::nullopt;
-    return CounterRow{numVal(r->value(0).toString()), numVal(r->value(1).toString())};
-}
-
-// Adds to the chosen row's counters in one statement, reading what is stored
-// by its leading number as everywhere else; returns whether a row was there.
-bool addToCounterRow(db::Database& main, StockCounter table, const QString& barcode, const QString& partyId,
-                     double stockDelta, double pendingDelta)
-{
-    const QString t = stockCounterName(table);
-    const CounterRowChoice c = counterRow(barcode, partyId);
-    QVariantList args{stockDelta, pendingDelta};
-    args << c.args;
-    return main
-               .run(QStringLiteral("UPDATE %1 SET amountkc = ifnull(CAST(amountkc AS REAL), 0) + ?, "
-                                   "amount1 = ifnull(CAST(amount1 AS REAL), 0) + ? "
-                                   "WHERE rowid = (SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1)")
-                        .arg(t, c.where),
-                    args)
-               .rowsAffected > 0;
-}
-} // namespace
-
-void vAddPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
-                    const QString& partyId)
-{
-    addToCounterRow(main, table, barcode, partyId, 0, numVal(qty));
-}
-
-void vSubPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
-                    const QString& partyId)
-{
-    addToCounterRow(main, table, barcode, partyId, 0, -numVal(qty));
-}
-
-void vSubStockAndPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
-                            const QString& partyId)
-{
-    addToCounterRow(main, table, barcode, partyId, -numVal(qty), -numVal(qty));
-}
-
-void vAddStockQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
-                  const QString& partyId)
-{
-    if (addToCounterRow(main, table, barcode, partyId, numVal(qty), 0)) return;
-    // No row yet: the new row starts at 0 and 0 and takes the quantity at once.
-    const QString party = partyId.trimmed();
-    main.run(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, 0)")
-                 .arg(stockCounterName(table)),
-             {barcode.trimmed(), party.isEmpty() ? QVariant() : QVariant(party), numVal(qty) + 0.0});
-}
-
-bool bStockWouldGoNegative(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
-                           const QString& limit, const QString& partyId)
-{
-    const auto row = findCounterRow(main, table, barcode, partyId);
-    return row && row->amount1 + numVal(qty) > numVal(limit);
 }
 
 // ---------------------------------------------------------------------------

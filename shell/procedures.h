@@ -14,10 +14,6 @@ class Database;
 enum class CodeTable { m_sehao, m_chima, m_type, m_ling, m_month, m_year, m_define1, m_define2, m_define3 };
 QString codeTableName(CodeTable t);
 
-// The three stock-counter tables.
-enum class StockCounter { company_amount, zhuangui_amount, saler_amount };
-QString stockCounterName(StockCounter t);
-
 // Copies name, tel, fax and address of the first company_base row into the
 // company header, each only when it is not blank; no row changes nothing.
 void vLoadCompanyHeader(db::Database& main);
@@ -41,23 +37,6 @@ QString vFindSegmentMemo(db::Database& main, const QString& barcode, CodeTable t
 
 // The segment code itself, as vFindSegmentMemo cuts it.
 QString segmentCode(const QString& barcode, int start, int length);
-
-// Stock counters. The row is the first of the barcode and, when the trimmed
-// party id is not empty, of that party. Quantities are read as numVal reads
-// them ("" is 0). Without a row they do nothing, but vAddStockQty, which
-// first adds the row.
-void vAddPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
-                    const QString& partyId);
-void vSubPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
-                    const QString& partyId);
-void vSubStockAndPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
-                            const QString& partyId);
-void vAddStockQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
-                  const QString& partyId);
-
-// True when the row exists and its pending quantity plus qty exceeds limit.
-bool bStockWouldGoNegative(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
-                           const QString& limit, const QString& partyId);
 
 // Sum of the quantities (each rounded to a whole number, halves to even) of
 // the barcode's lines in posted heads dated on or after startDate. The head

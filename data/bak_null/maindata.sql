@@ -457,6 +457,30 @@ CREATE TABLE IF NOT EXISTS zhuangui_kc_body (
 );
 CREATE INDEX IF NOT EXISTS zhuangui_kc_body_key ON zhuangui_kc_body(barcode, idname);
 
+-- Distributor stock, one row per barcode and distributor: the layout of the
+-- counter stock.
+CREATE TABLE IF NOT EXISTS saler_kc_body (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    x_price   REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_kc_body_key ON saler_kc_body(barcode, idname);
+
 -- Reversal scratch of deliveries to counters and to distributors: exactly
 -- the columns of zhuangui_body.
 CREATE TABLE IF NOT EXISTS chonghong_in_zgorsaler (

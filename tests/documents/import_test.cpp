@@ -189,26 +189,17 @@ TEST_F(ImportTest, FailureRollsBackAndIsReported)
     EXPECT_TRUE(fx.messages().texts().first().startsWith("导入失败"));
 }
 
-// An outgoing kind: every entered line holds its quantity as pending in the
-// company's stock counter, as the delivery does.
-class PendingHooks : public PurchaseHooks {
-public:
-    void lineEntered(db::Database& main, const QString& barcode, double qty) const override
-    {
-        vAddPendingQty(main, StockCounter::company_amount, barcode, QString::number(qty), QString());
-    }
-};
-
 TEST_F(ImportTest, OutgoingKindHoldsPendingQuantityAndTheHeadsParty)
 {
-    static const PendingHooks hooks;
-    DocumentKind outgoing = purchaseKind();
-    outgoing.hooks = &hooks;
+    // An outgoing kind: every entered line holds its quantity as pending in
+    // the company's stock counter, as the delivery does.
+    DocumentFormMember outgoing = purchaseKind();
+    outgoing.legs = {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}};
     outgoing.mergeKey = {"barcode", "idname"};
     ImportKind kind = *findImportKind("companyin");
-    static DocumentKind* current = nullptr;
+    static DocumentFormMember* current = nullptr;
     current = &outgoing;
-    kind.document = [] () -> const DocumentKind& { return *current; };
+    kind.document = [] () -> const DocumentFormMember& { return *current; };
 
     const qint64 no1 = purchase();
     fx.main().run("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES ('123', '', 10, 1)");

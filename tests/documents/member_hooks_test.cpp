@@ -1,11 +1,10 @@
 // A member whose lines take goods out: the design consults its stock test
-// at entry and lets it hold and give back pending quantities, without any
-// code of the design knowing the member.
+// at entry and its pending leg holds and gives back pending quantities,
+// without any code of the design knowing the member.
 #include "documents/document_service.h"
 #include "documents/purchase.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
-#include "shell/procedures.h"
 #include "testkit/fixture.h"
 
 using namespace documents;
@@ -22,14 +21,6 @@ public:
         const double pending = numVal(main.value("SELECT amount1 FROM company_amount WHERE barcode = ?", {barcode}).toString());
         return pending + qty - oldQty > stock ? QStringLiteral("公司库存不足！") : QString();
     }
-    void lineEntered(db::Database& main, const QString& barcode, double qty) const override
-    {
-        vAddPendingQty(main, StockCounter::company_amount, barcode, QString::number(qty), {});
-    }
-    void lineRemoved(db::Database& main, const QString& barcode, double qty) const override
-    {
-        vSubPendingQty(main, StockCounter::company_amount, barcode, QString::number(qty), {});
-    }
     mutable QString seenParty;
 };
 
@@ -38,12 +29,14 @@ protected:
     void SetUp() override
     {
         kind.hooks = &hooks;
+        // Its lines hold company stock as pending until they are posted.
+        kind.legs = {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}};
         fx.main().exec("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES ('S1', 10, 0)");
     }
     double pending() { return fx.main().value("SELECT amount1 FROM company_amount WHERE barcode = 'S1'").toDouble(); }
 
     OutgoingHooks hooks;
-    DocumentKind kind = purchaseKind();
+    DocumentFormMember kind = purchaseKind();
     DocumentService svc{fx.main(), fx.product(), kind};
 };
 

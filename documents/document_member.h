@@ -1,0 +1,112 @@
+// One window of the document design: the captions, grids, messages, print
+// map, import request and row-delete code of a document kind's window, on
+// top of the kind itself. Where members behave differently beyond their
+// stock legs (the stock test at entry, the proposed price), the member
+// points at a hooks object.
+#pragma once
+
+#include "documents/document_kind.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/formats.h"
+
+#include <QPair>
+
+namespace documents {
+
+class DocumentHooks;
+
+// Barcode segments whose line-grid column is hidden when the segment is
+// not used (its start is 0).
+enum class Segment { None, Year, Month, Type, Ling, Sehao, Chima, Define1, Define2, Define3 };
+
+struct GridColumn {
+    QString field;
+    QString caption;
+    using Format = CellFormat;
+    Format format = Format::Text;
+    Segment segment = Segment::None;
+};
+
+// What a print puts into a report_head slot.
+enum class PrintSource {
+    DocumentNumber,
+    CompanyName,
+    CompanyTel,
+    CompanyFax,
+    CompanyAddress,
+    PartyName, // the party's name as the combo shows it in browse
+    HeadDate,
+    QuantityTotal,
+    MoneyTotal
+};
+
+struct Messages {
+    QString newQuestion;      // vNewDocument
+    QString saveNoParty;      // vSaveDocument without a party
+    msgbox::Icon saveNoPartyIcon = msgbox::Icon::Warning;
+    QString cancelQuestion;   // vCancelDocument
+    QString postQuestion;     // vPostDocument
+    QString partyNotChosen;   // barcode look-up and picker without a party
+    QString lineNoParty;      // line confirmation without a party
+    QString postNoParty;      // posting a document without a party ("" = allowed)
+    // Entering the barcode box without a party: the focus goes back to the
+    // party combo with this text ("" = no such check; the look-up says
+    // partyNotChosen instead).
+    QString barcodeNoParty;
+    // Line entry: a barcode the price list does not hold, when the barcode
+    // box is left and on Enter in it; whether the price box shows 0.00 then
+    // (false: it keeps what it held).
+    QString unknownBarcode;
+    QString unknownBarcodeOnEnter;
+    bool unknownBarcodeZeroesPrice = true;
+    QString lineNoBarcode;   // confirming with an empty barcode box
+    QString lineNoQuantity;  // confirming a quantity that is empty or 0
+};
+
+// Hand-over to the scanned-file import.
+struct ImportRequest {
+    QString tempTable;
+    QString lineTable;
+    QString kind;
+    QString button = QStringLiteral("pandian"); // the import button's name and caption
+    QString buttonCaption = QStringLiteral("数据导入");
+};
+
+// The labels and buttons of the query frame sql_frm.
+struct QueryFrameText {
+    QString number = QStringLiteral("进货单号");
+    QString date = QStringLiteral("进货日期");
+    QString party = QStringLiteral("供应商名称");
+    QString posted = QStringLiteral("是否记帐");
+    QString ok = QStringLiteral("查询");
+    QString cancel = QStringLiteral("放弃");
+};
+
+struct DocumentFormMember : DocumentKind {
+    QString window;  // class and object name of the member window
+    QString caption; // window caption
+    QString title;   // title label over the grids
+
+    // The entry area has the "*" button that opens the price-list picker.
+    bool pricePicker = true;
+    // The window opens on the first document (lowest no1) instead of the last.
+    bool opensOnFirstHead = false;
+
+    Messages messages;
+
+    QString filterCaption; // frame of the head-list filter
+    QString headGridCaption;
+    QList<GridColumn> headGrid;
+    QString lineGridCaption;
+    QList<GridColumn> lineGrid;
+
+    int rowDeleteCode = 0; // gPopupFormCode of this window
+    QString reportTemplate;
+    QList<QPair<QString, PrintSource>> printHeader;
+    ImportRequest import;
+    QueryFrameText queryFrame;
+
+    const DocumentHooks* hooks = nullptr;
+};
+
+} // namespace documents

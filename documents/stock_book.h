@@ -1,0 +1,129 @@
+// The stock books: the only code that reads or writes the stock rows
+// (company_kc_body, zhuangui_kc_body, saler_kc_body) and their counters
+// (company_amount, zhuangui_amount, saler_amount). A document kind says
+// what its posting moves as a list of legs; StockBook runs them, so no
+// member writes stock SQL of its own.
+#pragma once
+
+#include <QDate>
+#include <QVariant>
+#include <optional>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Database;
+}
+
+namespace documents {
+
+enum class Book { Company, Counter, Distributor };
+
+// How a stock row's value follows a move.
+enum class Valuation {
+    MovingAverage, // the purchase: the row is re-priced at the barcode's new average cost
+    UnitCostKept,  // goods leave (or come back) at the row's own unit price
+    LinePrice,     // goods arrive at the line's price
+};
+
+// One stock movement of a kind: posting moves sign * quantity on the book
+// of the party in `role` (-1: the book has no party, the company's). A leg
+// with pendingSign holds pendingSign * quantity on its counter while the
+// line is entered and not yet posted.
+struct StockLeg {
+    Book book;
+    int role = -1;
+    int sign = 1;
+    Valuation value = Valuation::UnitCostKept;
+    int pendingSign = 0;
+};
+
+// A line (or reversal scratch row) as the legs book it. The table and
+// rowid let a missing stock row be created from the line itself.
+struct BookedLine {
+    QString table;
+    QStringList columns; // the table's column list
+    qint64 rowid = 0;
+    QString barcode;
+    double qty = 0; // as stored: negative on the rows of a reversal
+    double price = 0;
+    double money = 0;
+    QStringList parties; // by role; an empty one books without a party
+};
+
+class StockBook {
+public:
+    StockBook(db::Database& main, db::Database& product, QDate today = QDate::currentDate());
+
+    static QString stockTable(Book b);
+    static QString counterTable(Book b);
+
+    // The book's quantity of a barcode: the sum of its stock rows (of the
+    // party when one is given).
+    double quantity(Book b, const QString& barcode, const QString& party = {});
+    // Adds to the first counter row of the barcode (and party, when one is
+    // given), reading stored text by its leading number. Without a row only
+    // a stock change with createMissing adds one (at pending 0).
+    void changeCounters(Book b, const QString& barcode, const QString& party, double stockDelta, double pendingDelta,
+                        bool createMissing);
+    // True when the counter row exists and its pending quantity plus qty exceeds limit.
+    bool pendingWouldExceed(Book b, const QString& barcode, const QString& party, double qty, double limit);
+    // The cost a new company stock row is valued at: the barcode's latest
+    // price_table row, else the article's costprice, else 0.
+    double barcodeCost(const QString& barcode);
+    // Appends the barcode's cost row after booking qty at price and returns
+    // the new moving average (see vRecordAverageCost).
+    double recordAverageCost(const QString& barcode, double qty, double price);
+
+    // Moves sign * the line's quantity on the party's stock row of the
+    // barcode, creating the row from the line where it is missing;
+    // `reversal` is the move of a reversal row (valued by the row's money,
+    // never re-priced).
+    void move(Book b, const QString& party, const BookedLine& line, int sign, Valuation value, bool reversal);
+
+    // The legs of a kind. hold/release: an entered line's pending
+    // quantities under the given parties (the head's).
+    void hold(const QList<StockLeg>& legs, const QString& barcode, const QStringList& parties, double qty);
+    void release(const QList<StockLeg>& legs, const QString& barcode, const QStringList& parties, double qty);
+    // Posting one line: every leg's counters (the pending given back), then
+    // every leg's stock row.
+    void post(const QList<StockLeg>& legs, const BookedLine& line);
+    // Reversal of one negated scratch row: the counters, and (after the
+    // rows are copied) the stock rows, of the same legs.
+    void reverseCounters(const QList<StockLeg>& legs, const BookedLine& row);
+    void reverseStock(const QList<StockLeg>& legs, const BookedLine& row);
+
+private:
+    struct Row {
+        qint64 rowid;
+        double amount;
+    };
+    std::optional<Row> stockRow(Book b, const QString& barcode, const QString& party);
+    qint64 createRow(Book b, const QString& party, const BookedLine& line, bool whole, const QVariant& price);
+    static QString legParty(const StockLeg& leg, const QStringList& parties);
+
+    db::Database& main_;
+    db::Database& product_;
+    QDate today_;
+};
+
+} // namespace documents
+
+// The shared counter procedures, kept under their names for the windows
+// that call them directly; they are StockBook's counters. Quantities are
+// read as numVal reads them ("" is 0). Without a row they do nothing, but
+// vAddStockQty, which first adds the row.
+enum class StockCounter { company_amount, zhuangui_amount, saler_amount };
+QString stockCounterName(StockCounter t);
+void vAddPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
+                    const QString& partyId);
+void vSubPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
+                    const QString& partyId);
+void vSubStockAndPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
+                            const QString& partyId);
+void vAddStockQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
+                  const QString& partyId);
+bool bStockWouldGoNegative(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,
+                           const QString& limit, const QString& partyId);
+

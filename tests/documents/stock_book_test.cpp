@@ -1,0 +1,237 @@
+// The stock books: the counter procedures under their shared names, and
+// the legs of every kind of document on a small fixture.
+#include "documents/stock_book.h"
+#include "documents/layouts.h"
+#include "platform/db/database.h"
+#include "testkit/fixture.h"
+
+using testkit::TovalinTest;
+
+// --- stock counters --------------------------------------------------------
+
+namespace {
+struct Row {
+    const char* barcode;
+    QVariant idname;
+    double amountkc, amount1;
+};
+
+void seed(db::Database& d, const char* table, std::initializer_list<Row> rows)
+{
+    for (const Row& r : rows)
+        d.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, ?)").arg(table),
+               {r.barcode, r.idname, r.amountkc, r.amount1});
+}
+
+QString dump(db::Database& d, const char* table)
+{
+    QStringList out;
+    for (const auto& r : d.rows(QStringLiteral("SELECT barcode, ifnull(idname, 'NULL'), amountkc, amount1 FROM %1 ORDER BY rowid").arg(table)))
+        out << QStringLiteral("%1/%2:%3/%4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
+    return out.join(u' ');
+}
+} // namespace
+
+TEST_F(TovalinTest, StockCounterProcedures)
+{
+    using Fn = void (*)(db::Database&, StockCounter, const QString&, const QString&, const QString&);
+    struct Case {
+        const char* name;
+        Fn fn;
+        const char* barcode;
+        const char* qty;
+        const char* party;
+        const char* expected;
+    } cases[] = {
+        {"pending up", vAddPendingQty, "B1", "3", "", "B1/7:10/5 B1/8:20/1 B2/NULL:4/0"},
+        {"pending by party", vAddPendingQty, "B1", "3", " 8 ", "B1/7:10/2 B1/8:20/4 B2/NULL:4/0"},
+        {"pending negative", vAddPendingQty, "B1", "-2", "7", "B1/7:10/0 B1/8:20/1 B2/NULL:4/0"},
+        {"pending no number", vAddPendingQty, "B1", "abc", "7", "B1/7:10/2 B1/8:20/1 B2/NULL:4/0"},
+        {"pending leading number", vAddPendingQty, "B1", "3abc", "7", "B1/7:10/5 B1/8:20/1 B2/NULL:4/0"},
+        {"pending empty qty", vAddPendingQty, "B1", "", "7", "B1/7:10/2 B1/8:20/1 B2/NULL:4/0"},
+        {"pending no row", vAddPendingQty, "B9", "3", "", "B1/7:10/2 B1/8:20/1 B2/NULL:4/0"},
+        {"pending wrong party", vAddPendingQty, "B1", "3", "9", "B1/7:10/2 B1/8:20/1 B2/NULL:4/0"},
+        {"pending down", vSubPendingQty, "b1", "2", "", "B1/7:10/0 B1/8:20/1 B2/NULL:4/0"},
+        {"stock and pending down", vSubStockAndPendingQty, "B1", "1", "8", "B1/7:10/2 B1/8:19/0 B2/NULL:4/0"},
+        {"stock and pending negative", vSubStockAndPendingQty, "B2", "-3", "", "B1/7:10/2 B1/8:20/1 B2/NULL:7/3"},
+        {"stock and pending no row", vSubStockAndPendingQty, "B9", "1", "", "B1/7:10/2 B1/8:20/1 B2/NULL:4/0"},
+        {"stock up", vAddStockQty, " B2 ", "6", "", "B1/7:10/2 B1/8:20/1 B2/NULL:10/0"},
+        {"stock new row with party", vAddStockQty, " B3 ", "5", " 12 ", "B1/7:10/2 B1/8:20/1 B2/NULL:4/0 B3/12:5/0"},
+        {"stock new row no party", vAddStockQty, "B3", "-2", "", "B1/7:10/2 B1/8:20/1 B2/NULL:4/0 B3/NULL:-2/0"},
+    };
+    for (const Case& c : cases) {
+        fx.main().exec("DELETE FROM zhuangui_amount");
+        seed(fx.main(), "zhuangui_amount", {{"B1", "7", 10, 2}, {"B1", "8", 20, 1}, {"B2", QVariant(), 4, 0}});
+        c.fn(fx.main(), StockCounter::zhuangui_amount, c.barcode, c.qty, c.party);
+        EXPECT_EQ(dump(fx.main(), "zhuangui_amount"), QString::fromLatin1(c.expected)) << c.name;
+    }
+}
+
+TEST_F(TovalinTest, StockCountersReadStoredTextByItsLeadingNumber)
+{
+    // Counters written by older sets or by hand may hold text or Null.
+    fx.main().exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES ('B1', NULL, '7 pcs', '3abc')");
+    fx.main().exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES ('B2', NULL, NULL, '')");
+    vAddPendingQty(fx.main(), StockCounter::company_amount, "B1", "2", "");
+    vSubStockAndPendingQty(fx.main(), StockCounter::company_amount, "B2", "1", "");
+    EXPECT_EQ(dump(fx.main(), "company_amount"), "B1/NULL:7/5 B2/NULL:-1/-1");
+    EXPECT_TRUE(bStockWouldGoNegative(fx.main(), StockCounter::company_amount, "B1", "3", "7", ""));
+}
+
+TEST_F(TovalinTest, StockWouldGoNegativeAtItsBoundary)
+{
+    seed(fx.main(), "company_amount", {{"B1", QVariant(), 9, 2}});
+    seed(fx.main(), "saler_amount", {{"B1", "3", 0, 2}, {"B1", "4", 0, 0}});
+    struct {
+        StockCounter table;
+        const char* barcode;
+        const char* qty;
+        const char* limit;
+        const char* party;
+        bool expected;
+    } cases[] = {
+        {StockCounter::company_amount, "B1", "3", "5", "", false},
+        {StockCounter::company_amount, "B1", "3", "4", "", true},
+        {StockCounter::company_amount, "B1", "3", "4.99", "", true},
+        {StockCounter::company_amount, "B9", "300", "0", "", false}, // no row
+        {StockCounter::company_amount, "B1", "", "2", "", false},
+        {StockCounter::saler_amount, "B1", "3", "4", "4", false},
+        {StockCounter::saler_amount, "B1", "3", "4", "3", true},
+        {StockCounter::saler_amount, "B1", "3", "4", "", true}, // first row of the barcode
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bStockWouldGoNegative(fx.main(), c.table, c.barcode, c.qty, c.limit, c.party), c.expected)
+            << stockCounterName(c.table).toStdString() << " " << c.qty << " vs " << c.limit << " party " << c.party;
+    EXPECT_EQ(dump(fx.main(), "company_amount"), "B1/NULL:9/2");
+}
+
+// --- legs ------------------------------------------------------------------
+
+namespace {
+
+using namespace documents;
+
+class StockLegsTest : public TovalinTest {
+protected:
+    void SetUp() override
+    {
+        auto& d = fx.main();
+        d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', 'B1', 8, 10, 80)");
+        for (const char* table : {"zhuangui_kc_body", "saler_kc_body"})
+            for (const char* party : {"7", "8"})
+                d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                      "VALUES ('0', 'B1', ?, 8, 5, 40)")
+                           .arg(table),
+                       {party});
+        seed(d, "company_amount", {{"B1", QVariant(), 10, 1}});
+        seed(d, "zhuangui_amount", {{"B1", "7", 5, 0}, {"B1", "8", 5, 0}});
+        seed(d, "saler_amount", {{"B1", "7", 5, 0}, {"B1", "8", 5, 0}});
+        d.exec("INSERT INTO zhuangui_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao) "
+               "VALUES ('1', 'B1', '7', 8, 1, 2, 16, '衣')");
+    }
+
+    // A line of 2 pieces at 8 (or its reversal row) on the given parties.
+    BookedLine line(const QStringList& parties, double sign = 1)
+    {
+        const qint64 rowid = fx.main().value("SELECT rowid FROM zhuangui_body").toLongLong();
+        return {"zhuangui_body", layout::kDeliveryLine, rowid, "B1", 2 * sign, 8, 16 * sign, parties};
+    }
+
+    // Every stock and counter row, in one text.
+    QString books()
+    {
+        QStringList out;
+        for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body"})
+            for (const auto& r : fx.main().rows(QStringLiteral("SELECT barcode, ifnull(idname, 'NULL'), amount1, "
+                                                               "summoneny FROM %1 ORDER BY rowid")
+                                                    .arg(t)))
+                out << QStringLiteral("%1/%2:%3/%4").arg(r[0].toString(), r[1].toString(), r[2].toString(),
+                                                         r[3].toString());
+        for (const char* t : {"company_amount", "zhuangui_amount", "saler_amount"}) out << dump(fx.main(), t);
+        return out.join(u' ');
+    }
+
+    StockBook book{fx.main(), fx.product(), QDate(2026, 3, 1)};
+};
+
+struct LegCase {
+    const char* name;
+    QList<StockLeg> legs;
+    QStringList parties;
+};
+
+const LegCase kLegCases[] = {
+    {"company in", {{Book::Company, -1, +1, Valuation::MovingAverage}}, {"7"}},
+    {"company out with pending", {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}}, {"7"}},
+    {"delivery", {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}, {Book::Counter, 0, +1, Valuation::LinePrice}},
+     {"7"}},
+    {"counter in", {{Book::Counter, 0, +1, Valuation::LinePrice}}, {"7"}},
+    {"counter out with pending", {{Book::Counter, 0, -1, Valuation::UnitCostKept, +1}}, {"8"}},
+    {"distributor out with pending", {{Book::Distributor, 0, -1, Valuation::UnitCostKept, +1}}, {"8"}},
+    {"two-party move", {{Book::Counter, 0, -1, Valuation::UnitCostKept}, {Book::Counter, 1, +1, Valuation::LinePrice}},
+     {"7", "8"}},
+    {"no party", {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}}, {}},
+};
+
+TEST_F(StockLegsTest, PostingThenReversingLeavesEveryBookAsEntered)
+{
+    for (const LegCase& c : kLegCases) {
+        db::Transaction tx(fx.main()); // each case starts from the fixture
+        book.hold(c.legs, "B1", c.parties, 2);
+        const QString entered = books();
+
+        book.post(c.legs, line(c.parties));
+        for (const StockLeg& leg : c.legs) {
+            const QString party = leg.role < 0 ? QString() : c.parties.value(leg.role);
+            const double before = leg.book == Book::Company ? 10 : 5;
+            EXPECT_DOUBLE_EQ(book.quantity(leg.book, "B1", party), before + leg.sign * 2) << c.name;
+        }
+
+        // The reversal row holds the line negated; the re-issued copy holds
+        // its pending quantity again.
+        book.reverseCounters(c.legs, line(c.parties, -1));
+        book.reverseStock(c.legs, line(c.parties, -1));
+        book.hold(c.legs, "B1", c.parties, 2);
+        EXPECT_EQ(books(), entered) << c.name;
+        tx.rollback();
+    }
+}
+
+TEST_F(StockLegsTest, PendingLegsHoldUnderTheHeadsParty)
+{
+    const QList<StockLeg> sale{{Book::Counter, 0, -1, Valuation::UnitCostKept, +1}};
+    book.hold(sale, "B1", {"8"}, 3);
+    EXPECT_EQ(dump(fx.main(), "zhuangui_amount"), "B1/7:5/0 B1/8:5/3");
+    book.release(sale, "B1", {"8"}, 3);
+    EXPECT_EQ(dump(fx.main(), "zhuangui_amount"), "B1/7:5/0 B1/8:5/0");
+}
+
+TEST_F(StockLegsTest, MissingStockRowIsCreatedFromTheLine)
+{
+    auto& d = fx.main();
+    d.exec("DELETE FROM zhuangui_kc_body");
+    d.exec("DELETE FROM company_kc_body");
+    fx.product().exec("INSERT INTO bar (Barcode, costprice) VALUES ('B1', 6)");
+    const QList<StockLeg> delivery{{Book::Company, -1, -1, Valuation::UnitCostKept, +1},
+                                   {Book::Counter, 0, +1, Valuation::LinePrice}};
+    book.post(delivery, line({"9"}));
+    // An arriving line becomes the party's row as it is; goods leaving a
+    // book without a row start it at 0, valued at the barcode's cost.
+    auto row = [&](const char* sql) {
+        QStringList out;
+        const QSqlRecord r = *d.first(sql);
+        for (int i = 0; i < r.count(); ++i) out << r.value(i).toString();
+        return out.join(u'|');
+    };
+    EXPECT_EQ(row("SELECT no1, idname, price, discount, amount1, summoneny, m_huohao FROM zhuangui_kc_body"),
+              "1|9|8|1|2|16|衣");
+    EXPECT_EQ(row("SELECT no1, ifnull(idname, 'NULL'), price, amount1, summoneny, m_huohao FROM company_kc_body"),
+              "1|NULL|6|-2|-12|衣");
+
+    // A reversal onto a party without a row starts it at 0 from the row.
+    d.exec("DELETE FROM zhuangui_kc_body");
+    book.reverseStock(delivery, line({"9"}, -1));
+    EXPECT_EQ(row("SELECT no1, idname, price, amount1, summoneny, m_huohao FROM zhuangui_kc_body"), "1|9|8|-2|-16|衣");
+}
+
+} // namespace
