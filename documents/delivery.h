@@ -12,7 +12,7 @@ namespace documents {
 
 const DocumentFormMember& deliveryKind();
 
-// The company's stock of a barcode: the sum of its company_kc_body rows.
+// The company's stock of a barcode: the sum of its rows in the company stock book.
 double vGetSourceStock(db::Database& main, const QString& barcode);
 
 // The counter's quantity of a barcode on delivery lines not yet posted:
