@@ -2,8 +2,7 @@
 
 #include "documents/layouts.h"
 #include "documents/segments.h"
-#include "platform/db/database.h"
-#include "shell/formats.h"
+#include "documents/document_service.h"
 
 namespace documents {
 
@@ -11,13 +10,10 @@ namespace {
 
 using F = GridColumn::Format;
 
-const QString kCompanyStockRefused = QStringLiteral("公司库存不足！");
 const QString kNoCompanyStock = QStringLiteral("公司没有库存！不能进货！");
-const QString kUnknownBarcode = QStringLiteral("此条码没有建挡,你需要先输入此条码的相关信息");
 
 DocumentFormMember makeDeliveryKind()
 {
-    static const DeliveryHooks hooks;
     DocumentFormMember k;
     k.window = QStringLiteral("zhuangui_form");
     k.caption = QStringLiteral("专柜进货");
@@ -36,6 +32,7 @@ DocumentFormMember makeDeliveryKind()
     k.mergeKey = {QStringLiteral("barcode"), QStringLiteral("idname")};
     k.price = PriceModel::ChargedWithRate;
     k.pricePicker = false;
+    k.proposedPrice = ProposedPrice::ListPrice;
     k.opensOnFirstHead = true;
     k.messages.newQuestion = QStringLiteral("确定要添加新的专柜进货单据号吗?");
     k.messages.saveNoParty = QStringLiteral("请选择专柜！");
@@ -45,12 +42,18 @@ DocumentFormMember makeDeliveryKind()
     k.messages.partyNotChosen = QStringLiteral("请选择专柜！");
     k.messages.lineNoParty = QStringLiteral("请选择专柜！");
     k.messages.barcodeNoParty = QStringLiteral("请选择专柜！");
-    k.messages.unknownBarcode = kUnknownBarcode;
+    k.messages.unknownBarcode = QStringLiteral("此条码没有建挡,你需要先输入此条码的相关信息");
     k.messages.unknownBarcodeOnEnter = QStringLiteral("公司库存没有此条码，你不能出库");
     k.messages.unknownBarcodeZeroesPrice = false;
     // Nothing looked up yet: no stock figure to deliver from.
     k.messages.lineNoBarcode = kNoCompanyStock;
     k.messages.lineNoQuantity = QStringLiteral("数量未输入！");
+    k.messages.noSourceStock = kNoCompanyStock;
+    k.messages.sourceStockShort = QStringLiteral("公司库存不足！");
+    k.messages.pendingOverStock =
+        QStringLiteral("如果继续操作,该条码未记帐数量将大于实际库存数量，有可能造成库存为负数，继续吗？");
+    k.messages.sourceStockLabel = QStringLiteral("公司库存：");
+    k.messages.unpostedLabel = QStringLiteral("已进货：");
     // Posting books the goods on the document's counter: it needs one.
     k.messages.postNoParty = QStringLiteral("请选择专柜！");
     k.filterCaption = QStringLiteral("进货单查询");
@@ -74,19 +77,17 @@ DocumentFormMember makeDeliveryKind()
                      {"Tel_out", PrintSource::CompanyTel},      {"Fax_out", PrintSource::HeadDate},
                      {"Address_out", PrintSource::CompanyAddress}, {"Company_in", PrintSource::PartyName},
                      {"Num", PrintSource::QuantityTotal},       {"Moneny", PrintSource::MoneyTotal}};
-    k.import = {QStringLiteral("zhuangui_padian"), QStringLiteral("zhuangui_body"), QStringLiteral("zhuanguiin"),
-                QStringLiteral("cmdpandian"), QStringLiteral("数据导入(&D)")};
+    k.import = {.tempTable = QStringLiteral("zhuangui_padian"), .kind = QStringLiteral("zhuanguiin"),
+                .noParty = QStringLiteral("专柜未选！"), .button = QStringLiteral("cmdpandian"),
+                .buttonCaption = QStringLiteral("数据导入(&D)")};
     k.queryFrame.party = QStringLiteral("专柜名称");
     k.queryFrame.ok = QStringLiteral("查询(&S)");
     k.queryFrame.cancel = QStringLiteral("放弃(&E)");
     // Goods leave company stock, held as pending while the lines are
     // entered, and arrive in the counter's stock at the line's price.
     k.legs = {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}, {Book::Counter, 0, +1, Valuation::LinePrice}};
-    k.hooks = &hooks;
     return k;
 }
-
-QString shown(double v) { return QString::number(v, 'g', 15); }
 
 } // namespace
 
@@ -96,79 +97,9 @@ const DocumentFormMember& deliveryKind()
     return kind;
 }
 
-double vGetSourceStock(db::Database& main, const QString& barcode)
-{
-    return StockBook(main, main).quantity(Book::Company, barcode);
-}
-
 double vGetUnpostedQuantity(db::Database& main, const QString& barcode, const QString& counterId)
 {
-    const QString id = counterId.trimmed();
-    QString lineSql = QStringLiteral("SELECT amount1 FROM zhuangui_body WHERE barcode = ?");
-    QVariantList args{barcode};
-    if (!id.isEmpty()) {
-        lineSql += QStringLiteral(" AND idname = ?");
-        args << id;
-    }
-    const auto lines = main.rows(lineSql, args);
-    if (lines.empty()) return 0;
-    double entered = 0;
-    for (const auto& r : lines) entered += numVal(r.at(0).toString());
-    // The posted lines always carry the counter condition; lines written
-    // without a counter have an empty or Null idname.
-    double posted = 0;
-    for (const auto& r : main.rows(QStringLiteral("SELECT amount1 FROM zhuangui_body_kc WHERE barcode = ? "
-                                                  "AND COALESCE(idname, '') = ?"),
-                                   {barcode, id}))
-        posted += numVal(r.at(0).toString());
-    return entered - posted;
-}
-
-// ---------------------------------------------------------------------------
-// Line entry
-
-Guard DeliveryHooks::checkBarcode(db::Database& main, db::Database& product, const QString& barcode) const
-{
-    if (!product.first(QStringLiteral("SELECT 1 FROM bar WHERE Barcode = ?"), {barcode}))
-        return Guard::refuse(kUnknownBarcode, msgbox::Icon::Warning);
-    // Without company stock nothing else of the line matters.
-    if (vGetSourceStock(main, barcode) == 0) return Guard::refuse(kNoCompanyStock);
-    return Guard::ok();
-}
-
-QString DeliveryHooks::checkLine(db::Database& main, const QString& party, const QString& barcode, double qty,
-                                 double oldQty) const
-{
-    // The stock is read again at confirmation, not taken from the look-up.
-    const double stock = vGetSourceStock(main, barcode);
-    if (stock == 0) return kNoCompanyStock;
-    if (vGetUnpostedQuantity(main, barcode, party) + qty - oldQty > stock) return kCompanyStockRefused;
-    return {};
-}
-
-QString DeliveryHooks::entryQuestion(db::Database& main, const QString& barcode, double qty, double oldQty) const
-{
-    // A corrected line moves the pending quantity by the difference only.
-    StockBook book(main, main);
-    if (book.pendingWouldExceed(Book::Company, barcode, {}, qty - oldQty, book.quantity(Book::Company, barcode)))
-        return QStringLiteral("如果继续操作,该条码未记帐数量将大于实际库存数量，有可能造成库存为负数，继续吗？");
-    return {};
-}
-
-QPair<QString, QString> DeliveryHooks::stockLabels(db::Database& main, const QString& party,
-                                                   const QString& barcode) const
-{
-    return {QStringLiteral("公司库存：") + shown(vGetSourceStock(main, barcode)),
-            QStringLiteral("已进货：") + shown(vGetUnpostedQuantity(main, barcode, party))};
-}
-
-QString DeliveryHooks::proposedPrice(db::Database& product, const QString& barcode) const
-{
-    // The list price, as stored; the discount box starts at 1.
-    const auto r = product.first(QStringLiteral("SELECT Price FROM bar WHERE Barcode = ?"), {barcode.trimmed()});
-    if (!r) return {};
-    const QString price = r->value(0).toString().trimmed();
-    return price.isEmpty() ? QStringLiteral("0") : price;
+    return unpostedQuantity(main, deliveryKind(), barcode, counterId);
 }
 
 } // namespace documents

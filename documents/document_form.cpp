@@ -873,7 +873,7 @@ void document_form::vLookUpBarcode(bool onEnter)
     if (barcode.isEmpty()) return;
     QString price;
     try {
-        price = kind_.hooks->proposedPrice(shell::productDb(), barcode);
+        price = svc_->proposedPrice(barcode);
     } catch (const db::DbError& e) {
         reportFailure(QStringLiteral("条码查询失败。"), e);
         return;
@@ -908,7 +908,7 @@ void document_form::vClearStockLabels()
 double document_form::listPrice()
 {
     try {
-        return numVal(kind_.hooks->proposedPrice(shell::productDb(), barcodetxt->text().trimmed()));
+        return numVal(svc_->proposedPrice(barcodetxt->text().trimmed()));
     } catch (const db::DbError&) {
         return 0;
     }

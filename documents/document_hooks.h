@@ -47,9 +47,6 @@ public:
     {
         return {};
     }
-    // The price proposed for a barcode ("" = none).
-    virtual QString proposedPrice(db::Database& product, const QString& barcode) const { return {}; }
-
 };
 
 } // namespace documents

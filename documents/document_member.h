@@ -1,8 +1,7 @@
 // One window of the document design: the captions, grids, messages, print
 // map, import request and row-delete code of a document kind's window, on
-// top of the kind itself. Where members behave differently beyond their
-// stock legs (the stock test at entry, the proposed price), the member
-// points at a hooks object.
+// top of the kind itself. The stock test at entry follows the kind's
+// legs and the member's texts; only a true oddity needs a hooks object.
 #pragma once
 
 #include "documents/document_kind.h"
@@ -61,13 +60,30 @@ struct Messages {
     bool unknownBarcodeZeroesPrice = true;
     QString lineNoBarcode;   // confirming with an empty barcode box
     QString lineNoQuantity;  // confirming a quantity that is empty or 0
+    // Kinds whose lines hold goods of a stock (a leg with a pending sign):
+    // the refusals of a line the stock cannot give ("" = no stock test at
+    // entry), the question when the pending quantity would pass the stock
+    // ("" = not asked), and the captions of the two stock labels.
+    QString noSourceStock;
+    QString sourceStockShort;
+    QString pendingOverStock;
+    QString sourceStockLabel;
+    QString unpostedLabel;
 };
 
-// Hand-over to the scanned-file import.
+// The price the entry area proposes for a looked-up barcode.
+enum class ProposedPrice {
+    CostPrice, // the article's costprice, to cents
+    ListPrice, // the article's list price as stored
+};
+
+// Hand-over to the scanned-file import: the member's row of the import
+// kinds is made from this and the kind's line table.
 struct ImportRequest {
-    QString tempTable;
-    QString lineTable;
-    QString kind;
+    QString tempTable; // scratch table the collector's pieces are counted into
+    QString kind;      // gImportKind
+    QString noParty;   // refusal of the import while the party box is empty
+    QString callback = QStringLiteral("cmdrefash_Click"); // the window's slot called after the import
     QString button = QStringLiteral("pandian"); // the import button's name and caption
     QString buttonCaption = QStringLiteral("数据导入");
 };
@@ -89,6 +105,7 @@ struct DocumentFormMember : DocumentKind {
 
     // The entry area has the "*" button that opens the price-list picker.
     bool pricePicker = true;
+    ProposedPrice proposedPrice = ProposedPrice::CostPrice;
     // The window opens on the first document (lowest no1) instead of the last.
     bool opensOnFirstHead = false;
 

@@ -3,11 +3,9 @@
 #include "documents/document_hooks.h"
 #include "documents/entry_limits.h"
 #include "documents/layouts.h"
-#include "documents/segments.h"
+#include "documents/line_writer.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
-#include "shell/module1.h"
-#include "shell/procedures.h"
 #include "documents/stock_book.h"
 
 #include <QRegularExpression>
@@ -251,20 +249,58 @@ void DocumentService::setDate(qint64 no1, const QDate& date)
 // ---------------------------------------------------------------------------
 // Lines
 
+const StockLeg* DocumentService::sourceLeg() const
+{
+    for (const StockLeg& leg : kind_.legs)
+        if (leg.pendingSign) return &leg;
+    return nullptr;
+}
+
+double DocumentService::sourceStock(const QString& barcode, const QString& party)
+{
+    const StockLeg* leg = sourceLeg();
+    return leg ? StockBook(main_, product_).quantity(leg->book, barcode, StockBook::legParty(*leg, {party})) : 0;
+}
+
+const DocumentHooks& DocumentService::hooks() const
+{
+    static const DocumentHooks none;
+    return kind_.hooks ? *kind_.hooks : none;
+}
+
 Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedRowid)
 {
-    if (e.party.trimmed().isEmpty()) return Guard::refuse(kind_.messages.lineNoParty);
-    if (e.barcode.trimmed().isEmpty()) return Guard::refuse(kind_.messages.lineNoBarcode);
-    if (const Guard g = kind_.hooks->checkBarcode(main_, product_, e.barcode.trimmed()); !g.pass) return g;
+    const Messages& m = kind_.messages;
+    const QString barcode = e.barcode.trimmed();
+    if (e.party.trimmed().isEmpty()) return Guard::refuse(m.lineNoParty);
+    if (barcode.isEmpty()) return Guard::refuse(m.lineNoBarcode);
+    const auto h = no1 ? head(no1) : std::nullopt;
+    const QString party = h ? h->party.trimmed() : QString();
+    // Goods taken from a stock must be articles, and that stock must hold
+    // some; the barcode is looked up again rather than trusting the look-up
+    // made when the box was left. (A kind without these texts leaves its
+    // stock test to its hooks.)
+    const bool testsStock = sourceLeg() && !m.noSourceStock.isEmpty();
+    if (testsStock) {
+        if (!product_.first(QStringLiteral("SELECT 1 FROM bar WHERE Barcode = ?"), {barcode}))
+            return Guard::refuse(m.unknownBarcode, msgbox::Icon::Warning);
+        if (sourceStock(barcode, party) == 0) return Guard::refuse(m.noSourceStock);
+    }
+    if (const Guard g = hooks().checkBarcode(main_, product_, barcode); !g.pass) return g;
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
     if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
-    if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return Guard::refuse(kind_.messages.lineNoQuantity);
+    if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return Guard::refuse(m.lineNoQuantity);
     if (const Guard g = checkMoneyRange(main_, kind_.lineTable, e, no1, loadedRowid); !g.pass) return g;
-    // The member's stock test, for kinds whose lines take goods out.
-    const auto h = no1 ? head(no1) : std::nullopt;
-    const double oldQty = loadedQuantity(loadedRowid);
-    const QString refusal = kind_.hooks->checkLine(main_, h ? h->party.trimmed() : QString(), e.barcode.trimmed(),
-                                                   numVal(e.quantity), oldQty);
+    // The stock is read again at confirmation; the party's unposted lines
+    // count against it, a corrected line's old quantity excepted.
+    const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
+    if (testsStock) {
+        const double stock = sourceStock(barcode, party);
+        if (stock == 0) return Guard::refuse(m.noSourceStock);
+        if (unpostedQuantity(main_, kind_, barcode, party) + qty - oldQty > stock)
+            return Guard::refuse(m.sourceStockShort);
+    }
+    const QString refusal = hooks().checkLine(main_, party, barcode, qty, oldQty);
     if (!refusal.isEmpty()) return Guard::refuse(refusal);
     return Guard::ok();
 }
@@ -291,82 +327,80 @@ double DocumentService::loadedQuantity(qint64 rowid)
 
 QString DocumentService::entryQuestion(const LineEntry& e, qint64 loadedRowid)
 {
-    return kind_.hooks->entryQuestion(main_, e.barcode.trimmed(), numVal(e.quantity), loadedQuantity(loadedRowid));
+    const QString barcode = e.barcode.trimmed();
+    const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
+    if (const StockLeg* leg = sourceLeg(); leg && !kind_.messages.pendingOverStock.isEmpty()) {
+        // A corrected line moves the pending quantity by the difference only.
+        const QString party = StockBook::legParty(*leg, {keyBeforeBar(e.party.trimmed())});
+        StockBook book(main_, product_);
+        if (book.pendingWouldExceed(leg->book, barcode, party, qty - oldQty, book.quantity(leg->book, barcode, party)))
+            return kind_.messages.pendingOverStock;
+        return {};
+    }
+    return hooks().entryQuestion(main_, barcode, qty, oldQty);
 }
 
 QPair<QString, QString> DocumentService::stockLabels(qint64 no1, const QString& barcode)
 {
     const auto h = no1 ? head(no1) : std::nullopt;
-    return kind_.hooks->stockLabels(main_, h ? h->party.trimmed() : QString(), barcode.trimmed());
+    const QString party = h ? h->party.trimmed() : QString();
+    const QString b = barcode.trimmed();
+    const Messages& m = kind_.messages;
+    if (!sourceLeg() || m.sourceStockLabel.isEmpty()) return hooks().stockLabels(main_, party, b);
+    const auto shown = [](double v) { return QString::number(v, 'g', 15); };
+    return {m.sourceStockLabel + shown(sourceStock(b, party)),
+            m.unpostedLabel + shown(unpostedQuantity(main_, kind_, b, party))};
 }
 
-void DocumentService::writeSegments(qint64 rowid, const QString& barcode)
+QString DocumentService::proposedPrice(const QString& barcode)
 {
-    // The structure is read again for every line: the settings window may
-    // have changed it since the window opened.
-    vLoadBarcodeStructure(main_);
-    const Module1& m = module1();
-    QStringList sets{QStringLiteral("m_huohao = ?")};
-    QVariantList values{vFindNameFromBarcode(product_, barcode).trimmed()};
-    for (const auto& s : segmentColumns()) {
-        if (m.*s.start == 0) continue;
-        sets << QStringLiteral("%1 = ?").arg(QLatin1String(s.column));
-        values << vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed();
+    const bool list = kind_.proposedPrice == ProposedPrice::ListPrice;
+    const auto r = product_.first(QStringLiteral("SELECT %1 FROM bar WHERE Barcode = ?")
+                                      .arg(list ? QStringLiteral("Price") : QStringLiteral("costprice")),
+                                  {barcode.trimmed()});
+    if (!r) return {}; // not an article
+    const QVariant v = r->value(0);
+    if (list) {
+        // As stored; the discount box starts at 1.
+        const QString price = text(v).trimmed();
+        return price.isEmpty() ? QStringLiteral("0") : price;
     }
-    values << rowid;
-    main_.run(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(kind_.lineTable, sets.join(u',')), values);
+    return QString::number(v.isNull() ? 0.0 : numVal(v.toString()), 'f', 2);
+}
+
+double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QString& barcode, const QString& party)
+{
+    // The party's lines (every party's when the id is empty) less its posted
+    // copies (those without a party when the id is empty); 0 without lines.
+    const QString id = party.trimmed();
+    const QString partyColumn = kind.party.lineColumn;
+    QString lineSql = QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ?").arg(kind.lineTable);
+    QVariantList args{barcode};
+    if (!id.isEmpty()) {
+        lineSql += QStringLiteral(" AND %1 = ?").arg(partyColumn);
+        args << id;
+    }
+    const auto lines = main.rows(lineSql, args);
+    if (lines.empty()) return 0;
+    double entered = 0;
+    for (const auto& r : lines) entered += numVal(text(r.at(0)));
+    double posted = 0;
+    if (!kind.postedLineTable.isEmpty())
+        for (const auto& r : main.rows(QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ? AND COALESCE(%2, '') = ?")
+                                           .arg(kind.postedLineTable, partyColumn),
+                                       {barcode, id}))
+            posted += numVal(text(r.at(0)));
+    return entered - posted;
 }
 
 qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
 {
-    const QString barcode = e.barcode.trimmed();
-    const QString no = QString::number(no1);
     double price = 0;
     parsePrice(e.price, &price);
-    const double qty = numVal(e.quantity);
-
     db::Transaction tx(main_);
     const auto h = head(no1);
-    const QString party = h ? h->party.trimmed() : QString();
-
-    // The line of the same key, else a new one at 0 and 0.
-    QString where = QStringLiteral("no1 = ?");
-    QVariantList args{no};
-    for (const QString& c : kind_.mergeKey) {
-        where += QStringLiteral(" AND %1 = ?").arg(c);
-        args << (c == QLatin1String("barcode") ? barcode : party);
-    }
-    qint64 rowid = 0;
-    double amount = 0, money = 0;
-    if (const auto r = main_.first(QStringLiteral("SELECT rowid, amount1, summoneny FROM %1 WHERE %2 ORDER BY rowid "
-                                                  "LIMIT 1")
-                                       .arg(kind_.lineTable, where),
-                                   args)) {
-        rowid = r->value(0).toLongLong();
-        amount = numVal(text(r->value(1)));
-        money = numVal(text(r->value(2)));
-    } else {
-        auto q = main_.run(QStringLiteral("INSERT INTO %1 (no1, amount1, summoneny) VALUES (?, 0, 0)")
-                                .arg(kind_.lineTable),
-                            {no});
-        rowid = q.lastInsertId.toLongLong();
-    }
-    amount += qty;
-    money += price * qty;
-    const double unit = amount == 0 ? 0 : money / amount;
-    main_.run(QStringLiteral("UPDATE %1 SET no1 = ?, %2 = ?, barcode = ?, amount1 = ?, summoneny = ?, price = ? "
-                              "WHERE rowid = ?")
-                   .arg(kind_.lineTable, kind_.party.lineColumn),
-               {no, orNull(party), barcode, amount, money, unit, rowid});
-    if (kind_.lineDiscount()) {
-        // The rate of the (averaged) line price to the list price, to cents;
-        // an article listed at 0 gets 0 rather than a division by zero.
-        const double list = numVal(kind_.hooks->proposedPrice(product_, barcode));
-        main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),
-                   {list != 0 ? roundHalfAway(unit / list, 2) : 0.0, rowid});
-    }
-    StockBook(main_, product_).hold(kind_.legs, barcode, {party}, qty);
-    writeSegments(rowid, barcode);
+    const qint64 rowid = LineWriter(main_, product_, kind_)
+                             .write(no1, h ? h->party.trimmed() : QString(), {e.barcode, numVal(e.quantity), price});
     tx.commit();
     return rowid;
 }

@@ -1,8 +1,8 @@
 // What a document window does to the data, apart from any widget: heads,
 // numbering, write-through lines, the guards of the head operations,
 // posting, reversal and the fill of the print scratch tables. One class
-// serves every member; the member's descriptor names the tables and its
-// hooks make the stock moves. Every operation that writes several rows
+// serves every member; the member's descriptor names the tables, and the
+// kind's legs (run by StockBook) make the stock moves. Every operation that writes several rows
 // runs in one transaction and throws db::DbError when it fails, leaving
 // the data as it was.
 #pragma once
@@ -87,6 +87,8 @@ public:
     QString entryQuestion(const LineEntry& entry, qint64 loadedRowid = 0);
     // The member's two stock labels for a barcode looked up in document no1.
     QPair<QString, QString> stockLabels(qint64 no1, const QString& barcode);
+    // The price the entry area proposes for a barcode (a null text: no article).
+    QString proposedPrice(const QString& barcode);
     // Adds the line or merges it into the document's line of the same key;
     // returns the rowid of the line written.
     qint64 writeLine(qint64 no1, const LineEntry& entry);
@@ -116,8 +118,12 @@ public:
 private:
     Head readHead(const QSqlRecord& r) const;
     std::vector<Line> readLines(const QString& table, const QString& where, const QVariantList& args);
-    void writeSegments(qint64 rowid, const QString& barcode);
     double loadedQuantity(qint64 rowid);
+    // The leg whose stock an entered line holds (nullptr: the kind holds none)
+    // and that stock of a barcode for the head's party.
+    const StockLeg* sourceLeg() const;
+    double sourceStock(const QString& barcode, const QString& party);
+    const DocumentHooks& hooks() const;
     // The parties by role of document no1, under which its pending quantities are held.
     QStringList headParties(const QString& no1);
     BookedLine booked(const QString& table, const Head& h, const Line& l) const;
@@ -127,6 +133,10 @@ private:
     db::Database& product_;
     const DocumentFormMember& kind_;
 };
+
+// The party's quantity of a barcode on lines of the kind not yet posted:
+// its lines less their posted copies.
+double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QString& barcode, const QString& party);
 
 // Reads a price box: digits with at most one decimal point. False for a
 // text that is not such a number ("12.5.3").

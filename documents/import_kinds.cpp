@@ -1,7 +1,6 @@
 #include "documents/import_kinds.h"
 
-#include "documents/delivery.h"
-#include "documents/purchase.h"
+#include "documents/members.h"
 
 namespace documents {
 
@@ -9,18 +8,23 @@ namespace {
 
 using F = ImportFinish;
 
-// The document kinds of the other subsystems add their rows here with
-// their windows; their line tables come with them.
+// A document member's row: its lines are written by the line writer, so
+// everything else the import needs is the member's own.
+ImportKind documentRow(MemberOf member)
+{
+    const DocumentFormMember& m = member();
+    return {.kind = m.import.kind, .tempTable = m.import.tempTable, .lineTable = m.lineTable,
+            .finish = F::DocumentLines, .window = m.window, .callback = m.import.callback, .document = member,
+            .noParty = m.import.noParty};
+}
+
 QList<ImportKind> makeKinds()
 {
+    QList<ImportKind> kinds;
+    for (MemberOf member : documentMembers())
+        if (!member().import.kind.isEmpty()) kinds << documentRow(member);
     const QString party = QStringLiteral("专柜"), distributor = QStringLiteral("经销商");
-    return {
-        {.kind = "companyin", .tempTable = "company_padian", .lineTable = "cycg_input", .finish = F::DocumentLines,
-         .window = "cycg_input_form", .callback = "cmdrefash_Click", .document = &purchaseKind,
-         .noParty = QStringLiteral("供应商未选！")},
-        {.kind = "zhuanguiin", .tempTable = "zhuangui_padian", .lineTable = "zhuangui_body",
-         .finish = F::DocumentLines, .window = "zhuangui_form", .callback = "cmdrefash_Click",
-         .document = &deliveryKind, .discount = true, .noParty = QStringLiteral("专柜未选！")},
+    return kinds + QList<ImportKind>{
         {.kind = "companypandian", .tempTable = "company_padian", .finish = F::Stocktaking,
          .window = "company_kc_form", .callback = "Command1_Click"},
         {.kind = "zhuanguipandian", .tempTable = "zhuangui_padian", .finish = F::Stocktaking,

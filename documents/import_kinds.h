@@ -1,7 +1,8 @@
 // The kinds of the scanned-file import: one row per calling window. A row
 // says which scratch table the reading counts into, what the finishing pass
-// writes, and which public slot of the calling window shows the result. A
-// window that gains an import adds its row in import_kinds.cpp.
+// writes, and which public slot of the calling window shows the result.
+// Document members bring their rows with them (their import request); the
+// other windows that import add theirs in import_kinds.cpp.
 #pragma once
 
 #include <QList>
@@ -26,11 +27,8 @@ struct ImportKind {
     QString window{};    // the calling window's registry name
     QString callback{};  // its public slot called after the import
 
-    // DocumentLines: the member whose lines are written (party columns,
-    // pending-quantity hook), and the columns only some line tables have.
+    // DocumentLines: the member whose lines are written.
     const DocumentFormMember& (*document)() = nullptr;
-    bool xPrice = false;   // x_price := the article's price
-    bool discount = false; // discount := 1
 
     // PartyOpening: the party master and the word of the unknown-party message.
     QString partyTable{}, partyKey{}, partyWord{};

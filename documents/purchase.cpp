@@ -2,8 +2,6 @@
 
 #include "documents/layouts.h"
 #include "documents/segments.h"
-#include "platform/db/database.h"
-#include "shell/formats.h"
 
 namespace documents {
 
@@ -13,7 +11,6 @@ using F = GridColumn::Format;
 
 DocumentFormMember makePurchaseKind()
 {
-    static const PurchaseHooks hooks;
     DocumentFormMember k;
     k.window = QStringLiteral("cycg_input_form");
     k.caption = QStringLiteral("公司进货");
@@ -58,10 +55,11 @@ DocumentFormMember makePurchaseKind()
                      {"Tel_in", PrintSource::CompanyTel},     {"Fax_in", PrintSource::CompanyFax},
                      {"fax_out", PrintSource::HeadDate},      {"Num", PrintSource::QuantityTotal},
                      {"Moneny", PrintSource::MoneyTotal}};
-    k.import = {QStringLiteral("company_padian"), QStringLiteral("cycg_input"), QStringLiteral("companyin")};
+    k.import.tempTable = QStringLiteral("company_padian");
+    k.import.kind = QStringLiteral("companyin");
+    k.import.noParty = k.messages.partyNotChosen;
     // The goods arrive in company stock at the moving-average cost.
     k.legs = {{Book::Company, -1, +1, Valuation::MovingAverage}};
-    k.hooks = &hooks;
     return k;
 }
 
@@ -71,14 +69,6 @@ const DocumentFormMember& purchaseKind()
 {
     static const DocumentFormMember kind = makePurchaseKind();
     return kind;
-}
-
-QString PurchaseHooks::proposedPrice(db::Database& product, const QString& barcode) const
-{
-    const auto r = product.first(QStringLiteral("SELECT costprice FROM bar WHERE Barcode = ?"), {barcode.trimmed()});
-    if (!r) return {};
-    const QVariant cost = r->value(0);
-    return QString::number(cost.isNull() ? 0.0 : numVal(cost.toString()), 'f', 2);
 }
 
 } // namespace documents

@@ -1,5 +1,5 @@
-// The company purchase member of the document design: its descriptor and
-// its proposed price; its one stock leg values at the moving average.
+// The company purchase member of the document design: its descriptor; its
+// one stock leg values at the moving average.
 #pragma once
 
 #include "documents/document_hooks.h"
@@ -9,9 +9,8 @@ namespace documents {
 
 const DocumentFormMember& purchaseKind();
 
-class PurchaseHooks : public DocumentHooks {
-public:
-    QString proposedPrice(db::Database& product, const QString& barcode) const override;
-};
+// The purchase has no rules of its own beyond its descriptor; a variant of
+// it (a test's outgoing kind) starts from the plain hooks.
+using PurchaseHooks = DocumentHooks;
 
 } // namespace documents

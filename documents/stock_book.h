@@ -93,6 +93,8 @@ public:
     // rows are copied) the stock rows, of the same legs.
     void reverseCounters(const QList<StockLeg>& legs, const BookedLine& row);
     void reverseStock(const QList<StockLeg>& legs, const BookedLine& row);
+    // The party a leg books under, of the parties by role ("" for none).
+    static QString legParty(const StockLeg& leg, const QStringList& parties);
 
 private:
     struct Row {
@@ -101,8 +103,6 @@ private:
     };
     std::optional<Row> stockRow(Book b, const QString& barcode, const QString& party);
     qint64 createRow(Book b, const QString& party, const BookedLine& line, bool whole, const QVariant& price);
-    static QString legParty(const StockLeg& leg, const QStringList& parties);
-
     db::Database& main_;
     db::Database& product_;
     QDate today_;

@@ -2,13 +2,12 @@
 
 #include "documents/collector_file.h"
 #include "documents/document_member.h"
-#include "documents/segments.h"
+#include "documents/line_writer.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
-#include "shell/procedures.h"
 #include "shell/windowregistry.h"
 
 #include <QApplication>
@@ -171,56 +170,18 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
 void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
 {
     const DocumentFormMember& doc = kind.document();
-    const QString no = QString::number(docNo);
     // Imported lines carry the head's party like typed ones, so posting,
     // cancelling and deleting them find the same stock rows.
     const QString party =
         main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE no1 = ?").arg(doc.party.headColumn, doc.headTable), {docNo})
             .toString()
             .trimmed();
-
-    QString where = QStringLiteral("no1 = ? AND barcode = ?");
-    const bool partyInKey = doc.mergeKey.contains(doc.party.lineColumn);
-    if (partyInKey) where += QStringLiteral(" AND %1 = ?").arg(doc.party.lineColumn);
-    const QString findLine = QStringLiteral("SELECT rowid, price, amount1 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
-                                 .arg(doc.lineTable, where);
-    const QString updateLine =
-        QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = ? WHERE rowid = ?").arg(doc.lineTable);
-
-    vLoadBarcodeStructure(main_);
-    const Module1& m = module1();
-    StockBook book(main_, product_);
+    LineWriter writer(main_, product_, doc);
     const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
     for (const auto& c : counts) {
         const QString barcode = c.at(0).toString();
-        const double amount = numVal(c.at(1).toString());
-        const Article& a = article(barcode);
-        if (!a.found) continue;
-        QVariantList args{no, barcode};
-        if (partyInKey) args << party;
-        if (const auto line = main_.first(findLine, args)) {
-            const double price = numVal(line->value(1).toString());
-            const double qty = numVal(line->value(2).toString()) + amount;
-            main_.run(updateLine, {qty, price * qty, line->value(0)});
-        } else {
-            QStringList cols{"no1", "barcode", doc.party.lineColumn, "amount1", "price"};
-            QVariantList values{no, barcode, party, amount, a.price};
-            if (kind.xPrice) cols << "x_price", values << a.price;
-            if (kind.discount) cols << "discount", values << 1;
-            cols << "m_huohao", values << a.name;
-            for (const auto& s : segmentColumns()) {
-                if (m.*s.start == 0) continue;
-                cols << QLatin1String(s.column);
-                values << vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed();
-            }
-            cols << "summoneny", values << a.price * amount;
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-            main_.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(doc.lineTable, cols.join(u','), marks.join(u',')),
-                      values);
-        }
-        // The same pending quantity a typed line of the kind holds.
-        book.hold(doc.legs, barcode, {party}, amount);
+        if (!article(barcode).found) continue;
+        writer.write(docNo, party, {barcode, numVal(c.at(1).toString()), std::nullopt});
     }
 }
 

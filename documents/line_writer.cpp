@@ -1,0 +1,138 @@
+#include "documents/line_writer.h"
+
+#include "documents/segments.h"
+#include "documents/stock_book.h"
+#include "platform/db/database.h"
+#include "shell/formats.h"
+#include "shell/module1.h"
+#include "shell/procedures.h"
+
+namespace documents {
+
+namespace {
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+} // namespace
+
+LineWriter::LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind)
+    : main_(main), product_(product), kind_(kind)
+{
+    // The settings window may have changed the structure since the window opened.
+    vLoadBarcodeStructure(main_);
+    attributeColumns_ << QStringLiteral("m_huohao");
+    for (const auto& s : segmentColumns())
+        if (module1().*s.start != 0) attributeColumns_ << QLatin1String(s.column);
+}
+
+const LineWriter::Article& LineWriter::article(const QString& barcode)
+{
+    const QString key = barcode.toCaseFolded(); // barcodes compare without regard to case
+    if (auto it = articles_.find(key); it != articles_.end()) return *it;
+    Article a{QStringLiteral("unkown"), 0};
+    if (const auto r = product_.first(QStringLiteral("SELECT Name, Price FROM bar WHERE Barcode = ? "
+                                                     "ORDER BY rowid LIMIT 1"),
+                                      {barcode}))
+        a = {text(r->value(0)).trimmed(), numVal(text(r->value(1)).trimmed())};
+    return *articles_.insert(key, a);
+}
+
+QVariantList LineWriter::attributes(const QString& barcode)
+{
+    QVariantList values{article(barcode).name};
+    const Module1& m = module1();
+    for (const auto& s : segmentColumns())
+        if (m.*s.start != 0) values << vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed();
+    return values;
+}
+
+std::optional<qint64> LineWriter::existingLine(const QString& no, const QString& barcode, const QString& party,
+                                               Prices* p)
+{
+    QString where = QStringLiteral("no1 = ?");
+    QVariantList args{no};
+    for (const QString& c : kind_.mergeKey) {
+        where += QStringLiteral(" AND %1 = ?").arg(c);
+        args << (c == QLatin1String("barcode") ? barcode : party);
+    }
+    const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
+    const QString xPrice = kind_.price == PriceModel::ListAndCharged ? QStringLiteral("x_price") : QStringLiteral("NULL");
+    const auto r = main_.first(QStringLiteral("SELECT rowid, amount1, summoneny, price, %1, %2 FROM %3 WHERE %4 "
+                                              "ORDER BY rowid LIMIT 1")
+                                   .arg(discount, xPrice, kind_.lineTable, where),
+                               args);
+    if (!r) return std::nullopt;
+    *p = {numVal(text(r->value(1))), numVal(text(r->value(2))), numVal(text(r->value(3))), r->value(4), r->value(5)};
+    return r->value(0).toLongLong();
+}
+
+LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece)
+{
+    const double list = article(barcode).list;
+    const double q = piece.quantity;
+    line.amount += q;
+    // The price the money follows: the charged price (x_price beside the
+    // list price in sales lines), averaged over the merged pieces.
+    const bool beside = kind_.price == PriceModel::ListAndCharged;
+    if (beside) line.price = isNew ? list : line.price;
+    double charged = beside ? numVal(text(line.xPrice)) : line.price;
+    if (piece.price) {
+        line.money += *piece.price * q;
+        charged = line.amount == 0 ? 0 : line.money / line.amount;
+    } else {
+        // Counted pieces at the line's own price; a new line lists them at rate 1.
+        charged = isNew ? list : charged;
+        line.money = charged * line.amount;
+    }
+    switch (kind_.price) {
+    case PriceModel::Charged: line.price = charged; break;
+    case PriceModel::ChargedWithRate:
+        line.price = charged;
+        // The rate to the list price, to cents; an article listed at 0 gets
+        // 0 rather than a division by zero.
+        if (piece.price) line.discount = list != 0 ? roundHalfAway(charged / list, 2) : 0.0;
+        else if (isNew) line.discount = 1;
+        break;
+    case PriceModel::ListAndCharged:
+        line.xPrice = charged;
+        if (piece.price) line.discount = line.price != 0 ? charged / line.price : 0.0;
+        else if (isNew) line.discount = 1;
+        break;
+    }
+    return line;
+}
+
+qint64 LineWriter::write(qint64 no1, const QString& party, const LinePiece& piece)
+{
+    const QString barcode = piece.barcode.trimmed();
+    const QString no = QString::number(no1);
+    Prices p;
+    const auto rowid = existingLine(no, barcode, party, &p);
+    p = merged(p, !rowid, barcode, piece);
+
+    QStringList cols{QStringLiteral("no1"), kind_.party.lineColumn, QStringLiteral("barcode"), QStringLiteral("amount1"),
+                     QStringLiteral("summoneny"), QStringLiteral("price")};
+    QVariantList values{no, orNull(party), barcode, p.amount, p.money, p.price};
+    if (kind_.lineDiscount()) cols << QStringLiteral("discount"), values << p.discount;
+    if (kind_.price == PriceModel::ListAndCharged) cols << QStringLiteral("x_price"), values << p.xPrice;
+    cols << attributeColumns_;
+    values << attributes(barcode);
+
+    qint64 written = 0;
+    if (rowid) {
+        values << *rowid;
+        main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kind_.lineTable, cols.join(QStringLiteral(" = ?, "))),
+                  values);
+        written = *rowid;
+    } else {
+        const QString marks = QStringLiteral("?,").repeated(cols.size() - 1) + QStringLiteral("?");
+        written = main_.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kind_.lineTable, cols.join(u','), marks),
+                            values)
+                      .lastInsertId.toLongLong();
+    }
+    StockBook(main_, product_).hold(kind_.legs, barcode, {party}, piece.quantity);
+    return written;
+}
+
+} // namespace documents

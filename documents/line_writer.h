@@ -1,0 +1,66 @@
+// The one writer of document lines, for lines typed in a window and lines
+// counted by the scanned-file import alike. It finds the document's line of
+// the kind's merge key (or adds one), applies the kind's price model,
+// fills the article name and segment texts, and holds the line's pending
+// quantities on the kind's legs. It writes inside the caller's transaction.
+#pragma once
+
+#include "documents/document_kind.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace documents {
+
+// Pieces of one barcode added to a document.
+struct LinePiece {
+    QString barcode;
+    double quantity = 0;
+    // The charged price typed for the pieces. Without one (the import) the
+    // pieces count at the line's own price, a new line's being the list price.
+    std::optional<double> price;
+};
+
+class LineWriter {
+public:
+    // The barcode structure is read once per writer: a window makes one
+    // per line, the import one per file.
+    LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind);
+
+    // Adds the pieces to document no1 under the head's party; returns the
+    // rowid of the line written.
+    qint64 write(qint64 no1, const QString& party, const LinePiece& piece);
+
+    // The article's list price (bar.Price as its leading number), 0 when
+    // the barcode has no article.
+    double listPrice(const QString& barcode) { return article(barcode).list; }
+
+private:
+    struct Article {
+        QString name;
+        double list = 0;
+    };
+    // The prices and money a line holds after a write.
+    struct Prices {
+        double amount = 0, money = 0, price = 0;
+        QVariant discount, xPrice; // only for the models that keep them
+    };
+    const Article& article(const QString& barcode);
+    std::optional<qint64> existingLine(const QString& no, const QString& barcode, const QString& party, Prices* p);
+    Prices merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece);
+    QVariantList attributes(const QString& barcode);
+
+    db::Database& main_;
+    db::Database& product_;
+    const DocumentKind& kind_;
+    QStringList attributeColumns_; // m_huohao and the segment columns in use
+    QHash<QString, Article> articles_;
+};
+
+} // namespace documents

@@ -1,0 +1,14 @@
+#include "documents/members.h"
+
+#include "documents/delivery.h"
+#include "documents/purchase.h"
+
+namespace documents {
+
+const QList<MemberOf>& documentMembers()
+{
+    static const QList<MemberOf> members{&purchaseKind, &deliveryKind};
+    return members;
+}
+
+} // namespace documents

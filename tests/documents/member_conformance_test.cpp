@@ -1,0 +1,164 @@
+// Every registered document member against the account set it works on:
+// the tables and columns it names exist, the tables copied into one another
+// share one column list, its print slots are those of its template, its
+// import row agrees with it, and its menu item opens it. A descriptor that
+// drifts from the schema fails here rather than at a user's confirmation.
+#include "documents/delivery.h"
+#include "documents/documentwindows.h"
+#include "documents/import_kinds.h"
+#include "documents/members.h"
+#include "platform/db/database.h"
+#include "platform/report/control.h"
+#include "platform/report/template.h"
+#include "shell/menus.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+
+#include <QMetaObject>
+#include <QSet>
+#include <QWidget>
+
+using namespace documents;
+
+namespace {
+
+QSet<QString> folded(const QStringList& names)
+{
+    QSet<QString> out;
+    for (const QString& n : names) out << n.toCaseFolded();
+    return out;
+}
+
+void needColumns(db::Database& main, const QString& table, const QStringList& columns, QStringList& faults)
+{
+    if (!main.tableExists(table)) {
+        faults << QStringLiteral("no table %1").arg(table);
+        return;
+    }
+    const QSet<QString> have = folded(main.columns(table));
+    for (const QString& c : columns)
+        if (!have.contains(c.toCaseFolded())) faults << QStringLiteral("%1: no column %2").arg(table, c);
+}
+
+QStringList fields(const QList<GridColumn>& grid)
+{
+    QStringList out;
+    for (const GridColumn& c : grid) out << c.field;
+    return out;
+}
+
+// The report_head slots a template prints.
+QSet<QString> templateSlots(const report::Template& t)
+{
+    QSet<QString> out;
+    for (const auto* rows : {&t.headRows, &t.totalRows})
+        for (const report::ItemRow& row : *rows)
+            for (const report::Item& i : row)
+                if (i.kind == report::Item::Kind::Head) out << i.column.toCaseFolded();
+    if (!t.nameColumn.isEmpty()) out << t.nameColumn.toCaseFolded();
+    return out;
+}
+
+// The faults of one member against the schema, its template and its import
+// row; empty when it conforms.
+QStringList memberFaults(db::Database& main, const QString& programFolder, const DocumentFormMember& m)
+{
+    QStringList faults;
+    // Heads: what the service reads and writes, and the head grid.
+    needColumns(main, m.headTable,
+                QStringList{"no1", "table1", m.dateColumn, m.party.headColumn, "name", "flag", "w_moneny", "f_moneny",
+                            "memo"} + fields(m.headGrid),
+                faults);
+    // Lines: the layout, the merge key, the price model's columns and the grid.
+    QStringList lineNeeds = m.lineColumns + m.mergeKey + fields(m.lineGrid) << m.party.lineColumn;
+    if (m.lineDiscount()) lineNeeds << "discount";
+    if (m.price == PriceModel::ListAndCharged) lineNeeds << "x_price";
+    needColumns(main, m.lineTable, lineNeeds, faults);
+    // Whole-row copies: the line, posted-line and scratch tables hold the
+    // layout's columns in its order.
+    for (const QString& t : {m.lineTable, m.postedLineTable, m.reversalScratch}) {
+        if (t.isEmpty() || !main.tableExists(t)) continue;
+        if (folded(main.columns(t)) != folded(m.lineColumns) ||
+            main.columns(t).join(',').toCaseFolded() != m.lineColumns.join(',').toCaseFolded())
+            faults << QStringLiteral("%1: columns differ from the line layout").arg(t);
+    }
+    if (m.party.present()) needColumns(main, m.party.table, {m.party.key, m.party.name}, faults);
+    // A kind that holds pending quantities reads its unposted lines as its
+    // lines less their posted copies.
+    for (const StockLeg& leg : m.legs)
+        if (leg.pendingSign && m.postedLineTable.isEmpty()) faults << "pending leg without posted lines";
+
+    // Print: every slot the member fills is a column of report_head that the
+    // template prints, and the template prints nothing the member leaves empty.
+    QSet<QString> filled;
+    for (const auto& slot : m.printHeader) filled << slot.first.toCaseFolded();
+    needColumns(main, "report_head", QStringList(filled.begin(), filled.end()), faults);
+    try {
+        const QSet<QString> printed =
+            templateSlots(report::loadTemplate(report::templateFile(programFolder, m.reportTemplate)));
+        for (const QString& s : filled - printed) faults << QStringLiteral("%1: slot %2 not printed").arg(m.reportTemplate, s);
+        for (const QString& s : printed - filled) faults << QStringLiteral("%1: slot %2 not filled").arg(m.reportTemplate, s);
+    } catch (const std::exception&) {
+        faults << QStringLiteral("no template %1").arg(m.reportTemplate);
+    }
+
+    // Import: the member's row writes its lines into its table.
+    if (!m.import.kind.isEmpty()) {
+        const ImportKind* k = findImportKind(m.import.kind);
+        if (!k || k->finish != ImportFinish::DocumentLines || !k->document || &k->document() != &m ||
+            k->lineTable != m.lineTable || k->window != m.window)
+            faults << QStringLiteral("import row %1 disagrees").arg(m.import.kind);
+        needColumns(main, m.import.tempTable, {"barcode", "memo", "amount"}, faults);
+    }
+    return faults;
+}
+
+class MemberConformanceTest : public testkit::TovalinTest {
+protected:
+    void TearDown() override { shell::unloadAllWindows(); }
+};
+
+TEST_F(MemberConformanceTest, EveryMemberAgreesWithSchemaTemplateAndImport)
+{
+    ASSERT_FALSE(documentMembers().isEmpty());
+    for (MemberOf member : documentMembers())
+        EXPECT_EQ(memberFaults(fx.main(), fx.programFolder(), member()), QStringList()) << member().window.toStdString();
+}
+
+TEST_F(MemberConformanceTest, ABrokenDescriptorIsFound)
+{
+    DocumentFormMember broken = deliveryKind();
+    broken.lineColumns << "no_such_column";
+    broken.headGrid << GridColumn{"no_such_head", "?"};
+    broken.printHeader << qMakePair(QStringLiteral("Tel_in"), PrintSource::CompanyTel);
+    const QStringList faults = memberFaults(fx.main(), fx.programFolder(), broken);
+    EXPECT_TRUE(faults.contains("zhuangui_head: no column no_such_head")) << faults.join('\n').toStdString();
+    EXPECT_TRUE(faults.contains("zhuangui_body: no column no_such_column"));
+    EXPECT_TRUE(faults.contains("zhuangui_body_kc: columns differ from the line layout"));
+    EXPECT_TRUE(faults.contains("inzhuangui.rpt: slot tel_in not printed"));
+    // The copy is no registered member: its import row is the original's.
+    EXPECT_TRUE(faults.contains("import row zhuanguiin disagrees"));
+}
+
+TEST_F(MemberConformanceTest, EachMembersMenuItemOpensItsWindow)
+{
+    registerDocumentWindows();
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        bool inMenu = false;
+        for (const shell::MenuEntry& e : shell::mainMenuEntries())
+            inMenu = inMenu || (e.window == m.window && e.objectName == "mnu_" + m.window);
+        EXPECT_TRUE(inMenu);
+        QWidget* w = shell::openWindow(m.window);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->objectName(), m.window);
+        EXPECT_EQ(w->windowTitle(), m.caption);
+        // The import calls the window back through this slot.
+        EXPECT_GE(w->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(
+                      (m.import.callback + "()").toLatin1().constData())),
+                  0);
+    }
+}
+
+} // namespace
