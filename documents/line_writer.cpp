@@ -16,8 +16,20 @@ QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s
 
 } // namespace
 
-LineWriter::LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind)
-    : main_(main), product_(product), kind_(kind)
+const Articles::Article& Articles::operator()(const QString& barcode)
+{
+    const QString key = barcode.toCaseFolded(); // barcodes compare without regard to case
+    if (auto it = cache_.find(key); it != cache_.end()) return *it;
+    Article a;
+    if (const auto r = product_.first(QStringLiteral("SELECT Name, Price FROM bar WHERE Barcode = ? "
+                                                     "ORDER BY rowid LIMIT 1"),
+                                      {barcode}))
+        a = {true, text(r->value(0)), numVal(text(r->value(1)).trimmed())};
+    return *cache_.insert(key, a);
+}
+
+LineWriter::LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind, Articles* articles)
+    : main_(main), product_(product), kind_(kind), own_(product), articles_(articles ? *articles : own_)
 {
     // The settings window may have changed the structure since the window opened.
     vLoadBarcodeStructure(main_);
@@ -26,21 +38,10 @@ LineWriter::LineWriter(db::Database& main, db::Database& product, const Document
         if (module1().*s.start != 0) attributeColumns_ << QLatin1String(s.column);
 }
 
-const LineWriter::Article& LineWriter::article(const QString& barcode)
-{
-    const QString key = barcode.toCaseFolded(); // barcodes compare without regard to case
-    if (auto it = articles_.find(key); it != articles_.end()) return *it;
-    Article a{QStringLiteral("unkown"), 0};
-    if (const auto r = product_.first(QStringLiteral("SELECT Name, Price FROM bar WHERE Barcode = ? "
-                                                     "ORDER BY rowid LIMIT 1"),
-                                      {barcode}))
-        a = {text(r->value(0)).trimmed(), numVal(text(r->value(1)).trimmed())};
-    return *articles_.insert(key, a);
-}
-
 QVariantList LineWriter::attributes(const QString& barcode)
 {
-    QVariantList values{article(barcode).name};
+    const Articles::Article& a = articles_(barcode);
+    QVariantList values{a.found ? a.name.trimmed() : QStringLiteral("unkown")};
     const Module1& m = module1();
     for (const auto& s : segmentColumns())
         if (m.*s.start != 0) values << vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed();
@@ -69,7 +70,7 @@ std::optional<qint64> LineWriter::existingLine(const QString& no, const QString&
 
 LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece)
 {
-    const double list = article(barcode).list;
+    const double list = articles_(barcode).price;
     const double q = piece.quantity;
     line.amount += q;
     // The price the money follows: the charged price (x_price beside the

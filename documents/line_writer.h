@@ -27,31 +27,39 @@ struct LinePiece {
     std::optional<double> price;
 };
 
+// The price list's articles by barcode, each read once.
+class Articles {
+public:
+    struct Article {
+        bool found = false;
+        QString name;
+        double price = 0; // the list price (bar.Price as its leading number)
+    };
+    explicit Articles(db::Database& product) : product_(product) {}
+    const Article& operator()(const QString& barcode);
+    void clear() { cache_.clear(); }
+
+private:
+    db::Database& product_;
+    QHash<QString, Article> cache_;
+};
+
 class LineWriter {
 public:
     // The barcode structure is read once per writer: a window makes one
-    // per line, the import one per file.
-    LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind);
+    // per line, the import one per file (sharing its articles).
+    LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind, Articles* articles = nullptr);
 
     // Adds the pieces to document no1 under the head's party; returns the
     // rowid of the line written.
     qint64 write(qint64 no1, const QString& party, const LinePiece& piece);
 
-    // The article's list price (bar.Price as its leading number), 0 when
-    // the barcode has no article.
-    double listPrice(const QString& barcode) { return article(barcode).list; }
-
 private:
-    struct Article {
-        QString name;
-        double list = 0;
-    };
     // The prices and money a line holds after a write.
     struct Prices {
         double amount = 0, money = 0, price = 0;
         QVariant discount, xPrice; // only for the models that keep them
     };
-    const Article& article(const QString& barcode);
     std::optional<qint64> existingLine(const QString& no, const QString& barcode, const QString& party, Prices* p);
     Prices merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece);
     QVariantList attributes(const QString& barcode);
@@ -60,7 +68,8 @@ private:
     db::Database& product_;
     const DocumentKind& kind_;
     QStringList attributeColumns_; // m_huohao and the segment columns in use
-    QHash<QString, Article> articles_;
+    Articles own_;
+    Articles& articles_;
 };
 
 } // namespace documents

@@ -43,19 +43,9 @@ struct Count {
 
 } // namespace
 
-ImportService::ImportService(db::Database& main, db::Database& product) : main_(main), product_(product) {}
-
-const ImportService::Article& ImportService::article(const QString& barcode)
+ImportService::ImportService(db::Database& main, db::Database& product)
+    : main_(main), product_(product), article_(product)
 {
-    auto it = articles_.find(key(barcode));
-    if (it != articles_.end()) return *it;
-    Article a;
-    if (const auto r = product_.first(QStringLiteral("SELECT Name, Price FROM bar WHERE Barcode = ?"), {barcode})) {
-        a.found = true;
-        a.name = r->value(0).toString();
-        a.price = numVal(r->value(1).toString().trimmed());
-    }
-    return *articles_.insert(key(barcode), a);
 }
 
 ImportResult ImportService::run(const ImportKind& kind, const QString& file, qint64 docNo)
@@ -67,7 +57,7 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
     const QStringList lines = collectorLines(f.readAll());
     f.close();
 
-    articles_.clear();
+    article_.clear();
     try {
         db::Transaction tx(main_);
         main_.run(QStringLiteral("DELETE FROM %1").arg(kind.tempTable));
@@ -94,7 +84,7 @@ void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList
     std::vector<Count> counts;
     for (const QString& line : lines) {
         const CollectorReading r = parser.read(line);
-        if (!article(r.barcode).found) {
+        if (!article_(r.barcode).found) {
             unknownBarcode(r.barcode);
             continue;
         }
@@ -139,7 +129,7 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
     CollectorParser parser;
     for (const QString& line : lines) {
         const CollectorReading r = parser.read(line);
-        const Article& a = article(r.barcode);
+        const Articles::Article& a = article_(r.barcode);
         if (!a.found) {
             unknownBarcode(r.barcode);
             continue;
@@ -176,11 +166,11 @@ void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
         main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE no1 = ?").arg(doc.party.headColumn, doc.headTable), {docNo})
             .toString()
             .trimmed();
-    LineWriter writer(main_, product_, doc);
+    LineWriter writer(main_, product_, doc, &article_);
     const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
     for (const auto& c : counts) {
         const QString barcode = c.at(0).toString();
-        if (!article(barcode).found) continue;
+        if (!article_(barcode).found) continue;
         writer.write(docNo, party, {barcode, numVal(c.at(1).toString()), std::nullopt});
     }
 }
@@ -191,7 +181,7 @@ void ImportService::finishCompanyOpening(const ImportKind& kind)
     for (const auto& c : counts) {
         const QString barcode = c.at(0).toString();
         const double amount = numVal(c.at(1).toString());
-        const double price = article(barcode).price; // 0 for a barcode without an article
+        const double price = article_(barcode).price; // 0 for a barcode without an article
         const auto row = main_.first(
             QStringLiteral("SELECT rowid, amount1 FROM %1 WHERE barcode = ? ORDER BY rowid LIMIT 1").arg(kind.lineTable),
             {barcode});

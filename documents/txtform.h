@@ -6,6 +6,7 @@
 #pragma once
 
 #include "documents/import_kinds.h"
+#include "documents/line_writer.h"
 
 #include <QHash>
 #include <QString>
@@ -39,12 +40,6 @@ public:
     ImportResult run(const ImportKind& kind, const QString& file, qint64 docNo);
 
 private:
-    struct Article {
-        bool found = false;
-        QString name;
-        double price = 0;
-    };
-    const Article& article(const QString& barcode);
     void readDocumentPieces(const ImportKind& kind, const QStringList& lines);
     void readPartyOpening(const ImportKind& kind, const QStringList& lines);
     void finishDocumentLines(const ImportKind& kind, qint64 docNo);
@@ -52,7 +47,7 @@ private:
 
     db::Database& main_;
     db::Database& product_;
-    QHash<QString, Article> articles_;
+    Articles article_; // the price list, shared with the line writer
 };
 
 namespace txtform {
