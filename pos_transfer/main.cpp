@@ -2,7 +2,7 @@
 // "Vandrel.INI", "Receive.txt" and the "JRQLOG" logs live) is the
 // executable's folder, or the one given with --home DIR. One instance runs
 // per program folder.
-#include "platform/msgbox/msgbox.h"
+#include "platform/msgbox/dialogs.h"
 #include "pos_transfer/engine.h"
 #include "pos_transfer/mainframe.h"
 
@@ -15,6 +15,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    msgbox::useDialogs();
     QApplication::setApplicationName(pos::kProgramTitle);
 
     QCommandLineParser args;
