@@ -37,5 +37,9 @@ inline const QString kReceiveLogName = QStringLiteral("Receive.txt");
 
 // Opens `path` for appending, creating it readable by the owner only.
 bool appendPrivate(const QString& path, const QByteArray& bytes);
+// Creates `path` empty and readable by the owner only, or makes an existing
+// file so (the product database holds members' data too; the database's
+// side files take its permissions when they are made).
+inline bool makePrivate(const QString& path) { return appendPrivate(path, {}); }
 
 } // namespace pos
