@@ -1,0 +1,105 @@
+#include "platform/db/query_model.h"
+
+#include "platform/db/database.h"
+
+namespace db {
+
+QueryModel::QueryModel(Database& db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
+
+void QueryModel::setQuery(const QStringList& columns, const QStringList& captions, const QString& from,
+                          const QVariantList& args, const QString& orderBy, const QStringList& hidden)
+{
+    beginResetModel();
+    columns_ = columns;
+    captions_ = captions;
+    hidden_ = hidden;
+    from_ = from;
+    args_ = args;
+    orderBy_ = orderBy;
+    rows_.clear();
+    total_ = 0;
+    endResetModel();
+    refresh();
+}
+
+void QueryModel::refresh()
+{
+    beginResetModel();
+    rows_.clear();
+    total_ = from_.isEmpty() ? 0 : db_.value(QStringLiteral("SELECT count(*) FROM %1").arg(from_), args_).toInt();
+    endResetModel();
+    if (total_ > 0) fetchMore();
+}
+
+void QueryModel::clear()
+{
+    beginResetModel();
+    rows_.clear();
+    total_ = 0;
+    from_.clear();
+    endResetModel();
+}
+
+void QueryModel::fetchChunk()
+{
+    const QStringList fields = columns_ + hidden_;
+    QVariantList args = args_;
+    args << kChunk << int(rows_.size());
+    auto chunk = db_.rows(QStringLiteral("SELECT %1 FROM %2%3 LIMIT ? OFFSET ?")
+                              .arg(fields.join(u','), from_,
+                                   orderBy_.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy_),
+                          args);
+    if (chunk.empty()) {
+        total_ = int(rows_.size()); // the table shrank under us: stop asking
+        return;
+    }
+    const int first = int(rows_.size());
+    beginInsertRows({}, first, first + int(chunk.size()) - 1);
+    for (auto& row : chunk) rows_.push_back(std::move(row));
+    endInsertRows();
+}
+
+QVariant QueryModel::raw(int row, const QString& field) const
+{
+    if (row < 0 || row >= int(rows_.size())) return {};
+    const int c = (columns_ + hidden_).indexOf(field);
+    return c < 0 ? QVariant() : rows_[size_t(row)].value(c);
+}
+
+int QueryModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+int QueryModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant QueryModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= columns_.size()) return {};
+    const QVariant& value = rows_[size_t(index.row())].at(index.column());
+    if (role == Qt::EditRole) return value;
+    if (formatter_) return formatter_(index.column(), value, role);
+    return role == Qt::DisplayRole ? QVariant(value.toString()) : QVariant();
+}
+
+QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions_.size())
+        return captions_.at(section);
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool QueryModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && int(rows_.size()) < total_;
+}
+
+void QueryModel::fetchMore(const QModelIndex& parent)
+{
+    if (canFetchMore(parent)) fetchChunk();
+}
+
+} // namespace db

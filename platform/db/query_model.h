@@ -1,0 +1,62 @@
+// A read-only table model over one SELECT that fetches its rows in chunks as
+// the view scrolls, so a grid over a work table of a million lines opens on
+// its first screen without reading the rest. The statement is given as its
+// parts (columns, the FROM/WHERE clause with bound values, the order), the
+// row count comes from SQL, and each cell is shown through a formatter.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+#include <vector>
+
+namespace db {
+
+class Database;
+
+class QueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // How a raw value is shown and aligned; the default shows it as text.
+    using Formatter = std::function<QVariant(int column, const QVariant& value, int role)>;
+
+    explicit QueryModel(Database& db, QObject* parent = nullptr);
+
+    // `columns` are selected from `from` (a table, or a table with a WHERE
+    // clause whose ? take `args`) in `orderBy` order. `hidden` columns are
+    // read with each row (for a party stamp, say) but not shown.
+    void setQuery(const QStringList& columns, const QStringList& captions, const QString& from,
+                  const QVariantList& args, const QString& orderBy, const QStringList& hidden = {});
+    void setFormatter(Formatter f) { formatter_ = std::move(f); }
+    // Reads the statement again from its first chunk.
+    void refresh();
+    void clear();
+
+    // Rows the statement gives in all (fetched or not), counted by SQL.
+    int totalRows() const { return total_; }
+    // The raw value of a column or hidden column by name; invalid when out of range.
+    QVariant raw(int row, const QString& field) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex& parent = {}) const override;
+    void fetchMore(const QModelIndex& parent = {}) override;
+
+    static constexpr int kChunk = 256;
+
+private:
+    void fetchChunk();
+
+    Database& db_;
+    QStringList columns_, captions_, hidden_;
+    QString from_, orderBy_;
+    QVariantList args_;
+    std::vector<QVariantList> rows_;
+    int total_ = 0;
+    Formatter formatter_;
+};
+
+} // namespace db

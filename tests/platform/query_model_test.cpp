@@ -1,0 +1,61 @@
+#include "platform/db/database.h"
+#include "platform/db/query_model.h"
+#include "testkit/fixture.h"
+
+using testkit::TovalinTest;
+
+namespace {
+
+void fillNumbers(db::Database& d, int n)
+{
+    d.execScript("CREATE TABLE nums (n INTEGER, party TEXT)");
+    db::Transaction t(d);
+    for (int i = 1; i <= n; ++i) d.run("INSERT INTO nums VALUES (?, ?)", {i, QStringLiteral("p%1").arg(i % 3)});
+    t.commit();
+}
+
+} // namespace
+
+// A grid over a large work table opens on one chunk and reads the rest only
+// as the view asks; the count comes from SQL, not from the rows read.
+TEST_F(TovalinTest, QueryModelFetchesInChunksAndKeepsTheOrder)
+{
+    auto& m = fx.main();
+    fillNumbers(m, 1000);
+    db::QueryModel model(m);
+    model.setQuery({"n"}, {"number"}, "nums", {}, "n DESC", {"party"});
+
+    EXPECT_EQ(model.totalRows(), 1000);
+    EXPECT_EQ(model.rowCount(), db::QueryModel::kChunk);
+    EXPECT_TRUE(model.canFetchMore());
+    while (model.canFetchMore()) model.fetchMore();
+    ASSERT_EQ(model.rowCount(), 1000);
+    for (int r : {0, 255, 256, 999}) EXPECT_EQ(model.data(model.index(r, 0)).toInt(), 1000 - r) << r;
+    EXPECT_EQ(model.raw(2, "party").toString(), "p2"); // 998 % 3
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "number");
+}
+
+TEST_F(TovalinTest, QueryModelBindsItsConditionAndFormatsCells)
+{
+    auto& m = fx.main();
+    fillNumbers(m, 30);
+    db::QueryModel model(m);
+    model.setFormatter([](int, const QVariant& v, int role) -> QVariant {
+        if (role == Qt::DisplayRole) return QStringLiteral("#%1").arg(v.toInt());
+        return {};
+    });
+    struct Case {
+        QString party;
+        int rows;
+        QString first;
+    } cases[] = {{"p0", 10, "#3"}, {"p1", 10, "#1"}, {"x' OR '1'='1", 0, ""}};
+    for (const Case& c : cases) {
+        model.setQuery({"n"}, {"n"}, "nums WHERE party = ?", {c.party}, "n");
+        EXPECT_EQ(model.totalRows(), c.rows) << c.party.toStdString();
+        EXPECT_EQ(model.rowCount(), c.rows) << c.party.toStdString();
+        EXPECT_EQ(model.data(model.index(0, 0)).toString(), c.first) << c.party.toStdString();
+    }
+    model.clear();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.canFetchMore());
+}
