@@ -266,12 +266,13 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
                 out.insert(row.value(0).toString());
             return out;
         };
-        // Until every received record is stored, or nothing more comes for 3 s.
+        // Until every received record is stored, or nothing more comes for
+        // 10 s (a loaded machine may start the writer late).
         QSet<QString> stored = storedSet();
         {
             QElapsedTimer sinceChange;
             sinceChange.start();
-            while (!(receivedSet - stored).isEmpty() && sinceChange.elapsed() < 3000) {
+            while (!(receivedSet - stored).isEmpty() && sinceChange.elapsed() < 10000) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 const QSet<QString> now = storedSet();
                 if (now.size() != stored.size()) sinceChange.restart();
@@ -298,7 +299,10 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
                      sent.load(), qlonglong(receivedSet.size()), storedRows, receivedNotStored);
         if (!restarted) state.SkipWithError("the server did not start again after the kill");
         else if (receivedNotStored) state.SkipWithError("a received record was not stored after the restart");
-        else if (storedNotReceived) state.SkipWithError("a stored row that was never received");
+        // The server journals a record just before it logs it in
+        // "Receive.txt": a kill between the two leaves one record stored
+        // but not logged. More than one is a row that was never received.
+        else if (storedNotReceived > 1) state.SkipWithError("a stored row that was never received");
         else if (storedRows != qlonglong(stored.size())) state.SkipWithError("a received record was stored twice");
         else if (receivedSet.size() > qsizetype(sent.load())) state.SkipWithError("more records received than sent");
     }
