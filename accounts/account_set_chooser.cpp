@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace accounts {
@@ -72,10 +73,11 @@ void AccountSetChooser::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (started_) return;
     started_ = true;
-    guarded([this] {
-        reload();
-        if (setlist_->rowCount() == 0) cmdcreate_Click();
-    });
+    guarded([this] { reload(); });
+    // Opened once the chooser stands where it shows, so that the dialog
+    // centres over it.
+    if (setlist_->rowCount() == 0)
+        QTimer::singleShot(0, this, [this] { guarded([this] { cmdcreate_Click(); }); });
 }
 
 void AccountSetChooser::reload()
@@ -131,6 +133,7 @@ void AccountSetChooser::onSubmit(FieldsDialog* dialog, std::function<void()> run
 {
     connect(dialog, &FieldsDialog::submitted, this, [run = std::move(run)] { guarded(run); });
     dialog->open();
+    dialog->activateWindow();
 }
 
 void AccountSetChooser::cmdchoose_Click()
@@ -154,6 +157,7 @@ void AccountSetChooser::cmdcreate_Click()
                                 {"adminpass", QStringLiteral("管理员admin密码"), true},
                                 {"adminpass2", QStringLiteral("确认管理员密码"), true}},
                                this);
+    d->setHint(QStringLiteral("账套是一个单位的一整套账：商品、单据、库存和用户都记在各自的账套里。"));
     onSubmit(d, [this, d] {
         if (d->text("setpass") != d->text("setpass2")) return finish(d, kPasswordsDiffer, "setpass2");
         if (d->text("adminpass") != d->text("adminpass2")) return finish(d, kPasswordsDiffer, "adminpass2");

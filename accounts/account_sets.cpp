@@ -2,6 +2,7 @@
 
 #include "accounts/login.h"
 #include "accounts/operation_log.h"
+#include "accounts/user_password.h"
 #include "accounts/users.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
@@ -102,9 +103,9 @@ QString AccountSets::create(const NewAccountSet& set)
 {
     const QString name = set.name.trimmed();
     if (const QString p = checkNewName(name); !p.isEmpty()) return p;
-    if (set.adminPassword.isEmpty()) return kAdminPasswordEmpty;
+    if (keptPassword(set.adminPassword).isEmpty()) return kAdminPasswordEmpty;
     return createHashed(name, set.setPassword.isEmpty() ? QString() : secret::hashPassword(set.setPassword),
-                        secret::hashPassword(set.adminPassword));
+                        hashUserPassword(set.adminPassword));
 }
 
 QString AccountSets::createHashed(const QString& rawName, const QString& setPasswordHash, const QString& adminPasswordHash)

@@ -5,10 +5,10 @@
 #include "accounts/clear_data.h"
 #include "accounts/login.h"
 #include "accounts/operation_log.h"
+#include "accounts/user_password.h"
 #include "accounts/users.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
-#include "platform/secret/secret.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
@@ -82,12 +82,12 @@ void ClearDataForm::cmdclear_Click()
         passtxt_->selectAll();
         return;
     }
-    if (newpass_->text().isEmpty()) {
+    if (keptPassword(newpass_->text()).isEmpty()) {
         msgbox::info(QStringLiteral("管理员新密码不能为空！"));
         newpass_->setFocus();
         return;
     }
-    if (newpass_->text() != newpass2_->text()) {
+    if (keptPassword(newpass_->text()) != keptPassword(newpass2_->text())) {
         msgbox::info(QStringLiteral("密码不对,请核实！"));
         newpass2_->setFocus();
         newpass2_->selectAll();
@@ -95,7 +95,7 @@ void ClearDataForm::cmdclear_Click()
     }
     if (!msgbox::ask(QStringLiteral("确定要清空本账套的全部数据吗？清空后不能恢复！"))) return;
 
-    const QString hash = secret::hashPassword(newpass_->text());
+    const QString hash = hashUserPassword(newpass_->text());
     clearPasswords();
     try {
         clearAccountSetData(shell::mainDb(), shell::productDb(), hash);

@@ -3,6 +3,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,6 +36,13 @@ QLineEdit* FieldsDialog::box(const char* name) const { return findChild<QLineEdi
 
 QString FieldsDialog::text(const char* name) const { return box(name)->text(); }
 void FieldsDialog::setText(const char* name, const QString& text) { box(name)->setText(text); }
+
+void FieldsDialog::setHint(const QString& text)
+{
+    auto* hint = new QLabel(text, this);
+    hint->setObjectName(QStringLiteral("hint"));
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, hint);
+}
 
 void FieldsDialog::focus(const char* name)
 {

@@ -26,6 +26,8 @@ public:
     QString text(const char* name) const;
     void setText(const char* name, const QString& text);
     void focus(const char* name);
+    // One line over the boxes that says what the dialog is about.
+    void setHint(const QString& text);
 
 signals:
     void submitted();

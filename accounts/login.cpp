@@ -1,8 +1,8 @@
 #include "accounts/login.h"
 
 #include "accounts/rights.h"
+#include "accounts/user_password.h"
 #include "platform/db/database.h"
-#include "platform/secret/secret.h"
 #include "shell/module1.h"
 
 namespace accounts {
@@ -16,7 +16,7 @@ std::optional<QString> logIn(db::Database& main, const QString& id, const QStrin
     const QString wanted = id.trimmed();
     if (wanted.isEmpty()) return std::nullopt;
     const auto row = main.first(QStringLiteral("SELECT * FROM admin WHERE ID = ?"), {wanted});
-    if (!row || !secret::verifyPassword(password, row->value(QStringLiteral("PASSWORD")).toString())) return std::nullopt;
+    if (!row || !userPasswordMatches(password, row->value(QStringLiteral("PASSWORD")).toString())) return std::nullopt;
     applyRights(*row, m);
     const QString stored = row->value(QStringLiteral("ID")).toString();
     setCurrentUserId(stored);

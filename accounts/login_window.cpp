@@ -9,6 +9,7 @@
 #include "shell/module1.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -21,8 +22,11 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("LoginWindow"));
     setWindowTitle(QStringLiteral("用户登录 - %1").arg(module1().gSetName));
-    userid_ = new QLineEdit(this);
+    // Every new account set has the user admin, so a first start needs only
+    // its password; another user types over the selected name.
+    userid_ = new QLineEdit(QStringLiteral("admin"), this);
     userid_->setObjectName(QStringLiteral("userid"));
+    userid_->selectAll();
     passtxt_ = passwordBox(this, "passtxt");
     const auto [ok, cancel, buttons] = okCancelRow(this);
 
@@ -32,6 +36,10 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+
+    passtxt_->setFocus();
+    // Wide enough for the title and the account set's name in it.
+    setMinimumWidth(std::max(320, fontMetrics().horizontalAdvance(windowTitle()) + 160));
 
     connect(userid_, &QLineEdit::returnPressed, passtxt_, [this] { passtxt_->setFocus(); });
     connect(passtxt_, &QLineEdit::returnPressed, this, [this] { guarded([this] { cmdok_Click(); }); });

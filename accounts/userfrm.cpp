@@ -2,6 +2,7 @@
 #include "accounts/dialog_parts.h"
 
 #include "accounts/guarded.h"
+#include "accounts/user_password.h"
 #include "accounts/users_page_link.h"
 #include "accounts/users.h"
 #include "platform/msgbox/msgbox.h"
@@ -21,7 +22,13 @@ namespace accounts {
 namespace {
 QLineEdit* box(QWidget* parent, const char* name, bool masked)
 {
-    if (masked) return passwordBox(parent, name);
+    if (masked) {
+        // Blanks around a password are dropped when it is set, as the rights
+        // prompt and the login drop them from what is typed.
+        QLineEdit* e = passwordBox(parent, name);
+        e->setToolTip(kPasswordBlanksRule);
+        return e;
+    }
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     return e;

@@ -1,7 +1,7 @@
 #include "accounts/users.h"
 
+#include "accounts/user_password.h"
 #include "platform/db/database.h"
-#include "platform/secret/secret.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -34,8 +34,7 @@ Users::RightsPassword Users::checkRightsPassword(const QString& typed)
 {
     const auto row = db_.first(QStringLiteral("SELECT PASSWORD FROM admin WHERE ID = ?"), {kAdminId});
     if (!row) return RightsPassword::NoAdmin;
-    return secret::verifyPassword(typed.trimmed(), row->value(0).toString()) ? RightsPassword::Right
-                                                                               : RightsPassword::Wrong;
+    return userPasswordMatches(typed, row->value(0).toString()) ? RightsPassword::Right : RightsPassword::Wrong;
 }
 
 std::optional<UserRecord> Users::find(const QString& id)
@@ -59,9 +58,10 @@ UserCheck Users::check(const UserEntry& e, bool isAdd, const QString& selectedId
 {
     if (e.group.trimmed().isEmpty()) return UserCheck::GroupEmpty;
     if (trimmedId(e.id).isEmpty()) return UserCheck::IdEmpty;
-    if (!e.password.isEmpty() && e.password.size() < kShortPassword && !shortPasswordAccepted)
+    const QString password = keptPassword(e.password);
+    if (!password.isEmpty() && password.size() < kShortPassword && !shortPasswordAccepted)
         return UserCheck::ShortPassword;
-    if (e.password != e.confirm) return UserCheck::PasswordsDiffer;
+    if (password != keptPassword(e.confirm)) return UserCheck::PasswordsDiffer;
     // The same test on an edit, so that a rename cannot make two rows of one ID.
     if (idTaken(e.id, isAdd ? QString() : selectedId)) return UserCheck::IdExists;
     if (!isAdd && selectedId.trimmed().compare(kAdminId, Qt::CaseInsensitive) == 0
@@ -72,7 +72,7 @@ UserCheck Users::check(const UserEntry& e, bool isAdd, const QString& selectedId
 
 void Users::add(const UserRecord& u, const QString& password)
 {
-    QVariantList values{trimmedId(u.id), u.name, secret::hashPassword(password), u.group};
+    QVariantList values{trimmedId(u.id), u.name, hashUserPassword(password), u.group};
     QString marks;
     for (bool r : u.rights) {
         values << int(r);
@@ -92,9 +92,9 @@ bool Users::update(const QString& selectedId, const UserRecord& u, const QString
         sets << QStringLiteral("NAME = ?");
         values << u.name;
     }
-    if (!password.isEmpty()) {
+    if (!keptPassword(password).isEmpty()) {
         sets << QStringLiteral("PASSWORD = ?");
-        values << secret::hashPassword(password);
+        values << hashUserPassword(password);
     }
     sets << QStringLiteral("\"group\" = ?");
     values << u.group;

@@ -45,7 +45,8 @@ public:
     explicit Users(db::Database& main);
 
     enum class RightsPassword { NoAdmin, Wrong, Right };
-    // The typed rights password, trimmed, against the administrator's hash.
+    // The typed rights password against the administrator's hash, both
+    // without leading and trailing blanks (user_password.h).
     RightsPassword checkRightsPassword(const QString& typed);
 
     std::optional<UserRecord> find(const QString& id);

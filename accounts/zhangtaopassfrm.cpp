@@ -2,6 +2,7 @@
 #include "accounts/dialog_parts.h"
 
 #include "accounts/guarded.h"
+#include "accounts/user_password.h"
 #include "accounts/users.h"
 #include "accounts/users_page_link.h"
 #include "platform/db/database.h"
@@ -24,6 +25,7 @@ zhangtaopassfrm::zhangtaopassfrm(QWidget* parent) : DependentWindow(parent)
     setWindowTitle(QStringLiteral("请输入权限密码..."));
 
     passtxt_ = passwordBox(this, "passtxt");
+    passtxt_->setToolTip(kPasswordBlanksRule);
     const auto [ok, cancel, buttons] = okCancelRow(this);
 
     auto* row = new QHBoxLayout;

@@ -1,9 +1,11 @@
 // The scanned-file import of a 100,000-line collector file into one
-// purchase, and the purchase combined query over 200,000 lines, each
-// against the bare SQL that makes the same rows in one transaction
-// (statements prepared once, values bound, no layers). Every run happens
-// inside an outer transaction that is rolled back, so each iteration starts
-// from the same data; the figures leave out the final commit.
+// purchase, and the purchase combined query over 200,000 and 1,000,000
+// lines, each against the bare SQL that makes the same rows in one
+// transaction (statements prepared once, values bound, no layers). Every run
+// happens inside an outer transaction that is rolled back, so each iteration
+// starts from the same data; the figures leave out the final commit.
+// The log-in at 1,000,000 lines (the main window's check and compaction of
+// both databases) is set beside the bare opening of the two files.
 //
 //   tovalin-bench-import-query [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
@@ -31,6 +33,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 using namespace documents;
 
@@ -38,8 +41,7 @@ namespace {
 
 constexpr int kFileLines = 100000;
 constexpr int kArticles = 10000;
-constexpr int kHeads = 2000;
-constexpr int kLinesPerHead = 100; // 200,000 purchase lines
+constexpr int kLinesPerHead = 100;
 const QDate kToday(2026, 6, 1);
 
 struct World {
@@ -47,8 +49,9 @@ struct World {
     QString file;      // the collector file
     qint64 target = 0; // the purchase the file is imported into
 
-    World()
+    explicit World(int lines)
     {
+        const int heads = lines / kLinesPerHead;
         shell::setProgramFolder(dir.path());
         const auto files = db::createAccountSetFiles(dir.path(), "bench");
         bench::Volume v;
@@ -85,7 +88,7 @@ struct World {
             main.exec("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny) VALUES (?, ?, '1', 8, 1, 8)",
                       {QString::number(target), barcodes[size_t(i)].at(0)});
         // Heads over three months and four suppliers, half of them posted.
-        for (int h = 0; h < kHeads; ++h) {
+        for (int h = 0; h < heads; ++h) {
             const qint64 no1 = main.run("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)",
                                         {QStringLiteral("GSJH%1").arg(h + 10, 5, 10, QLatin1Char('0')),
                                          QStringLiteral("2026-0%1-%2").arg(3 + h % 3).arg(10 + h % 18),
@@ -102,10 +105,18 @@ struct World {
     }
 };
 
-World& world()
+// One world at a time, made again when a benchmark needs another size.
+World& world(int lines = 200000)
 {
-    static World w;
-    return w;
+    static std::unique_ptr<World> w;
+    static int made = 0;
+    if (!w || made != lines) {
+        shell::closeDatabases();
+        w.reset();
+        w = std::make_unique<World>(lines);
+        made = lines;
+    }
+    return *w;
 }
 
 // ---------------------------------------------------------------------------
@@ -209,9 +220,9 @@ void BM_ImportCollectorFile100000(benchmark::State& state)
         [&] { bareImport(w.file, w.target); });
 }
 
-void BM_CombinedQuery200000(benchmark::State& state)
+void BM_CombinedQuery(benchmark::State& state)
 {
-    world();
+    world(int(state.range(0)));
     CombinedQueryService svc(shell::mainDb(), purchaseQueryKind());
     QueryCriteria all;
     all.posted = QStringLiteral("全部");
@@ -224,8 +235,43 @@ void BM_CombinedQuery200000(benchmark::State& state)
         [] { bareQuery(); });
 }
 
+// The main window's start-up work on the databases against opening both
+// files and reading from each.
+void BM_LogIn(benchmark::State& state)
+{
+    world(int(state.range(0)));
+    const Module1& m = module1();
+    auto seconds = [](const std::function<void()>& work) {
+        const auto t0 = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double oursTotal = 0, bareTotal = 0;
+    int n = 0;
+    for (auto _ : state) {
+        const double o = seconds([] {
+            if (!shell::maintainDatabases().isEmpty()) throw std::runtime_error("check failed");
+            benchmark::DoNotOptimize(shell::mainDb().value("SELECT count(*) FROM cycg_head"));
+            benchmark::DoNotOptimize(shell::productDb().value("SELECT count(*) FROM bar"));
+        });
+        shell::releaseDatabaseFiles();
+        bareTotal += seconds([&] {
+            db::Database main(m.gMainDbPath), product(m.gProductDbPath);
+            benchmark::DoNotOptimize(main.value("SELECT count(*) FROM cycg_head"));
+            benchmark::DoNotOptimize(product.value("SELECT count(*) FROM bar"));
+        });
+        state.SetIterationTime(o);
+        oursTotal += o;
+        ++n;
+    }
+    state.counters["ours_ms"] = oursTotal / n * 1000;
+    state.counters["bare_ms"] = bareTotal / n * 1000;
+    state.counters["ratio"] = oursTotal / bareTotal;
+}
+
 BENCHMARK(BM_ImportCollectorFile100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CombinedQuery200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CombinedQuery)->Arg(200000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogIn)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -140,12 +140,14 @@ int CombinedQueryService::run(const QueryCriteria& typed)
 
 Totals CombinedQueryService::totals()
 {
+    // Summed where the rows are: a work table can hold a million lines.
+    const QString money = kind_.roundLineMoney ? sqlRoundHalfAway(sqlNumVal(QStringLiteral("summoneny")), 2)
+                                               : sqlNumVal(QStringLiteral("summoneny"));
+    const auto r = main_.first(QStringLiteral("SELECT total(%1), total(%2) FROM %3")
+                                   .arg(sqlNumVal(QStringLiteral("amount1")), money, kind_.workTable));
     Totals t;
-    for (const auto& r : main_.rows(QStringLiteral("SELECT amount1, summoneny FROM %1").arg(kind_.workTable))) {
-        t.quantity += numVal(r.at(0).toString().trimmed());
-        const double money = numVal(r.at(1).toString().trimmed());
-        t.money += kind_.roundLineMoney ? roundHalfAway(money, 2) : money;
-    }
+    t.quantity = r->value(0).toDouble();
+    t.money = r->value(1).toDouble();
     t.quantityText = fmtQty(t.quantity);
     t.moneyText = fmtMoney(t.money);
     return t;

@@ -14,6 +14,7 @@ using F = GridColumn::Format;
 
 const QString kCompanyStockRefused = QStringLiteral("公司库存不足！");
 const QString kNoCompanyStock = QStringLiteral("公司没有库存！不能进货！");
+const QString kUnknownBarcode = QStringLiteral("此条码没有建挡,你需要先输入此条码的相关信息");
 
 DocumentKind makeDeliveryKind()
 {
@@ -35,6 +36,7 @@ DocumentKind makeDeliveryKind()
     k.mergeKey = {QStringLiteral("barcode"), QStringLiteral("idname")};
     k.lineDiscount = true;
     k.pricePicker = false;
+    k.opensOnFirstHead = true;
     k.messages.newQuestion = QStringLiteral("确定要添加新的专柜进货单据号吗?");
     k.messages.saveNoParty = QStringLiteral("请选择专柜！");
     k.messages.saveNoPartyIcon = msgbox::Icon::None;
@@ -43,6 +45,12 @@ DocumentKind makeDeliveryKind()
     k.messages.partyNotChosen = QStringLiteral("请选择专柜！");
     k.messages.lineNoParty = QStringLiteral("请选择专柜！");
     k.messages.barcodeNoParty = QStringLiteral("请选择专柜！");
+    k.messages.unknownBarcode = kUnknownBarcode;
+    k.messages.unknownBarcodeOnEnter = QStringLiteral("公司库存没有此条码，你不能出库");
+    k.messages.unknownBarcodeZeroesPrice = false;
+    // Nothing looked up yet: no stock figure to deliver from.
+    k.messages.lineNoBarcode = kNoCompanyStock;
+    k.messages.lineNoQuantity = QStringLiteral("数量未输入！");
     // Posting books the goods on the document's counter: it needs one.
     k.messages.postNoParty = QStringLiteral("请选择专柜！");
     k.filterCaption = QStringLiteral("进货单查询");
@@ -190,7 +198,7 @@ double vGetBarcodeCost(db::Database& main, db::Database& product, const QString&
 Guard DeliveryHooks::checkBarcode(db::Database& main, db::Database& product, const QString& barcode) const
 {
     if (!product.first(QStringLiteral("SELECT 1 FROM bar WHERE Barcode = ?"), {barcode}))
-        return Guard::refuse(QStringLiteral("此条码没有建挡,你需要先输入此条码的相关信息"), msgbox::Icon::Warning);
+        return Guard::refuse(kUnknownBarcode, msgbox::Icon::Warning);
     // Without company stock nothing else of the line matters.
     if (vGetSourceStock(main, barcode) == 0) return Guard::refuse(kNoCompanyStock);
     return Guard::ok();

@@ -7,7 +7,10 @@
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
+#include "shell/datepicker.h"
+#include "shell/gridcells.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 #include "shell/windowregistry.h"
@@ -56,19 +59,6 @@ const ToolbarKey kToolbar[] = {
     {"exit", "返回", "返回", &document_form::vCloseForm},
 };
 
-QString cellText(const QVariant& v, GridColumn::Format format)
-{
-    if (v.isNull()) return {};
-    switch (format) {
-    case GridColumn::Format::Price: return QStringLiteral("￥") + QString::number(numVal(v.toString()), 'f', 2);
-    case GridColumn::Format::Money: return fmtMoney(numVal(v.toString()));
-    case GridColumn::Format::Percent: return QString::number(numVal(v.toString()) * 100, 'f', 2) + u'%';
-    case GridColumn::Format::Quantity:
-    case GridColumn::Format::Text: break;
-    }
-    return v.toString();
-}
-
 QTableWidget* makeGrid(const QString& name, const QList<GridColumn>& columns, QWidget* parent)
 {
     auto* g = new QTableWidget(0, int(columns.size()), parent);
@@ -81,6 +71,9 @@ QTableWidget* makeGrid(const QString& name, const QList<GridColumn>& columns, QW
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->verticalHeader()->setVisible(false);
+    for (int c = 0; c < columns.size(); ++c)
+        g->horizontalHeaderItem(c)->setTextAlignment(cellAlignment(columns[c].format));
+    shell::fitColumns(g);
     return g;
 }
 
@@ -158,7 +151,6 @@ void document_form::buildWindow()
 
     auto* headBox = new QGroupBox(kind_.headGridCaption, Frame1);
     (new QVBoxLayout(headBox))->addWidget(DBGrid1 = makeGrid("DBGrid1", kind_.headGrid, headBox));
-    DBGrid1->horizontalHeader()->setDefaultSectionSize(80);
     DBGrid1->setMinimumWidth(340);
     left->addWidget(headBox, 1);
 
@@ -217,7 +209,8 @@ void document_form::buildWindow()
         // toolbar_ButtonClick: the key chooses the operation.
         if (k.operation) connect(a, &QAction::triggered, this, [this, op = k.operation] { (this->*op)(); });
     }
-    right->addWidget(toolbar);
+    // Across the whole window: beside the head grid its keys would not all fit.
+    outer->addWidget(toolbar);
 
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
         if (!filling_ && row != previous) vHeadGridRowChanged();
@@ -270,11 +263,7 @@ QWidget* document_form::buildEntryFrame()
     Text1 = new QLineEdit(Frame6);
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
-    datetxt = new QDateEdit(QDate::currentDate(), Frame6);
-    datetxt->setObjectName("datetxt");
-    datetxt->setCalendarPopup(true);
-    datetxt->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    datetxt->setFixedWidth(24); // only its drop-down button shows, beside Text1
+    datetxt = shell::datePicker("datetxt", Frame6); // beside Text1, which shows the date
     Combo_id = new QComboBox(Frame6);
     Combo_id->setObjectName("Combo_id");
     Combo_id->setEditable(true);
@@ -315,17 +304,14 @@ QWidget* document_form::buildEntryFrame()
     auto* boxes = new QGridLayout(Frame5);
     barcodetxt = new QLineEdit(Frame5);
     barcodetxt->setObjectName("barcodetxt");
-    pricetxt = new QLineEdit(Frame5);
+    pricetxt = new shell::PriceBox(7, Frame5);
     pricetxt->setObjectName("pricetxt");
-    pricetxt->setMaxLength(7);
-    amounttxt = new QLineEdit(Frame5);
+    amounttxt = new shell::QuantityBox(5, Frame5);
     amounttxt->setObjectName("amounttxt");
-    amounttxt->setMaxLength(5);
     QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {"单价", pricetxt}};
     if (kind_.lineDiscount) {
-        discounttxt = new QLineEdit(Frame5);
+        discounttxt = new shell::PriceBox(6, Frame5);
         discounttxt->setObjectName("discounttxt");
-        discounttxt->setMaxLength(6);
         entryBoxes.append({"扣率", discounttxt});
     }
     entryBoxes.append({"数量", amounttxt});
@@ -358,6 +344,8 @@ QWidget* document_form::buildEntryFrame()
     back->setObjectName("exit");
     connect(ok, &QAction::triggered, this, &document_form::vAddDocumentLine);
     connect(back, &QAction::triggered, this, &document_form::vLeaveEntryMode);
+    // The entry boxes give way, not the keys: no key goes into an overflow "»".
+    Toolbar2->setMinimumWidth(Toolbar2->sizeHint().width());
     boxes->addWidget(Toolbar2, 1, col);
     grid->addWidget(Frame5, 2, 0, 1, 3);
 
@@ -373,6 +361,10 @@ void document_form::Form_Load()
     vClearEntryBoxes();
     vFillPartyCombo();
     loadHeads(HeadFilter::All, std::nullopt);
+    if (kind_.opensOnFirstHead && DBGrid1->rowCount() > 0) {
+        const Filling filling(filling_);
+        DBGrid1->setCurrentCell(0, 0);
+    }
     vSetupSegmentColumns();
     applyMode(Mode::Browse);
     uncheckAll(Option3->group());
@@ -403,13 +395,26 @@ void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint
         const QHash<QString, QString> values{{"flag", h.flag},  {"table1", h.table1}, {kind_.dateColumn, h.date},
                                              {kind_.party.headColumn, h.party}, {"name", h.name}, {"memo", h.memo}};
         for (int c = 0; c < kind_.headGrid.size(); ++c) {
-            auto* item = new QTableWidgetItem(values.value(kind_.headGrid[c].field));
+            auto* item = shell::gridCell(values.value(kind_.headGrid[c].field), kind_.headGrid[c].format);
             if (c == 0) item->setData(kRowKey, h.no1);
             DBGrid1->setItem(r, c, item);
         }
         if (select && h.no1 == *select) selectRow = r;
     }
+    shell::fitColumns(DBGrid1);
     if (selectRow >= 0) DBGrid1->setCurrentCell(selectRow, 0);
+}
+
+void document_form::rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select)
+{
+    std::vector<qint64> rows;
+    for (int r = 0; r < DBGrid1->rowCount(); ++r) rows.push_back(DBGrid1->item(r, 0)->data(kRowKey).toLongLong());
+    for (qint64 no1 : added)
+        if (std::find(rows.begin(), rows.end(), no1) == rows.end()) rows.push_back(no1);
+    std::vector<Head> heads;
+    for (qint64 no1 : rows)
+        if (auto h = svc_->head(no1)) heads.push_back(*h);
+    showHeads(heads, select);
 }
 
 qint64 document_form::currentNo1() const
@@ -490,11 +495,12 @@ void document_form::fillLineGrid(qint64 no1)
     DBGrid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         for (int c = 0; c < kind_.lineGrid.size(); ++c) {
-            auto* item = new QTableWidgetItem(cellText(rows[size_t(r)].at(c + 1), kind_.lineGrid[c].format));
+            auto* item = shell::gridCell(rows[size_t(r)].at(c + 1), kind_.lineGrid[c].format);
             if (c == 0) item->setData(kRowKey, rows[size_t(r)].at(0));
             DBGrid->setItem(r, c, item);
         }
     }
+    shell::fitColumns(DBGrid);
     if (!rows.empty()) DBGrid->setCurrentCell(0, 0);
 }
 
@@ -733,7 +739,11 @@ void document_form::vDelColData()
     }
 }
 
-void document_form::vLeaveEntryMode() { applyMode(Mode::Browse); }
+void document_form::vLeaveEntryMode()
+{
+    applyMode(Mode::Browse);
+    DBGrid1->setFocus();
+}
 
 void document_form::vCloseForm() { close(); }
 
@@ -788,7 +798,8 @@ void document_form::vPostDocument()
         return;
     }
     QApplication::restoreOverrideCursor();
-    loadHeads(HeadFilter::All, no1);
+    // The list keeps the rows its filter or query chose; the head shows its new flag.
+    rereadHeads({}, no1);
 }
 
 void document_form::vReverseDocument()
@@ -805,8 +816,9 @@ void document_form::vReverseDocument()
         return;
     }
     QApplication::restoreOverrideCursor();
-    // The list stands on its last row, the re-issued copy, opened for correction.
-    loadHeads(HeadFilter::All, std::nullopt);
+    // The two new heads join the list's rows at its end; the list stands on
+    // its last row, the re-issued copy, opened for correction.
+    rereadHeads({r.reversalNo1, r.copyNo1}, std::nullopt);
     vShowDocumentLines();
     vEditDocument();
 }
@@ -847,7 +859,9 @@ LineEntry document_form::enteredLine() const
             discounttxt ? discounttxt->text() : QString()};
 }
 
-void document_form::barcodetxt_LostFocus()
+void document_form::barcodetxt_LostFocus() { vLookUpBarcode(false); }
+
+void document_form::vLookUpBarcode(bool onEnter)
 {
     if (Combo_id->currentText().trimmed().isEmpty()) {
         // A member that checks the party on entering the box said so there.
@@ -865,8 +879,9 @@ void document_form::barcodetxt_LostFocus()
         return;
     }
     if (price.isNull()) {
-        pricetxt->setText(QStringLiteral("0.00"));
-        msgbox::info(QStringLiteral("没有此条码的相关信息，请先输入此条码的信息"), msgbox::Icon::Warning);
+        const Messages& m = kind_.messages;
+        if (m.unknownBarcodeZeroesPrice) pricetxt->setText(QStringLiteral("0.00"));
+        msgbox::info(onEnter ? m.unknownBarcodeOnEnter : m.unknownBarcode, msgbox::Icon::Warning);
         return;
     }
     pricetxt->setText(price);
@@ -912,7 +927,17 @@ void document_form::pricetxt_LostFocus()
 void document_form::discounttxt_LostFocus()
 {
     if (discounttxt->text().trimmed().isEmpty()) return;
-    pricetxt->setText(QString::number(numVal(discounttxt->text()) * listPrice(), 'f', 2));
+    const QString price = QString::number(numVal(discounttxt->text()) * listPrice(), 'f', 2);
+    // A price the box cannot hold whole is refused, never cut to fit.
+    // Both boxes are emptied, so leaving the discount box again asks nothing.
+    if (!pricetxt->fits(price)) {
+        pricetxt->clear();
+        discounttxt->clear();
+        msgbox::info(QStringLiteral("扣率过大，价格超出单价的位数，请重新输入扣率！"), msgbox::Icon::None);
+        discounttxt->setFocus();
+        return;
+    }
+    pricetxt->setText(price);
 }
 
 void document_form::vAddDocumentLine()
@@ -1087,7 +1112,7 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         return enter || (!t.isEmpty() && t.at(0).isPrint()); // typed characters are dropped
     }
     if (watched == barcodetxt) {
-        if (enter) barcodetxt_LostFocus();
+        if (enter) vLookUpBarcode(true);
         return enter;
     }
     if (watched == pricetxt || watched == amounttxt || (discounttxt && watched == discounttxt)) {

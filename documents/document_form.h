@@ -26,6 +26,11 @@ class QRadioButton;
 class QTableWidget;
 class QToolBar;
 
+namespace shell {
+class PriceBox;
+class QuantityBox;
+} // namespace shell
+
 namespace documents {
 
 class sql_frm;
@@ -101,6 +106,8 @@ private:
     void filterHeads(HeadFilter filter);
     void loadHeads(HeadFilter filter, std::optional<qint64> select);
     void showHeads(const std::vector<Head>& heads, std::optional<qint64> select);
+    // Reads the listed heads again, keeping the list's rows, and appends `added`.
+    void rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select);
     void vRestoreBrowseToolbar();
     std::optional<Head> currentHead();
     qint64 currentLineRowid() const;
@@ -109,6 +116,8 @@ private:
     void reportFailure(const QString& what, const std::exception& e);
     LineEntry enteredLine() const;
     QList<QWidget*> entryWidgets() const;
+    // The barcode look-up; onEnter: started by Enter in the box, not by leaving it.
+    void vLookUpBarcode(bool onEnter);
     void vClearStockLabels();
     double listPrice();
     void pricetxt_LostFocus();
@@ -142,9 +151,9 @@ private:
     QComboBox* Combo_id = nullptr;
     QFrame* add_frame = nullptr;
     QLineEdit* barcodetxt = nullptr;
-    QLineEdit* pricetxt = nullptr;
-    QLineEdit* amounttxt = nullptr;
-    QLineEdit* discounttxt = nullptr; // kinds whose lines keep a discount rate
+    shell::PriceBox* pricetxt = nullptr;
+    shell::QuantityBox* amounttxt = nullptr;
+    shell::PriceBox* discounttxt = nullptr; // kinds whose lines keep a discount rate
     QLabel* amountlab = nullptr;      // the member's two stock figures of the
     QLabel* amountlab1 = nullptr;     // barcode looked up last
     QString shownBarcode_;            // the barcode those figures belong to

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/msgbox/msgbox.h"
+#include "shell/formats.h"
 
 #include <QList>
 #include <QPair>
@@ -22,7 +23,8 @@ enum class Segment { None, Year, Month, Type, Ling, Sehao, Chima, Define1, Defin
 struct GridColumn {
     QString field;
     QString caption;
-    enum class Format { Text, Price, Quantity, Money, Percent } format = Format::Text;
+    using Format = CellFormat;
+    Format format = Format::Text;
     Segment segment = Segment::None;
 };
 
@@ -62,6 +64,14 @@ struct Messages {
     // party combo with this text ("" = no such check; the look-up says
     // partyNotChosen instead).
     QString barcodeNoParty;
+    // Line entry: a barcode the price list does not hold, when the barcode
+    // box is left and on Enter in it; whether the price box shows 0.00 then
+    // (false: it keeps what it held).
+    QString unknownBarcode;
+    QString unknownBarcodeOnEnter;
+    bool unknownBarcodeZeroesPrice = true;
+    QString lineNoBarcode;   // confirming with an empty barcode box
+    QString lineNoQuantity;  // confirming a quantity that is empty or 0
 };
 
 // Hand-over to the scanned-file import.
@@ -104,6 +114,8 @@ struct DocumentKind {
     bool lineDiscount = false;
     // The entry area has the "*" button that opens the price-list picker.
     bool pricePicker = true;
+    // The window opens on the first document (lowest no1) instead of the last.
+    bool opensOnFirstHead = false;
 
     Messages messages;
 

@@ -5,6 +5,8 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
+#include "shell/datepicker.h"
+#include "shell/gridcells.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 
@@ -35,25 +37,15 @@ struct ToolKey {
 const ToolKey kToolbar2[] = {
     {"sql", "查询", "查询"}, {"null", "清空", "清空查询条件"}, {"print", "打印", "打印"}, {"exit", "返回", "返回"}};
 
-QString cellText(const QVariant& v, GridColumn::Format format)
-{
-    if (v.isNull()) return {};
-    switch (format) {
-    case GridColumn::Format::Price: return QStringLiteral("￥") + QString::number(numVal(v.toString()), 'f', 2);
-    case GridColumn::Format::Money: return fmtMoney(numVal(v.toString()));
-    case GridColumn::Format::Quantity: return fmtQty(numVal(v.toString()));
-    case GridColumn::Format::Percent: return QString::number(numVal(v.toString()) * 100, 'f', 2) + u'%';
-    case GridColumn::Format::Text: break;
-    }
-    return v.toString();
-}
-
 QComboBox* criterionBox(const QString& name, QWidget* parent)
 {
     auto* c = new QComboBox(parent);
     c->setObjectName(name);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    // A typed leading part of a barcode or name is the criterion as typed:
+    // inline completion would silently narrow it to the first list item.
+    c->setCompleter(nullptr);
     return c;
 }
 
@@ -114,7 +106,7 @@ void document_query_form::buildWindow()
     barcodecom = criterionBox("barcodecom", Frame3);
     Huohaocom = criterionBox("Huohaocom", Frame3);
     nocom = criterionBox("nocom", Frame3);
-    namecom = criterionBox("namecom", Frame3);
+    namecom = criterionBox(kind_.partyBox, Frame3);
     datecom = new QLineEdit(Frame3);
     datecom->setObjectName("datecom");
     tocom = new QLineEdit(Frame3);
@@ -126,11 +118,7 @@ void document_query_form::buildWindow()
     // A date picker beside each date box writes its day into the box.
     auto dateRow = [&](QLineEdit* box, QDateEdit*& picker, const char* name) {
         auto* row = new QHBoxLayout;
-        picker = new QDateEdit(QDate::currentDate(), Frame3);
-        picker->setObjectName(name);
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setFixedWidth(24);
+        picker = shell::datePicker(name, Frame3);
         row->addWidget(box);
         row->addWidget(picker);
         connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(isoDate(d)); });
@@ -158,6 +146,9 @@ void document_query_form::buildWindow()
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->verticalHeader()->setVisible(false);
+    for (int c = 0; c < kind_.grid.size(); ++c)
+        DBGrid1->horizontalHeaderItem(c)->setTextAlignment(cellAlignment(kind_.grid[c].format));
+    shell::fitColumns(DBGrid1);
     right->addWidget(DBGrid1, 1);
     if (!kind_.partyPanel.isEmpty()) {
         auto* panel = new QGroupBox(this);
@@ -329,10 +320,11 @@ void document_query_form::vShowWorkTable(bool byBarcode)
     DBGrid1->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < kind_.grid.size(); ++c) {
-            auto* item = new QTableWidgetItem(cellText(rows[size_t(r)].at(c), kind_.grid[c].format));
+            auto* item = shell::gridCell(rows[size_t(r)].at(c), kind_.grid[c].format);
             if (panel && c == 0) item->setData(Qt::UserRole, rows[size_t(r)].at(kind_.grid.size()));
             DBGrid1->setItem(r, c, item);
         }
+    shell::fitColumns(DBGrid1);
     if (panel) {
         // The first line's party, or none for an empty result.
         if (!rows.empty()) DBGrid1->setCurrentCell(0, 0);

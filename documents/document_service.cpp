@@ -1,6 +1,7 @@
 #include "documents/document_service.h"
 
 #include "documents/document_hooks.h"
+#include "documents/entry_limits.h"
 #include "documents/layouts.h"
 #include "documents/segments.h"
 #include "platform/db/database.h"
@@ -252,11 +253,12 @@ void DocumentService::setDate(qint64 no1, const QDate& date)
 Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedRowid)
 {
     if (e.party.trimmed().isEmpty()) return Guard::refuse(kind_.messages.lineNoParty);
-    if (e.barcode.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("未选条码"));
+    if (e.barcode.trimmed().isEmpty()) return Guard::refuse(kind_.messages.lineNoBarcode);
     if (const Guard g = kind_.hooks->checkBarcode(main_, product_, e.barcode.trimmed()); !g.pass) return g;
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
     if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
-    if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return Guard::refuse(QStringLiteral("数量未输！"));
+    if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return Guard::refuse(kind_.messages.lineNoQuantity);
+    if (const Guard g = checkMoneyRange(main_, kind_.lineTable, e, no1, loadedRowid); !g.pass) return g;
     // The member's stock test, for kinds whose lines take goods out.
     const auto h = no1 ? head(no1) : std::nullopt;
     const double oldQty = loadedQuantity(loadedRowid);

@@ -35,6 +35,10 @@ DocumentKind makePurchaseKind()
     k.messages.postQuestion = QStringLiteral("确定要记帐吗?记帐后将不能修改！");
     k.messages.partyNotChosen = QStringLiteral("供应商未选！");
     k.messages.lineNoParty = QStringLiteral("请选择供应商！");
+    k.messages.unknownBarcode = QStringLiteral("没有此条码的相关信息，请先输入此条码的信息");
+    k.messages.unknownBarcodeOnEnter = k.messages.unknownBarcode;
+    k.messages.lineNoBarcode = QStringLiteral("未选条码");
+    k.messages.lineNoQuantity = QStringLiteral("数量未输！");
     k.filterCaption = QStringLiteral("进货单查询");
     k.headGridCaption = QStringLiteral("进货单");
     k.headGrid = {{"flag", QStringLiteral("记帐")},

@@ -31,6 +31,7 @@ QueryKind makePurchaseQueryKind()
     k.numberLabel = QStringLiteral("进货单号");
     k.dateLabel = QStringLiteral("进货日期");
     k.partyLabel = QStringLiteral("供应商");
+    k.partyBox = QStringLiteral("namecom");
     // Article and segment columns as in the purchase window's line grid.
     k.grid = purchaseKind().lineGrid.mid(0, 11);
     k.grid += QList<GridColumn>{{"price", QStringLiteral("价格"), F::Price},

@@ -43,6 +43,7 @@ struct QueryKind {
     QString numberLabel; // "进货单号"
     QString dateLabel;   // "进货日期"
     QString partyLabel;  // "供应商"
+    QString partyBox;    // object name of the party criterion box
 
     QList<GridColumn> grid; // result grid: caption, field, format, segment
 

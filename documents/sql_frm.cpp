@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
+#include "shell/datepicker.h"
 #include "shell/formats.h"
 
 #include <QCheckBox>
@@ -60,18 +61,17 @@ sql_frm::sql_frm(const DocumentKind& kind, QWidget* parent) : QGroupBox(QStringL
     nocom->setObjectName("nocom");
     nocom->setEditable(true);
     nocom->setInsertPolicy(QComboBox::NoInsert);
+    // Criteria are matched as typed: no inline completion to a list item.
+    nocom->setCompleter(nullptr);
     datesqltxt = new QLineEdit(this);
     datesqltxt->setObjectName("datesqltxt");
-    datesqltxt1 = new QDateEdit(QDate::currentDate(), this);
-    datesqltxt1->setObjectName("datesqltxt1");
-    datesqltxt1->setCalendarPopup(true);
-    datesqltxt1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    datesqltxt1->setFixedWidth(24);
+    datesqltxt1 = shell::datePicker("datesqltxt1", this);
     connect(datesqltxt1, &QDateEdit::dateChanged, this, [this](const QDate& d) { datesqltxt->setText(isoDate(d)); });
     salercom = new QComboBox(this);
     salercom->setObjectName("salercom");
     salercom->setEditable(true);
     salercom->setInsertPolicy(QComboBox::NoInsert);
+    salercom->setCompleter(nullptr);
     Check1 = new QCheckBox(this);
     Check1->setObjectName("Check1");
     auto* dateRow = new QHBoxLayout;

@@ -36,6 +36,7 @@ QueryKind makeDeliveryQueryKind()
     k.numberLabel = QStringLiteral("进货单号");
     k.dateLabel = QStringLiteral("进货日期");
     k.partyLabel = QStringLiteral("专柜");
+    k.partyBox = QStringLiteral("idcom");
     k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
              segmentGridColumns() +
              QList<GridColumn>{{"price", QStringLiteral("价格"), F::Money},

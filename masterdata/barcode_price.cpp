@@ -81,6 +81,8 @@ void Barcode_Price::buildWindow()
     sqlbarcode->setObjectName(QStringLiteral("sqlbarcode"));
     sqlbarcode->setEditable(true);
     sqlbarcode->setInsertPolicy(QComboBox::NoInsert);
+    // The typed barcode is the criterion: no inline completion to a list item.
+    sqlbarcode->setCompleter(nullptr);
     auto* label6 = new QLabel(QStringLiteral("条    码"), sqlfrm);
     label6->setObjectName(QStringLiteral("Label6"));
     sqlForm->addRow(label6, sqlbarcode);

@@ -1,5 +1,5 @@
-// The hang tag's barcode control: draws the Code 39 symbol of its text in
-// its whole rectangle.
+// The hang tag's barcode control: draws the Code 39 symbol of its text,
+// centred, in whole-pixel modules so that no bar merges with its neighbour.
 #pragma once
 
 #include "masterdata/barcode_symbol.h"
@@ -16,6 +16,9 @@ public:
     // The one property the tag sets: the text the symbol encodes.
     void setBarcodeText(const QString& text);
     const BarcodeSymbol& symbol() const { return symbol_; }
+    // The narrowest width that shows the symbol with 1-pixel modules and
+    // its quiet zones.
+    int symbolWidth() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,5 +1,7 @@
 #include "masterdata/entry_keys.h"
 
+#include "shell/number_rules.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -52,12 +54,11 @@ private:
 
     bool accepts(QChar c) const
     {
-        const bool digit = c >= u'0' && c <= u'9';
         switch (rule_.accept) {
         case KeyRule::Accept::Every: return true;
-        case KeyRule::Accept::Digits: return digit;
-        case KeyRule::Accept::DigitsMinus: return digit || c == u'-';
-        case KeyRule::Accept::DigitsPoint: return digit || c == u'.';
+        case KeyRule::Accept::Digits: return numbers::keeps(numbers::Chars::Digits, c);
+        case KeyRule::Accept::DigitsMinus: return numbers::keeps(numbers::Chars::Digits, c) || c == u'-';
+        case KeyRule::Accept::DigitsPoint: return numbers::keeps(numbers::Chars::Decimal, c);
         }
         return false;
     }

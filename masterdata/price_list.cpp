@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "shell/formats.h"
+#include "shell/number_rules.h"
 
 #include <QRegularExpression>
 
@@ -75,6 +76,10 @@ std::optional<PriceRefusal> PriceList::check(const PriceEntry& e)
         return PriceRefusal{QStringLiteral("销售价格必须是不小于0的数字！"), msgbox::Icon::None, QStringLiteral("txtprice")};
     if (!isPriceText(e.costPrice))
         return PriceRefusal{QStringLiteral("成本价格必须是不小于0的数字！"), msgbox::Icon::None, QStringLiteral("costPrice")};
+    // Prices beyond the money range would be stored rounded through a double.
+    if (!numbers::moneyTextInRange(e.price)) return PriceRefusal{numbers::kPriceOutOfRange, msgbox::Icon::None, QStringLiteral("txtprice")};
+    if (!numbers::moneyTextInRange(e.costPrice))
+        return PriceRefusal{numbers::kPriceOutOfRange, msgbox::Icon::None, QStringLiteral("costPrice")};
     if (e.name.trimmed().isEmpty()) return PriceRefusal{QStringLiteral("名称未输！"), msgbox::Icon::None, QStringLiteral("TxtName")};
     return std::nullopt;
 }

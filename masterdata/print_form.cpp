@@ -50,6 +50,9 @@ PrintForm::PrintForm(QWidget* parent) : QWidget(parent), list_(shell::productDb(
     namecom = new QComboBox(Frame2);
     namecom->setObjectName(QStringLiteral("namecom"));
     namecom->setEditable(true);
+    // Leading parts are criteria as typed: no inline completion to a list item.
+    barcodecom->setCompleter(nullptr);
+    namecom->setCompleter(nullptr);
     pricetxt = new QLineEdit(Frame2);
     pricetxt->setObjectName(QStringLiteral("pricetxt"));
     q->addRow(QStringLiteral("条码"), barcodecom);

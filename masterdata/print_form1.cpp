@@ -41,8 +41,7 @@ PrintForm1::PrintForm1(QWidget* parent) : QWidget(parent)
     PriceLab = label("PriceLab", QStringLiteral("名称:"), 960, 1680, 525, 210);
     BarCodeCtrl1 = new BarcodeView(this);
     BarCodeCtrl1->setObjectName(QStringLiteral("BarCodeCtrl1"));
-    BarCodeCtrl1->setGeometry(px(-90), px(2175), px(2895), px(1215));
-    BarCodeCtrl1->setBarcodeText(sample);
+    setSymbolText(sample);
     barcodelab = label("barcodelab", sample, 240, 3360, 1680, 210);
     auto* Command1 = new QPushButton(QStringLiteral("退出(&E)"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -63,9 +62,26 @@ QLabel* PrintForm1::label(const char* name, const QString& text, int left, int t
     return l;
 }
 
+// The symbol area keeps its laid-out place unless the symbol needs more
+// room; then it starts at the tag's left edge and the tag widens to fit.
+void PrintForm1::setSymbolText(const QString& text)
+{
+    BarCodeCtrl1->setBarcodeText(text);
+    const QRect designed(px(-90), px(2175), px(2895), px(1215));
+    const int need = BarCodeCtrl1->symbolWidth();
+    // Centred in the laid-out area, the symbol and its quiet zones stay on the tag.
+    if (designed.left() + (designed.width() - need) / 2 >= 0) {
+        BarCodeCtrl1->setGeometry(designed);
+        setFixedWidth(px(2790));
+        return;
+    }
+    BarCodeCtrl1->setGeometry(0, designed.top(), need, designed.height());
+    setFixedWidth(std::max(px(2790), need));
+}
+
 void PrintForm1::showArticle(const PriceRow& row)
 {
-    BarCodeCtrl1->setBarcodeText(row.barcode);
+    setSymbolText(row.barcode);
     barcodelab->setText(row.barcode);
     PriceLab->setText(tagPrice(row.price));
     NameLab->setText(row.name);

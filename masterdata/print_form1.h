@@ -27,6 +27,7 @@ protected:
 
 private:
     QLabel* label(const char* name, const QString& text, int left, int top, int width, int height);
+    void setSymbolText(const QString& text);
 
     QLabel* NameLab = nullptr;
     QLabel* PriceLab = nullptr;

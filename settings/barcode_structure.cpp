@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
+#include "shell/number_rules.h"
 
 #include <algorithm>
 #include <vector>
@@ -54,7 +55,9 @@ SegmentDescriptor customSegment(int i, QColor colour)
     return d;
 }
 
-int intVal(const QString& text) { return int(numVal(text)); }
+// Whole numbers as typed: an 11-digit box must fail the range checks, not
+// wrap round into them.
+qint64 intVal(const QString& text) { return numbers::wholeVal(text); }
 bool unset(const QString& text) { return intVal(text) == 0; }
 } // namespace
 
@@ -86,7 +89,7 @@ std::optional<Refusal> checkBarcodeStructure(const StructureFields& f)
 {
     const auto& all = segments();
     if (unset(f.total)) return Refusal{QStringLiteral("条码总长度还没有设置，请设置！"), QStringLiteral("barcodetxt")};
-    const int total = intVal(f.total);
+    const qint64 total = intVal(f.total);
     // A spin click can take the total past 21 without the box being left.
     if (total > kMaxPositions) return Refusal{QStringLiteral("条码长度不能大于21 ！"), QStringLiteral("barcodetxt")};
 
@@ -114,13 +117,13 @@ std::optional<Refusal> checkBarcodeStructure(const StructureFields& f)
     for (int a : used)
         for (int b : used) {
             if (a == b) continue;
-            const int sa = intVal(f.seg[a].start);
-            const int sb = intVal(f.seg[b].start);
+            const qint64 sa = intVal(f.seg[a].start);
+            const qint64 sb = intVal(f.seg[b].start);
             if (sb > sa && sb <= sa + intVal(f.seg[a].length) - 1)
                 return Refusal{QStringLiteral("条码组成中的起始位置设置有误，请重新设置！"), all[b].startBox};
         }
 
-    int sum = 0;
+    qint64 sum = 0;
     for (int i : used) sum += intVal(f.seg[i].length);
     if (sum > total) return Refusal{QStringLiteral("定义条码中各项的位数之和大于定义条码的位数！"), QString()};
 
@@ -137,11 +140,11 @@ std::optional<Refusal> checkBarcodeStructure(const StructureFields& f)
 std::optional<Refusal> checkSegmentBounds(const StructureFields& f)
 {
     const auto& all = segments();
-    const int total = intVal(f.total);
+    const qint64 total = intVal(f.total);
     for (int i = 0; i < kSegmentCount; ++i) {
         const SegmentFields& s = f.seg[i];
         if (!s.inUse) continue;
-        const int end = intVal(s.start) + intVal(s.length) - 1;
+        const qint64 end = intVal(s.start) + intVal(s.length) - 1;
         if (end > total || end > kMaxPositions)
             return Refusal{QStringLiteral("%1的长度越界！").arg(all[i].listName), all[i].lenBox};
     }
@@ -198,13 +201,13 @@ BarcodeLayout computeBarcodeLayout(const StructureFields& f)
     for (int i = 0; i < kSegmentCount; ++i) {
         const SegmentFields& s = f.seg[i];
         if (!s.inUse) continue;
-        const int start = intVal(s.start);
-        const int len = intVal(s.length);
+        const qint64 start = intVal(s.start);
+        const qint64 len = intVal(s.length);
         if (start + len - 2 >= kMaxPositions || start < 1) {
             out.refusal = Refusal{QStringLiteral("上标越界，请重新给定起始位置或长度！"), all[i].startBox};
             return out;
         }
-        out.markers[i] = BarcodeLayout::Marker{start - 1, all[i].isCustom() ? s.name : all[i].markerCaption};
+        out.markers[i] = BarcodeLayout::Marker{int(start - 1), all[i].isCustom() ? s.name : all[i].markerCaption};
         for (int k = 0; k < len; ++k)
             if (start - 1 + k < kMaxPositions) out.bars[start - 1 + k] = all[i].colour;
     }

@@ -6,6 +6,7 @@
 #include "settings/keyed_toolbar.h"
 #include "settings/users_page.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
@@ -199,7 +200,8 @@ QGroupBox* config::buildLists(QWidget* parent)
 
 QLineEdit* config::digitBox(const QString& name, QWidget* parent)
 {
-    auto* box = new QLineEdit(parent);
+    // Pasted or input-method text obeys the digit rule of the keys.
+    auto* box = new shell::DigitsBox(0, parent);
     box->setObjectName(name);
     box->setFixedWidth(60);
     box->installEventFilter(this);

@@ -2,10 +2,13 @@
 
 #include "platform/db/database.h"
 #include "platform/db/files.h"
+#include "platform/db/maintenance.h"
 #include "platform/db/schema.h"
 #include "shell/module1.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QStandardPaths>
 #include <filesystem>
 #include <memory>
@@ -15,22 +18,50 @@ namespace shell {
 namespace {
 QString gProgramFolder;
 
-struct Open {
-    std::unique_ptr<db::Database> db;
-};
-Open gMain, gProduct, gBase;
+// The open databases. Qt SQL's connection registry is gone by the time
+// static objects are destroyed, so the handles belong to an object the
+// application destroys (after its windows); on aboutToQuit the files are
+// let go already.
+struct Connections : QObject {
+    std::unique_ptr<db::Database> main, product, base;
 
-db::Database& ensure(Open& slot, const QString& path, db::Template t)
+    explicit Connections(QCoreApplication* app) : QObject(app)
+    {
+        if (app) connect(app, &QCoreApplication::aboutToQuit, this, [this] { closeAll(); });
+    }
+    void closeAll()
+    {
+        for (auto* d : {&main, &product, &base}) {
+            try {
+                if (*d) (*d)->close();
+            } catch (const db::DbError&) {
+                // Inside a transaction it stays open; compaction skips its file.
+            }
+        }
+    }
+};
+
+Connections& connections()
+{
+    static QPointer<Connections> owner;
+    // Without an application (a tool, a plain test) they live to the end.
+    static Connections detached(nullptr);
+    if (!QCoreApplication::instance()) return detached;
+    if (!owner) owner = new Connections(QCoreApplication::instance());
+    return *owner;
+}
+
+db::Database& ensure(std::unique_ptr<db::Database>& slot, const QString& path, db::Template t)
 {
     if (path.isEmpty()) throw db::DbError(QStringLiteral("no account set has been entered"));
-    if (!slot.db || slot.db->path() != path) {
-        slot.db.reset();
+    if (!slot || slot->path() != path) {
+        slot.reset();
         std::filesystem::create_directories(QFileInfo(path).absolutePath().toStdString());
         auto d = std::make_unique<db::Database>(path);
         db::applySchema(*d, t);
-        slot.db = std::move(d);
+        slot = std::move(d);
     }
-    return *slot.db;
+    return *slot;
 }
 } // namespace
 
@@ -47,15 +78,31 @@ void setProgramFolder(const QString& folder)
     gProgramFolder = QDir(folder).absolutePath();
 }
 
-db::Database& mainDb() { return ensure(gMain, module1().gMainDbPath, db::Template::Main); }
-db::Database& productDb() { return ensure(gProduct, module1().gProductDbPath, db::Template::Product); }
-db::Database& baseDb() { return ensure(gBase, db::baseDbPath(programFolder()), db::Template::Base); }
+db::Database& mainDb() { return ensure(connections().main, module1().gMainDbPath, db::Template::Main); }
+db::Database& productDb() { return ensure(connections().product, module1().gProductDbPath, db::Template::Product); }
+db::Database& baseDb() { return ensure(connections().base, db::baseDbPath(programFolder()), db::Template::Base); }
 
 void closeDatabases()
 {
-    gMain.db.reset();
-    gProduct.db.reset();
-    gBase.db.reset();
+    Connections& c = connections();
+    c.main.reset();
+    c.product.reset();
+    c.base.reset();
+}
+
+void releaseDatabaseFiles() { connections().closeAll(); }
+
+QList<QPair<QString, QString>> maintainDatabases()
+{
+    releaseDatabaseFiles();
+    QList<QPair<QString, QString>> failed;
+    const Module1& m = module1();
+    for (const QString& path : {m.gMainDbPath, m.gProductDbPath}) {
+        if (path.isEmpty() || !QFileInfo::exists(path)) continue;
+        const db::MaintenanceResult r = db::repairAndCompact(path);
+        if (r.outcome == db::MaintenanceResult::Outcome::Failed) failed.append({path, r.detail});
+    }
+    return failed;
 }
 
 void enterAccountSet(const QString& setName)

@@ -4,6 +4,8 @@
 // their schema brought up to date.
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
 namespace db {
@@ -19,8 +21,18 @@ db::Database& mainDb();    // module1().gMainDbPath
 db::Database& productDb(); // module1().gProductDbPath
 db::Database& baseDb();    // <program>/data/base.db
 
-// Closes every connection (before compaction, when the set changes, in tests).
+// Ends every connection (when the set changes, in tests): references to
+// the databases taken before are no longer valid.
 void closeDatabases();
+// Lets go of every file (before compaction) while the windows keep their
+// databases: each opens its file again at its next statement.
+void releaseDatabaseFiles();
+
+// The start-up check and compaction of the entered set's two databases.
+// Our connections let go of the files first (releaseDatabaseFiles), so the
+// windows already open keep working. Returns the files that failed their
+// check, each with what was wrong.
+QList<QPair<QString, QString>> maintainDatabases();
 
 // Points Module1's paths at an account set under the program folder.
 void enterAccountSet(const QString& setName);

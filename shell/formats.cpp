@@ -46,6 +46,26 @@ double roundHalfAway(double value, int decimals)
     return std::round(value * f * (1.0 + 1e-12)) / f;
 }
 
+QString sqlNumVal(const QString& column)
+{
+    // SQLite's cast reads the leading number of a text; numVal also skips
+    // blanks anywhere and takes "d" for the exponent's "e".
+    QString text = column;
+    for (const char* blank : {"' '", "char(9)", "char(10)", "char(13)"})
+        text = QStringLiteral("replace(%1, %2, '')").arg(text, QLatin1String(blank));
+    text = QStringLiteral("replace(replace(%1, 'd', 'e'), 'D', 'e')").arg(text);
+    return QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN CAST(%2 AS REAL) ELSE %1 END)").arg(column, text);
+}
+
+QString sqlRoundHalfAway(const QString& expression, int decimals)
+{
+    // The same steps as roundHalfAway, nudge included; the cast to integer
+    // cuts toward zero, so the half is added to the size and the sign put back.
+    const QString f = QString::number(std::pow(10.0, decimals), 'f', 0);
+    return QStringLiteral("(CASE WHEN (%1) < 0 THEN -1 ELSE 1 END * CAST(abs(%1) * %2.0 * (1.0 + 1e-12) + 0.5 AS INTEGER) / %2.0)")
+        .arg(expression, f);
+}
+
 namespace {
 QString grouped(double value, int decimals)
 {
@@ -73,6 +93,24 @@ QString fmtMoney(double amount)
 {
     const double r = roundHalfAway(amount, 2);
     return (r < 0 ? QStringLiteral("-￥") : QStringLiteral("￥")) + grouped(amount, 2);
+}
+
+QString cellText(const QVariant& value, CellFormat format)
+{
+    if (value.isNull()) return {};
+    switch (format) {
+    case CellFormat::Price: return QStringLiteral("￥") + QString::number(numVal(value.toString()), 'f', 2);
+    case CellFormat::Quantity: return fmtQty(numVal(value.toString()));
+    case CellFormat::Money: return fmtMoney(numVal(value.toString()));
+    case CellFormat::Percent: return QString::number(numVal(value.toString()) * 100, 'f', 2) + u'%';
+    case CellFormat::Text: break;
+    }
+    return value.toString();
+}
+
+Qt::Alignment cellAlignment(CellFormat format)
+{
+    return (format == CellFormat::Text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
 }
 
 QString isoDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }

@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 // The leading number of a text, 0 when there is none: "12abc" is 12,
 // "" is 0, " -3.5e1x" is -35, "1,200" is 1. Blanks anywhere are skipped.
@@ -14,9 +15,23 @@ QString fmtMoney(double amount);
 QString fmtAmount(double amount); // "##,##0.00", without the currency sign
 QString isoDate(const QDate& date);
 
+// How a grid column shows its stored values: the one cell formatter of every
+// grid and table model. Prices "￥0.00", quantities "##,##0", amounts
+// "￥##,##0.00", rates "0.00%"; text and Null (as "") as stored.
+enum class CellFormat { Text, Price, Quantity, Money, Percent };
+QString cellText(const QVariant& value, CellFormat format);
+// Figures stand to the right so that their places line up; text to the left.
+Qt::Alignment cellAlignment(CellFormat format);
+
 // A combo's text "key|name": the trimmed text before the first "|", or the
 // whole trimmed text when there is none. `afterBar` receives the rest.
 QString keyBeforeBar(const QString& comboText, QString* afterBar = nullptr);
 
 // Rounds half away from zero, as the report formats do.
 double roundHalfAway(double value, int decimals);
+
+// The same two readings in SQL, for sums over many rows: numVal of a column
+// (numbers as they stand, text by its leading number), and an expression
+// rounded half away from zero, as roundHalfAway does.
+QString sqlNumVal(const QString& column);
+QString sqlRoundHalfAway(const QString& expression, int decimals);

@@ -2,7 +2,6 @@
 
 #include "platform/agent/agent.h"
 #include "platform/db/database.h"
-#include "platform/db/maintenance.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/assistant.h"
 #include "shell/connections.h"
@@ -67,17 +66,10 @@ void frmMain::vSetHelpFile() { shell::setHelpFile(QDir(shell::programFolder()).f
 
 void frmMain::vMaintainDatabases()
 {
-    // Our own connections would keep the files from being compacted.
-    shell::closeDatabases();
-    const Module1& m = module1();
-    for (const QString& path : {m.gMainDbPath, m.gProductDbPath}) {
-        if (path.isEmpty() || !QFileInfo::exists(path)) continue;
-        const db::MaintenanceResult r = db::repairAndCompact(path);
-        if (r.outcome == db::MaintenanceResult::Outcome::Failed)
-            msgbox::info(QStringLiteral("数据库检查未通过，请备份后修复：") + QDir::toNativeSeparators(path) +
-                             QStringLiteral("\n") + r.detail,
-                         msgbox::Icon::Warning);
-    }
+    for (const auto& [path, detail] : shell::maintainDatabases())
+        msgbox::info(QStringLiteral("数据库检查未通过，请备份后修复：") + QDir::toNativeSeparators(path) +
+                         QStringLiteral("\n") + detail,
+                     msgbox::Icon::Warning);
 }
 
 void frmMain::vRestorePosition()

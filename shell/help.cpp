@@ -13,33 +13,49 @@ namespace shell {
 
 namespace {
 QString gHelpFile;
+const QString kHelpWindow = QStringLiteral("helpwin");
 
-// The page folder that stands for the .chm file: same place, same base name.
-QString pageFor(int topic)
+// The page folder that stands for the .chm file (same place, same base
+// name) first, then the built-in pages; "" when neither has the page.
+QString pageFile(const QString& page)
 {
-    const QFileInfo chm(gHelpFile);
-    const QDir pages(chm.absolutePath() + QLatin1Char('/') + chm.completeBaseName());
-    return pages.filePath(topic < 0 ? QStringLiteral("index.html") : QString::number(topic) + QStringLiteral(".html"));
+    if (!gHelpFile.isEmpty()) {
+        const QFileInfo chm(gHelpFile);
+        const QString own = QDir(chm.absolutePath() + QLatin1Char('/') + chm.completeBaseName()).filePath(page);
+        if (QFileInfo::exists(own)) return own;
+    }
+    const QString builtIn = QStringLiteral(":/help/") + page;
+    return QFileInfo::exists(builtIn) ? builtIn : QString();
 }
 
-bool showPage(int topic)
+QTextBrowser* helpWindow()
 {
-    const QString page = pageFor(topic);
-    if (gHelpFile.isEmpty() || !QFileInfo::exists(page)) {
-        msgbox::untitled(QStringLiteral("无法打开帮助文件：") + QDir::toNativeSeparators(page), msgbox::Icon::Critical);
-        return false;
-    }
-    if (!isRegistered(QStringLiteral("helpwin"))) {
-        registerWindow(QStringLiteral("helpwin"), [] {
+    if (!isRegistered(kHelpWindow)) {
+        registerWindow(kHelpWindow, [] {
             auto* b = new QTextBrowser;
             b->setWindowTitle(QStringLiteral("帮助"));
             b->resize(640, 480);
+            // The caption names the page shown.
+            QObject::connect(b, &QTextBrowser::sourceChanged, b, [b] {
+                b->setWindowTitle(QStringLiteral("帮助 - ") + b->documentTitle());
+            });
             return b;
         });
     }
-    auto* browser = qobject_cast<QTextBrowser*>(openWindow(QStringLiteral("helpwin")));
+    return qobject_cast<QTextBrowser*>(openWindow(kHelpWindow));
+}
+
+// `what` names the page in the message when it is missing.
+bool showPage(const QString& page, const QString& what)
+{
+    const QString file = pageFile(page);
+    if (file.isEmpty()) {
+        msgbox::untitled(QStringLiteral("没有%1的帮助页（%2）。").arg(what, page), msgbox::Icon::Warning);
+        return false;
+    }
+    QTextBrowser* browser = helpWindow();
     if (!browser) return false;
-    browser->setSource(QUrl::fromLocalFile(page));
+    browser->setSource(file.startsWith(u':') ? QUrl(QStringLiteral("qrc") + file) : QUrl::fromLocalFile(file));
     return true;
 }
 } // namespace
@@ -47,13 +63,32 @@ bool showPage(int topic)
 void setHelpFile(const QString& chmPath) { gHelpFile = chmPath; }
 QString helpFile() { return gHelpFile; }
 
-bool showHelp() { return showPage(-1); }
-bool showHelpTopic(int topic) { return showPage(topic); }
+bool showHelp() { return showPage(QStringLiteral("index.html"), QStringLiteral("目录")); }
+
+bool showHelpTopic(int topic)
+{
+    return showPage(QString::number(topic) + QStringLiteral(".html"), QStringLiteral("主题 %1").arg(topic));
+}
+
+bool showWindowHelp(const QString& window)
+{
+    // F1 in the help window itself leads back to the contents.
+    if (window == kHelpWindow) return showHelp();
+    const QWidget* w = findWindow(window);
+    const QString caption = w && !w->windowTitle().isEmpty() ? w->windowTitle() : window;
+    return showPage(window + QStringLiteral(".html"), QStringLiteral("窗口“%1”").arg(caption));
+}
 
 void setHelpTopic(QWidget* window, int topic)
 {
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
     QObject::connect(f1, &QShortcut::activated, window, [topic] { showHelpTopic(topic); });
+}
+
+void setWindowHelpKey(QWidget* window, const QString& name)
+{
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    QObject::connect(f1, &QShortcut::activated, window, [name] { showWindowHelp(name); });
 }
 
 } // namespace shell

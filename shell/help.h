@@ -1,7 +1,8 @@
 // Help. The program's help file is named brelvane.chm in the program
 // folder; here it is a folder of HTML pages beside it (brelvane/index.html
-// for the default topic, brelvane/<topic>.html per topic number), shown in a
-// help window. A failure is reported in an OK box with the program title.
+// for the contents, brelvane/<window>.html per window, brelvane/<topic>.html
+// per topic number), shown in a help window. The pages that come with the
+// program are built in; a page in that folder replaces its built-in one.
 #pragma once
 
 #include <QString>
@@ -13,12 +14,16 @@ namespace shell {
 void setHelpFile(const QString& chmPath);
 QString helpFile();
 
-// Opens the help at its default topic, or at one topic; false on failure
-// (the box has been shown then).
+// Opens the help at its contents, at one topic or at the page of a window
+// (by its registry name). A missing page is reported in an OK box that
+// names it; false then.
 bool showHelp();
 bool showHelpTopic(int topic);
+bool showWindowHelp(const QString& window);
 
 // F1 in `window` opens `topic`.
 void setHelpTopic(QWidget* window, int topic);
+// F1 in `window` opens the page of the registry's window `name`.
+void setWindowHelpKey(QWidget* window, const QString& name);
 
 } // namespace shell

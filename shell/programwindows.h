@@ -4,6 +4,13 @@
 // tool use it). A library that adds windows adds its call here.
 #pragma once
 
+class QApplication;
+
 namespace shell {
 void registerProgramWindows();
+
+// The program from its command line (an optional program folder) to the end
+// of its event loop: every window registered, the splash first. Returns the
+// exit code.
+int runProgram(QApplication& app);
 }

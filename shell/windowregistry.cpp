@@ -1,5 +1,7 @@
 #include "shell/windowregistry.h"
 
+#include "shell/help.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -100,6 +102,7 @@ QWidget* openWindow(const QString& name)
         w->setAttribute(Qt::WA_DeleteOnClose);
         it = entries().find(name); // the factory may have registered windows
         it->instance = w;
+        setWindowHelpKey(w, name);
     }
     w->show();
     if (w->isMinimized()) w->showNormal();

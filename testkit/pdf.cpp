@@ -1,9 +1,6 @@
 #include "testkit/pdf.h"
 
-#include <QFont>
-#include <QHash>
 #include <QProcess>
-#include <QRawFont>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -23,39 +20,10 @@ QString run(const QString& tool, const QStringList& args)
 }
 } // namespace
 
-namespace {
-// Qt's PDF writer gives each embedded glyph the lowest code point that maps
-// to it. The CJK font draws radicals (U+2E80-U+2FDF) and ideographs with the
-// same glyphs, so 日 comes back as the radical ⽇. Map such radicals back to
-// the ideograph of the same glyph, so tests compare the text as written.
-QString undoRadicals(const QString& text)
-{
-    static const QHash<char16_t, char16_t> back = [] {
-        QHash<char16_t, char16_t> out;
-        const QRawFont font = QRawFont::fromFont(QFont(QStringLiteral("Noto Sans CJK SC")));
-        if (!font.isValid()) return out;
-        QHash<quint32, char16_t> ideographOfGlyph;
-        for (char16_t c = 0x4E00; c <= 0x9FFF; ++c) {
-            const QList<quint32> g = font.glyphIndexesForString(QString(QChar(c)));
-            if (!g.isEmpty() && g[0] != 0 && !ideographOfGlyph.contains(g[0])) ideographOfGlyph.insert(g[0], c);
-        }
-        for (char16_t c = 0x2E80; c <= 0x2FDF; ++c) {
-            const QList<quint32> g = font.glyphIndexesForString(QString(QChar(c)));
-            if (!g.isEmpty() && ideographOfGlyph.contains(g[0])) out.insert(c, ideographOfGlyph.value(g[0]));
-        }
-        return out;
-    }();
-    QString out = text;
-    for (QChar& c : out)
-        if (const auto it = back.constFind(c.unicode()); it != back.constEnd()) c = QChar(*it);
-    return out;
-}
-} // namespace
-
 QString pdfText(const QString& pdf)
 {
-    return undoRadicals(run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-enc"),
-                                                          QStringLiteral("UTF-8"), pdf, QStringLiteral("-")}));
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
 }
 
 int pdfPages(const QString& pdf)

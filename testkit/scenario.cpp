@@ -186,6 +186,36 @@ void registerCoreVerbs()
         const QStringList w = expectArguments(a, 2, "select WINDOW.GRID ROW");
         selectRow(resolve(w[0]), number(w[1], "row"));
     });
+    addVerb("double-click", [](ScenarioContext&, const QString& a) {
+        const QStringList w = expectArguments(a, 2, "double-click WINDOW.GRID ROW");
+        doubleClickRow(resolve(w[0]), number(w[1], "row"));
+    });
+    addVerb("click header", [](ScenarioContext&, const QString& a) {
+        const QStringList w = expectArguments(a, 2, "click header WINDOW.GRID COLUMN");
+        clickHeader(resolve(w[0]), number(w[1], "column"));
+    });
+    addVerb("expect focus", [](ScenarioContext&, const QString& a) {
+        const QString path = expectArguments(a, 1, "expect focus WINDOW.CONTROL")[0];
+        QObject* c = resolve(path);
+        if (!hasFocus(c)) {
+            const QString at = focusName(c);
+            throw StepError(at.isEmpty() ? QStringLiteral("no control has the focus")
+                                         : QStringLiteral("the focus is in %1").arg(at));
+        }
+    });
+    // expect enabled|disabled|visible|hidden|checked|unchecked WINDOW.CONTROL
+    const std::pair<const char*, std::pair<bool (*)(QObject*), bool>> states[] = {
+        {"enabled", {&isEnabled, true}},  {"disabled", {&isEnabled, false}}, {"visible", {&isShown, true}},
+        {"hidden", {&isShown, false}},    {"checked", {&isChecked, true}},   {"unchecked", {&isChecked, false}},
+    };
+    for (const auto& [state, test] : states) {
+        const QString name = QString::fromLatin1(state);
+        addVerb(QStringLiteral("expect ") + name, [name, test](ScenarioContext&, const QString& a) {
+            const QString path = expectArguments(a, 1, "expect STATE WINDOW.CONTROL")[0];
+            if (test.first(resolve(path)) != test.second)
+                throw StepError(QStringLiteral("%1 is not %2").arg(path, name));
+        });
+    }
     addVerb("answer", [](ScenarioContext&, const QString&) {
         // Handled by the runner, which knows the step's line.
     });

@@ -303,6 +303,77 @@ void selectRow(QObject* c, int row)
     QApplication::processEvents();
 }
 
+void doubleClickRow(QObject* c, int row)
+{
+    selectRow(c, row);
+    QAbstractItemView* view = gridOf(c);
+    const QList<int> cols = visibleColumns(view);
+    const QModelIndex index = view->model()->index(row - 1, cols.isEmpty() ? 0 : cols.first());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    QApplication::processEvents();
+}
+
+void clickHeader(QObject* c, int column)
+{
+    auto* table = qobject_cast<QTableView*>(gridOf(c));
+    if (!table) throw StepError(c->objectName() + QStringLiteral(" has no column headers"));
+    reachableWidget(table, "grid");
+    const QList<int> cols = visibleColumns(table);
+    if (column < 1 || column > cols.size())
+        throw StepError(QStringLiteral("%1 has no column %2").arg(table->objectName()).arg(column));
+    QHeaderView* header = table->horizontalHeader();
+    if (!header->isVisible()) throw StepError(table->objectName() + QStringLiteral("'s header is hidden"));
+    const int logical = cols[column - 1];
+    table->scrollTo(table->model()->index(0, logical));
+    activate(header);
+    const int x = header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2;
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+    QApplication::processEvents();
+}
+
+bool hasFocus(QObject* c)
+{
+    auto* w = qobject_cast<QWidget*>(c);
+    if (!w) return false;
+    QWidget* f = w->window()->focusWidget();
+    return f && (f == w || w->isAncestorOf(f));
+}
+
+QString focusName(QObject* c)
+{
+    auto* w = qobject_cast<QWidget*>(c);
+    QWidget* f = w ? w->window()->focusWidget() : nullptr;
+    if (!f) return {};
+    // The line edit inside a combo box or a date box is named by its owner.
+    while (f->objectName().isEmpty() && f->parentWidget() && !f->isWindow()) f = f->parentWidget();
+    return f->objectName();
+}
+
+bool isEnabled(QObject* c)
+{
+    if (auto* a = qobject_cast<QAction*>(c)) return a->isEnabled();
+    return qobject_cast<QWidget*>(c)->isEnabled();
+}
+
+bool isShown(QObject* c)
+{
+    if (auto* a = qobject_cast<QAction*>(c)) {
+        // A toolbar key shows as its button.
+        for (QObject* o : a->associatedObjects())
+            if (auto* bar = qobject_cast<QToolBar*>(o))
+                if (QWidget* b = bar->widgetForAction(a)) return b->isVisible();
+        return a->isVisible();
+    }
+    return qobject_cast<QWidget*>(c)->isVisible();
+}
+
+bool isChecked(QObject* c)
+{
+    if (auto* a = qobject_cast<QAction*>(c); a && a->isCheckable()) return a->isChecked();
+    if (auto* b = qobject_cast<QAbstractButton*>(c); b && b->isCheckable()) return b->isChecked();
+    throw StepError(c->objectName() + QStringLiteral(" is no option or check box"));
+}
+
 QString text(QObject* c)
 {
     if (auto* a = qobject_cast<QAction*>(c)) return a->text();

@@ -44,12 +44,26 @@ void pressKey(QObject* control, const QString& key);
 void click(QObject* control);
 // Makes row `row` (from 1) current by clicking it.
 void selectRow(QObject* grid, int row);
+// Double-clicks row `row` (from 1) of a grid.
+void doubleClickRow(QObject* grid, int row);
+// Clicks the header of visible column `column` (from 1) of a grid.
+void clickHeader(QObject* grid, int column);
 
 // What a user reads: a control's text or caption; a grid's rows and cells
 // (rows and visible columns from 1, the text as the grid shows it).
 QString text(QObject* control);
 int gridRows(QObject* grid);
 QString gridCell(QObject* grid, int row, int column);
+
+// The states a user sees. Within its window, the control that has the
+// focus ("" when none), by object name; a control inside another (the line
+// edit of a combo box) counts as the outer one.
+bool hasFocus(QObject* control);
+QString focusName(QObject* control);
+bool isEnabled(QObject* control);
+bool isShown(QObject* control);
+// An option, check box or checkable action; throws for other controls.
+bool isChecked(QObject* control);
 
 // Lets queued events (timers at 0, deferred deletes) run.
 void settle();

@@ -2,7 +2,10 @@
 
 #include <QAtomicInt>
 #include <QSqlError>
+#include <QFile>
 #include <QThread>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -10,6 +13,16 @@ DbError::DbError(const QString& message) : std::runtime_error(message.toStdStrin
 
 namespace {
 QAtomicInt connectionSeq;
+
+// SQLite makes a missing file (and later its -wal and -shm files, which
+// take the file's mode) with the umask's mode, usually readable by every
+// user of the machine: the books are the owner's alone.
+void createOwnerOnly(const QString& path)
+{
+    if (path.isEmpty() || path.startsWith(u':')) return;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
 
 QString describe(const QSqlError& e, const QString& sql)
 {
@@ -46,25 +59,43 @@ QStringList splitStatements(const QString& script)
 }
 } // namespace
 
-Database::Database(const QString& path, int busyTimeoutMs) : path_(path)
+Database::Database(const QString& path, int busyTimeoutMs)
+    : path_(path), connectionName_(QStringLiteral("tovalin-db-%1").arg(connectionSeq.fetchAndAddRelaxed(1))),
+      busyTimeoutMs_(busyTimeoutMs)
 {
-    connectionName_ = QStringLiteral("tovalin-db-%1").arg(connectionSeq.fetchAndAddRelaxed(1));
+    createOwnerOnly(path);
+    open();
+}
+
+Database::~Database() { drop(); }
+
+void Database::open()
+{
     QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-    c.setDatabaseName(path);
-    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+    c.setDatabaseName(path_);
+    c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
     if (!c.open()) {
         const QString err = c.lastError().text();
         c = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
-        throw DbError(QStringLiteral("cannot open %1: %2").arg(path, err));
+        throw DbError(QStringLiteral("cannot open %1: %2").arg(path_, err));
     }
+    open_ = true;
     // WAL survives in the file; setting it again is cheap and idempotent.
-    exec(QStringLiteral("PRAGMA journal_mode=WAL"));
-    exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    QSqlQuery q(c);
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"})
+        if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
 }
 
-Database::~Database()
+void Database::close()
 {
+    if (depth_ > 0) throw DbError(QStringLiteral("cannot close %1 inside a transaction").arg(path_));
+    drop();
+}
+
+void Database::drop()
+{
+    if (!open_) return;
     cache_.clear(); // prepared statements go before their connection
     {
         QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
@@ -74,10 +105,13 @@ Database::~Database()
         }
     }
     QSqlDatabase::removeDatabase(connectionName_);
+    open_ = false;
+    depth_ = 0;
 }
 
-QSqlDatabase Database::handle() const
+QSqlDatabase Database::handle()
 {
+    if (!open_) open();
     return QSqlDatabase::database(connectionName_, false);
 }
 

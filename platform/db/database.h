@@ -24,15 +24,22 @@ public:
 
 class Database {
 public:
-    // Opens (and creates when missing) the file. WAL journal and a busy
-    // timeout let a second process (the POS server) use the same file.
+    // Opens (and creates when missing, readable by its owner only) the file.
+    // WAL journal and a busy timeout let a second process (the POS server)
+    // use the same file.
     explicit Database(const QString& path, int busyTimeoutMs = 5000);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return path_; }
-    QSqlDatabase handle() const;
+    // The connection, opened again first when close() closed it.
+    QSqlDatabase handle();
+    // Lets go of the file (for compaction, at exit) while whoever holds this
+    // object keeps a valid handle: the next statement opens it again. Not
+    // inside a transaction.
+    void close();
+    bool isOpen() const { return open_; }
     const QString& connectionName() const { return connectionName_; }
 
     // Prepares, binds and runs one statement; the returned query stands
@@ -66,6 +73,8 @@ public:
 
 private:
     friend class Transaction;
+    void open();
+    void drop(); // close(), rolling back what is open
     void checkInjectedFailure(const QString& sql);
     // Prepares (once) and runs a statement of the cache.
     QSqlQuery& execCached(const QString& sql, const QVariantList& args);
@@ -74,6 +83,8 @@ private:
 
     QString path_;
     QString connectionName_;
+    int busyTimeoutMs_;
+    bool open_ = false;
     int depth_ = 0;
     int failCountdown_ = -1;
 };

@@ -82,6 +82,7 @@ QSqlRecord readHead(db::Database& data, const Template& t)
         for (const ItemRow& r : *itemRows)
             for (const Item& i : r)
                 if (i.kind == Item::Kind::Head) cols << head(i.column);
+    if (!t.nameColumn.isEmpty()) cols << head(t.nameColumn);
     cols.removeDuplicates();
     const auto rec = data.first(
         QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1").arg(cols.join(u','), quoteName(t.headTable)));
@@ -121,6 +122,7 @@ ReportData readData(db::Database& data, const Template& t)
         // Sum items stand in the totals only, so only the totals use the sums.
         out.headRows = itemTexts(t.headRows, head, {}, out.body.size());
         out.totalRows = itemTexts(t.totalRows, head, sums, out.body.size());
+        if (!t.nameColumn.isEmpty() && !head.isEmpty()) out.name = head.value(t.nameColumn).toString().trimmed();
     } catch (const db::DbError& e) {
         fail(e.message());
     }

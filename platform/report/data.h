@@ -19,6 +19,7 @@ struct ReportData {
     std::vector<QVariantList> body; // one entry per row, values in the template's column order
     std::vector<QStringList> headRows;  // printed texts of the head items, by row
     std::vector<QStringList> totalRows; // printed texts of the totals items, by row
+    QString name;                       // the head row's value of the template's name column
 };
 
 // Reads the head row (when the template prints any of it) and the body rows.

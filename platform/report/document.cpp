@@ -48,10 +48,17 @@ Layout ReportDocument::layOutPdf() const
 Layout ReportDocument::writePdf(const QString& path) const
 {
     QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer, tpl);
+    return writePdf(path, printer.pageLayout());
+}
+
+Layout ReportDocument::writePdf(const QString& path, const QPageLayout& page) const
+{
+    QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setDocName(tpl.title.isEmpty() ? QFileInfo(reportFile).completeBaseName() : tpl.title);
-    setUpPrinter(printer, tpl);
+    printer.setPageLayout(page);
     return print(printer);
 }
 

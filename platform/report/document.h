@@ -27,8 +27,10 @@ struct ReportDocument {
     Layout print(QPrinter& printer) const;
     // Lays the pages out as they come out in a PDF, without writing one.
     Layout layOutPdf() const;
-    // Writes the report into a PDF file. Throws ReportError (OutputFailed).
+    // Writes the report into a PDF file, on the template's paper or on the
+    // one given (a preview's page setup). Throws ReportError (OutputFailed).
     Layout writePdf(const QString& path) const;
+    Layout writePdf(const QString& path, const QPageLayout& page) const;
 };
 
 } // namespace report

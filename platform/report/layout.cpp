@@ -21,12 +21,17 @@ QString Layout::text() const
 
 QFont reportFont(double pointSize, bool bold)
 {
-    // Latin letters and digits from DejaVu: the CJK font shapes digits after
-    // letters with glyphs its character map does not reach, and a PDF of
+    // Latin letters and digits from DejaVu: the CJK fonts shape digits after
+    // letters with glyphs their character map does not reach, and a PDF of
     // such glyphs loses "GSJH00012" to "GSJH" when its text is copied.
-    // Chinese falls through to Noto Sans CJK.
+    // Chinese from WenQuanYi Micro Hei: the PDF writer names each glyph by
+    // the lowest code point that maps to it, and Noto Sans CJK draws 日 and
+    // the Kangxi radical ⽇ with one glyph, so its PDFs read "⽇期" and a
+    // search for "日期" finds nothing. Micro Hei has no radicals; Noto stays
+    // the fallback for what it lacks.
     QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK SC")});
+    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei"),
+                   QStringLiteral("Noto Sans CJK SC")});
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(pointSize);
     f.setBold(bold);

@@ -1,13 +1,16 @@
 // The print preview of one started report: the pages as they will print,
-// with keys to print on a chosen printer, save a PDF, zoom and close.
+// with page navigation, zoom, page setup, print, save as PDF and close (Esc).
 #pragma once
 
 #include <QMainWindow>
 #include <functional>
 #include <memory>
 
+class QLabel;
+class QPageLayout;
 class QPrinter;
 class QPrintPreviewWidget;
+class QSpinBox;
 
 namespace report {
 
@@ -21,21 +24,33 @@ public:
     ~PreviewWindow() override;
 
     int pageCount() const;
+    int currentPage() const;
+    QPrintPreviewWidget* view() const { return view_; }
 
     // Key "print": asks for a printer and prints; with no printer installed
     // it runs the no-printer handler instead.
     void printReport();
-    // Key "pdf" asks for a file name and calls this. False (with a message)
+    // Key "pdf" asks for a file name, proposing proposedPdfPath(), and calls
+    // this. The PDF has the paper of the page setup. False (with a message)
     // when the file cannot be written.
     bool savePdf(const QString& path);
+    // "<document number>.pdf" (else "<title>.pdf") in the user's documents folder.
+    QString proposedPdfPath() const;
+    // What the page setup dialog applies: the pages are laid out anew.
+    void applyPageLayout(const QPageLayout& page);
 
 private:
+    void buildToolbar();
     void askAndSavePdf();
+    void pageSetup();
+    void showPageNumber();
 
     std::shared_ptr<const ReportDocument> doc_;
     std::function<void()> onNoPrinter_;
     std::unique_ptr<QPrinter> printer_; // the preview's own, set up as the template says
     QPrintPreviewWidget* view_ = nullptr;
+    QSpinBox* pageBox_ = nullptr;
+    QLabel* pagesLabel_ = nullptr;
 };
 
 } // namespace report

@@ -17,7 +17,7 @@ bool Template::readsHead() const
                 if (i.kind == Item::Kind::Head) return true;
         return false;
     };
-    return any(headRows) || any(totalRows);
+    return any(headRows) || any(totalRows) || !nameColumn.isEmpty();
 }
 
 namespace {
@@ -192,6 +192,8 @@ private:
             }
         } else if (key == QLatin1String("font")) {
             t_.fontSize = number("字号", 5, 36);
+        } else if (key == QLatin1String("name")) {
+            t_.nameColumn = name("列名");
         } else {
             fail(QStringLiteral("[report] 里不认识：%1").arg(key));
         }

@@ -49,6 +49,7 @@ struct Template {
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF margins{15, 15, 15, 15}; // millimetres
     double fontSize = 10;              // points, body text
+    QString nameColumn;                // head column whose value names a saved PDF ("" = the title)
 
     QString headTable = QStringLiteral("report_head");
     std::vector<ItemRow> headRows;

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 using accounts::AccountSets;
 
@@ -57,6 +58,26 @@ TEST_F(AccountSetsTest, CreateMakesTheFolderBothDatabasesTheAdministratorAndTheL
     for (const char* secretText : {"setpass", "adminpass"}) {
         EXPECT_FALSE(log.text().contains(secretText));
         EXPECT_FALSE(row->value("password").toString().contains(secretText));
+    }
+}
+
+// The books are the owner's alone: every database file a new set brings,
+// the account-set list and the files SQLite keeps beside them included.
+TEST_F(AccountSetsTest, DatabasesAreReadableByTheirOwnerOnly)
+{
+    const mode_t umask = ::umask(022); // the usual one, which leaves new files readable by everyone
+    make("分店");
+    ::umask(umask);
+    const db::AccountSetFiles f = db::accountSetFiles(fx.programFolder(), "分店");
+    db::Database main(f.mainDb); // a connection keeps the -wal and -shm files
+    main.run("CREATE TABLE IF NOT EXISTS probe (x)");
+    const QString base = db::baseDbPath(fx.programFolder());
+    for (const QString& path : {base, f.mainDb, f.productDb, f.mainDb + "-wal", f.mainDb + "-shm"}) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(QFileInfo::exists(path));
+        const auto others = QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                        QFileDevice::ReadOther | QFileDevice::WriteOther);
+        EXPECT_EQ(others, QFileDevice::Permissions());
     }
 }
 

@@ -35,6 +35,20 @@ TEST_F(TovalinTest, LoginRefusesAWrongPasswordAndIgnoresTheCaseOfTheId)
     EXPECT_TRUE(module1().gRightUser);
 }
 
+// Passwords are kept without surrounding blanks; one hashed with its blanks
+// before that rule still opens the set when typed as it was set.
+TEST_F(TovalinTest, LoginTakesAPasswordKeptWithItsBlanksBeforeTheyWereDropped)
+{
+    beforeLogin();
+    fx.main().exec("UPDATE admin SET PASSWORD = ? WHERE ID = 'admin'", {secret::hashPassword("  legacy pw ")});
+    struct Case {
+        const char* typed;
+        bool opens;
+    } cases[] = {{"  legacy pw ", true}, {"legacy pw", false}, {" legacy pw", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(bool(accounts::logIn(fx.main(), "admin", c.typed, module1())), c.opens) << c.typed;
+}
+
 TEST_F(TovalinTest, LoginSetsTheRightsFromTheUsersRow)
 {
     const QString clerkHash = secret::hashPassword("clerk1");

@@ -1,4 +1,5 @@
 #include "accounts/users_page_link.h"
+#include "accounts/login.h"
 #include "accounts/operation_log.h"
 #include "accounts/userfrm.h"
 #include "accounts/userrightfrm.h"
@@ -307,4 +308,37 @@ TEST_F(UserDialogsTest, ADatabaseFailureIsShownAndTheRequestGoesOn)
     EXPECT_TRUE(prompt->isVisible());
     ui::click(prompt, "cmdcancel");
     EXPECT_TRUE(main->isEnabled());
+}
+
+// A password set with blanks around it is kept without them, as the rights
+// prompt and the login read what is typed: the administrator still passes.
+TEST_F(UserDialogsTest, PasswordSetWithBlanksLogsInAndPassesTheRightsPrompt)
+{
+    const QString typed = QStringLiteral("  new admin pw  ");
+    selected = "admin";
+    auto* prompt = request(&Module1::gUserModifyPending);
+    ui::type(prompt, "passtxt", testkit::kAdminPassword);
+    ui::click(prompt, "cmdok");
+    QWidget* user = ui::window("userfrm");
+    ASSERT_TRUE(user);
+    ui::type(user, "password", typed);
+    ui::type(user, "password2", typed);
+    ui::click(user, "cmdok");
+    QWidget* rights = ui::window("userrightfrm");
+    ASSERT_TRUE(rights);
+    fx.messages().answerYes();
+    ui::click(rights, "cmdok");
+    ui::settle();
+
+    Module1 m;
+    for (const QString& login : {typed, typed.trimmed()})
+        EXPECT_TRUE(accounts::logIn(fx.main(), "admin", login, m)) << login.toStdString();
+    EXPECT_FALSE(accounts::logIn(fx.main(), "admin", testkit::kAdminPassword, m));
+
+    selected = "bob";
+    addUser("bob", "鲍勃");
+    prompt = request(&Module1::gUserModifyPending);
+    ui::type(prompt, "passtxt", typed);
+    ui::click(prompt, "cmdok");
+    EXPECT_TRUE(ui::window("userfrm")) << fx.messages().texts().join('|').toStdString();
 }

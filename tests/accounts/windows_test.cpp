@@ -15,7 +15,11 @@
 #include "testkit/windows.h"
 #include "ui.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -52,6 +56,14 @@ TEST_F(AccountWindowsTest, StartupFromTheSplashCreatesASetLogsInAndOpensTheMainW
     ASSERT_TRUE(chooser && chooser->isVisible());
     QDialog* create = dialog(chooser, "createset");
     ASSERT_TRUE(create) << "an empty list opens create";
+    // Over the chooser, with the focus, saying in one line what a set is.
+    EXPECT_LE((create->frameGeometry().center() - chooser->frameGeometry().center()).manhattanLength(), 4);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(create));
+    EXPECT_EQ(QApplication::focusWidget(), create->findChild<QWidget*>("setname"));
+    const auto* hint = create->findChild<QLabel*>("hint");
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->text().contains("账套"));
+    EXPECT_FALSE(hint->wordWrap() || hint->text().contains('\n'));
 
     ui::type(create, "setname", "总店2024");
     ui::type(create, "adminpass", "boss123");
@@ -68,6 +80,12 @@ TEST_F(AccountWindowsTest, StartupFromTheSplashCreatesASetLogsInAndOpensTheMainW
     EXPECT_FALSE(shell::findWindow("AccountSetChooser"));
     QWidget* login = shell::findWindow("LoginWindow");
     ASSERT_TRUE(login && login->isVisible());
+    // The new set's administrator needs only the password.
+    EXPECT_EQ(login->findChild<QLineEdit*>("userid")->text(), "admin");
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login));
+    EXPECT_EQ(QApplication::focusWidget(), login->findChild<QWidget*>("passtxt"));
+    EXPECT_GE(login->width(), login->fontMetrics().horizontalAdvance(login->windowTitle()))
+        << "the title is not cut";
     ui::type(login, "userid", "ADMIN");
     ui::type(login, "passtxt", "boss12");
     ui::click(login, "cmdok");

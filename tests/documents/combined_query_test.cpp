@@ -3,6 +3,7 @@
 #include "documents/combined_query.h"
 #include "documents/documentwindows.h"
 #include "documents/query_form.h"
+#include "documents/zhuangui_query.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
 #include "shell/windowregistry.h"
@@ -95,6 +96,29 @@ TEST_F(CombinedQueryTest, CriteriaSelectHeadsAndLines)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(svc.run(c.criteria), c.heads);
         EXPECT_EQ(work(), c.rows);
+    }
+}
+
+// The totals read each work row as the grid shows it: a text amount by its
+// leading number; the delivery query rounds each line's money to cents, the
+// purchase query sums it as it stands.
+TEST_F(CombinedQueryTest, TotalsFollowEachKindsRoundingRule)
+{
+    const struct {
+        const char* what;
+        const QueryKind& kind;
+        const char *quantity, *money;
+    } cases[] = {{"purchase", purchaseQueryKind(), "7", "￥3.85"}, {"delivery", deliveryQueryKind(), "7", "￥3.86"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString insert = QStringLiteral("INSERT INTO %1 (amount1, summoneny) VALUES (?, ?)").arg(c.kind.workTable);
+        fx.main().run(QStringLiteral("DELETE FROM %1").arg(c.kind.workTable));
+        const QVariantList amounts{QStringLiteral("2件"), 1.0, QStringLiteral(" 4 "), QVariant()};
+        const QVariantList money{0.125, 0.125, QStringLiteral("3.6元"), QVariant()};
+        for (qsizetype i = 0; i < amounts.size(); ++i) fx.main().run(insert, {amounts[i], money[i]});
+        const Totals t = CombinedQueryService(fx.main(), c.kind).totals();
+        EXPECT_EQ(t.quantityText, c.quantity);
+        EXPECT_EQ(t.moneyText, c.money);
     }
 }
 

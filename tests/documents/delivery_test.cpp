@@ -88,8 +88,8 @@ TEST_F(DeliveryTest, LineEntryTestsCompanyStockAndTheCounterUnpostedQuantity)
         {"D1", "4", ""},
         {"D2", "1", "公司没有库存！不能进货！"}, // in the price list, no stock
         {"NOPE", "1", "此条码没有建挡,你需要先输入此条码的相关信息"},
-        {"", "1", "未选条码"},
-        {"D1", "0", "数量未输！"},
+        {"", "1", "公司没有库存！不能进货！"}, // nothing looked up
+        {"D1", "0", "数量未输入！"},
     };
     for (const auto& c : cases) {
         const Guard g = svc.checkEntry({kCounter, c.barcode, "20", c.qty}, doc);

@@ -11,7 +11,7 @@ using masterdata::BarcodeSymbol;
 
 TEST(BarcodeSymbol, DecodesBackToTheArticleBarcode)
 {
-    for (const QString text : {QStringLiteral("6901234567892"), QStringLiteral("AB12-XY 9"), QStringLiteral("123456789012345678901")}) {
+    for (const QString& text : {QStringLiteral("6901234567892"), QStringLiteral("AB12-XY 9"), QStringLiteral("123456789012345678901")}) {
         const BarcodeSymbol s(text);
         ASSERT_TRUE(s.isValid()) << text.toStdString() << ": " << s.error().toStdString();
         EXPECT_EQ(code39::decode(s.modules()), u'*' + text + u'*') << text.toStdString();

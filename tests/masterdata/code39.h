@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+
 namespace code39 {
 // Code 39: five bars and four spaces per character, three of them wide.
 inline const QHash<QString, QChar>& table()
@@ -44,6 +46,28 @@ inline QString decode(const QString& modules)
         QString nw;
         for (int k = 0; k < 9; ++k) nw += runs[i + k] > 1 ? u'w' : u'n';
         out += table().value(nw, QChar(u'?'));
+    }
+    return out;
+}
+// A row of pixels (true = dark) read as a scanner reads it: the quiet
+// zones are dropped and every run is measured in the narrowest run's width,
+// which must divide it whole ("" when a run is no whole number of modules).
+inline QString modulesFromPixels(const QList<bool>& dark)
+{
+    const qsizetype first = dark.indexOf(true), last = dark.lastIndexOf(true);
+    if (first < 0) return {};
+    QList<int> runs;
+    for (qsizetype i = first; i <= last;) {
+        qsizetype j = i;
+        while (j <= last && dark[j] == dark[i]) ++j;
+        runs << int(j - i);
+        i = j;
+    }
+    const int module = *std::min_element(runs.begin(), runs.end());
+    QString out;
+    for (int r = 0; r < runs.size(); ++r) {
+        if (runs[r] % module) return {};
+        out += QString(runs[r] / module, r % 2 ? u'0' : u'1');
     }
     return out;
 }

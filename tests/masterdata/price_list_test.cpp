@@ -60,7 +60,9 @@ TEST_F(PriceListTest, SaveChecksInTheirOrder)
     for (const auto& c : cases) {
         const auto r = list.check(c.e);
         EXPECT_EQ(r ? r->message : QString(), c.message) << c.what;
-        if (r) EXPECT_EQ(r->focus, c.focus) << c.what;
+        if (r) {
+            EXPECT_EQ(r->focus, c.focus) << c.what;
+        }
     }
     EXPECT_EQ(list.check(entry(QStringLiteral("690123456789")))->icon, msgbox::Icon::Warning);
 }
@@ -99,7 +101,7 @@ TEST_F(PriceListTest, OrdersFiltersAndLookups)
     EXPECT_EQ(barcodes({PriceListQuery::Order::Table, QString()}), QStringLiteral("B,A,C"));
 
     EXPECT_EQ(list.tagRows({}, {}, {}).size(), 3u);
-    for (const QString p : {QStringLiteral("12"), QStringLiteral("12.0")}) {
+    for (const QString& p : {QStringLiteral("12"), QStringLiteral("12.0")}) {
         const auto r = list.tagRows({}, {}, p);
         ASSERT_EQ(r.size(), 1u);
         EXPECT_EQ(r[0].barcode, QStringLiteral("B"));

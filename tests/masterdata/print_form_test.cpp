@@ -9,6 +9,7 @@
 #include "testkit/fixture.h"
 #include "ui.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -108,4 +109,27 @@ TEST_F(PrintFormTest, LabelsMoveByDraggingAndComeBackInANewTag)
     ASSERT_TRUE(click("exit"));
     testkit::settle();
     EXPECT_TRUE(PrintForm::tag());
+}
+
+// What the tag shows must scan: read the tag's own pixels along a line
+// through the symbol and decode them. Modules of at least a pixel, the ratio
+// kept and the whole symbol on the tag, for short and long barcodes.
+TEST(HangTagSymbol, DrawnPixelsDecodeBackToTheBarcode)
+{
+    for (const char* text : {"AB123", "12345678", "6901234567892", "123456789012345678901"}) {
+        SCOPED_TRACE(text);
+        const QString barcode = QString::fromLatin1(text);
+        PrintForm1 tag;
+        tag.showArticle({barcode, QStringLiteral("衬衫"), QStringLiteral("12.00"), {}, {}});
+        const auto* code = tag.findChild<BarcodeView*>(QStringLiteral("BarCodeCtrl1"));
+        ASSERT_TRUE(code);
+        const QImage picture = tag.grab().toImage();
+        const int y = code->geometry().center().y();
+        QList<bool> dark;
+        for (int x = 0; x < picture.width(); ++x) dark << (qGray(picture.pixel(x, y)) < 128);
+        EXPECT_EQ(code39::decode(code39::modulesFromPixels(dark)), u'*' + barcode + u'*');
+        // The quiet zones stay on the tag as well.
+        EXPECT_GE(dark.indexOf(true), 10);
+        EXPECT_GE(picture.width() - 1 - dark.lastIndexOf(true), 10);
+    }
 }

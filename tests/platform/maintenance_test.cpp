@@ -8,7 +8,8 @@
 namespace {
 using Outcome = db::MaintenanceResult::Outcome;
 
-QString makeDb(const QTemporaryDir& dir)
+// 2,000 rows of 200 characters, then all but the first `keep` deleted.
+QString makeDb(const QTemporaryDir& dir, int keep = 1000)
 {
     const QString path = dir.filePath("m.db");
     db::Database d(path);
@@ -16,7 +17,7 @@ QString makeDb(const QTemporaryDir& dir)
     db::Transaction tx(d);
     for (int i = 0; i < 2000; ++i) d.exec("INSERT INTO t VALUES (?)", {QString(200, QChar(u'a' + i % 26))});
     tx.commit();
-    d.exec("DELETE FROM t WHERE rowid % 2 = 0");
+    d.exec("DELETE FROM t WHERE rowid > ?", {keep});
     return path;
 }
 
@@ -27,13 +28,32 @@ int rowsIn(const QString& path)
 }
 } // namespace
 
-TEST(Maintenance, CompactsAFileNobodyHolds)
+qint64 pagesIn(const QString& path)
 {
-    QTemporaryDir dir;
-    const QString path = makeDb(dir);
-    const auto r = db::repairAndCompact(path);
-    EXPECT_EQ(r.outcome, Outcome::Compacted) << r.detail.toStdString();
-    EXPECT_EQ(rowsIn(path), 1000);
+    db::Database d(path);
+    return d.value("PRAGMA page_count").toLongLong();
+}
+
+// Compaction rewrites the whole file: only worth it when more than a fifth
+// of the pages are free.
+TEST(Maintenance, CompactsOnlyWhenAUsefulShareOfTheFileIsFree)
+{
+    struct Case {
+        int keep;
+        Outcome outcome;
+    };
+    for (const Case& c : {Case{1000, Outcome::Compacted}, Case{1500, Outcome::Compacted}, Case{1700, Outcome::Checked},
+                          Case{2000, Outcome::Checked}}) {
+        SCOPED_TRACE(c.keep);
+        QTemporaryDir dir;
+        const QString path = makeDb(dir, c.keep);
+        const qint64 before = pagesIn(path);
+        const auto r = db::repairAndCompact(path);
+        EXPECT_EQ(r.outcome, c.outcome) << r.detail.toStdString();
+        EXPECT_EQ(rowsIn(path), c.keep);
+        if (c.outcome == Outcome::Compacted) EXPECT_LT(pagesIn(path), before);
+        else EXPECT_EQ(pagesIn(path), before);
+    }
 }
 
 TEST(Maintenance, SkipsAFileAnotherConnectionHolds)

@@ -12,6 +12,10 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPrintPreviewWidget>
+#include <QStandardPaths>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -142,6 +146,19 @@ TEST_F(ReportPrint, LongBodyBreaksAcrossPagesWithColumnHeadsOnEach)
     EXPECT_TRUE(pageTexts.back().contains(QStringLiteral("BC0199")));
 }
 
+// A user searches a saved document for its words: every ideograph must read
+// back as itself, not as the Kangxi radical some CJK fonts draw it with.
+TEST_F(ReportPrint, SavedPdfTextReadsBackAsTheIdeographsPrinted)
+{
+    fillPurchasePrint(fx.main(), QStringLiteral("GSJH00018"), QStringLiteral("2026-12-16"), {{"A001", "长裤", 12.5, 4}});
+    ASSERT_TRUE(printTemplate(module1().gMainDbPath, QStringLiteral("incompany.rpt")));
+    const QString text = testkit::pdfText(report::lastReport().pdfFile);
+    for (const char* word : {"日期", "页", "金额总计", "长裤"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word << "\n" << text.toStdString();
+    for (QChar c : text)
+        EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() <= 0x2FDF) << "radical U+" << std::hex << int(c.unicode());
+}
+
 TEST_F(ReportPrint, LongTextsShrinkBeforeTheyAreCut)
 {
     const std::string longName = QStringLiteral("超长名称").repeated(15).toStdString();
@@ -266,6 +283,61 @@ TEST_F(ReportPrint, PreviewOpensMaximisedAndSavesPdf)
     EXPECT_TRUE(text.contains(QStringLiteral("长裤")));
 
     w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rep.preview(), nullptr);
+}
+
+// What a user of a print preview expects: pages to leaf through, fit to
+// width, a page setup the saved PDF follows, the document's number as the
+// proposed file name, and Esc to close.
+TEST_F(ReportPrint, PreviewLeafsPagesFollowsPageSetupAndClosesOnEsc)
+{
+    report::setHeadless(QString());
+    std::vector<Line> lines;
+    std::vector<std::string> codes;
+    for (int i = 0; i < 120; ++i) codes.push_back(QStringLiteral("BC%1").arg(i, 4, 10, QLatin1Char('0')).toStdString());
+    for (const std::string& c : codes) lines.push_back({c.c_str(), "针织衫", 10, 1});
+    fillPurchasePrint(fx.main(), QStringLiteral("GSJH/0019"), QStringLiteral("2026-12-16"), lines);
+
+    report::ReportControl rep;
+    rep.setDataFile(module1().gMainDbPath);
+    rep.setReportFileName(report::templateFile(shell::programFolder(), QStringLiteral("incompany.rpt")));
+    ASSERT_TRUE(rep.start());
+    report::PreviewWindow* w = rep.preview();
+    ASSERT_NE(w, nullptr);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const int pages = w->pageCount();
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(w->view()->zoomMode(), QPrintPreviewWidget::FitToWidth);
+
+    auto key = [&](const char* name) { w->findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+    EXPECT_EQ(w->currentPage(), 1);
+    key("next");
+    EXPECT_EQ(w->currentPage(), 2);
+    key("last");
+    EXPECT_EQ(w->currentPage(), pages);
+    key("previous");
+    EXPECT_EQ(w->currentPage(), pages - 1);
+    key("first");
+    EXPECT_EQ(w->currentPage(), 1);
+    key("fitpage");
+    EXPECT_EQ(w->view()->zoomMode(), QPrintPreviewWidget::FitInView);
+
+    EXPECT_EQ(QFileInfo(w->proposedPdfPath()).fileName(), QStringLiteral("GSJH_0019.pdf"));
+    EXPECT_EQ(QFileInfo(w->proposedPdfPath()).absolutePath(),
+              QFileInfo(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).absoluteFilePath());
+
+    // Landscape paper holds fewer lines a page; the saved PDF has the same pages.
+    const QPageLayout landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(15, 12, 15, 12),
+                            QPageLayout::Millimeter);
+    w->applyPageLayout(landscape);
+    EXPECT_GT(w->pageCount(), pages);
+    const QString pdf = QDir(shell::programFolder()).filePath(QStringLiteral("landscape.pdf"));
+    ASSERT_TRUE(w->savePdf(pdf));
+    EXPECT_EQ(testkit::pdfPages(pdf), w->pageCount());
+
+    QTest::keyClick(w, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(rep.preview(), nullptr);
 }

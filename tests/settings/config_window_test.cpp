@@ -372,6 +372,26 @@ TEST_F(ConfigWindow, CodeTableTabAddsThroughItsBoxes)
     EXPECT_TRUE(w.isNull());
 }
 
+// The main window's start-up checks and compacts the databases: a window
+// opened before it keeps its data access and goes on working.
+TEST_F(ConfigWindow, KeepsWorkingWhenTheMainWindowOpensAfterIt)
+{
+    open();
+    choose("色号");
+    ASSERT_TRUE(testkit::openWindow("frmMain"));
+    EXPECT_TRUE(fx.messages().texts().isEmpty());
+
+    set("SSTab1", "色号设置");
+    key("Toolbar2", "add");
+    QTest::keyClicks(box("idtxt"), "01");
+    testkit::pressKey(box("idtxt"), "Enter");
+    set("colourtxt", "红");
+    fx.messages().answerYes();
+    testkit::pressKey(box("colourtxt"), "Enter");
+    EXPECT_EQ(fx.main().rows("SELECT id, memo FROM m_sehao"), std::vector<QVariantList>({{"01", "红"}}));
+    EXPECT_EQ(testkit::gridRows(control("DBGrid1")), 1);
+}
+
 TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
 {
     fx.main().exec("INSERT INTO admin (ID, NAME, \"group\", user) VALUES ('bob', '鲍勃', '一般操作员', 1)");

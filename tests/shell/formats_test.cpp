@@ -1,5 +1,7 @@
+#include "platform/db/database.h"
 #include "shell/formats.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(Formats, NumValReadsTheLeadingNumber)
@@ -13,6 +15,28 @@ TEST(Formats, NumValReadsTheLeadingNumber)
         {"2.5D1", 25}, {"-", 0},      {"１２", 0},     {"0.10", 0.1},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(numVal(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+// Totals summed in SQL must read and round each row exactly as the code does.
+TEST(Formats, SqlFormsReadAndRoundAsTheCodeDoes)
+{
+    QTemporaryDir dir;
+    db::Database d(dir.filePath("f.db"));
+    d.exec("CREATE TABLE v (x)");
+    const QVariantList values{"", "12abc", "  7", "-3", "+4.5", "1,200", "abc", ".5", "1.2.3", "1 2", "3e2", "3e",
+                              "2.5D1", "-", "１２", "0.10", "\t8\r\n", 2.675, -2.675, 1.005, 0.125, -0.125, 0.005,
+                              1234567.891, 1e9 + 0.005, 19.999, -0.004, 42, QVariant()};
+    for (const QVariant& v : values) d.exec("INSERT INTO v (x) VALUES (?)", {v});
+    const auto rows = d.rows(QStringLiteral("SELECT x, %1, %2, %3 FROM v ORDER BY rowid")
+                                 .arg(sqlNumVal("x"), sqlRoundHalfAway(sqlNumVal("x"), 2), sqlRoundHalfAway(sqlNumVal("x"), 0)));
+    ASSERT_EQ(rows.size(), size_t(values.size()));
+    for (const auto& r : rows) {
+        const double expected = numVal(r.at(0).toString());
+        SCOPED_TRACE(r.at(0).toString().toStdString());
+        EXPECT_EQ(r.at(1).toDouble(), expected);
+        EXPECT_EQ(r.at(2).toDouble(), roundHalfAway(expected, 2));
+        EXPECT_EQ(r.at(3).toDouble(), roundHalfAway(expected, 0));
+    }
 }
 
 TEST(Formats, QuantitiesAmountsAndDates)
@@ -52,5 +76,31 @@ TEST(Formats, KeyBeforeBar)
         QString rest;
         EXPECT_EQ(keyBeforeBar(QString::fromUtf8(c.text), &rest), QString::fromUtf8(c.key)) << c.text;
         EXPECT_EQ(rest, QString::fromUtf8(c.rest)) << c.text;
+    }
+}
+
+// Every grid shows stored values through one formatter: figures read from
+// their stored text, right-aligned; text and Null as stored.
+TEST(Formats, GridCellsShowFiguresRightAligned)
+{
+    using F = CellFormat;
+    struct {
+        QVariant stored;
+        F format;
+        const char* shown;
+        Qt::Alignment align;
+    } cases[] = {
+        {QStringLiteral("1200"), F::Quantity, "1,200", Qt::AlignRight},
+        {QStringLiteral("12abc"), F::Quantity, "12", Qt::AlignRight},
+        {QStringLiteral("19.125"), F::Money, "￥19.13", Qt::AlignRight},
+        {QStringLiteral("-56"), F::Money, "-￥56.00", Qt::AlignRight},
+        {QStringLiteral("12.5"), F::Price, "￥12.50", Qt::AlignRight},
+        {QStringLiteral("0.85"), F::Percent, "85.00%", Qt::AlignRight},
+        {QStringLiteral("1200"), F::Text, "1200", Qt::AlignLeft},
+        {QVariant(), F::Money, "", Qt::AlignRight},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cellText(c.stored, c.format), QString::fromUtf8(c.shown)) << c.shown;
+        EXPECT_EQ(cellAlignment(c.format), c.align | Qt::AlignVCenter) << c.shown;
     }
 }

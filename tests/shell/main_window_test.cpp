@@ -8,6 +8,7 @@
 #include "shell/menus.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
+#include "shell/programwindows.h"
 #include "shell/rowdelete.h"
 #include "shell/shellwindows.h"
 #include "shell/startup.h"
@@ -22,7 +23,9 @@
 #include <QMenu>
 #include <QSet>
 #include <QTimer>
+#include <QLineEdit>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -346,22 +349,40 @@ TEST_F(MainWindowTest, PopMenuAddsAndDeletesCustomSegments)
 
 namespace {
 
-TEST_F(MainWindowTest, HelpOpensTheProgramsHelpPagesOrSaysWhyNot)
+TEST_F(MainWindowTest, HelpShowsTheContentsAndTheOpenWindowsPageOrNamesTheMissingOne)
 {
     frmMain* main = openMain();
+    auto shownPage = [] {
+        auto* help = qobject_cast<QTextBrowser*>(shell::findWindow("helpwin"));
+        return help ? help->source().fileName() + " " + help->windowTitle() : QString();
+    };
     testkit::click(main->action("mnuHelpContents"));
-    ASSERT_EQ(fx.messages().shown().size(), 1u);
-    EXPECT_TRUE(fx.messages().last().startsWith("无法打开帮助文件："));
+    EXPECT_EQ(shownPage(), "index.html 帮助 - 帮助目录");
+
+    // F1 anywhere in a window opens that window's page.
+    shell::registerWindow("zhuangui_form", [] { return new QLineEdit; });
+    testkit::pressKey(testkit::openWindow("zhuangui_form"), "F1");
+    EXPECT_EQ(shownPage(), "zhuangui_form.html 帮助 - 专柜进货");
+
+    // A window without a page says which page is missing.
+    shell::registerWindow("probe", [] {
+        auto* w = new QLineEdit;
+        w->setWindowTitle("试验窗口");
+        return w;
+    });
+    testkit::pressKey(testkit::openWindow("probe"), "F1");
+    EXPECT_EQ(fx.messages().last(), "没有窗口“试验窗口”的帮助页（probe.html）。");
     EXPECT_EQ(fx.messages().shown().back().title, "Qirvan");
 
+    // A page in the program folder's help folder replaces the built-in one.
     QDir(fx.programFolder()).mkpath("brelvane");
     QFile page(fx.programFolder() + "/brelvane/index.html");
     ASSERT_TRUE(page.open(QIODevice::WriteOnly));
-    page.write("<html><body>目录</body></html>");
+    page.write("<html><head><title>本公司目录</title></head><body>目录</body></html>");
     page.close();
     testkit::click(main->action("mnuHelpContents"));
+    EXPECT_EQ(shownPage(), "index.html 帮助 - 本公司目录");
     EXPECT_EQ(fx.messages().shown().size(), 1u);
-    EXPECT_NE(shell::findWindow("helpwin"), nullptr);
 }
 
 } // namespace
@@ -423,6 +444,27 @@ TEST_F(MainWindowTest, RowPopupDismissedWithoutChoosingKeepsTheCode)
     shell::vPopupRowDelete(6);
     EXPECT_EQ(module1().gPopupFormCode, 6);
     EXPECT_EQ(static_cast<CountingWindow*>(shell::findWindow("zhuanguisaler"))->deletes, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Every window of the program comes with a help page that says what it is
+// for and how its main path goes.
+TEST(HelpPages, EveryWindowOfTheProgramHasAPage)
+{
+    shell::registerProgramWindows();
+    const QStringList windows = shell::registeredWindows();
+    EXPECT_GE(windows.size(), 20);
+    for (const QString& name : windows) {
+        if (name == "helpwin") continue; // the help itself
+        QFile page(":/help/" + name + ".html");
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QString html = QString::fromUtf8(page.readAll());
+        EXPECT_TRUE(html.contains("用途") && html.contains("<ol>")) << name.toStdString();
+    }
+    for (const QString& name : windows) shell::unregisterWindow(name);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -54,6 +55,9 @@ public:
         for (QWidget* w : std::initializer_list<QWidget*>{box, copy, ask, hidden, grid, combo, check, tabs}) l->addWidget(w);
         connect(combo, &QComboBox::activated, this, [this, combo] { copy->setText(combo->currentText()); });
         connect(grid, &QTableWidget::currentCellChanged, this, [this](int r) { copy->setText(QString::number(r + 1)); });
+        connect(grid, &QTableWidget::cellDoubleClicked, this, [this](int r) { copy->setText(QString("双击 %1").arg(r + 1)); });
+        connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                [this](int c) { copy->setText(QString("列 %1").arg(c + 1)); });
         box->installEventFilter(this);
         connect(ask, &QPushButton::clicked, this, [this] {
             copy->setText(msgbox::ask("继续吗？") ? "是" : "否");
@@ -145,6 +149,36 @@ TEST_F(ScenarioRunnerTest, ControlsAreSetAndReadAsAUserSeesThem)
     EXPECT_EQ(l[2], "11 passed, 2 failed");
     auto* check = shell::findWindow("probe");
     EXPECT_EQ(check, nullptr); // the run ends with every window closed
+}
+
+TEST_F(ScenarioRunnerTest, FocusStatesAndGridGesturesAreSeen)
+{
+    EXPECT_EQ(run("open probe\n"
+                  "click probe.Text1\n"
+                  "expect focus probe.Text1\n"
+                  "expect enabled probe.Command1\n"
+                  "expect visible probe.Command1\n"
+                  "expect hidden probe.Command2\n"
+                  "expect unchecked probe.Check1\n"
+                  "set probe.Check1 \"1\"\n"
+                  "expect checked probe.Check1\n"
+                  "double-click probe.DBGrid1 2\n"
+                  "expect probe.Text2 \"双击 2\"\n"
+                  "click header probe.DBGrid1 2\n" // the hidden first column is not counted
+                  "expect probe.Text2 \"列 3\"\n"
+                  "click probe.Text1\n"
+                  "expect focus probe.Combo1\n"
+                  "expect disabled probe.Command1\n"
+                  "expect checked probe.Text1\n"
+                  "click header probe.DBGrid1 3\n"),
+              1);
+    const QStringList l = lines();
+    ASSERT_EQ(l.size(), 5) << qPrintable(output);
+    EXPECT_TRUE(l[0].endsWith(":15: expect focus probe.Combo1: the focus is in Text1")) << qPrintable(l[0]);
+    EXPECT_TRUE(l[1].endsWith(":16: expect disabled probe.Command1: probe.Command1 is not disabled"));
+    EXPECT_TRUE(l[2].endsWith(":17: expect checked probe.Text1: Text1 is no option or check box"));
+    EXPECT_TRUE(l[3].endsWith(":18: click header probe.DBGrid1 3: DBGrid1 has no column 3"));
+    EXPECT_EQ(l[4], "14 passed, 4 failed");
 }
 
 TEST_F(ScenarioRunnerTest, StepsThatAUserCouldNotTakeFail)

@@ -1,0 +1,48 @@
+// Runs the program from its start to its normal end, as a user who waits
+// for the splash and then leaves at the account-set chooser (which has opened
+// the account-set list). ctest reads the program's own exit status, so a
+// crash while the program winds down fails the test.
+#include "shell/programwindows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir folder;
+    QByteArray path = folder.path().toLocal8Bit();
+    std::vector<char*> args{argv[0], path.data(), nullptr};
+    int n = 2;
+    QApplication app(n, args.data());
+
+    bool leftAtChooser = false;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible()) continue;
+            if (w->objectName() == QLatin1String("frmsplash")) {
+                // The splash's own timer, run now instead of after its seconds.
+                if (auto* t = w->findChild<QTimer*>(QStringLiteral("Timer1"))) t->start(0);
+            } else if (w->objectName() == QLatin1String("AccountSetChooser")) {
+                if (auto* exit = w->findChild<QAbstractButton*>(QStringLiteral("cmdexit"))) {
+                    leftAtChooser = true;
+                    exit->click();
+                }
+            }
+        }
+    });
+    user.start(20);
+    QTimer::singleShot(20000, &app, [] { QApplication::exit(3); });
+
+    const int code = shell::runProgram(app);
+    if (!leftAtChooser) {
+        std::fputs("the account-set chooser never showed\n", stderr);
+        return 2;
+    }
+    return code;
+}
