@@ -40,7 +40,8 @@ int main(int argc, char* argv[])
     }
 
     pos::Engine engine(folder);
-    engine.start(args.isSet(bind) ? QHostAddress(args.value(bind)) : QHostAddress(QHostAddress::AnyIPv4));
+    if (!pos::startServing(engine, args.isSet(bind) ? QHostAddress(args.value(bind)) : QHostAddress(QHostAddress::AnyIPv4)))
+        return 1;
     pos::MainFrame window(engine);
     window.showMaximized();
 

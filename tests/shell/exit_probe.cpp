@@ -21,8 +21,22 @@ int main(int argc, char* argv[])
     QApplication application(n, args.data());
 
     bool leftAtChooser = false;
+    bool askedForASet = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
+        // The first start asks for a new account set over the chooser; a
+        // user cancels it before reaching the chooser's own buttons.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            modal->close();
+            askedForASet = true;
+            return;
+        }
+        if (!askedForASet) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String("frmsplash"))
+                    if (auto* t = w->findChild<QTimer*>(QStringLiteral("Timer1"))) t->start(0);
+            return;
+        }
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible()) continue;
             if (w->objectName() == QLatin1String("frmsplash")) {
