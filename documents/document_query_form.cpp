@@ -1,6 +1,6 @@
 #include "documents/document_query_form.h"
 
-#include "documents/segments.h"
+#include "documents/segment_grid.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
