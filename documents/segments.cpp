@@ -3,7 +3,7 @@
 #include "platform/db/database.h"
 #include "shell/connections.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 namespace documents {
 
@@ -66,7 +66,7 @@ QString customName(Segment s)
     return {};
 }
 
-void vSetupSegmentColumns(QTableWidget* grid, const QList<GridColumn>& columns)
+void vSetupSegmentColumns(QTableView* grid, const QList<GridColumn>& columns)
 {
     try {
         vLoadBarcodeStructure(shell::mainDb());
@@ -79,7 +79,7 @@ void vSetupSegmentColumns(QTableWidget* grid, const QList<GridColumn>& columns)
         if (segmentStart(s) == 0)
             grid->setColumnHidden(c, true);
         else if (s == Segment::Define1 || s == Segment::Define2 || s == Segment::Define3)
-            grid->setHorizontalHeaderItem(c, new QTableWidgetItem(customName(s)));
+            grid->model()->setHeaderData(c, Qt::Horizontal, customName(s));
     }
 }
 

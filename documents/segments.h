@@ -9,7 +9,7 @@
 
 #include <QList>
 
-class QTableWidget;
+class QTableView;
 
 namespace documents {
 
@@ -36,7 +36,8 @@ QString customName(Segment s);
 
 // vSetupSegmentColumns on a grid: loads the structure, hides the columns of
 // unused segments (never showing one again while the window is open) and
-// names the custom ones. A structure that cannot be read changes nothing.
-void vSetupSegmentColumns(QTableWidget* grid, const QList<GridColumn>& columns);
+// names the custom ones (through the model's header). A structure that
+// cannot be read changes nothing.
+void vSetupSegmentColumns(QTableView* grid, const QList<GridColumn>& columns);
 
 } // namespace documents
