@@ -2,16 +2,8 @@
 
 #include <QHeaderView>
 #include <QTableView>
-#include <QTableWidgetItem>
 
 namespace shell {
-
-QTableWidgetItem* gridCell(const QVariant& value, CellFormat format)
-{
-    auto* item = new QTableWidgetItem(cellText(value, format));
-    item->setTextAlignment(cellAlignment(format));
-    return item;
-}
 
 db::QueryModel::Formatter cellFormatter(const QList<CellFormat>& formats)
 {

@@ -11,11 +11,8 @@
 #include <vector>
 
 class QTableView;
-class QTableWidgetItem;
 
 namespace shell {
-
-QTableWidgetItem* gridCell(const QVariant& value, CellFormat format = CellFormat::Text);
 
 // The one cell formatter as a query model's formatter: column c shows as formats[c].
 db::QueryModel::Formatter cellFormatter(const QList<CellFormat>& formats);
