@@ -77,7 +77,9 @@ void AccountSetChooser::showEvent(QShowEvent* e)
     // Opened once the chooser stands where it shows, so that the dialog
     // centres over it.
     if (setlist_->rowCount() == 0)
-        QTimer::singleShot(0, this, [this] { guarded([this] { cmdcreate_Click(); }); });
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) guarded([this] { cmdcreate_Click(); });
+        });
 }
 
 void AccountSetChooser::reload()

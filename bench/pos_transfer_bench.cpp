@@ -12,8 +12,11 @@
 // Writer alone: the same lines through the record writer in its batches.
 //
 // Killed: the tillvex program is killed with SIGKILL in the middle of a
-// stream from two tills and started again; the benchmark counts the records
-// that reached "Receive.txt" but not the database.
+// stream from two tills and started again. It compares what the tills sent,
+// what the server logged as received ("Receive.txt") and what is stored
+// after the restart, and fails on any record received but not stored (or
+// stored twice, or stored without being received). Records sent but never
+// received were still in the system's socket buffers at the kill.
 #include "bench/generator.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
@@ -247,33 +250,61 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
         if (pid > 0) ::kill(pid_t(pid), SIGKILL);
         for (auto& th : tills) th.join();
 
-        // Started again: the lock of the killed instance must not keep it out.
+        // Started again: the lock of the killed instance must not keep it
+        // out, and what it had received but not stored is stored now.
         pid = startServer(dir.path());
         tillsim::TillSimulator probe;
         bool restarted = false;
         for (int attempt = 0; attempt < 100 && !(restarted = probe.connectTo(std::uint16_t(port1))); ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         probe.close();
+        const QSet<QString> receivedSet = receivedRecords(dir.path());
+        auto storedSet = [&] {
+            QSet<QString> out;
+            db::Database check(productDb);
+            for (const QVariantList& row : check.rows(QStringLiteral("SELECT Shop || ';' || nID FROM Sale")))
+                out.insert(row.value(0).toString());
+            return out;
+        };
+        // Until every received record is stored, or nothing more comes for
+        // 10 s (a loaded machine may start the writer late).
+        QSet<QString> stored = storedSet();
+        {
+            QElapsedTimer sinceChange;
+            sinceChange.start();
+            while (!(receivedSet - stored).isEmpty() && sinceChange.elapsed() < 10000) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                const QSet<QString> now = storedSet();
+                if (now.size() != stored.size()) sinceChange.restart();
+                stored = now;
+            }
+        }
         if (pid > 0) ::kill(pid_t(pid), SIGKILL);
 
         db::Database check(productDb);
-        const qlonglong stored = check.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong();
-        const QSet<QString> receivedSet = receivedRecords(dir.path());
-        const qlonglong received = receivedSet.size();
-        qlonglong storedNotReceived = 0;
-        for (const QVariantList& row : check.rows(QStringLiteral("SELECT Shop || ';' || nID FROM Sale")))
-            if (!receivedSet.contains(row.value(0).toString())) ++storedNotReceived;
+        const qlonglong storedRows = check.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong();
+        const qlonglong receivedNotStored = (receivedSet - stored).size();
+        const qlonglong storedNotReceived = (stored - receivedSet).size();
         if (qEnvironmentVariableIsSet("TILLVEX_BENCH_KEEP")) {
             dir.setAutoRemove(false);
             std::fprintf(stderr, "kept %s (pid %lld)\n", qPrintable(dir.path()), pid);
         }
-        if (!restarted) state.SkipWithError("the server did not start again after the kill");
         state.counters["sent"] = double(sent.load());
-        state.counters["received"] = double(received);
-        state.counters["stored"] = double(stored);
-        state.counters["received_not_stored"] = double(received - stored);
+        state.counters["received"] = double(receivedSet.size());
+        state.counters["stored"] = double(storedRows);
+        state.counters["received_not_stored"] = double(receivedNotStored);
         state.counters["stored_not_received"] = double(storedNotReceived);
-        if (storedNotReceived) state.SkipWithError("a stored row that was never received");
+        state.counters["stored_twice"] = double(storedRows - stored.size());
+        std::fprintf(stderr, "killed run: sent %d, received %lld, stored %lld (received but not stored %lld)\n",
+                     sent.load(), qlonglong(receivedSet.size()), storedRows, receivedNotStored);
+        if (!restarted) state.SkipWithError("the server did not start again after the kill");
+        else if (receivedNotStored) state.SkipWithError("a received record was not stored after the restart");
+        // The server journals a record just before it logs it in
+        // "Receive.txt": a kill between the two leaves one record stored
+        // but not logged. More than one is a row that was never received.
+        else if (storedNotReceived > 1) state.SkipWithError("a stored row that was never received");
+        else if (storedRows != qlonglong(stored.size())) state.SkipWithError("a received record was stored twice");
+        else if (receivedSet.size() > qsizetype(sent.load())) state.SkipWithError("more records received than sent");
     }
 }
 BENCHMARK(BM_TillvexKilledMidStream)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

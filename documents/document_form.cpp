@@ -1,9 +1,9 @@
 #include "documents/document_form.h"
 
 #include "documents/document_hooks.h"
-#include "documents/segments.h"
+#include "documents/segment_grid.h"
 #include "documents/sql_frm.h"
-#include "documents/txtform.h"
+#include "documents/txtform_commands.h"
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"

@@ -1,6 +1,6 @@
 #include "documents/document_query_form.h"
 
-#include "documents/segments.h"
+#include "documents/segment_grid.h"
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"

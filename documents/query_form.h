@@ -3,10 +3,9 @@
 #pragma once
 
 #include "documents/document_query_form.h"
+#include "documents/query_kinds.h"
 
 namespace documents {
-
-const QueryKind& purchaseQueryKind();
 
 class query_form : public document_query_form {
     Q_OBJECT

@@ -9,8 +9,6 @@
 
 #include <QList>
 
-class QTableView;
-
 namespace documents {
 
 // An attribute column filled from a barcode segment, with the structure's
@@ -33,11 +31,5 @@ const QList<GridColumn>& segmentGridColumns();
 // that is no segment) and the user's name of a custom segment.
 int segmentStart(Segment s);
 QString customName(Segment s);
-
-// vSetupSegmentColumns on a grid: loads the structure, hides the columns of
-// unused segments (never showing one again while the window is open) and
-// names the custom ones (through the model's header). A structure that
-// cannot be read changes nothing.
-void vSetupSegmentColumns(QTableView* grid, const QList<GridColumn>& columns);
 
 } // namespace documents

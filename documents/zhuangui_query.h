@@ -3,10 +3,9 @@
 #pragma once
 
 #include "documents/document_query_form.h"
+#include "documents/query_kinds.h"
 
 namespace documents {
-
-const QueryKind& deliveryQueryKind();
 
 class zhuangui_query : public document_query_form {
     Q_OBJECT

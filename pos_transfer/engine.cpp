@@ -6,6 +6,7 @@
 #include "pos_transfer/trace.h"
 #include "pos_transfer/workers.h"
 
+#include <QDir>
 #include <QMetaObject>
 
 namespace pos {
@@ -17,6 +18,7 @@ Engine::Engine(const QString& programFolder, QObject* parent)
       log1_(programFolder, kLogFolder + QStringLiteral("/JRQ1")),
       log2_(programFolder, kLogFolder + QStringLiteral("/JRQ2")),
       writerLog_(programFolder, kLogFolder + QStringLiteral("/JRQW")),
+      journal_(QDir(programFolder).filePath(ReceivedJournal::kFileName)),
       server1_(std::make_unique<TcpServer>(&log1_)),
       server2_(std::make_unique<TcpServer>(&log2_))
 {
@@ -35,17 +37,21 @@ void Engine::start(const QHostAddress& bindAddress)
     // the server start on a product database the office has not opened yet.
     if (!settings_.productDatabase.isEmpty()) {
         try {
+            makePrivate(settings_.productDatabase);
             db::Database db(settings_.productDatabase);
             db::applySchema(db, db::Template::Product);
         } catch (const db::DbError& e) {
             writerLog_.print(QStringLiteral("cannot prepare the product database: %1").arg(e.message()));
         }
     }
+    // What the last run left in the journal waits for the writer first.
+    if (journal_.isOpen()) queue_.attach(&journal_, queueMemoryLimit_);
+    else writerLog_.print(QStringLiteral("received records are kept in memory only: %1").arg(journal_.error()));
     server1_->listen(quint16(settings_.port1), bindAddress);
     server2_->listen(quint16(settings_.port2), bindAddress);
 
     TcpServer* shops = server1_.get();
-    writer_ = std::make_unique<WriterThread>(settings_.productDatabase, queue_, &writerLog_,
+    writer_ = std::make_unique<WriterThread>(settings_.productDatabase, queue_, &journal_, &writerLog_,
                                              [this](int, bool rebroadcast) {
                                                  if (rebroadcast && rebroadcast_) rebroadcast_->wake();
                                              });
@@ -78,7 +84,11 @@ void Engine::queueReceivedPayload(const QByteArray& payload, LogFile* log)
     if (payloadCode(bytes) != CmdClientHello) {
         ReceivedRecord record = parsePayload(bytes);
         if (record.cut && log) log->print(QStringLiteral("record of kind %1: a field cut to %2 bytes").arg(record.code).arg(kFieldBytes));
-        queue_.push(std::move(record));
+        // Journaled first: from here on a kill cannot lose it.
+        const quint64 number = journal_.append(payload);
+        if (number == 0 && journal_.isOpen())
+            writerLog_.print(QStringLiteral("cannot write %1: a record kept in memory only").arg(ReceivedJournal::kFileName));
+        queue_.push(number, std::move(record));
     }
     appendReceiveLog(folder_, payload);
 }

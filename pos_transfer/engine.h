@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pos_transfer/inifile.h"
+#include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
 
@@ -38,14 +39,20 @@ public:
     // batch counts as failed and is retried (set before start).
     void setWriterBusyTimeout(int ms) { writerBusyTimeoutMs_ = ms; }
 
+    // How many received records may wait in memory; the journal holds the
+    // rest (set before start).
+    void setQueueMemoryLimit(std::size_t records) { queueMemoryLimit_ = records; }
+    static constexpr std::size_t kQueueMemoryLimit = 4096;
+
     std::size_t queuedCount() const { return queue_.size(); }
+    std::size_t queuedInMemory() const { return queue_.inMemory(); }
     quint64 storedCount() const;
     TcpServer* server1() const { return server1_.get(); }
     TcpServer* server2() const { return server2_.get(); }
 
     // What a server does with each payload: hellos only name the shop;
-    // every other payload is queued for the writer; every one goes to
-    // "Receive.txt".
+    // every other payload is journaled and queued for the writer; every
+    // one goes to "Receive.txt".
     void queueReceivedPayload(const QByteArray& payload, LogFile* log);
 
     static inline const QString kLogFolder = QStringLiteral("JRQLOG");
@@ -54,7 +61,9 @@ private:
     QString folder_;
     ServerSettings settings_;
     LogFile log1_, log2_, writerLog_;
+    ReceivedJournal journal_;
     RecordQueue queue_;
+    std::size_t queueMemoryLimit_ = kQueueMemoryLimit;
     std::unique_ptr<TcpServer> server1_, server2_;
     std::unique_ptr<WriterThread> writer_;
     std::unique_ptr<RebroadcastThread> rebroadcast_;

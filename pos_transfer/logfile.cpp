@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTime>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,14 @@ bool appendPrivate(const QString& path, const QByteArray& bytes)
     }
     ::close(fd);
     return done == bytes.size();
+}
+
+bool makePrivate(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) return ::close(fd) == 0;
+    return errno == EEXIST && ::chmod(name.constData(), 0600) == 0;
 }
 
 LogFile::LogFile(const QString& folder, const QString& base, const QDate& today) : folder_(folder), base_(base)

@@ -37,5 +37,11 @@ inline const QString kReceiveLogName = QStringLiteral("Receive.txt");
 
 // Opens `path` for appending, creating it readable by the owner only.
 bool appendPrivate(const QString& path, const QByteArray& bytes);
+// Creates `path` empty and readable by the owner only, or makes an existing
+// file so (the product database holds members' data too; the database's
+// side files take its permissions when they are made). An existing file is
+// never opened: closing any descriptor of a database file would drop the
+// locks that this process's connections hold on it.
+bool makePrivate(const QString& path);
 
 } // namespace pos

@@ -2,7 +2,7 @@
 // "Vandrel.INI", "Receive.txt" and the "JRQLOG" logs live) is the
 // executable's folder, or the one given with --home DIR. One instance runs
 // per program folder.
-#include "platform/msgbox/msgbox.h"
+#include "platform/msgbox/dialogs.h"
 #include "pos_transfer/engine.h"
 #include "pos_transfer/mainframe.h"
 
@@ -15,6 +15,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    msgbox::useDialogs();
     QApplication::setApplicationName(pos::kProgramTitle);
 
     QCommandLineParser args;
@@ -39,7 +40,8 @@ int main(int argc, char* argv[])
     }
 
     pos::Engine engine(folder);
-    engine.start(args.isSet(bind) ? QHostAddress(args.value(bind)) : QHostAddress(QHostAddress::AnyIPv4));
+    if (!pos::startServing(engine, args.isSet(bind) ? QHostAddress(args.value(bind)) : QHostAddress(QHostAddress::AnyIPv4)))
+        return 1;
     pos::MainFrame window(engine);
     window.showMaximized();
 

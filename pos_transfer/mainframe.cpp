@@ -2,6 +2,7 @@
 
 #include "platform/msgbox/msgbox.h"
 #include "pos_transfer/engine.h"
+#include "pos_transfer/tcpserver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,7 +111,12 @@ void MainFrame::buildToolBar()
 
 void MainFrame::buildStatusBar()
 {
-    statusBar()->showMessage(QStringLiteral("就绪"));
+    // A port that could not be opened is said where the user looks, not
+    // only in the server's log.
+    QStringList failures;
+    for (const TcpServer* server : {engine_.server1(), engine_.server2()})
+        if (!server->listenFailure().isEmpty()) failures << server->listenFailure();
+    statusBar()->showMessage(failures.isEmpty() ? QStringLiteral("就绪") : failures.join(QStringLiteral("; ")));
     for (const char* indicator : {"大写", "数字", "滚动"})
         statusBar()->addPermanentWidget(new QLabel(QString::fromUtf8(indicator), this));
 }
@@ -127,6 +133,16 @@ void MainFrame::closeEvent(QCloseEvent* event)
     statusBar()->showMessage(QStringLiteral("正在保存收到的数据..."));
     engine_.stop();
     event->accept();
+}
+
+bool startServing(Engine& engine, const QHostAddress& bindAddress)
+{
+    engine.start(bindAddress);
+    if (engine.server1()->isListening() || engine.server2()->isListening()) return true;
+    msgbox::show(QStringLiteral("%1\n%2\n程序无法接收数据, 即将退出!")
+                     .arg(engine.server1()->listenFailure(), engine.server2()->listenFailure()),
+                 msgbox::Buttons::Ok, msgbox::Icon::Critical, kProgramTitle);
+    return false;
 }
 
 void MainFrame::OnAppAbout() { AboutDlg(this).exec(); }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QHostAddress>
 #include <QMainWindow>
 
 class QAction;
@@ -37,6 +38,10 @@ private:
     Engine& engine_;
     QToolBar* toolBar_ = nullptr;
 };
+
+// Starts the engine; false, after telling the user, when neither port
+// could be opened (the server would have nothing to do).
+bool startServing(Engine& engine, const QHostAddress& bindAddress);
 
 // The about box: "Tillvex 1.0 版".
 class AboutDlg : public QDialog {

@@ -1,26 +1,74 @@
 #include "pos_transfer/recordqueue.h"
 
+#include "pos_transfer/journal.h"
+
 #include <QDeadlineTimer>
 
 namespace pos {
 
-void RecordQueue::push(ReceivedRecord record)
+void RecordQueue::attach(ReceivedJournal* journal, std::size_t memoryLimit)
 {
     QMutexLocker lock(&mutex_);
-    records_.push_back(std::move(record));
+    journal_ = journal;
+    memoryLimit_ = memoryLimit;
+    journalFrom_ = journal->firstNumber();
+    end_ = journal->nextNumber();
+}
+
+void RecordQueue::push(quint64 number, ReceivedRecord record)
+{
+    QMutexLocker lock(&mutex_);
+    if (number == 0) {
+        records_.push_back({0, std::move(record)});
+    } else if (number < end_) {
+        return; // already read back from the journal
+    } else if (journalOnly() || records_.size() >= memoryLimit_) {
+        if (!journalOnly()) journalFrom_ = number;
+        end_ = number + 1;
+    } else {
+        records_.push_back({number, std::move(record)});
+        journalFrom_ = end_ = number + 1;
+    }
     arrived_.wakeAll();
 }
 
-std::vector<ReceivedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
+std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
 {
-    QMutexLocker lock(&mutex_);
-    QDeadlineTimer deadline(timeoutMs);
-    while (records_.empty() && !woken_) {
-        if (!arrived_.wait(&mutex_, deadline)) break;
+    {
+        QMutexLocker lock(&mutex_);
+        QDeadlineTimer deadline(timeoutMs);
+        while (records_.empty() && !journalOnly() && !woken_) {
+            if (!arrived_.wait(&mutex_, deadline)) break;
+        }
+        woken_ = false;
     }
-    woken_ = false;
+    readBack();
+    QMutexLocker lock(&mutex_);
+    // Records the journal could not give back: wait instead of spinning.
+    if (records_.empty() && journalOnly()) arrived_.wait(&mutex_, QDeadlineTimer(timeoutMs));
     const std::size_t n = std::min(max, records_.size());
     return {records_.begin(), records_.begin() + std::ptrdiff_t(n)};
+}
+
+void RecordQueue::readBack()
+{
+    quint64 from;
+    {
+        QMutexLocker lock(&mutex_);
+        if (!records_.empty() || !journalOnly()) return;
+        from = journalFrom_;
+    }
+    // Read without the lock: the sockets go on queuing meanwhile.
+    std::vector<ReceivedJournal::Entry> entries = journal_->read(from, memoryLimit_);
+    QMutexLocker lock(&mutex_);
+    for (ReceivedJournal::Entry& e : entries) {
+        if (e.number != journalFrom_) break;
+        records_.push_back({e.number, parsePayload(std::string_view(e.payload.constData(), std::size_t(e.payload.size())))});
+        ++journalFrom_;
+    }
+    // A record journaled but not yet pushed was read back here: its push
+    // is then skipped, as its number lies below end_.
+    end_ = std::max(end_, journalFrom_);
 }
 
 void RecordQueue::pop(std::size_t n)
@@ -32,6 +80,12 @@ void RecordQueue::pop(std::size_t n)
 }
 
 std::size_t RecordQueue::size() const
+{
+    QMutexLocker lock(&mutex_);
+    return records_.size() + std::size_t(end_ - journalFrom_);
+}
+
+std::size_t RecordQueue::inMemory() const
 {
     QMutexLocker lock(&mutex_);
     return records_.size();

@@ -3,8 +3,9 @@
 #include "platform/db/database.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
+#include <cstdio>
 
 namespace pos {
 
@@ -15,31 +16,96 @@ QString fieldText(const std::string& bytes)
     return gbk.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
 }
 
+namespace {
+
+// Reads 1..maxDigits decimal digits at `at`; -1 when there is none.
+int digits(QStringView text, qsizetype& at, int maxDigits)
+{
+    int value = 0, n = 0;
+    while (at < text.size() && n < maxDigits && text[at] >= u'0' && text[at] <= u'9') {
+        value = value * 10 + (text[at].unicode() - '0');
+        ++at;
+        ++n;
+    }
+    return n ? value : -1;
+}
+
+// Exactly `count` digits at `at`; -1 otherwise.
+int fixedDigits(QStringView text, qsizetype& at, int count)
+{
+    const qsizetype from = at;
+    const int v = digits(text, at, count);
+    return at - from == count ? v : -1;
+}
+
+// "yyyy-M-d", "yyyy/M/d", "yyyy.M.d" or "yyyyMMdd", the whole text.
+bool readDate(QStringView t, int& y, int& m, int& d)
+{
+    qsizetype at = 0;
+    if (t.size() == 8 && !t.contains(u'-') && !t.contains(u'/') && !t.contains(u'.')) {
+        y = fixedDigits(t, at, 4), m = fixedDigits(t, at, 2), d = fixedDigits(t, at, 2);
+    } else {
+        y = fixedDigits(t, at, 4);
+        if (at >= t.size()) return false;
+        const QChar sep = t[at];
+        if (sep != u'-' && sep != u'/' && sep != u'.') return false;
+        ++at;
+        m = digits(t, at, 2);
+        if (at >= t.size() || t[at] != sep) return false;
+        ++at;
+        d = digits(t, at, 2);
+    }
+    return at == t.size() && y >= 0 && m >= 0 && d >= 0 && QDate::isValid(y, m, d);
+}
+
+// "H:m:s", "H:m" or "HHmmss", the whole text.
+bool readTime(QStringView t, int& h, int& m, int& s)
+{
+    qsizetype at = 0;
+    s = 0;
+    if (t.size() == 6 && !t.contains(u':')) {
+        h = fixedDigits(t, at, 2), m = fixedDigits(t, at, 2), s = fixedDigits(t, at, 2);
+    } else {
+        h = digits(t, at, 2);
+        if (at >= t.size() || t[at] != u':') return false;
+        ++at;
+        m = digits(t, at, 2);
+        if (at < t.size()) {
+            if (t[at] != u':') return false;
+            ++at;
+            s = digits(t, at, 2);
+        }
+    }
+    return at == t.size() && h >= 0 && m >= 0 && s >= 0 && QTime::isValid(h, m, s);
+}
+
+} // namespace
+
 QVariant saleDateTime(const QString& text)
 {
-    // Date and time are read apart: no time zone is involved, and none
-    // should be (the till's local time is stored as it came).
-    QString t = text.trimmed();
-    if (t.size() == 14 && t.toULongLong() > 0) t = t.left(8) + u' ' + t.mid(8); // yyyyMMddHHmmss
-    static const QRegularExpression separator(QStringLiteral("[ T]"));
-    const qsizetype gap = t.indexOf(separator);
-    const QString datePart = gap < 0 ? t : t.left(gap);
-    const QString timePart = gap < 0 ? QString() : t.mid(gap + 1).trimmed();
-    QDate date;
-    for (const char* form : {"yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
-        date = QDate::fromString(datePart, QLatin1String(form));
-        if (date.isValid()) break;
+    // Read by hand: the date library's format parser cost the writer a
+    // sixth of its time. Date and time are read apart, without any time
+    // zone (the till's local time is stored as it came).
+    QStringView t = QStringView(text).trimmed();
+    QStringView datePart = t, timePart;
+    const bool allDigits = std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (t.size() == 14 && allDigits) { // yyyyMMddHHmmss
+        datePart = t.left(8);
+        timePart = t.mid(8);
+    } else {
+        for (qsizetype i = 0; i < t.size(); ++i)
+            if (t[i] == u' ' || t[i] == u'T') {
+                datePart = t.left(i);
+                timePart = t.mid(i + 1).trimmed();
+                break;
+            }
     }
-    if (!date.isValid()) return {};
-    QTime time(0, 0);
-    if (!timePart.isEmpty()) {
-        for (const char* form : {"H:m:s", "H:m", "HHmmss"}) {
-            time = QTime::fromString(timePart, QLatin1String(form));
-            if (time.isValid()) break;
-        }
-        if (!time.isValid()) return {};
-    }
-    return date.toString(QStringLiteral("yyyy-MM-dd")) + u' ' + time.toString(QStringLiteral("HH:mm:ss"));
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if (!readDate(datePart, y, mo, d)) return {};
+    if (!timePart.isEmpty() && !readTime(timePart, h, mi, s)) return {};
+    char out[32];
+    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
+    return QString::fromLatin1(out);
 }
 
 void RecordWriter::write(const std::vector<ReceivedRecord>& records, QStringList* notes)
@@ -65,7 +131,7 @@ void RecordWriter::writeSaleLine(const ReceivedRecord& r, QStringList* notes)
     const QVariant date = saleDateTime(dateText);
     if (date.isNull() && !dateText.isEmpty() && notes)
         *notes << QStringLiteral("unreadable sale date \"%1\" stored as empty").arg(dateText);
-    db_.exec(QStringLiteral("INSERT INTO Sale (nID, Barcode, Name, Price, Number, Discount, \"Sum\", Shop, \"Date\") "
+    db_.run(QStringLiteral("INSERT INTO Sale (nID, Barcode, Name, Price, Number, Discount, \"Sum\", Shop, \"Date\") "
                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {leadingInt(r.fields[0]), fieldText(r.fields[1]), fieldText(r.fields[2]), fieldText(r.fields[3]),
               fieldText(r.fields[4]), fieldText(r.fields[5]), fieldText(r.fields[6]), fieldText(r.fields[7]),
@@ -78,16 +144,16 @@ void RecordWriter::writeVipSale(const ReceivedRecord& r)
                   cent = fieldText(r.fields[3]), discountText = fieldText(r.fields[4]), date = fieldText(r.fields[5]);
     // A single-precision rate, kept as the decimal it stands for (0.85, not 0.8500000238).
     const double discount = QString::number(leadingFloat(r.fields[4]), 'g', 7).toDouble();
-    db_.exec(QStringLiteral("INSERT INTO Sale_VIP (Zh_No, ID, CardNo, Cent, \"Date\") VALUES (?, ?, ?, ?, ?)"),
+    db_.run(QStringLiteral("INSERT INTO Sale_VIP (Zh_No, ID, CardNo, Cent, \"Date\") VALUES (?, ?, ?, ?, ?)"),
              {zhNo, id, cardNo, cent, date});
     // The card's first row is updated; a card without a row gets one.
     const QVariant no = db_.value(QStringLiteral("SELECT \"No\" FROM Buy_VIP WHERE CardNo = ? ORDER BY \"No\" LIMIT 1"),
                                   {cardNo});
     if (no.isNull())
-        db_.exec(QStringLiteral("INSERT INTO Buy_VIP (CardNo, Cent, Discount, \"Date\") VALUES (?, ?, ?, ?)"),
+        db_.run(QStringLiteral("INSERT INTO Buy_VIP (CardNo, Cent, Discount, \"Date\") VALUES (?, ?, ?, ?)"),
                  {cardNo, cent, discount, date});
     else
-        db_.exec(QStringLiteral("UPDATE Buy_VIP SET CardNo = ?, Cent = ?, Discount = ?, \"Date\" = ? WHERE \"No\" = ?"),
+        db_.run(QStringLiteral("UPDATE Buy_VIP SET CardNo = ?, Cent = ?, Discount = ?, \"Date\" = ? WHERE \"No\" = ?"),
                  {cardNo, cent, discount, date, no});
     addTransmitRow(cardNo, cent, discountText, date);
 }
@@ -96,10 +162,10 @@ void RecordWriter::writeNewVipCard(const ReceivedRecord& r)
 {
     QStringList f;
     for (int k = 0; k < 11; ++k) f << fieldText(r.fields[k]);
-    db_.exec(QStringLiteral("INSERT INTO VIP_Data (CardNo, Name, Birth, Sex, ID_Card, Tele, MoveTele, Post, Address, "
+    db_.run(QStringLiteral("INSERT INTO VIP_Data (CardNo, Name, Birth, Sex, ID_Card, Tele, MoveTele, Post, Address, "
                             "Memo, \"Date\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
              {f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10]});
-    db_.exec(QStringLiteral("INSERT INTO Buy_VIP (CardNo, Cent, Discount, \"Date\") VALUES (?, '0', 1.0, ?)"),
+    db_.run(QStringLiteral("INSERT INTO Buy_VIP (CardNo, Cent, Discount, \"Date\") VALUES (?, '0', 1.0, ?)"),
              {f[0], f[10]});
     addTransmitRow(f[0], QStringLiteral("0"), QStringLiteral("1"), f[10]);
 }
@@ -107,7 +173,7 @@ void RecordWriter::writeNewVipCard(const ReceivedRecord& r)
 void RecordWriter::addTransmitRow(const QString& cardNo, const QString& cent, const QString& discount,
                                   const QString& date)
 {
-    db_.exec(QStringLiteral("INSERT INTO Transmit_Temp (nFlag, Text1, Text2, Text3, Text4) VALUES (12, ?, ?, ?, ?)"),
+    db_.run(QStringLiteral("INSERT INTO Transmit_Temp (nFlag, Text1, Text2, Text3, Text4) VALUES (12, ?, ?, ?, ?)"),
              {cardNo, cent, discount, date});
 }
 

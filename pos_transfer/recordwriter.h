@@ -31,9 +31,10 @@ public:
     // DbError propagates and nothing is stored). Remarks worth a log line
     // (an unreadable date) are added to `notes`.
     void write(const std::vector<ReceivedRecord>& records, QStringList* notes = nullptr);
+    // Writes one record inside the caller's transaction.
+    void writeOne(const ReceivedRecord& r, QStringList* notes);
 
 private:
-    void writeOne(const ReceivedRecord& r, QStringList* notes);
     void writeSaleLine(const ReceivedRecord& r, QStringList* notes);
     void writeVipSale(const ReceivedRecord& r);
     void writeNewVipCard(const ReceivedRecord& r);

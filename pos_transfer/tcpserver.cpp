@@ -3,8 +3,12 @@
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/trace.h"
 
+#include <QPointer>
 #include <QStringDecoder>
 #include <QTcpSocket>
+
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace pos {
 
@@ -40,9 +44,11 @@ bool TcpServer::listen(quint16 port, const QHostAddress& address)
         trace(QStringLiteral("TCPServer:Alread Listen"));
         return false;
     }
+    listenFailure_.clear();
     if (!server_.listen(address, port)) {
         trace(QStringLiteral("TCP2:Error on bind(): %1").arg(server_.errorString()));
         log(QStringLiteral("cannot listen on port %1: %2").arg(port).arg(server_.errorString()));
+        listenFailure_ = QStringLiteral("无法监听端口 %1: %2").arg(port).arg(server_.errorString());
         return false;
     }
     return true;
@@ -64,7 +70,7 @@ void TcpServer::onNewConnection()
         QString refusal;
         if (!allowed_.isEmpty() && !allowed_.contains(peer))
             refusal = QStringLiteral("not in the allowed till list");
-        else if (int(clients_.size()) >= kMaxClients)
+        else if (!hasFreePlace())
             refusal = QStringLiteral("%1 shops already connected").arg(kMaxClients);
         if (!refusal.isEmpty()) {
             log(QStringLiteral("<TCPIP Server: refused %1: %2").arg(peer, refusal));
@@ -112,6 +118,43 @@ void TcpServer::readClient(Client* c)
         if (chunk.isEmpty()) break;
         c->cutter.append(std::string_view(chunk.constData(), std::size_t(chunk.size())));
         takeFrames(c);
+    }
+}
+
+bool TcpServer::peerHasClosed(const Client& c)
+{
+    if (c.socket->state() != QAbstractSocket::ConnectedState) return true;
+    // The close may wait behind this accept in the event queue: ask the
+    // system, which knows it already (also with unread bytes before it).
+    pollfd p{int(c.descriptor), POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
+}
+
+bool TcpServer::hasFreePlace()
+{
+    if (int(clients_.size()) < kMaxClients) return true;
+    dropClosedClients();
+    return int(clients_.size()) < kMaxClients;
+}
+
+void TcpServer::dropClosedClients()
+{
+    std::vector<QPointer<QTcpSocket>> closed;
+    for (const auto& c : clients_)
+        if (peerHasClosed(*c)) closed.emplace_back(c->socket);
+    for (const QPointer<QTcpSocket>& s : closed) {
+        Client* c = s ? find(s) : nullptr;
+        if (!c) continue;
+        readClient(c);
+        // What the till sent before closing is still taken: the bytes the
+        // socket has not fetched from the system yet are read directly.
+        char chunk[kReadChunk];
+        ssize_t n;
+        while (c->descriptor >= 0 && (n = ::recv(int(c->descriptor), chunk, sizeof chunk, MSG_DONTWAIT)) > 0) {
+            c->cutter.append(std::string_view(chunk, std::size_t(n)));
+            takeFrames(c);
+        }
+        removeClient(c, true);
     }
 }
 

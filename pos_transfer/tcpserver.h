@@ -35,6 +35,8 @@ public:
     bool listen(quint16 port, const QHostAddress& address = QHostAddress::AnyIPv4);
     quint16 port() const { return server_.serverPort(); }
     bool isListening() const { return server_.isListening(); }
+    // Why the last listen() failed, for the window ("无法监听端口 81: ..."); empty when it did not.
+    const QString& listenFailure() const { return listenFailure_; }
     // Addresses allowed to connect; empty: any.
     void setAllowedPeers(const QStringList& peers) { allowed_ = peers; }
 
@@ -71,12 +73,19 @@ private:
     void readClient(Client* c);
     void takeFrames(Client* c);
     void removeClient(Client* c, bool notify);
+    // Whether the till has closed its end (perhaps not yet seen by the socket).
+    static bool peerHasClosed(const Client& c);
+    // Frees the places of tills that have gone, taking their last records.
+    void dropClosedClients();
+    // Whether a fifth till may come in, once the places of gone ones are freed.
+    bool hasFreePlace();
     Client* find(QTcpSocket* s);
     void log(const QString& text);
 
     LogFile* log_;
     QTcpServer server_;
     QStringList allowed_;
+    QString listenFailure_;
     std::vector<std::unique_ptr<Client>> clients_;
 };
 

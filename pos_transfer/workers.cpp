@@ -1,6 +1,7 @@
 #include "pos_transfer/workers.h"
 
 #include "platform/db/database.h"
+#include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
 #include "pos_transfer/recordwriter.h"
@@ -44,6 +45,7 @@ std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, S
     while (!signal.stopRequested()) {
         try {
             if (path.isEmpty()) throw db::DbError(QStringLiteral("no product database set in [DATABASE] ProductDatabase"));
+            makePrivate(path);
             return std::make_unique<db::Database>(path, busyTimeoutMs);
         } catch (const db::DbError& e) {
             if (!logged && log) log->print(QStringLiteral("cannot open the product database: %1").arg(e.message()));
@@ -56,8 +58,9 @@ std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, S
 
 // ---- record writer ----
 
-WriterThread::WriterThread(QString dbPath, RecordQueue& queue, LogFile* log, std::function<void(int, bool)> afterStore)
-    : dbPath_(std::move(dbPath)), queue_(queue), log_(log), afterStore_(std::move(afterStore))
+WriterThread::WriterThread(QString dbPath, RecordQueue& queue, ReceivedJournal* journal, LogFile* log,
+                           std::function<void(int, bool)> afterStore)
+    : dbPath_(std::move(dbPath)), queue_(queue), journal_(journal), log_(log), afterStore_(std::move(afterStore))
 {
     setObjectName(QStringLiteral("record writer"));
 }
@@ -85,17 +88,13 @@ void WriterThread::run()
         if (stopping && !drain.isValid()) drain.start();
         if (stopping && queue_.size() == 0) break;
         if (stopping && drain.elapsed() > drainLimitMs_.loadRelaxed()) {
-            if (log_)
-                log_->print(QStringLiteral("closing: %1 received records not stored (they are in Receive.txt)")
-                                .arg(queue_.size()));
+            logNotStored();
             break;
         }
         if (!db) {
             db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_);
             if (!db) { // stopped while the database could not be opened
-                if (log_ && queue_.size())
-                    log_->print(QStringLiteral("closing: %1 received records not stored (they are in Receive.txt)")
-                                    .arg(queue_.size()));
+                if (queue_.size()) logNotStored();
                 break;
             }
         }
@@ -107,13 +106,49 @@ void WriterThread::run()
     }
 }
 
+void WriterThread::logNotStored()
+{
+    if (!log_) return;
+    const QString where = journal_ && journal_->isOpen()
+                              ? QStringLiteral("they wait in %1 for the next start").arg(ReceivedJournal::kFileName)
+                              : QStringLiteral("they are in Receive.txt");
+    log_->print(QStringLiteral("closing: %1 received records not stored (%2)").arg(queue_.size()).arg(where));
+}
+
+std::size_t WriterThread::storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch, QStringList* notes)
+{
+    db::Transaction tx(db);
+    const bool journaled = journal_ && journal_->isOpen();
+    quint64 stored = 0;
+    if (journaled) {
+        if (!markReady_) storedmark::prepare(db);
+        stored = storedmark::load(db, journal_->id());
+    }
+    // Records read back from the journal after a kill may be stored already.
+    RecordWriter writer(db);
+    std::size_t written = 0;
+    quint64 last = stored;
+    for (const QueuedRecord& q : batch) {
+        if (q.number != 0 && q.number <= stored) continue;
+        writer.writeOne(q.record, notes);
+        last = std::max(last, q.number);
+        ++written;
+    }
+    if (last > stored) storedmark::save(db, journal_->id(), last);
+    tx.commit();
+    markReady_ = journaled;
+    if (journaled) journal_->restartIfStored(last);
+    return written;
+}
+
 bool WriterThread::writeBatch(db::Database& db, bool draining)
 {
-    const std::vector<ReceivedRecord> batch = queue_.peek(kBatch, draining ? 0 : 2000);
+    const std::vector<QueuedRecord> batch = queue_.peek(kBatch, draining ? 0 : 2000);
     if (batch.empty()) return true;
     QStringList notes;
+    std::size_t written = 0;
     try {
-        RecordWriter(db).write(batch, &notes);
+        written = storeOnce(db, batch, &notes);
     } catch (const db::DbError& e) {
         if (log_ && retryMs_ == 0)
             log_->print(QStringLiteral("database busy or failing, %1 records kept in the queue: %2")
@@ -124,12 +159,12 @@ bool WriterThread::writeBatch(db::Database& db, bool draining)
     queue_.pop(batch.size());
     if (retryMs_ && log_) log_->print(QStringLiteral("database writable again, records stored"));
     retryMs_ = 0;
-    stored_.fetchAndAddRelaxed(batch.size());
+    stored_.fetchAndAddRelaxed(written);
     for (const QString& n : notes)
         if (log_) log_->print(n);
     bool rebroadcast = false;
-    for (const ReceivedRecord& r : batch) rebroadcast |= (r.code == CmdVipSale || r.code == CmdNewVipCard);
-    if (afterStore_) afterStore_(int(batch.size()), rebroadcast);
+    for (const QueuedRecord& q : batch) rebroadcast |= (q.record.code == CmdVipSale || q.record.code == CmdNewVipCard);
+    if (afterStore_) afterStore_(int(written), rebroadcast);
     return true;
 }
 

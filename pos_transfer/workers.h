@@ -22,6 +22,8 @@ namespace pos {
 
 class LogFile;
 class RecordQueue;
+class ReceivedJournal;
+struct QueuedRecord;
 
 // A stop request that also ends a sleep early, and a wake-up for idle waits.
 class Signal {
@@ -48,7 +50,8 @@ class WriterThread : public QThread {
 public:
     // `afterStore` runs on this thread after records were stored (the
     // number stored, and whether any of them queued a rebroadcast).
-    WriterThread(QString dbPath, RecordQueue& queue, LogFile* log,
+    // `journal` (may be null) is where the queued records were journaled.
+    WriterThread(QString dbPath, RecordQueue& queue, ReceivedJournal* journal, LogFile* log,
                  std::function<void(int, bool)> afterStore = {});
     ~WriterThread() override;
 
@@ -66,9 +69,14 @@ protected:
 
 private:
     bool writeBatch(db::Database& db, bool draining);
+    // Stores the records not stored before (by their journal numbers), all
+    // or none; returns how many were stored.
+    std::size_t storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch, QStringList* notes);
+    void logNotStored();
 
     QString dbPath_;
     RecordQueue& queue_;
+    ReceivedJournal* journal_;
     LogFile* log_;
     std::function<void(int, bool)> afterStore_;
     Signal signal_;
@@ -76,6 +84,7 @@ private:
     QAtomicInt drainLimitMs_ = 30000;
     int retryMs_ = 0;
     int busyTimeoutMs_ = 5000;
+    bool markReady_ = false; // the stored-mark table is known to exist
 };
 
 class RebroadcastThread : public QThread {

@@ -1,6 +1,7 @@
 // tovalin-scenario FILE...: runs scenario files (see SCENARIOS.md).
-#include "documents/txtform.h"
-#include "shell/programwindows.h"
+#include "documents/txtform_commands.h"
+#include "app/programwindows.h"
+#include "platform/msgbox/dialogs.h"
 #include "testkit/reports.h"
 #include "testkit/scenario.h"
 #include "testkit/windows.h"
@@ -16,10 +17,11 @@
 int main(int argc, char* argv[])
 {
     testkit::OffscreenEnvironment environment;
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
+    msgbox::useDialogs();
     QApplication::setQuitOnLastWindowClosed(false);
 
-    shell::registerProgramWindows();
+    app::registerProgramWindows();
     // Libraries that add verbs register them here.
     testkit::registerReportVerbs();
     // `scanner file "LINE" ...`: the next import's file dialog chooses a

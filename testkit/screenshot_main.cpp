@@ -4,7 +4,8 @@
 // template over the demo set's main (or product) database, whose print
 // scratch tables hold a small demo purchase.
 #include "platform/db/database.h"
-#include "shell/programwindows.h"
+#include "app/programwindows.h"
+#include "platform/msgbox/dialogs.h"
 #include "testkit/fixture.h"
 #include "testkit/reports.h"
 #include "testkit/windows.h"
@@ -22,14 +23,15 @@
 int main(int argc, char* argv[])
 {
     testkit::OffscreenEnvironment environment;
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
+    msgbox::useDialogs();
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QApplication::arguments();
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: tovalin-screenshot WINDOW OUT.png\n");
         return 2;
     }
-    shell::registerProgramWindows();
+    app::registerProgramWindows();
     try {
         testkit::Fixture demo;
         demo.main().exec(QStringLiteral("INSERT INTO company_base (name, tel, fax, address) VALUES (?, ?, ?, ?)"),

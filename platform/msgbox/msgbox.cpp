@@ -1,47 +1,23 @@
 #include "platform/msgbox/msgbox.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <QStringList>
+#include <QtGlobal>
 
 namespace msgbox {
 
 namespace {
 Script* gScript = nullptr;
 
-QMessageBox::Icon qtIcon(Icon i)
-{
-    switch (i) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Critical: return QMessageBox::Critical;
-    case Icon::None: break;
-    }
-    return QMessageBox::NoIcon;
-}
+// Draws a box when no script answers; set by useDialogs() in programs that
+// have a screen.
+Presenter gPresenter = nullptr;
 
-QMessageBox::StandardButtons qtButtons(Buttons b)
+// Without a script or a screen nobody can answer: the box is logged and a
+// question is refused, so that the caller does not go on unasked.
+Answer unattended(const Shown& box)
 {
-    switch (b) {
-    case Buttons::Ok: return QMessageBox::Ok;
-    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-    }
-    return QMessageBox::Ok;
-}
-
-Answer fromQt(int button)
-{
-    switch (button) {
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Retry: return Answer::Retry;
-    default: return Answer::Ok;
-    }
+    qWarning("message box with no one to answer it: %s", qUtf8Printable(box.text));
+    return box.buttons == Buttons::Ok ? Answer::Ok : Answer::No;
 }
 } // namespace
 
@@ -49,11 +25,10 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
 {
     Shown box{text, title, buttons, icon};
     if (gScript) return gScript->take(box);
-
-    QMessageBox mb(qtIcon(icon), title, text, qtButtons(buttons), QApplication::activeWindow());
-    if (buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel) mb.setDefaultButton(QMessageBox::Yes);
-    return fromQt(mb.exec());
+    return gPresenter ? gPresenter(box) : unattended(box);
 }
+
+void setPresenter(Presenter presenter) { gPresenter = presenter; }
 
 void info(const QString& text, Icon icon, const QString& title) { show(text, Buttons::Ok, icon, title); }
 

@@ -4,7 +4,10 @@
 // unless the answer is No.
 //
 // Tests install a Script: it answers questions from a queue and records
-// every box shown, so no real dialog ever opens under test.
+// every box shown, so no real dialog ever opens under test. Without a script
+// a box goes to the presenter the program set (dialogs.h draws real ones);
+// with neither it is logged and a question gets No. This header and its
+// library need no widgets, so logic libraries may show boxes.
 #pragma once
 
 #include <QString>
@@ -32,6 +35,10 @@ struct Shown {
 
 Answer show(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::Information,
             const QString& title = kTitle);
+
+// Who answers a box when no script does.
+using Presenter = Answer (*)(const Shown& box);
+void setPresenter(Presenter presenter);
 
 // An OK box.
 void info(const QString& text, Icon icon = Icon::Information, const QString& title = kTitle);

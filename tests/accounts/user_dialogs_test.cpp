@@ -8,7 +8,7 @@
 #include "platform/db/database.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
-#include "shell/programwindows.h"
+#include "app/programwindows.h"
 #include "shell/windowregistry.h"
 #include "testkit/windows.h"
 #include "testkit/fixture.h"
@@ -24,7 +24,7 @@ class UserDialogsTest : public testkit::TovalinTest {
 protected:
     void SetUp() override
     {
-        shell::registerProgramWindows();
+        app::registerProgramWindows();
         main = testkit::openWindow("frmMain");
         accounts::setUsersPage({[this] { return selected; }, [this] { ++rereads; }});
     }

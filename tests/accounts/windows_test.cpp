@@ -9,7 +9,7 @@
 #include "shell/connections.h"
 #include "shell/frmsplash.h"
 #include "shell/module1.h"
-#include "shell/programwindows.h"
+#include "app/programwindows.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
@@ -27,7 +27,7 @@
 namespace {
 class AccountWindowsTest : public testkit::TovalinTest {
 protected:
-    void SetUp() override { shell::registerProgramWindows(); }
+    void SetUp() override { app::registerProgramWindows(); }
 };
 } // namespace
 

@@ -5,7 +5,7 @@
 #include "documents/document_service.h"
 #include "documents/layouts.h"
 #include "documents/sql_frm.h"
-#include "documents/txtform.h"
+#include "documents/txtform_commands.h"
 #include "platform/db/database.h"
 #include "shell/module1.h"
 #include "testkit/fixture.h"

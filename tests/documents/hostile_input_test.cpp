@@ -8,7 +8,7 @@
 #include "platform/db/database.h"
 #include "shell/module1.h"
 #include "shell/number_rules.h"
-#include "shell/programwindows.h"
+#include "app/programwindows.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 #include "testkit/input_routes.h"
@@ -120,7 +120,7 @@ TEST(HostileInput, NumbersPastTheirRangeAreRefusedAndNothingIsWritten)
     const QString fifty(50, u'9');
     auto structure = [](const char* total, const char* start, const char* length) {
         return [=](testkit::Fixture&) {
-            shell::registerProgramWindows();
+            app::registerProgramWindows();
             testkit::openWindow("config");
             auto ctl = [](const char* n) { return testkit::control("config", QString::fromLatin1(n)); };
             testkit::set(ctl("List1"), QStringLiteral("色号"));

@@ -4,7 +4,7 @@
 #include "documents/collector_file.h"
 #include "documents/document_service.h"
 #include "documents/purchase.h"
-#include "documents/txtform.h"
+#include "documents/txtform_commands.h"
 #include "platform/db/database.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"

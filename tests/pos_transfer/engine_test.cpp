@@ -130,4 +130,23 @@ TEST_F(LockedDatabaseTest, WithoutAProductDatabaseRecordsWaitAndAreLoggedAtClose
     EXPECT_TRUE(logText().contains("3 received records not stored")) << logText().constData();
 }
 
+TEST_F(LockedDatabaseTest, AProductDatabaseTheServerCreatesIsReadableByItsOwnerOnly)
+{
+    const QString path = QDir(fx.programFolder()).filePath(QStringLiteral("new-product.db"));
+    writeIni(fx.programFolder(), path);
+    engine = std::make_unique<pos::Engine>(fx.programFolder());
+    engine->start(QHostAddress(QHostAddress::LocalHost));
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(1, "0001")));
+    ASSERT_TRUE(waitStored(1));
+    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(QFile::exists(file));
+        EXPECT_EQ(QFile(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
+                                               QFileDevice::WriteOther),
+                  QFileDevice::Permissions());
+    }
+}
+
 } // namespace

@@ -91,6 +91,44 @@ TEST_F(FramingTest, AFifthTillIsClosedAndAcceptedOnceAPlaceIsFree)
     EXPECT_TRUE(connectTill(other, port2(), engine->server2()));
 }
 
+TEST_F(FramingTest, TillsComingRightAfterOthersDroppedTakeTheirPlaces)
+{
+    const struct {
+        int dropped;
+        bool lastLineBeforeClose; // the gone till's last record must still be taken
+    } cases[] = {{1, true}, {4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dropped);
+        payloads.clear();
+        std::vector<std::unique_ptr<TillSimulator>> tills;
+        for (int k = 0; k < 4; ++k) {
+            tills.push_back(std::make_unique<TillSimulator>());
+            ASSERT_TRUE(connectTill(*tills.back(), port1(), engine->server1()));
+        }
+        // No event loop between the closes and the new connections: the
+        // server sees the newcomers before it has noticed the closes.
+        for (int k = 0; k < c.dropped; ++k) {
+            if (c.lastLineBeforeClose) {
+                ASSERT_TRUE(tills[k]->sendFrame(TillSimulator::saleLine(9, "Z", "0009", "2024-05-01")));
+            }
+            tills[k]->close();
+        }
+        std::vector<std::unique_ptr<TillSimulator>> newcomers;
+        for (int k = 0; k < c.dropped; ++k) {
+            newcomers.push_back(std::make_unique<TillSimulator>());
+            ASSERT_TRUE(newcomers.back()->connectTo(port1()));
+        }
+        pump(300);
+        for (auto& t : newcomers) EXPECT_FALSE(t->closedByServer());
+        EXPECT_EQ(engine->server1()->shopCount(), 4);
+        EXPECT_EQ(payloads.size(), c.lastLineBeforeClose ? c.dropped : 0);
+        tills.clear();
+        newcomers.clear();
+        ASSERT_TRUE(waitUntil([&] { return engine->server1()->shopCount() == 0; }));
+    }
+    EXPECT_FALSE(dailyLog(fx.programFolder(), QStringLiteral("JRQLOG/JRQ1")).contains("refused"));
+}
+
 TEST_F(FramingTest, HelloNamesTheShopAndIsNeverQueued)
 {
     const struct {

@@ -2,9 +2,12 @@
 // records still wait.
 #include "server_fixture.h"
 
+#include "pos_transfer/logfile.h"
 #include "pos_transfer/mainframe.h"
 
 #include <QAction>
+#include <QStatusBar>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QTcpServer>
@@ -112,6 +115,54 @@ TEST_F(MainFrameTest, TheSamePortTwiceLeavesOnlyTheFirstServerListening)
     EXPECT_FALSE(engine->server2()->isListening());
     TillSimulator till;
     EXPECT_TRUE(connectTill(till, port, engine->server1()));
+}
+
+TEST_F(MainFrameTest, APortThatCannotListenIsShownAndWithoutAnyPortTheProgramEnds)
+{
+    // Ports held by another program.
+    QTcpServer busy1, busy2;
+    ASSERT_TRUE(busy1.listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(busy2.listen(QHostAddress::LocalHost, 0));
+    const struct {
+        const char* name;
+        int port1;
+        int port2;
+        bool runs;
+    } cases[] = {
+        {"second port taken", 0, busy2.serverPort(), true},
+        {"both ports taken", busy1.serverPort(), busy2.serverPort(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[OUT]\nJRQPort1=%1\nJRQPort2=%2\n").arg(c.port1).arg(c.port2).toUtf8());
+        ini.close();
+        engine = std::make_unique<pos::Engine>(fx.programFolder());
+        const QString failure = QStringLiteral("无法监听端口 %1").arg(c.port2);
+        EXPECT_EQ(pos::startServing(*engine, QHostAddress(QHostAddress::LocalHost)), c.runs);
+        if (c.runs) {
+            EXPECT_TRUE(fx.messages().shown().empty());
+            pos::MainFrame w(*engine);
+            EXPECT_TRUE(w.statusBar()->currentMessage().startsWith(failure)) << w.statusBar()->currentMessage().toStdString();
+        } else {
+            ASSERT_FALSE(fx.messages().shown().empty());
+            EXPECT_TRUE(fx.messages().last().contains(failure));
+            EXPECT_TRUE(fx.messages().last().contains(QStringLiteral("无法监听端口 %1").arg(c.port1)));
+        }
+        engine->stop(0);
+        engine.reset();
+    }
+    QFile log(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQ2"), QDate::currentDate()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("cannot listen on port"));
+}
+
+TEST_F(MainFrameTest, ReadyIsShownWhenBothPortsListen)
+{
+    startEngine();
+    pos::MainFrame w(*engine);
+    EXPECT_EQ(w.statusBar()->currentMessage(), QStringLiteral("就绪"));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "settings/users_page.h"
 #include "shell/frmmain.h"
 #include "shell/module1.h"
-#include "shell/programwindows.h"
+#include "app/programwindows.h"
 #include "shell/windowregistry.h"
 #include "testkit/windows.h"
 #include "testkit/fixture.h"
@@ -31,7 +31,7 @@ namespace {
 // "系统设置" opens it, and driven with the testkit's user actions.
 class ConfigWindow : public testkit::TovalinTest {
 protected:
-    void SetUp() override { shell::registerProgramWindows(); }
+    void SetUp() override { app::registerProgramWindows(); }
     void TearDown() override
     {
         shell::unloadAllWindows();

@@ -2,7 +2,7 @@
 // for the splash and then leaves at the account-set chooser (which has opened
 // the account-set list). ctest reads the program's own exit status, so a
 // crash while the program winds down fails the test.
-#include "shell/programwindows.h"
+#include "app/programwindows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -18,11 +18,25 @@ int main(int argc, char* argv[])
     QByteArray path = folder.path().toLocal8Bit();
     std::vector<char*> args{argv[0], path.data(), nullptr};
     int n = 2;
-    QApplication app(n, args.data());
+    QApplication application(n, args.data());
 
     bool leftAtChooser = false;
+    bool askedForASet = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
+        // The first start asks for a new account set over the chooser; a
+        // user cancels it before reaching the chooser's own buttons.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            modal->close();
+            askedForASet = true;
+            return;
+        }
+        if (!askedForASet) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == QLatin1String("frmsplash"))
+                    if (auto* t = w->findChild<QTimer*>(QStringLiteral("Timer1"))) t->start(0);
+            return;
+        }
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (!w->isVisible()) continue;
             if (w->objectName() == QLatin1String("frmsplash")) {
@@ -37,9 +51,9 @@ int main(int argc, char* argv[])
         }
     });
     user.start(20);
-    QTimer::singleShot(20000, &app, [] { QApplication::exit(3); });
+    QTimer::singleShot(20000, &application, [] { QApplication::exit(3); });
 
-    const int code = shell::runProgram(app);
+    const int code = app::runProgram(application);
     if (!leftAtChooser) {
         std::fputs("the account-set chooser never showed\n", stderr);
         return 2;

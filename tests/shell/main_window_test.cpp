@@ -8,7 +8,7 @@
 #include "shell/menus.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
-#include "shell/programwindows.h"
+#include "app/programwindows.h"
 #include "shell/rowdelete.h"
 #include "shell/shellwindows.h"
 #include "shell/startup.h"
@@ -454,7 +454,7 @@ namespace {
 // for and how its main path goes.
 TEST(HelpPages, EveryWindowOfTheProgramHasAPage)
 {
-    shell::registerProgramWindows();
+    app::registerProgramWindows();
     const QStringList windows = shell::registeredWindows();
     EXPECT_GE(windows.size(), 20);
     for (const QString& name : windows) {

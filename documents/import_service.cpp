@@ -1,20 +1,15 @@
-#include "documents/txtform.h"
+#include "documents/import_service.h"
 
 #include "documents/collector_file.h"
 #include "documents/document_member.h"
 #include "documents/segments.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
-#include "shell/connections.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
-#include "shell/windowregistry.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QMetaObject>
 #include <stdexcept>
 
 namespace documents {
@@ -27,12 +22,6 @@ QString key(const QString& barcode) { return barcode.toCaseFolded(); }
 void unknownBarcode(const QString& barcode)
 {
     msgbox::info(QStringLiteral("没有给该条码：") + barcode + QStringLiteral("建档,该条码信息将不导入！"));
-}
-
-std::function<QString()>& fileChooser()
-{
-    static std::function<QString()> chooser;
-    return chooser;
 }
 
 // Counted pieces of one barcode in the scratch table, in order of arrival.
@@ -245,67 +234,5 @@ void ImportService::finishCompanyOpening(const ImportKind& kind)
         }
     }
 }
-
-namespace txtform {
-
-namespace {
-void callBack(const ImportKind& kind)
-{
-    if (QWidget* w = shell::findWindow(kind.window)) QMetaObject::invokeMethod(w, kind.callback.toLatin1().constData());
-}
-} // namespace
-
-void Command1_Click()
-{
-    Module1& m = module1();
-    const ImportKind* kind = findImportKind(m.gImportKind);
-    if (!kind) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ImportResult result;
-    {
-        ImportService svc(shell::mainDb(), shell::productDb());
-        result = svc.run(*kind, m.gImportFile, m.gImportDocNo);
-    }
-    QApplication::restoreOverrideCursor();
-
-    switch (result.status) {
-    case ImportResult::Status::NotStarted: return;
-    case ImportResult::Status::Failed:
-        msgbox::info(QStringLiteral("导入失败，没有导入任何数据！\n") + result.error, msgbox::Icon::Critical);
-        callBack(*kind);
-        return;
-    case ImportResult::Status::Completed: break;
-    }
-    if (kind->finish == ImportFinish::DocumentLines) {
-        callBack(*kind);
-        msgbox::info(QStringLiteral("导入完毕！"));
-    } else {
-        msgbox::info(QStringLiteral("导入完毕！"));
-        callBack(*kind);
-    }
-}
-
-QString chooseFile(QWidget* parent)
-{
-    if (fileChooser()) return fileChooser()();
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择文件"), QString(), QStringLiteral("text(*.txt)"));
-}
-
-void setFileChooser(std::function<QString()> chooser) { fileChooser() = std::move(chooser); }
-
-void vImportCollectorData(const QString& kindName, qint64 docNo, QWidget* parent)
-{
-    const ImportKind* kind = findImportKind(kindName);
-    if (!kind) return;
-    Module1& m = module1();
-    m.gImportTempTable = kind->tempTable;
-    m.gImportLineTable = kind->lineTable;
-    m.gImportDocNo = docNo;
-    m.gImportKind = kind->kind;
-    m.gImportFile = chooseFile(parent);
-    Command1_Click();
-}
-
-} // namespace txtform
 
 } // namespace documents

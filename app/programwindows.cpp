@@ -1,4 +1,5 @@
-#include "shell/programwindows.h"
+#include "app/programwindows.h"
+#include "platform/msgbox/dialogs.h"
 
 #include "accounts/account_windows.h"
 #include "documents/documentwindows.h"
@@ -11,32 +12,33 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
-namespace shell {
+namespace app {
 
 void registerProgramWindows()
 {
-    registerShellWindows();
+    shell::registerShellWindows();
     accounts::registerAccountWindows();
     masterdata::registerMasterDataWindows();
     settings::registerSettingsWindows();
     documents::registerDocumentWindows();
 }
 
-int runProgram(QApplication& app)
+int runProgram(QApplication& application)
 {
+    msgbox::useDialogs();
     QApplication::setApplicationName(QStringLiteral("Tovalin"));
     QApplication::setOrganizationName(QStringLiteral("Olvaro"));
 
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("folder"), QStringLiteral("program folder (data, report)"));
-    parser.process(app);
-    if (!parser.positionalArguments().isEmpty()) setProgramFolder(parser.positionalArguments().first());
+    parser.process(application);
+    if (!parser.positionalArguments().isEmpty()) shell::setProgramFolder(parser.positionalArguments().first());
 
     registerProgramWindows();
     // The splash hands over to the start-up step when its timer runs out.
-    if (!openWindow(QStringLiteral("frmsplash"))) return 1;
-    return app.exec();
+    if (!shell::openWindow(QStringLiteral("frmsplash"))) return 1;
+    return application.exec();
 }
 
-} // namespace shell
+} // namespace app

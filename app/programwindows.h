@@ -6,11 +6,11 @@
 
 class QApplication;
 
-namespace shell {
+namespace app {
 void registerProgramWindows();
 
 // The program from its command line (an optional program folder) to the end
 // of its event loop: every window registered, the splash first. Returns the
 // exit code.
-int runProgram(QApplication& app);
+int runProgram(QApplication& application);
 }

@@ -1,0 +1,2 @@
+// Must not compile against a logic library: see ForbidWidgets.cmake.
+#include <QWidget>

@@ -1,0 +1,95 @@
+#include "documents/query_kinds.h"
+
+#include "documents/delivery.h"
+#include "documents/layouts.h"
+#include "documents/purchase.h"
+#include "documents/segments.h"
+
+namespace documents {
+
+namespace {
+
+using F = GridColumn::Format;
+
+QueryKind makePurchaseQueryKind()
+{
+    QueryKind k;
+    k.window = QStringLiteral("query_form");
+    k.caption = QStringLiteral("公司进货记录查询");
+    k.title = QStringLiteral("公司进货单综合查询");
+    k.kind = &purchaseKind();
+    k.workTable = QStringLiteral("cg_query");
+    k.dateStamp = QStringLiteral("rkdate");
+    k.partyStamp = QStringLiteral("supplier_name");
+    k.barcodeMatch = QueryKind::BarcodeMatch::BeginsWith;
+    k.noHeadMessage = QStringLiteral("没有查询记录！");
+    k.reportTemplate = QStringLiteral("sql.rpt");
+    k.numberLabel = QStringLiteral("进货单号");
+    k.dateLabel = QStringLiteral("进货日期");
+    k.partyLabel = QStringLiteral("供应商");
+    k.partyBox = QStringLiteral("namecom");
+    // Article and segment columns as in the purchase window's line grid.
+    k.grid = purchaseKind().lineGrid.mid(0, 11);
+    k.grid += QList<GridColumn>{{"price", QStringLiteral("价格"), F::Price},
+                                {"amount1", QStringLiteral("数量"), F::Quantity},
+                                {"summoneny", QStringLiteral("小计"), F::Money},
+                                {"rkdate", QStringLiteral("入库日期")},
+                                {"supplier_name", QStringLiteral("供应商")}};
+    return k;
+}
+
+} // namespace
+
+const QueryKind& purchaseQueryKind()
+{
+    static const QueryKind kind = makePurchaseQueryKind();
+    return kind;
+}
+
+namespace {
+
+QueryKind makeDeliveryQueryKind()
+{
+    QueryKind k;
+    k.window = QStringLiteral("zhuangui_query");
+    k.caption = QStringLiteral("专柜进货记录查询");
+    k.title = QStringLiteral("专柜进货单综合查询");
+    k.kind = &deliveryKind();
+    k.workTable = QStringLiteral("query_zhuangui");
+    k.dateStamp = QStringLiteral("buydate");
+    // Each copied line carries its document's counter id.
+    k.partyStamp = QStringLiteral("zhuangui_id");
+    k.partyStampIsId = true;
+    // The total adds each line's amount as the grid shows it, to cents.
+    k.roundLineMoney = true;
+    k.barcodeMatch = QueryKind::BarcodeMatch::BeginsWith;
+    k.noHeadMessage = QStringLiteral("没有查询记录！");
+    k.endMessageOnlyWhenEmpty = true;
+    k.reportTemplate = QStringLiteral("sql.rpt");
+    k.numberLabel = QStringLiteral("进货单号");
+    k.dateLabel = QStringLiteral("进货日期");
+    k.partyLabel = QStringLiteral("专柜");
+    k.partyBox = QStringLiteral("idcom");
+    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
+             segmentGridColumns() +
+             QList<GridColumn>{{"price", QStringLiteral("价格"), F::Money},
+                               {"discount", QStringLiteral("扣率"), F::Percent},
+                               {"amount1", QStringLiteral("数量"), F::Quantity},
+                               {"summoneny", QStringLiteral("小计"), F::Money},
+                               {"buydate", QStringLiteral("购买日期")}};
+    k.partyPanel = {{"zhuanguiidtxt", "zhuangui_id", QStringLiteral("专柜编号")},
+                    {"zhuanguinametxt", "name", QStringLiteral("专柜名称")},
+                    {"zhuanguiteletxt", "tele", QStringLiteral("联系电话")},
+                    {"zhuanguiaddrtxt", "address", QStringLiteral("专柜地址")}};
+    return k;
+}
+
+} // namespace
+
+const QueryKind& deliveryQueryKind()
+{
+    static const QueryKind kind = makeDeliveryQueryKind();
+    return kind;
+}
+
+} // namespace documents

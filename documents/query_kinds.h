@@ -1,0 +1,14 @@
+// The combined queries' declarations, shared by their windows and by
+// anything that runs them without a window.
+#pragma once
+
+#include "documents/query_kind.h"
+
+namespace documents {
+
+// "公司进货记录查询", over the purchases.
+const QueryKind& purchaseQueryKind();
+// "专柜进货记录查询", over the deliveries.
+const QueryKind& deliveryQueryKind();
+
+} // namespace documents

@@ -1,0 +1,82 @@
+// The journal of received records ("Received.jnl"): every record a till
+// sends is appended here, numbered, before the writer sees it, so that a
+// server killed while records wait (the database busy, the writer behind)
+// stores them after its next start. The product database keeps, in the
+// writer's own transactions, the number of the last record stored from
+// this journal: a record is stored once however often it is read back.
+//
+// Each record is one write() to the file, so a killed process loses none;
+// a cut-off last entry (power failure) is dropped when the file is opened.
+#pragma once
+
+#include <QByteArray>
+#include <QMutex>
+#include <QString>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace pos {
+
+class ReceivedJournal {
+public:
+    // Opens (or creates, readable by the owner only) the journal at `path`.
+    explicit ReceivedJournal(const QString& path);
+    ~ReceivedJournal();
+    ReceivedJournal(const ReceivedJournal&) = delete;
+    ReceivedJournal& operator=(const ReceivedJournal&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    const QString& error() const { return error_; }
+    // Names this journal in the product database's mark of what is stored.
+    const QString& id() const { return id_; }
+
+    // Appends a payload; its number, or 0 when it could not be written.
+    quint64 append(const QByteArray& payload);
+
+    // Number of the first record the file holds and of the next one to come.
+    quint64 firstNumber() const;
+    quint64 nextNumber() const;
+
+    struct Entry {
+        quint64 number;
+        QByteArray payload;
+    };
+    // Up to `max` records from number `from` on.
+    std::vector<Entry> read(quint64 from, std::size_t max);
+
+    // Starts the file afresh (numbering goes on) once every record in it
+    // is stored and it has grown past `minBytes`.
+    void restartIfStored(quint64 storedUpTo, qint64 minBytes = 1 << 20);
+
+    static inline const QString kFileName = QStringLiteral("Received.jnl");
+
+private:
+    bool load();
+    bool create(quint64 firstNumber);
+
+    QString path_;
+    QString id_;
+    QString error_;
+    mutable QMutex mutex_;
+    int fd_ = -1;
+    quint64 first_ = 1;
+    quint64 next_ = 1;
+    qint64 size_ = 0;
+    // Where the last read() stopped, so the next one need not scan again.
+    quint64 hintNumber_ = 0;
+    qint64 hintOffset_ = 0;
+};
+
+// The product database's record of what has been stored from each journal.
+namespace storedmark {
+// Creates its table when missing (inside the caller's transaction).
+void prepare(db::Database& db);
+// Number of the last record stored from the journal `id`; 0 for none.
+quint64 load(db::Database& db, const QString& id);
+void save(db::Database& db, const QString& id, quint64 number);
+} // namespace storedmark
+
+} // namespace pos

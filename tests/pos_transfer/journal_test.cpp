@@ -1,0 +1,193 @@
+// No received record is lost or stored twice: the journal file itself, the
+// bound on the records held in memory, and the server killed with SIGKILL
+// while the product database is held by another program.
+#include "server_fixture.h"
+
+#include "pos_transfer/journal.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <sys/stat.h>
+
+using namespace postest;
+using tillsim::TillSimulator;
+
+namespace {
+
+std::vector<QByteArray> payloadsOf(const std::vector<pos::ReceivedJournal::Entry>& entries)
+{
+    std::vector<QByteArray> out;
+    for (const auto& e : entries) out.push_back(e.payload);
+    return out;
+}
+
+TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(pos::ReceivedJournal::kFileName);
+    QString id;
+    {
+        pos::ReceivedJournal j(path);
+        ASSERT_TRUE(j.isOpen()) << j.error().toStdString();
+        id = j.id();
+        EXPECT_EQ(j.append("1;a;"), 1u);
+        EXPECT_EQ(j.append(""), 2u);
+        EXPECT_EQ(j.append("2;b;"), 3u);
+    }
+    struct stat st{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    {
+        QFile f(path); // a power failure in the middle of a fourth record
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray("\x04\0\0\0\0\0\0\0\x09\0" "1;", 12));
+    }
+    pos::ReceivedJournal j(path);
+    EXPECT_EQ(j.id(), id);
+    EXPECT_EQ(j.nextNumber(), 4u);
+    EXPECT_EQ(j.append("1;c;"), 4u);
+    EXPECT_EQ(payloadsOf(j.read(2, 10)), (std::vector<QByteArray>{"", "2;b;", "1;c;"}));
+    EXPECT_EQ(payloadsOf(j.read(3, 1)), (std::vector<QByteArray>{"2;b;"}));
+
+    j.restartIfStored(3, 0); // one record not stored yet: kept
+    EXPECT_EQ(j.firstNumber(), 1u);
+    j.restartIfStored(4, 0);
+    EXPECT_EQ(j.firstNumber(), 5u);
+    EXPECT_EQ(j.append("1;d;"), 5u);
+    EXPECT_EQ(payloadsOf(pos::ReceivedJournal(path).read(5, 10)), (std::vector<QByteArray>{"1;d;"}));
+}
+
+class JournalTest : public ServerTest {
+protected:
+    bool autoStart() const override { return false; }
+};
+
+TEST_F(JournalTest, WhileTheDatabaseIsHeldOnlyABoundedNumberWaitInMemory)
+{
+    writeIni(fx.programFolder(), fx.product().path());
+    engine = std::make_unique<pos::Engine>(fx.programFolder());
+    engine->setWriterBusyTimeout(100);
+    engine->setQueueMemoryLimit(50);
+    engine->start(QHostAddress(QHostAddress::LocalHost));
+    db::Database other(fx.product().path());
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    other.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(500, "0001")));
+    ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 500; }));
+    EXPECT_LE(engine->queuedInMemory(), 50u);
+
+    other.exec(QStringLiteral("ROLLBACK"));
+    ASSERT_TRUE(waitStored(500));
+    pump(100);
+    EXPECT_EQ(engine->queuedCount(), 0u);
+    // Each once, in the order received.
+    const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale ORDER BY ID"));
+    ASSERT_EQ(rows.size(), 500u);
+    for (int k = 0; k < 500; ++k) ASSERT_EQ(rows[std::size_t(k)].value(0).toInt(), k + 1);
+}
+
+// The tillvex program on free loopback ports over the fixture's account set.
+class KilledServerTest : public JournalTest {
+protected:
+    void SetUp() override
+    {
+        JournalTest::SetUp();
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port_ = probe.serverPort();
+        probe.close();
+        QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[OUT]\nJRQPort1=%1\nJRQPort2=0\n[DATABASE]\nProductDatabase=%2\n")
+                      .arg(port_)
+                      .arg(fx.product().path())
+                      .toUtf8());
+    }
+    void TearDown() override
+    {
+        stopServer();
+        JournalTest::TearDown();
+    }
+    void startServer()
+    {
+        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server_.setStandardOutputFile(QProcess::nullDevice());
+        server_.start(QStringLiteral(TILLVEX_EXE),
+                      {QStringLiteral("--home"), fx.programFolder(), QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+        ASSERT_TRUE(server_.waitForStarted());
+    }
+    void stopServer()
+    {
+        if (server_.state() == QProcess::NotRunning) return;
+        ::kill(pid_t(server_.processId()), SIGKILL);
+        server_.waitForFinished();
+    }
+    bool connect(TillSimulator& till)
+    {
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            if (till.connectTo(port_)) return true;
+            QThread::msleep(25);
+        }
+        return false;
+    }
+    int port_ = 0;
+    QProcess server_;
+};
+
+TEST_F(KilledServerTest, EveryRecordTheServerHadReadIsStoredOnceAfterAKill)
+{
+    const struct {
+        const char* name;
+        bool databaseHeld; // by another program, so that every record waits
+    } cases[] = {{"database held: all records waiting", true}, {"database free: part stored before the kill", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"Sale", "Sale_VIP", "Buy_VIP", "VIP_Data", "Transmit_Temp"})
+            fx.product().exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        startServer();
+        TillSimulator till;
+        ASSERT_TRUE(connect(till));
+        std::unique_ptr<db::Database> other;
+        if (c.databaseHeld) {
+            other = std::make_unique<db::Database>(fx.product().path());
+            other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        }
+        std::string stream = TillSimulator::saleStream(3000, "0001");
+        stream += pos::buildFrame(TillSimulator::vipSale("0001", 7, "C1", "10", "0.9", "2024-05-01"));
+        stream += pos::buildFrame(TillSimulator::newCard("C2", "Li", "2024-05-01"));
+        ASSERT_TRUE(till.sendRaw(stream));
+        // Killed as soon as the server has read everything (its Receive.txt
+        // has every line), before the writer can have caught up.
+        ASSERT_TRUE(waitUntil([&] { return receiveLines().size() >= 3002; }, 10000)) << receiveLines().size();
+        stopServer();
+        const qlonglong before = count(QStringLiteral("Sale"));
+        if (c.databaseHeld) {
+            EXPECT_EQ(before, 0);
+            other->exec(QStringLiteral("ROLLBACK"));
+            other.reset();
+        }
+        till.close();
+
+        startServer();
+        EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("VIP_Data")) == 1; }, 10000)) << before;
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(count(QStringLiteral("Sale")), 3000);
+        EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale")).toInt(), 3000);
+        EXPECT_EQ(count(QStringLiteral("Sale_VIP")), 1);
+        EXPECT_EQ(count(QStringLiteral("Buy_VIP")), 2);
+        stopServer();
+        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+    }
+}
+
+} // namespace
