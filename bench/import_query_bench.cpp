@@ -4,6 +4,9 @@
 // transaction (statements prepared once, values bound, no layers). Every run
 // happens inside an outer transaction that is rolled back, so each iteration
 // starts from the same data; the figures leave out the final commit.
+// The query window's first screen at 200,000 lines (the run, then the grid's
+// model reading its first chunk and formatting one screen of cells) is set
+// beside the bare run and the bare SELECT of that first chunk.
 // The log-in at 1,000,000 lines (the main window's check and compaction of
 // both databases) is set beside the bare opening of the two files.
 //
@@ -20,7 +23,9 @@
 #include "documents/import_service.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
+#include "platform/db/query_model.h"
 #include "shell/connections.h"
+#include "shell/gridcells.h"
 #include "shell/module1.h"
 
 #include <QApplication>
@@ -202,6 +207,19 @@ void bareQuery()
     benchmark::DoNotOptimize(sums.value(0));
 }
 
+// The rows of one screen of the grid: what a user sees before scrolling.
+constexpr int kScreenRows = 40;
+
+// The bare SELECT of the grid's first chunk in barcode order, every cell read.
+void bareFirstScreen(const QStringList& fields)
+{
+    QSqlQuery q(shell::mainDb().handle());
+    q.prepare(QStringLiteral("SELECT %1 FROM cg_query ORDER BY barcode ASC LIMIT ?").arg(fields.join(u',')));
+    run(q, {db::QueryModel::kChunk});
+    while (q.next())
+        for (int c = 0; c < fields.size(); ++c) benchmark::DoNotOptimize(q.value(c));
+}
+
 // ---------------------------------------------------------------------------
 
 using bench::compare;
@@ -233,6 +251,42 @@ void BM_CombinedQuery(benchmark::State& state)
             benchmark::DoNotOptimize(svc.totals());
         },
         [] { bareQuery(); });
+}
+
+// The window's path to its first screen: the run with its totals, the grid's
+// model counting the work table and reading one chunk, one screen formatted.
+void BM_CombinedQueryFirstScreen(benchmark::State& state)
+{
+    world(int(state.range(0)));
+    const QueryKind& kind = purchaseQueryKind();
+    CombinedQueryService svc(shell::mainDb(), kind);
+    QueryCriteria all;
+    all.posted = QStringLiteral("全部");
+    QStringList fields, captions;
+    QList<CellFormat> formats;
+    for (const auto& c : kind.grid) {
+        fields << c.field;
+        captions << c.caption;
+        formats << c.format;
+    }
+    int held = 0;
+    compare(
+        state,
+        [&] {
+            svc.run(all);
+            benchmark::DoNotOptimize(svc.totals());
+            db::QueryModel model(shell::mainDb());
+            model.setFormatter(shell::cellFormatter(formats));
+            model.setQuery(fields, captions, kind.workTable, {}, QStringLiteral("barcode ASC"));
+            for (int r = 0; r < kScreenRows && r < model.rowCount(); ++r)
+                for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.index(r, c).data());
+            held = model.rowCount();
+        },
+        [&] {
+            bareQuery();
+            bareFirstScreen(fields);
+        });
+    state.counters["rows_held"] = held;
 }
 
 // The main window's start-up work on the databases against opening both
@@ -271,6 +325,7 @@ void BM_LogIn(benchmark::State& state)
 
 BENCHMARK(BM_ImportCollectorFile100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CombinedQuery)->Arg(200000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CombinedQueryFirstScreen)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LogIn)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "documents/sql_frm.h"
 #include "documents/txtform_commands.h"
 #include "platform/db/database.h"
+#include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
@@ -28,7 +29,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -36,7 +38,7 @@ namespace documents {
 
 namespace {
 
-const int kRowKey = Qt::UserRole; // no1 of a head row, rowid of a line row
+const QString kRowid = QStringLiteral("rowid"); // the hidden key of a line row
 
 // The operations of the main toolbar, in button order.
 struct ToolbarKey {
@@ -59,22 +61,25 @@ const ToolbarKey kToolbar[] = {
     {"exit", "返回", "返回", &document_form::vCloseForm},
 };
 
-QTableWidget* makeGrid(const QString& name, const QList<GridColumn>& columns, QWidget* parent)
+QStringList captionsOf(const QList<GridColumn>& columns)
 {
-    auto* g = new QTableWidget(0, int(columns.size()), parent);
-    g->setObjectName(name);
     QStringList captions;
     for (const auto& c : columns) captions << c.caption;
-    g->setHorizontalHeaderLabels(captions);
-    // Lines change only through the entry area and the row-delete operation.
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->setVisible(false);
-    for (int c = 0; c < columns.size(); ++c)
-        g->horizontalHeaderItem(c)->setTextAlignment(cellAlignment(columns[c].format));
-    shell::fitColumns(g);
-    return g;
+    return captions;
+}
+
+QStringList fieldsOf(const QList<GridColumn>& columns)
+{
+    QStringList fields;
+    for (const auto& c : columns) fields << c.field;
+    return fields;
+}
+
+QList<CellFormat> formatsOf(const QList<GridColumn>& columns)
+{
+    QList<CellFormat> formats;
+    for (const auto& c : columns) formats << c.format;
+    return formats;
 }
 
 // Marks the grids as being refilled for one scope, a failing read included.
@@ -150,7 +155,8 @@ void document_form::buildWindow()
     columns->addLayout(right, 1);
 
     auto* headBox = new QGroupBox(kind_.headGridCaption, Frame1);
-    (new QVBoxLayout(headBox))->addWidget(DBGrid1 = makeGrid("DBGrid1", kind_.headGrid, headBox));
+    heads_ = new shell::RowsModel(captionsOf(kind_.headGrid), formatsOf(kind_.headGrid), this);
+    (new QVBoxLayout(headBox))->addWidget(DBGrid1 = shell::makeGridView("DBGrid1", heads_, headBox));
     DBGrid1->setMinimumWidth(340);
     left->addWidget(headBox, 1);
 
@@ -178,7 +184,10 @@ void document_form::buildWindow()
     connect(sqlFrame, &sql_frm::closed, this, &document_form::vRestoreBrowseToolbar);
 
     auto* lineBox = new QGroupBox(kind_.lineGridCaption, Frame1);
-    (new QVBoxLayout(lineBox))->addWidget(DBGrid = makeGrid("DBGrid", kind_.lineGrid, lineBox));
+    lines_ = new db::QueryModel(shell::mainDb(), this);
+    lines_->setFormatter(shell::cellFormatter(formatsOf(kind_.lineGrid)));
+    lines_->setQuery(fieldsOf(kind_.lineGrid), captionsOf(kind_.lineGrid), QString(), {}, QString(), {kRowid});
+    (new QVBoxLayout(lineBox))->addWidget(DBGrid = shell::makeGridView("DBGrid", lines_, lineBox));
     DBGrid->viewport()->installEventFilter(this);
     right->addWidget(lineBox, 1);
 
@@ -212,13 +221,13 @@ void document_form::buildWindow()
     // Across the whole window: beside the head grid its keys would not all fit.
     outer->addWidget(toolbar);
 
-    connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (!filling_ && row != previous) vHeadGridRowChanged();
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!filling_) vHeadGridRowChanged();
     });
-    connect(DBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-        if (!filling_ && row != previous) vLineGridRowChanged();
+    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!filling_) vLineGridRowChanged();
     });
-    connect(DBGrid, &QTableWidget::cellDoubleClicked, this, [this] { vLoadLineForEdit(); });
+    connect(DBGrid, &QTableView::doubleClicked, this, [this] { vLoadLineForEdit(); });
     connect(Option3, &QRadioButton::clicked, this, [this] { filterHeads(HeadFilter::All); });
     connect(Option4, &QRadioButton::clicked, this, [this] { filterHeads(HeadFilter::Posted); });
     connect(Option5, &QRadioButton::clicked, this, [this] { filterHeads(HeadFilter::Unposted); });
@@ -361,9 +370,9 @@ void document_form::Form_Load()
     vClearEntryBoxes();
     vFillPartyCombo();
     loadHeads(HeadFilter::All, std::nullopt);
-    if (kind_.opensOnFirstHead && DBGrid1->rowCount() > 0) {
+    if (kind_.opensOnFirstHead && heads_->rowCount() > 0) {
         const Filling filling(filling_);
-        DBGrid1->setCurrentCell(0, 0);
+        shell::setCurrentRow(DBGrid1, 0);
     }
     vSetupSegmentColumns();
     applyMode(Mode::Browse);
@@ -388,27 +397,27 @@ void document_form::loadHeads(HeadFilter filter, std::optional<qint64> select)
 void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint64> select)
 {
     const Filling filling(filling_);
-    DBGrid1->setRowCount(int(heads.size()));
+    std::vector<QVariantList> rows;
+    QVariantList keys;
     int selectRow = int(heads.size()) - 1; // the last row unless told otherwise
-    for (int r = 0; r < int(heads.size()); ++r) {
-        const Head& h = heads[size_t(r)];
+    for (const Head& h : heads) {
         const QHash<QString, QString> values{{"flag", h.flag},  {"table1", h.table1}, {kind_.dateColumn, h.date},
                                              {kind_.party.headColumn, h.party}, {"name", h.name}, {"memo", h.memo}};
-        for (int c = 0; c < kind_.headGrid.size(); ++c) {
-            auto* item = shell::gridCell(values.value(kind_.headGrid[c].field), kind_.headGrid[c].format);
-            if (c == 0) item->setData(kRowKey, h.no1);
-            DBGrid1->setItem(r, c, item);
-        }
-        if (select && h.no1 == *select) selectRow = r;
+        QVariantList row;
+        for (const auto& c : kind_.headGrid) row << values.value(c.field);
+        if (select && h.no1 == *select) selectRow = int(rows.size());
+        rows.push_back(row);
+        keys << h.no1;
     }
+    heads_->setRows(std::move(rows), keys);
     shell::fitColumns(DBGrid1);
-    if (selectRow >= 0) DBGrid1->setCurrentCell(selectRow, 0);
+    if (selectRow >= 0) shell::setCurrentRow(DBGrid1, selectRow);
 }
 
 void document_form::rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select)
 {
     std::vector<qint64> rows;
-    for (int r = 0; r < DBGrid1->rowCount(); ++r) rows.push_back(DBGrid1->item(r, 0)->data(kRowKey).toLongLong());
+    for (int r = 0; r < heads_->rowCount(); ++r) rows.push_back(heads_->key(r).toLongLong());
     for (qint64 no1 : added)
         if (std::find(rows.begin(), rows.end(), no1) == rows.end()) rows.push_back(no1);
     std::vector<Head> heads;
@@ -419,9 +428,7 @@ void document_form::rereadHeads(const std::vector<qint64>& added, std::optional<
 
 qint64 document_form::currentNo1() const
 {
-    const int row = DBGrid1->currentRow();
-    if (row < 0 || !DBGrid1->item(row, 0)) return 0;
-    return DBGrid1->item(row, 0)->data(kRowKey).toLongLong();
+    return heads_->key(shell::currentRow(DBGrid1)).toLongLong();
 }
 
 std::optional<Head> document_form::currentHead()
@@ -432,13 +439,11 @@ std::optional<Head> document_form::currentHead()
 
 qint64 document_form::currentLineRowid() const
 {
-    int row = DBGrid->currentRow();
-    if (row < 0 && DBGrid->rowCount() > 0) row = 0; // a record set always stands on a row
-    if (row < 0 || !DBGrid->item(row, 0)) return 0;
-    return DBGrid->item(row, 0)->data(kRowKey).toLongLong();
+    // A record set always stands on a row: the first when none is current.
+    return lines_->raw(std::max(shell::currentRow(DBGrid), 0), kRowid).toLongLong();
 }
 
-int document_form::lineCount() const { return DBGrid->rowCount(); }
+int document_form::lineCount() const { return lines_->totalRows(); }
 
 void document_form::vRefreshDocumentList()
 {
@@ -486,22 +491,18 @@ void document_form::vShowDocumentLines()
 void document_form::fillLineGrid(qint64 no1)
 {
     const Filling filling(filling_);
-    QStringList fields;
-    for (const auto& c : kind_.lineGrid) fields << c.field;
     // Until a head has been current (an empty list at load) the grid covers
     // every line of the kind; a list emptied by a filter shows none.
-    std::vector<QVariantList> rows;
-    if (no1 || !headShown_) rows = svc_->lineGridRows(no1, fields);
-    DBGrid->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        for (int c = 0; c < kind_.lineGrid.size(); ++c) {
-            auto* item = shell::gridCell(rows[size_t(r)].at(c + 1), kind_.lineGrid[c].format);
-            if (c == 0) item->setData(kRowKey, rows[size_t(r)].at(0));
-            DBGrid->setItem(r, c, item);
-        }
-    }
+    const QStringList fields = fieldsOf(kind_.lineGrid), captions = captionsOf(kind_.lineGrid);
+    if (no1)
+        lines_->setQuery(fields, captions, kind_.lineTable + QStringLiteral(" WHERE no1 = ?"), {QString::number(no1)},
+                         kRowid, {kRowid});
+    else if (!headShown_)
+        lines_->setQuery(fields, captions, kind_.lineTable, {}, kRowid, {kRowid});
+    else
+        lines_->clear();
     shell::fitColumns(DBGrid);
-    if (!rows.empty()) DBGrid->setCurrentCell(0, 0);
+    if (lines_->rowCount() > 0) shell::setCurrentRow(DBGrid, 0);
 }
 
 void document_form::vShowDocumentTotals()
@@ -702,7 +703,7 @@ void document_form::vDeleteDocument()
 {
     if (!showGuard(DocumentService::guardDelete(currentHead()))) return;
     if (!msgbox::ask(QStringLiteral("确定要删除此单据号吗?"), msgbox::Icon::None)) return;
-    const int row = DBGrid1->currentRow();
+    const int row = shell::currentRow(DBGrid1);
     try {
         svc_->deleteDocument(currentNo1());
     } catch (const db::DbError& e) {
@@ -710,8 +711,8 @@ void document_form::vDeleteDocument()
         return;
     }
     // The list moves to the previous row, or to its last when there is none.
-    DBGrid1->removeRow(row);
-    if (DBGrid1->rowCount() > 0) DBGrid1->setCurrentCell(row > 0 ? row - 1 : DBGrid1->rowCount() - 1, 0);
+    heads_->removeRowAt(row);
+    if (heads_->rowCount() > 0) shell::setCurrentRow(DBGrid1, row > 0 ? row - 1 : heads_->rowCount() - 1);
     vShowDocumentLines();
 }
 
@@ -719,7 +720,7 @@ void document_form::vDelColData()
 {
     if (!showGuard(DocumentService::guardDeleteLine(currentHead(), lineCount()))) return;
     if (!msgbox::ask(QStringLiteral("确定要删除此行的数据吗?"), msgbox::Icon::None)) return;
-    const int row = std::max(DBGrid->currentRow(), 0);
+    const int row = std::max(shell::currentRow(DBGrid), 0);
     try {
         svc_->deleteLine(currentLineRowid());
     } catch (const db::DbError& e) {
@@ -733,9 +734,9 @@ void document_form::vDelColData()
         addbarcodecmd->setEnabled(true);
     }
     vShowDocumentLines();
-    if (DBGrid->rowCount() > 0) {
+    if (const int rows = lines_->rowCount(); rows > 0) {
         const Filling filling(filling_);
-        DBGrid->setCurrentCell(row > 0 ? std::min(row - 1, DBGrid->rowCount() - 1) : DBGrid->rowCount() - 1, 0);
+        shell::setCurrentRow(DBGrid, row > 0 ? std::min(row - 1, rows - 1) : rows - 1);
     }
 }
 
@@ -825,7 +826,7 @@ void document_form::vReverseDocument()
 
 void document_form::vPrintDocument()
 {
-    if (DBGrid1->rowCount() == 0) {
+    if (heads_->rowCount() == 0) {
         msgbox::info(QStringLiteral("没有可打印的单！"), msgbox::Icon::None);
         return;
     }
@@ -977,8 +978,8 @@ void document_form::vAddDocumentLine()
         const qint64 rowid = svc_->writeLine(currentNo1(), e);
         vShowDocumentLines();
         const Filling filling(filling_);
-        for (int r = 0; r < DBGrid->rowCount(); ++r)
-            if (DBGrid->item(r, 0)->data(kRowKey).toLongLong() == rowid) DBGrid->setCurrentCell(r, 0);
+        for (int r = 0; r < lines_->rowCount(); ++r)
+            if (lines_->raw(r, kRowid).toLongLong() == rowid) shell::setCurrentRow(DBGrid, r);
     } catch (const db::DbError& ex) {
         reportFailure(QStringLiteral("数据行没有写入。"), ex);
         return;
@@ -994,8 +995,7 @@ void document_form::vAddDocumentLine()
 void document_form::vLoadLineForEdit()
 {
     if (!bEntryMode_ || lineCount() == 0) return;
-    const int row = std::max(DBGrid->currentRow(), 0);
-    loadedRowid_ = DBGrid->item(row, 0)->data(kRowKey).toLongLong();
+    loadedRowid_ = currentLineRowid();
     const auto line = svc_->storedLine(loadedRowid_);
     if (!line) return;
     barcodetxt->setText(line->barcode);
@@ -1071,8 +1071,7 @@ void document_form::datetxt_Change()
     }
     Text1->setText(isoDate(datetxt->date()));
     for (int c = 0; c < kind_.headGrid.size(); ++c)
-        if (kind_.headGrid[c].field == kind_.dateColumn && DBGrid1->currentRow() >= 0)
-            DBGrid1->item(DBGrid1->currentRow(), c)->setText(Text1->text());
+        if (kind_.headGrid[c].field == kind_.dateColumn) heads_->setValue(shell::currentRow(DBGrid1), c, Text1->text());
 }
 
 // ---------------------------------------------------------------------------

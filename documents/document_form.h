@@ -23,11 +23,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+
+namespace db {
+class QueryModel;
+}
 class QToolBar;
 
 namespace shell {
 class PriceBox;
+class RowsModel;
 class QuantityBox;
 } // namespace shell
 
@@ -134,8 +139,10 @@ private:
     bool headShown_ = false; // a head has been current since the window loaded
 
     QLabel* labhead = nullptr;
-    QTableWidget* DBGrid1 = nullptr; // heads
-    QTableWidget* DBGrid = nullptr;  // lines
+    QTableView* DBGrid1 = nullptr; // heads
+    QTableView* DBGrid = nullptr;  // lines
+    shell::RowsModel* heads_ = nullptr;  // keyed by no1
+    db::QueryModel* lines_ = nullptr;    // read a chunk at a time, with each line's rowid
     QLabel* Sumnumlab = nullptr;
     QLabel* SumMonenyLab = nullptr;
     QRadioButton* Option1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "documents/segment_grid.h"
 #include "platform/db/database.h"
+#include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
@@ -21,7 +22,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSet>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -138,17 +140,12 @@ void document_query_form::buildWindow()
 
     auto* right = new QVBoxLayout;
     body->addLayout(right, 1);
-    DBGrid1 = new QTableWidget(0, int(kind_.grid.size()), this);
-    DBGrid1->setObjectName("DBGrid1");
-    QStringList captions;
-    for (const auto& c : kind_.grid) captions << c.caption;
-    DBGrid1->setHorizontalHeaderLabels(captions);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->verticalHeader()->setVisible(false);
-    for (int c = 0; c < kind_.grid.size(); ++c)
-        DBGrid1->horizontalHeaderItem(c)->setTextAlignment(cellAlignment(kind_.grid[c].format));
-    shell::fitColumns(DBGrid1);
+    QList<CellFormat> formats;
+    for (const auto& c : kind_.grid) formats << c.format;
+    workModel_ = new db::QueryModel(shell::mainDb(), this);
+    workModel_->setFormatter(shell::cellFormatter(formats));
+    workModel_->setQuery(gridFields(), gridCaptions(), QString(), {}, QString(), hiddenFields());
+    DBGrid1 = shell::makeGridView("DBGrid1", workModel_, this);
     right->addWidget(DBGrid1, 1);
     if (!kind_.partyPanel.isEmpty()) {
         auto* panel = new QGroupBox(this);
@@ -162,7 +159,8 @@ void document_query_form::buildWindow()
             partyBoxes << box;
         }
         right->addWidget(panel);
-        connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this] { vResultGridRowChanged(); });
+        connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this] { vResultGridRowChanged(); });
     }
 
     auto* Frame2 = new QFrame(this);
@@ -288,9 +286,9 @@ void document_query_form::vRunCombinedQuery()
         return;
     }
     stored_ = c;
-    if (DBGrid1->rowCount() > 0) DBGrid1->setFocus();
+    if (workModel_->rowCount() > 0) DBGrid1->setFocus();
     if (kind_.endMessageOnlyWhenEmpty) {
-        if (DBGrid1->rowCount() > 0) {
+        if (workModel_->rowCount() > 0) {
             vAgentStopAndPlay(QStringLiteral("restpose"));
             return;
         }
@@ -302,42 +300,51 @@ void document_query_form::vRunCombinedQuery()
     msgbox::info(QStringLiteral("查询结束！"));
 }
 
-void document_query_form::vShowWorkTable(bool byBarcode)
+QStringList document_query_form::gridFields() const
 {
     QStringList fields;
     for (const auto& c : kind_.grid) fields << c.field;
+    return fields;
+}
+
+QStringList document_query_form::gridCaptions() const
+{
+    QStringList captions;
+    for (const auto& c : kind_.grid) captions << c.caption;
+    return captions;
+}
+
+QStringList document_query_form::hiddenFields() const
+{
     // The panel finds the party of a line by its stamp, kept with the row.
-    const bool panel = !kind_.partyPanel.isEmpty();
-    if (panel) fields << kind_.partyStamp;
-    std::vector<QVariantList> rows;
-    try {
-        rows = shell::mainDb().rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                        .arg(fields.join(u','), kind_.workTable,
-                                             byBarcode ? QStringLiteral("barcode ASC") : QStringLiteral("no1")));
-    } catch (const db::DbError&) {
-    }
-    const QSignalBlocker block(DBGrid1);
-    DBGrid1->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r)
-        for (int c = 0; c < kind_.grid.size(); ++c) {
-            auto* item = shell::gridCell(rows[size_t(r)].at(c), kind_.grid[c].format);
-            if (panel && c == 0) item->setData(Qt::UserRole, rows[size_t(r)].at(kind_.grid.size()));
-            DBGrid1->setItem(r, c, item);
+    return kind_.partyPanel.isEmpty() ? QStringList() : QStringList{kind_.partyStamp};
+}
+
+void document_query_form::vShowWorkTable(bool byBarcode)
+{
+    {
+        // The panel follows the first row below, not each row the refill passes.
+        const QSignalBlocker block(DBGrid1->selectionModel());
+        try {
+            workModel_->setQuery(gridFields(), gridCaptions(), kind_.workTable, {}, byBarcode ? "barcode ASC" : "no1",
+                                 hiddenFields());
+        } catch (const db::DbError&) {
+            workModel_->clear();
         }
-    shell::fitColumns(DBGrid1);
-    if (panel) {
-        // The first line's party, or none for an empty result.
-        if (!rows.empty()) DBGrid1->setCurrentCell(0, 0);
-        vRefreshPartyPanel(rows.empty() ? QString() : rows.front().at(kind_.grid.size()).toString().trimmed());
+        shell::fitColumns(DBGrid1);
+        if (workModel_->rowCount() > 0) shell::setCurrentRow(DBGrid1, 0);
     }
+    // The first line's party, or none for an empty result.
+    if (!kind_.partyPanel.isEmpty())
+        vRefreshPartyPanel(workModel_->raw(0, kind_.partyStamp).toString().trimmed());
 }
 
 void document_query_form::vResultGridRowChanged()
 {
-    const int row = DBGrid1->currentRow();
-    if (row < 0 || !DBGrid1->item(row, 0)) return;
+    const int row = shell::currentRow(DBGrid1);
+    if (row < 0) return;
     // A line without a party leaves the panel as it is.
-    const QString id = DBGrid1->item(row, 0)->data(Qt::UserRole).toString().trimmed();
+    const QString id = workModel_->raw(row, kind_.partyStamp).toString().trimmed();
     if (!id.isEmpty()) vRefreshPartyPanel(id);
 }
 

@@ -18,7 +18,11 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
+
+namespace db {
+class QueryModel;
+}
 class QToolBar;
 
 namespace documents {
@@ -49,6 +53,9 @@ private:
     void vSetupSegmentColumns();
     void vShowCombinedQueryTotals();
     void vShowWorkTable(bool byBarcode);
+    QStringList gridFields() const;
+    QStringList gridCaptions() const;
+    QStringList hiddenFields() const;
     void vFillList(QComboBox* box, const QStringList& values);
     QueryCriteria typedCriteria() const;
     void vResultGridRowChanged();
@@ -70,7 +77,8 @@ private:
     QLineEdit* tocom = nullptr;
     QDateEdit* tocom1 = nullptr;
     QComboBox* jizhangtxt = nullptr;
-    QTableWidget* DBGrid1 = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    db::QueryModel* workModel_ = nullptr; // the work table, read a chunk at a time
     QLabel* MonenyLab = nullptr;
     QLabel* amountlab = nullptr;
     QToolBar* Toolbar2 = nullptr;

@@ -3,11 +3,11 @@
 #include "platform/db/database.h"
 #include "shell/connections.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 namespace documents {
 
-void vSetupSegmentColumns(QTableWidget* grid, const QList<GridColumn>& columns)
+void vSetupSegmentColumns(QTableView* grid, const QList<GridColumn>& columns)
 {
     try {
         vLoadBarcodeStructure(shell::mainDb());
@@ -20,7 +20,7 @@ void vSetupSegmentColumns(QTableWidget* grid, const QList<GridColumn>& columns)
         if (segmentStart(s) == 0)
             grid->setColumnHidden(c, true);
         else if (s == Segment::Define1 || s == Segment::Define2 || s == Segment::Define3)
-            grid->setHorizontalHeaderItem(c, new QTableWidgetItem(customName(s)));
+            grid->model()->setHeaderData(c, Qt::Horizontal, customName(s));
     }
 }
 

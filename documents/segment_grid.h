@@ -3,13 +3,14 @@
 
 #include "documents/segments.h"
 
-class QTableWidget;
+class QTableView;
 
 namespace documents {
 
 // vSetupSegmentColumns on a grid: loads the structure, hides the columns of
 // unused segments (never showing one again while the window is open) and
-// names the custom ones. A structure that cannot be read changes nothing.
-void vSetupSegmentColumns(QTableWidget* grid, const QList<GridColumn>& columns);
+// names the custom ones (through the model's header). A structure that
+// cannot be read changes nothing.
+void vSetupSegmentColumns(QTableView* grid, const QList<GridColumn>& columns);
 
 } // namespace documents

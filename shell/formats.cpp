@@ -113,6 +113,13 @@ Qt::Alignment cellAlignment(CellFormat format)
     return (format == CellFormat::Text ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
 }
 
+QVariant cellData(const QVariant& value, CellFormat format, int role)
+{
+    if (role == Qt::DisplayRole) return cellText(value, format);
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(cellAlignment(format));
+    return {};
+}
+
 QString isoDate(const QDate& date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
 QString keyBeforeBar(const QString& comboText, QString* afterBar)

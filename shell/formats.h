@@ -22,6 +22,9 @@ enum class CellFormat { Text, Price, Quantity, Money, Percent };
 QString cellText(const QVariant& value, CellFormat format);
 // Figures stand to the right so that their places line up; text to the left.
 Qt::Alignment cellAlignment(CellFormat format);
+// A table model's answer for a cell in a role: its text, its alignment, or
+// nothing for the other roles.
+QVariant cellData(const QVariant& value, CellFormat format, int role);
 
 // A combo's text "key|name": the trimmed text before the first "|", or the
 // whole trimmed text when there is none. `afterBar` receives the rest.

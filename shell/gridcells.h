@@ -1,19 +1,56 @@
 // Grid cells as every grid shows them: the text and alignment of the one
-// cell formatter (shell/formats.h), and columns sized to what they hold.
+// cell formatter (shell/formats.h), the table models of the grids, and
+// columns sized to what they hold.
 #pragma once
 
+#include "platform/db/query_model.h"
 #include "shell/formats.h"
 
+#include <QAbstractTableModel>
+#include <QList>
+#include <vector>
+
 class QTableView;
-class QTableWidgetItem;
 
 namespace shell {
 
-QTableWidgetItem* gridCell(const QVariant& value, CellFormat format = CellFormat::Text);
+// The one cell formatter as a query model's formatter: column c shows as formats[c].
+db::QueryModel::Formatter cellFormatter(const QList<CellFormat>& formats);
 
-// Sizes every column to its head and its figures after a refill, so no
-// column hides another behind the scroll bar; the last column takes what
-// width is left.
+// A table model over rows already read (a head list of a few hundred rows
+// that filters build row by row), shown through the same cell formatter as
+// a query model. Each row keeps a key that is not shown.
+class RowsModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    RowsModel(const QStringList& captions, const QList<CellFormat>& formats, QObject* parent = nullptr);
+
+    void setRows(std::vector<QVariantList> rows, QVariantList keys);
+    QVariant key(int row) const { return keys_.value(row); }
+    void setValue(int row, int column, const QVariant& value);
+    void removeRowAt(int row);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList captions_;
+    QList<CellFormat> formats_;
+    std::vector<QVariantList> rows_;
+    QVariantList keys_;
+};
+
+// A read-only grid of whole rows, one selected at a time, over `model`.
+QTableView* makeGridView(const QString& name, QAbstractItemModel* model, QWidget* parent);
+// The current row of a grid, -1 when none; making a row current selects it.
+int currentRow(const QTableView* grid);
+void setCurrentRow(QTableView* grid, int row);
+
+// Sizes every column to its head and the rows the model holds so far (a
+// chunked model is never made to read more), so no column hides another
+// behind the scroll bar; the last column takes what width is left.
 void fitColumns(QTableView* grid);
 
 } // namespace shell

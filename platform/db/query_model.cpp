@@ -9,35 +9,41 @@ QueryModel::QueryModel(Database& db, QObject* parent) : QAbstractTableModel(pare
 void QueryModel::setQuery(const QStringList& columns, const QStringList& captions, const QString& from,
                           const QVariantList& args, const QString& orderBy, const QStringList& hidden)
 {
-    beginResetModel();
-    columns_ = columns;
-    captions_ = captions;
-    hidden_ = hidden;
+    if (columns != columns_ || hidden != hidden_) {
+        beginResetModel();
+        columns_ = columns;
+        captions_ = captions;
+        hidden_ = hidden;
+        rows_.clear();
+        total_ = 0;
+        endResetModel();
+    }
     from_ = from;
     args_ = args;
     orderBy_ = orderBy;
-    rows_.clear();
-    total_ = 0;
-    endResetModel();
     refresh();
+}
+
+void QueryModel::dropRows()
+{
+    if (rows_.empty()) return;
+    beginRemoveRows({}, 0, int(rows_.size()) - 1);
+    rows_.clear();
+    endRemoveRows();
 }
 
 void QueryModel::refresh()
 {
-    beginResetModel();
-    rows_.clear();
+    dropRows();
     total_ = from_.isEmpty() ? 0 : db_.value(QStringLiteral("SELECT count(*) FROM %1").arg(from_), args_).toInt();
-    endResetModel();
     if (total_ > 0) fetchMore();
 }
 
 void QueryModel::clear()
 {
-    beginResetModel();
-    rows_.clear();
+    dropRows();
     total_ = 0;
     from_.clear();
-    endResetModel();
 }
 
 void QueryModel::fetchChunk()
@@ -87,9 +93,21 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const
 
 QVariant QueryModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < captions_.size())
-        return captions_.at(section);
+    if (orientation == Qt::Horizontal && section >= 0 && section < captions_.size()) {
+        if (role == Qt::DisplayRole) return captions_.at(section);
+        if (role == Qt::TextAlignmentRole && formatter_) return formatter_(section, QVariant(), role);
+    }
     return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool QueryModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role)
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= captions_.size() ||
+        (role != Qt::EditRole && role != Qt::DisplayRole))
+        return false;
+    captions_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 bool QueryModel::canFetchMore(const QModelIndex& parent) const

@@ -25,7 +25,9 @@ public:
 
     // `columns` are selected from `from` (a table, or a table with a WHERE
     // clause whose ? take `args`) in `orderBy` order. `hidden` columns are
-    // read with each row (for a party stamp, say) but not shown.
+    // read with each row (for a party stamp, say) but not shown. While the
+    // columns stay the same the model is not reset, so a view keeps its
+    // hidden columns and renamed captions across runs.
     void setQuery(const QStringList& columns, const QStringList& captions, const QString& from,
                   const QVariantList& args, const QString& orderBy, const QStringList& hidden = {});
     void setFormatter(Formatter f) { formatter_ = std::move(f); }
@@ -41,7 +43,10 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Captions align as the formatter aligns the column's cells.
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value,
+                       int role = Qt::EditRole) override;
     bool canFetchMore(const QModelIndex& parent = {}) const override;
     void fetchMore(const QModelIndex& parent = {}) override;
 
@@ -49,6 +54,7 @@ public:
 
 private:
     void fetchChunk();
+    void dropRows();
 
     Database& db_;
     QStringList columns_, captions_, hidden_;

@@ -5,12 +5,14 @@
 #include "documents/query_form.h"
 #include "documents/zhuangui_query.h"
 #include "platform/db/database.h"
+#include "platform/db/query_model.h"
 #include "platform/report/control.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
 #include <QAction>
+#include <QTableView>
 
 using namespace documents;
 
@@ -170,6 +172,29 @@ TEST_F(QueryWindowTest, TotalsFollowEveryRunAndThePrintShowsTheLastRunsCriteria)
     EXPECT_EQ(text("amountlab"), "0");
     EXPECT_EQ(text("MonenyLab"), "￥0.00");
     EXPECT_EQ(w->storedCriteria().barcode, "A00");
+}
+
+TEST_F(QueryWindowTest, AResultOfThousandsOfLinesOpensOnItsFirstChunkWithTotalsOverAll)
+{
+    // 3,000 more lines in one document: the grid holds one chunk of them,
+    // while the totals, counted in SQL, cover every line found.
+    fx.main().exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                   "INSERT INTO cycg_input (no1, barcode, price, amount1, summoneny) "
+                   "SELECT '1', printf('D%05d', i), 2, 1, 2 FROM n");
+    set("barcodecom", "D");
+    click("sql");
+    auto* grid = qobject_cast<QTableView*>(testkit::control("query_form", "DBGrid1"));
+    ASSERT_TRUE(grid);
+    auto* model = qobject_cast<db::QueryModel*>(grid->model());
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->rowCount(), db::QueryModel::kChunk);
+    EXPECT_EQ(model->totalRows(), 3000);
+    EXPECT_EQ(text("amountlab"), "3,000");
+    EXPECT_EQ(text("MonenyLab"), "￥6,000.00");
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "D00001");
+    // Reading the whole grid, as a user scrolling to its end would, fetches the rest.
+    EXPECT_EQ(testkit::gridRows(grid), 3000);
+    EXPECT_EQ(testkit::gridCell(grid, 3000, 1), "D03000");
 }
 
 } // namespace

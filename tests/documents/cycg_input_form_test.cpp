@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 
@@ -95,8 +95,7 @@ protected:
     }
     QString cell(const char* grid, int row, int col)
     {
-        auto* item = find<QTableWidget>(grid)->item(row, col);
-        return item ? item->text() : QString();
+        return find<QTableView>(grid)->model()->index(row, col).data().toString();
     }
 
     QPointer<cycg_input_form> w;
@@ -122,7 +121,7 @@ TEST_F(PurchaseWindowTest, EnabledStateFollowsTheThreeModes)
             EXPECT_EQ(key(e.bar, e.key)->isEnabled(), want) << e.bar << "/" << e.key << " in mode " << mode;
         }
         EXPECT_EQ(find<QComboBox>("Combo_id")->isEnabled(), mode != 0);
-        EXPECT_EQ(find<QTableWidget>("DBGrid1")->isEnabled(), mode == 0);
+        EXPECT_EQ(find<QTableView>("DBGrid1")->isEnabled(), mode == 0);
         EXPECT_EQ(find<QRadioButton>("Option1")->isChecked(), mode != 0);
         EXPECT_EQ(find<QRadioButton>("Option3")->isEnabled(), mode == 0);
         EXPECT_EQ(w->bEntryMode(), mode != 0);
@@ -177,7 +176,7 @@ TEST_F(PurchaseWindowTest, PurchaseEnteredPostedAndReversed)
     enterLine("A001", "2", "10");
     enterLine("A001", "3", "12");
     enterLine("B002", "1");
-    ASSERT_EQ(find<QTableWidget>("DBGrid")->rowCount(), 2);
+    ASSERT_EQ(find<QTableView>("DBGrid")->model()->rowCount(), 2);
     EXPECT_EQ(cell("DBGrid", 0, 12), "5");
     EXPECT_EQ(cell("DBGrid", 0, 13), "￥56.00");
     EXPECT_EQ(cell("DBGrid", 0, 11), "￥11.20");
@@ -203,7 +202,7 @@ TEST_F(PurchaseWindowTest, PurchaseEnteredPostedAndReversed)
     EXPECT_EQ(heads[1][2].toString(), "冲");
     EXPECT_EQ(w->currentNo1(), heads[2][0].toLongLong());
     EXPECT_TRUE(heads[2][2].isNull());
-    EXPECT_EQ(find<QTableWidget>("DBGrid")->rowCount(), 2);
+    EXPECT_EQ(find<QTableView>("DBGrid")->model()->rowCount(), 2);
     EXPECT_DOUBLE_EQ(fx.main().value("SELECT amountkc FROM company_amount WHERE barcode = 'A001'").toDouble(), 0);
 }
 
@@ -238,7 +237,7 @@ TEST_F(PurchaseWindowTest, UnusedSegmentColumnsAreHiddenAndCustomOnesNamed)
 {
     // The window loaded with no structure has every segment column hidden,
     // and a hidden column stays hidden until the window is loaded anew.
-    auto* grid = find<QTableWidget>("DBGrid");
+    auto* grid = find<QTableView>("DBGrid");
     for (int c = 2; c <= 10; ++c) EXPECT_TRUE(grid->isColumnHidden(c)) << c;
     fx.setBarcodeStructure({{"barcodelen", 6}, {"sehao", 5}, {"sehaolen", 2}, {"define1", 1}, {"define1len", 1},
                             {"define1name", "面料"}});
@@ -246,10 +245,10 @@ TEST_F(PurchaseWindowTest, UnusedSegmentColumnsAreHiddenAndCustomOnesNamed)
     testkit::settle();
     w = qobject_cast<cycg_input_form*>(testkit::openWindow("cycg_input_form"));
     ASSERT_TRUE(w);
-    grid = find<QTableWidget>("DBGrid");
+    grid = find<QTableView>("DBGrid");
     EXPECT_FALSE(grid->isColumnHidden(6)); // m_sehao
     EXPECT_FALSE(grid->isColumnHidden(8)); // m_define1
-    EXPECT_EQ(grid->horizontalHeaderItem(8)->text(), "面料");
+    EXPECT_EQ(grid->model()->headerData(8, Qt::Horizontal).toString(), "面料");
     for (int c : {2, 3, 4, 5, 7, 9, 10}) EXPECT_TRUE(grid->isColumnHidden(c)) << c;
 
     // The colour stops being used in the settings: hidden at the next activation.
@@ -269,9 +268,9 @@ TEST_F(PurchaseWindowTest, RowDeleteAndLoadedLineCorrection)
     newTwoLineDocument();
 
     // Double-click loads a line; the next confirmation overwrites it.
-    auto* grid = find<QTableWidget>("DBGrid");
-    grid->setCurrentCell(0, 0);
-    emit grid->cellDoubleClicked(0, 0);
+    auto* grid = find<QTableView>("DBGrid");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    emit grid->doubleClicked(grid->model()->index(0, 0));
     EXPECT_TRUE(w->bLineLoaded());
     EXPECT_FALSE(find<QLineEdit>("barcodetxt")->isEnabled());
     auto* price = find<QLineEdit>("pricetxt");
@@ -286,11 +285,11 @@ TEST_F(PurchaseWindowTest, RowDeleteAndLoadedLineCorrection)
     // menu, whose "删行" deletes the current line and resets the code.
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(module1().gPopupFormCode, 1);
-    grid->setCurrentCell(1, 0);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
     fx.messages().answerYes();
     shell::vDeleteRow();
     EXPECT_EQ(module1().gPopupFormCode, 0);
-    EXPECT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(cell("DBGrid", 0, 0), "A001");
 }
 
@@ -385,7 +384,7 @@ TEST_F(PurchaseWindowTest, HeadFilterShowsPostedOrUnpostedHeads)
     newTwoLineDocument();
     fx.messages().answerYes();
     click("toolbar", "save");
-    auto* heads = find<QTableWidget>("DBGrid1");
+    auto* heads = find<QTableView>("DBGrid1");
     struct Case {
         const char* option;
         int rows;
@@ -394,16 +393,16 @@ TEST_F(PurchaseWindowTest, HeadFilterShowsPostedOrUnpostedHeads)
     // One unposted document: "记帐" leaves the list empty and shows no lines.
     for (const Case& c : {Case{"Option4", 0, "0"}, Case{"Option5", 1, "3"}, Case{"Option3", 1, "3"}}) {
         find<QRadioButton>(c.option)->click();
-        EXPECT_EQ(heads->rowCount(), c.rows) << c.option;
+        EXPECT_EQ(heads->model()->rowCount(), c.rows) << c.option;
         EXPECT_EQ(find<QLabel>("Sumnumlab")->text(), c.quantity) << c.option;
-        EXPECT_EQ(find<QTableWidget>("DBGrid")->rowCount(), c.rows ? 2 : 0) << c.option;
+        EXPECT_EQ(find<QTableView>("DBGrid")->model()->rowCount(), c.rows ? 2 : 0) << c.option;
     }
     fx.messages().answerYes();
     click("toolbar", "jizhang");
     find<QRadioButton>("Option5")->click();
-    EXPECT_EQ(heads->rowCount(), 0);
+    EXPECT_EQ(heads->model()->rowCount(), 0);
     find<QRadioButton>("Option4")->click();
-    EXPECT_EQ(heads->rowCount(), 1);
+    EXPECT_EQ(heads->model()->rowCount(), 1);
 }
 
 TEST_F(PurchaseWindowTest, PostingFailureIsReportedAndChangesNothing)

@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 
@@ -120,9 +120,9 @@ TEST_F(DeliveryWindowTest, DeliveryEnteredPostedPrintedAndReversed)
     confirm("3");
     EXPECT_DOUBLE_EQ(pending(), 3);
     EXPECT_TRUE(find<QLabel>("amountlab")->text().isEmpty());
-    auto* grid = find<QTableWidget>("DBGrid");
-    ASSERT_EQ(grid->rowCount(), 1);
-    EXPECT_EQ(grid->item(0, 12)->text(), "50.00%");
+    auto* grid = find<QTableView>("DBGrid");
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->index(0, 12).data().toString(), "50.00%");
     EXPECT_EQ(find<QLabel>("SumMonenyLab")->text(), "￥30.00");
 
     fx.messages().answerYes();

@@ -11,7 +11,7 @@
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace documents;
 
@@ -128,7 +128,8 @@ TEST_F(DeliveryQueryTest, WindowTotalsAndPrint)
     };
     testkit::click(testkit::toolbarKey("zhuangui_query", "Toolbar2", "sql"));
     EXPECT_EQ(panel(), "1/东区专柜/021-1/东街1号");
-    qobject_cast<QTableWidget*>(testkit::control("zhuangui_query", "DBGrid1"))->setCurrentCell(2, 0);
+    auto* grid = qobject_cast<QTableView*>(testkit::control("zhuangui_query", "DBGrid1"));
+    grid->setCurrentIndex(grid->model()->index(2, 0));
     EXPECT_EQ(panel(), "2/西区专柜//");
     testkit::click(testkit::toolbarKey("zhuangui_query", "Toolbar2", "print"));
     EXPECT_EQ(fx.main().value("SELECT fax_out || '/' || Num || '/' || Moneny FROM report_head").toString(),

@@ -2,6 +2,8 @@
 #include "platform/db/query_model.h"
 #include "testkit/fixture.h"
 
+#include <QTableView>
+
 using testkit::TovalinTest;
 
 namespace {
@@ -58,4 +60,24 @@ TEST_F(TovalinTest, QueryModelBindsItsConditionAndFormatsCells)
     model.clear();
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_FALSE(model.canFetchMore());
+}
+
+// A grid hides unused columns and renames some captions once; running the
+// same query again (a new search, another order) must keep both, where a
+// model reset would show every column again.
+TEST_F(TovalinTest, QueryModelRunAgainKeepsTheViewsHiddenColumnsAndCaptions)
+{
+    auto& m = fx.main();
+    fillNumbers(m, 300);
+    db::QueryModel model(m);
+    QTableView view;
+    view.setModel(&model);
+    model.setQuery({"n", "party"}, {"n", "party"}, "nums", {}, "n");
+    view.setColumnHidden(0, true);
+    model.setHeaderData(1, Qt::Horizontal, QStringLiteral("面料"));
+    model.setQuery({"n", "party"}, {"n", "party"}, "nums WHERE party = ?", {"p1"}, "n DESC");
+    EXPECT_EQ(model.totalRows(), 100);
+    EXPECT_EQ(model.data(model.index(0, 0)).toInt(), 298);
+    EXPECT_TRUE(view.isColumnHidden(0));
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "面料");
 }
