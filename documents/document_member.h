@@ -47,6 +47,10 @@ struct Messages {
     QString postQuestion;     // vPostDocument
     QString partyNotChosen;   // barcode look-up and picker without a party
     QString lineNoParty;      // line confirmation without a party
+    // Kinds with two parties: confirming a line without the role-1 party,
+    // and with the same party in both roles when they must differ ("" = no check).
+    QString lineNoParty1;
+    QString samePartyTwice;
     QString postNoParty;      // posting a document without a party ("" = allowed)
     // Entering the barcode box without a party: the focus goes back to the
     // party combo with this text ("" = no such check; the look-up says

@@ -20,6 +20,15 @@ QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); 
 // A value the user or a stored row gives as an empty text is stored as Null.
 QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
+// A column of an absent party role reads as Null.
+QString columnOrNull(const QString& column) { return column.isEmpty() ? QStringLiteral("NULL") : column; }
+
+QString headSelect(const DocumentKind& k)
+{
+    return QStringLiteral("SELECT no1, table1, %2, %3, name, flag, w_moneny, f_moneny, memo, %4 FROM %1")
+        .arg(k.headTable, k.dateColumn, columnOrNull(k.party.headColumn), columnOrNull(k.party1.headColumn));
+}
+
 } // namespace
 
 bool parsePrice(const QString& input, double* value)
@@ -83,6 +92,7 @@ Head DocumentService::readHead(const QSqlRecord& r) const
     h.w_moneny = text(r.value(6));
     h.f_moneny = text(r.value(7));
     h.memo = text(r.value(8));
+    h.party1 = text(r.value(9));
     return h;
 }
 
@@ -91,9 +101,7 @@ std::vector<Head> DocumentService::heads(HeadFilter filter)
     QString where;
     if (filter == HeadFilter::Posted) where = QStringLiteral(" WHERE flag IS NOT NULL");
     if (filter == HeadFilter::Unposted) where = QStringLiteral(" WHERE flag IS NULL");
-    auto q = main_.exec(QStringLiteral("SELECT no1, table1, %2, %3, name, flag, w_moneny, f_moneny, memo FROM %1%4 "
-                                       "ORDER BY no1")
-                            .arg(kind_.headTable, kind_.dateColumn, kind_.party.headColumn, where));
+    auto q = main_.exec(headSelect(kind_) + where + QStringLiteral(" ORDER BY no1"));
     std::vector<Head> out;
     while (q.next()) out.push_back(readHead(q.record()));
     return out;
@@ -101,19 +109,17 @@ std::vector<Head> DocumentService::heads(HeadFilter filter)
 
 std::optional<Head> DocumentService::head(qint64 no1)
 {
-    const auto r = main_.first(
-        QStringLiteral("SELECT no1, table1, %2, %3, name, flag, w_moneny, f_moneny, memo FROM %1 WHERE no1 = ?")
-            .arg(kind_.headTable, kind_.dateColumn, kind_.party.headColumn),
-        {no1});
+    const auto r = main_.first(headSelect(kind_) + QStringLiteral(" WHERE no1 = ?"), {no1});
     if (!r) return std::nullopt;
     return readHead(*r);
 }
 
 std::vector<Line> DocumentService::readLines(const QString& table, const QString& where, const QVariantList& args)
 {
-    auto q = main_.exec(QStringLiteral("SELECT rowid, no1, barcode, idname, price, amount1, summoneny FROM %1%2 "
+    auto q = main_.exec(QStringLiteral("SELECT rowid, no1, barcode, %3, price, amount1, summoneny, %4 FROM %1%2 "
                                        "ORDER BY rowid")
-                            .arg(table, where),
+                            .arg(table, where, columnOrNull(kind_.party.lineColumn),
+                                 columnOrNull(kind_.party1.lineColumn)),
                         args);
     std::vector<Line> out;
     while (q.next()) {
@@ -125,6 +131,7 @@ std::vector<Line> DocumentService::readLines(const QString& table, const QString
         l.price = numVal(text(q.value(4)));
         l.amount1 = numVal(text(q.value(5)));
         l.summoneny = numVal(text(q.value(6)));
+        l.idname1 = text(q.value(7));
         out.push_back(l);
     }
     return out;
@@ -204,11 +211,15 @@ QString DocumentService::partyName(const QString& id)
 qint64 DocumentService::insertHead(const Head& h)
 {
     db::Transaction tx(main_);
-    auto q = main_.run(QStringLiteral("INSERT INTO %1 (%2, %3, name, flag, w_moneny, f_moneny, memo) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?)")
-                            .arg(kind_.headTable, kind_.dateColumn, kind_.party.headColumn),
-                        {orNull(h.date), orNull(h.party), orNull(h.name), orNull(h.flag), orNull(h.w_moneny),
-                         orNull(h.f_moneny), orNull(h.memo)});
+    QStringList cols{kind_.dateColumn, QStringLiteral("name"), QStringLiteral("flag"), QStringLiteral("w_moneny"),
+                     QStringLiteral("f_moneny"), QStringLiteral("memo")};
+    QVariantList values{orNull(h.date), orNull(h.name), orNull(h.flag), orNull(h.w_moneny), orNull(h.f_moneny),
+                        orNull(h.memo)};
+    if (kind_.party.present()) cols << kind_.party.headColumn, values << orNull(h.party);
+    if (kind_.party1.present()) cols << kind_.party1.headColumn, values << orNull(h.party1);
+    const QString marks = QStringLiteral("?,").repeated(cols.size() - 1) + QStringLiteral("?");
+    auto q = main_.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kind_.headTable, cols.join(u','), marks),
+                       values);
     const qint64 no1 = q.lastInsertId.toLongLong();
     // The number is formed from the no1 the row was given, in the same
     // transaction, unless the caller brings its own (a reversal number).
@@ -225,17 +236,23 @@ qint64 DocumentService::vNewDocument(const QDate& date)
     return insertHead(h);
 }
 
-bool DocumentService::setParty(qint64 no1, const QString& comboText)
+bool DocumentService::setParty(qint64 no1, const QString& comboText, int r)
 {
     // Only an item of the list ("id|name") holds an id; a shown name does not.
+    const Party& p = role(r);
     const QString t = comboText.trimmed();
-    if (t.isEmpty() || !t.contains(u'|')) return false;
-    const QString key = keyBeforeBar(t);
+    if (!p.present() || t.isEmpty() || !t.contains(u'|')) return false;
+    QString name;
+    const QString key = keyBeforeBar(t, &name);
+    name = name.trimmed();
     db::Transaction tx(main_);
-    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, kind_.party.headColumn),
-               {key, no1});
-    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, kind_.party.lineColumn),
+    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, p.headColumn),
+               {p.headHoldsName ? name : key, no1});
+    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineColumn),
                {key, QString::number(no1)});
+    if (!p.lineName.isEmpty())
+        main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineName),
+                   {name, QString::number(no1)});
     tx.commit();
     return true;
 }
@@ -256,10 +273,10 @@ const StockLeg* DocumentService::sourceLeg() const
     return nullptr;
 }
 
-double DocumentService::sourceStock(const QString& barcode, const QString& party)
+double DocumentService::sourceStock(const QString& barcode, const QStringList& parties)
 {
     const StockLeg* leg = sourceLeg();
-    return leg ? StockBook(main_, product_).quantity(leg->book, barcode, StockBook::legParty(*leg, {party})) : 0;
+    return leg ? StockBook(main_, product_).quantity(leg->book, barcode, StockBook::legParty(*leg, parties)) : 0;
 }
 
 const DocumentHooks& DocumentService::hooks() const
@@ -272,10 +289,12 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
 {
     const Messages& m = kind_.messages;
     const QString barcode = e.barcode.trimmed();
-    if (e.party.trimmed().isEmpty()) return Guard::refuse(m.lineNoParty);
+    if (kind_.party.present() && e.party.trimmed().isEmpty()) return Guard::refuse(m.lineNoParty);
+    if (const Guard g = checkParty1(e); !g.pass) return g;
     if (barcode.isEmpty()) return Guard::refuse(m.lineNoBarcode);
     const auto h = no1 ? head(no1) : std::nullopt;
-    const QString party = h ? h->party.trimmed() : QString();
+    const QStringList parties = h ? partyIds(*h) : QStringList{};
+    const QString party = parties.value(0);
     // Goods taken from a stock must be articles, and that stock must hold
     // some; the barcode is looked up again rather than trusting the look-up
     // made when the box was left. (A kind without these texts leaves its
@@ -284,7 +303,7 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     if (testsStock) {
         if (!product_.first(QStringLiteral("SELECT 1 FROM bar WHERE Barcode = ?"), {barcode}))
             return Guard::refuse(m.unknownBarcode, msgbox::Icon::Warning);
-        if (sourceStock(barcode, party) == 0) return Guard::refuse(m.noSourceStock);
+        if (sourceStock(barcode, parties) == 0) return Guard::refuse(m.noSourceStock);
     }
     if (const Guard g = hooks().checkBarcode(main_, product_, barcode); !g.pass) return g;
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
@@ -295,7 +314,7 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     // count against it, a corrected line's old quantity excepted.
     const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
     if (testsStock) {
-        const double stock = sourceStock(barcode, party);
+        const double stock = sourceStock(barcode, parties);
         if (stock == 0) return Guard::refuse(m.noSourceStock);
         if (unpostedQuantity(main_, kind_, barcode, party) + qty - oldQty > stock)
             return Guard::refuse(m.sourceStockShort);
@@ -305,17 +324,48 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     return Guard::ok();
 }
 
+Guard DocumentService::checkParty1(const LineEntry& e) const
+{
+    const Messages& m = kind_.messages;
+    if (!kind_.party1.present()) return Guard::ok();
+    const QString second = keyBeforeBar(e.party1);
+    if (!m.lineNoParty1.isEmpty() && second.isEmpty()) return Guard::refuse(m.lineNoParty1);
+    if (kind_.partiesDiffer && !m.samePartyTwice.isEmpty() && !second.isEmpty() && keyBeforeBar(e.party) == second)
+        return Guard::refuse(m.samePartyTwice);
+    return Guard::ok();
+}
+
 QStringList DocumentService::headParties(const QString& no1)
 {
     const auto h = head(no1.trimmed().toLongLong());
-    return {h ? h->party.trimmed() : QString()};
+    return h ? partyIds(*h) : QStringList{QString()};
 }
 
-BookedLine DocumentService::booked(const QString& table, const Head& h, const Line& l) const
+QStringList DocumentService::partyIds(const Head& h)
+{
+    // A head that holds names gives its party's id through the master table.
+    const auto id = [this](const Party& p, const QString& held) {
+        const QString v = held.trimmed();
+        if (!p.headHoldsName || v.isEmpty()) return v;
+        return text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE trim(%3) = ? ORDER BY %1 LIMIT 1")
+                                    .arg(p.key, p.table, p.name),
+                                {v}))
+            .trimmed();
+    };
+    QStringList ids{id(kind_.party, h.party)};
+    if (kind_.party1.present()) ids << id(kind_.party1, h.party1);
+    return ids;
+}
+
+BookedLine DocumentService::booked(const QString& table, const QStringList& headIds, const Line& l) const
 {
     // A line the import wrote without its party books on the document's.
-    const QString party = l.idname.trimmed().isEmpty() ? h.party.trimmed() : l.idname.trimmed();
-    return {table, kind_.lineColumns, l.rowid, l.barcode, l.amount1, l.price, l.summoneny, {party}};
+    const auto pick = [&](const QString& line, int r) {
+        return line.trimmed().isEmpty() ? headIds.value(r).trimmed() : line.trimmed();
+    };
+    QStringList parties{pick(l.idname, 0)};
+    if (kind_.party1.present()) parties << pick(l.idname1, 1);
+    return {table, kind_.lineColumns, l.rowid, l.barcode, l.amount1, l.price, l.summoneny, parties};
 }
 
 double DocumentService::loadedQuantity(qint64 rowid)
@@ -331,7 +381,7 @@ QString DocumentService::entryQuestion(const LineEntry& e, qint64 loadedRowid)
     const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
     if (const StockLeg* leg = sourceLeg(); leg && !kind_.messages.pendingOverStock.isEmpty()) {
         // A corrected line moves the pending quantity by the difference only.
-        const QString party = StockBook::legParty(*leg, {keyBeforeBar(e.party.trimmed())});
+        const QString party = StockBook::legParty(*leg, {keyBeforeBar(e.party), keyBeforeBar(e.party1)});
         StockBook book(main_, product_);
         if (book.pendingWouldExceed(leg->book, barcode, party, qty - oldQty, book.quantity(leg->book, barcode, party)))
             return kind_.messages.pendingOverStock;
@@ -343,12 +393,13 @@ QString DocumentService::entryQuestion(const LineEntry& e, qint64 loadedRowid)
 QPair<QString, QString> DocumentService::stockLabels(qint64 no1, const QString& barcode)
 {
     const auto h = no1 ? head(no1) : std::nullopt;
-    const QString party = h ? h->party.trimmed() : QString();
+    const QStringList parties = h ? partyIds(*h) : QStringList{};
+    const QString party = parties.value(0);
     const QString b = barcode.trimmed();
     const Messages& m = kind_.messages;
     if (!sourceLeg() || m.sourceStockLabel.isEmpty()) return hooks().stockLabels(main_, party, b);
     const auto shown = [](double v) { return QString::number(v, 'g', 15); };
-    return {m.sourceStockLabel + shown(sourceStock(b, party)),
+    return {m.sourceStockLabel + shown(sourceStock(b, parties)),
             m.unpostedLabel + shown(unpostedQuantity(main_, kind_, b, party))};
 }
 
@@ -376,7 +427,7 @@ double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QStr
     const QString partyColumn = kind.party.lineColumn;
     QString lineSql = QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ?").arg(kind.lineTable);
     QVariantList args{barcode};
-    if (!id.isEmpty()) {
+    if (!id.isEmpty() && !partyColumn.isEmpty()) {
         lineSql += QStringLiteral(" AND %1 = ?").arg(partyColumn);
         args << id;
     }
@@ -387,7 +438,7 @@ double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QStr
     double posted = 0;
     if (!kind.postedLineTable.isEmpty())
         for (const auto& r : main.rows(QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ? AND COALESCE(%2, '') = ?")
-                                           .arg(kind.postedLineTable, partyColumn),
+                                           .arg(kind.postedLineTable, columnOrNull(partyColumn)),
                                        {barcode, id}))
             posted += numVal(text(r.at(0)));
     return entered - posted;
@@ -400,7 +451,7 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
     db::Transaction tx(main_);
     const auto h = head(no1);
     const qint64 rowid = LineWriter(main_, product_, kind_)
-                             .write(no1, h ? h->party.trimmed() : QString(), {e.barcode, numVal(e.quantity), price});
+                             .write(no1, h ? partyIds(*h) : QStringList{QString()}, {e.barcode, numVal(e.quantity), price});
     tx.commit();
     return rowid;
 }
@@ -525,12 +576,13 @@ void DocumentService::vPostDocument(qint64 no1, const QDate& today)
     const Head h = *head(no1);
     if (!kind_.messages.postNoParty.isEmpty() && h.party.trimmed().isEmpty())
         throw db::DbError(kind_.messages.postNoParty);
+    const QStringList ids = partyIds(h);
     const QString no = QString::number(no1);
     if (!kind_.postedLineTable.isEmpty())
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(kind_.postedLineTable, kind_.lineTable),
                    {no});
     StockBook book(main_, product_, today);
-    for (const Line& l : lines(no1)) book.post(kind_.legs, booked(kind_.lineTable, h, l));
+    for (const Line& l : lines(no1)) book.post(kind_.legs, booked(kind_.lineTable, ids, l));
     tx.commit();
 }
 
@@ -549,6 +601,7 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
         Head h;
         h.date = reversed.date.trimmed().isEmpty() ? QString() : reversed.date;
         h.party = reversed.party.trimmed().isEmpty() ? QString() : reversed.party;
+        h.party1 = reversed.party1.trimmed().isEmpty() ? QString() : reversed.party1;
         h.name = reversed.name.trimmed().isEmpty() ? QString() : reversed.name;
         h.memo = reversed.memo.trimmed().isEmpty() ? QString() : reversed.memo;
         if (pass == 0) {
@@ -572,17 +625,18 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
         const auto rows = readLines(scratch, QString(), {});
         if (rows.empty()) continue;
         StockBook book(main_, product_, today);
+        const QStringList ids = partyIds(h);
         for (const Line& r : rows) {
             // The reversal moves the stock back; the re-issued copy holds
             // its pending quantities again, as an entered line does.
-            if (pass == 0) book.reverseCounters(kind_.legs, booked(scratch, h, r));
-            else book.hold(kind_.legs, r.barcode, {h.party}, r.amount1);
+            if (pass == 0) book.reverseCounters(kind_.legs, booked(scratch, ids, r));
+            else book.hold(kind_.legs, r.barcode, ids, r.amount1);
         }
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.lineTable, scratch));
         if (pass == 0) {
             if (!kind_.postedLineTable.isEmpty())
                 main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.postedLineTable, scratch));
-            for (const Line& r : rows) book.reverseStock(kind_.legs, booked(scratch, h, r));
+            for (const Line& r : rows) book.reverseStock(kind_.legs, booked(scratch, ids, r));
         }
     }
     tx.commit();

@@ -31,6 +31,7 @@ struct LineEntry {
     QString price;
     QString quantity;
     QString discount = {}; // the discount box, for kinds whose lines keep one
+    QString party1 = {};   // the role-1 party combo, for kinds with two parties
 };
 
 // The header values a print takes from outside the document.
@@ -75,9 +76,11 @@ public:
 
     // vNewDocument: adds the head dated `date` and numbers it; returns no1.
     qint64 vNewDocument(const QDate& date);
-    // Writes the combo's key into the head and every line of the document.
-    // A text without "|" (a name shown, no id) changes nothing: false.
-    bool setParty(qint64 no1, const QString& comboText);
+    // Writes the combo's party of the role into the head (its id, or its
+    // name where the head holds names) and every line of the document (its
+    // id and name). A text without "|" (a name shown, no id) changes
+    // nothing: false, as does a role the kind does not have.
+    bool setParty(qint64 no1, const QString& comboText, int role = 0);
     void setDate(qint64 no1, const QDate& date);
 
     // Line entry. checkEntry gives the first refusal of the confirmation
@@ -122,11 +125,15 @@ private:
     // The leg whose stock an entered line holds (nullptr: the kind holds none)
     // and that stock of a barcode for the head's party.
     const StockLeg* sourceLeg() const;
-    double sourceStock(const QString& barcode, const QString& party);
+    double sourceStock(const QString& barcode, const QStringList& parties);
     const DocumentHooks& hooks() const;
     // The parties by role of document no1, under which its pending quantities are held.
     QStringList headParties(const QString& no1);
-    BookedLine booked(const QString& table, const Head& h, const Line& l) const;
+    QStringList partyIds(const Head& h);
+    const Party& role(int r) const { return r == 0 ? kind_.party : kind_.party1; }
+    BookedLine booked(const QString& table, const QStringList& headIds, const Line& l) const;
+    // The refusals of the role-1 party of an entered line.
+    Guard checkParty1(const LineEntry& e) const;
     qint64 insertHead(const Head& h);
 
     db::Database& main_;

@@ -15,10 +15,11 @@ struct Head {
     qint64 no1 = 0;
     QString table1;
     QString date;
-    QString party;
+    QString party;  // role 0: its id, or its name when the kind's head holds names
     QString name;
     QString flag; // "" = entered, not posted
     QString w_moneny, f_moneny, memo;
+    QString party1; // role 1, as party (kinds that move goods between two parties)
 };
 
 // One line; rowid identifies it (the line tables have no declared key).
@@ -26,7 +27,8 @@ struct Line {
     qint64 rowid = 0;
     QString no1;
     QString barcode;
-    QString idname;
+    QString idname;  // the role-0 party's id
+    QString idname1; // the role-1 party's id
     double price = 0;
     double amount1 = 0;
     double summoneny = 0;

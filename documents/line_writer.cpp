@@ -48,14 +48,15 @@ QVariantList LineWriter::attributes(const QString& barcode)
     return values;
 }
 
-std::optional<qint64> LineWriter::existingLine(const QString& no, const QString& barcode, const QString& party,
+std::optional<qint64> LineWriter::existingLine(const QString& no, const QString& barcode, const QStringList& parties,
                                                Prices* p)
 {
     QString where = QStringLiteral("no1 = ?");
     QVariantList args{no};
     for (const QString& c : kind_.mergeKey) {
         where += QStringLiteral(" AND %1 = ?").arg(c);
-        args << (c == QLatin1String("barcode") ? barcode : party);
+        const bool second = kind_.party1.present() && c == kind_.party1.lineColumn;
+        args << (c == QLatin1String("barcode") ? barcode : parties.value(second ? 1 : 0));
     }
     const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
     const QString xPrice = kind_.price == PriceModel::ListAndCharged ? QStringLiteral("x_price") : QStringLiteral("NULL");
@@ -104,17 +105,39 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
     return line;
 }
 
+QString LineWriter::partyName(const Party& p, const QString& id)
+{
+    if (id.isEmpty()) return {};
+    return text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+                                .arg(p.name, p.table, p.key),
+                            {id}))
+        .trimmed();
+}
+
 qint64 LineWriter::write(qint64 no1, const QString& party, const LinePiece& piece)
+{
+    return write(no1, QStringList{party}, piece);
+}
+
+qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece& piece)
 {
     const QString barcode = piece.barcode.trimmed();
     const QString no = QString::number(no1);
     Prices p;
-    const auto rowid = existingLine(no, barcode, party, &p);
+    const auto rowid = existingLine(no, barcode, parties, &p);
     p = merged(p, !rowid, barcode, piece);
 
-    QStringList cols{QStringLiteral("no1"), kind_.party.lineColumn, QStringLiteral("barcode"), QStringLiteral("amount1"),
+    QStringList cols{QStringLiteral("no1"), QStringLiteral("barcode"), QStringLiteral("amount1"),
                      QStringLiteral("summoneny"), QStringLiteral("price")};
-    QVariantList values{no, orNull(party), barcode, p.amount, p.money, p.price};
+    QVariantList values{no, barcode, p.amount, p.money, p.price};
+    const Party* roles[] = {&kind_.party, &kind_.party1};
+    for (int r = 0; r < 2; ++r) {
+        const Party& party = *roles[r];
+        if (!party.present()) continue;
+        const QString id = parties.value(r);
+        cols << party.lineColumn, values << orNull(id);
+        if (!party.lineName.isEmpty()) cols << party.lineName, values << orNull(partyName(party, id));
+    }
     if (kind_.lineDiscount()) cols << QStringLiteral("discount"), values << p.discount;
     if (kind_.price == PriceModel::ListAndCharged) cols << QStringLiteral("x_price"), values << p.xPrice;
     cols << attributeColumns_;
@@ -132,7 +155,7 @@ qint64 LineWriter::write(qint64 no1, const QString& party, const LinePiece& piec
                             values)
                       .lastInsertId.toLongLong();
     }
-    StockBook(main_, product_).hold(kind_.legs, barcode, {party}, piece.quantity);
+    StockBook(main_, product_).hold(kind_.legs, barcode, parties, piece.quantity);
     return written;
 }
 

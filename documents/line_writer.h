@@ -53,6 +53,9 @@ public:
     // Adds the pieces to document no1 under the head's party; returns the
     // rowid of the line written.
     qint64 write(qint64 no1, const QString& party, const LinePiece& piece);
+    // The same under the head's parties by role (their ids); each role's
+    // line columns get its id and, where the kind keeps one, its name.
+    qint64 write(qint64 no1, const QStringList& parties, const LinePiece& piece);
 
 private:
     // The prices and money a line holds after a write.
@@ -60,7 +63,8 @@ private:
         double amount = 0, money = 0, price = 0;
         QVariant discount, xPrice; // only for the models that keep them
     };
-    std::optional<qint64> existingLine(const QString& no, const QString& barcode, const QString& party, Prices* p);
+    std::optional<qint64> existingLine(const QString& no, const QString& barcode, const QStringList& parties, Prices* p);
+    QString partyName(const Party& p, const QString& id);
     Prices merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece);
     QVariantList attributes(const QString& barcode);
 
