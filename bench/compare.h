@@ -29,6 +29,14 @@ inline double timedAndRolledBack(const std::function<void()>& work)
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
+// The figures every benchmark prints: mean times and their ratio.
+inline void setRatioCounters(benchmark::State& state, double oursTotal, double bareTotal, int n)
+{
+    state.counters["ours_ms"] = oursTotal / n * 1000;
+    state.counters["bare_ms"] = bareTotal / n * 1000;
+    state.counters["ratio"] = oursTotal / bareTotal;
+}
+
 // Times our operation and the bare SQL alternately, each from the same data.
 inline void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare)
 {
@@ -41,9 +49,7 @@ inline void compare(benchmark::State& state, const std::function<void()>& ours, 
         oursTotal += o;
         ++n;
     }
-    state.counters["ours_ms"] = oursTotal / n * 1000;
-    state.counters["bare_ms"] = bareTotal / n * 1000;
-    state.counters["ratio"] = oursTotal / bareTotal;
+    setRatioCounters(state, oursTotal, bareTotal, n);
 }
 
 // main() of a benchmark program: an offscreen application (the services

@@ -318,9 +318,7 @@ void BM_LogIn(benchmark::State& state)
         oursTotal += o;
         ++n;
     }
-    state.counters["ours_ms"] = oursTotal / n * 1000;
-    state.counters["bare_ms"] = bareTotal / n * 1000;
-    state.counters["ratio"] = oursTotal / bareTotal;
+    bench::setRatioCounters(state, oursTotal, bareTotal, n);
 }
 
 BENCHMARK(BM_ImportCollectorFile100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
