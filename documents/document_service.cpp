@@ -171,9 +171,9 @@ Totals DocumentService::totalsOfAllLines()
 std::optional<LineEntry> DocumentService::storedLine(qint64 rowid)
 {
     const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
-    const auto r = main_.first(
-        QStringLiteral("SELECT barcode, price, amount1, %2 FROM %1 WHERE rowid = ?").arg(kind_.lineTable, discount),
-        {rowid});
+    const auto r = main_.first(QStringLiteral("SELECT barcode, %3, amount1, %2 FROM %1 WHERE rowid = ?")
+                                   .arg(kind_.lineTable, discount, chargedPriceColumn()),
+                               {rowid});
     if (!r) return std::nullopt;
     return LineEntry{QString(), text(r->value(0)), text(r->value(1)), text(r->value(2)), text(r->value(3))};
 }
@@ -470,9 +470,17 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
         book.release(kind_.legs, text(old->value(0)), parties, numVal(text(old->value(1))));
         book.hold(kind_.legs, text(old->value(0)), parties, qty);
     }
-    main_.run(QStringLiteral("UPDATE %1 SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?").arg(kind_.lineTable),
-               {price, qty, price * qty, rowid});
-    if (kind_.lineDiscount())
+    // A correction rewrites the charged price; a sales line keeps its list price.
+    main_.run(QStringLiteral("UPDATE %1 SET %2 = ?, amount1 = ?, summoneny = ? WHERE rowid = ?")
+                  .arg(kind_.lineTable, chargedPriceColumn()),
+              {price, qty, price * qty, rowid});
+    if (kind_.price == PriceModel::ListAndCharged)
+        // The rate follows the prices the line now holds; a list price of 0 gives 0.
+        main_.run(QStringLiteral("UPDATE %1 SET discount = CASE WHEN ifnull(price, 0) = 0 THEN 0 "
+                                 "ELSE x_price / price END WHERE rowid = ?")
+                      .arg(kind_.lineTable),
+                  {rowid});
+    else if (kind_.lineDiscount())
         main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),
                    {numVal(e.discount), rowid});
     tx.commit();

@@ -130,6 +130,11 @@ private:
     // The parties by role of document no1, under which its pending quantities are held.
     QStringList headParties(const QString& no1);
     QStringList partyIds(const Head& h);
+    // The line column of the price the money follows.
+    QString chargedPriceColumn() const
+    {
+        return kind_.price == PriceModel::ListAndCharged ? QStringLiteral("x_price") : QStringLiteral("price");
+    }
     const Party& role(int r) const { return r == 0 ? kind_.party : kind_.party1; }
     BookedLine booked(const QString& table, const QStringList& headIds, const Line& l) const;
     // The refusals of the role-1 party of an entered line.

@@ -2,6 +2,7 @@
 
 #include "documents/cycg_input_form.h"
 #include "documents/zhuangui_form.h"
+#include "documents/zhuanguisaler.h"
 #include "documents/query_form.h"
 #include "documents/zhuangui_query.h"
 #include "shell/windowregistry.h"
@@ -12,6 +13,7 @@ void registerDocumentWindows()
 {
     shell::registerWindow(QStringLiteral("cycg_input_form"), [] { return new cycg_input_form; });
     shell::registerWindow(QStringLiteral("zhuangui_form"), [] { return new zhuangui_form; });
+    shell::registerWindow(QStringLiteral("zhuanguisaler"), [] { return new zhuanguisaler; });
     shell::registerWindow(QStringLiteral("query_form"), [] { return new query_form; });
     shell::registerWindow(QStringLiteral("zhuangui_query"), [] { return new zhuangui_query; });
 }

@@ -26,7 +26,12 @@ inline const QStringList kCompanyStock = kDeliveryLine;
 inline const QStringList kCounterStock =
     QStringList{"no1", "barcode", "idname", "price", "x_price", "discount", "amount1", "summoneny"} + kAttributes;
 
+// L-SALE: sales lines, their posted copies and reversal scratch; the
+// counter stock rows hold the same list.
+inline const QStringList kSalesLine = kCounterStock;
+
 // A combined query's work table: the line columns, then the stamps.
 inline const QStringList kDeliveryQuery = kDeliveryLine + QStringList{"buydate", "zhuangui_id"};
+inline const QStringList kCounterSalesQuery = kSalesLine + QStringList{"buydate", "zhuangui_id"};
 
 } // namespace documents::layout

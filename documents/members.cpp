@@ -1,5 +1,6 @@
 #include "documents/members.h"
 
+#include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/purchase.h"
 
@@ -7,7 +8,7 @@ namespace documents {
 
 const QList<MemberOf>& documentMembers()
 {
-    static const QList<MemberOf> members{&purchaseKind, &deliveryKind};
+    static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind};
     return members;
 }
 

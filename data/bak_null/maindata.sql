@@ -526,3 +526,126 @@ CREATE TABLE IF NOT EXISTS query_zhuangui (
     buydate     TEXT,
     zhuangui_id TEXT COLLATE NOCASE
 );
+
+-- ---------------------------------------------------------------------------
+-- Counter sales: heads, lines, posted lines, reversal scratch, combined-query
+-- work table, discount list
+-- ---------------------------------------------------------------------------
+-- Copy group L-SALE: zhuangui_body_sale, zhuangui_kc_body_sale and
+-- chonghong_out_zgorsaler keep one column list in one order: no1, barcode,
+-- idname, price (list), x_price (charged), discount, amount1, summoneny,
+-- then the ten attribute columns. documents/layouts.h holds the same list.
+
+-- Counter sales heads ("ZGXS"). flag: Null = entered, "是" = posted, "冲" = reversal.
+CREATE TABLE IF NOT EXISTS zhuangui_head_sale (
+    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
+    table1   TEXT COLLATE NOCASE,
+    date     TEXT,
+    id       TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    flag     TEXT COLLATE NOCASE,
+    w_moneny REAL,
+    f_moneny REAL,
+    memo     TEXT COLLATE NOCASE,
+    flag1    TEXT COLLATE NOCASE,
+    mark     TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_head_sale_table1 ON zhuangui_head_sale(table1);
+
+-- Counter sales lines (L-SALE); no1 is the head's no1 as text, idname the counter.
+CREATE TABLE IF NOT EXISTS zhuangui_body_sale (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    x_price   REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_body_sale_no1     ON zhuangui_body_sale(no1);
+CREATE INDEX IF NOT EXISTS zhuangui_body_sale_barcode ON zhuangui_body_sale(barcode, idname);
+
+-- Posted counter sales lines: exactly the columns of zhuangui_body_sale.
+CREATE TABLE IF NOT EXISTS zhuangui_kc_body_sale (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    x_price   REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_kc_body_sale_key ON zhuangui_kc_body_sale(barcode, idname);
+
+-- Reversal scratch of counter and distributor sales: exactly the columns of
+-- zhuangui_body_sale.
+CREATE TABLE IF NOT EXISTS chonghong_out_zgorsaler (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    x_price   REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+
+-- Work table of the counter sales combined query: the line columns, then the
+-- head's date and counter stamped on each copied line.
+CREATE TABLE IF NOT EXISTS query_zhuangui_sale (
+    no1         TEXT COLLATE NOCASE,
+    barcode     TEXT COLLATE NOCASE,
+    idname      TEXT COLLATE NOCASE,
+    price       REAL,
+    x_price     REAL,
+    discount    REAL,
+    amount1     REAL,
+    summoneny   REAL,
+    m_huohao    TEXT COLLATE NOCASE,
+    m_year      TEXT COLLATE NOCASE,
+    m_month     TEXT COLLATE NOCASE,
+    m_type      TEXT COLLATE NOCASE,
+    m_ling      TEXT COLLATE NOCASE,
+    m_sehao     TEXT COLLATE NOCASE,
+    m_chima     TEXT COLLATE NOCASE,
+    m_define1   TEXT COLLATE NOCASE,
+    m_define2   TEXT COLLATE NOCASE,
+    m_define3   TEXT COLLATE NOCASE,
+    buydate     TEXT,
+    zhuangui_id TEXT COLLATE NOCASE
+);
+
+-- Default discounts: the sales windows open the list, nothing reads it.
+CREATE TABLE IF NOT EXISTS discounttable (discount REAL);
