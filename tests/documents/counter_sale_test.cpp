@@ -1,0 +1,193 @@
+// The counter-sales member: entry against the counter's own stock with the
+// list price beside the charged one, posting out of that stock, reversal
+// back into it, all through the document service on the account set.
+#include "documents/counter_sale.h"
+#include "documents/document_service.h"
+#include "documents/layouts.h"
+#include "platform/db/database.h"
+#include "testkit/fixture.h"
+
+using namespace documents;
+
+namespace {
+
+const QDate kToday(2026, 5, 20);
+const QString kCounter = QStringLiteral("12|一号柜");
+const QString kOverStock = QStringLiteral("出货数量大于库存数，不能出货！");
+
+class CounterSaleTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        fx.addArticle("S1", "外套", "100.00", "40.00");
+        fx.addArticle("S2", "长裤", "80.00", "30.00");
+        fx.main().exec("INSERT INTO zhuangui_base (zhuangui_id, name) VALUES (12, '一号柜'), (13, '二号柜')");
+        setCounterStock(10);
+        // The next sales head is no1 12, "ZGXS00012".
+        fx.main().exec("INSERT INTO zhuangui_head_sale (no1) VALUES (11)");
+        fx.main().exec("DELETE FROM zhuangui_head_sale");
+    }
+    // Counter 12 holds qty of S1, valued at its list price.
+    void setCounterStock(double qty)
+    {
+        fx.main().exec("DELETE FROM zhuangui_kc_body");
+        fx.main().exec("DELETE FROM zhuangui_amount");
+        fx.main().exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, x_price, discount, amount1, summoneny) "
+                       "VALUES ('0', 'S1', '12', 100, 100, 1, ?, ?)",
+                       {qty, 100 * qty});
+        fx.main().exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES ('S1', '12', ?, 0)",
+                       {qty});
+    }
+    qint64 sale(const QString& counter = kCounter)
+    {
+        const qint64 no1 = svc.vNewDocument(QDate(2026, 3, 1));
+        svc.setParty(no1, counter);
+        return no1;
+    }
+    QVariantList row(const QString& sql, const QVariantList& args = {})
+    {
+        const auto r = fx.main().first(sql, args);
+        QVariantList out;
+        if (r)
+            for (int i = 0; i < r->count(); ++i) out << r->value(i);
+        return out;
+    }
+    // Counter 12's stock row of S1 and its counters.
+    QVariantList books()
+    {
+        return row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k, zhuangui_amount a "
+                   "WHERE k.barcode = 'S1' AND k.idname = '12' AND a.barcode = 'S1' AND a.idname = '12'");
+    }
+
+    DocumentService svc{fx.main(), fx.product(), counterSaleKind()};
+};
+
+TEST_F(CounterSaleTest, TablesAndNumbers)
+{
+    for (const char* t : {"zhuangui_body_sale", "zhuangui_kc_body_sale", "chonghong_out_zgorsaler"})
+        EXPECT_EQ(fx.main().columns(t), layout::kSalesLine) << t;
+    EXPECT_EQ(fx.main().columns("query_zhuangui_sale"), layout::kCounterSalesQuery);
+    EXPECT_TRUE(fx.main().tableExists("discounttable"));
+    EXPECT_EQ(DocumentService::documentNumber("ZGXS", 1), "ZGXS00001");
+    EXPECT_EQ(DocumentService::documentNumber("ZGXS", 123456), "ZGXS123456");
+    EXPECT_EQ(svc.head(sale())->table1, "ZGXS00012");
+}
+
+TEST_F(CounterSaleTest, LineEntryTestsTheCountersStockLessItsUnpostedSales)
+{
+    // Four pieces already on an unposted sale of the same counter.
+    svc.writeLine(sale(), {kCounter, "S1", "100", "4"});
+    const qint64 doc = sale();
+    struct Case {
+        QString counter;
+        const char* barcode;
+        const char* price;
+        const char* qty;
+        QString refusal;
+    } cases[] = {
+        {kCounter, "S1", "100", "6", ""},
+        {kCounter, "S1", "100", "7", kOverStock},
+        {kCounter, "S2", "80", "1", kOverStock}, // never received
+        {"", "S1", "100", "1", "专柜未选！"},
+        {kCounter, "S1", "", "1", "价格不能为空！"},
+        {kCounter, "S1", "100", "0", "请输入出货的数量"},
+        {kCounter, "S1", "100", "0.00", "请输入出货的数量"},
+        {kCounter, "S1", "100", "", "请输入出货的数量"},
+        {kCounter, "NOPE", "100", "1", "此条码没有建挡,你需要先输入此条码的相关信息"},
+    };
+    for (const auto& c : cases) {
+        const Guard g = svc.checkEntry({c.counter, c.barcode, c.price, c.qty}, doc);
+        EXPECT_EQ(g.pass, c.refusal.isEmpty()) << c.barcode << " " << c.qty;
+        EXPECT_EQ(g.text, c.refusal) << c.barcode << " " << c.qty;
+    }
+    EXPECT_EQ(svc.stockLabels(doc, "S1"), qMakePair(QStringLiteral("最大库存：10"), QStringLiteral("已销售：4")));
+    EXPECT_EQ(svc.stockLabels(doc, "S2"), qMakePair(QStringLiteral("最大库存：0"), QStringLiteral("已销售：0")));
+    // Another counter's stock and sales are not this one's.
+    EXPECT_EQ(svc.checkEntry({"13|二号柜", "S1", "100", "1"}, sale("13|二号柜")).text, kOverStock);
+}
+
+TEST_F(CounterSaleTest, RepeatedBarcodeAveragesTheChargedPriceBesideTheListPrice)
+{
+    const qint64 doc = sale();
+    svc.writeLine(doc, {kCounter, "S1", "80", "2"});
+    const qint64 line = svc.writeLine(doc, {kCounter, "S1", "50", "1"});
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_body_sale").toInt(), 1);
+    EXPECT_EQ(row("SELECT amount1, summoneny, x_price, discount, price, idname, m_huohao FROM zhuangui_body_sale "
+                  "WHERE rowid = ?",
+                  {line}),
+              (QVariantList{3.0, 210.0, 70.0, 0.7, 100.0, "12", "外套"}));
+    EXPECT_EQ(books(), (QVariantList{10.0, 1000.0, 10.0, 3.0}));
+}
+
+TEST_F(CounterSaleTest, CorrectionRewritesTheChargedPriceAndMovesPendingByTheDifference)
+{
+    setCounterStock(6);
+    svc.writeLine(sale(), {kCounter, "S1", "100", "2"});
+    const qint64 doc = sale();
+    const qint64 line = svc.writeLine(doc, {kCounter, "S1", "90", "3"});
+    // The loaded line shows its charged price.
+    EXPECT_EQ(svc.storedLine(line)->price, "90");
+    EXPECT_TRUE(svc.checkEntry({kCounter, "S1", "60", "4"}, doc, line).pass);
+    EXPECT_EQ(svc.checkEntry({kCounter, "S1", "60", "5"}, doc, line).text, kOverStock);
+    svc.overwriteLine(line, {kCounter, "S1", "60", "4", "0.6"});
+    EXPECT_EQ(row("SELECT amount1, x_price, price, discount, summoneny FROM zhuangui_body_sale WHERE rowid = ?",
+                  {line}),
+              (QVariantList{4.0, 60.0, 100.0, 0.6, 240.0}));
+    EXPECT_EQ(books(), (QVariantList{6.0, 600.0, 6.0, 6.0})) << "pending 2 + 3, then +1";
+}
+
+TEST_F(CounterSaleTest, PostingTakesTheGoodsOutOfTheCountersStockAtTheListPrice)
+{
+    setCounterStock(5);
+    const qint64 empty = sale();
+    EXPECT_EQ(svc.guardPostDocument(svc.head(empty), 0).text, "空单不能记帐！");
+
+    const qint64 doc = sale();
+    svc.writeLine(doc, {kCounter, "S1", "80", "3"});
+    // No stock row of counter 12 for S2: the line is written as the import would.
+    fx.main().exec("INSERT INTO zhuangui_body_sale (no1, barcode, idname, price, x_price, discount, amount1, summoneny, "
+                   "m_huohao) VALUES (?, 'S2', '12', 80, 60, 0.75, 3, 180, '长裤')",
+                   {QString::number(doc)});
+    ASSERT_TRUE(svc.guardPostDocument(svc.head(doc), 2).pass);
+    svc.vPostDocument(doc, kToday);
+
+    EXPECT_EQ(svc.head(doc)->flag, "是");
+    // The row keeps its own price; its value is the line's list price times what is left.
+    EXPECT_EQ(books(), (QVariantList{2.0, 200.0, 2.0, 0.0}));
+    EXPECT_EQ(row("SELECT no1, idname, price, discount, amount1, summoneny, m_huohao FROM zhuangui_kc_body "
+                  "WHERE barcode = 'S2'"),
+              (QVariantList{QString::number(doc), "12", 80.0, 0.75, -3.0, -240.0, "长裤"}));
+    EXPECT_EQ(fx.main().rows("SELECT barcode, x_price, amount1, summoneny FROM zhuangui_kc_body_sale ORDER BY barcode"),
+              (std::vector<QVariantList>{{"S1", 80.0, 3.0, 240.0}, {"S2", 60.0, 3.0, 180.0}}));
+    EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 2).text, "此单据号已经记帐过");
+    EXPECT_EQ(svc.stockLabels(sale(), "S1").second, "已销售：0");
+}
+
+TEST_F(CounterSaleTest, ReversalBooksTheSaleBackAndReissuesItForEntry)
+{
+    setCounterStock(5);
+    const qint64 doc = sale();
+    svc.writeLine(doc, {kCounter, "S1", "80", "3"});
+    svc.vPostDocument(doc, kToday);
+    ASSERT_EQ(books(), (QVariantList{2.0, 200.0, 2.0, 0.0}));
+
+    const ReversalResult r = svc.vReverseDocument(doc, kToday);
+    EXPECT_EQ(svc.head(r.reversalNo1)->table1, "ZGXS00012_1");
+    EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
+    EXPECT_EQ(svc.head(r.copyNo1)->table1, DocumentService::documentNumber("ZGXS", r.copyNo1));
+    // Stock back by the quantity and the line's money; amountkc back; the copy holds its 3 as pending.
+    EXPECT_EQ(books(), (QVariantList{5.0, 440.0, 5.0, 3.0}));
+    EXPECT_EQ(row("SELECT SUM(amount1), SUM(summoneny) FROM zhuangui_kc_body_sale WHERE barcode = 'S1' "
+                  "AND idname = '12'"),
+              (QVariantList{0.0, 0.0}));
+    EXPECT_EQ(row("SELECT price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?",
+                  {QString::number(r.copyNo1)}),
+              (QVariantList{100.0, 80.0, 0.8, 3.0, 240.0}));
+    EXPECT_TRUE(DocumentService::guardEdit(svc.head(r.copyNo1)).pass);
+    EXPECT_EQ(DocumentService::guardReverse(svc.head(r.reversalNo1), 1, true).text, "冲红单不能冲红！");
+
+    svc.vPostDocument(r.copyNo1, kToday);
+    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "ZGXS00012_2");
+}
+
+} // namespace
