@@ -246,6 +246,7 @@ bool DocumentService::setParty(qint64 no1, const QString& comboText, int r)
     const QString key = keyBeforeBar(t, &name);
     name = name.trimmed();
     db::Transaction tx(main_);
+    const QStringList before = headParties(QString::number(no1));
     main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, p.headColumn),
                {p.headHoldsName ? name : key, no1});
     main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineColumn),
@@ -253,8 +254,24 @@ bool DocumentService::setParty(qint64 no1, const QString& comboText, int r)
     if (!p.lineName.isEmpty())
         main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineName),
                    {name, QString::number(no1)});
+    movePending(no1, before, headParties(QString::number(no1)));
     tx.commit();
     return true;
+}
+
+void DocumentService::movePending(qint64 no1, const QStringList& before, const QStringList& after)
+{
+    // The entered lines hold their pending quantities under the head's
+    // parties: a leg whose party changed hands them to the new one.
+    QList<StockLeg> moved;
+    for (const StockLeg& leg : kind_.legs)
+        if (leg.pendingSign && StockBook::legParty(leg, before) != StockBook::legParty(leg, after)) moved << leg;
+    if (moved.isEmpty()) return;
+    StockBook book(main_, product_);
+    for (const Line& l : lines(no1)) {
+        book.release(moved, l.barcode, before, l.amount1);
+        book.hold(moved, l.barcode, after, l.amount1);
+    }
 }
 
 void DocumentService::setDate(qint64 no1, const QDate& date)

@@ -79,7 +79,8 @@ public:
     // Writes the combo's party of the role into the head (its id, or its
     // name where the head holds names) and every line of the document (its
     // id and name). A text without "|" (a name shown, no id) changes
-    // nothing: false, as does a role the kind does not have.
+    // nothing: false, as does a role the kind does not have. The lines'
+    // pending quantities follow the new party.
     bool setParty(qint64 no1, const QString& comboText, int role = 0);
     void setDate(qint64 no1, const QDate& date);
 
@@ -127,6 +128,8 @@ private:
     const StockLeg* sourceLeg() const;
     double sourceStock(const QString& barcode, const QStringList& parties);
     const DocumentHooks& hooks() const;
+    // Hands the pending quantities of document no1's lines from the parties before to those after.
+    void movePending(qint64 no1, const QStringList& before, const QStringList& after);
     // The parties by role of document no1, under which its pending quantities are held.
     QStringList headParties(const QString& no1);
     QStringList partyIds(const Head& h);

@@ -190,4 +190,34 @@ TEST_F(CounterSaleTest, ReversalBooksTheSaleBackAndReissuesItForEntry)
     EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "ZGXS00012_2");
 }
 
+TEST_F(CounterSaleTest, PendingQuantityFollowsTheLinesOnce)
+{
+    fx.main().exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES ('S1', '13', 0, 0)");
+    const auto pending = [this](const char* counter) {
+        return fx.main().value("SELECT amount1 FROM zhuangui_amount WHERE barcode = 'S1' AND idname = ?", {counter})
+            .toDouble();
+    };
+    // A new counter takes over the lines and their pending quantities.
+    const qint64 doc = sale();
+    const qint64 line = svc.writeLine(doc, {kCounter, "S1", "100", "3"});
+    ASSERT_TRUE(svc.setParty(doc, "13|二号柜"));
+    EXPECT_EQ(pending("12"), 0);
+    EXPECT_EQ(pending("13"), 3);
+    EXPECT_EQ(fx.main().value("SELECT idname FROM zhuangui_body_sale WHERE rowid = ?", {line}).toString(), "13");
+    // A shown name without an id changes nothing.
+    EXPECT_FALSE(svc.setParty(doc, "一号柜"));
+    EXPECT_EQ(pending("13"), 3);
+
+    // Deleting a line, or the document (delete and cancel alike), gives each quantity back once.
+    svc.setParty(doc, kCounter);
+    svc.writeLine(doc, {kCounter, "S1", "100", "2"});
+    EXPECT_EQ(pending("12"), 5);
+    svc.deleteLine(line);
+    EXPECT_EQ(pending("12"), 0);
+    svc.writeLine(doc, {kCounter, "S1", "100", "4"});
+    svc.deleteDocument(doc);
+    EXPECT_EQ(pending("12"), 0);
+    EXPECT_EQ(pending("13"), 0);
+}
+
 } // namespace
