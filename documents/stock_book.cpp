@@ -149,7 +149,8 @@ std::optional<StockBook::Row> StockBook::stockRow(Book b, const QString& barcode
 qint64 StockBook::createRow(Book b, const QString& party, const BookedLine& line, bool whole, const QVariant& price)
 {
     QStringList identity = QStringList{"no1", "barcode"} + layout::kAttributes;
-    if (b != Book::Company) identity << QStringLiteral("price") << QStringLiteral("discount");
+    // A party's row takes the line's prices: a sales line's charged price too.
+    if (b != Book::Company) identity << QStringLiteral("price") << QStringLiteral("x_price") << QStringLiteral("discount");
     QStringList cols, values;
     QVariantList args;
     for (const QString& c : stockColumns(b)) {

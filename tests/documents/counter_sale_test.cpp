@@ -154,9 +154,9 @@ TEST_F(CounterSaleTest, PostingTakesTheGoodsOutOfTheCountersStockAtTheListPrice)
     EXPECT_EQ(svc.head(doc)->flag, "是");
     // The row keeps its own price; its value is the line's list price times what is left.
     EXPECT_EQ(books(), (QVariantList{2.0, 200.0, 2.0, 0.0}));
-    EXPECT_EQ(row("SELECT no1, idname, price, discount, amount1, summoneny, m_huohao FROM zhuangui_kc_body "
+    EXPECT_EQ(row("SELECT no1, idname, price, x_price, discount, amount1, summoneny, m_huohao FROM zhuangui_kc_body "
                   "WHERE barcode = 'S2'"),
-              (QVariantList{QString::number(doc), "12", 80.0, 0.75, -3.0, -240.0, "长裤"}));
+              (QVariantList{QString::number(doc), "12", 80.0, 60.0, 0.75, -3.0, -240.0, "长裤"}));
     EXPECT_EQ(fx.main().rows("SELECT barcode, x_price, amount1, summoneny FROM zhuangui_kc_body_sale ORDER BY barcode"),
               (std::vector<QVariantList>{{"S1", 80.0, 3.0, 240.0}, {"S2", 60.0, 3.0, 180.0}}));
     EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 2).text, "此单据号已经记帐过");
@@ -186,7 +186,13 @@ TEST_F(CounterSaleTest, ReversalBooksTheSaleBackAndReissuesItForEntry)
     EXPECT_TRUE(DocumentService::guardEdit(svc.head(r.copyNo1)).pass);
     EXPECT_EQ(DocumentService::guardReverse(svc.head(r.reversalNo1), 1, true).text, "冲红单不能冲红！");
 
+    // A counter that lost its stock row gets it back from the line, prices and all.
+    fx.main().exec("DELETE FROM zhuangui_kc_body");
     svc.vPostDocument(r.copyNo1, kToday);
+    fx.main().exec("DELETE FROM zhuangui_kc_body");
+    svc.vReverseDocument(r.copyNo1, kToday);
+    EXPECT_EQ(row("SELECT idname, price, x_price, discount, amount1, summoneny, m_huohao FROM zhuangui_kc_body"),
+              (QVariantList{"12", 100.0, 80.0, 0.8, 3.0, 240.0, "外套"}));
     EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "ZGXS00012_2");
 }
 

@@ -167,6 +167,7 @@ const LegCase kLegCases[] = {
      {"7"}},
     {"counter in", {{Book::Counter, 0, +1, Valuation::LinePrice}}, {"7"}},
     {"counter out with pending", {{Book::Counter, 0, -1, Valuation::UnitCostKept, +1}}, {"8"}},
+    {"counter sale", {{Book::Counter, 0, -1, Valuation::LinePrice, +1}}, {"8"}},
     {"distributor out with pending", {{Book::Distributor, 0, -1, Valuation::UnitCostKept, +1}}, {"8"}},
     {"two-party move", {{Book::Counter, 0, -1, Valuation::UnitCostKept}, {Book::Counter, 1, +1, Valuation::LinePrice}},
      {"7", "8"}},
