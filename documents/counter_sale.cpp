@@ -33,6 +33,8 @@ DocumentFormMember makeCounterSaleKind()
     k.price = PriceModel::ListAndCharged;
     k.pricePicker = false;
     k.proposedPrice = ProposedPrice::ListPrice;
+    k.quantityTakesPoint = true;
+    k.emptyDiscountOnEnter = QStringLiteral("0.00");
     k.messages.newQuestion = QStringLiteral("确定要添加新的专柜销售单据号吗?");
     k.messages.saveNoParty = QStringLiteral("请选择专柜！");
     k.messages.saveNoPartyIcon = msgbox::Icon::None;

@@ -315,7 +315,8 @@ QWidget* document_form::buildEntryFrame()
     barcodetxt->setObjectName("barcodetxt");
     pricetxt = new shell::PriceBox(7, Frame5);
     pricetxt->setObjectName("pricetxt");
-    amounttxt = new shell::QuantityBox(5, Frame5);
+    if (kind_.quantityTakesPoint) amounttxt = new shell::PriceBox(5, Frame5);
+    else amounttxt = new shell::QuantityBox(5, Frame5);
     amounttxt->setObjectName("amounttxt");
     QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {"单价", pricetxt}};
     if (kind_.lineDiscount()) {
@@ -1116,6 +1117,8 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == pricetxt || watched == amounttxt || (discounttxt && watched == discounttxt)) {
         if (enter) {
+            if (watched == discounttxt && discounttxt->text().trimmed().isEmpty())
+                discounttxt->setText(kind_.emptyDiscountOnEnter);
             if (watched != amounttxt) amounttxt->setFocus();
             else vAddDocumentLine();
             return true;
@@ -1125,7 +1128,7 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         const QString t = ke->text();
         if (t.isEmpty() || !t.at(0).isPrint() || (ke->modifiers() & Qt::ControlModifier)) return false;
         const bool digit = t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 128;
-        const bool point = watched != amounttxt && t == QLatin1String(".");
+        const bool point = (watched != amounttxt || kind_.quantityTakesPoint) && t == QLatin1String(".");
         return !(digit || point);
     }
     return QWidget::eventFilter(watched, e);

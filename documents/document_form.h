@@ -33,7 +33,7 @@ class QToolBar;
 namespace shell {
 class PriceBox;
 class RowsModel;
-class QuantityBox;
+class FilteredBox;
 } // namespace shell
 
 namespace documents {
@@ -159,7 +159,7 @@ private:
     QFrame* add_frame = nullptr;
     QLineEdit* barcodetxt = nullptr;
     shell::PriceBox* pricetxt = nullptr;
-    shell::QuantityBox* amounttxt = nullptr;
+    shell::FilteredBox* amounttxt = nullptr;
     shell::PriceBox* discounttxt = nullptr; // kinds whose lines keep a discount rate
     QLabel* amountlab = nullptr;      // the member's two stock figures of the
     QLabel* amountlab1 = nullptr;     // barcode looked up last

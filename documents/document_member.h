@@ -112,6 +112,10 @@ struct DocumentFormMember : DocumentKind {
     ProposedPrice proposedPrice = ProposedPrice::CostPrice;
     // The window opens on the first document (lowest no1) instead of the last.
     bool opensOnFirstHead = false;
+    // Entry-box rules: the quantity box takes a decimal point (pieces sold
+    // by measure), and Enter in an empty discount box writes this text ("" = leaves it empty).
+    bool quantityTakesPoint = false;
+    QString emptyDiscountOnEnter;
 
     Messages messages;
 
