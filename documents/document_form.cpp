@@ -344,6 +344,12 @@ QWidget* document_form::buildEntryFrame()
     amountlab1->setObjectName("amountlab1");
     boxes->addWidget(amountlab, 2, 0, 1, 2);
     boxes->addWidget(amountlab1, 2, 2, 1, 2);
+    if (kind_.price == PriceModel::ListAndCharged) {
+        // The list price a sales line keeps beside the charged one in the price box.
+        PriceLab = new QLabel(QStringLiteral("￥0.00"), Frame5);
+        PriceLab->setObjectName("PriceLab");
+        boxes->addWidget(PriceLab, 2, 4);
+    }
     Toolbar2 = new QToolBar(Frame5);
     Toolbar2->setObjectName("Toolbar2");
     QAction* ok = Toolbar2->addAction(QStringLiteral("确定"));
@@ -589,6 +595,7 @@ QList<QWidget*> document_form::entryWidgets() const
 {
     QList<QWidget*> w{barcodetxt, pricetxt, amounttxt, amountlab, amountlab1};
     if (discounttxt) w << discounttxt;
+    if (PriceLab) w << PriceLab;
     if (kind_.pricePicker) w << addbarcodecmd;
     return w + QList<QWidget*>(entryLabels.begin(), entryLabels.end());
 }
@@ -888,6 +895,7 @@ void document_form::vLookUpBarcode(bool onEnter)
     }
     pricetxt->setText(price);
     if (discounttxt) discounttxt->setText(QStringLiteral("1"));
+    if (PriceLab) PriceLab->setText(QStringLiteral("￥") + QString::number(numVal(price), 'f', 2));
     try {
         const auto labels = svc_->stockLabels(currentNo1(), barcode);
         amountlab->setText(labels.first);
@@ -990,6 +998,7 @@ void document_form::vAddDocumentLine()
     amounttxt->clear();
     if (discounttxt) discounttxt->clear();
     vClearStockLabels();
+    if (PriceLab) PriceLab->setText(QStringLiteral("现价"));
     barcodetxt->setFocus();
 }
 

@@ -163,6 +163,7 @@ private:
     shell::PriceBox* discounttxt = nullptr; // kinds whose lines keep a discount rate
     QLabel* amountlab = nullptr;      // the member's two stock figures of the
     QLabel* amountlab1 = nullptr;     // barcode looked up last
+    QLabel* PriceLab = nullptr;       // list price of a sales line (kinds that keep one)
     QString shownBarcode_;            // the barcode those figures belong to
     QList<QLabel*> entryLabels; // "条码", "单价", "数量"
     QPushButton* addbarcodecmd = nullptr;

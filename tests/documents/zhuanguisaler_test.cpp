@@ -66,6 +66,8 @@ TEST_F(CounterSaleWindowTest, PriceAndDiscountFollowTheListPrice)
     combo->setFocus();
     combo->setCurrentIndex(0);
 
+    auto* list = find<QLabel>("PriceLab");
+    EXPECT_EQ(list->text(), "￥0.00");
     auto* barcode = find<QLineEdit>("barcodetxt");
     barcode->setFocus();
     QTest::keyClicks(barcode, "S1");
@@ -73,6 +75,7 @@ TEST_F(CounterSaleWindowTest, PriceAndDiscountFollowTheListPrice)
     EXPECT_EQ(find<QLabel>("amountlab")->text(), "最大库存：10");
     EXPECT_EQ(find<QLabel>("amountlab1")->text(), "已销售：0");
     EXPECT_EQ(find<QLineEdit>("discounttxt")->text(), "1");
+    EXPECT_EQ(list->text(), "￥100.00");
 
     typeAndLeave("pricetxt", "80");
     EXPECT_EQ(find<QLineEdit>("discounttxt")->text(), "0.80");
@@ -89,6 +92,16 @@ TEST_F(CounterSaleWindowTest, PriceAndDiscountFollowTheListPrice)
     qty->clear();
     QTest::keyClicks(qty, "1.5x");
     EXPECT_EQ(qty->text(), "1.5");
+
+    // A confirmed line keeps the list price beside the charged one.
+    typeAndLeave("pricetxt", "80");
+    qty->setFocus();
+    qty->clear();
+    QTest::keyClicks(qty, "2");
+    QTest::keyClick(qty, Qt::Key_Return);
+    EXPECT_EQ(fx.main().rows("SELECT price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale"),
+              (std::vector<QVariantList>{{100.0, 80.0, 0.8, 2.0, 160.0}}));
+    EXPECT_EQ(list->text(), "现价");
 }
 
 } // namespace
