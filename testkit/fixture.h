@@ -7,6 +7,7 @@
 
 #include "platform/msgbox/msgbox.h"
 
+#include <QObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -18,6 +19,15 @@ class Database;
 }
 
 namespace testkit {
+
+// A window's control of type T by object name; a test failure (and nullptr)
+// when the window has none.
+template <class T> T* child(QObject* window, const char* name)
+{
+    T* c = window->findChild<T*>(QString::fromLatin1(name));
+    if (!c) ADD_FAILURE() << "no control " << name;
+    return c;
+}
 
 inline const QString kSetName = QStringLiteral("测试账套");
 inline const QString kAdminId = QStringLiteral("admin");

@@ -43,12 +43,7 @@ protected:
         shell::unloadAllWindows();
     }
 
-    template <class T> T* find(const char* name)
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c) ADD_FAILURE() << "no control " << name;
-        return c;
-    }
+    template <class T> T* find(const char* name) { return testkit::child<T>(w, name); }
     QAction* key(const char* bar, const char* k)
     {
         return find<QToolBar>(bar)->findChild<QAction*>(QString::fromLatin1(k));

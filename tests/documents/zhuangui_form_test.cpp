@@ -37,12 +37,7 @@ protected:
     }
     void TearDown() override { shell::unloadAllWindows(); }
 
-    template <class T> T* find(const char* name)
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c) ADD_FAILURE() << "no control " << name;
-        return c;
-    }
+    template <class T> T* find(const char* name) { return testkit::child<T>(w, name); }
     void click(const char* bar, const char* k)
     {
         QAction* a = find<QToolBar>(bar)->findChild<QAction*>(QString::fromLatin1(k));

@@ -34,12 +34,7 @@ protected:
     }
     void TearDown() override { shell::unloadAllWindows(); }
 
-    template <class T> T* find(const char* name)
-    {
-        T* c = w->findChild<T*>(QString::fromLatin1(name));
-        if (!c) ADD_FAILURE() << "no control " << name;
-        return c;
-    }
+    template <class T> T* find(const char* name) { return testkit::child<T>(w, name); }
     // Types into a box and leaves it for the quantity box.
     void typeAndLeave(const char* box, const char* text)
     {
