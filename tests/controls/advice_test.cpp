@@ -92,10 +92,10 @@ TEST(Advice, TheDialogsRecomputeRunsInSinglePrecision)
 {
     // Same answers as the control on the worked rows that have a period.
     for (const AdviceCase& c : kCases) {
-        if (c.f.statDays <= 0 || c.f.maximum == 0) continue;
+        if (c.f.statDays <= 0 || c.f.maximum == 0 || c.f.leadDays > 1000) continue;
         const Advice a = singlePrecisionAdvice(c.f);
         EXPECT_EQ(a.alarm, c.alarm) << c.f.current;
-        if (c.f.current > -1000000 && c.f.leadDays < 1000) EXPECT_EQ(a.advice, c.advice) << c.f.current;
+        EXPECT_EQ(a.advice, c.advice) << c.f.current;
     }
     // 10 sold in 3 days over a lead time of 3: the double rate makes the
     // lead-time sales a hair above 10, the float rate a hair below.

@@ -106,7 +106,9 @@ TEST(Coercion, AsAutomationConvertsPutValues)
         activex::HResult why = 0;
         const QVariant out = activex::coerce(c.in, c.type, &why);
         EXPECT_EQ(out, c.out) << c.what;
-        if (!c.out.isValid()) EXPECT_EQ(why, c.why) << c.what;
+        if (!c.out.isValid()) {
+            EXPECT_EQ(why, c.why) << c.what;
+        }
     }
 }
 

@@ -55,7 +55,9 @@ protected:
         const std::pair<int, int> figures[] = {{11, 100}, {9, 20}, {7, 10}, {3, 5}, {6, 30}, {8, 90}, {10, 10}};
         for (const auto& [d, v] : figures) ctrl.put(d, v);
         QTimer::singleShot(0, [act] {
-            auto* dlg = qobject_cast<CRudivuzudDlg*>(QApplication::activeModalWidget());
+            CRudivuzudDlg* dlg = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<CRudivuzudDlg*>(w); d && d->isVisible()) dlg = d;
             ASSERT_TRUE(dlg);
             act(*dlg);
             if (dlg->isVisible()) dlg->reject();
