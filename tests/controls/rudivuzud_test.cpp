@@ -4,6 +4,8 @@
 #include "controls/stockalarm/rudivuzudctrl.h"
 #include "platform/activex/stream.h"
 
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -131,6 +133,45 @@ TEST(Rudivuzud, LoadTakesStoredFiguresAsTheyStand)
     EXPECT_EQ(loaded.figures().safety, -4);
     EXPECT_EQ(loaded.figures().sold, -9);
     EXPECT_FALSE(loaded.load(QByteArray("\x00\x00", 2))); // cut short
+}
+
+TEST(Rudivuzud, StockPropertiesStartFromTheHostsAmbientColourAndFont)
+{
+    QWidget host;
+    QPalette palette = host.palette();
+    palette.setColor(QPalette::Button, QColor(1, 2, 3));
+    host.setPalette(palette);
+    host.setFont(QFont(QStringLiteral("宋体"), 9));
+    CRudivuzudCtrl ctrl(&host);
+    EXPECT_EQ(ctrl.backColor(), 0x030201u);
+    EXPECT_EQ(ctrl.stockFont().pointSize(), 9);
+    // A system-colour reference resolves through the palette.
+    EXPECT_EQ(ctrl.translateColor(0x8000000F), QColor(1, 2, 3));
+}
+
+TEST(PropertyPages, ShowTheValuesAndApplyThemThroughThePuts)
+{
+    CRudivuzudCtrl alarm;
+    alarm.put(dispidDateStat, 30);
+    activex::PropertySheet sheet(alarm, alarm.propertyPages());
+    ASSERT_EQ(sheet.tabs()->count(), 3);
+    EXPECT_EQ(sheet.tabs()->tabText(0), QStringLiteral("General"));
+    EXPECT_EQ(sheet.findChild<QLineEdit*>(QStringLiteral("DateStat"))->text(), QStringLiteral("30"));
+    sheet.findChild<QLineEdit*>(QStringLiteral("CurrentRudivuzudMax"))->setText(QStringLiteral("-5"));
+    sheet.findChild<QLineEdit*>(QStringLiteral("SaleNumber"))->setText(QStringLiteral("90"));
+    alarm.setModified(false);
+    sheet.apply();
+    EXPECT_EQ(alarm.figures().maximum, 0); // the put rule holds on the page too
+    EXPECT_EQ(alarm.figures().sold, 90);
+    EXPECT_TRUE(alarm.isModified());
+
+    pellkey::CPellkeyCtrl key;
+    activex::PropertySheet page(key, key.propertyPages());
+    auto* caption = page.findChild<QLineEdit*>(QStringLiteral("Caption"));
+    ASSERT_TRUE(caption);
+    caption->setText(QStringLiteral("基础资料"));
+    page.apply();
+    EXPECT_EQ(key.caption(), QStringLiteral("基础资料"));
 }
 
 // A registry whose writes fail where the test says.
