@@ -32,6 +32,12 @@ const AdviceCase kCases[] = {
     {{1, 0, 2147483647, 2147483647, 2147483647, 1, 2147483647}, true, 2147483646},
 };
 
+void PrintTo(const AdviceCase& c, std::ostream* os)
+{
+    *os << "C " << c.f.current << " S " << c.f.safety << " M " << c.f.maximum << " L " << c.f.leadDays << " P "
+        << c.f.purchaseDays << " D " << c.f.statDays << " Q " << c.f.sold;
+}
+
 class AdviceTable : public ::testing::TestWithParam<AdviceCase> {};
 
 TEST_P(AdviceTable, OnTheCalculator)
@@ -62,7 +68,8 @@ TEST_P(AdviceTable, ThroughDispatchInTheHostsOrder)
     EXPECT_EQ(ctrl.call(dispidAdvanceInNumber).value.toInt(), c.advice);
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkedRows, AdviceTable, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(WorkedRows, AdviceTable, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<AdviceCase>& info) { return "row" + std::to_string(info.index); });
 
 TEST(Advice, FiguresOnlyALoadedStateCanHoldSaturate)
 {

@@ -2,6 +2,7 @@
 #include "controls/pellkey/pellkeyctrl.h"
 
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace pellkey;
@@ -130,6 +131,11 @@ INSTANTIATE_TEST_SUITE_P(Gestures, PellkeyEvents,
                                            EventCase{"dragged off", Gesture::DragOff, {kDown}},
                                            EventCase{"double click", Gesture::DoubleClick, {kDown, kClick, kDown, kClick}},
                                            EventCase{"right click", Gesture::RightClick, {}},
-                                           EventCase{"disabled", Gesture::DisabledClick, {}}));
+                                           EventCase{"disabled", Gesture::DisabledClick, {}}),
+                         [](const ::testing::TestParamInfo<EventCase>& info) {
+                             std::string name(info.param.what);
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 } // namespace

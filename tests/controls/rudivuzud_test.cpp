@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QtEndian>
+#include <cctype>
 #include <gtest/gtest.h>
 
 using namespace stockalarm;
@@ -53,7 +54,17 @@ const PutCase kPuts[] = {
     {"flag", dispidMaxRudivuzudCustom, false, true, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rudivuzud, Puts, ::testing::ValuesIn(kPuts));
+// A test name from a case's description.
+std::string caseName(const char* what)
+{
+    std::string name(what);
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rudivuzud, Puts, ::testing::ValuesIn(kPuts),
+                         [](const ::testing::TestParamInfo<PutCase>& info) { return caseName(info.param.what); });
 
 TEST(Rudivuzud, NewInstanceAndMethodsThatChangeNothing)
 {
