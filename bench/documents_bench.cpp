@@ -261,8 +261,12 @@ const Receiving kToDistributor{"saler_head", "saler_body", "saler_body_kc", "sal
 void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const Receiving& r = kToCounter)
 {
     Bare b(db);
+    // %1 head, %2 line, %3 posted lines, %4 stock, %5 counter: each statement uses a few.
     auto prepare = [&](const char* sql) {
-        return b.prepare(QString::fromUtf8(sql).arg(r.head, r.line, r.posted, r.stock, r.counter));
+        QString text = QString::fromUtf8(sql);
+        const char* names[] = {r.head, r.line, r.posted, r.stock, r.counter};
+        for (int i = 0; i < 5; ++i) text.replace(QStringLiteral("%%1").arg(i + 1), QString::fromLatin1(names[i]));
+        return b.prepare(text);
     };
     QSqlQuery flag = prepare("UPDATE %1 SET flag = '是' WHERE no1 = ?");
     QSqlQuery copy = prepare("INSERT INTO %3 SELECT * FROM %2 WHERE no1 = ?");
