@@ -2,13 +2,15 @@
 
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
+#include "documents/employee_purchase.h"
 #include "documents/purchase.h"
 
 namespace documents {
 
 const QList<MemberOf>& documentMembers()
 {
-    static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind};
+    static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind,
+                                         &employeePurchaseKind};
     return members;
 }
 

@@ -10,5 +10,7 @@ namespace documents {
 const QueryKind& purchaseQueryKind();
 // "专柜进货记录查询", over the deliveries.
 const QueryKind& deliveryQueryKind();
+// "员购查询", over the employee purchases (no party).
+const QueryKind& employeePurchaseQueryKind();
 
 } // namespace documents
