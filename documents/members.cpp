@@ -10,7 +10,8 @@ namespace documents {
 const QList<MemberOf>& documentMembers()
 {
     static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind,
-                                         &employeePurchaseKind};
+                                               &distributorDeliveryKind,
+                                               &employeePurchaseKind};
     return members;
 }
 
