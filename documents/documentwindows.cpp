@@ -7,6 +7,8 @@
 #include "documents/zhuangui_query.h"
 #include "documents/saler_form.h"
 #include "documents/sale_query.h"
+#include "documents/worker_form.h"
+#include "documents/work_query.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -20,6 +22,8 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("zhuangui_query"), [] { return new zhuangui_query; });
     shell::registerWindow(QStringLiteral("saler_form"), [] { return new saler_form; });
     shell::registerWindow(QStringLiteral("sale_query"), [] { return new sale_query; });
+    shell::registerWindow(QStringLiteral("worker_form"), [] { return new worker_form; });
+    shell::registerWindow(QStringLiteral("work_query"), [] { return new work_query; });
 }
 
 } // namespace documents

@@ -12,5 +12,7 @@ const QueryKind& purchaseQueryKind();
 const QueryKind& deliveryQueryKind();
 // "经销商进货记录查询", over the deliveries to distributors.
 const QueryKind& distributorDeliveryQueryKind();
+// "员购查询", over the employee purchases (no party).
+const QueryKind& employeePurchaseQueryKind();
 
 } // namespace documents
