@@ -5,6 +5,7 @@
 #include "documents/zhuanguisaler.h"
 #include "documents/query_form.h"
 #include "documents/zhuangui_query.h"
+#include "documents/zhuanguisalerquery.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -16,6 +17,7 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("zhuanguisaler"), [] { return new zhuanguisaler; });
     shell::registerWindow(QStringLiteral("query_form"), [] { return new query_form; });
     shell::registerWindow(QStringLiteral("zhuangui_query"), [] { return new zhuangui_query; });
+    shell::registerWindow(QStringLiteral("zhuanguisalerquery"), [] { return new zhuanguisalerquery; });
 }
 
 } // namespace documents

@@ -10,5 +10,7 @@ namespace documents {
 const QueryKind& purchaseQueryKind();
 // "专柜进货记录查询", over the deliveries.
 const QueryKind& deliveryQueryKind();
+// "专柜销售查询", over the counter sales.
+const QueryKind& counterSaleQueryKind();
 
 } // namespace documents
