@@ -128,18 +128,19 @@ TEST_F(CounterSaleQueryTest, CriteriaSelectHeadsAndLines)
 TEST_F(CounterSaleQueryTest, MenuOpensTheWindowWithListAndChargedPrice)
 {
     registerDocumentWindows();
-    bool inMenu = false;
-    for (const shell::MenuEntry& e : shell::mainMenuEntries()) inMenu = inMenu || e.window == kWindow;
-    EXPECT_TRUE(inMenu);
+    QStringList captions;
+    for (const shell::MenuEntry& e : shell::mainMenuEntries())
+        if (e.window == kWindow) captions << e.caption;
+    EXPECT_EQ(captions, QStringList{"专柜销售综合查询"});
     auto* w = qobject_cast<zhuanguisalerquery*>(testkit::openWindow(kWindow));
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "专柜销售查询");
     auto* grid = qobject_cast<QTableView*>(testkit::control(kWindow, "DBGrid1"));
     run();
     ASSERT_EQ(grid->model()->columnCount(), 17);
-    QStringList captions;
-    for (int c : {11, 12, 13, 16}) captions << grid->model()->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(captions, QStringList({"原价", "现价", "扣率", "购买日期"}));
+    QStringList columns;
+    for (int c : {11, 12, 13, 16}) columns << grid->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(columns, QStringList({"原价", "现价", "扣率", "购买日期"}));
     EXPECT_EQ(grid->model()->index(0, 12).data().toString(), "￥80.00");
     shell::unloadAllWindows();
 }
@@ -184,8 +185,21 @@ TEST_F(CounterSaleQueryTest, MessagesTotalsPanelAndPrint)
     run();
     EXPECT_EQ(fx.messages().last(), "没有查询记录！");
     EXPECT_EQ(text("amountlab"), "0");
+    EXPECT_EQ(panel(), "///");
     testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "print"));
     EXPECT_EQ(fx.messages().last(), "没有可打印的单！");
+
+    // 清空 empties the criteria boxes and keeps the posted-state choice and the result.
+    testkit::set(testkit::control(kWindow, "nocom"), "");
+    testkit::set(testkit::control(kWindow, "jizhangtxt"), "已记帐");
+    run();
+    EXPECT_EQ(testkit::gridRows(grid), 2);
+    testkit::set(testkit::control(kWindow, "sehaocom"), "红");
+    testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "null"));
+    EXPECT_EQ(text("sehaocom"), "");
+    EXPECT_EQ(text("jizhangtxt"), "已记帐");
+    EXPECT_EQ(testkit::gridRows(grid), 2);
+    EXPECT_EQ(text("amountlab"), "0");
     shell::unloadAllWindows();
 }
 
