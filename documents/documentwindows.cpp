@@ -6,6 +6,8 @@
 #include "documents/query_form.h"
 #include "documents/zhuangui_query.h"
 #include "documents/zhuanguisalerquery.h"
+#include "documents/saler_form.h"
+#include "documents/sale_query.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -18,6 +20,8 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("query_form"), [] { return new query_form; });
     shell::registerWindow(QStringLiteral("zhuangui_query"), [] { return new zhuangui_query; });
     shell::registerWindow(QStringLiteral("zhuanguisalerquery"), [] { return new zhuanguisalerquery; });
+    shell::registerWindow(QStringLiteral("saler_form"), [] { return new saler_form; });
+    shell::registerWindow(QStringLiteral("sale_query"), [] { return new sale_query; });
 }
 
 } // namespace documents

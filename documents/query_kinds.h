@@ -12,5 +12,7 @@ const QueryKind& purchaseQueryKind();
 const QueryKind& deliveryQueryKind();
 // "专柜销售查询", over the counter sales.
 const QueryKind& counterSaleQueryKind();
+// "经销商进货记录查询", over the deliveries to distributors.
+const QueryKind& distributorDeliveryQueryKind();
 
 } // namespace documents
