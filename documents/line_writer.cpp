@@ -77,9 +77,13 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
     // The price the money follows: the charged price (x_price beside the
     // list price in sales lines), averaged over the merged pieces.
     const bool beside = kind_.price == PriceModel::ListAndCharged;
-    if (beside) line.price = isNew ? list : line.price;
+    if (beside) line.price = piece.listPrice ? *piece.listPrice : isNew ? list : line.price;
     double charged = beside ? numVal(text(line.xPrice)) : line.price;
-    if (piece.price) {
+    const bool chargedGiven = piece.price || piece.money;
+    if (piece.money) {
+        line.money += *piece.money;
+        charged = line.amount == 0 ? 0 : line.money / line.amount;
+    } else if (piece.price) {
         line.money += *piece.price * q;
         charged = line.amount == 0 ? 0 : line.money / line.amount;
     } else {
@@ -93,12 +97,12 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
         line.price = charged;
         // The rate to the list price, to cents; an article listed at 0 gets
         // 0 rather than a division by zero.
-        if (piece.price) line.discount = list != 0 ? roundHalfAway(charged / list, 2) : 0.0;
+        if (chargedGiven) line.discount = list != 0 ? roundHalfAway(charged / list, 2) : 0.0;
         else if (isNew) line.discount = 1;
         break;
     case PriceModel::ListAndCharged:
         line.xPrice = charged;
-        if (piece.price) line.discount = line.price != 0 ? charged / line.price : 0.0;
+        if (chargedGiven) line.discount = line.price != 0 ? charged / line.price : 0.0;
         else if (isNew) line.discount = 1;
         break;
     }
