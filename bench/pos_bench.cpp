@@ -77,11 +77,24 @@ double seconds(const std::function<void()>& work)
 }
 
 // The same rows by hand: per counter a head, per row its line found or
-// added (with the article's name), the pending quantity and the mark.
+// added (with the article's name and segment texts), the pending quantity,
+// and the counter's marks.
 void bareImport()
 {
     db::Database& main = shell::mainDb();
     main.run("ATTACH DATABASE ? AS p", {shell::productDb().path()});
+    // The segments in use and their code tables, read once.
+    struct Segment {
+        QString column;
+        int start, length;
+    };
+    std::vector<Segment> segments;
+    const auto config = main.first("SELECT chima, chimalen, sehao, sehaolen, type, typelen, ling, linglen, year, yearlen, "
+                                   "month, monthlen, define1, define1len, define2, define2len, define3, define3len FROM config");
+    const char* columns[] = {"m_chima", "m_sehao", "m_type", "m_ling", "m_year", "m_month", "m_define1", "m_define2", "m_define3"};
+    for (int i = 0; i < 9; ++i)
+        if (config && config->value(2 * i).toInt() > 0)
+            segments.push_back({QLatin1String(columns[i]), config->value(2 * i).toInt(), config->value(2 * i + 1).toInt()});
     {
         db::Transaction tx(main);
         for (const QVariantList& c : main.rows("SELECT zhuangui_id, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id")) {
@@ -106,14 +119,21 @@ void bareImport()
                     main.run("UPDATE zhuangui_body_sale SET amount1 = ?, summoneny = ?, price = ?, x_price = ?, discount = ? WHERE rowid = ?",
                              {amount, money, price, x, price == 0 ? 0 : x / price, line->value(0)});
                 } else {
-                    const QVariant name = main.value("SELECT Name FROM p.bar WHERE Barcode = ?", {barcode});
-                    main.run("INSERT INTO zhuangui_body_sale (no1, idname, barcode, amount1, summoneny, price, x_price, discount, m_huohao) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                             {QString::number(no1), id, barcode, amount, money, price, x, price == 0 ? 0 : x / price, name});
+                    QStringList cols{"no1", "idname", "barcode", "amount1", "summoneny", "price", "x_price", "discount", "m_huohao"};
+                    QVariantList values{QString::number(no1), id, barcode, amount, money, price, x, price == 0 ? 0 : x / price,
+                                        main.value("SELECT Name FROM p.bar WHERE Barcode = ?", {barcode})};
+                    for (const Segment& s : segments) {
+                        const QVariant memo = main.value(QStringLiteral("SELECT memo FROM %1 WHERE id = ?").arg(s.column),
+                                                         {barcode.mid(s.start - 1, s.length)});
+                        cols << s.column, values << (memo.isNull() ? QVariant(QStringLiteral("unknown")) : memo);
+                    }
+                    main.run(QStringLiteral("INSERT INTO zhuangui_body_sale (%1) VALUES (%2)")
+                                 .arg(cols.join(u','), QStringLiteral("?,").repeated(cols.size()).chopped(1)),
+                             values);
                 }
                 main.run("UPDATE zhuangui_amount SET amount1 = amount1 + ? WHERE barcode = ? AND idname = ?", {qty, barcode, id});
-                main.run("UPDATE p.Sale SET mark1 = ? WHERE ID = ?", {QStringLiteral("是"), r[0]});
             }
+            main.run("UPDATE p.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL", {QStringLiteral("是"), c[1].toString().trimmed()});
         }
         tx.commit();
     }

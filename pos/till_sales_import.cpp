@@ -92,9 +92,12 @@ QString TillSalesImport::importCounter(const QString& counterId, const QString& 
         piece.money = numVal(text(r[4]));
         piece.listPrice = numVal(text(r[5]));
         writer.write(no1, counterId, piece);
-        main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = ? WHERE ID = ?").arg(kProduct),
-                  {QStringLiteral("是"), r[0]});
     }
+    // The write lock held since the rows were selected: the same rows.
+    const int marked = main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL").arg(kProduct),
+                                 {QStringLiteral("是"), shop})
+                           .rowsAffected;
+    if (marked != int(rows.size())) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
     const QString number = service.head(no1)->table1;
     tx.commit();
     return number;
