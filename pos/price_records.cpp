@@ -13,11 +13,11 @@ int PriceRecords::fill(const PriceCriteria& c)
     QVariantList args;
     const std::pair<const char*, QString> equal[] = {
         {"Name", c.name}, {"Barcode", c.barcode}, {"Price", c.price}, {"costprice", c.costPrice}};
-    // Compared exactly as stored, whatever the columns' collation.
+    // Text against text: "12" is not "12.00" (letter case aside, as the tables compare).
     for (const auto& [column, value] : equal)
-        if (!value.trimmed().isEmpty()) where << QStringLiteral("%1 = ? COLLATE BINARY").arg(QLatin1String(column)), args << value.trimmed();
+        if (!value.trimmed().isEmpty()) where << QStringLiteral("%1 = ?").arg(QLatin1String(column)), args << value.trimmed();
     if (!c.barcodes.isEmpty()) {
-        where << QStringLiteral("Barcode COLLATE BINARY IN (%1)").arg(QStringLiteral("?,").repeated(c.barcodes.size()).chopped(1));
+        where << QStringLiteral("Barcode IN (%1)").arg(QStringLiteral("?,").repeated(c.barcodes.size()).chopped(1));
         for (const QString& b : c.barcodes) args << b;
     }
     const QString condition = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));

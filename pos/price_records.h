@@ -16,7 +16,8 @@ class Database;
 namespace pos {
 
 // The criteria as typed; each is trimmed and an empty one sets no condition.
-// Values compare as stored text, exactly ("12" does not match "12.00").
+// Values compare as stored text ("12" does not match "12.00"), letter case
+// aside as the tables compare it.
 struct PriceCriteria {
     QString name, barcode, price, costPrice;
     QStringList barcodes; // the barcode list: any one of them

@@ -47,7 +47,7 @@ TEST_F(PriceRecordsTest, CriteriaSelectWholeRowsByExactText)
         {"price 12 is not 12.00", {"", "", "12", "", {}}, {}},
         {"price as stored, blanks trimmed", {"", "", " 12.00 ", "", {}}, {"A1"}},
         {"cost price", {"", "", "", "8.00", {}}, {"B1", "B2"}},
-        {"barcode case as stored", {"", "a1", "", "", {}}, {}},
+        {"a barcode in other case", {"", "a1", "", "", {}}, {"A1"}},
         {"a quote is a value", {"外'套", "", "", "", {}}, {}},
     };
     for (const Case& c : cases) {
