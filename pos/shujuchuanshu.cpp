@@ -88,6 +88,7 @@ PriceRecords records() { return PriceRecords(shell::productDb()); }
 shujuchuanshu::shujuchuanshu(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("货物-价格查询表(数据传输)"));
+    resize(900, 560);
     auto* outer = new QVBoxLayout(this);
     auto* labhead = new QLabel(QStringLiteral("货物-价格查询表(数据传输)"), this);
     labhead->setObjectName(QStringLiteral("labhead"));
@@ -122,6 +123,7 @@ shujuchuanshu::shujuchuanshu(QWidget* parent) : QWidget(parent)
     form->addRow(QStringLiteral("销售价格"), ComboPrice);
     form->addRow(QStringLiteral("成本价格"), ComboCPrice);
     form->addRow(QStringLiteral("排序字段"), sortcombo);
+    frmQuery->setMaximumWidth(300);
     body->addWidget(frmQuery);
     connect(cmdNext, &QPushButton::clicked, this, &shujuchuanshu::cmdNext_Click);
     connect(cmdPre, &QPushButton::clicked, this, &shujuchuanshu::cmdPre_Click);

@@ -78,6 +78,7 @@ template <class F> bool guarded(F&& step)
 VipForm::VipForm(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("VIP系统 B1.02"));
+    resize(900, 560);
     auto* outer = new QVBoxLayout(this);
     auto* labhead = new QLabel(QStringLiteral("VIP管理"), this);
     labhead->setObjectName(QStringLiteral("labhead"));

@@ -68,6 +68,7 @@ template <class F> bool guarded(F&& step)
 viprecord::viprecord(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("VIP购买记录"));
+    resize(900, 560);
     auto* outer = new QVBoxLayout(this);
 
     Frame2 = new QGroupBox(QStringLiteral("查询"), this);
