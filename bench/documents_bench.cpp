@@ -571,6 +571,96 @@ void BM_PostCounterSale10000(benchmark::State& state)
 
 BENCHMARK(BM_PostCounterSale10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// ---------------------------------------------------------------------------
+// Distributor sales
+
+// A sale of kLines lines by distributor 2, unposted, its pieces held as
+// pending; the distributor holds half the barcodes, the others get a row
+// made from the line (valued at the charged price) at posting.
+qint64 distributorSale()
+{
+    static const qint64 no1 = [] {
+        world();
+        db::Database& main = shell::mainDb();
+        main.exec("INSERT OR IGNORE INTO saler_base (saler_id, name) VALUES (2, '乙经销商')");
+        DocumentService svc(main, shell::productDb(), distributorSaleKind());
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, "2|乙经销商");
+        int i = 0;
+        for (const auto& b : barcodes) {
+            const double q = 1 + i % 2, list = 20.0 + i % 3;
+            main.exec("INSERT INTO saler_body_sale (no1, barcode, idname, price, x_price, discount, amount1, "
+                      "summoneny, m_huohao) VALUES (?, ?, '2', ?, ?, 0.8, ?, ?, 'x')",
+                      {QString::number(doc), b.at(0), list, list * 0.8, q, list * 0.8 * q});
+            main.exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES (?, '2', 4, ?)", {b.at(0), q});
+            if (i % 2 == 0)
+                main.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                          "VALUES ('0', ?, '2', 20, 4, 80)",
+                          {b.at(0)});
+            ++i;
+        }
+        tx.commit();
+        return doc;
+    }();
+    return no1;
+}
+
+// The same row changes as the distributor sale's posting: flag, posted-line
+// copy, and per line the distributor's counter (stock and pending down) and
+// its stock row (money down by q x list price; made from the line at
+// -q x charged price when missing).
+void bareDistributorSalePost(db::Database& db, qint64 no1)
+{
+    Bare b(db);
+    QSqlQuery flag = b.prepare("UPDATE saler_head_sale SET flag = '是' WHERE no1 = ?");
+    QSqlQuery copy = b.prepare("INSERT INTO saler_kc_body_sale SELECT * FROM saler_body_sale WHERE no1 = ?");
+    QSqlQuery lines = b.prepare("SELECT rowid, barcode, idname, amount1, price FROM saler_body_sale WHERE no1 = ?");
+    QSqlQuery counterSet = b.prepare("UPDATE saler_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
+                                     "WHERE rowid = (SELECT rowid FROM saler_amount WHERE barcode = ? AND idname = ? "
+                                     "LIMIT 1)");
+    QSqlQuery stockFind = b.prepare("SELECT rowid FROM saler_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery stockSet = b.prepare("UPDATE saler_kc_body SET amount1 = amount1 - ?, summoneny = summoneny - ? "
+                                   "WHERE rowid = ?");
+    QSqlQuery stockMake = b.prepare(
+        "INSERT INTO saler_kc_body (no1, barcode, idname, price, x_price, discount, amount1, summoneny, m_huohao, "
+        "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
+        "SELECT no1, barcode, idname, price, x_price, COALESCE(discount, 0), -amount1, -x_price * amount1, m_huohao, "
+        "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM saler_body_sale "
+        "WHERE rowid = ?");
+    const QString no = QString::number(no1);
+    Bare::run(flag, {no1});
+    Bare::run(copy, {no});
+    Bare::run(lines, {no});
+    std::vector<std::tuple<qint64, QString, QString, double, double>> rows;
+    while (lines.next())
+        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
+                          lines.value(3).toDouble(), lines.value(4).toDouble());
+    for (const auto& [rowid, barcode, seller, q, p] : rows) {
+        Bare::run(counterSet, {q, q, barcode, seller});
+        Bare::run(stockFind, {barcode, seller});
+        if (stockFind.next()) {
+            const qint64 id = stockFind.value(0).toLongLong();
+            stockFind.finish();
+            Bare::run(stockSet, {q, q * p, id});
+        } else {
+            stockFind.finish();
+            Bare::run(stockMake, {rowid});
+        }
+    }
+}
+
+void BM_PostDistributorSale10000(benchmark::State& state)
+{
+    const qint64 doc = distributorSale();
+    DocumentService svc(shell::mainDb(), shell::productDb(), distributorSaleKind());
+    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); },
+                   [&] { bareDistributorSalePost(shell::mainDb(), doc); });
+}
+
+BENCHMARK(BM_PostDistributorSale10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReversePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PostDelivery10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

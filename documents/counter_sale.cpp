@@ -13,36 +13,53 @@ using F = GridColumn::Format;
 const QString kOverStock = QStringLiteral("出货数量大于库存数，不能出货！");
 const QString kNoCounter = QStringLiteral("专柜未选！");
 
-DocumentFormMember makeCounterSaleKind()
+// What the sales of the two selling parties differ in: the party and its
+// stock book, the tables, the value rule of the selling stock and the
+// texts. Everything else is one sale.
+struct Seller {
+    QString window, caption, title, partyWord; // partyWord: "专柜" or "经销商"
+    QString headTable, lineTable, postedLineTable, prefix, dateColumn;
+    Party party;
+    Book book;
+    Valuation value;
+    QString noParty, chooseParty, barcodeNoParty, postQuestion;
+    bool stockTestFirst = true;
+    QString headDateCaption, headIdCaption;
+    int rowDeleteCode = 0;
+    QString reportTemplate;
+    ImportRequest import;
+    QString queryFrameParty;
+};
+
+DocumentFormMember makeSale(const Seller& s)
 {
     DocumentFormMember k;
-    k.window = QStringLiteral("zhuanguisaler");
-    k.caption = QStringLiteral("专柜销售");
-    k.title = QStringLiteral("专柜销售单");
-    k.headTable = QStringLiteral("zhuangui_head_sale");
-    k.lineTable = QStringLiteral("zhuangui_body_sale");
+    k.window = s.window;
+    k.caption = s.caption;
+    k.title = s.title;
+    k.headTable = s.headTable;
+    k.lineTable = s.lineTable;
     k.lineColumns = layout::kSalesLine;
-    k.postedLineTable = QStringLiteral("zhuangui_kc_body_sale");
+    k.postedLineTable = s.postedLineTable;
     k.reversalScratch = QStringLiteral("chonghong_out_zgorsaler");
-    k.prefix = QStringLiteral("ZGXS");
-    k.dateColumn = QStringLiteral("date");
-    k.party = {QStringLiteral("zhuangui_base"), QStringLiteral("zhuangui_id"), QStringLiteral("name"),
-               QStringLiteral("id"),            QStringLiteral("idname"),      QStringLiteral("专柜编号"),
-               false,                       {}};
+    k.prefix = s.prefix;
+    k.dateColumn = s.dateColumn;
+    k.party = s.party;
     k.mergeKey = {QStringLiteral("barcode"), QStringLiteral("idname")};
     k.price = PriceModel::ListAndCharged;
     k.pricePicker = false;
     k.proposedPrice = ProposedPrice::ListPrice;
     k.quantityTakesPoint = true;
     k.emptyDiscountOnEnter = QStringLiteral("0.00");
-    k.messages.newQuestion = QStringLiteral("确定要添加新的专柜销售单据号吗?");
-    k.messages.saveNoParty = QStringLiteral("请选择专柜！");
+    k.stockTestFirst = s.stockTestFirst;
+    k.messages.newQuestion = QStringLiteral("确定要添加新的%1销售单据号吗?").arg(s.partyWord);
+    k.messages.saveNoParty = s.chooseParty;
     k.messages.saveNoPartyIcon = msgbox::Icon::None;
     k.messages.cancelQuestion = QStringLiteral("确定要放弃吗？");
-    k.messages.postQuestion = QStringLiteral("确定要记帐吗？数据将不能修改！");
-    k.messages.partyNotChosen = kNoCounter;
-    k.messages.lineNoParty = kNoCounter;
-    k.messages.barcodeNoParty = QStringLiteral("请选择专柜");
+    k.messages.postQuestion = s.postQuestion;
+    k.messages.partyNotChosen = s.noParty;
+    k.messages.lineNoParty = s.noParty;
+    k.messages.barcodeNoParty = s.barcodeNoParty;
     k.messages.unknownBarcode = QStringLiteral("此条码没有建挡,你需要先输入此条码的相关信息");
     k.messages.unknownBarcodeOnEnter = k.messages.unknownBarcode;
     k.messages.unknownBarcodeZeroesPrice = false;
@@ -55,14 +72,14 @@ DocumentFormMember makeCounterSaleKind()
         QStringLiteral("如果继续操作,该条码未记帐数量将大于实际库存数量，有可能造成库存为负数，继续吗？");
     k.messages.sourceStockLabel = QStringLiteral("最大库存：");
     k.messages.unpostedLabel = QStringLiteral("已销售：");
-    // Posting takes the goods out of the document's counter: it needs one.
-    k.messages.postNoParty = QStringLiteral("请选择专柜！");
+    // Posting takes the goods out of the document's party: it needs one.
+    k.messages.postNoParty = s.chooseParty;
     k.filterCaption = QStringLiteral("销售单查询");
-    k.headGridCaption = QStringLiteral("专柜销售单");
+    k.headGridCaption = s.title;
     k.headGrid = {{"flag", QStringLiteral("记帐")},
                   {"table1", QStringLiteral("销售单号")},
-                  {"date", QStringLiteral("日期")},
-                  {"id", QStringLiteral("专柜编号")},
+                  {s.dateColumn, s.headDateCaption},
+                  {"id", s.headIdCaption},
                   {"memo", QStringLiteral("备注")}};
     k.lineGridCaption = QStringLiteral("相应销售单数据明细");
     k.lineGrid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
@@ -72,27 +89,73 @@ DocumentFormMember makeCounterSaleKind()
                                    {"discount", QStringLiteral("扣率"), F::Percent},
                                    {"amount1", QStringLiteral("数量"), F::Quantity},
                                    {"summoneny", QStringLiteral("小计"), F::Money}};
-    k.rowDeleteCode = 6;
-    k.reportTemplate = QStringLiteral("outzhuangui.rpt");
-    // The counter sells; Fax_in carries the date.
+    k.rowDeleteCode = s.rowDeleteCode;
+    k.reportTemplate = s.reportTemplate;
+    // The party sells; Fax_in carries the date. No company data.
     k.printHeader = {{"table1", PrintSource::DocumentNumber},
                      {"Company_in", PrintSource::PartyName},
                      {"Fax_in", PrintSource::HeadDate},
                      {"Num", PrintSource::QuantityTotal},
                      {"Moneny", PrintSource::MoneyTotal}};
-    k.import.tempTable = QStringLiteral("zhuangui_padian");
-    k.import.kind = QStringLiteral("zhuanguiout");
-    k.import.noParty = kNoCounter;
-    k.import.callback = QStringLiteral("Command1_Click");
-    k.import.button = QStringLiteral("Command2");
-    k.import.buttonCaption = QStringLiteral("导入数据");
+    k.import = s.import;
     k.queryFrame.number = QStringLiteral("销售单号");
     k.queryFrame.date = QStringLiteral("销售日期");
-    k.queryFrame.party = QStringLiteral("专柜名称");
-    // Goods leave the counter's stock, held as pending on the counter while
-    // the lines are entered; the stock row is valued at the line's list price.
-    k.legs = {{Book::Counter, 0, -1, Valuation::LinePrice, +1}};
+    k.queryFrame.party = s.queryFrameParty;
+    // Goods leave the party's own stock, held as pending on the party while
+    // the lines are entered.
+    k.legs = {{s.book, 0, -1, s.value, +1}};
     return k;
+}
+
+DocumentFormMember makeCounterSaleKind()
+{
+    return makeSale({
+        .window = QStringLiteral("zhuanguisaler"), .caption = QStringLiteral("专柜销售"),
+        .title = QStringLiteral("专柜销售单"), .partyWord = QStringLiteral("专柜"),
+        .headTable = QStringLiteral("zhuangui_head_sale"), .lineTable = QStringLiteral("zhuangui_body_sale"),
+        .postedLineTable = QStringLiteral("zhuangui_kc_body_sale"), .prefix = QStringLiteral("ZGXS"),
+        .dateColumn = QStringLiteral("date"),
+        .party = {QStringLiteral("zhuangui_base"), QStringLiteral("zhuangui_id"), QStringLiteral("name"),
+                  QStringLiteral("id"), QStringLiteral("idname"), QStringLiteral("专柜编号"), false, {}},
+        // The counter's row is re-valued at the line's list price.
+        .book = Book::Counter, .value = Valuation::LinePrice,
+        .noParty = kNoCounter, .chooseParty = QStringLiteral("请选择专柜！"),
+        .barcodeNoParty = QStringLiteral("请选择专柜"),
+        .postQuestion = QStringLiteral("确定要记帐吗？数据将不能修改！"),
+        .headDateCaption = QStringLiteral("日期"), .headIdCaption = QStringLiteral("专柜编号"),
+        .rowDeleteCode = 6, .reportTemplate = QStringLiteral("outzhuangui.rpt"),
+        .import = {.tempTable = QStringLiteral("zhuangui_padian"), .kind = QStringLiteral("zhuanguiout"),
+                   .noParty = kNoCounter, .callback = QStringLiteral("Command1_Click"),
+                   .button = QStringLiteral("Command2"), .buttonCaption = QStringLiteral("导入数据")},
+        .queryFrameParty = QStringLiteral("专柜名称"),
+    });
+}
+
+DocumentFormMember makeDistributorSaleKind()
+{
+    const QString choose = QStringLiteral("请选择经销商！");
+    return makeSale({
+        .window = QStringLiteral("saler_saleform"), .caption = QStringLiteral("经销商销售输入"),
+        .title = QStringLiteral("经销商销售单"), .partyWord = QStringLiteral("经销商"),
+        .headTable = QStringLiteral("saler_head_sale"), .lineTable = QStringLiteral("saler_body_sale"),
+        .postedLineTable = QStringLiteral("saler_kc_body_sale"), .prefix = QStringLiteral("JXSXS"),
+        .dateColumn = QStringLiteral("buydate"),
+        .party = {QStringLiteral("saler_base"), QStringLiteral("saler_id"), QStringLiteral("name"),
+                  QStringLiteral("id"), QStringLiteral("idname"), QStringLiteral("经销商"), false, {}},
+        // The distributor's row keeps its price; its money falls by the goods' list worth.
+        .book = Book::Distributor, .value = Valuation::ListMoneyTaken,
+        .noParty = choose, .chooseParty = choose, .barcodeNoParty = choose,
+        .postQuestion = QStringLiteral("确定要记帐吗？记帐将不能修改！"),
+        // Party, price and quantity are asked for before the stock.
+        .stockTestFirst = false,
+        .headDateCaption = QStringLiteral("日期"), .headIdCaption = QStringLiteral("编号"),
+        .rowDeleteCode = 5, .reportTemplate = QStringLiteral("outsaler.rpt"),
+        .import = {.tempTable = QStringLiteral("saler_padian"), .kind = QStringLiteral("salerout"),
+                   .noParty = QStringLiteral("经销商未选！"), .noPartyFocusesParty = true,
+                   .callback = QStringLiteral("Command1_Click"), .button = QStringLiteral("Command2"),
+                   .buttonCaption = QStringLiteral("数据导入")},
+        .queryFrameParty = QStringLiteral("经销商名称"),
+    });
 }
 
 } // namespace
@@ -100,6 +163,12 @@ DocumentFormMember makeCounterSaleKind()
 const DocumentFormMember& counterSaleKind()
 {
     static const DocumentFormMember kind = makeCounterSaleKind();
+    return kind;
+}
+
+const DocumentFormMember& distributorSaleKind()
+{
+    static const DocumentFormMember kind = makeDistributorSaleKind();
     return kind;
 }
 

@@ -11,5 +11,8 @@
 namespace documents {
 
 const DocumentFormMember& counterSaleKind();
+// The same sale by a distributor ("经销商销售输入") out of its own stock,
+// whose money falls by the goods' worth at the list price.
+const DocumentFormMember& distributorSaleKind();
 
 } // namespace documents

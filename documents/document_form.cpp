@@ -799,6 +799,7 @@ void document_form::pandian_Click()
     if (!k) return;
     if (!k->noParty.isEmpty() && Combo_id->currentText().trimmed().isEmpty()) {
         msgbox::info(k->noParty);
+        if (kind_.import.noPartyFocusesParty) Combo_id->setFocus();
         return;
     }
     // Lines need a document to belong to (the sales windows' message).

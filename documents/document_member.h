@@ -101,6 +101,7 @@ struct ImportRequest {
     QString tempTable; // scratch table the collector's pieces are counted into
     QString kind;      // gImportKind
     QString noParty;   // refusal of the import while the party box is empty
+    bool noPartyFocusesParty = false; // that refusal puts the focus back on the party box
     QString callback = QStringLiteral("cmdrefash_Click"); // the window's slot called after the import
     QString button = QStringLiteral("pandian"); // the import button's name and caption
     QString buttonCaption = QStringLiteral("数据导入");

@@ -10,6 +10,8 @@
 #include "documents/sale_query.h"
 #include "documents/worker_form.h"
 #include "documents/work_query.h"
+#include "documents/saler_saleform.h"
+#include "documents/quersaler_saleform.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -26,6 +28,8 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("sale_query"), [] { return new sale_query; });
     shell::registerWindow(QStringLiteral("worker_form"), [] { return new worker_form; });
     shell::registerWindow(QStringLiteral("work_query"), [] { return new work_query; });
+    shell::registerWindow(QStringLiteral("saler_saleform"), [] { return new saler_saleform; });
+    shell::registerWindow(QStringLiteral("quersaler_saleform"), [] { return new quersaler_saleform; });
 }
 
 } // namespace documents

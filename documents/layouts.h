@@ -34,5 +34,6 @@ inline const QStringList kSalesLine = kCounterStock;
 inline const QStringList kDeliveryQuery = kDeliveryLine + QStringList{"buydate", "zhuangui_id"};
 inline const QStringList kCounterSalesQuery = kSalesLine + QStringList{"buydate", "zhuangui_id"};
 inline const QStringList kDistributorDeliveryQuery = kDeliveryLine + QStringList{"buydate", "saler_id"};
+inline const QStringList kDistributorSalesQuery = kSalesLine + QStringList{"buydate", "saler_id"};
 
 } // namespace documents::layout

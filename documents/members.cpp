@@ -11,7 +11,8 @@ const QList<MemberOf>& documentMembers()
 {
     static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind,
                                                &distributorDeliveryKind,
-                                               &employeePurchaseKind};
+                                               &employeePurchaseKind,
+                                               &distributorSaleKind};
     return members;
 }
 

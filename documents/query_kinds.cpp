@@ -193,4 +193,31 @@ const QueryKind& employeePurchaseQueryKind()
     return kind;
 }
 
+namespace {
+
+// The counter sales query over the distributors' sales: the same criteria,
+// grid and print; each line is stamped with its distributor's id.
+QueryKind makeDistributorSaleQueryKind()
+{
+    QueryKind k = counterSaleQueryKind();
+    k.window = QStringLiteral("quersaler_saleform");
+    k.caption = QStringLiteral("经销商销售查询");
+    k.title = QStringLiteral("经销商销售单综合查询");
+    k.kind = &distributorSaleKind();
+    k.workTable = QStringLiteral("query_saler_sale");
+    k.partyStamp = QStringLiteral("saler_id");
+    k.dateLabel = QStringLiteral("销售日期");
+    k.partyLabel = QStringLiteral("经销商");
+    k.partyPanel = distributorDeliveryQueryKind().partyPanel;
+    return k;
+}
+
+} // namespace
+
+const QueryKind& distributorSaleQueryKind()
+{
+    static const QueryKind kind = makeDistributorSaleQueryKind();
+    return kind;
+}
+
 } // namespace documents

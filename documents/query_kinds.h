@@ -14,6 +14,8 @@ const QueryKind& deliveryQueryKind();
 const QueryKind& counterSaleQueryKind();
 // "经销商进货记录查询", over the deliveries to distributors.
 const QueryKind& distributorDeliveryQueryKind();
+// "经销商销售查询", over the distributor sales.
+const QueryKind& distributorSaleQueryKind();
 // "员购查询", over the employee purchases (no party).
 const QueryKind& employeePurchaseQueryKind();
 

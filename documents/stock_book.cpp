@@ -214,6 +214,18 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
                   {amount, amount, row->rowid});
         return;
     }
+    case Valuation::ListMoneyTaken:
+        if (!reversal && !row) {
+            // A sale from a stock that never held the barcode: the row is
+            // made from the line and valued at what was charged.
+            const qint64 made = createRow(b, party, line, false, {});
+            main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = ? * COALESCE(x_price, 0), "
+                                     "discount = COALESCE(discount, 0) WHERE rowid = ?")
+                          .arg(table),
+                      {qty, qty, made});
+            return;
+        }
+        [[fallthrough]];
     case Valuation::LinePrice:
     case Valuation::LineMoneyAdded:
         if (!row && copyLine) {
@@ -221,8 +233,8 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
             return;
         }
         if (!row) row = Row{createRow(b, party, line, false, {}), 0};
-        if (!reversal && value == Valuation::LineMoneyAdded) {
-            // The row keeps its own price; the goods add their worth at the line's.
+        if (!reversal && value != Valuation::LinePrice) {
+            // The row keeps its own price; the goods add (or take) their worth at the line's.
             main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? "
                                      "WHERE rowid = ?")
                           .arg(table),

@@ -26,6 +26,9 @@ enum class Valuation {
     UnitCostKept,  // goods leave (or come back) at the row's own unit price
     LinePrice,     // goods arrive at the line's price: the row is re-valued at it
     LineMoneyAdded, // goods arrive at the line's price: the row's money grows by quantity x price
+    // Goods leave at the line's list price: the row's money falls by quantity
+    // x price; a row made for them is valued at the line's charged x_price.
+    ListMoneyTaken,
 };
 
 // One stock movement of a kind: posting moves sign * quantity on the book

@@ -744,6 +744,100 @@ CREATE TABLE IF NOT EXISTS query_zhuangui_sale (
 CREATE TABLE IF NOT EXISTS discounttable (discount REAL);
 
 -- ---------------------------------------------------------------------------
+-- Distributor sales: heads, lines, posted lines and the combined-query work
+-- table. The lines belong to copy group L-SALE (the column list of
+-- zhuangui_body_sale) and share the reversal scratch chonghong_out_zgorsaler.
+-- ---------------------------------------------------------------------------
+
+-- Distributor sales heads ("JXSXS"). flag: Null = entered, "是" = posted, "冲" = reversal.
+CREATE TABLE IF NOT EXISTS saler_head_sale (
+    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
+    table1   TEXT COLLATE NOCASE,
+    buydate  TEXT,
+    id       TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    flag     TEXT COLLATE NOCASE,
+    w_moneny REAL,
+    f_moneny REAL,
+    memo     TEXT COLLATE NOCASE,
+    flag1    TEXT COLLATE NOCASE,
+    mark     TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_head_sale_table1 ON saler_head_sale(table1);
+
+-- Distributor sales lines (L-SALE); no1 is the head's no1 as text, idname the distributor.
+CREATE TABLE IF NOT EXISTS saler_body_sale (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    x_price   REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_body_sale_no1     ON saler_body_sale(no1);
+CREATE INDEX IF NOT EXISTS saler_body_sale_barcode ON saler_body_sale(barcode, idname);
+
+-- Posted distributor sales lines: exactly the columns of saler_body_sale.
+CREATE TABLE IF NOT EXISTS saler_kc_body_sale (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    x_price   REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_kc_body_sale_key ON saler_kc_body_sale(barcode, idname);
+
+-- Work table of the distributor sales combined query: the line columns, then
+-- the head's date and distributor stamped on each copied line.
+CREATE TABLE IF NOT EXISTS query_saler_sale (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    x_price   REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    buydate   TEXT,
+    saler_id  TEXT COLLATE NOCASE
+);
+
+-- ---------------------------------------------------------------------------
 -- Employee purchases: heads (no party), lines, posted lines, reversal
 -- scratch and the combined-query work table
 -- ---------------------------------------------------------------------------

@@ -1,0 +1,263 @@
+// The distributor-sales member: entry against the distributor's own stock
+// with the list price beside the charged one, posting out of that stock at
+// the list price, reversal back into it, all through the document service.
+#include "documents/counter_sale.h"
+#include "documents/document_service.h"
+#include "documents/layouts.h"
+#include "platform/db/database.h"
+#include "testkit/fixture.h"
+
+using namespace documents;
+
+namespace {
+
+const QDate kToday(2026, 5, 20);
+const QString kSeller = QStringLiteral("12|北方商贸");
+const QString kOverStock = QStringLiteral("出货数量大于库存数，不能出货！");
+const QString kChoose = QStringLiteral("请选择经销商！");
+
+class DistributorSaleTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        fx.addArticle("S1", "外套", "100.00", "40.00");
+        fx.addArticle("S2", "长裤", "80.00", "30.00");
+        fx.main().exec("INSERT INTO saler_base (saler_id, name) VALUES (12, '北方商贸'), (7, '南方商贸')");
+        // Distributor 12 holds 10 of S1, its row priced 95 (its own price, kept by sales).
+        fx.main().exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, x_price, discount, amount1, summoneny) "
+                       "VALUES ('0', 'S1', '12', 95, 95, 1, 10, 950)");
+        fx.main().exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES ('S1', '12', 10, 0)");
+        // The next sales head is no1 7, "JXSXS00007".
+        fx.main().exec("INSERT INTO saler_head_sale (no1) VALUES (6)");
+        fx.main().exec("DELETE FROM saler_head_sale");
+    }
+    qint64 sale(const QString& seller = kSeller)
+    {
+        const qint64 no1 = svc.vNewDocument(QDate(2026, 3, 1));
+        svc.setParty(no1, seller);
+        return no1;
+    }
+    QVariantList row(const QString& sql, const QVariantList& args = {})
+    {
+        const auto r = fx.main().first(sql, args);
+        QVariantList out;
+        if (r)
+            for (int i = 0; i < r->count(); ++i) out << r->value(i);
+        return out;
+    }
+    // Distributor 12's stock row of a barcode and its counters.
+    QVariantList books(const char* barcode = "S1")
+    {
+        return row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM saler_kc_body k, saler_amount a "
+                   "WHERE k.barcode = ? AND k.idname = '12' AND a.barcode = ? AND a.idname = '12'",
+                   {barcode, barcode});
+    }
+    void setStock(const char* barcode, double qty, double price)
+    {
+        fx.main().exec("DELETE FROM saler_kc_body WHERE barcode = ?", {barcode});
+        fx.main().exec("DELETE FROM saler_amount WHERE barcode = ?", {barcode});
+        fx.main().exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, x_price, discount, amount1, summoneny) "
+                       "VALUES ('0', ?, '12', ?, ?, 1, ?, ?)",
+                       {barcode, price, price, qty, price * qty});
+        fx.main().exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES (?, '12', ?, 0)",
+                       {barcode, qty});
+    }
+
+    DocumentService svc{fx.main(), fx.product(), distributorSaleKind()};
+};
+
+TEST_F(DistributorSaleTest, TablesAndNumbers)
+{
+    for (const char* t : {"saler_body_sale", "saler_kc_body_sale"})
+        EXPECT_EQ(fx.main().columns(t), layout::kSalesLine) << t;
+    EXPECT_EQ(fx.main().columns("query_saler_sale"), layout::kDistributorSalesQuery);
+    const qint64 doc = sale();
+    EXPECT_EQ(svc.head(doc)->table1, "JXSXS00007");
+    EXPECT_EQ(svc.head(doc)->party, "12");
+}
+
+TEST_F(DistributorSaleTest, LineEntryTestsTheDistributorsStockLessItsUnpostedSales)
+{
+    // Four pieces already on an unposted sale of the same distributor.
+    svc.writeLine(sale(), {kSeller, "S1", "100", "4"});
+    const qint64 doc = sale();
+    struct Case {
+        QString seller;
+        const char* barcode;
+        const char* price;
+        const char* qty;
+        QString refusal;
+    } cases[] = {
+        {kSeller, "S1", "100", "6", ""},
+        {kSeller, "S1", "100", "7", kOverStock},
+        {kSeller, "S2", "80", "1", kOverStock}, // never held
+        {"", "S1", "100", "1", kChoose},
+        // Price and quantity are asked for before the stock.
+        {kSeller, "S2", "", "1", "价格不能为空！"},
+        {kSeller, "S2", "80", "0", "请输入出货的数量"},
+        {kSeller, "S1", "100", "", "请输入出货的数量"},
+        {kSeller, "NOPE", "100", "1", "此条码没有建挡,你需要先输入此条码的相关信息"},
+        {kSeller, "", "100", "1", kOverStock},
+    };
+    for (const auto& c : cases) {
+        const Guard g = svc.checkEntry({c.seller, c.barcode, c.price, c.qty}, doc);
+        EXPECT_EQ(g.pass, c.refusal.isEmpty()) << c.barcode << " " << c.qty;
+        EXPECT_EQ(g.text, c.refusal) << c.barcode << " " << c.qty;
+    }
+    EXPECT_EQ(svc.stockLabels(doc, "S1"), qMakePair(QStringLiteral("最大库存：10"), QStringLiteral("已销售：4")));
+    // Unposted = the distributor's lines less its posted lines; another distributor's are not counted.
+    fx.main().exec("INSERT INTO saler_body_sale (no1, barcode, idname, amount1) VALUES ('90', 'S2', '12', 12), "
+                   "('91', 'S2', '7', 5)");
+    fx.main().exec("INSERT INTO saler_kc_body_sale (no1, barcode, idname, amount1) VALUES ('90', 'S2', '12', 9)");
+    EXPECT_EQ(svc.stockLabels(doc, "S2").second, "已销售：3");
+    EXPECT_EQ(svc.entryQuestion({kSeller, "S1", "100", "7"}),
+              "如果继续操作,该条码未记帐数量将大于实际库存数量，有可能造成库存为负数，继续吗？");
+    // The save of a document without a distributor is refused.
+    EXPECT_EQ(svc.kind().messages.saveNoParty, kChoose);
+    EXPECT_EQ(svc.guardPostDocument(svc.head(svc.vNewDocument(kToday)), 1).text, kChoose);
+}
+
+TEST_F(DistributorSaleTest, RepeatedBarcodeAveragesTheChargedPriceBesideTheListPrice)
+{
+    const qint64 doc = sale();
+    svc.writeLine(doc, {kSeller, "S1", "80", "4"});
+    const qint64 line = svc.writeLine(doc, {kSeller, "S1", "100", "1"});
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM saler_body_sale").toInt(), 1);
+    EXPECT_EQ(row("SELECT amount1, summoneny, x_price, discount, price, idname FROM saler_body_sale WHERE rowid = ?",
+                  {line}),
+              (QVariantList{5.0, 420.0, 84.0, 0.84, 100.0, "12"}));
+    EXPECT_EQ(books(), (QVariantList{10.0, 950.0, 10.0, 5.0}));
+}
+
+TEST_F(DistributorSaleTest, CorrectionAndDistributorChangeMovePendingQuantities)
+{
+    setStock("S1", 5, 100);
+    fx.main().exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES ('S1', '7', 0, 0)");
+    const auto pending = [this](const char* seller) {
+        return fx.main().value("SELECT amount1 FROM saler_amount WHERE barcode = 'S1' AND idname = ?", {seller})
+            .toDouble();
+    };
+    const qint64 doc = sale();
+    const qint64 line = svc.writeLine(doc, {kSeller, "S1", "100", "5"});
+    // A loaded 5 with stock 5: 3 taken (pending falls by 2), 6 refused.
+    EXPECT_EQ(svc.checkEntry({kSeller, "S1", "100", "6"}, doc, line).text, kOverStock);
+    ASSERT_TRUE(svc.checkEntry({kSeller, "S1", "100", "3"}, doc, line).pass);
+    svc.overwriteLine(line, {kSeller, "S1", "100", "3", "1"});
+    EXPECT_EQ(pending("12"), 3);
+    // A new distributor takes over the lines and their pending quantities.
+    ASSERT_TRUE(svc.setParty(doc, "7|南方商贸"));
+    EXPECT_EQ(pending("12"), 0);
+    EXPECT_EQ(pending("7"), 3);
+    EXPECT_EQ(fx.main().value("SELECT idname FROM saler_body_sale WHERE rowid = ?", {line}).toString(), "7");
+
+    // Cancelling a document gives each line's quantity back to its distributor.
+    setStock("S2", 9, 80);
+    const qint64 other = sale();
+    svc.writeLine(other, {kSeller, "S1", "100", "2"});
+    svc.writeLine(other, {kSeller, "S2", "80", "5"});
+    EXPECT_EQ(pending("12"), 2);
+    EXPECT_EQ(books("S2").at(3).toDouble(), 5);
+    svc.deleteDocument(other);
+    EXPECT_EQ(pending("12"), 0);
+    EXPECT_EQ(books("S2").at(3).toDouble(), 0);
+}
+
+TEST_F(DistributorSaleTest, PostingTakesTheGoodsOutAtTheListPriceAndLeavesCompanyStock)
+{
+    fx.main().exec("INSERT INTO company_kc_body (barcode, price, amount1, summoneny) VALUES ('S1', 40, 50, 2000)");
+    const auto company = [this] { return fx.main().rows("SELECT * FROM company_kc_body"); };
+    const auto companyBefore = company();
+    const qint64 doc = sale();
+    svc.writeLine(doc, {kSeller, "S1", "80", "3"});
+    // Never held by distributor 12 and no counter row: written as the import would.
+    fx.main().exec("INSERT INTO saler_body_sale (no1, barcode, idname, price, x_price, discount, amount1, summoneny, "
+                   "m_huohao) VALUES (?, 'S2', '12', 80, 60, NULL, 3, 180, '长裤')",
+                   {QString::number(doc)});
+    svc.vPostDocument(doc, kToday);
+
+    EXPECT_EQ(svc.head(doc)->flag, "是");
+    struct Case {
+        const char* what;
+        const char* barcode;
+        QVariantList stock; // price, x_price, discount, amount1, summoneny
+    } cases[] = {
+        {"held: money falls by the list price, row price kept", "S1", {95.0, 95.0, 1.0, 7.0, 650.0}},
+        {"never held: made from the line at the charged price", "S2", {80.0, 60.0, 0.0, -3.0, -180.0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(row("SELECT price, x_price, discount, amount1, summoneny FROM saler_kc_body WHERE barcode = ? "
+                      "AND idname = '12'",
+                      {c.barcode}),
+                  c.stock)
+            << c.what;
+    EXPECT_EQ(row("SELECT amountkc, amount1 FROM saler_amount WHERE barcode = 'S1'"), (QVariantList{7.0, 0.0}));
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM saler_amount WHERE barcode = 'S2'").toInt(), 0);
+    EXPECT_EQ(fx.main().rows("SELECT barcode, x_price, amount1, summoneny FROM saler_kc_body_sale ORDER BY barcode"),
+              (std::vector<QVariantList>{{"S1", 80.0, 3.0, 240.0}, {"S2", 60.0, 3.0, 180.0}}));
+    EXPECT_EQ(company(), companyBefore);
+    EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 2).text, "此单据号已经记帐过");
+}
+
+TEST_F(DistributorSaleTest, ReversalBooksTheSaleBackAndReissuesItForEntry)
+{
+    setStock("S1", 10, 100);
+    setStock("S2", 10, 100);
+    const qint64 doc = sale();
+    svc.writeLine(doc, {kSeller, "S1", "100", "2"});
+    svc.writeLine(doc, {kSeller, "S2", "70", "5"});
+    svc.vPostDocument(doc, kToday);
+    ASSERT_EQ(books("S1"), (QVariantList{8.0, 800.0, 8.0, 0.0}));
+    // S2 is listed at 80: the money falls by 5 x 80.
+    ASSERT_EQ(books("S2"), (QVariantList{5.0, 600.0, 5.0, 0.0}));
+
+    const ReversalResult r = svc.vReverseDocument(doc, kToday);
+    EXPECT_EQ(svc.head(r.reversalNo1)->table1, "JXSXS00007_1");
+    EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
+    const QString rev = QString::number(r.reversalNo1), copy = QString::number(r.copyNo1);
+    for (const char* t : {"saler_body_sale", "saler_kc_body_sale"})
+        EXPECT_EQ(fx.main().rows(QStringLiteral("SELECT barcode, amount1, summoneny FROM %1 WHERE no1 = ? "
+                                                "ORDER BY barcode").arg(t),
+                                 {rev}),
+                  (std::vector<QVariantList>{{"S1", -2.0, -200.0}, {"S2", -5.0, -350.0}}))
+            << t;
+    EXPECT_EQ(fx.main().rows("SELECT barcode, amount1, summoneny FROM saler_body_sale WHERE no1 = ? ORDER BY barcode",
+                             {copy}),
+              (std::vector<QVariantList>{{"S1", 2.0, 200.0}, {"S2", 5.0, 350.0}}));
+    // Stock back by the quantity and the line's money, amountkc back, the copy's quantity pending.
+    EXPECT_EQ(books("S1"), (QVariantList{10.0, 1000.0, 10.0, 2.0}));
+    EXPECT_EQ(books("S2"), (QVariantList{10.0, 950.0, 10.0, 5.0}));
+    EXPECT_TRUE(DocumentService::guardEdit(svc.head(r.copyNo1)).pass);
+    EXPECT_EQ(DocumentService::guardReverse(svc.head(r.reversalNo1), 2, true).text, "冲红单不能冲红！");
+    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "JXSXS00007_2");
+}
+
+TEST_F(DistributorSaleTest, PostingAndReversalFailWhole)
+{
+    const qint64 doc = sale();
+    svc.writeLine(doc, {kSeller, "S1", "80", "3"});
+    const auto snapshot = [this] {
+        std::vector<std::vector<QVariantList>> out;
+        for (const char* sql : {"SELECT * FROM saler_kc_body", "SELECT * FROM saler_amount",
+                                "SELECT * FROM saler_kc_body_sale", "SELECT * FROM saler_body_sale",
+                                "SELECT no1, table1, flag FROM saler_head_sale"})
+            out.push_back(fx.main().rows(sql));
+        return out;
+    };
+    const auto entered = snapshot();
+    for (int at : {1, 3, 5}) {
+        fx.main().failAfter(at);
+        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError) << at;
+        fx.main().failAfter(-1);
+        EXPECT_EQ(snapshot(), entered) << at;
+    }
+    svc.vPostDocument(doc, kToday);
+    const auto posted = snapshot();
+    for (int at : {2, 6, 10}) {
+        fx.main().failAfter(at);
+        EXPECT_THROW(svc.vReverseDocument(doc, kToday), db::DbError) << at;
+        fx.main().failAfter(-1);
+        EXPECT_EQ(snapshot(), posted) << at;
+    }
+}
+
+} // namespace

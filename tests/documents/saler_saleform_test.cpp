@@ -1,0 +1,220 @@
+// The distributor sales windows driven as a user drives them: the menu
+// items, the import button's refusals and lines, the print, and the
+// combined query's criteria, messages, party panel and print.
+#include "documents/combined_query.h"
+#include "documents/documentwindows.h"
+#include "documents/layouts.h"
+#include "documents/quersaler_saleform.h"
+#include "documents/saler_saleform.h"
+#include "documents/txtform_commands.h"
+#include "platform/db/database.h"
+#include "platform/report/control.h"
+#include "shell/menus.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QToolBar>
+
+using namespace documents;
+
+namespace {
+
+class SalerSaleFormTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        fx.main().exec("INSERT INTO saler_base (saler_id, name) VALUES (12, '北方商贸')");
+        fx.addArticle("S1", "外套", "100.00", "40.00");
+        fx.main().exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                       "VALUES ('0', 'S1', '12', 100, 10, 1000)");
+        fx.main().exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES ('S1', '12', 10, 0)");
+        registerDocumentWindows();
+    }
+    void TearDown() override { shell::unloadAllWindows(); }
+};
+
+TEST_F(SalerSaleFormTest, MenuItemsOpenBothWindows)
+{
+    const struct {
+        const char* caption;
+        const char* window;
+        const char* title;
+    } cases[] = {{"经销商销售", "saler_saleform", "经销商销售输入"},
+                 {"经销商销售综合查询", "quersaler_saleform", "经销商销售查询"}};
+    for (const auto& c : cases) {
+        QStringList captions;
+        for (const shell::MenuEntry& e : shell::mainMenuEntries())
+            if (e.window == c.window) captions << e.caption;
+        EXPECT_EQ(captions, QStringList{c.caption});
+        QWidget* w = testkit::openWindow(c.window);
+        ASSERT_TRUE(w) << c.window;
+        EXPECT_EQ(w->windowTitle(), c.title);
+    }
+}
+
+// The collector import through 数据导入: it needs a distributor (the focus
+// goes back to its box) and a document, writes sales lines at the list price
+// on the head's distributor and holds their quantities as pending there.
+TEST_F(SalerSaleFormTest, ImportButtonWritesSalesLinesOnTheDistributor)
+{
+    auto* w = qobject_cast<saler_saleform*>(testkit::openWindow("saler_saleform"));
+    ASSERT_TRUE(w);
+    const QString path = fx.programFolder() + "/sale.txt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a,S1\r\n\r\nb,S1\r\n");
+    f.close();
+    txtform::setFileChooser([path] { return path; });
+    auto* button = testkit::child<QPushButton>(w, "Command2");
+    EXPECT_EQ(button->text(), "数据导入");
+    auto importClick = [&] {
+        testkit::child<QRadioButton>(w, "Option2")->setChecked(true);
+        button->click();
+    };
+    auto* combo = testkit::child<QComboBox>(w, "Combo_id");
+    combo->setEditText("12");
+    importClick();
+    EXPECT_EQ(fx.messages().last(), "单号未建立！");
+    fx.messages().answerYes();
+    testkit::child<QToolBar>(w, "toolbar")->findChild<QAction*>("add")->trigger();
+    importClick();
+    EXPECT_EQ(fx.messages().last(), "经销商未选！");
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    combo->setCurrentIndex(0);
+    button->setFocus(); // leaves the distributor box, as the click does
+    importClick();
+    EXPECT_EQ(fx.messages().last(), "导入完毕！");
+    EXPECT_EQ(fx.main().rows("SELECT idname, price, x_price, discount, amount1, summoneny FROM saler_body_sale"),
+              (std::vector<QVariantList>{{"12", 100.0, 100.0, 1.0, 3.0, 300.0}}));
+    EXPECT_EQ(fx.main().value("SELECT amount1 FROM saler_amount WHERE barcode = 'S1' AND idname = '12'").toDouble(), 3);
+    EXPECT_EQ(testkit::child<QLabel>(w, "Sumnumlab")->text(), "3");
+    txtform::setFileChooser({});
+
+    // The print of the saved document: the distributor, number, date and
+    // totals; no company data.
+    fx.messages().answerYes();
+    testkit::click(testkit::toolbarKey("saler_saleform", "toolbar", "save"));
+    testkit::click(testkit::toolbarKey("saler_saleform", "toolbar", "print"));
+    EXPECT_EQ(fx.main().rows("SELECT Company_in, Num, Moneny, Company_out IS NULL AND Tel_out IS NULL FROM report_head"),
+              (std::vector<QVariantList>{{"北方商贸", "3", "￥300.00", 1}}));
+    EXPECT_TRUE(report::lastReport().reportFile.endsWith("outsaler.rpt"));
+}
+
+class SalerSaleQueryTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        auto& db = fx.main();
+        for (const char* name : {"北方商贸", "南方商贸", "东城"})
+            db.run("INSERT INTO saler_base (name) VALUES (?)", {QString::fromUtf8(name)});
+        const struct {
+            const char* number;
+            const char* date;
+            const char* seller;
+            QVariant flag;
+        } heads[] = {{"JXSXS00001", "2026-03-01", "1", QVariant()},
+                     {"JXSXS00002", "2026-03-05", "2", QStringLiteral("是")},
+                     {"JXSXS00002_1", "2026-03-05", "2", QStringLiteral("冲")},
+                     {"JXSXS00004", "2026-03-10", "3", QVariant()}};
+        for (const auto& h : heads)
+            db.run("INSERT INTO saler_head_sale (table1, buydate, id, flag) VALUES (?, ?, ?, ?)",
+                   {h.number, h.date, h.seller, h.flag});
+        const struct {
+            const char* no1;
+            const char* barcode;
+            double qty, money;
+        } lines[] = {{"1", "A001", 2, 160}, {"2", "A002", 3, 240}, {"3", "A002", -3, -240}, {"4", "C003", 1, 80}};
+        for (const auto& l : lines)
+            db.run("INSERT INTO saler_body_sale (no1, barcode, idname, m_huohao, price, x_price, discount, amount1, "
+                   "summoneny) VALUES (?, ?, '', '外套', 100, 80, 0.8, ?, ?)",
+                   {l.no1, l.barcode, l.qty, l.money});
+    }
+    void TearDown() override { shell::unloadAllWindows(); }
+    QStringList work()
+    {
+        QStringList out;
+        for (const auto& r : fx.main().rows("SELECT barcode, buydate, saler_id, amount1 FROM query_saler_sale "
+                                            "ORDER BY barcode, amount1"))
+            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
+        return out;
+    }
+};
+
+TEST_F(SalerSaleQueryTest, CriteriaSelectHeadsAndStampTheDistributorId)
+{
+    EXPECT_EQ(fx.main().columns("query_saler_sale"), layout::kDistributorSalesQuery);
+    const QString a1 = "A001 2026-03-01 1 2", a2 = "A002 2026-03-05 2 3", a2r = "A002 2026-03-05 2 -3",
+                  c4 = "C003 2026-03-10 3 1";
+    auto with = [](auto set) {
+        QueryCriteria c;
+        c.posted = QStringLiteral("全部");
+        set(c);
+        return c;
+    };
+    const struct {
+        const char* what;
+        QueryCriteria criteria;
+        int heads;
+        QStringList rows;
+    } cases[] = {
+        {"blank and 全部", with([](auto&) {}), 4, {a1, a2r, a2, c4}},
+        {"已记帐 takes 冲 too", with([](auto& c) { c.posted = "已记帐"; }), 2, {a2r, a2}},
+        {"未记帐", with([](auto& c) { c.posted = "未记帐"; }), 2, {a1, c4}},
+        {"date range inclusive", with([](auto& c) { c.from = "2026-03-05"; c.to = "2026-03-10"; }), 3, {a2r, a2, c4}},
+        {"distributor in one name", with([](auto& c) { c.party = "北方"; }), 1, {a1}},
+        {"distributor in two names: dropped", with([](auto& c) { c.party = "商贸"; }), 4, {a1, a2r, a2, c4}},
+        {"distributor in no name", with([](auto& c) { c.party = "西"; }), 0, {}},
+        {"barcode prefix", with([](auto& c) { c.barcode = "A00"; }), 4, {a1, a2r, a2}},
+    };
+    CombinedQueryService svc(fx.main(), distributorSaleQueryKind());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(svc.run(c.criteria), c.heads);
+        EXPECT_EQ(work(), c.rows);
+    }
+}
+
+TEST_F(SalerSaleQueryTest, MessagesPanelAndPrint)
+{
+    registerDocumentWindows();
+    const char* kWindow = "quersaler_saleform";
+    ASSERT_TRUE(testkit::openWindow(kWindow));
+    auto text = [&](const char* box) { return testkit::text(testkit::control(kWindow, box)); };
+    auto run = [&] { testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "sql")); };
+    auto* grid = qobject_cast<QTableView*>(testkit::control(kWindow, "DBGrid1"));
+    testkit::set(testkit::control(kWindow, "idcom"), "北方");
+    run();
+    EXPECT_TRUE(fx.messages().texts().isEmpty()); // lines found: no message
+    ASSERT_EQ(grid->model()->columnCount(), 17);
+    EXPECT_EQ(grid->model()->index(0, 12).data().toString(), "￥80.00");
+    EXPECT_EQ(text("MonenyLab"), "￥160.00");
+    EXPECT_EQ(text("zhuanguinametxt"), "北方商贸");
+    // The print carries the distributor as typed.
+    testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "print"));
+    EXPECT_EQ(fx.main().value("SELECT Tel_out || '/' || Num || '/' || Moneny FROM report_head").toString(),
+              "北方/2/￥160.00");
+    EXPECT_TRUE(report::lastReport().reportFile.endsWith("sql_sale.rpt"));
+
+    // Heads but no line: "查询结束！"; no head: zero totals and an empty panel.
+    testkit::set(testkit::control(kWindow, "barcodecom"), "Z");
+    run();
+    EXPECT_EQ(fx.messages().last(), "查询结束！");
+    testkit::set(testkit::control(kWindow, "barcodecom"), "");
+    testkit::set(testkit::control(kWindow, "nocom"), "JXSXS99999");
+    run();
+    EXPECT_EQ(fx.messages().last(), "没有查询记录！");
+    EXPECT_EQ(text("amountlab"), "0");
+    EXPECT_EQ(text("MonenyLab"), "￥0.00");
+    EXPECT_EQ(text("zhuanguiidtxt"), "");
+}
+
+} // namespace
