@@ -332,7 +332,9 @@ QWidget* document_form::buildEntryFrame()
     if (kind_.quantityTakesPoint) amounttxt = new shell::PriceBox(5, Frame5);
     else amounttxt = new shell::QuantityBox(5, Frame5);
     amounttxt->setObjectName("amounttxt");
-    QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {"单价", pricetxt}};
+    // A sales line's price box holds the charged price (现价) beside the list price (原价).
+    const bool listBeside = kind_.price == PriceModel::ListAndCharged;
+    QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {listBeside ? "现价" : "单价", pricetxt}};
     if (kind_.lineDiscount()) {
         // A member whose discount box filters no key takes any text; it reads as a number.
         discounttxt = kind_.discountKeysFiltered ? new shell::PriceBox(6, Frame5) : new QLineEdit(Frame5);
@@ -359,11 +361,12 @@ QWidget* document_form::buildEntryFrame()
     amountlab1->setObjectName("amountlab1");
     boxes->addWidget(amountlab, 2, 0, 1, 2);
     boxes->addWidget(amountlab1, 2, 2, 1, 2);
-    if (kind_.price == PriceModel::ListAndCharged) {
+    if (listBeside) {
         // The list price a sales line keeps beside the charged one in the price box.
+        boxes->addWidget(new QLabel(QStringLiteral("原价"), Frame5), 2, 4);
         PriceLab = new QLabel(QStringLiteral("￥0.00"), Frame5);
         PriceLab->setObjectName("PriceLab");
-        boxes->addWidget(PriceLab, 2, 4);
+        boxes->addWidget(PriceLab, 2, 5);
     }
     Toolbar2 = new QToolBar(Frame5);
     Toolbar2->setObjectName("Toolbar2");
