@@ -156,7 +156,7 @@ void document_form::buildWindow()
 
     auto* headBox = new QGroupBox(kind_.headGridCaption, Frame1);
     heads_ = new shell::RowsModel(captionsOf(kind_.headGrid), formatsOf(kind_.headGrid), this);
-    (new QVBoxLayout(headBox))->addWidget(DBGrid1 = shell::makeGridView("DBGrid1", heads_, headBox));
+    (new QVBoxLayout(headBox))->addWidget(DBGrid1 = shell::makeGridView(kind_.controls.headGrid, heads_, headBox));
     DBGrid1->setMinimumWidth(340);
     left->addWidget(headBox, 1);
 
@@ -187,7 +187,7 @@ void document_form::buildWindow()
     lines_ = new db::QueryModel(shell::mainDb(), this);
     lines_->setFormatter(shell::cellFormatter(formatsOf(kind_.lineGrid)));
     lines_->setQuery(fieldsOf(kind_.lineGrid), captionsOf(kind_.lineGrid), QString(), {}, QString(), {kRowid});
-    (new QVBoxLayout(lineBox))->addWidget(DBGrid = shell::makeGridView("DBGrid", lines_, lineBox));
+    (new QVBoxLayout(lineBox))->addWidget(DBGrid = shell::makeGridView(kind_.controls.lineGrid, lines_, lineBox));
     DBGrid->viewport()->installEventFilter(this);
     right->addWidget(lineBox, 1);
 
@@ -195,9 +195,9 @@ void document_form::buildWindow()
     Frame2->setObjectName("Frame2");
     auto* totalsRow = new QHBoxLayout(Frame2);
     Sumnumlab = new QLabel(Frame2);
-    Sumnumlab->setObjectName("Sumnumlab");
+    Sumnumlab->setObjectName(kind_.controls.quantityTotal);
     SumMonenyLab = new QLabel(Frame2);
-    SumMonenyLab->setObjectName("SumMonenyLab");
+    SumMonenyLab->setObjectName(kind_.controls.moneyTotal);
     totalsRow->addWidget(new QLabel(QStringLiteral("数量总计:"), Frame2));
     totalsRow->addWidget(Sumnumlab);
     totalsRow->addStretch();
@@ -325,10 +325,16 @@ QWidget* document_form::buildEntryFrame()
         entryBoxes.append({"扣率", discounttxt});
     }
     entryBoxes.append({"数量", amounttxt});
+    if (kind_.memoBox) {
+        memotxt = new QLineEdit(Frame5);
+        memotxt->setObjectName("memotxt");
+        entryBoxes.append({"备注", memotxt});
+    }
     int col = 0;
     for (auto [caption, box] : entryBoxes) {
         auto* l = new QLabel(QString::fromUtf8(caption), Frame5);
         entryLabels << l;
+        if (box == memotxt) memoLabel = l;
         boxes->addWidget(l, 0, col);
         boxes->addWidget(box, 1, col++);
         box->installEventFilter(this);
@@ -339,9 +345,9 @@ QWidget* document_form::buildEntryFrame()
     boxes->addWidget(addbarcodecmd, 1, col++);
     connect(addbarcodecmd, &QPushButton::clicked, this, &document_form::addbarcodecmd_Click);
     amountlab = new QLabel(Frame5);
-    amountlab->setObjectName("amountlab");
+    amountlab->setObjectName(kind_.controls.stockLabel);
     amountlab1 = new QLabel(Frame5);
-    amountlab1->setObjectName("amountlab1");
+    amountlab1->setObjectName(kind_.controls.unpostedLabel);
     boxes->addWidget(amountlab, 2, 0, 1, 2);
     boxes->addWidget(amountlab1, 2, 2, 1, 2);
     if (kind_.price == PriceModel::ListAndCharged) {
@@ -584,6 +590,7 @@ void document_form::applyMode(Mode m)
         pricetxt->clear();
         amounttxt->clear();
         if (discounttxt) discounttxt->clear();
+        if (memotxt) memotxt->clear();
         vClearStockLabels();
         barcodetxt->setEnabled(true);
         addbarcodecmd->setEnabled(true);
@@ -595,6 +602,7 @@ QList<QWidget*> document_form::entryWidgets() const
 {
     QList<QWidget*> w{barcodetxt, pricetxt, amounttxt, amountlab, amountlab1};
     if (discounttxt) w << discounttxt;
+    if (memotxt) w << memotxt;
     if (PriceLab) w << PriceLab;
     if (kind_.pricePicker) w << addbarcodecmd;
     return w + QList<QWidget*>(entryLabels.begin(), entryLabels.end());
@@ -623,6 +631,9 @@ void document_form::Option2_Click()
     if (collector) {
         for (QWidget* w : entryWidgets())
             w->setVisible(false);
+        // The remark stays: the imported document can still carry one.
+        for (QWidget* w : {static_cast<QWidget*>(memotxt), static_cast<QWidget*>(memoLabel)})
+            if (w) w->setVisible(true);
     }
     pandian->setVisible(collector);
 }
@@ -682,9 +693,9 @@ void document_form::vSaveDocument()
         Combo_id->setFocus();
         return;
     }
-    if (!msgbox::ask(QStringLiteral("确定要保存吗？"), msgbox::Icon::None)) return;
+    if (!msgbox::ask(kind_.messages.saveQuestion, msgbox::Icon::None)) return;
     if (!barcodetxt->text().trimmed().isEmpty() || !amounttxt->text().trimmed().isEmpty()) {
-        if (msgbox::ask(QStringLiteral("有未操作完的记录，要返回操作吗？"), msgbox::Icon::None)) return;
+        if (msgbox::ask(kind_.messages.unfinishedQuestion, msgbox::Icon::None)) return;
     }
     applyMode(Mode::Browse);
     DBGrid1->setFocus();
@@ -865,7 +876,7 @@ void document_form::vPrintDocument()
 LineEntry document_form::enteredLine() const
 {
     return {Combo_id->currentText(), barcodetxt->text(), pricetxt->text(), amounttxt->text(),
-            discounttxt ? discounttxt->text() : QString()};
+            discounttxt ? discounttxt->text() : QString(), QString(), memotxt ? memotxt->text() : QString()};
 }
 
 void document_form::barcodetxt_LostFocus() { vLookUpBarcode(false); }
@@ -980,6 +991,7 @@ void document_form::vAddDocumentLine()
             pricetxt->clear();
             amounttxt->clear();
             if (discounttxt) discounttxt->clear();
+            if (memotxt) memotxt->clear();
             vClearStockLabels();
             vShowDocumentLines();
             return;
@@ -997,6 +1009,7 @@ void document_form::vAddDocumentLine()
     pricetxt->clear();
     amounttxt->clear();
     if (discounttxt) discounttxt->clear();
+    if (memotxt) memotxt->clear();
     vClearStockLabels();
     if (PriceLab) PriceLab->setText(QStringLiteral("现价"));
     barcodetxt->setFocus();
@@ -1012,6 +1025,7 @@ void document_form::vLoadLineForEdit()
     pricetxt->setText(line->price);
     amounttxt->setText(line->quantity);
     if (discounttxt && !line->discount.trimmed().isEmpty()) discounttxt->setText(line->discount);
+    if (memotxt) memotxt->setText(line->memo.trimmed().isEmpty() ? QString() : line->memo);
     try {
         const auto labels = svc_->stockLabels(currentNo1(), line->barcode);
         amountlab->setText(labels.first);
@@ -1065,6 +1079,7 @@ void document_form::Combo_id_LostFocus()
     barcodetxt->clear();
     pricetxt->clear();
     amounttxt->clear();
+    if (memotxt) memotxt->clear();
     const qint64 no1 = currentNo1();
     loadHeads(HeadFilter::All, no1);
     vShowDocumentLines();

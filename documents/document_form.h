@@ -161,6 +161,8 @@ private:
     shell::PriceBox* pricetxt = nullptr;
     shell::FilteredBox* amounttxt = nullptr;
     shell::PriceBox* discounttxt = nullptr; // kinds whose lines keep a discount rate
+    QLineEdit* memotxt = nullptr;           // kinds whose lines keep a remark
+    QLabel* memoLabel = nullptr;
     QLabel* amountlab = nullptr;      // the member's two stock figures of the
     QLabel* amountlab1 = nullptr;     // barcode looked up last
     QLabel* PriceLab = nullptr;       // list price of a sales line (kinds that keep one)

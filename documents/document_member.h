@@ -73,6 +73,31 @@ struct Messages {
     QString pendingOverStock;
     QString sourceStockLabel;
     QString unpostedLabel;
+    // Entry refusals shown with an icon rather than a plain box, by their text.
+    QList<QPair<QString, msgbox::Icon>> refusalIcons;
+    // vSaveDocument's question, and the question when the entry boxes still
+    // hold an unfinished line.
+    QString saveQuestion = QStringLiteral("确定要保存吗？");
+    QString unfinishedQuestion = QStringLiteral("有未操作完的记录，要返回操作吗？");
+
+    msgbox::Icon refusalIcon(const QString& text) const
+    {
+        for (const auto& [t, icon] : refusalIcons)
+            if (t == text) return icon;
+        return msgbox::Icon::None;
+    }
+};
+
+// The object names of the window's controls that differ between members
+// (the designs they come from named them differently); tests and the
+// main window find the controls by these names.
+struct ControlNames {
+    QString headGrid = QStringLiteral("DBGrid1");
+    QString lineGrid = QStringLiteral("DBGrid");
+    QString quantityTotal = QStringLiteral("Sumnumlab");
+    QString moneyTotal = QStringLiteral("SumMonenyLab");
+    QString stockLabel = QStringLiteral("amountlab");
+    QString unpostedLabel = QStringLiteral("amountlab1");
 };
 
 // The price the entry area proposes for a looked-up barcode.
@@ -116,6 +141,9 @@ struct DocumentFormMember : DocumentKind {
     // by measure), and Enter in an empty discount box writes this text ("" = leaves it empty).
     bool quantityTakesPoint = false;
     QString emptyDiscountOnEnter;
+    // The entry area has the remark box memotxt, written into each line's memo.
+    bool memoBox = false;
+    ControlNames controls;
 
     Messages messages;
 

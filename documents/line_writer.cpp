@@ -140,6 +140,8 @@ qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece
     }
     if (kind_.lineDiscount()) cols << QStringLiteral("discount"), values << p.discount;
     if (kind_.price == PriceModel::ListAndCharged) cols << QStringLiteral("x_price"), values << p.xPrice;
+    if (piece.memo && kind_.lineColumns.contains(QStringLiteral("memo")))
+        cols << QStringLiteral("memo"), values << piece.memo->trimmed();
     cols << attributeColumns_;
     values << attributes(barcode);
 

@@ -25,6 +25,9 @@ struct LinePiece {
     // The charged price typed for the pieces. Without one (the import) the
     // pieces count at the line's own price, a new line's being the list price.
     std::optional<double> price;
+    // The remark typed for the line (kinds whose lines keep one); the
+    // import brings none and leaves a line's memo as it is.
+    std::optional<QString> memo = std::nullopt;
 };
 
 // The price list's articles by barcode, each read once.

@@ -1,5 +1,6 @@
 #include "documents/members.h"
 
+#include "documents/company_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/purchase.h"
@@ -8,7 +9,8 @@ namespace documents {
 
 const QList<MemberOf>& documentMembers()
 {
-    static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind};
+    static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind,
+                                         &companyReturnKind};
     return members;
 }
 

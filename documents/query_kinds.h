@@ -10,5 +10,7 @@ namespace documents {
 const QueryKind& purchaseQueryKind();
 // "专柜进货记录查询", over the deliveries.
 const QueryKind& deliveryQueryKind();
+// "公司退货查询", over the company returns.
+const QueryKind& companyReturnQueryKind();
 
 } // namespace documents

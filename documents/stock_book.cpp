@@ -214,6 +214,14 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
                   {amount, amount, row->rowid});
         return;
     }
+    case Valuation::LineValue: {
+        if (!row) row = Row{createRow(b, party, line, false, line.price), 0};
+        const double money = reversal ? sign * line.money : qty * line.price;
+        main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? WHERE rowid = ?")
+                      .arg(table),
+                  {row->amount + qty, money, row->rowid});
+        return;
+    }
     case Valuation::LinePrice:
         if (!row && copyLine) {
             createRow(b, party, line, true, {});

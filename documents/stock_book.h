@@ -25,6 +25,8 @@ enum class Valuation {
     MovingAverage, // the purchase: the row is re-priced at the barcode's new average cost
     UnitCostKept,  // goods leave (or come back) at the row's own unit price
     LinePrice,     // goods arrive at the line's price
+    LineValue,     // the row's value moves by quantity x the line's price (a reversal: by the
+                   // line's own money); the row keeps its price
 };
 
 // One stock movement of a kind: posting moves sign * quantity on the book
