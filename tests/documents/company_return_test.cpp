@@ -3,10 +3,14 @@
 // price, reversal back into it, all through the document service.
 #include "documents/company_return.h"
 #include "documents/document_service.h"
+#include "documents/import_kinds.h"
+#include "documents/import_service.h"
 #include "documents/layouts.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
 #include "testkit/fixture.h"
+
+#include <QFile>
 
 using namespace documents;
 
@@ -146,6 +150,30 @@ TEST_F(CompanyReturnTest, CorrectedLineMovesPendingByTheDifference)
     svc.writeLine(doc, {kSupplier, "A", "10", "2"});
     svc.deleteDocument(doc);
     EXPECT_EQ(books("A").value(3), 0.0);
+}
+
+TEST_F(CompanyReturnTest, ImportedLinesCarryTheSupplierAndHoldPending)
+{
+    // A document numbered past what a 16-bit number holds still receives the lines.
+    fx.main().exec("INSERT INTO company_back_head (no1) VALUES (40000)");
+    const qint64 doc = back();
+    ASSERT_EQ(doc, 40001);
+    svc.writeLine(doc, {kSupplier, "A", "10", "1"});
+    const QString path = fx.programFolder() + "/scan.txt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x,A\nx,A\nx,B\n");
+    f.close();
+    const ImportKind* kind = findImportKind("companyback");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->callback, "Command2_Click");
+    EXPECT_EQ(kind->tempTable, "company_padian");
+    ASSERT_EQ(ImportService(fx.main(), fx.product()).run(*kind, path, doc).status, ImportResult::Status::Completed);
+    EXPECT_EQ(fx.main().rows("SELECT barcode, idname, price, ifnull(discount, 'none'), amount1, summoneny FROM company_back_body "
+                             "WHERE no1 = ? ORDER BY barcode",
+                             {QString::number(doc)}),
+              (std::vector<QVariantList>{{"A", "1", 10.0, "none", 3.0, 30.0}, {"B", "1", 80.0, 1.0, 1.0, 80.0}}));
+    EXPECT_EQ(books("A").value(3), 3.0);
 }
 
 TEST_F(CompanyReturnTest, HeadOperationGuards)
