@@ -11,6 +11,10 @@
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QPrinterInfo>
 #include <QTableView>
 
 using namespace documents;
@@ -151,6 +155,25 @@ TEST_F(CompanyReturnQueryTest, WindowPanelMessagesAndPrint)
     testkit::set(control("backdatecom"), "2027-01-01");
     run();
     EXPECT_EQ(fx.messages().last(), "没有查询条件的记录！");
+    shell::unloadAllWindows();
+}
+
+TEST_F(CompanyReturnQueryTest, PrintingWithoutAPrinterIsReported)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    report::setHeadless(QString());
+    registerDocumentWindows();
+    ASSERT_TRUE(testkit::openWindow("company_query_form"));
+    testkit::click(testkit::toolbarKey("company_query_form", "Toolbar2", "sql"));
+    testkit::click(testkit::toolbarKey("company_query_form", "Toolbar2", "print"));
+    QAction* print = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<QMainWindow*>(w); preview && preview->isVisible())
+            if (auto* a = preview->findChild<QAction*>(QStringLiteral("print"))) print = a;
+    ASSERT_TRUE(print);
+    fx.messages().clear();
+    print->trigger();
+    EXPECT_EQ(fx.messages().texts(), QStringList{QStringLiteral("打印机没有安装！")});
     shell::unloadAllWindows();
 }
 
