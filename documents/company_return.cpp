@@ -39,7 +39,8 @@ DocumentFormMember makeCompanyReturnKind()
     k.messages.noSourceStock = kNoStock;
     k.messages.lineNoQuantity = QStringLiteral("请输入退货的数量");
     k.messages.sourceStockShort = QStringLiteral("库存不足，请检察要退货的数量！");
-    k.messages.refusalIcons = {{kNoStock, msgbox::Icon::Warning}, {k.messages.lineNoQuantity, msgbox::Icon::Warning}};
+    k.messages.entryRefusalIcon = msgbox::Icon::Warning;
+    k.messages.refusalIcons = {{k.messages.sourceStockShort, msgbox::Icon::None}};
     k.headGridCaption = QStringLiteral("公司退货单");
     k.headGrid = {{"flag", QStringLiteral("记帐")},
                   {"table1", QStringLiteral("退货单号")},
@@ -60,7 +61,7 @@ DocumentFormMember makeCompanyReturnKind()
     k.queryFrame.party = QStringLiteral("供应商");
     // Goods leave company stock, held as pending on the company counters
     // while entered; posting takes out quantity x the line's price.
-    k.legs = {{Book::Company, -1, -1, Valuation::LineValue, +1}};
+    k.legs = {{Book::Company, -1, -1, Valuation::LineMoneyAdded, +1}};
     return k;
 }
 

@@ -73,7 +73,9 @@ struct Messages {
     QString pendingOverStock;
     QString sourceStockLabel;
     QString unpostedLabel;
-    // Entry refusals shown with an icon rather than a plain box, by their text.
+    // The icon of the quantity and stock refusals at confirmation, and the
+    // refusals (by text) shown with another one.
+    msgbox::Icon entryRefusalIcon = msgbox::Icon::None;
     QList<QPair<QString, msgbox::Icon>> refusalIcons;
     // vSaveDocument's question, and the question when the entry boxes still
     // hold an unfinished line.
@@ -84,7 +86,7 @@ struct Messages {
     {
         for (const auto& [t, icon] : refusalIcons)
             if (t == text) return icon;
-        return msgbox::Icon::None;
+        return entryRefusalIcon;
     }
 };
 
@@ -125,6 +127,8 @@ struct QueryFrameText {
     QString posted = QStringLiteral("是否记帐");
     QString ok = QStringLiteral("查询");
     QString cancel = QStringLiteral("放弃");
+    // Cancel leaves the number and party texts for the next search (false: empties them).
+    bool cancelKeepsTexts = false;
 };
 
 struct DocumentFormMember : DocumentKind {

@@ -309,7 +309,7 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     const Messages& m = kind_.messages;
     const auto refuse = [&m](const QString& t) { return Guard::refuse(t, m.refusalIcon(t)); };
     const QString barcode = e.barcode.trimmed();
-    if (kind_.party.present() && e.party.trimmed().isEmpty()) return refuse(m.lineNoParty);
+    if (kind_.party.present() && e.party.trimmed().isEmpty()) return Guard::refuse(m.lineNoParty);
     if (const Guard g = checkParty1(e); !g.pass) return g;
     if (barcode.isEmpty()) return refuse(m.lineNoBarcode);
     const auto h = no1 ? head(no1) : std::nullopt;

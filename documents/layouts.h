@@ -38,6 +38,7 @@ inline const QStringList kReturnLine =
 // A combined query's work table: the line columns, then the stamps.
 inline const QStringList kDeliveryQuery = kDeliveryLine + QStringList{"buydate", "zhuangui_id"};
 inline const QStringList kCounterSalesQuery = kSalesLine + QStringList{"buydate", "zhuangui_id"};
+inline const QStringList kDistributorDeliveryQuery = kDeliveryLine + QStringList{"buydate", "saler_id"};
 
 inline const QStringList kCompanyReturnQuery = kReturnLine + QStringList{"backdate"};
 

@@ -10,7 +10,7 @@ namespace documents {
 const QList<MemberOf>& documentMembers()
 {
     static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind,
-                                         &companyReturnKind};
+                                         &distributorDeliveryKind, &companyReturnKind};
     return members;
 }
 

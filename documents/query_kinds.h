@@ -12,5 +12,7 @@ const QueryKind& purchaseQueryKind();
 const QueryKind& deliveryQueryKind();
 // "公司退货查询", over the company returns.
 const QueryKind& companyReturnQueryKind();
+// "经销商进货记录查询", over the deliveries to distributors.
+const QueryKind& distributorDeliveryQueryKind();
 
 } // namespace documents

@@ -214,21 +214,24 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
                   {amount, amount, row->rowid});
         return;
     }
-    case Valuation::LineValue: {
-        if (!row) row = Row{createRow(b, party, line, false, line.price), 0};
-        const double money = reversal ? sign * line.money : qty * line.price;
-        main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? WHERE rowid = ?")
-                      .arg(table),
-                  {row->amount + qty, money, row->rowid});
-        return;
-    }
     case Valuation::LinePrice:
+    case Valuation::LineMoneyAdded:
         if (!row && copyLine) {
             createRow(b, party, line, true, {});
             return;
         }
-        if (!row) row = Row{createRow(b, party, line, false, {}), 0};
-        if (reversal) {
+        // A company row made for goods leaving it stands at the line's price.
+        if (!row)
+            row = Row{createRow(b, party, line, false,
+                                value == Valuation::LineMoneyAdded ? QVariant(line.price) : QVariant()),
+                      0};
+        if (!reversal && value == Valuation::LineMoneyAdded) {
+            // The row keeps its own price; the goods add their worth at the line's.
+            main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? "
+                                     "WHERE rowid = ?")
+                          .arg(table),
+                      {row->amount + qty, qty * line.price, row->rowid});
+        } else if (reversal) {
             // A reversal takes out the line's own money; the row is not re-priced.
             const double money = sign * line.money;
             main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? "

@@ -24,9 +24,9 @@ enum class Book { Company, Counter, Distributor };
 enum class Valuation {
     MovingAverage, // the purchase: the row is re-priced at the barcode's new average cost
     UnitCostKept,  // goods leave (or come back) at the row's own unit price
-    LinePrice,     // goods arrive at the line's price
-    LineValue,     // the row's value moves by quantity x the line's price (a reversal: by the
-                   // line's own money); the row keeps its price
+    LinePrice,     // goods arrive at the line's price: the row is re-valued at it
+    LineMoneyAdded, // the row keeps its price; its money moves by quantity x the line's price
+                    // (goods arriving or leaving; a reversal: by the line's own money)
 };
 
 // One stock movement of a kind: posting moves sign * quantity on the book

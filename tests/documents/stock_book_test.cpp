@@ -168,11 +168,14 @@ const LegCase kLegCases[] = {
     {"counter in", {{Book::Counter, 0, +1, Valuation::LinePrice}}, {"7"}},
     {"counter out with pending", {{Book::Counter, 0, -1, Valuation::UnitCostKept, +1}}, {"8"}},
     {"counter sale", {{Book::Counter, 0, -1, Valuation::LinePrice, +1}}, {"8"}},
+    {"distributor delivery",
+     {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}, {Book::Distributor, 0, +1, Valuation::LineMoneyAdded}},
+     {"8"}},
     {"distributor out with pending", {{Book::Distributor, 0, -1, Valuation::UnitCostKept, +1}}, {"8"}},
     {"two-party move", {{Book::Counter, 0, -1, Valuation::UnitCostKept}, {Book::Counter, 1, +1, Valuation::LinePrice}},
      {"7", "8"}},
     {"no party", {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}}, {}},
-    {"company return", {{Book::Company, -1, -1, Valuation::LineValue, +1}}, {"7"}},
+    {"company return", {{Book::Company, -1, -1, Valuation::LineMoneyAdded, +1}}, {"7"}},
 };
 
 TEST_F(StockLegsTest, PostingThenReversingLeavesEveryBookAsEntered)
