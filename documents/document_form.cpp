@@ -116,6 +116,7 @@ document_form::document_form(const DocumentFormMember& kind, QWidget* parent)
 document_form::~document_form()
 {
     closing_ = true; // children losing the focus while they go run no handler
+    if (memotxt) memotxt->disconnect(this);
 }
 
 QAction* document_form::toolbarButton(const QString& key) const
@@ -272,7 +273,7 @@ QWidget* document_form::buildEntryFrame()
     Text1 = new QLineEdit(Frame6);
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
-    datetxt = shell::datePicker("datetxt", Frame6); // beside Text1, which shows the date
+    datetxt = shell::datePicker(kind_.controls.date, Frame6); // beside Text1, which shows the date
     Combo_id = new QComboBox(Frame6);
     Combo_id->setObjectName("Combo_id");
     Combo_id->setEditable(true);
@@ -286,6 +287,19 @@ QWidget* document_form::buildEntryFrame()
     head->addWidget(datetxt, 1, 2);
     head->addWidget(Label1[2], 2, 0);
     head->addWidget(Combo_id, 2, 1, 1, 2);
+    // A kind without a party shows no party box.
+    Label1[2]->setVisible(kind_.party.present());
+    Combo_id->setVisible(kind_.party.present());
+    if (kind_.memoBox) {
+        auto* Label3 = new QLabel(QStringLiteral("备注"), Frame6);
+        Label3->setObjectName("Label3");
+        Label1 << Label3;
+        memotxt = new QLineEdit(Frame6);
+        memotxt->setObjectName("memotxt");
+        head->addWidget(Label3, 3, 0);
+        head->addWidget(memotxt, 3, 1, 1, 2);
+        connect(memotxt, &QLineEdit::editingFinished, this, &document_form::memotxt_Change);
+    }
     grid->addWidget(Frame6, 0, 1, 2, 1);
 
     add_frame = new QFrame(Frame4);
@@ -320,21 +334,22 @@ QWidget* document_form::buildEntryFrame()
     amounttxt->setObjectName("amounttxt");
     QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {"单价", pricetxt}};
     if (kind_.lineDiscount()) {
-        discounttxt = new shell::PriceBox(6, Frame5);
+        // A member whose discount box filters no key takes any text; it reads as a number.
+        discounttxt = kind_.discountKeysFiltered ? new shell::PriceBox(6, Frame5) : new QLineEdit(Frame5);
         discounttxt->setObjectName("discounttxt");
         entryBoxes.append({"扣率", discounttxt});
     }
     entryBoxes.append({"数量", amounttxt});
-    if (kind_.memoBox) {
-        memotxt = new QLineEdit(Frame5);
-        memotxt->setObjectName("memotxt");
-        entryBoxes.append({"备注", memotxt});
+    if (kind_.lineMemo) {
+        lineMemotxt = new QLineEdit(Frame5);
+        lineMemotxt->setObjectName("memotxt");
+        entryBoxes.append({"备注", lineMemotxt});
     }
     int col = 0;
     for (auto [caption, box] : entryBoxes) {
         auto* l = new QLabel(QString::fromUtf8(caption), Frame5);
         entryLabels << l;
-        if (box == memotxt) memoLabel = l;
+        if (box == lineMemotxt) lineMemoLabel = l;
         boxes->addWidget(l, 0, col);
         boxes->addWidget(box, 1, col++);
         box->installEventFilter(this);
@@ -496,6 +511,7 @@ void document_form::vShowDocumentLines()
         const QDate d = QDate::fromString(h->date, Qt::ISODate);
         if (d.isValid()) datetxt->setDate(d);
     }
+    if (memotxt) memotxt->setText(h ? h->memo : QString());
     fillLineGrid(no1);
     vShowPartyDetails();
     vShowDocumentTotals();
@@ -570,6 +586,7 @@ void document_form::applyMode(Mode m)
     Toolbar2->findChild<QAction*>("exit")->setEnabled(m == Mode::EditEntry);
     Combo_id->setEnabled(!browse);
     datetxt->setEnabled(!browse);
+    if (memotxt) memotxt->setEnabled(!browse);
     DBGrid1->setEnabled(browse);
     for (QWidget* w : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2), static_cast<QWidget*>(Label6)})
         w->setEnabled(!browse);
@@ -590,7 +607,7 @@ void document_form::applyMode(Mode m)
         pricetxt->clear();
         amounttxt->clear();
         if (discounttxt) discounttxt->clear();
-        if (memotxt) memotxt->clear();
+        if (lineMemotxt) lineMemotxt->clear();
         vClearStockLabels();
         barcodetxt->setEnabled(true);
         addbarcodecmd->setEnabled(true);
@@ -602,7 +619,7 @@ QList<QWidget*> document_form::entryWidgets() const
 {
     QList<QWidget*> w{barcodetxt, pricetxt, amounttxt, amountlab, amountlab1};
     if (discounttxt) w << discounttxt;
-    if (memotxt) w << memotxt;
+    if (lineMemotxt) w << lineMemotxt;
     if (PriceLab) w << PriceLab;
     if (kind_.pricePicker) w << addbarcodecmd;
     return w + QList<QWidget*>(entryLabels.begin(), entryLabels.end());
@@ -632,7 +649,7 @@ void document_form::Option2_Click()
         for (QWidget* w : entryWidgets())
             w->setVisible(false);
         // The remark stays: the imported document can still carry one.
-        for (QWidget* w : {static_cast<QWidget*>(memotxt), static_cast<QWidget*>(memoLabel)})
+        for (QWidget* w : {static_cast<QWidget*>(lineMemotxt), static_cast<QWidget*>(lineMemoLabel)})
             if (w) w->setVisible(true);
     }
     pandian->setVisible(collector);
@@ -688,7 +705,8 @@ void document_form::vSaveDocument()
 {
     // A typed text that named no party of the list left the head without one.
     const std::optional<Head> h = currentHead();
-    if (Combo_id->currentText().trimmed().isEmpty() || (h && h->party.trimmed().isEmpty())) {
+    if (kind_.party.present() &&
+        (Combo_id->currentText().trimmed().isEmpty() || (h && h->party.trimmed().isEmpty()))) {
         msgbox::info(kind_.messages.saveNoParty, kind_.messages.saveNoPartyIcon);
         Combo_id->setFocus();
         return;
@@ -697,6 +715,7 @@ void document_form::vSaveDocument()
     if (!barcodetxt->text().trimmed().isEmpty() || !amounttxt->text().trimmed().isEmpty()) {
         if (msgbox::ask(kind_.messages.unfinishedQuestion, msgbox::Icon::None)) return;
     }
+    if (memotxt && !writeMemo()) return;
     applyMode(Mode::Browse);
     DBGrid1->setFocus();
 }
@@ -789,7 +808,7 @@ void document_form::pandian_Click()
 {
     const ImportKind* k = findImportKind(kind_.import.kind);
     if (!k) return;
-    if (Combo_id->currentText().trimmed().isEmpty()) {
+    if (!k->noParty.isEmpty() && Combo_id->currentText().trimmed().isEmpty()) {
         msgbox::info(k->noParty);
         return;
     }
@@ -876,14 +895,14 @@ void document_form::vPrintDocument()
 LineEntry document_form::enteredLine() const
 {
     return {Combo_id->currentText(), barcodetxt->text(), pricetxt->text(), amounttxt->text(),
-            discounttxt ? discounttxt->text() : QString(), QString(), memotxt ? memotxt->text() : QString()};
+            discounttxt ? discounttxt->text() : QString(), QString(), lineMemotxt ? lineMemotxt->text() : QString()};
 }
 
 void document_form::barcodetxt_LostFocus() { vLookUpBarcode(false); }
 
 void document_form::vLookUpBarcode(bool onEnter)
 {
-    if (Combo_id->currentText().trimmed().isEmpty()) {
+    if (kind_.party.present() && Combo_id->currentText().trimmed().isEmpty()) {
         // A member that checks the party on entering the box said so there.
         if (!kind_.messages.barcodeNoParty.isEmpty()) barcodetxt->clear();
         else msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
@@ -906,6 +925,7 @@ void document_form::vLookUpBarcode(bool onEnter)
     }
     pricetxt->setText(price);
     if (discounttxt) discounttxt->setText(QStringLiteral("1"));
+    if (onEnter && kind_.proposesQuantity) amounttxt->setText(QStringLiteral("1"));
     if (PriceLab) PriceLab->setText(QStringLiteral("￥") + QString::number(numVal(price), 'f', 2));
     try {
         const auto labels = svc_->stockLabels(currentNo1(), barcode);
@@ -991,7 +1011,7 @@ void document_form::vAddDocumentLine()
             pricetxt->clear();
             amounttxt->clear();
             if (discounttxt) discounttxt->clear();
-            if (memotxt) memotxt->clear();
+            if (lineMemotxt) lineMemotxt->clear();
             vClearStockLabels();
             vShowDocumentLines();
             return;
@@ -1009,7 +1029,7 @@ void document_form::vAddDocumentLine()
     pricetxt->clear();
     amounttxt->clear();
     if (discounttxt) discounttxt->clear();
-    if (memotxt) memotxt->clear();
+    if (lineMemotxt) lineMemotxt->clear();
     vClearStockLabels();
     if (PriceLab) PriceLab->setText(QStringLiteral("现价"));
     barcodetxt->setFocus();
@@ -1025,7 +1045,7 @@ void document_form::vLoadLineForEdit()
     pricetxt->setText(line->price);
     amounttxt->setText(line->quantity);
     if (discounttxt && !line->discount.trimmed().isEmpty()) discounttxt->setText(line->discount);
-    if (memotxt) memotxt->setText(line->memo.trimmed().isEmpty() ? QString() : line->memo);
+    if (lineMemotxt) lineMemotxt->setText(line->memo.trimmed().isEmpty() ? QString() : line->memo);
     try {
         const auto labels = svc_->stockLabels(currentNo1(), line->barcode);
         amountlab->setText(labels.first);
@@ -1054,7 +1074,7 @@ void document_form::vShowLinePopup()
 
 void document_form::addbarcodecmd_Click()
 {
-    if (Combo_id->currentText().trimmed().isEmpty()) {
+    if (kind_.party.present() && Combo_id->currentText().trimmed().isEmpty()) {
         msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
         return;
     }
@@ -1079,10 +1099,29 @@ void document_form::Combo_id_LostFocus()
     barcodetxt->clear();
     pricetxt->clear();
     amounttxt->clear();
-    if (memotxt) memotxt->clear();
+    if (lineMemotxt) lineMemotxt->clear();
     const qint64 no1 = currentNo1();
     loadHeads(HeadFilter::All, no1);
     vShowDocumentLines();
+}
+
+bool document_form::writeMemo()
+{
+    if (currentNo1() == 0) return true;
+    try {
+        svc_->setMemo(currentNo1(), memotxt->text());
+    } catch (const db::DbError& e) {
+        reportFailure(QStringLiteral("备注没有写入。"), e);
+        return false;
+    }
+    for (int c = 0; c < kind_.headGrid.size(); ++c)
+        if (kind_.headGrid[c].field == QLatin1String("memo")) heads_->setValue(shell::currentRow(DBGrid1), c, memotxt->text());
+    return true;
+}
+
+void document_form::memotxt_Change()
+{
+    if (bEntryMode_) writeMemo();
 }
 
 void document_form::datetxt_Change()
@@ -1151,6 +1190,7 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         // (Backspace, Delete, Ctrl+A) pass.
         const QString t = ke->text();
         if (t.isEmpty() || !t.at(0).isPrint() || (ke->modifiers() & Qt::ControlModifier)) return false;
+        if (watched == discounttxt && !kind_.discountKeysFiltered) return false;
         const bool digit = t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 128;
         const bool point = (watched != amounttxt || kind_.quantityTakesPoint) && t == QLatin1String(".");
         return !(digit || point);

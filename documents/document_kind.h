@@ -54,6 +54,8 @@ struct DocumentKind {
     // of every party's lines, not only the head's party (goods leaving the
     // company's own stock: a return to any supplier takes from the same shelf).
     bool pendingOfEveryParty = false;
+    // ListAndCharged: the stored discount rate is rounded to cents.
+    bool discountToCents = false;
     // What posting moves; reversal runs the same legs negated.
     QList<StockLeg> legs;
 

@@ -77,6 +77,8 @@ struct Messages {
     // refusals (by text) shown with another one.
     msgbox::Icon entryRefusalIcon = msgbox::Icon::None;
     QList<QPair<QString, msgbox::Icon>> refusalIcons;
+    // A corrected line the stock cannot give ("" = sourceStockShort).
+    QString sourceStockShortOnCorrection;
     // vSaveDocument's question, and the question when the entry boxes still
     // hold an unfinished line.
     QString saveQuestion = QStringLiteral("确定要保存吗？");
@@ -90,12 +92,13 @@ struct Messages {
     }
 };
 
-// The object names of the window's controls that differ between members
-// (the designs they come from named them differently); tests and the
-// main window find the controls by these names.
+// Object names of the window's controls that differ between members (the
+// designs they come from named them differently); tests and the main
+// window find the controls by these names.
 struct ControlNames {
     QString headGrid = QStringLiteral("DBGrid1");
     QString lineGrid = QStringLiteral("DBGrid");
+    QString date = QStringLiteral("datetxt");
     QString quantityTotal = QStringLiteral("Sumnumlab");
     QString moneyTotal = QStringLiteral("SumMonenyLab");
     QString stockLabel = QStringLiteral("amountlab");
@@ -145,8 +148,17 @@ struct DocumentFormMember : DocumentKind {
     // by measure), and Enter in an empty discount box writes this text ("" = leaves it empty).
     bool quantityTakesPoint = false;
     QString emptyDiscountOnEnter;
-    // The entry area has the remark box memotxt, written into each line's memo.
+    // Enter in the barcode box also proposes a quantity of 1.
+    bool proposesQuantity = false;
+    // The discount box takes digits and a point only (false: any key).
+    bool discountKeysFiltered = true;
+    // The head panel has the remark box memotxt, written with the head.
     bool memoBox = false;
+    // The entry test refuses a barcode without stock before it looks at
+    // price and quantity (false: after them, just before the need test).
+    bool stockTestFirst = true;
+    // The entry area has the remark box memotxt, written into each line's memo.
+    bool lineMemo = false;
     ControlNames controls;
 
     Messages messages;

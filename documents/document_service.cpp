@@ -171,7 +171,7 @@ Totals DocumentService::totalsOfAllLines()
 std::optional<LineEntry> DocumentService::storedLine(qint64 rowid)
 {
     const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
-    const QString memo = kind_.memoBox ? QStringLiteral("memo") : QStringLiteral("NULL");
+    const QString memo = kind_.lineMemo ? QStringLiteral("memo") : QStringLiteral("NULL");
     const auto r = main_.first(QStringLiteral("SELECT barcode, %3, amount1, %2, %4 FROM %1 WHERE rowid = ?")
                                    .arg(kind_.lineTable, discount, chargedPriceColumn(), memo),
                                {rowid});
@@ -190,6 +190,7 @@ std::vector<QVariantList> DocumentService::lineGridRows(qint64 no1, const QStrin
 QStringList DocumentService::partyItems()
 {
     const Party& p = kind_.party;
+    if (!p.present()) return {};
     QStringList items;
     for (const auto& r : main_.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(p.key, p.name, p.table)))
         items << text(r.at(0)).trimmed() + u'|' + text(r.at(1)).trimmed();
@@ -276,6 +277,11 @@ void DocumentService::movePending(qint64 no1, const QStringList& before, const Q
     }
 }
 
+void DocumentService::setMemo(qint64 no1, const QString& memo)
+{
+    main_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE no1 = ?").arg(kind_.headTable), {orNull(memo), no1});
+}
+
 void DocumentService::setDate(qint64 no1, const QDate& date)
 {
     main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, kind_.dateColumn),
@@ -323,7 +329,7 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     if (testsStock) {
         if (!product_.first(QStringLiteral("SELECT 1 FROM bar WHERE Barcode = ?"), {barcode}))
             return Guard::refuse(m.unknownBarcode, msgbox::Icon::Warning);
-        if (sourceStock(barcode, parties) == 0) return refuse(m.noSourceStock);
+        if (kind_.stockTestFirst && sourceStock(barcode, parties) == 0) return refuse(m.noSourceStock);
     }
     if (const Guard g = hooks().checkBarcode(main_, product_, barcode); !g.pass) return g;
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
@@ -337,7 +343,8 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
         const double stock = sourceStock(barcode, parties);
         if (stock == 0) return refuse(m.noSourceStock);
         if (unpostedQuantity(main_, kind_, barcode, party) + qty - oldQty > stock)
-            return refuse(m.sourceStockShort);
+            return refuse(loadedRowid && !m.sourceStockShortOnCorrection.isEmpty() ? m.sourceStockShortOnCorrection
+                                                                                   : m.sourceStockShort);
     }
     const QString refusal = hooks().checkLine(main_, party, barcode, qty, oldQty);
     if (!refusal.isEmpty()) return Guard::refuse(refusal);
@@ -458,10 +465,11 @@ double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QStr
     for (const auto& r : lines) entered += numVal(text(r.at(0)));
     double posted = 0;
     if (!kind.postedLineTable.isEmpty()) {
+        // A kind without a party counts every posted copy of the barcode.
         QString postedSql = QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ?").arg(kind.postedLineTable);
         QVariantList postedArgs{barcode};
-        if (!kind.pendingOfEveryParty) {
-            postedSql += QStringLiteral(" AND COALESCE(%1, '') = ?").arg(columnOrNull(partyColumn));
+        if (!partyColumn.isEmpty()) {
+            postedSql += QStringLiteral(" AND COALESCE(%1, '') = ?").arg(partyColumn);
             postedArgs << id;
         }
         for (const auto& r : main.rows(postedSql, postedArgs)) posted += numVal(text(r.at(0)));
@@ -476,7 +484,7 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
     db::Transaction tx(main_);
     const auto h = head(no1);
     LinePiece piece{e.barcode, numVal(e.quantity), price};
-    if (kind_.memoBox) piece.memo = e.memo;
+    if (kind_.lineMemo) piece.memo = e.memo;
     const qint64 rowid = LineWriter(main_, product_, kind_).write(no1, h ? partyIds(*h) : QStringList{QString()}, piece);
     tx.commit();
     return rowid;
@@ -500,13 +508,14 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
     main_.run(QStringLiteral("UPDATE %1 SET %2 = ?, amount1 = ?, summoneny = ? WHERE rowid = ?")
                   .arg(kind_.lineTable, chargedPriceColumn()),
               {price, qty, price * qty, rowid});
-    if (kind_.memoBox)
+    if (kind_.lineMemo)
         main_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE rowid = ?").arg(kind_.lineTable), {e.memo.trimmed(), rowid});
     if (kind_.price == PriceModel::ListAndCharged)
         // The rate follows the prices the line now holds; a list price of 0 gives 0.
         main_.run(QStringLiteral("UPDATE %1 SET discount = CASE WHEN ifnull(price, 0) = 0 THEN 0 "
-                                 "ELSE x_price / price END WHERE rowid = ?")
-                      .arg(kind_.lineTable),
+                                 "ELSE %2 END WHERE rowid = ?")
+                      .arg(kind_.lineTable, kind_.discountToCents ? sqlRoundHalfAway(QStringLiteral("x_price / price"), 2)
+                                                                  : QStringLiteral("x_price / price")),
                   {rowid});
     else if (kind_.lineDiscount())
         main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),

@@ -9,6 +9,8 @@
 #include "documents/zhuangui_query.h"
 #include "documents/saler_form.h"
 #include "documents/sale_query.h"
+#include "documents/worker_form.h"
+#include "documents/work_query.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -24,6 +26,8 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("company_query_form"), [] { return new company_query_form; });
     shell::registerWindow(QStringLiteral("saler_form"), [] { return new saler_form; });
     shell::registerWindow(QStringLiteral("sale_query"), [] { return new sale_query; });
+    shell::registerWindow(QStringLiteral("worker_form"), [] { return new worker_form; });
+    shell::registerWindow(QStringLiteral("work_query"), [] { return new work_query; });
 }
 
 } // namespace documents

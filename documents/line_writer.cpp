@@ -98,8 +98,12 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
         break;
     case PriceModel::ListAndCharged:
         line.xPrice = charged;
-        if (piece.price) line.discount = line.price != 0 ? charged / line.price : 0.0;
-        else if (isNew) line.discount = 1;
+        if (piece.price) {
+            const double rate = line.price != 0 ? charged / line.price : 0.0;
+            line.discount = kind_.discountToCents ? roundHalfAway(rate, 2) : rate;
+        } else if (isNew) {
+            line.discount = 1;
+        }
         break;
     }
     return line;

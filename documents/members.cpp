@@ -3,6 +3,7 @@
 #include "documents/company_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
+#include "documents/employee_purchase.h"
 #include "documents/purchase.h"
 
 namespace documents {
@@ -10,7 +11,8 @@ namespace documents {
 const QList<MemberOf>& documentMembers()
 {
     static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind,
-                                         &distributorDeliveryKind, &companyReturnKind};
+                                         &distributorDeliveryKind, &employeePurchaseKind,
+                                         &companyReturnKind};
     return members;
 }
 

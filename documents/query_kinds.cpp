@@ -2,6 +2,7 @@
 
 #include "documents/company_return.h"
 #include "documents/delivery.h"
+#include "documents/employee_purchase.h"
 #include "documents/layouts.h"
 #include "documents/purchase.h"
 #include "documents/segments.h"
@@ -120,6 +121,41 @@ QueryKind makeDistributorDeliveryQueryKind()
 const QueryKind& distributorDeliveryQueryKind()
 {
     static const QueryKind kind = makeDistributorDeliveryQueryKind();
+    return kind;
+}
+
+namespace {
+
+QueryKind makeEmployeePurchaseQueryKind()
+{
+    QueryKind k;
+    k.window = QStringLiteral("work_query");
+    k.caption = QStringLiteral("员购查询");
+    k.title = QStringLiteral("员购单综合查询");
+    k.kind = &employeePurchaseKind();
+    k.workTable = QStringLiteral("query_work");
+    k.dateStamp = QStringLiteral("buydate");
+    // No party: no party criterion, stamp or panel.
+    k.roundLineMoney = true;
+    k.barcodeMatch = QueryKind::BarcodeMatch::Equals;
+    k.noHeadMessage = QStringLiteral("没有查询记录！");
+    k.reportTemplate = QStringLiteral("sql_sale.rpt");
+    k.numberLabel = QStringLiteral("员购单号");
+    k.dateLabel = QStringLiteral("销售日期");
+    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
+             segmentGridColumns() +
+             QList<GridColumn>{{"price", QStringLiteral("价格"), F::Price},
+                               {"amount1", QStringLiteral("数量"), F::Quantity},
+                               {"summoneny", QStringLiteral("小计"), F::Money},
+                               {"buydate", QStringLiteral("员购日期")}};
+    return k;
+}
+
+} // namespace
+
+const QueryKind& employeePurchaseQueryKind()
+{
+    static const QueryKind kind = makeEmployeePurchaseQueryKind();
     return kind;
 }
 

@@ -14,5 +14,7 @@ const QueryKind& deliveryQueryKind();
 const QueryKind& companyReturnQueryKind();
 // "经销商进货记录查询", over the deliveries to distributors.
 const QueryKind& distributorDeliveryQueryKind();
+// "员购查询", over the employee purchases (no party).
+const QueryKind& employeePurchaseQueryKind();
 
 } // namespace documents

@@ -15,7 +15,7 @@ DocumentFormMember returnMember()
     k.price = PriceModel::Charged;
     k.pricePicker = false;
     k.proposedPrice = ProposedPrice::ListPrice;
-    k.memoBox = true;
+    k.lineMemo = true;
     k.controls = {.headGrid = QStringLiteral("DBGrid2"),
                   .lineGrid = QStringLiteral("DBGrid1"),
                   .quantityTotal = QStringLiteral("amountlab_0"),
