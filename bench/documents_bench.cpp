@@ -1,16 +1,18 @@
 // Posting and reversing one purchase of 10,000 lines, and posting one
 // delivery of 10,000 lines to a counter and one to a distributor, one
-// employee purchase and one company return of 10,000 lines, each against
-// the bare SQL that makes the same row changes in one transaction (statements
-// prepared once, values bound, no layers). Each run happens inside an outer
-// transaction that is rolled back afterwards, so every iteration starts
-// from the same data; the figures therefore leave out the final commit.
+// employee purchase, one counter sale and one company return of 10,000
+// lines, each against the bare SQL that makes the same row changes in one
+// transaction (statements prepared once, values bound, no layers). Each run
+// happens inside an outer transaction that is rolled back afterwards, so
+// every iteration starts from the same data; the figures therefore leave out
+// the final commit.
 //
 //   tovalin-bench-documents [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/compare.h"
 #include "bench/generator.h"
 #include "documents/company_return.h"
+#include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/document_service.h"
 #include "documents/employee_purchase.h"
@@ -555,6 +557,101 @@ void BM_PostCompanyReturn10000(benchmark::State& state)
     DocumentService svc(shell::mainDb(), shell::productDb(), companyReturnKind());
     compare(state, [&] { svc.vPostDocument(w.doc, kToday); }, [&] { bareReturnPost(shell::mainDb(), w.doc); });
 }
+
+// ---------------------------------------------------------------------------
+// Counter sales
+
+// A sale of kLines lines at counter 2, unposted: each line's pieces are held
+// as pending on the counter; the counter has stock rows for half the
+// barcodes, the others get a row made from the line at posting.
+struct SaleWorld {
+    qint64 sale = 0;
+
+    SaleWorld()
+    {
+        world(); // the account set and its articles
+        db::Database& main = shell::mainDb();
+        main.exec("INSERT OR IGNORE INTO zhuangui_base (zhuangui_id, name) VALUES (2, '二号柜')");
+        DocumentService svc(main, shell::productDb(), counterSaleKind());
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+        db::Transaction tx(main);
+        sale = svc.vNewDocument(kToday);
+        svc.setParty(sale, "2|二号柜");
+        int i = 0;
+        for (const auto& b : barcodes) {
+            const double q = 1 + i % 2, list = 20.0 + i % 3;
+            main.exec("INSERT INTO zhuangui_body_sale (no1, barcode, idname, price, x_price, discount, amount1, "
+                      "summoneny, m_huohao) VALUES (?, ?, '2', ?, ?, 0.8, ?, ?, 'x')",
+                      {QString::number(sale), b.at(0), list, list * 0.8, q, list * 0.8 * q});
+            main.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, '2', 4, ?)", {b.at(0), q});
+            if (i % 2 == 0)
+                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                          "VALUES ('0', ?, '2', 20, 4, 80)",
+                          {b.at(0)});
+            ++i;
+        }
+        tx.commit();
+    }
+};
+
+SaleWorld& saleWorld()
+{
+    static SaleWorld w;
+    return w;
+}
+
+// The same row changes as the counter sale's posting: flag, posted-line
+// copy, and per line the counter's stock counter (stock and pending down)
+// and its stock row at the line's list price (made from the line when
+// missing).
+void bareCounterSalePost(db::Database& db, qint64 no1)
+{
+    Bare b(db);
+    QSqlQuery flag = b.prepare("UPDATE zhuangui_head_sale SET flag = '是' WHERE no1 = ?");
+    QSqlQuery copy = b.prepare("INSERT INTO zhuangui_kc_body_sale SELECT * FROM zhuangui_body_sale WHERE no1 = ?");
+    QSqlQuery lines = b.prepare("SELECT rowid, barcode, idname, amount1, price FROM zhuangui_body_sale WHERE no1 = ?");
+    QSqlQuery counterSet = b.prepare("UPDATE zhuangui_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
+                                     "WHERE rowid = (SELECT rowid FROM zhuangui_amount WHERE barcode = ? AND idname = ? "
+                                     "LIMIT 1)");
+    QSqlQuery stockFind = b.prepare("SELECT rowid, amount1 FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery stockSet = b.prepare("UPDATE zhuangui_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
+    QSqlQuery stockMake = b.prepare(
+        "INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, x_price, discount, amount1, summoneny, m_huohao, "
+        "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
+        "SELECT no1, barcode, idname, price, x_price, discount, -amount1, -price * amount1, m_huohao, m_year, m_month, "
+        "m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM zhuangui_body_sale WHERE rowid = ?");
+    const QString no = QString::number(no1);
+    Bare::run(flag, {no1});
+    Bare::run(copy, {no});
+    Bare::run(lines, {no});
+    std::vector<std::tuple<qint64, QString, QString, double, double>> rows;
+    while (lines.next())
+        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
+                          lines.value(3).toDouble(), lines.value(4).toDouble());
+    for (const auto& [rowid, barcode, counter, q, p] : rows) {
+        Bare::run(counterSet, {q, q, barcode, counter});
+        Bare::run(stockFind, {barcode, counter});
+        if (stockFind.next()) {
+            const qint64 id = stockFind.value(0).toLongLong();
+            const double left = stockFind.value(1).toDouble() - q;
+            stockFind.finish();
+            Bare::run(stockSet, {left, p * left, id});
+        } else {
+            stockFind.finish();
+            Bare::run(stockMake, {rowid});
+        }
+    }
+}
+
+void BM_PostCounterSale10000(benchmark::State& state)
+{
+    SaleWorld& w = saleWorld();
+    DocumentService svc(shell::mainDb(), shell::productDb(), counterSaleKind());
+    bench::compare(state, [&] { svc.vPostDocument(w.sale, kToday); },
+                   [&] { bareCounterSalePost(shell::mainDb(), w.sale); });
+}
+
+BENCHMARK(BM_PostCounterSale10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReversePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

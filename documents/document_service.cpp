@@ -346,9 +346,7 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
             return refuse(loadedRowid && !m.sourceStockShortOnCorrection.isEmpty() ? m.sourceStockShortOnCorrection
                                                                                    : m.sourceStockShort);
     }
-    const QString refusal = hooks().checkLine(main_, party, barcode, qty, oldQty);
-    if (!refusal.isEmpty()) return Guard::refuse(refusal);
-    return Guard::ok();
+    return hooks().stockTest(main_, party, barcode, qty, oldQty);
 }
 
 Guard DocumentService::checkParty1(const LineEntry& e) const
@@ -406,15 +404,16 @@ QString DocumentService::entryQuestion(const LineEntry& e, qint64 loadedRowid)
 {
     const QString barcode = e.barcode.trimmed();
     const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
+    const QStringList parties{keyBeforeBar(e.party), keyBeforeBar(e.party1)};
     if (const StockLeg* leg = sourceLeg(); leg && !kind_.messages.pendingOverStock.isEmpty()) {
         // A corrected line moves the pending quantity by the difference only.
-        const QString party = StockBook::legParty(*leg, {keyBeforeBar(e.party), keyBeforeBar(e.party1)});
+        const QString party = StockBook::legParty(*leg, parties);
         StockBook book(main_, product_);
         if (book.pendingWouldExceed(leg->book, barcode, party, qty - oldQty, book.quantity(leg->book, barcode, party)))
             return kind_.messages.pendingOverStock;
         return {};
     }
-    return hooks().entryQuestion(main_, barcode, qty, oldQty);
+    return hooks().pendingQuestion(main_, parties.value(0), barcode, qty, oldQty);
 }
 
 QPair<QString, QString> DocumentService::stockLabels(qint64 no1, const QString& barcode)

@@ -7,6 +7,7 @@
 #include "documents/zhuanguisaler.h"
 #include "documents/query_form.h"
 #include "documents/zhuangui_query.h"
+#include "documents/zhuanguisalerquery.h"
 #include "documents/saler_form.h"
 #include "documents/sale_query.h"
 #include "documents/worker_form.h"
@@ -24,6 +25,7 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("zhuangui_query"), [] { return new zhuangui_query; });
     shell::registerWindow(QStringLiteral("company_back_form"), [] { return new company_back_form; });
     shell::registerWindow(QStringLiteral("company_query_form"), [] { return new company_query_form; });
+    shell::registerWindow(QStringLiteral("zhuanguisalerquery"), [] { return new zhuanguisalerquery; });
     shell::registerWindow(QStringLiteral("saler_form"), [] { return new saler_form; });
     shell::registerWindow(QStringLiteral("sale_query"), [] { return new sale_query; });
     shell::registerWindow(QStringLiteral("worker_form"), [] { return new worker_form; });

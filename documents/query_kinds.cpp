@@ -1,6 +1,7 @@
 #include "documents/query_kinds.h"
 
 #include "documents/company_return.h"
+#include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/employee_purchase.h"
 #include "documents/layouts.h"
@@ -91,6 +92,40 @@ QueryKind makeDeliveryQueryKind()
 const QueryKind& deliveryQueryKind()
 {
     static const QueryKind kind = makeDeliveryQueryKind();
+    return kind;
+}
+
+namespace {
+
+QueryKind makeCounterSaleQueryKind()
+{
+    // The delivery query's frame over the sales lines: each line shows its
+    // list price beside the price charged.
+    QueryKind k = deliveryQueryKind();
+    k.window = QStringLiteral("zhuanguisalerquery");
+    k.caption = QStringLiteral("专柜销售查询");
+    k.title = QStringLiteral("专柜销售单综合查询");
+    k.kind = &counterSaleKind();
+    k.workTable = QStringLiteral("query_zhuangui_sale");
+    k.reportTemplate = QStringLiteral("sql_sale.rpt");
+    k.numberLabel = QStringLiteral("销售单号");
+    k.dateLabel = QStringLiteral("购买日期");
+    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
+             segmentGridColumns() +
+             QList<GridColumn>{{"price", QStringLiteral("原价"), F::Money},
+                               {"x_price", QStringLiteral("现价"), F::Money},
+                               {"discount", QStringLiteral("扣率"), F::Percent},
+                               {"amount1", QStringLiteral("数量"), F::Quantity},
+                               {"summoneny", QStringLiteral("小计"), F::Money},
+                               {"buydate", QStringLiteral("购买日期")}};
+    return k;
+}
+
+} // namespace
+
+const QueryKind& counterSaleQueryKind()
+{
+    static const QueryKind kind = makeCounterSaleQueryKind();
     return kind;
 }
 

@@ -12,6 +12,8 @@ const QueryKind& purchaseQueryKind();
 const QueryKind& deliveryQueryKind();
 // "公司退货查询", over the company returns.
 const QueryKind& companyReturnQueryKind();
+// "专柜销售查询", over the counter sales.
+const QueryKind& counterSaleQueryKind();
 // "经销商进货记录查询", over the deliveries to distributors.
 const QueryKind& distributorDeliveryQueryKind();
 // "员购查询", over the employee purchases (no party).
