@@ -342,10 +342,16 @@ QWidget* document_form::buildEntryFrame()
         entryBoxes.append({"扣率", discounttxt});
     }
     entryBoxes.append({"数量", amounttxt});
+    if (kind_.lineMemo) {
+        lineMemotxt = new QLineEdit(Frame5);
+        lineMemotxt->setObjectName("memotxt");
+        entryBoxes.append({"备注", lineMemotxt});
+    }
     int col = 0;
     for (auto [caption, box] : entryBoxes) {
         auto* l = new QLabel(QString::fromUtf8(caption), Frame5);
         entryLabels << l;
+        if (box == lineMemotxt) lineMemoLabel = l;
         boxes->addWidget(l, 0, col);
         boxes->addWidget(box, 1, col++);
         box->installEventFilter(this);
@@ -356,9 +362,9 @@ QWidget* document_form::buildEntryFrame()
     boxes->addWidget(addbarcodecmd, 1, col++);
     connect(addbarcodecmd, &QPushButton::clicked, this, &document_form::addbarcodecmd_Click);
     amountlab = new QLabel(Frame5);
-    amountlab->setObjectName("amountlab");
+    amountlab->setObjectName(kind_.controls.stockLabel);
     amountlab1 = new QLabel(Frame5);
-    amountlab1->setObjectName("amountlab1");
+    amountlab1->setObjectName(kind_.controls.unpostedLabel);
     boxes->addWidget(amountlab, 2, 0, 1, 2);
     boxes->addWidget(amountlab1, 2, 2, 1, 2);
     if (listBeside) {
@@ -604,6 +610,7 @@ void document_form::applyMode(Mode m)
         pricetxt->clear();
         amounttxt->clear();
         if (discounttxt) discounttxt->clear();
+        if (lineMemotxt) lineMemotxt->clear();
         vClearStockLabels();
         barcodetxt->setEnabled(true);
         addbarcodecmd->setEnabled(true);
@@ -615,6 +622,7 @@ QList<QWidget*> document_form::entryWidgets() const
 {
     QList<QWidget*> w{barcodetxt, pricetxt, amounttxt, amountlab, amountlab1};
     if (discounttxt) w << discounttxt;
+    if (lineMemotxt) w << lineMemotxt;
     if (PriceLab) w << PriceLab;
     if (kind_.pricePicker) w << addbarcodecmd;
     return w + QList<QWidget*>(entryLabels.begin(), entryLabels.end());
@@ -643,6 +651,9 @@ void document_form::Option2_Click()
     if (collector) {
         for (QWidget* w : entryWidgets())
             w->setVisible(false);
+        // The remark stays: the imported document can still carry one.
+        for (QWidget* w : {static_cast<QWidget*>(lineMemotxt), static_cast<QWidget*>(lineMemoLabel)})
+            if (w) w->setVisible(true);
     }
     pandian->setVisible(collector);
 }
@@ -705,7 +716,7 @@ void document_form::vSaveDocument()
     }
     if (!msgbox::ask(kind_.messages.saveQuestion, msgbox::Icon::None)) return;
     if (!barcodetxt->text().trimmed().isEmpty() || !amounttxt->text().trimmed().isEmpty()) {
-        if (msgbox::ask(QStringLiteral("有未操作完的记录，要返回操作吗？"), msgbox::Icon::None)) return;
+        if (msgbox::ask(kind_.messages.unfinishedQuestion, msgbox::Icon::None)) return;
     }
     if (memotxt && !writeMemo()) return;
     applyMode(Mode::Browse);
@@ -887,7 +898,7 @@ void document_form::vPrintDocument()
 LineEntry document_form::enteredLine() const
 {
     return {Combo_id->currentText(), barcodetxt->text(), pricetxt->text(), amounttxt->text(),
-            discounttxt ? discounttxt->text() : QString()};
+            discounttxt ? discounttxt->text() : QString(), QString(), lineMemotxt ? lineMemotxt->text() : QString()};
 }
 
 void document_form::barcodetxt_LostFocus() { vLookUpBarcode(false); }
@@ -1003,6 +1014,7 @@ void document_form::vAddDocumentLine()
             pricetxt->clear();
             amounttxt->clear();
             if (discounttxt) discounttxt->clear();
+            if (lineMemotxt) lineMemotxt->clear();
             vClearStockLabels();
             vShowDocumentLines();
             return;
@@ -1020,6 +1032,7 @@ void document_form::vAddDocumentLine()
     pricetxt->clear();
     amounttxt->clear();
     if (discounttxt) discounttxt->clear();
+    if (lineMemotxt) lineMemotxt->clear();
     vClearStockLabels();
     if (PriceLab) PriceLab->setText(QStringLiteral("现价"));
     barcodetxt->setFocus();
@@ -1035,6 +1048,7 @@ void document_form::vLoadLineForEdit()
     pricetxt->setText(line->price);
     amounttxt->setText(line->quantity);
     if (discounttxt && !line->discount.trimmed().isEmpty()) discounttxt->setText(line->discount);
+    if (lineMemotxt) lineMemotxt->setText(line->memo.trimmed().isEmpty() ? QString() : line->memo);
     try {
         const auto labels = svc_->stockLabels(currentNo1(), line->barcode);
         amountlab->setText(labels.first);
@@ -1088,6 +1102,7 @@ void document_form::Combo_id_LostFocus()
     barcodetxt->clear();
     pricetxt->clear();
     amounttxt->clear();
+    if (lineMemotxt) lineMemotxt->clear();
     const qint64 no1 = currentNo1();
     loadHeads(HeadFilter::All, no1);
     vShowDocumentLines();
