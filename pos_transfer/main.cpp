@@ -10,7 +10,44 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT close the window as "退出(&X)" does after OK: the
+// handler only wakes the event loop, which closes the window.
+void closeOnStopSignals(pos::MainFrame& window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        window.closeWithoutAsking();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -43,6 +80,9 @@ int main(int argc, char* argv[])
     if (!pos::startServing(engine, args.isSet(bind) ? QHostAddress(args.value(bind)) : QHostAddress(QHostAddress::AnyIPv4)))
         return 1;
     pos::MainFrame window(engine);
+    closeOnStopSignals(window);
+    // After the window exists, so that it hears of a refused address file.
+    engine.publisher().start();
     window.showMaximized();
 
     if (args.isSet(screenshot)) {

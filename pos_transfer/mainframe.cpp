@@ -28,6 +28,17 @@ MainFrame::MainFrame(Engine& engine, QWidget* parent) : QMainWindow(parent), eng
     buildMenus();
     buildToolBar();
     buildStatusBar();
+    connect(&engine_.publisher(), &AddressPublisher::fileRefused, this, &MainFrame::showFileRefused);
+}
+
+void MainFrame::showFileRefused()
+{
+    // The run has ended already; a refusal seen while the box is up adds
+    // no second box.
+    if (refusalShown_) return;
+    refusalShown_ = true;
+    msgbox::show(QStringLiteral("打开FTP服务器文件失败!"), msgbox::Buttons::Ok, msgbox::Icon::Warning, kProgramTitle);
+    refusalShown_ = false;
 }
 
 QAction* MainFrame::addCommand(const QString& key, const QString& text, bool enabled, const QString& statusTip)
@@ -121,9 +132,15 @@ void MainFrame::buildStatusBar()
         statusBar()->addPermanentWidget(new QLabel(QString::fromUtf8(indicator), this));
 }
 
+void MainFrame::closeWithoutAsking()
+{
+    asked_ = true;
+    close();
+}
+
 void MainFrame::closeEvent(QCloseEvent* event)
 {
-    if (engine_.queuedCount() != 0 &&
+    if (!asked_ && engine_.queuedCount() != 0 &&
         msgbox::show(QStringLiteral("真在接收数据,真要终止吗?"), msgbox::Buttons::OkCancel, msgbox::Icon::Question,
                      kProgramTitle) == msgbox::Answer::Cancel) {
         event->ignore();
@@ -132,6 +149,8 @@ void MainFrame::closeEvent(QCloseEvent* event)
     // The records already queued are stored before the program ends.
     statusBar()->showMessage(QStringLiteral("正在保存收到的数据..."));
     engine_.stop();
+    // No till may find an address that no longer serves.
+    engine_.publisher().clearAtExit();
     event->accept();
 }
 

@@ -25,6 +25,10 @@ public:
     QAction* command(const QString& key) const;
     QToolBar* toolBar() const { return toolBar_; }
 
+    // Closes as "退出(&X)" does once the user has said OK: the queued
+    // records are stored and the published address is cleared.
+    void closeWithoutAsking();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -34,9 +38,13 @@ private:
     void buildStatusBar();
     QAction* addCommand(const QString& key, const QString& text, bool enabled, const QString& statusTip = {});
     void OnAppAbout();
+    // Says that the FTP server refused the address file; one box at a time.
+    void showFileRefused();
 
     Engine& engine_;
     QToolBar* toolBar_ = nullptr;
+    bool refusalShown_ = false;
+    bool asked_ = false; // the user (or a stop signal) has agreed to close
 };
 
 // Starts the engine; false, after telling the user, when neither port
