@@ -227,6 +227,13 @@ void CTillvexView::fillGrid(std::vector<QStringList> rows)
     emit commandsChanged();
 }
 
+void CTillvexView::emptyGrid()
+{
+    // The current-line fields keep what they show.
+    model_.setRows({});
+    emit commandsChanged();
+}
+
 void CTillvexView::play(const QString& animation)
 {
     if (!character_) return;
@@ -312,7 +319,7 @@ void CTillvexView::OnSalesTable()
 {
     if (table_ == Sales) return;
     table_ = Sales;
-    fillGrid({});
+    emptyGrid();
     checkCard_->setChecked(false);
     checkCard_->setEnabled(false);
     card_->setEnabled(false);
@@ -324,7 +331,7 @@ void CTillvexView::OnVipSalesTable()
 {
     if (table_ == VipSales) return;
     table_ = VipSales;
-    fillGrid({});
+    emptyGrid();
     checkCard_->setEnabled(true);
     setCount(0);
 }

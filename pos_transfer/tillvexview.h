@@ -110,6 +110,7 @@ private:
     void ShowCurrentRow();
     void setGridRow(int row);
     void fillGrid(std::vector<QStringList> rows);
+    void emptyGrid();
     void setCount(int lines);
     void onCheck(QCheckBox* box, QLineEdit* edit);
     void OnSalesTable();
