@@ -105,6 +105,7 @@ void CSendDataDlg::buildForm()
     logList_ = new QListWidget(logPanel_);
     logList_->setObjectName(QStringLiteral("id1028"));
     logList_->setMinimumHeight(160);
+    logList_->setUniformItemSizes(true); // thousands of lines, added one by one
     logList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(logList_);
     layout->addWidget(logPanel_);
