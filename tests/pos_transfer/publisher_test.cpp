@@ -6,6 +6,7 @@
 #include "platform/ftp/ftp.h"
 #include "pos_transfer/mainframe.h"
 #include "pos_transfer/publisher.h"
+#include "pos_transfer/tillvexview.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -179,6 +180,9 @@ TEST_F(PublisherTest, ASilentServerEndsTheRunInItsLimitWhileTheTillsAreServed)
     ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
     ASSERT_TRUE(till.sendRaw(tillsim::TillSimulator::saleStream(500, "0001")));
     ASSERT_TRUE(waitStored(500));
+    pos::MainFrame window(*engine);
+    window.view()->OnQuery();
+    EXPECT_EQ(window.view()->countText(), QStringLiteral("共有记录：500条"));
     EXPECT_FALSE(publisher.state().idle); // the run still waits on the server
 
     ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }, 3000));
