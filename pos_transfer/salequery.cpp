@@ -108,10 +108,9 @@ SaleQueryResult run(const QString& dbPath, const QString& sql, const QVariantLis
             return r;
         }
         while (q.next()) {
-            QStringList row{QString()};
-            row.reserve(10);
-            for (int i = 0; i < 8; ++i) row << q.value(i).toString();
-            row << gridDate(q.value(8).toString());
+            GridRow row;
+            for (int i = 0; i < 8; ++i) row.append(q.value(i).toString());
+            row.append(gridDate(q.value(8).toString()));
             r.rows.push_back(std::move(row));
         }
     }
@@ -120,10 +119,31 @@ SaleQueryResult run(const QString& dbPath, const QString& sql, const QVariantLis
 
 } // namespace
 
+void GridRow::append(QStringView column)
+{
+    text_ += column;
+    bounds_[filled_ + 1] = int(text_.size());
+    ++filled_;
+}
+
 QString gridDate(const QString& stored)
 {
-    const QDate d = QDate::fromString(stored.left(10), Qt::ISODate);
-    return d.isValid() ? QStringLiteral("%1/%2/%3").arg(d.year()).arg(d.month()).arg(d.day()) : stored;
+    // Read by hand: a date parser per row cost the grid a third of its time.
+    auto digits = [&](int from, int n) {
+        for (int i = from; i < from + n; ++i)
+            if (!stored[i].isDigit()) return false;
+        return true;
+    };
+    if (stored.size() < 10 || stored[4] != u'-' || stored[7] != u'-' || !digits(0, 4) || !digits(5, 2) || !digits(8, 2))
+        return stored;
+    QString out = stored.left(4);
+    out += u'/';
+    if (stored[5] != u'0') out += stored[5];
+    out += stored[6];
+    out += u'/';
+    if (stored[8] != u'0') out += stored[8];
+    out += stored[9];
+    return out;
 }
 
 SaleQueryResult querySales(const QString& dbPath, const SaleCriteria& c)

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -17,13 +18,26 @@ struct SaleCriteria {
     std::optional<QString> barcode, name, shop, date, cardNo;
 };
 
+// One grid row: column 0 empty, then 分店号, 流水号, 条码, 名称, 单价, 数量,
+// 折率, 小计, 日期 ("2026/12/16"). Kept as one text with the columns'
+// bounds: a hundred thousand rows then cost one allocation each, not ten.
+class GridRow {
+public:
+    static constexpr int kColumns = 10;
+    void append(QStringView column);
+    QString column(int c) const { return text_.mid(bounds_[c], bounds_[c + 1] - bounds_[c]); }
+
+private:
+    QString text_;
+    std::array<int, kColumns + 1> bounds_{};
+    int filled_ = 1; // column 0 is empty
+};
+
 struct SaleQueryResult {
     enum class Status { Ok, CannotOpen, Rejected };
     Status status = Status::Ok;
     QString error; // the database's words, or why the input was refused
-    // One grid row per line: column 0 empty, then 分店号, 流水号, 条码, 名称,
-    // 单价, 数量, 折率, 小计, 日期 ("2026/12/16").
-    std::vector<QStringList> rows;
+    std::vector<GridRow> rows; // one per line
 };
 
 // 销售记录: `Sale` rows matching the ticked boxes whose text is not empty.

@@ -44,7 +44,7 @@ template <class W> W* named(W* w, int id)
 QVariant SaleGridModel::data(const QModelIndex& index, int role) const
 {
     if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return rows_[std::size_t(index.row())][index.column()];
+    return rows_[std::size_t(index.row())].column(index.column());
 }
 
 QVariant SaleGridModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -53,7 +53,7 @@ QVariant SaleGridModel::headerData(int section, Qt::Orientation orientation, int
     return QString::fromUtf8(kHeaders[section]);
 }
 
-void SaleGridModel::setRows(std::vector<QStringList> rows)
+void SaleGridModel::setRows(std::vector<GridRow> rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
@@ -218,7 +218,7 @@ void CTillvexView::setGridRow(int row)
     emit commandsChanged();
 }
 
-void CTillvexView::fillGrid(std::vector<QStringList> rows)
+void CTillvexView::fillGrid(std::vector<GridRow> rows)
 {
     model_.setRows(std::move(rows));
     // The first line found is the current one, as the grid starts there.

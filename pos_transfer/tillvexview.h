@@ -38,11 +38,11 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    void setRows(std::vector<QStringList> rows);
-    const QString& text(int row, int column) const { return rows_[std::size_t(row)][column]; }
+    void setRows(std::vector<GridRow> rows);
+    QString text(int row, int column) const { return rows_[std::size_t(row)].column(column); }
 
 private:
-    std::vector<QStringList> rows_;
+    std::vector<GridRow> rows_;
 };
 
 // "自定义查询": the condition that follows "Select * From Sale Where".
@@ -109,7 +109,7 @@ private:
     void buildForm();
     void ShowCurrentRow();
     void setGridRow(int row);
-    void fillGrid(std::vector<QStringList> rows);
+    void fillGrid(std::vector<GridRow> rows);
     void emptyGrid();
     void setCount(int lines);
     void onCheck(QCheckBox* box, QLineEdit* edit);
