@@ -73,6 +73,12 @@ void CHoverBitmapButton::SetBitmaps(int normal, int pressed, int hover, int disa
     update();
 }
 
+QSize CHoverBitmapButton::sizeHint() const
+{
+    if (!mask_.isNull()) return mask_.size();
+    return normal_.isNull() ? QSize(64, 64) : normal_.size();
+}
+
 QColor CHoverBitmapButton::SetTextColor(const QColor& colour)
 {
     const QColor old = textColour_;

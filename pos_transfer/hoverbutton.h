@@ -26,6 +26,8 @@ public:
     // Returns the previous caption colour.
     QColor SetTextColor(const QColor& colour);
 
+    // The mask's size, else the normal picture's (64 x 64 without either).
+    QSize sizeHint() const override;
     qint16 mode() const { return mode_; }
     qint16 focusInset() const { return focusInset_; }
     bool isHovered() const { return hover_; }

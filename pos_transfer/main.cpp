@@ -5,6 +5,8 @@
 #include "platform/msgbox/dialogs.h"
 #include "pos_transfer/engine.h"
 #include "pos_transfer/mainframe.h"
+#include "pos_transfer/senddatadlg.h"
+#include "pos_transfer/tillvexview.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -62,7 +64,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a picture of the main window and quit."),
                                         QStringLiteral("PNG"));
-    args.addOptions({home, bind, screenshot});
+    const QCommandLineOption screenshotSend(QStringLiteral("screenshot-send"),
+                                            QStringLiteral("Save a picture of the send-data dialog, expanded, and quit."),
+                                            QStringLiteral("PNG"));
+    args.addOptions({home, bind, screenshot, screenshotSend});
     args.addHelpOption();
     args.process(app);
 
@@ -88,6 +93,15 @@ int main(int argc, char* argv[])
     if (args.isSet(screenshot)) {
         QTimer::singleShot(300, &window, [&] {
             window.grab().save(args.value(screenshot));
+            window.close();
+        });
+    }
+    if (args.isSet(screenshotSend)) {
+        pos::CSendDataDlg* dialog = window.view()->sendDialog();
+        dialog->ExpandSendPanel(true);
+        dialog->show();
+        QTimer::singleShot(300, &window, [&, dialog] {
+            dialog->grab().save(args.value(screenshotSend));
             window.close();
         });
     }

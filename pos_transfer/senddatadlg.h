@@ -51,6 +51,8 @@ public:
     void OnOK();
     // Stops sending without a question (the view closes).
     void endSending();
+    // Full height with the log, button "结束<<"; cut at the line otherwise.
+    void ExpandSendPanel(bool expanded);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,7 +61,6 @@ protected:
 private:
     void buildForm();
     void FillShopList();
-    void ExpandSendPanel(bool expanded);
     void onShopNamed(quint64 id);
     void onShopRemoved(quint64 id);
     QTreeWidgetItem* rowOf(quint64 id) const;
