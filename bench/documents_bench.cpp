@@ -1,5 +1,5 @@
 // Posting and reversing one purchase of 10,000 lines, and posting one
-// delivery to a counter of 10,000 lines, each against the bare
+// delivery of 10,000 lines to a counter and one to a distributor, each against the bare
 // SQL that makes the same row changes in one transaction (statements
 // prepared once, values bound, no layers). Each run happens inside an outer
 // transaction that is rolled back afterwards, so every iteration starts
@@ -105,10 +105,11 @@ World& world()
 
 struct Bare {
     explicit Bare(db::Database& db) : h(db.handle()) {}
-    QSqlQuery prepare(const char* sql)
+    QSqlQuery prepare(const char* sql) { return prepare(QString::fromUtf8(sql)); }
+    QSqlQuery prepare(const QString& sql)
     {
         QSqlQuery q(h);
-        q.prepare(QString::fromLatin1(sql));
+        q.prepare(sql);
         return q;
     }
     static void run(QSqlQuery& q, const QVariantList& args)
@@ -243,26 +244,43 @@ void bareReverse(db::Database& db, qint64 no1)
     }
 }
 
+// The receiving side of a delivery: its tables and how its stock row's
+// money follows an arriving line.
+struct Receiving {
+    const char *head, *line, *posted, *stock, *counter;
+    bool addsLineMoney; // money += q x p (distributor) instead of new quantity x p (counter)
+};
+const Receiving kToCounter{"zhuangui_head", "zhuangui_body", "zhuangui_body_kc", "zhuangui_kc_body",
+                           "zhuangui_amount", false};
+const Receiving kToDistributor{"saler_head", "saler_body", "saler_body_kc", "saler_kc_body", "saler_amount", true};
+
 // The same row changes as the delivery's posting: flag, posted-line copy,
-// and per line both stock counters, the counter's stock row (a copy of the
+// and per line both stock counters, the party's stock row (a copy of the
 // line when missing) and the company's stock row (valued at the cost when
 // missing).
-void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1)
+void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const Receiving& r = kToCounter)
 {
     Bare b(db);
-    QSqlQuery flag = b.prepare("UPDATE zhuangui_head SET flag = '是' WHERE no1 = ?");
-    QSqlQuery copy = b.prepare("INSERT INTO zhuangui_body_kc SELECT * FROM zhuangui_body WHERE no1 = ?");
-    QSqlQuery lines = b.prepare("SELECT rowid, barcode, amount1, price FROM zhuangui_body WHERE no1 = ?");
-    QSqlQuery counterFind = b.prepare("SELECT rowid FROM zhuangui_amount WHERE barcode = ? AND idname = ? LIMIT 1");
-    QSqlQuery counterAdd = b.prepare("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, 0)");
-    QSqlQuery counterSet = b.prepare("UPDATE zhuangui_amount SET amountkc = amountkc + ? WHERE rowid = ?");
+    // %1 head, %2 line, %3 posted lines, %4 stock, %5 counter: each statement uses a few.
+    auto prepare = [&](const char* sql) {
+        QString text = QString::fromUtf8(sql);
+        const char* names[] = {r.head, r.line, r.posted, r.stock, r.counter};
+        for (int i = 0; i < 5; ++i) text.replace(QStringLiteral("%%1").arg(i + 1), QString::fromLatin1(names[i]));
+        return b.prepare(text);
+    };
+    QSqlQuery flag = prepare("UPDATE %1 SET flag = '是' WHERE no1 = ?");
+    QSqlQuery copy = prepare("INSERT INTO %3 SELECT * FROM %2 WHERE no1 = ?");
+    QSqlQuery lines = prepare("SELECT rowid, barcode, amount1, price FROM %2 WHERE no1 = ?");
+    QSqlQuery counterFind = prepare("SELECT rowid FROM %5 WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery counterAdd = prepare("INSERT INTO %5 (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, 0)");
+    QSqlQuery counterSet = prepare("UPDATE %5 SET amountkc = amountkc + ? WHERE rowid = ?");
     QSqlQuery companySet = b.prepare("UPDATE company_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
                                      "WHERE rowid = (SELECT rowid FROM company_amount WHERE barcode = ? LIMIT 1)");
-    QSqlQuery stockFind = b.prepare("SELECT rowid, amount1 FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
-    QSqlQuery stockSet = b.prepare("UPDATE zhuangui_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
-    QSqlQuery stockCopy = b.prepare("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, discount, amount1, "
-                                    "summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, "
-                                    "m_define2, m_define3) SELECT * FROM zhuangui_body WHERE rowid = ?");
+    QSqlQuery stockFind = prepare("SELECT rowid, amount1, summoneny FROM %4 WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery stockSet = prepare("UPDATE %4 SET amount1 = ?, summoneny = ? WHERE rowid = ?");
+    QSqlQuery stockCopy = prepare("INSERT INTO %4 (no1, barcode, idname, price, discount, amount1, "
+                                  "summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, "
+                                  "m_define2, m_define3) SELECT * FROM %2 WHERE rowid = ?");
     QSqlQuery companyFind = b.prepare("SELECT rowid, amount1, price FROM company_kc_body WHERE barcode = ? LIMIT 1");
     QSqlQuery companyStock = b.prepare("UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
     QSqlQuery costLast = b.prepare("SELECT price FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1");
@@ -292,9 +310,9 @@ void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1)
         Bare::run(stockFind, {barcode, "1"});
         if (stockFind.next()) {
             const qint64 id = stockFind.value(0).toLongLong();
-            const double old = stockFind.value(1).toDouble();
+            const double old = stockFind.value(1).toDouble(), money = stockFind.value(2).toDouble();
             stockFind.finish();
-            Bare::run(stockSet, {old + q, p * (old + q), id});
+            Bare::run(stockSet, {old + q, r.addsLineMoney ? money + q * p : p * (old + q), id});
         } else {
             stockFind.finish();
             Bare::run(stockCopy, {rowid});
@@ -348,9 +366,48 @@ void BM_PostDelivery10000(benchmark::State& state)
             [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), w.delivery); });
 }
 
+// A delivery of kLines lines to distributor 1, unposted, on the stock the
+// purchase made; half of the barcodes the distributor already holds.
+qint64 distributorDelivery()
+{
+    static const qint64 no1 = [] {
+        world();
+        db::Database& main = shell::mainDb();
+        main.exec("INSERT OR IGNORE INTO saler_base (saler_id, name) VALUES (1, '甲经销商')");
+        DocumentService svc(main, shell::productDb(), distributorDeliveryKind());
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, "1|甲经销商");
+        int i = 0;
+        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines})) {
+            main.exec("INSERT INTO saler_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao) "
+                      "VALUES (?, ?, '1', ?, 1, ?, ?, 'x')",
+                      {QString::number(doc), b.at(0), 20.0 + i % 3, 1 + i % 2, (20.0 + i % 3) * (1 + i % 2)});
+            main.exec("UPDATE company_amount SET amount1 = amount1 + ? WHERE barcode = ?", {1 + i % 2, b.at(0)});
+            if (i % 2 == 1)
+                main.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                          "VALUES ('0', ?, '1', 20, 2, 40)",
+                          {b.at(0)});
+            ++i;
+        }
+        tx.commit();
+        return doc;
+    }();
+    return no1;
+}
+
+void BM_PostDistributorDelivery10000(benchmark::State& state)
+{
+    const qint64 doc = distributorDelivery();
+    DocumentService svc(shell::mainDb(), shell::productDb(), distributorDeliveryKind());
+    compare(state, [&] { svc.vPostDocument(doc, kToday); },
+            [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), doc, kToDistributor); });
+}
+
 BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReversePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PostDelivery10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostDistributorDelivery10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

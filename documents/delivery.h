@@ -14,6 +14,9 @@ class Database;
 namespace documents {
 
 const DocumentFormMember& deliveryKind();
+// The same delivery to a distributor ("经销商进货"): the goods arrive in
+// the distributor's stock, whose money grows by their worth at the line price.
+const DocumentFormMember& distributorDeliveryKind();
 
 // The counter's quantity of a barcode on delivery lines not yet posted
 // (every counter's when the id is empty).

@@ -73,6 +73,8 @@ struct Messages {
     QString pendingOverStock;
     QString sourceStockLabel;
     QString unpostedLabel;
+    // The icon of the quantity and stock refusals at confirmation.
+    msgbox::Icon entryRefusalIcon = msgbox::Icon::None;
 };
 
 // The price the entry area proposes for a looked-up barcode.
@@ -100,6 +102,8 @@ struct QueryFrameText {
     QString posted = QStringLiteral("是否记帐");
     QString ok = QStringLiteral("查询");
     QString cancel = QStringLiteral("放弃");
+    // Cancel leaves the number and party texts for the next search (false: empties them).
+    bool cancelKeepsTexts = false;
 };
 
 struct DocumentFormMember : DocumentKind {

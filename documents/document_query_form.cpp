@@ -188,6 +188,8 @@ void document_query_form::buildWindow()
         connect(a, &QAction::triggered, this, [this, key = QString::fromLatin1(k.key)] { Toolbar2_ButtonClick(key); });
     }
     root->addWidget(Toolbar2);
+    // A member without a report has nothing to print.
+    if (kind_.reportTemplate.isEmpty()) toolbarButton(QStringLiteral("print"))->setVisible(false);
 }
 
 void document_query_form::Form_Load()

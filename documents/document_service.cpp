@@ -308,7 +308,7 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     const QString barcode = e.barcode.trimmed();
     if (kind_.party.present() && e.party.trimmed().isEmpty()) return Guard::refuse(m.lineNoParty);
     if (const Guard g = checkParty1(e); !g.pass) return g;
-    if (barcode.isEmpty()) return Guard::refuse(m.lineNoBarcode);
+    if (barcode.isEmpty()) return Guard::refuse(m.lineNoBarcode, m.entryRefusalIcon);
     const auto h = no1 ? head(no1) : std::nullopt;
     const QStringList parties = h ? partyIds(*h) : QStringList{};
     const QString party = parties.value(0);
@@ -320,21 +320,22 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     if (testsStock) {
         if (!product_.first(QStringLiteral("SELECT 1 FROM bar WHERE Barcode = ?"), {barcode}))
             return Guard::refuse(m.unknownBarcode, msgbox::Icon::Warning);
-        if (sourceStock(barcode, parties) == 0) return Guard::refuse(m.noSourceStock);
+        if (sourceStock(barcode, parties) == 0) return Guard::refuse(m.noSourceStock, m.entryRefusalIcon);
     }
     if (const Guard g = hooks().checkBarcode(main_, product_, barcode); !g.pass) return g;
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
     if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
-    if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return Guard::refuse(m.lineNoQuantity);
+    if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0)
+        return Guard::refuse(m.lineNoQuantity, m.entryRefusalIcon);
     if (const Guard g = checkMoneyRange(main_, kind_.lineTable, e, no1, loadedRowid); !g.pass) return g;
     // The stock is read again at confirmation; the party's unposted lines
     // count against it, a corrected line's old quantity excepted.
     const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
     if (testsStock) {
         const double stock = sourceStock(barcode, parties);
-        if (stock == 0) return Guard::refuse(m.noSourceStock);
+        if (stock == 0) return Guard::refuse(m.noSourceStock, m.entryRefusalIcon);
         if (unpostedQuantity(main_, kind_, barcode, party) + qty - oldQty > stock)
-            return Guard::refuse(m.sourceStockShort);
+            return Guard::refuse(m.sourceStockShort, m.entryRefusalIcon);
     }
     const QString refusal = hooks().checkLine(main_, party, barcode, qty, oldQty);
     if (!refusal.isEmpty()) return Guard::refuse(refusal);

@@ -5,6 +5,8 @@
 #include "documents/zhuanguisaler.h"
 #include "documents/query_form.h"
 #include "documents/zhuangui_query.h"
+#include "documents/saler_form.h"
+#include "documents/sale_query.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -16,6 +18,8 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("zhuanguisaler"), [] { return new zhuanguisaler; });
     shell::registerWindow(QStringLiteral("query_form"), [] { return new query_form; });
     shell::registerWindow(QStringLiteral("zhuangui_query"), [] { return new zhuangui_query; });
+    shell::registerWindow(QStringLiteral("saler_form"), [] { return new saler_form; });
+    shell::registerWindow(QStringLiteral("sale_query"), [] { return new sale_query; });
 }
 
 } // namespace documents

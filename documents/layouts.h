@@ -33,5 +33,6 @@ inline const QStringList kSalesLine = kCounterStock;
 // A combined query's work table: the line columns, then the stamps.
 inline const QStringList kDeliveryQuery = kDeliveryLine + QStringList{"buydate", "zhuangui_id"};
 inline const QStringList kCounterSalesQuery = kSalesLine + QStringList{"buydate", "zhuangui_id"};
+inline const QStringList kDistributorDeliveryQuery = kDeliveryLine + QStringList{"buydate", "saler_id"};
 
 } // namespace documents::layout

@@ -8,7 +8,8 @@ namespace documents {
 
 const QList<MemberOf>& documentMembers()
 {
-    static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind};
+    static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind,
+                                               &distributorDeliveryKind};
     return members;
 }
 

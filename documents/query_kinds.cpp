@@ -92,4 +92,34 @@ const QueryKind& deliveryQueryKind()
     return kind;
 }
 
+namespace {
+
+// The delivery query over the distributors' documents: the same criteria,
+// stamps and grid; it has no print.
+QueryKind makeDistributorDeliveryQueryKind()
+{
+    QueryKind k = makeDeliveryQueryKind();
+    k.window = QStringLiteral("sale_query");
+    k.caption = QStringLiteral("经销商进货记录查询");
+    k.title = QStringLiteral("经销商进货单综合查询");
+    k.kind = &distributorDeliveryKind();
+    k.workTable = QStringLiteral("query_saler");
+    k.partyStamp = QStringLiteral("saler_id");
+    k.reportTemplate.clear();
+    k.partyLabel = QStringLiteral("经销商");
+    k.partyPanel = {{"zhuanguiidtxt", "saler_id", QStringLiteral("经销商编号")},
+                    {"zhuanguinametxt", "name", QStringLiteral("经销商名称")},
+                    {"zhuanguiteletxt", "tele", QStringLiteral("联系电话")},
+                    {"zhuanguiaddrtxt", "address", QStringLiteral("经销商地址")}};
+    return k;
+}
+
+} // namespace
+
+const QueryKind& distributorDeliveryQueryKind()
+{
+    static const QueryKind kind = makeDistributorDeliveryQueryKind();
+    return kind;
+}
+
 } // namespace documents

@@ -10,5 +10,7 @@ namespace documents {
 const QueryKind& purchaseQueryKind();
 // "专柜进货记录查询", over the deliveries.
 const QueryKind& deliveryQueryKind();
+// "经销商进货记录查询", over the deliveries to distributors.
+const QueryKind& distributorDeliveryQueryKind();
 
 } // namespace documents

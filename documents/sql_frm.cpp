@@ -123,13 +123,15 @@ void sql_frm::sqlokcmd_Click()
     resetFrame();
 }
 
-void sql_frm::sqlcancelcmd_Click() { resetFrame(); }
+void sql_frm::sqlcancelcmd_Click() { resetFrame(kind_.queryFrame.cancelKeepsTexts); }
 
-void sql_frm::resetFrame()
+void sql_frm::resetFrame(bool keepTexts)
 {
     Check1->setChecked(false);
-    nocom->setEditText(QString());
-    salercom->setEditText(QString());
+    if (!keepTexts) {
+        nocom->setEditText(QString());
+        salercom->setEditText(QString());
+    }
     hide();
     emit closed();
 }

@@ -52,7 +52,7 @@ public slots:
     void sqlcancelcmd_Click();
 
 private:
-    void resetFrame();
+    void resetFrame(bool keepTexts = false);
 
     const DocumentFormMember& kind_;
     QComboBox* nocom = nullptr;

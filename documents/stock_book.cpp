@@ -215,12 +215,19 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
         return;
     }
     case Valuation::LinePrice:
+    case Valuation::LineMoneyAdded:
         if (!row && copyLine) {
             createRow(b, party, line, true, {});
             return;
         }
         if (!row) row = Row{createRow(b, party, line, false, {}), 0};
-        if (reversal) {
+        if (!reversal && value == Valuation::LineMoneyAdded) {
+            // The row keeps its own price; the goods add their worth at the line's.
+            main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? "
+                                     "WHERE rowid = ?")
+                          .arg(table),
+                      {row->amount + qty, qty * line.price, row->rowid});
+        } else if (reversal) {
             // A reversal takes out the line's own money; the row is not re-priced.
             const double money = sign * line.money;
             main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? "

@@ -24,7 +24,8 @@ enum class Book { Company, Counter, Distributor };
 enum class Valuation {
     MovingAverage, // the purchase: the row is re-priced at the barcode's new average cost
     UnitCostKept,  // goods leave (or come back) at the row's own unit price
-    LinePrice,     // goods arrive at the line's price
+    LinePrice,     // goods arrive at the line's price: the row is re-valued at it
+    LineMoneyAdded, // goods arrive at the line's price: the row's money grows by quantity x price
 };
 
 // One stock movement of a kind: posting moves sign * quantity on the book

@@ -528,6 +528,99 @@ CREATE TABLE IF NOT EXISTS query_zhuangui (
 );
 
 -- ---------------------------------------------------------------------------
+-- Deliveries to distributors: heads, lines, posted lines, combined-query
+-- work table. The lines belong to copy group L-DEL (the column list of
+-- zhuangui_body) and share the reversal scratch chonghong_in_zgorsaler.
+-- ---------------------------------------------------------------------------
+
+-- Distributor delivery heads ("JXSJH"). flag: Null = entered, "是" = posted, "冲" = reversal.
+CREATE TABLE IF NOT EXISTS saler_head (
+    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
+    table1   TEXT COLLATE NOCASE,
+    buydate  TEXT,
+    id       TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    flag     TEXT COLLATE NOCASE,
+    w_moneny REAL,
+    f_moneny REAL,
+    memo     TEXT COLLATE NOCASE,
+    flag1    TEXT COLLATE NOCASE,
+    mark     TEXT COLLATE NOCASE,
+    flag2    TEXT COLLATE NOCASE,
+    mark1    TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_head_table1 ON saler_head(table1);
+
+-- Distributor delivery lines (L-DEL); no1 is the head's no1 as text, idname the distributor.
+CREATE TABLE IF NOT EXISTS saler_body (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_body_no1     ON saler_body(no1);
+CREATE INDEX IF NOT EXISTS saler_body_barcode ON saler_body(barcode, idname);
+
+-- Posted distributor delivery lines: exactly the columns of saler_body.
+CREATE TABLE IF NOT EXISTS saler_body_kc (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_body_kc_key ON saler_body_kc(barcode, idname);
+
+-- Work table of the distributor delivery combined query: the line columns,
+-- then the head's date and distributor id stamped on each copied line.
+CREATE TABLE IF NOT EXISTS query_saler (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    buydate   TEXT,
+    saler_id  TEXT COLLATE NOCASE
+);
+
+-- ---------------------------------------------------------------------------
 -- Counter sales: heads, lines, posted lines, reversal scratch, combined-query
 -- work table, discount list
 -- ---------------------------------------------------------------------------

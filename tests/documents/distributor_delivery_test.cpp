@@ -1,0 +1,448 @@
+// The delivery to a distributor: entry against company stock with pending
+// quantities, posting into the distributor's stock (its money grows by the
+// goods' worth), reversal back into the company's, the import and the
+// search frame's head filter.
+#include "documents/combined_query.h"
+#include "documents/delivery.h"
+#include "documents/query_kinds.h"
+#include "documents/document_service.h"
+#include "documents/layouts.h"
+#include "documents/sql_frm.h"
+#include "documents/txtform_commands.h"
+#include "platform/db/database.h"
+#include "testkit/fixture.h"
+
+#include <QFile>
+#include <QStringEncoder>
+#include <functional>
+
+using namespace documents;
+
+namespace {
+
+const QDate kToday(2026, 5, 20);
+const QString kSaler = QStringLiteral("7|甲经销商");
+
+class DistributorDeliveryTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        fx.addArticle("D1", "外套", "100.00", "55.00");
+        fx.addArticle("D2", "长裤", "120.00", "");
+        fx.main().exec("INSERT INTO saler_base (saler_id, name) VALUES (7, '甲经销商'), (8, '乙经销商')");
+        setCompanyStock("D1", 10, 50);
+        // The next head is no1 12, "JXSJH00012".
+        fx.main().exec("INSERT INTO saler_head (no1) VALUES (11)");
+        fx.main().exec("DELETE FROM saler_head");
+    }
+    void setCompanyStock(const char* barcode, double qty, double price)
+    {
+        fx.main().exec("DELETE FROM company_kc_body WHERE barcode = ?", {barcode});
+        fx.main().exec("DELETE FROM company_amount WHERE barcode = ?", {barcode});
+        fx.main().exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', ?, ?, ?, ?)",
+                       {barcode, price, qty, price * qty});
+        fx.main().exec("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES (?, ?, 0)", {barcode, qty});
+    }
+    qint64 delivery(const QString& saler = kSaler)
+    {
+        const qint64 no1 = svc.vNewDocument(QDate(2026, 3, 1));
+        svc.setParty(no1, saler);
+        return no1;
+    }
+    double pending(const char* b = "D1")
+    {
+        return fx.main().value("SELECT amount1 FROM company_amount WHERE barcode = ?", {b}).toDouble();
+    }
+    QVariantList row(const QString& sql, const QVariantList& args = {})
+    {
+        const auto r = fx.main().first(sql, args);
+        QVariantList out;
+        if (r)
+            for (int i = 0; i < r->count(); ++i) out << r->value(i);
+        return out;
+    }
+    // Every stock and counter row of both sides and every document row, in one text.
+    QString everything()
+    {
+        QStringList out;
+        for (const char* t : {"company_kc_body", "saler_kc_body", "company_amount", "saler_amount", "saler_head",
+                              "saler_body", "saler_body_kc"})
+            for (const auto& r : fx.main().rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t))) {
+                QStringList cells;
+                for (const QVariant& v : r) cells << v.toString();
+                out << QString::fromLatin1(t) + u':' + cells.join(u'/');
+            }
+        return out.join(u'\n');
+    }
+
+    DocumentService svc{fx.main(), fx.product(), distributorDeliveryKind()};
+};
+
+TEST_F(DistributorDeliveryTest, TablesAndNumbers)
+{
+    for (const char* t : {"saler_body", "saler_body_kc", "chonghong_in_zgorsaler"})
+        EXPECT_EQ(fx.main().columns(t), layout::kDeliveryLine) << t;
+    EXPECT_EQ(fx.main().columns("saler_kc_body"), layout::kCounterStock);
+    EXPECT_EQ(fx.main().columns("query_saler"), layout::kDistributorDeliveryQuery);
+    for (const char* c : {"flag2", "mark1"}) EXPECT_TRUE(fx.main().columns("saler_head").contains(c)) << c;
+
+    const struct {
+        qint64 no1;
+        const char* number;
+    } numbers[] = {{7, "JXSJH00007"}, {123456, "JXSJH123456"}};
+    for (const auto& n : numbers)
+        EXPECT_EQ(DocumentService::documentNumber(distributorDeliveryKind().prefix, n.no1), n.number);
+    EXPECT_EQ(svc.head(delivery())->table1, "JXSJH00012");
+}
+
+TEST_F(DistributorDeliveryTest, EntryTestsCompanyStockLessTheDistributorUnpostedLines)
+{
+    // Four pieces already on an unposted delivery to the same distributor.
+    svc.writeLine(delivery(), {kSaler, "D1", "100", "4"});
+    const qint64 doc = delivery();
+    using I = msgbox::Icon;
+    const struct {
+        const char* what;
+        LineEntry entry;
+        QString refusal;
+        I icon;
+    } cases[] = {
+        {"need equals stock", {kSaler, "D1", "100", "6"}, "", I::None},
+        {"need over stock", {kSaler, "D1", "100", "7"}, "公司库存不足！", I::Warning},
+        {"nothing looked up, before the price", {kSaler, "", "", ""}, "公司库存没有！不能进货！", I::Warning},
+        {"article without company stock", {kSaler, "D2", "", "1"}, "公司库存没有！不能进货！", I::Warning},
+        {"unknown barcode", {kSaler, "NOPE", "1", "1"}, "此条码没有建挡,你需要先输入此条码的相关信息", I::Warning},
+        {"no price", {kSaler, "D1", "", "1"}, "价格不能为空！", I::None},
+        {"no quantity", {kSaler, "D1", "100", "0"}, "请输入出货的数量", I::Warning},
+        {"no distributor", {"", "D1", "100", "1"}, "请选择经销商！", I::None},
+    };
+    for (const auto& c : cases) {
+        const Guard g = svc.checkEntry(c.entry, doc);
+        EXPECT_EQ(g.pass, c.refusal.isEmpty()) << c.what;
+        EXPECT_EQ(g.text, c.refusal) << c.what;
+        EXPECT_EQ(g.icon, c.icon) << c.what;
+    }
+    // Another distributor's unposted lines do not count for this one.
+    EXPECT_TRUE(svc.checkEntry({"8|乙经销商", "D1", "100", "10"}, delivery("8|乙经销商")).pass);
+    EXPECT_EQ(svc.stockLabels(doc, "D1"), qMakePair(QStringLiteral("公司库存：10"), QStringLiteral("已进货：4")));
+}
+
+TEST_F(DistributorDeliveryTest, CorrectingALoadedLineMovesThePendingQuantityByTheDifference)
+{
+    // A loaded line of 5 with 8 unposted (that line included), stock 10.
+    svc.writeLine(delivery(), {kSaler, "D1", "100", "3"});
+    const qint64 line = svc.writeLine(delivery(), {kSaler, "D1", "100", "5"});
+    ASSERT_DOUBLE_EQ(pending(), 8);
+    const struct {
+        const char* qty;
+        bool pass;
+        double pendingAfter;
+    } cases[] = {{"7", true, 10}, {"8", false, 10}, {"3", true, 6}};
+    for (const auto& c : cases) {
+        const LineEntry e{kSaler, "D1", "100", c.qty};
+        EXPECT_EQ(svc.checkEntry(e, 0, line).pass, c.pass) << c.qty;
+        if (c.pass) svc.overwriteLine(line, e);
+        EXPECT_DOUBLE_EQ(pending(), c.pendingAfter) << c.qty;
+    }
+
+    // Pending 8 against the limit 10: 2 is written silently, 3 asks first.
+    fx.main().exec("UPDATE company_amount SET amount1 = 8");
+    EXPECT_TRUE(svc.entryQuestion({kSaler, "D1", "100", "2"}).isEmpty());
+    EXPECT_FALSE(svc.entryQuestion({kSaler, "D1", "100", "3"}).isEmpty());
+}
+
+TEST_F(DistributorDeliveryTest, LinesMergeAtTheAveragePriceAndCancellingGivesThePendingBack)
+{
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kSaler, "D1", "100", "2", "1"});
+    EXPECT_DOUBLE_EQ(pending(), 2);
+    const qint64 line = svc.writeLine(doc, {kSaler, "D1", "90", "3", "0.9"});
+    EXPECT_DOUBLE_EQ(pending(), 5);
+    EXPECT_EQ(row("SELECT COUNT(*), amount1, summoneny, price, discount, idname FROM saler_body WHERE rowid = ?",
+                  {line}),
+              (QVariantList{1, 5.0, 470.0, 94.0, 0.94, "7"}));
+
+    // An article listed at 0: its line is written whole at the rate 0.
+    fx.addArticle("Z0", "赠品", "0", "");
+    setCompanyStock("Z0", 5, 0);
+    const qint64 zero = svc.writeLine(doc, {kSaler, "Z0", "7", "1"});
+    EXPECT_EQ(row("SELECT discount, amount1, summoneny FROM saler_body WHERE rowid = ?", {zero}),
+              (QVariantList{0.0, 1.0, 7.0}));
+
+    // Cancelling a document of A 2 and B 5 gives back 2 and 5.
+    setCompanyStock("D2", 10, 60);
+    fx.main().exec("UPDATE company_amount SET amount1 = 9");
+    const qint64 other = delivery();
+    svc.writeLine(other, {kSaler, "D1", "100", "2"});
+    svc.writeLine(other, {kSaler, "D2", "120", "5"});
+    svc.deleteDocument(other);
+    EXPECT_DOUBLE_EQ(pending("D1"), 9);
+    EXPECT_DOUBLE_EQ(pending("D2"), 9);
+    EXPECT_FALSE(svc.head(other));
+}
+
+TEST_F(DistributorDeliveryTest, PostingMovesStockFromTheCompanyIntoTheDistributor)
+{
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kSaler, "D1", "20.00", "3"});
+    EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 1).text, "");
+    svc.vPostDocument(doc, kToday);
+
+    EXPECT_EQ(svc.head(doc)->flag, "是");
+    EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"), (QVariantList{7.0, 350.0}));
+    EXPECT_EQ(row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'D1'"), (QVariantList{7.0, 0.0}));
+    EXPECT_EQ(row("SELECT idname, amountkc, amount1 FROM saler_amount WHERE barcode = 'D1'"),
+              (QVariantList{"7", 3.0, 0.0}));
+    // The distributor's new row is the line itself.
+    EXPECT_EQ(row("SELECT no1, idname, price, discount, amount1, summoneny, m_huohao FROM saler_kc_body"),
+              (QVariantList{QString::number(doc), "7", 20.0, 0.2, 3.0, 60.0, "外套"}));
+    EXPECT_EQ(row("SELECT COUNT(*), SUM(amount1) FROM saler_body_kc"), (QVariantList{1, 3.0}));
+
+    // A second delivery adds q and q x its price; the row keeps its price.
+    const qint64 next = delivery();
+    svc.writeLine(next, {kSaler, "D1", "30.00", "2"});
+    svc.vPostDocument(next, kToday);
+    EXPECT_EQ(row("SELECT COUNT(*), price, amount1, summoneny FROM saler_kc_body"), (QVariantList{1, 20.0, 5.0, 120.0}));
+    EXPECT_EQ(row("SELECT COUNT(*), SUM(amount1) FROM saler_body_kc"), (QVariantList{2, 5.0}));
+    EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 1).text, "此单据号已经记帐过");
+}
+
+TEST_F(DistributorDeliveryTest, MissingCompanyRowsAreValuedAtCostAndMissingCountersLeftAlone)
+{
+    const struct {
+        const char* name;
+        const char* costHistory; // "" = none
+        const char* costprice;
+        double price;
+    } cases[] = {{"price history", "60", "55.00", 60}, {"article cost", "", "55.00", 55}, {"nothing", "", "", 0}};
+    for (const auto& c : cases) {
+        fx.main().exec("DELETE FROM company_kc_body");
+        fx.main().exec("DELETE FROM company_amount");
+        fx.main().exec("DELETE FROM price_table");
+        fx.product().exec("UPDATE bar SET costprice = ? WHERE Barcode = 'D1'",
+                          {*c.costprice ? QVariant(c.costprice) : QVariant()});
+        if (*c.costHistory)
+            fx.main().exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES ('D1', ?, 1, '2026-01-01')",
+                           {c.costHistory});
+        const qint64 doc = delivery();
+        fx.main().exec("INSERT INTO saler_body (no1, barcode, idname, price, amount1, summoneny) "
+                       "VALUES (?, 'D1', '7', 10, 3, 30)",
+                       {QString::number(doc)});
+        svc.vPostDocument(doc, kToday);
+        EXPECT_EQ(row("SELECT price, amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"),
+                  (QVariantList{c.price, -3.0, -3 * c.price}))
+            << c.name;
+        EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM company_amount").toInt(), 0) << c.name;
+    }
+}
+
+TEST_F(DistributorDeliveryTest, ReversalBooksTheGoodsBackAndReissuesACopy)
+{
+    setCompanyStock("D1", 13, 20);
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kSaler, "D1", "20.00", "3"});
+    svc.vPostDocument(doc, kToday);
+    ASSERT_EQ(row("SELECT amount1, summoneny FROM company_kc_body"), (QVariantList{10.0, 200.0}));
+
+    const ReversalResult r = svc.vReverseDocument(doc, kToday);
+    const Head rev = *svc.head(r.reversalNo1);
+    EXPECT_EQ(rev.table1, "JXSJH00012_1");
+    EXPECT_EQ(rev.flag, "冲");
+    EXPECT_EQ(rev.party, "7");
+    EXPECT_TRUE(svc.head(r.copyNo1)->flag.isEmpty());
+    EXPECT_EQ(svc.head(doc)->flag, "是");
+
+    const auto lineOf = [&](const char* table, qint64 no1) {
+        return row(QStringLiteral("SELECT amount1, summoneny, idname FROM %1 WHERE no1 = ?").arg(table),
+                   {QString::number(no1)});
+    };
+    EXPECT_EQ(lineOf("saler_body", r.reversalNo1), (QVariantList{-3.0, -60.0, "7"}));
+    EXPECT_EQ(lineOf("saler_body_kc", r.reversalNo1), (QVariantList{-3.0, -60.0, "7"}));
+    EXPECT_EQ(lineOf("saler_body", r.copyNo1), (QVariantList{3.0, 60.0, "7"}));
+    EXPECT_TRUE(lineOf("saler_body_kc", r.copyNo1).isEmpty());
+
+    EXPECT_EQ(row("SELECT amount1, summoneny FROM saler_kc_body"), (QVariantList{0.0, 0.0}));
+    EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body"), (QVariantList{13.0, 260.0}));
+    EXPECT_EQ(row("SELECT amountkc FROM saler_amount"), (QVariantList{0.0}));
+    // The company's posted counter is back; the copy holds its 3 pieces as pending.
+    EXPECT_EQ(row("SELECT amountkc, amount1 FROM company_amount"), (QVariantList{13.0, 3.0}));
+
+    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "JXSJH00012_2");
+    EXPECT_EQ(DocumentService::guardReverse(rev, 1, true).text, "冲红单不能冲红！");
+    EXPECT_TRUE(DocumentService::guardEdit(svc.head(r.copyNo1)).pass);
+}
+
+TEST_F(DistributorDeliveryTest, ReversalMakesAMissingDistributorRowFromTheLineAlone)
+{
+    // Two lines of one barcode for the distributor: a missing row is made
+    // from the walked line only, so no piece is counted twice.
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kSaler, "D1", "20.00", "3"});
+    fx.main().exec("INSERT INTO saler_body (no1, barcode, idname, price, discount, amount1, summoneny) "
+                   "VALUES (?, 'D1', '7', 10, 0.1, 1, 10)",
+                   {QString::number(doc)});
+    svc.vPostDocument(doc, kToday);
+    EXPECT_EQ(row("SELECT COUNT(*), amount1, summoneny FROM saler_kc_body"), (QVariantList{1, 4.0, 70.0}));
+    fx.main().exec("DELETE FROM saler_kc_body");
+    svc.vReverseDocument(doc, kToday);
+    EXPECT_EQ(row("SELECT COUNT(*), idname, amount1, summoneny FROM saler_kc_body"), (QVariantList{1, "7", -4.0, -70.0}));
+}
+
+TEST_F(DistributorDeliveryTest, AFailurePartWayLeavesNoTrace)
+{
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kSaler, "D1", "20.00", "3"});
+    fx.addArticle("D3", "帽子", "10.00", "");
+    setCompanyStock("D3", 4, 5);
+    svc.writeLine(doc, {kSaler, "D3", "10.00", "2"});
+
+    // Fail at every statement in turn until the operation gets through.
+    const auto failEachStep = [&](const char* what, const std::function<void()>& operation) {
+        const QString before = everything();
+        int at = 0;
+        for (;; ++at) {
+            fx.main().failAfter(at);
+            bool failed = false;
+            try {
+                operation();
+            } catch (const db::DbError&) {
+                failed = true;
+            }
+            fx.main().failAfter(-1);
+            if (!failed) break;
+            EXPECT_EQ(everything(), before) << what << ", failure at statement " << at;
+        }
+        EXPECT_GT(at, 8) << what;
+    };
+    failEachStep("posting", [&] { svc.vPostDocument(doc, kToday); });
+    failEachStep("reversal", [&] { svc.vReverseDocument(doc, kToday); });
+}
+
+TEST_F(DistributorDeliveryTest, ImportedAndTypedLinesOfOneBarcodePostOnce)
+{
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kSaler, "D1", "100.00", "2"});
+    const QString path = fx.programFolder() + "/scan.txt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringEncoder("GB18030").encode(QStringLiteral("甲,D1\r\n\r\n甲,D1\r\n")));
+    f.close();
+    txtform::setFileChooser([&] { return path; });
+    txtform::vImportCollectorData("salerin", doc, nullptr);
+    txtform::setFileChooser({});
+    EXPECT_EQ(fx.messages().last(), "导入完毕！");
+    EXPECT_EQ(row("SELECT COUNT(*), idname, amount1 FROM saler_body WHERE no1 = ?", {QString::number(doc)}),
+              (QVariantList{1, "7", 5.0}));
+    EXPECT_DOUBLE_EQ(pending(), 5);
+
+    svc.vPostDocument(doc, kToday);
+    EXPECT_EQ(row("SELECT COUNT(*), SUM(amount1) FROM saler_kc_body WHERE idname = '7'"), (QVariantList{1, 5.0}));
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM saler_body WHERE ifnull(idname, '') = ''").toInt(), 0);
+    EXPECT_EQ(row("SELECT amount1, amountkc FROM company_amount"), (QVariantList{0.0, 5.0}));
+}
+
+TEST_F(DistributorDeliveryTest, SearchFrameFindsHeadsByNumberDistributorDateAndState)
+{
+    fx.main().exec("INSERT INTO saler_base (saler_id, name) VALUES (9, '甲批发')");
+    const qint64 first = delivery();                  // distributor 7, unposted
+    const qint64 second = delivery("8|乙经销商");      // distributor 8, posted below
+    const qint64 third = delivery("8|乙经销商");       // a reversal document
+    fx.main().exec("UPDATE saler_head SET flag = '是', buydate = '2026-04-01' WHERE no1 = ?", {second});
+    fx.main().exec("UPDATE saler_head SET flag = '冲' WHERE no1 = ?", {third});
+    const QString n1 = svc.head(first)->table1, n2 = svc.head(second)->table1, n3 = svc.head(third)->table1;
+    const struct {
+        const char* what;
+        HeadCriteria c;
+        QStringList numbers;
+    } cases[] = {
+        {"blank: unposted", {}, {n1}},
+        {"posted takes 冲 too", {.posted = true}, {n2, n3}},
+        {"distributor in one name", {.party = "乙", .posted = true}, {n2, n3}},
+        {"distributor in two names: dropped", {.party = "甲"}, {n1}},
+        {"distributor in no name", {.party = "丙"}, {}},
+        {"wildcard is a character", {.party = "%"}, {}},
+        {"number", {.number = n1}, {n1}},
+        {"one day", {.date = "2026-04-01", .posted = true}, {n2}},
+    };
+    for (const auto& c : cases) {
+        QStringList got;
+        for (const Head& h : vFilterHeads(fx.main(), distributorDeliveryKind(), c.c)) got << h.table1;
+        EXPECT_EQ(got, c.numbers) << c.what;
+    }
+}
+
+TEST_F(DistributorDeliveryTest, PrintNamesTheCompanyAsSenderAndTheDistributorAsReceiver)
+{
+    const qint64 doc = delivery();
+    svc.writeLine(doc, {kSaler, "D1", "20.00", "2"});
+    svc.fillPrintTables(doc, svc.totals(doc), {"本公司", "010-1", "010-2", "城南路1号"});
+    EXPECT_EQ(fx.main().rows("SELECT table1, Company_out, Tel_out, Fax_out, Address_out, Company_in, Num, Moneny "
+                             "FROM report_head"),
+              (std::vector<QVariantList>{{"JXSJH00012", "本公司", "010-1", "2026-03-01", "城南路1号", "甲经销商", "2",
+                                          "￥40.00"}}));
+    EXPECT_EQ(distributorDeliveryKind().reportTemplate, "insaler.rpt");
+}
+
+TEST_F(DistributorDeliveryTest, CombinedQueryCriteria)
+{
+    fx.main().exec("INSERT INTO saler_base (saler_id, name) VALUES (9, '甲批发')");
+    const struct {
+        const char* date;
+        const char* saler;
+        QVariant flag;
+    } heads[] = {{"2026-03-01", "7", QVariant()},
+                 {"2026-03-05", "8", QStringLiteral("是")},
+                 {"2026-03-05", "8", QStringLiteral("冲")},
+                 {"2026-03-10", "9", QVariant()}};
+    for (const auto& h : heads) {
+        const qint64 no1 = svc.vNewDocument(QDate::fromString(h.date, Qt::ISODate));
+        fx.main().exec("UPDATE saler_head SET id = ?, flag = ? WHERE no1 = ?", {h.saler, h.flag, no1});
+    }
+    // no1 12 to 15; the reversal (14) negates the posted 13.
+    const struct {
+        int no1;
+        const char* barcode;
+        double price, qty;
+    } lines[] = {{12, "A001", 10, 2}, {12, "B002", 5, 1}, {13, "A002", 0.125, 3},
+                 {14, "A002", 0.125, -3}, {15, "C003", 0.125, 1}, {15, "C004", 0.125, 1}};
+    for (const auto& l : lines)
+        fx.main().exec("INSERT INTO saler_body (no1, barcode, idname, price, discount, amount1, summoneny) "
+                       "VALUES (?, ?, '', ?, 1, ?, ?)",
+                       {QString::number(l.no1), l.barcode, l.price, l.qty, l.price * l.qty});
+    const auto with = [](auto set) {
+        QueryCriteria c;
+        c.posted = QStringLiteral("全部");
+        set(c);
+        return c;
+    };
+    const struct {
+        const char* what;
+        QueryCriteria c;
+        int heads;
+        const char* rows; // "barcode/saler_id" by barcode
+        const char* money;
+    } cases[] = {
+        {"blank and 全部", with([](auto&) {}), 4, "A001/7 A002/8 A002/8 B002/7 C003/9 C004/9", "￥25.26"},
+        {"已记帐 nets the reversal", with([](auto& c) { c.posted = "已记帐"; }), 2, "A002/8 A002/8", "￥0.00"},
+        {"未记帐", with([](auto& c) { c.posted = "未记帐"; }), 2, "A001/7 B002/7 C003/9 C004/9", "￥25.26"},
+        {"only the end date", with([](auto& c) { c.to = "2026-03-05"; }), 3, "A001/7 A002/8 A002/8 B002/7", "￥25.00"},
+        {"only the start date", with([](auto& c) { c.from = "2026-03-10"; }), 1, "C003/9 C004/9", "￥0.26"},
+        {"distributor in one name", with([](auto& c) { c.party = "批发"; }), 1, "C003/9 C004/9", "￥0.26"},
+        {"distributor in two names: dropped", with([](auto& c) { c.party = "甲"; }), 4,
+         "A001/7 A002/8 A002/8 B002/7 C003/9 C004/9", "￥25.26"},
+        {"distributor in no name", with([](auto& c) { c.party = "丙"; }), 0, "", "￥0.00"},
+        {"barcode begins with", with([](auto& c) { c.barcode = "C0"; }), 4, "C003/9 C004/9", "￥0.26"},
+        {"heads without matching lines", with([](auto& c) { c.barcode = "Z"; }), 4, "", "￥0.00"},
+    };
+    CombinedQueryService q(fx.main(), distributorDeliveryQueryKind());
+    for (const auto& c : cases) {
+        EXPECT_EQ(q.run(c.c), c.heads) << c.what;
+        QStringList rows;
+        for (const auto& r : fx.main().rows("SELECT barcode, saler_id FROM query_saler ORDER BY barcode, amount1"))
+            rows << r[0].toString() + u'/' + r[1].toString();
+        EXPECT_EQ(rows.join(u' '), c.rows) << c.what;
+        EXPECT_EQ(q.totals().moneyText, c.money) << c.what;
+    }
+}
+
+} // namespace
