@@ -126,6 +126,8 @@ TEST_F(PublisherTest, ARefusedFileShowsOneBoxAndTheNextTickPublishesThenExitWrit
     testing::internal::CaptureStderr();
     ftp.refuse("STOR", "550 busy", 1);
     startEngine(proxyIni(ftp.port()));
+    QFile::setPermissions(QDir(folder()).filePath(QStringLiteral("Vandrel.INI")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
     pos::MainFrame window(*engine);
     pos::AddressPublisher& publisher = engine->publisher();
     publisher.setAddressSource([] { return QList<QHostAddress>{kA}; });
@@ -161,6 +163,10 @@ TEST_F(PublisherTest, ARefusedFileShowsOneBoxAndTheNextTickPublishesThenExitWrit
         EXPECT_FALSE(f.readAll().contains(kPassword.toUtf8())) << path.toStdString();
     }
     EXPECT_GE(files, 2); // Tillnet.txt and the publisher's log at least
+    // A login others can read is said once, without its values.
+    QFile log(pos::LogFile::fileFor(folder(), QStringLiteral("JRQLOG/JRQP"), QDate::currentDate()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("can be read by other users"), 1);
 }
 
 TEST_F(PublisherTest, ASilentServerEndsTheRunInItsLimitWhileTheTillsAreServed)

@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTreeWidget>
 
 using namespace postest;
@@ -171,6 +172,32 @@ TEST_F(SendDialogTest, AShopThatGoesOrStopsReadingIsDroppedAndTheOthersGetEveryR
     EXPECT_EQ(shopRows(), 1);
     EXPECT_EQ(dialog->shopList()->topLevelItem(0)->text(1), QStringLiteral("Reader"));
     EXPECT_EQ(engine->server1()->shopCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SendPayload, FieldsInGbkCutAt49BytesOnACharacterBoundary)
+{
+    const QString chinese25 = QString(25, QChar(0x886C)); // 衬 x 25: 50 bytes in GBK
+    const struct {
+        const char* name;
+        pos::SendRecord record;
+        QByteArray payload;
+        bool cut;
+    } cases[] = {
+        {"price record", {11, {"A1", "Shirt", "99", "0.9"}}, "11;A1;Shirt;99;0.9;", false},
+        {"a name of 50 bytes loses its last character", {11, {"A1", chinese25, "1", "1"}},
+         "11;A1;" + QStringEncoder("GB18030").encode(chinese25.left(24)) + ";1;1;", true},
+        {"49 ASCII bytes stay whole", {12, {QString(49, u'9'), "0", "1.000000", "d"}}, "12;" + QByteArray(49, '9') + ";0;1.000000;d;", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool cut = false;
+        EXPECT_EQ(pos::sendPayload(c.record, &cut), c.payload);
+        EXPECT_EQ(cut, c.cut);
+    }
 }
 
 } // namespace
