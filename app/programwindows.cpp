@@ -8,6 +8,8 @@
 #include "shell/connections.h"
 #include "shell/shellwindows.h"
 #include "shell/windowregistry.h"
+#include "controls/guids.h"
+#include "platform/activex/host.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -36,6 +38,11 @@ int runProgram(QApplication& application)
     if (!parser.positionalArguments().isEmpty()) shell::setProgramFolder(parser.positionalArguments().first());
 
     registerProgramWindows();
+    // The controls ship beside the program: a registry that lacks them, or
+    // names files that are gone, gets them again.
+    activex::registerShipped(QCoreApplication::applicationDirPath(),
+                             {{QString::fromLatin1(controls::kRudivuzudLibrary), QString::fromLatin1(controls::kRudivuzudClass)},
+                              {QString::fromLatin1(controls::kPellkeyLibrary), QString::fromLatin1(controls::kPellkeyClass)}});
     // The splash hands over to the start-up step when its timer runs out.
     if (!shell::openWindow(QStringLiteral("frmsplash"))) return 1;
     return application.exec();

@@ -1,5 +1,6 @@
 #include "shell/connections.h"
 
+#include "platform/activex/registry.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "platform/db/maintenance.h"
@@ -113,6 +114,8 @@ void enterAccountSet(const QString& setName)
     m.gSetFolder = f.folder;
     m.gMainDbPath = f.mainDb;
     m.gProductDbPath = f.productDb;
+    // The stock-alarm control reaches the product database as "products".
+    activex::setDataSource(QStringLiteral("products"), f.productDb);
 }
 
 } // namespace shell

@@ -94,3 +94,19 @@ CREATE TABLE IF NOT EXISTS Transmit_Temp (
     Text11 TEXT,
     Text12 TEXT
 );
+
+-- The stock-alarm control's history: one record appended each time its
+-- stock dialog is saved; only appended and read.
+CREATE TABLE IF NOT EXISTS RudivuzudStat (
+    ID                    TEXT COLLATE NOCASE,
+    Barcode               TEXT COLLATE NOCASE,
+    "Date"                DATETIME,
+    CurrentRudivuzud      INTEGER,
+    CurrentRudivuzudMax   INTEGER,
+    CurrentRudivuzudSafty INTEGER,
+    InAdvance             INTEGER,
+    InDate                INTEGER,
+    InNumber              INTEGER,
+    SaleNumber            INTEGER,
+    StatDate              INTEGER
+);
