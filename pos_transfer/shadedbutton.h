@@ -1,6 +1,6 @@
 // The server's shaded push buttons, all set up alike (shade 7,
-// granularity 8, highlight 10, colouring 0, colour 0). One factory, so
-// the windows do not care which class draws them.
+// granularity 8, highlight 10, colouring 0, colour 0), drawn by the shaded
+// button of the controls library.
 #pragma once
 
 #include <QPushButton>
