@@ -1,5 +1,7 @@
 // Posting and reversing one purchase of 10,000 lines, and posting one
-// delivery of 10,000 lines to a counter and one to a distributor, each against the bare
+// delivery of 10,000 lines to a counter and one to a distributor, one
+// employee purchase of 10,000 lines, and posting one counter sale of 10,000
+// lines, each against the bare
 // SQL that makes the same row changes in one transaction (statements
 // prepared once, values bound, no layers). Each run happens inside an outer
 // transaction that is rolled back afterwards, so every iteration starts
@@ -9,8 +11,10 @@
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/compare.h"
 #include "bench/generator.h"
+#include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/document_service.h"
+#include "documents/employee_purchase.h"
 #include "documents/purchase.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
@@ -244,6 +248,48 @@ void bareReverse(db::Database& db, qint64 no1)
     }
 }
 
+// Goods leaving company stock as a posting books them: both counters
+// lowered, the stock row lowered at its unit cost, or made at the
+// barcode's cost when missing.
+struct CompanyOut {
+    CompanyOut(Bare& b, db::Database& product)
+        : counters(b.prepare("UPDATE company_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
+                             "WHERE rowid = (SELECT rowid FROM company_amount WHERE barcode = ? LIMIT 1)")),
+          find(b.prepare("SELECT rowid, amount1, price FROM company_kc_body WHERE barcode = ? LIMIT 1")),
+          set(b.prepare("UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?")),
+          costLast(b.prepare("SELECT price FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1")),
+          add(b.prepare("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES (?, ?, ?, ?, ?)")),
+          articleCost(product.handle())
+    {
+        articleCost.prepare("SELECT costprice FROM bar WHERE Barcode = ?");
+    }
+    void take(const QString& no, const QString& barcode, double q)
+    {
+        Bare::run(counters, {q, q, barcode});
+        Bare::run(find, {barcode});
+        if (find.next()) {
+            const qint64 id = find.value(0).toLongLong();
+            const double amount = find.value(1).toDouble() - q, price = find.value(2).toDouble();
+            find.finish();
+            Bare::run(set, {amount, price * amount, id});
+            return;
+        }
+        find.finish();
+        Bare::run(costLast, {barcode});
+        double cost = 0;
+        if (costLast.next()) {
+            cost = costLast.value(0).toDouble();
+        } else {
+            Bare::run(articleCost, {barcode});
+            if (articleCost.next()) cost = articleCost.value(0).toDouble();
+            articleCost.finish();
+        }
+        costLast.finish();
+        Bare::run(add, {no, barcode, cost, -q, -q * cost});
+    }
+    QSqlQuery counters, find, set, costLast, add, articleCost;
+};
+
 // The receiving side of a delivery: its tables and how its stock row's
 // money follows an arriving line.
 struct Receiving {
@@ -274,20 +320,12 @@ void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const
     QSqlQuery counterFind = prepare("SELECT rowid FROM %5 WHERE barcode = ? AND idname = ? LIMIT 1");
     QSqlQuery counterAdd = prepare("INSERT INTO %5 (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, 0)");
     QSqlQuery counterSet = prepare("UPDATE %5 SET amountkc = amountkc + ? WHERE rowid = ?");
-    QSqlQuery companySet = b.prepare("UPDATE company_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
-                                     "WHERE rowid = (SELECT rowid FROM company_amount WHERE barcode = ? LIMIT 1)");
     QSqlQuery stockFind = prepare("SELECT rowid, amount1, summoneny FROM %4 WHERE barcode = ? AND idname = ? LIMIT 1");
     QSqlQuery stockSet = prepare("UPDATE %4 SET amount1 = ?, summoneny = ? WHERE rowid = ?");
     QSqlQuery stockCopy = prepare("INSERT INTO %4 (no1, barcode, idname, price, discount, amount1, "
                                   "summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, "
                                   "m_define2, m_define3) SELECT * FROM %2 WHERE rowid = ?");
-    QSqlQuery companyFind = b.prepare("SELECT rowid, amount1, price FROM company_kc_body WHERE barcode = ? LIMIT 1");
-    QSqlQuery companyStock = b.prepare("UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
-    QSqlQuery costLast = b.prepare("SELECT price FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1");
-    QSqlQuery companyAdd = b.prepare("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) "
-                                     "VALUES (?, ?, ?, ?, ?)");
-    QSqlQuery articleCost(product.handle());
-    articleCost.prepare("SELECT costprice FROM bar WHERE Barcode = ?");
+    CompanyOut company(b, product);
     const QString no = QString::number(no1);
     Bare::run(flag, {no1});
     Bare::run(copy, {no});
@@ -306,7 +344,6 @@ void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const
             counterFind.finish();
             Bare::run(counterAdd, {barcode, "1", q});
         }
-        Bare::run(companySet, {q, q, barcode});
         Bare::run(stockFind, {barcode, "1"});
         if (stockFind.next()) {
             const qint64 id = stockFind.value(0).toLongLong();
@@ -317,27 +354,54 @@ void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const
             stockFind.finish();
             Bare::run(stockCopy, {rowid});
         }
-        Bare::run(companyFind, {barcode});
-        if (companyFind.next()) {
-            const qint64 id = companyFind.value(0).toLongLong();
-            const double amount = companyFind.value(1).toDouble() - q, price = companyFind.value(2).toDouble();
-            companyFind.finish();
-            Bare::run(companyStock, {amount, price * amount, id});
-        } else {
-            companyFind.finish();
-            Bare::run(costLast, {barcode});
-            double cost = 0;
-            if (costLast.next()) {
-                cost = costLast.value(0).toDouble();
-            } else {
-                Bare::run(articleCost, {barcode});
-                if (articleCost.next()) cost = articleCost.value(0).toDouble();
-                articleCost.finish();
-            }
-            costLast.finish();
-            Bare::run(companyAdd, {no, barcode, cost, -q, -q * cost});
-        }
+        company.take(no, barcode, q);
     }
+}
+
+// An employee purchase of kLines lines out of the company stock that the
+// purchase made (half its barcodes never had stock before), unposted.
+qint64 employeePurchase()
+{
+    static const qint64 no1 = [] {
+        world();
+        db::Database& main = shell::mainDb();
+        DocumentService svc(main, shell::productDb(), employeePurchaseKind());
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        int i = 0;
+        for (const auto& b : barcodes) {
+            const double q = 1 + i % 3;
+            main.exec("INSERT INTO work_body (no1, barcode, price, x_price, discount, amount1, summoneny, m_huohao) "
+                      "VALUES (?, ?, 30, 24, 0.8, ?, ?, 'x')",
+                      {QString::number(doc), b.at(0), q, 24 * q});
+            main.exec("UPDATE company_amount SET amount1 = amount1 + ? WHERE barcode = ?", {q, b.at(0)});
+            // Every other barcode loses its stock row: posting makes it at cost.
+            if (i % 2 == 1) main.exec("DELETE FROM company_kc_body WHERE barcode = ?", {b.at(0)});
+            ++i;
+        }
+        tx.commit();
+        return doc;
+    }();
+    return no1;
+}
+
+// The same row changes as the employee purchase's posting: flag,
+// posted-line copy, and per line the company's counters and stock row.
+void bareEmployeePurchasePost(db::Database& db, db::Database& product, qint64 no1)
+{
+    Bare b(db);
+    QSqlQuery flag = b.prepare("UPDATE work_head SET flag = '是' WHERE no1 = ?");
+    QSqlQuery copy = b.prepare("INSERT INTO work_body_kc SELECT * FROM work_body WHERE no1 = ?");
+    QSqlQuery lines = b.prepare("SELECT barcode, amount1 FROM work_body WHERE no1 = ?");
+    CompanyOut company(b, product);
+    const QString no = QString::number(no1);
+    Bare::run(flag, {no1});
+    Bare::run(copy, {no});
+    Bare::run(lines, {no});
+    std::vector<std::pair<QString, double>> rows;
+    while (lines.next()) rows.emplace_back(lines.value(0).toString(), lines.value(1).toDouble());
+    for (const auto& [barcode, q] : rows) company.take(no, barcode, q);
 }
 
 // ---------------------------------------------------------------------------
@@ -404,10 +468,114 @@ void BM_PostDistributorDelivery10000(benchmark::State& state)
             [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), doc, kToDistributor); });
 }
 
+void BM_PostEmployeePurchase10000(benchmark::State& state)
+{
+    const qint64 doc = employeePurchase();
+    DocumentService svc(shell::mainDb(), shell::productDb(), employeePurchaseKind());
+    compare(state, [&] { svc.vPostDocument(doc, kToday); },
+            [&] { bareEmployeePurchasePost(shell::mainDb(), shell::productDb(), doc); });
+}
+
+// ---------------------------------------------------------------------------
+// Counter sales
+
+// A sale of kLines lines at counter 2, unposted: each line's pieces are held
+// as pending on the counter; the counter has stock rows for half the
+// barcodes, the others get a row made from the line at posting.
+struct SaleWorld {
+    qint64 sale = 0;
+
+    SaleWorld()
+    {
+        world(); // the account set and its articles
+        db::Database& main = shell::mainDb();
+        main.exec("INSERT OR IGNORE INTO zhuangui_base (zhuangui_id, name) VALUES (2, '二号柜')");
+        DocumentService svc(main, shell::productDb(), counterSaleKind());
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+        db::Transaction tx(main);
+        sale = svc.vNewDocument(kToday);
+        svc.setParty(sale, "2|二号柜");
+        int i = 0;
+        for (const auto& b : barcodes) {
+            const double q = 1 + i % 2, list = 20.0 + i % 3;
+            main.exec("INSERT INTO zhuangui_body_sale (no1, barcode, idname, price, x_price, discount, amount1, "
+                      "summoneny, m_huohao) VALUES (?, ?, '2', ?, ?, 0.8, ?, ?, 'x')",
+                      {QString::number(sale), b.at(0), list, list * 0.8, q, list * 0.8 * q});
+            main.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, '2', 4, ?)", {b.at(0), q});
+            if (i % 2 == 0)
+                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                          "VALUES ('0', ?, '2', 20, 4, 80)",
+                          {b.at(0)});
+            ++i;
+        }
+        tx.commit();
+    }
+};
+
+SaleWorld& saleWorld()
+{
+    static SaleWorld w;
+    return w;
+}
+
+// The same row changes as the counter sale's posting: flag, posted-line
+// copy, and per line the counter's stock counter (stock and pending down)
+// and its stock row at the line's list price (made from the line when
+// missing).
+void bareCounterSalePost(db::Database& db, qint64 no1)
+{
+    Bare b(db);
+    QSqlQuery flag = b.prepare("UPDATE zhuangui_head_sale SET flag = '是' WHERE no1 = ?");
+    QSqlQuery copy = b.prepare("INSERT INTO zhuangui_kc_body_sale SELECT * FROM zhuangui_body_sale WHERE no1 = ?");
+    QSqlQuery lines = b.prepare("SELECT rowid, barcode, idname, amount1, price FROM zhuangui_body_sale WHERE no1 = ?");
+    QSqlQuery counterSet = b.prepare("UPDATE zhuangui_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
+                                     "WHERE rowid = (SELECT rowid FROM zhuangui_amount WHERE barcode = ? AND idname = ? "
+                                     "LIMIT 1)");
+    QSqlQuery stockFind = b.prepare("SELECT rowid, amount1 FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery stockSet = b.prepare("UPDATE zhuangui_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
+    QSqlQuery stockMake = b.prepare(
+        "INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, x_price, discount, amount1, summoneny, m_huohao, "
+        "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
+        "SELECT no1, barcode, idname, price, x_price, discount, -amount1, -price * amount1, m_huohao, m_year, m_month, "
+        "m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM zhuangui_body_sale WHERE rowid = ?");
+    const QString no = QString::number(no1);
+    Bare::run(flag, {no1});
+    Bare::run(copy, {no});
+    Bare::run(lines, {no});
+    std::vector<std::tuple<qint64, QString, QString, double, double>> rows;
+    while (lines.next())
+        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
+                          lines.value(3).toDouble(), lines.value(4).toDouble());
+    for (const auto& [rowid, barcode, counter, q, p] : rows) {
+        Bare::run(counterSet, {q, q, barcode, counter});
+        Bare::run(stockFind, {barcode, counter});
+        if (stockFind.next()) {
+            const qint64 id = stockFind.value(0).toLongLong();
+            const double left = stockFind.value(1).toDouble() - q;
+            stockFind.finish();
+            Bare::run(stockSet, {left, p * left, id});
+        } else {
+            stockFind.finish();
+            Bare::run(stockMake, {rowid});
+        }
+    }
+}
+
+void BM_PostCounterSale10000(benchmark::State& state)
+{
+    SaleWorld& w = saleWorld();
+    DocumentService svc(shell::mainDb(), shell::productDb(), counterSaleKind());
+    bench::compare(state, [&] { svc.vPostDocument(w.sale, kToday); },
+                   [&] { bareCounterSalePost(shell::mainDb(), w.sale); });
+}
+
+BENCHMARK(BM_PostCounterSale10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReversePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PostDelivery10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PostDistributorDelivery10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostEmployeePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

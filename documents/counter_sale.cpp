@@ -80,6 +80,9 @@ DocumentFormMember makeCounterSaleKind()
                      {"Fax_in", PrintSource::HeadDate},
                      {"Num", PrintSource::QuantityTotal},
                      {"Moneny", PrintSource::MoneyTotal}};
+    k.import.tempTable = QStringLiteral("zhuangui_padian");
+    k.import.kind = QStringLiteral("zhuanguiout");
+    k.import.noParty = kNoCounter;
     k.import.callback = QStringLiteral("Command1_Click");
     k.import.button = QStringLiteral("Command2");
     k.import.buttonCaption = QStringLiteral("导入数据");

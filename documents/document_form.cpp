@@ -116,6 +116,7 @@ document_form::document_form(const DocumentFormMember& kind, QWidget* parent)
 document_form::~document_form()
 {
     closing_ = true; // children losing the focus while they go run no handler
+    if (memotxt) memotxt->disconnect(this);
 }
 
 QAction* document_form::toolbarButton(const QString& key) const
@@ -156,7 +157,7 @@ void document_form::buildWindow()
 
     auto* headBox = new QGroupBox(kind_.headGridCaption, Frame1);
     heads_ = new shell::RowsModel(captionsOf(kind_.headGrid), formatsOf(kind_.headGrid), this);
-    (new QVBoxLayout(headBox))->addWidget(DBGrid1 = shell::makeGridView("DBGrid1", heads_, headBox));
+    (new QVBoxLayout(headBox))->addWidget(DBGrid1 = shell::makeGridView(kind_.controls.headGrid, heads_, headBox));
     DBGrid1->setMinimumWidth(340);
     left->addWidget(headBox, 1);
 
@@ -187,7 +188,7 @@ void document_form::buildWindow()
     lines_ = new db::QueryModel(shell::mainDb(), this);
     lines_->setFormatter(shell::cellFormatter(formatsOf(kind_.lineGrid)));
     lines_->setQuery(fieldsOf(kind_.lineGrid), captionsOf(kind_.lineGrid), QString(), {}, QString(), {kRowid});
-    (new QVBoxLayout(lineBox))->addWidget(DBGrid = shell::makeGridView("DBGrid", lines_, lineBox));
+    (new QVBoxLayout(lineBox))->addWidget(DBGrid = shell::makeGridView(kind_.controls.lineGrid, lines_, lineBox));
     DBGrid->viewport()->installEventFilter(this);
     right->addWidget(lineBox, 1);
 
@@ -195,9 +196,9 @@ void document_form::buildWindow()
     Frame2->setObjectName("Frame2");
     auto* totalsRow = new QHBoxLayout(Frame2);
     Sumnumlab = new QLabel(Frame2);
-    Sumnumlab->setObjectName("Sumnumlab");
+    Sumnumlab->setObjectName(kind_.controls.quantityTotal);
     SumMonenyLab = new QLabel(Frame2);
-    SumMonenyLab->setObjectName("SumMonenyLab");
+    SumMonenyLab->setObjectName(kind_.controls.moneyTotal);
     totalsRow->addWidget(new QLabel(QStringLiteral("数量总计:"), Frame2));
     totalsRow->addWidget(Sumnumlab);
     totalsRow->addStretch();
@@ -272,7 +273,7 @@ QWidget* document_form::buildEntryFrame()
     Text1 = new QLineEdit(Frame6);
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
-    datetxt = shell::datePicker("datetxt", Frame6); // beside Text1, which shows the date
+    datetxt = shell::datePicker(kind_.controls.date, Frame6); // beside Text1, which shows the date
     Combo_id = new QComboBox(Frame6);
     Combo_id->setObjectName("Combo_id");
     Combo_id->setEditable(true);
@@ -286,6 +287,19 @@ QWidget* document_form::buildEntryFrame()
     head->addWidget(datetxt, 1, 2);
     head->addWidget(Label1[2], 2, 0);
     head->addWidget(Combo_id, 2, 1, 1, 2);
+    // A kind without a party shows no party box.
+    Label1[2]->setVisible(kind_.party.present());
+    Combo_id->setVisible(kind_.party.present());
+    if (kind_.memoBox) {
+        auto* Label3 = new QLabel(QStringLiteral("备注"), Frame6);
+        Label3->setObjectName("Label3");
+        Label1 << Label3;
+        memotxt = new QLineEdit(Frame6);
+        memotxt->setObjectName("memotxt");
+        head->addWidget(Label3, 3, 0);
+        head->addWidget(memotxt, 3, 1, 1, 2);
+        connect(memotxt, &QLineEdit::editingFinished, this, &document_form::memotxt_Change);
+    }
     grid->addWidget(Frame6, 0, 1, 2, 1);
 
     add_frame = new QFrame(Frame4);
@@ -320,7 +334,8 @@ QWidget* document_form::buildEntryFrame()
     amounttxt->setObjectName("amounttxt");
     QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {"单价", pricetxt}};
     if (kind_.lineDiscount()) {
-        discounttxt = new shell::PriceBox(6, Frame5);
+        // A member whose discount box filters no key takes any text; it reads as a number.
+        discounttxt = kind_.discountKeysFiltered ? new shell::PriceBox(6, Frame5) : new QLineEdit(Frame5);
         discounttxt->setObjectName("discounttxt");
         entryBoxes.append({"扣率", discounttxt});
     }
@@ -490,6 +505,7 @@ void document_form::vShowDocumentLines()
         const QDate d = QDate::fromString(h->date, Qt::ISODate);
         if (d.isValid()) datetxt->setDate(d);
     }
+    if (memotxt) memotxt->setText(h ? h->memo : QString());
     fillLineGrid(no1);
     vShowPartyDetails();
     vShowDocumentTotals();
@@ -564,6 +580,7 @@ void document_form::applyMode(Mode m)
     Toolbar2->findChild<QAction*>("exit")->setEnabled(m == Mode::EditEntry);
     Combo_id->setEnabled(!browse);
     datetxt->setEnabled(!browse);
+    if (memotxt) memotxt->setEnabled(!browse);
     DBGrid1->setEnabled(browse);
     for (QWidget* w : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2), static_cast<QWidget*>(Label6)})
         w->setEnabled(!browse);
@@ -677,15 +694,17 @@ void document_form::vSaveDocument()
 {
     // A typed text that named no party of the list left the head without one.
     const std::optional<Head> h = currentHead();
-    if (Combo_id->currentText().trimmed().isEmpty() || (h && h->party.trimmed().isEmpty())) {
+    if (kind_.party.present() &&
+        (Combo_id->currentText().trimmed().isEmpty() || (h && h->party.trimmed().isEmpty()))) {
         msgbox::info(kind_.messages.saveNoParty, kind_.messages.saveNoPartyIcon);
         Combo_id->setFocus();
         return;
     }
-    if (!msgbox::ask(QStringLiteral("确定要保存吗？"), msgbox::Icon::None)) return;
+    if (!msgbox::ask(kind_.messages.saveQuestion, msgbox::Icon::None)) return;
     if (!barcodetxt->text().trimmed().isEmpty() || !amounttxt->text().trimmed().isEmpty()) {
         if (msgbox::ask(QStringLiteral("有未操作完的记录，要返回操作吗？"), msgbox::Icon::None)) return;
     }
+    if (memotxt && !writeMemo()) return;
     applyMode(Mode::Browse);
     DBGrid1->setFocus();
 }
@@ -778,7 +797,7 @@ void document_form::pandian_Click()
 {
     const ImportKind* k = findImportKind(kind_.import.kind);
     if (!k) return;
-    if (Combo_id->currentText().trimmed().isEmpty()) {
+    if (!k->noParty.isEmpty() && Combo_id->currentText().trimmed().isEmpty()) {
         msgbox::info(k->noParty);
         return;
     }
@@ -872,7 +891,7 @@ void document_form::barcodetxt_LostFocus() { vLookUpBarcode(false); }
 
 void document_form::vLookUpBarcode(bool onEnter)
 {
-    if (Combo_id->currentText().trimmed().isEmpty()) {
+    if (kind_.party.present() && Combo_id->currentText().trimmed().isEmpty()) {
         // A member that checks the party on entering the box said so there.
         if (!kind_.messages.barcodeNoParty.isEmpty()) barcodetxt->clear();
         else msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
@@ -895,6 +914,7 @@ void document_form::vLookUpBarcode(bool onEnter)
     }
     pricetxt->setText(price);
     if (discounttxt) discounttxt->setText(QStringLiteral("1"));
+    if (onEnter && kind_.proposesQuantity) amounttxt->setText(QStringLiteral("1"));
     if (PriceLab) PriceLab->setText(QStringLiteral("￥") + QString::number(numVal(price), 'f', 2));
     try {
         const auto labels = svc_->stockLabels(currentNo1(), barcode);
@@ -1040,7 +1060,7 @@ void document_form::vShowLinePopup()
 
 void document_form::addbarcodecmd_Click()
 {
-    if (Combo_id->currentText().trimmed().isEmpty()) {
+    if (kind_.party.present() && Combo_id->currentText().trimmed().isEmpty()) {
         msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
         return;
     }
@@ -1068,6 +1088,25 @@ void document_form::Combo_id_LostFocus()
     const qint64 no1 = currentNo1();
     loadHeads(HeadFilter::All, no1);
     vShowDocumentLines();
+}
+
+bool document_form::writeMemo()
+{
+    if (currentNo1() == 0) return true;
+    try {
+        svc_->setMemo(currentNo1(), memotxt->text());
+    } catch (const db::DbError& e) {
+        reportFailure(QStringLiteral("备注没有写入。"), e);
+        return false;
+    }
+    for (int c = 0; c < kind_.headGrid.size(); ++c)
+        if (kind_.headGrid[c].field == QLatin1String("memo")) heads_->setValue(shell::currentRow(DBGrid1), c, memotxt->text());
+    return true;
+}
+
+void document_form::memotxt_Change()
+{
+    if (bEntryMode_) writeMemo();
 }
 
 void document_form::datetxt_Change()
@@ -1136,6 +1175,7 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         // (Backspace, Delete, Ctrl+A) pass.
         const QString t = ke->text();
         if (t.isEmpty() || !t.at(0).isPrint() || (ke->modifiers() & Qt::ControlModifier)) return false;
+        if (watched == discounttxt && !kind_.discountKeysFiltered) return false;
         const bool digit = t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 128;
         const bool point = (watched != amounttxt || kind_.quantityTakesPoint) && t == QLatin1String(".");
         return !(digit || point);

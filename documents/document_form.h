@@ -108,6 +108,9 @@ private:
     void vLineGridRowChanged();
     void vShowLinePopup();
     void datetxt_Change();
+    // The remark box is written through, like the date, while the head is open.
+    void memotxt_Change();
+    bool writeMemo();
     void filterHeads(HeadFilter filter);
     void loadHeads(HeadFilter filter, std::optional<qint64> select);
     void showHeads(const std::vector<Head>& heads, std::optional<qint64> select);
@@ -156,11 +159,12 @@ private:
     QLineEdit* Text1 = nullptr;
     QDateEdit* datetxt = nullptr;
     QComboBox* Combo_id = nullptr;
+    QLineEdit* memotxt = nullptr; // kinds with a remark box
     QFrame* add_frame = nullptr;
     QLineEdit* barcodetxt = nullptr;
     shell::PriceBox* pricetxt = nullptr;
     shell::FilteredBox* amounttxt = nullptr;
-    shell::PriceBox* discounttxt = nullptr; // kinds whose lines keep a discount rate
+    QLineEdit* discounttxt = nullptr; // kinds whose lines keep a discount rate
     QLabel* amountlab = nullptr;      // the member's two stock figures of the
     QLabel* amountlab1 = nullptr;     // barcode looked up last
     QLabel* PriceLab = nullptr;       // list price of a sales line (kinds that keep one)

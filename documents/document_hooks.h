@@ -34,11 +34,26 @@ public:
     {
         return Guard::ok();
     }
+    // The stock test with the icon of its refusal. A member that only has
+    // a text overrides checkLine; one whose refusal is a warning, this.
+    virtual Guard stockTest(db::Database& main, const QString& party, const QString& barcode, double qty,
+                            double oldQty) const
+    {
+        const QString refusal = checkLine(main, party, barcode, qty, oldQty);
+        return refusal.isEmpty() ? Guard::ok() : Guard::refuse(refusal);
+    }
     // A Yes/No question asked before the line is written ("" = none): the
     // entry may push the pending quantity over the stock.
     virtual QString entryQuestion(db::Database& main, const QString& barcode, double qty, double oldQty) const
     {
         return {};
+    }
+    // The same question for the head's party: pending quantities are kept
+    // per party where the stock is a party's (a counter's).
+    virtual QString pendingQuestion(db::Database& main, const QString& party, const QString& barcode, double qty,
+                                    double oldQty) const
+    {
+        return entryQuestion(main, barcode, qty, oldQty);
     }
     // The texts of the two stock labels of the entry area for a barcode
     // looked up for a party (empty texts: the member shows no stock).

@@ -50,6 +50,8 @@ struct DocumentKind {
     // with the same values is merged into the existing line.
     QStringList mergeKey;
     PriceModel price = PriceModel::Charged;
+    // ListAndCharged: the stored discount rate is rounded to cents.
+    bool discountToCents = false;
     // What posting moves; reversal runs the same legs negated.
     QList<StockLeg> legs;
 

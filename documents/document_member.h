@@ -75,6 +75,18 @@ struct Messages {
     QString unpostedLabel;
     // The icon of the quantity and stock refusals at confirmation.
     msgbox::Icon entryRefusalIcon = msgbox::Icon::None;
+    // A corrected line the stock cannot give ("" = sourceStockShort).
+    QString sourceStockShortOnCorrection;
+    QString saveQuestion = QStringLiteral("确定要保存吗？");
+};
+
+// Object names of the window's controls that differ between members.
+struct ControlNames {
+    QString headGrid = QStringLiteral("DBGrid1");
+    QString lineGrid = QStringLiteral("DBGrid");
+    QString date = QStringLiteral("datetxt");
+    QString quantityTotal = QStringLiteral("Sumnumlab");
+    QString moneyTotal = QStringLiteral("SumMonenyLab");
 };
 
 // The price the entry area proposes for a looked-up barcode.
@@ -120,6 +132,16 @@ struct DocumentFormMember : DocumentKind {
     // by measure), and Enter in an empty discount box writes this text ("" = leaves it empty).
     bool quantityTakesPoint = false;
     QString emptyDiscountOnEnter;
+    // Enter in the barcode box also proposes a quantity of 1.
+    bool proposesQuantity = false;
+    // The discount box takes digits and a point only (false: any key).
+    bool discountKeysFiltered = true;
+    // The head panel has the remark box memotxt, written with the head.
+    bool memoBox = false;
+    // The entry test refuses a barcode without stock before it looks at
+    // price and quantity (false: after them, just before the need test).
+    bool stockTestFirst = true;
+    ControlNames controls;
 
     Messages messages;
 

@@ -188,6 +188,7 @@ std::vector<QVariantList> DocumentService::lineGridRows(qint64 no1, const QStrin
 QStringList DocumentService::partyItems()
 {
     const Party& p = kind_.party;
+    if (!p.present()) return {};
     QStringList items;
     for (const auto& r : main_.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(p.key, p.name, p.table)))
         items << text(r.at(0)).trimmed() + u'|' + text(r.at(1)).trimmed();
@@ -274,6 +275,11 @@ void DocumentService::movePending(qint64 no1, const QStringList& before, const Q
     }
 }
 
+void DocumentService::setMemo(qint64 no1, const QString& memo)
+{
+    main_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE no1 = ?").arg(kind_.headTable), {orNull(memo), no1});
+}
+
 void DocumentService::setDate(qint64 no1, const QDate& date)
 {
     main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, kind_.dateColumn),
@@ -320,7 +326,8 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     if (testsStock) {
         if (!product_.first(QStringLiteral("SELECT 1 FROM bar WHERE Barcode = ?"), {barcode}))
             return Guard::refuse(m.unknownBarcode, msgbox::Icon::Warning);
-        if (sourceStock(barcode, parties) == 0) return Guard::refuse(m.noSourceStock, m.entryRefusalIcon);
+        if (kind_.stockTestFirst && sourceStock(barcode, parties) == 0)
+            return Guard::refuse(m.noSourceStock, m.entryRefusalIcon);
     }
     if (const Guard g = hooks().checkBarcode(main_, product_, barcode); !g.pass) return g;
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
@@ -335,11 +342,12 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
         const double stock = sourceStock(barcode, parties);
         if (stock == 0) return Guard::refuse(m.noSourceStock, m.entryRefusalIcon);
         if (unpostedQuantity(main_, kind_, barcode, party) + qty - oldQty > stock)
-            return Guard::refuse(m.sourceStockShort, m.entryRefusalIcon);
+            return Guard::refuse(loadedRowid && !m.sourceStockShortOnCorrection.isEmpty()
+                                     ? m.sourceStockShortOnCorrection
+                                     : m.sourceStockShort,
+                                 m.entryRefusalIcon);
     }
-    const QString refusal = hooks().checkLine(main_, party, barcode, qty, oldQty);
-    if (!refusal.isEmpty()) return Guard::refuse(refusal);
-    return Guard::ok();
+    return hooks().stockTest(main_, party, barcode, qty, oldQty);
 }
 
 Guard DocumentService::checkParty1(const LineEntry& e) const
@@ -397,15 +405,16 @@ QString DocumentService::entryQuestion(const LineEntry& e, qint64 loadedRowid)
 {
     const QString barcode = e.barcode.trimmed();
     const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
+    const QStringList parties{keyBeforeBar(e.party), keyBeforeBar(e.party1)};
     if (const StockLeg* leg = sourceLeg(); leg && !kind_.messages.pendingOverStock.isEmpty()) {
         // A corrected line moves the pending quantity by the difference only.
-        const QString party = StockBook::legParty(*leg, {keyBeforeBar(e.party), keyBeforeBar(e.party1)});
+        const QString party = StockBook::legParty(*leg, parties);
         StockBook book(main_, product_);
         if (book.pendingWouldExceed(leg->book, barcode, party, qty - oldQty, book.quantity(leg->book, barcode, party)))
             return kind_.messages.pendingOverStock;
         return {};
     }
-    return hooks().entryQuestion(main_, barcode, qty, oldQty);
+    return hooks().pendingQuestion(main_, parties.value(0), barcode, qty, oldQty);
 }
 
 QPair<QString, QString> DocumentService::stockLabels(qint64 no1, const QString& barcode)
@@ -454,11 +463,16 @@ double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QStr
     double entered = 0;
     for (const auto& r : lines) entered += numVal(text(r.at(0)));
     double posted = 0;
-    if (!kind.postedLineTable.isEmpty())
-        for (const auto& r : main.rows(QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ? AND COALESCE(%2, '') = ?")
-                                           .arg(kind.postedLineTable, columnOrNull(partyColumn)),
-                                       {barcode, id}))
-            posted += numVal(text(r.at(0)));
+    if (!kind.postedLineTable.isEmpty()) {
+        // A kind without a party counts every posted copy of the barcode.
+        QString postedSql = QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ?").arg(kind.postedLineTable);
+        QVariantList postedArgs{barcode};
+        if (!partyColumn.isEmpty()) {
+            postedSql += QStringLiteral(" AND COALESCE(%1, '') = ?").arg(partyColumn);
+            postedArgs << id;
+        }
+        for (const auto& r : main.rows(postedSql, postedArgs)) posted += numVal(text(r.at(0)));
+    }
     return entered - posted;
 }
 
@@ -495,8 +509,9 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
     if (kind_.price == PriceModel::ListAndCharged)
         // The rate follows the prices the line now holds; a list price of 0 gives 0.
         main_.run(QStringLiteral("UPDATE %1 SET discount = CASE WHEN ifnull(price, 0) = 0 THEN 0 "
-                                 "ELSE x_price / price END WHERE rowid = ?")
-                      .arg(kind_.lineTable),
+                                 "ELSE %2 END WHERE rowid = ?")
+                      .arg(kind_.lineTable, kind_.discountToCents ? sqlRoundHalfAway(QStringLiteral("x_price / price"), 2)
+                                                                  : QStringLiteral("x_price / price")),
                   {rowid});
     else if (kind_.lineDiscount())
         main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),

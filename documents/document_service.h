@@ -83,6 +83,8 @@ public:
     // pending quantities follow the new party.
     bool setParty(qint64 no1, const QString& comboText, int role = 0);
     void setDate(qint64 no1, const QDate& date);
+    // The head's remark as typed (an empty text stores Null).
+    void setMemo(qint64 no1, const QString& memo);
 
     // Line entry. checkEntry gives the first refusal of the confirmation
     // of a line of document no1, loadedRowid being the line it overwrites.

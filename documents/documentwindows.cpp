@@ -5,8 +5,11 @@
 #include "documents/zhuanguisaler.h"
 #include "documents/query_form.h"
 #include "documents/zhuangui_query.h"
+#include "documents/zhuanguisalerquery.h"
 #include "documents/saler_form.h"
 #include "documents/sale_query.h"
+#include "documents/worker_form.h"
+#include "documents/work_query.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -18,8 +21,11 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("zhuanguisaler"), [] { return new zhuanguisaler; });
     shell::registerWindow(QStringLiteral("query_form"), [] { return new query_form; });
     shell::registerWindow(QStringLiteral("zhuangui_query"), [] { return new zhuangui_query; });
+    shell::registerWindow(QStringLiteral("zhuanguisalerquery"), [] { return new zhuanguisalerquery; });
     shell::registerWindow(QStringLiteral("saler_form"), [] { return new saler_form; });
     shell::registerWindow(QStringLiteral("sale_query"), [] { return new sale_query; });
+    shell::registerWindow(QStringLiteral("worker_form"), [] { return new worker_form; });
+    shell::registerWindow(QStringLiteral("work_query"), [] { return new work_query; });
 }
 
 } // namespace documents

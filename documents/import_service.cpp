@@ -150,11 +150,15 @@ void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
 {
     const DocumentFormMember& doc = kind.document();
     // Imported lines carry the head's party like typed ones, so posting,
-    // cancelling and deleting them find the same stock rows.
+    // cancelling and deleting them find the same stock rows (a kind without
+    // a party writes none).
     const QString party =
-        main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE no1 = ?").arg(doc.party.headColumn, doc.headTable), {docNo})
-            .toString()
-            .trimmed();
+        doc.party.present()
+            ? main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE no1 = ?").arg(doc.party.headColumn, doc.headTable),
+                          {docNo})
+                  .toString()
+                  .trimmed()
+            : QString();
     LineWriter writer(main_, product_, doc, &article_);
     const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
     for (const auto& c : counts) {

@@ -79,8 +79,11 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
     const bool beside = kind_.price == PriceModel::ListAndCharged;
     if (beside) line.price = isNew ? list : line.price;
     double charged = beside ? numVal(text(line.xPrice)) : line.price;
-    if (piece.price) {
-        line.money += *piece.price * q;
+    // Counted pieces merged into a sales line are sold at the list price,
+    // as if typed at it: the line's charged price and rate move towards it.
+    const std::optional<double> typed = piece.price ? piece.price : beside && !isNew ? std::optional(list) : std::nullopt;
+    if (typed) {
+        line.money += *typed * q;
         charged = line.amount == 0 ? 0 : line.money / line.amount;
     } else {
         // Counted pieces at the line's own price; a new line lists them at rate 1.
@@ -98,8 +101,12 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
         break;
     case PriceModel::ListAndCharged:
         line.xPrice = charged;
-        if (piece.price) line.discount = line.price != 0 ? charged / line.price : 0.0;
-        else if (isNew) line.discount = 1;
+        if (typed) {
+            const double rate = line.price != 0 ? charged / line.price : 0.0;
+            line.discount = kind_.discountToCents ? roundHalfAway(rate, 2) : rate;
+        } else if (isNew) {
+            line.discount = 1;
+        }
         break;
     }
     return line;

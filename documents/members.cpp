@@ -2,6 +2,7 @@
 
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
+#include "documents/employee_purchase.h"
 #include "documents/purchase.h"
 
 namespace documents {
@@ -9,7 +10,8 @@ namespace documents {
 const QList<MemberOf>& documentMembers()
 {
     static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind,
-                                               &distributorDeliveryKind};
+                                               &distributorDeliveryKind,
+                                               &employeePurchaseKind};
     return members;
 }
 

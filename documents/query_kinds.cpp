@@ -1,6 +1,8 @@
 #include "documents/query_kinds.h"
 
+#include "documents/counter_sale.h"
 #include "documents/delivery.h"
+#include "documents/employee_purchase.h"
 #include "documents/layouts.h"
 #include "documents/purchase.h"
 #include "documents/segments.h"
@@ -94,6 +96,40 @@ const QueryKind& deliveryQueryKind()
 
 namespace {
 
+QueryKind makeCounterSaleQueryKind()
+{
+    // The delivery query's frame over the sales lines: each line shows its
+    // list price beside the price charged.
+    QueryKind k = deliveryQueryKind();
+    k.window = QStringLiteral("zhuanguisalerquery");
+    k.caption = QStringLiteral("专柜销售查询");
+    k.title = QStringLiteral("专柜销售单综合查询");
+    k.kind = &counterSaleKind();
+    k.workTable = QStringLiteral("query_zhuangui_sale");
+    k.reportTemplate = QStringLiteral("sql_sale.rpt");
+    k.numberLabel = QStringLiteral("销售单号");
+    k.dateLabel = QStringLiteral("购买日期");
+    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
+             segmentGridColumns() +
+             QList<GridColumn>{{"price", QStringLiteral("原价"), F::Money},
+                               {"x_price", QStringLiteral("现价"), F::Money},
+                               {"discount", QStringLiteral("扣率"), F::Percent},
+                               {"amount1", QStringLiteral("数量"), F::Quantity},
+                               {"summoneny", QStringLiteral("小计"), F::Money},
+                               {"buydate", QStringLiteral("购买日期")}};
+    return k;
+}
+
+} // namespace
+
+const QueryKind& counterSaleQueryKind()
+{
+    static const QueryKind kind = makeCounterSaleQueryKind();
+    return kind;
+}
+
+namespace {
+
 // The delivery query over the distributors' documents: the same criteria,
 // stamps and grid; it has no print.
 QueryKind makeDistributorDeliveryQueryKind()
@@ -119,6 +155,41 @@ QueryKind makeDistributorDeliveryQueryKind()
 const QueryKind& distributorDeliveryQueryKind()
 {
     static const QueryKind kind = makeDistributorDeliveryQueryKind();
+    return kind;
+}
+
+namespace {
+
+QueryKind makeEmployeePurchaseQueryKind()
+{
+    QueryKind k;
+    k.window = QStringLiteral("work_query");
+    k.caption = QStringLiteral("员购查询");
+    k.title = QStringLiteral("员购单综合查询");
+    k.kind = &employeePurchaseKind();
+    k.workTable = QStringLiteral("query_work");
+    k.dateStamp = QStringLiteral("buydate");
+    // No party: no party criterion, stamp or panel.
+    k.roundLineMoney = true;
+    k.barcodeMatch = QueryKind::BarcodeMatch::Equals;
+    k.noHeadMessage = QStringLiteral("没有查询记录！");
+    k.reportTemplate = QStringLiteral("sql_sale.rpt");
+    k.numberLabel = QStringLiteral("员购单号");
+    k.dateLabel = QStringLiteral("销售日期");
+    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
+             segmentGridColumns() +
+             QList<GridColumn>{{"price", QStringLiteral("价格"), F::Price},
+                               {"amount1", QStringLiteral("数量"), F::Quantity},
+                               {"summoneny", QStringLiteral("小计"), F::Money},
+                               {"buydate", QStringLiteral("员购日期")}};
+    return k;
+}
+
+} // namespace
+
+const QueryKind& employeePurchaseQueryKind()
+{
+    static const QueryKind kind = makeEmployeePurchaseQueryKind();
     return kind;
 }
 

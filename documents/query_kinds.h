@@ -10,7 +10,11 @@ namespace documents {
 const QueryKind& purchaseQueryKind();
 // "专柜进货记录查询", over the deliveries.
 const QueryKind& deliveryQueryKind();
+// "专柜销售查询", over the counter sales.
+const QueryKind& counterSaleQueryKind();
 // "经销商进货记录查询", over the deliveries to distributors.
 const QueryKind& distributorDeliveryQueryKind();
+// "员购查询", over the employee purchases (no party).
+const QueryKind& employeePurchaseQueryKind();
 
 } // namespace documents

@@ -25,7 +25,10 @@ std::vector<Head> vFilterHeads(db::Database& main, const DocumentKind& kind, con
     QVariantList args;
     const QString number = typed.number.trimmed(), date = typed.date.trimmed();
     if (!number.isEmpty()) where << QStringLiteral("table1 = ?"), args << number;
-    const QString party = partyConditionByName(main, kind.party.table, kind.party.key, typed.party.trimmed());
+    // A kind without a party has no party criterion.
+    const QString party = kind.party.present()
+                              ? partyConditionByName(main, kind.party.table, kind.party.key, typed.party.trimmed())
+                              : QString();
     if (!party.isEmpty()) where << QStringLiteral("%1 = ?").arg(kind.party.headColumn), args << party;
     if (!date.isEmpty()) where << QStringLiteral("%1 = ?").arg(kind.dateColumn), args << date;
     where << (typed.posted ? QStringLiteral("(flag IS NOT NULL AND flag <> '')")
@@ -79,7 +82,8 @@ sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QS
     dateRow->addWidget(datesqltxt1);
     form->addRow(t.number, nocom);
     form->addRow(t.date, dateRow);
-    form->addRow(t.party, salercom);
+    if (kind_.party.present()) form->addRow(t.party, salercom);
+    else salercom->hide();
     form->addRow(t.posted, Check1);
     sqlokcmd = new QPushButton(t.ok, this);
     sqlokcmd->setObjectName("sqlokcmd");
@@ -107,7 +111,8 @@ void sql_frm::open()
     };
     try {
         append(nocom, distinctColumnValues(shell::mainDb(), kind_.headTable, "table1", "no1"));
-        append(salercom, distinctColumnValues(shell::mainDb(), kind_.party.table, kind_.party.name));
+        if (kind_.party.present())
+            append(salercom, distinctColumnValues(shell::mainDb(), kind_.party.table, kind_.party.name));
     } catch (const db::DbError&) {
     }
 }

@@ -3,9 +3,13 @@
 // back into it, all through the document service on the account set.
 #include "documents/counter_sale.h"
 #include "documents/document_service.h"
+#include "documents/import_service.h"
 #include "documents/layouts.h"
+#include "documents/sql_frm.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
+
+#include <QFile>
 
 using namespace documents;
 
@@ -121,6 +125,37 @@ TEST_F(CounterSaleTest, RepeatedBarcodeAveragesTheChargedPriceBesideTheListPrice
                   {line}),
               (QVariantList{3.0, 210.0, 70.0, 0.7, 100.0, "12", "外套"}));
     EXPECT_EQ(books(), (QVariantList{10.0, 1000.0, 10.0, 3.0}));
+}
+
+TEST_F(CounterSaleTest, ImportedPiecesAreSoldAtTheListPriceOnTheHeadsCounter)
+{
+    const QString path = fx.programFolder() + "/scan.txt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a,S1\r\n\r\n");
+    f.close();
+    const ImportKind* kind = findImportKind("zhuanguiout");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->tempTable, "zhuangui_padian");
+    EXPECT_EQ(kind->callback, "Command1_Click");
+    ImportService import(fx.main(), fx.product());
+
+    // A new line: list price charged, rate 1; pending on the head's counter.
+    const qint64 fresh = sale();
+    ASSERT_EQ(import.run(*kind, path, fresh).status, ImportResult::Status::Completed);
+    EXPECT_EQ(row("SELECT idname, price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?",
+                  {fresh}),
+              (QVariantList{"12", 100.0, 100.0, 1.0, 2.0, 200.0}));
+    EXPECT_EQ(books(), (QVariantList{10.0, 1000.0, 10.0, 2.0}));
+
+    // Into a line typed at 80: the two pieces add 2 x 100, and the charged
+    // price and rate are those of the merged money, as a typed merge gives.
+    const qint64 typed = sale();
+    svc.writeLine(typed, {kCounter, "S1", "80", "2"});
+    ASSERT_EQ(import.run(*kind, path, typed).status, ImportResult::Status::Completed);
+    EXPECT_EQ(row("SELECT price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?", {typed}),
+              (QVariantList{100.0, 90.0, 0.9, 4.0, 360.0}));
+    EXPECT_EQ(books(), (QVariantList{10.0, 1000.0, 10.0, 6.0}));
 }
 
 TEST_F(CounterSaleTest, CorrectionRewritesTheChargedPriceAndMovesPendingByTheDifference)
@@ -257,6 +292,64 @@ TEST_F(CounterSaleTest, PostingAndReversalFailWhole)
         fx.main().failAfter(-1);
         EXPECT_EQ(snapshot(), posted) << at;
     }
+}
+
+// The head list's query frame over the sales: number, counter by part of
+// its name, one exact date, and posted (with 冲) or not; no choice gives both.
+TEST_F(CounterSaleTest, QueryFrameNarrowsTheSalesHeads)
+{
+    fx.main().exec("INSERT INTO zhuangui_base (zhuangui_id, name) VALUES (14, '二号店')");
+    const struct {
+        const char* number;
+        const char* date;
+        const char* counter;
+        QVariant flag;
+    } heads[] = {{"ZGXS00001", "2026-03-01", "12", QVariant()},
+                 {"ZGXS00002", "2026-03-05", "13", QStringLiteral("是")},
+                 {"ZGXS00002_1", "2026-03-05", "13", QStringLiteral("冲")},
+                 {"ZGXS00004", "2026-03-05", "14", QVariant()}};
+    for (const auto& h : heads)
+        fx.main().run("INSERT INTO zhuangui_head_sale (table1, date, id, flag) VALUES (?, ?, ?, ?)",
+                      {h.number, h.date, h.counter, h.flag});
+    const struct {
+        const char* what;
+        HeadCriteria c;
+        QStringList numbers;
+    } cases[] = {
+        {"blank: unposted of every counter", {}, {"ZGXS00001", "ZGXS00004"}},
+        {"posted takes 冲 too", {.posted = true}, {"ZGXS00002", "ZGXS00002_1"}},
+        {"number", {.number = "ZGXS00004"}, {"ZGXS00004"}},
+        {"date is exact", {.date = "2026-03-05"}, {"ZGXS00004"}},
+        {"date is text", {.date = "2026-3-5"}, {}},
+        {"counter in one name", {.party = "一号", .posted = false}, {"ZGXS00001"}},
+        {"counter in two names: dropped", {.party = "二号", .posted = true}, {"ZGXS00002", "ZGXS00002_1"}},
+        {"counter in no name", {.party = "三号"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList got;
+        for (const Head& h : vFilterHeads(fx.main(), counterSaleKind(), c.c)) got << h.table1;
+        EXPECT_EQ(got, c.numbers);
+    }
+}
+
+// The print: the counter's name, number, date and the shown totals, no
+// company header; the lines at their list price with the charged amount.
+TEST_F(CounterSaleTest, PrintCarriesTheCounterAndTheListPrices)
+{
+    const qint64 doc = sale();
+    svc.writeLine(doc, {kCounter, "S1", "80", "2"});
+    svc.fillPrintTables(doc, svc.totals(doc), {"本公司", "010-1", "010-2", "城南路1号"});
+    EXPECT_EQ(fx.main().rows("SELECT table1, Company_in, Fax_in, Num, Moneny, "
+                             "Company_out IS NULL AND Tel_in IS NULL AND Address_out IS NULL FROM report_head"),
+              (std::vector<QVariantList>{{"ZGXS00012", "一号柜", "2026-03-01", "2", "￥160.00", 1}}));
+    EXPECT_EQ(fx.main().rows("SELECT barcode, m_huohao, price, amount1, summoneny FROM report_body"),
+              (std::vector<QVariantList>{{"S1", "外套", 100.0, 2.0, 160.0}}));
+    // A document without lines prints its header alone.
+    const qint64 empty = sale();
+    svc.fillPrintTables(empty, svc.totals(empty), {});
+    EXPECT_EQ(fx.main().value("SELECT table1 || '/' || Num FROM report_head").toString(), "ZGXS00013/0");
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM report_body").toInt(), 0);
 }
 
 } // namespace

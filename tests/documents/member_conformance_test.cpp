@@ -36,8 +36,8 @@ void needColumns(db::Database& main, const QString& table, const QStringList& co
         return;
     }
     const QSet<QString> have = folded(main.columns(table));
-    for (const QString& c : columns)
-        if (!have.contains(c.toCaseFolded())) faults << QStringLiteral("%1: no column %2").arg(table, c);
+    for (const QString& c : columns) // an absent party role names no column ("")
+        if (!c.isEmpty() && !have.contains(c.toCaseFolded())) faults << QStringLiteral("%1: no column %2").arg(table, c);
 }
 
 QStringList fields(const QList<GridColumn>& grid)

@@ -13,15 +13,26 @@ namespace {
 
 class OutgoingHooks : public PurchaseHooks {
 public:
-    QString checkLine(db::Database& main, const QString& party, const QString& barcode, double qty,
-                      double oldQty) const override
+    Guard stockTest(db::Database& main, const QString& party, const QString& barcode, double qty,
+                    double oldQty) const override
     {
         seenParty = party;
+        return wouldExceed(main, barcode, qty - oldQty) ? Guard::refuse(QStringLiteral("公司库存不足！"), msgbox::Icon::Warning)
+                                                        : Guard::ok();
+    }
+    QString pendingQuestion(db::Database& main, const QString& party, const QString& barcode, double qty,
+                            double oldQty) const override
+    {
+        askedParty = party;
+        return wouldExceed(main, barcode, qty - oldQty) ? QStringLiteral("继续吗？") : QString();
+    }
+    static bool wouldExceed(db::Database& main, const QString& barcode, double more)
+    {
         const double stock = numVal(main.value("SELECT amountkc FROM company_amount WHERE barcode = ?", {barcode}).toString());
         const double pending = numVal(main.value("SELECT amount1 FROM company_amount WHERE barcode = ?", {barcode}).toString());
-        return pending + qty - oldQty > stock ? QStringLiteral("公司库存不足！") : QString();
+        return pending + more > stock;
     }
-    mutable QString seenParty;
+    mutable QString seenParty, askedParty;
 };
 
 class MemberHooksTest : public testkit::TovalinTest {
@@ -53,6 +64,11 @@ TEST_F(MemberHooksTest, StockTestAndPendingQuantitiesFollowTheLines)
     const Guard refused = svc.checkEntry({"7|柜", "S1", "1.00", "5"}, no1);
     EXPECT_FALSE(refused.pass);
     EXPECT_EQ(refused.text, "公司库存不足！");
+    EXPECT_EQ(refused.icon, msgbox::Icon::Warning);
+    // The question before writing is asked for the head's party.
+    EXPECT_TRUE(svc.entryQuestion({"7|柜", "S1", "1.00", "4"}).isEmpty());
+    EXPECT_EQ(svc.entryQuestion({"7|柜", "S1", "1.00", "5"}), "继续吗？");
+    EXPECT_EQ(hooks.askedParty, "7");
     // Changing the loaded line counts its old quantity out first.
     EXPECT_TRUE(svc.checkEntry({"7|柜", "S1", "1.00", "10"}, no1, line).pass);
     svc.overwriteLine(line, {"7|柜", "S1", "1.00", "9"});

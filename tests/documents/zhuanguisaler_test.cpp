@@ -1,6 +1,7 @@
 // The counter sales window driven as a user drives it: its stock labels,
 // the list price beside the charged price and discount, and its box rules.
 #include "documents/documentwindows.h"
+#include "documents/txtform_commands.h"
 #include "documents/zhuanguisaler.h"
 #include "platform/db/database.h"
 #include "shell/windowregistry.h"
@@ -8,6 +9,9 @@
 #include "testkit/windows.h"
 
 #include <QAction>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,6 +101,45 @@ TEST_F(CounterSaleWindowTest, PriceAndDiscountFollowTheListPrice)
     EXPECT_EQ(fx.main().rows("SELECT price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale"),
               (std::vector<QVariantList>{{100.0, 80.0, 0.8, 2.0, 160.0}}));
     EXPECT_EQ(list->text(), "现价");
+}
+
+// The collector import through the window's 导入数据 button: it needs a
+// counter and a document, writes sales lines at the list price on the head's
+// counter, holds their quantities as pending there and calls the window back.
+TEST_F(CounterSaleWindowTest, ImportButtonWritesSalesLinesOnTheCounter)
+{
+    const QString path = fx.programFolder() + "/sale.txt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a,S1\r\n\r\nb,S1\r\n");
+    f.close();
+    txtform::setFileChooser([path] { return path; });
+    auto* button = find<QPushButton>("Command2");
+    auto importClick = [&] {
+        find<QRadioButton>("Option2")->setChecked(true);
+        button->click();
+    };
+
+    // A counter named but no document to import into.
+    auto* combo = find<QComboBox>("Combo_id");
+    combo->setEditText("12");
+    importClick();
+    EXPECT_EQ(fx.messages().last(), "单号未建立！");
+    fx.messages().answerYes();
+    find<QToolBar>("toolbar")->findChild<QAction*>("add")->trigger();
+    importClick();
+    EXPECT_EQ(fx.messages().last(), "专柜未选！");
+    combo->setFocus();
+    combo->setCurrentIndex(0);
+    button->setFocus(); // leaves the counter box, as the click does
+    importClick();
+    EXPECT_EQ(fx.messages().last(), "导入完毕！");
+    EXPECT_EQ(fx.main().rows("SELECT idname, price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale"),
+              (std::vector<QVariantList>{{"12", 100.0, 100.0, 1.0, 3.0, 300.0}}));
+    EXPECT_EQ(fx.main().value("SELECT amount1 FROM zhuangui_amount WHERE barcode = 'S1' AND idname = '12'").toDouble(), 3);
+    // Called back: the grid and totals show the imported line.
+    EXPECT_EQ(find<QLabel>("Sumnumlab")->text(), "3");
+    txtform::setFileChooser({});
 }
 
 } // namespace

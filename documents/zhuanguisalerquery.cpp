@@ -1,0 +1,7 @@
+#include "documents/zhuanguisalerquery.h"
+
+namespace documents {
+
+zhuanguisalerquery::zhuanguisalerquery(QWidget* parent) : document_query_form(counterSaleQueryKind(), parent) {}
+
+} // namespace documents

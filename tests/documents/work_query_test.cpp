@@ -1,0 +1,125 @@
+// The employee purchase combined query, a member without a party: the
+// criteria as one table of runs, the barcode matched whole, each copied
+// line stamped with its document's date; the window's messages, totals and
+// print.
+#include "documents/combined_query.h"
+#include "documents/documentwindows.h"
+#include "documents/work_query.h"
+#include "platform/db/database.h"
+#include "platform/report/control.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+using namespace documents;
+
+namespace {
+
+class WorkQueryTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        auto& db = fx.main();
+        const struct {
+            const char* number;
+            const char* date;
+            QVariant flag;
+        } heads[] = {{"GSXS00001", "2026-03-01", QVariant()},
+                     {"GSXS00002", "2026-03-05", QStringLiteral("是")},
+                     {"GSXS00002_1", "2026-03-05", QStringLiteral("冲")},
+                     {"GSXS00004", "2026-03-10", QVariant()},
+                     {"GSXS00005", "2026-03-12", QVariant()}};
+        for (const auto& h : heads)
+            db.run("INSERT INTO work_head (table1, buydate, flag) VALUES (?, ?, ?)", {h.number, h.date, h.flag});
+        const struct {
+            const char* no1;
+            const char* barcode;
+            const char* size;
+            double price, qty;
+        } lines[] = {{"1", "A001", "L", 10, 2}, {"1", "A0011", "M", 5, 1}, {"2", "A002", "L", 10, 3},
+                     {"3", "A002", "L", 10, -3}, {"4", "C003", "", 0.125, 1}, {"4", "D004", "", 0.125, 1}};
+        for (const auto& l : lines)
+            db.run("INSERT INTO work_body (no1, barcode, m_chima, price, x_price, discount, amount1, summoneny) "
+                   "VALUES (?, ?, ?, ?, ?, 1, ?, ?)",
+                   {l.no1, l.barcode, l.size, l.price, l.price, l.qty, l.price * l.qty});
+    }
+
+    // The work table as "barcode date quantity" in barcode order.
+    QStringList work()
+    {
+        QStringList out;
+        for (const auto& r :
+             fx.main().rows("SELECT barcode, buydate, amount1 FROM query_work ORDER BY barcode, buydate, amount1"))
+            out << QStringLiteral("%1 %2 %3").arg(r[0].toString(), r[1].toString(), r[2].toString());
+        return out;
+    }
+};
+
+TEST_F(WorkQueryTest, CriteriaSelectHeadsAndLines)
+{
+    const QString a1 = "A001 2026-03-01 2", a11 = "A0011 2026-03-01 1", a2 = "A002 2026-03-05 3",
+                  a2r = "A002 2026-03-05 -3", c4 = "C003 2026-03-10 1", d4 = "D004 2026-03-10 1";
+    auto all = [] {
+        QueryCriteria c;
+        c.posted = QStringLiteral("全部");
+        return c;
+    };
+    const struct {
+        const char* what;
+        QueryCriteria criteria;
+        int heads;
+        QStringList rows;
+    } cases[] = {
+        {"blank and 全部", all(), 5, {a1, a11, a2r, a2, c4, d4}},
+        {"已记帐 takes 冲 too", [] { QueryCriteria c; c.posted = "已记帐"; return c; }(), 2, {a2r, a2}},
+        {"any other text is 未记帐", [] { QueryCriteria c; c.posted = "随便"; return c; }(), 3, {a1, a11, c4, d4}},
+        {"from-date inclusive", [&] { auto c = all(); c.from = "2026-03-05"; return c; }(), 4, {a2r, a2, c4, d4}},
+        {"to-date inclusive", [&] { auto c = all(); c.to = "2026-03-05"; return c; }(), 3, {a1, a11, a2r, a2}},
+        {"barcode equals", [&] { auto c = all(); c.barcode = "A001"; return c; }(), 5, {a1}},
+        {"part of a barcode: nothing", [&] { auto c = all(); c.barcode = "A00"; return c; }(), 5, {}},
+        {"size equals", [&] { auto c = all(); c.size = "L"; return c; }(), 5, {a1, a2r, a2}},
+        {"number equals", [&] { auto c = all(); c.number = "GSXS00004"; return c; }(), 1, {c4, d4}},
+        {"no such number", [&] { auto c = all(); c.number = "GSXS9"; return c; }(), 0, {}},
+    };
+    CombinedQueryService svc(fx.main(), employeePurchaseQueryKind());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(svc.run(c.criteria), c.heads);
+        EXPECT_EQ(work(), c.rows);
+    }
+    // Each line's amount counts rounded to cents: 0.13 + 0.13, not 0.25.
+    QueryCriteria fourth = all();
+    fourth.number = "GSXS00004";
+    svc.run(fourth);
+    EXPECT_EQ(svc.totals().moneyText, "￥0.26");
+}
+
+TEST_F(WorkQueryTest, WindowMessagesTotalsAndPrint)
+{
+    registerDocumentWindows();
+    auto* w = qobject_cast<work_query*>(testkit::openWindow("work_query"));
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "员购查询");
+    const auto run = [] { testkit::click(testkit::toolbarKey("work_query", "Toolbar2", "sql")); };
+    const auto totals = [] {
+        return testkit::text(testkit::control("work_query", "amountlab")) + u'/' +
+               testkit::text(testkit::control("work_query", "MonenyLab"));
+    };
+    testkit::set(testkit::control("work_query", "barcodecom"), "A001");
+    run();
+    EXPECT_EQ(fx.messages().last(), "查询结束！") << "every run that finds heads says so";
+    EXPECT_EQ(testkit::gridRows(testkit::control("work_query", "DBGrid1")), 1);
+    EXPECT_EQ(totals(), "2/￥20.00");
+    testkit::click(testkit::toolbarKey("work_query", "Toolbar2", "print"));
+    EXPECT_EQ(fx.main().rows("SELECT table1, fax_out, Tel_out, Num, Moneny FROM report_head"),
+              (std::vector<QVariantList>{{"", "A001", "", "2", "￥20.00"}}));
+    EXPECT_TRUE(report::lastReport().text.contains("A001"));
+    // No head found: the grid is empty and so are the totals.
+    testkit::set(testkit::control("work_query", "nocom"), "GSXS9");
+    run();
+    EXPECT_EQ(fx.messages().last(), "没有查询记录！");
+    EXPECT_EQ(totals(), "0/￥0.00");
+    shell::unloadAllWindows();
+}
+
+} // namespace
