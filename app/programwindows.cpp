@@ -4,6 +4,7 @@
 #include "accounts/account_windows.h"
 #include "documents/documentwindows.h"
 #include "masterdata/windows.h"
+#include "pos/poswindows.h"
 #include "settings/settingswindows.h"
 #include "shell/connections.h"
 #include "shell/shellwindows.h"
@@ -23,6 +24,7 @@ void registerProgramWindows()
     masterdata::registerMasterDataWindows();
     settings::registerSettingsWindows();
     documents::registerDocumentWindows();
+    pos::registerPosWindows();
 }
 
 int runProgram(QApplication& application)

@@ -77,12 +77,17 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
     // The price the money follows: the charged price (x_price beside the
     // list price in sales lines), averaged over the merged pieces.
     const bool beside = kind_.price == PriceModel::ListAndCharged;
-    if (beside) line.price = isNew ? list : line.price;
+    if (beside) line.price = piece.listPrice ? *piece.listPrice : isNew ? list : line.price;
     double charged = beside ? numVal(text(line.xPrice)) : line.price;
-    // Counted pieces merged into a sales line are sold at the list price,
-    // as if typed at it: the line's charged price and rate move towards it.
+    // A till's pieces bring their own money. Counted pieces merged into a
+    // sales line are sold at the list price, as if typed at it: the line's
+    // charged price and rate move towards it.
     const std::optional<double> typed = piece.price ? piece.price : beside && !isNew ? std::optional(list) : std::nullopt;
-    if (typed) {
+    const bool chargedGiven = piece.money || typed;
+    if (piece.money) {
+        line.money += *piece.money;
+        charged = line.amount == 0 ? 0 : line.money / line.amount;
+    } else if (typed) {
         line.money += *typed * q;
         charged = line.amount == 0 ? 0 : line.money / line.amount;
     } else {
@@ -96,12 +101,12 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
         line.price = charged;
         // The rate to the list price, to cents; an article listed at 0 gets
         // 0 rather than a division by zero.
-        if (piece.price) line.discount = list != 0 ? roundHalfAway(charged / list, 2) : 0.0;
+        if (chargedGiven) line.discount = list != 0 ? roundHalfAway(charged / list, 2) : 0.0;
         else if (isNew) line.discount = 1;
         break;
     case PriceModel::ListAndCharged:
         line.xPrice = charged;
-        if (typed) {
+        if (chargedGiven) {
             const double rate = line.price != 0 ? charged / line.price : 0.0;
             line.discount = kind_.discountToCents ? roundHalfAway(rate, 2) : rate;
         } else if (isNew) {

@@ -25,6 +25,11 @@ struct LinePiece {
     // The charged price typed for the pieces. Without one (the import) the
     // pieces count at the line's own price, a new line's being the list price.
     std::optional<double> price;
+    // A till reports the money of the pieces and the list price it sold
+    // them at: the money is added as it stands (not price * quantity) and
+    // the list price replaces the line's.
+    std::optional<double> money = {};
+    std::optional<double> listPrice = {};
 };
 
 // The price list's articles by barcode, each read once.

@@ -95,6 +95,25 @@ CREATE TABLE IF NOT EXISTS Transmit_Temp (
     Text12 TEXT
 );
 
+-- Today's birthday members, rebuilt each time the VIP register opens.
+CREATE TABLE IF NOT EXISTS shengri_name (
+    CardNo TEXT COLLATE NOCASE,
+    name   TEXT COLLATE NOCASE
+);
+
+-- The result of the VIP purchase query, in its grid's column order.
+CREATE TABLE IF NOT EXISTS sale_sort (
+    Barcode  TEXT COLLATE NOCASE,
+    CardNo   TEXT COLLATE NOCASE,
+    shop     TEXT COLLATE NOCASE,
+    Name     TEXT COLLATE NOCASE,
+    Price    TEXT,
+    Number   TEXT,
+    Discount TEXT,
+    "Sum"    TEXT,
+    "Date"   DATETIME
+);
+
 -- The stock-alarm control's history: one record appended each time its
 -- stock dialog is saved; only appended and read.
 CREATE TABLE IF NOT EXISTS RudivuzudStat (

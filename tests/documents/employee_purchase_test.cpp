@@ -277,10 +277,11 @@ TEST_F(EmployeePurchaseTest, ImportAddsLinesAtTheListPriceAndHoldsThemAsPending)
     ImportService imp(fx.main(), fx.product());
     const ImportResult done = imp.run(*kind, file, doc);
     ASSERT_EQ(done.status, ImportResult::Status::Completed) << done.error.toStdString();
-    // An existing line keeps its charged price; a new one is at list price, rate 1.
+    // Counted pieces are sold at list price: merged into a typed line they move
+    // its charged price and rate towards the list; a new line is at list price, rate 1.
     EXPECT_EQ(fx.main().rows("SELECT barcode, price, x_price, discount, amount1, summoneny FROM work_body "
                              "ORDER BY barcode"),
-              (std::vector<QVariantList>{{"P1", 100.0, 80.0, 0.8, 3.0, 240.0}, {"P2", 120.0, 120.0, 1.0, 1.0, 120.0}}));
+              (std::vector<QVariantList>{{"P1", 100.0, 280.0 / 3, 0.93, 3.0, 280.0}, {"P2", 120.0, 120.0, 1.0, 1.0, 120.0}}));
     EXPECT_EQ(books("P1").last(), 3.0) << "imported pieces are pending like typed ones";
     // No file chosen: nothing imported.
     EXPECT_EQ(imp.run(*kind, QString(), doc).status, ImportResult::Status::NotStarted);

@@ -1,0 +1,97 @@
+#include "pos/server_link.h"
+
+#include "pos_transfer/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <optional>
+
+namespace pos {
+
+namespace {
+
+Launcher& launcher()
+{
+    static Launcher l;
+    return l;
+}
+
+// A line's section name when it is a section header.
+std::optional<QString> sectionOf(const QByteArray& line)
+{
+    const QByteArray t = line.trimmed();
+    if (!t.startsWith('[')) return std::nullopt;
+    const qsizetype close = t.indexOf(']');
+    return QString::fromUtf8(t.mid(1, close < 0 ? -1 : close - 1)).trimmed();
+}
+
+bool isKey(const QByteArray& line, const QString& key)
+{
+    const qsizetype eq = line.indexOf('=');
+    return eq > 0 && QString::fromUtf8(line.left(eq)).trimmed().compare(key, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+void setIniValue(const QString& folder, const QString& fileName, const QString& section, const QString& key,
+                 const QString& value)
+{
+    const QString path = IniFile(folder, fileName).path();
+    QByteArray content;
+    if (QFile in(path); in.open(QIODevice::ReadOnly)) content = in.readAll();
+    const QByteArray eol = content.contains("\r\n") || content.isEmpty() ? "\r\n" : "\n";
+    const QByteArray entry = key.toUtf8() + '=' + value.toUtf8();
+
+    // Lines with their endings, so that the rest is written back byte for byte.
+    QList<QByteArray> lines;
+    for (qsizetype at = 0; at < content.size();) {
+        const qsizetype nl = content.indexOf('\n', at);
+        const qsizetype end = nl < 0 ? content.size() : nl + 1;
+        lines << content.mid(at, end - at);
+        at = end;
+    }
+    qsizetype insertAt = -1; // after the section's last line
+    bool inSection = false, done = false;
+    for (qsizetype i = 0; i < lines.size() && !done; ++i) {
+        if (const auto s = sectionOf(lines[i])) {
+            if (inSection) break;
+            inSection = s->compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection) insertAt = i + 1;
+            continue;
+        }
+        if (!inSection) continue;
+        if (isKey(lines[i], key)) {
+            const QByteArray ending = lines[i].endsWith("\r\n") ? "\r\n" : lines[i].endsWith('\n') ? "\n" : "";
+            lines[i] = entry + ending;
+            done = true;
+        } else if (!lines[i].trimmed().isEmpty()) {
+            insertAt = i + 1;
+        }
+    }
+    if (!done) {
+        if (!lines.isEmpty() && !lines.back().endsWith('\n')) lines.back() += eol;
+        if (insertAt < 0) lines << '[' + section.toUtf8() + ']' + eol, insertAt = lines.size();
+        lines.insert(insertAt, entry + eol);
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return;
+    out.write(lines.join());
+    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    out.commit();
+}
+
+void setLauncher(Launcher l) { launcher() = std::move(l); }
+
+QString vStartTransferServer(const QString& programFolder, const QString& productDbPath,
+                             const QString& executableFolder)
+{
+    setIniValue(programFolder, kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), productDbPath);
+    const QString program = QDir(executableFolder).filePath(QStringLiteral("tillvex"));
+    const QStringList args{QStringLiteral("--home"), programFolder};
+    const bool started = launcher() ? launcher()(program, args) : QProcess::startDetached(program, args);
+    return started ? QString() : QStringLiteral("无法启动数据传输服务程序：") + program;
+}
+
+} // namespace pos

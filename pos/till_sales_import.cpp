@@ -1,0 +1,106 @@
+#include "pos/till_sales_import.h"
+
+#include "documents/counter_sale.h"
+#include "documents/document_service.h"
+#include "documents/line_writer.h"
+#include "platform/db/database.h"
+#include "shell/formats.h"
+
+#include <QDateTime>
+
+namespace pos {
+
+namespace {
+
+// The schema name the product database is attached under for the run.
+const QString kProduct = QStringLiteral("pos_product");
+
+QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// A Sale row's date as the document's date: the server stores
+// "yyyy-mm-dd hh:mm:ss" (or Null when the till's date was unreadable).
+QDate saleDate(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDateTime) return v.toDateTime().date();
+    const QString t = text(v).trimmed();
+    const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+    return d.isValid() ? d : QDateTime::fromString(t, Qt::ISODate).date();
+}
+
+// Attaches the product database to the main connection for one run.
+class Attached {
+public:
+    Attached(db::Database& main, const QString& path) : main_(main)
+    {
+        main_.run(QStringLiteral("ATTACH DATABASE ? AS ") + kProduct, {path});
+    }
+    ~Attached()
+    {
+        try {
+            main_.run(QStringLiteral("DETACH DATABASE ") + kProduct);
+        } catch (...) {
+            // The connection is broken; the next open starts without it.
+        }
+    }
+
+private:
+    db::Database& main_;
+};
+
+} // namespace
+
+TillSalesImport::TillSalesImport(db::Database& main, db::Database& product) : main_(main), product_(product) {}
+
+TillImportResult TillSalesImport::run()
+{
+    TillImportResult result;
+    try {
+        // The counters in key order, so that numbers follow a known order.
+        const auto counters =
+            main_.rows(QStringLiteral("SELECT zhuangui_id, name, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id"));
+        if (counters.empty()) return {TillImportResult::Status::NoCounters, {}, {}};
+        Attached attached(main_, product_.path());
+        for (const QVariantList& c : counters) {
+            const QString number = importCounter(text(c[0]), text(c[1]).trimmed(), text(c[2]).trimmed());
+            if (!number.isEmpty()) result.documents << number;
+        }
+    } catch (const db::DbError& e) {
+        result.status = TillImportResult::Status::Failed;
+        result.error = e.message();
+    }
+    return result;
+}
+
+QString TillSalesImport::importCounter(const QString& counterId, const QString& counterName, const QString& shop)
+{
+    using documents::counterSaleKind;
+    // BEGIN IMMEDIATE write-locks both files before the rows are selected:
+    // a second import waits here and then finds them marked.
+    db::Transaction tx(main_);
+    const auto rows = main_.rows(QStringLiteral("SELECT ID, \"Date\", Barcode, Number, \"Sum\", Price FROM %1.Sale "
+                                                "WHERE Shop = ? AND mark1 IS NULL ORDER BY ID")
+                                     .arg(kProduct),
+                                 {shop});
+    if (rows.empty()) return {};
+
+    documents::DocumentService service(main_, product_, counterSaleKind());
+    const qint64 no1 = service.vNewDocument(saleDate(rows.front()[1]));
+    service.setParty(no1, counterId + u'|' + counterName);
+    documents::LineWriter writer(main_, product_, counterSaleKind());
+    for (const QVariantList& r : rows) {
+        documents::LinePiece piece{text(r[2]).trimmed(), numVal(text(r[3])), std::nullopt};
+        piece.money = numVal(text(r[4]));
+        piece.listPrice = numVal(text(r[5]));
+        writer.write(no1, counterId, piece);
+    }
+    // The write lock held since the rows were selected: the same rows.
+    const int marked = main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL").arg(kProduct),
+                                 {QStringLiteral("是"), shop})
+                           .rowsAffected;
+    if (marked != int(rows.size())) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
+    const QString number = service.head(no1)->table1;
+    tx.commit();
+    return number;
+}
+
+} // namespace pos

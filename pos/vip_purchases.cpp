@@ -1,0 +1,105 @@
+#include "pos/vip_purchases.h"
+
+#include "platform/db/database.h"
+#include "pos/renminbi.h"
+#include "pos/vip_register.h"
+#include "shell/formats.h"
+
+namespace pos {
+
+namespace {
+
+QStringList column(db::Database& d, const QString& sql)
+{
+    QStringList out;
+    for (const QVariantList& r : d.rows(sql)) out << r[0].toString();
+    return out;
+}
+
+} // namespace
+
+PurchaseRun VipPurchases::run(const PurchaseCriteria& c)
+{
+    QString shop;
+    if (const QString name = c.counterName.trimmed(); !name.isEmpty()) {
+        const auto codes = main_.rows(QStringLiteral("SELECT DISTINCT zhuanguiNo FROM zhuangui_base WHERE name = ?"), {name});
+        if (codes.empty()) return {PurchaseRun::Outcome::NoShop, QStringLiteral("没有与给定的专柜相匹配的专柜号（店号）")};
+        if (codes.size() > 1)
+            return {PurchaseRun::Outcome::ManyShops, QStringLiteral("与给定的专柜相匹配的专柜号由多个，请检查专柜信息的正确性！")};
+        shop = codes.front()[0].toString().trimmed();
+    }
+    // One statement: the distinct joined lines under every criterion given.
+    QString select = QStringLiteral("SELECT DISTINCT s.Barcode, v.CardNo, s.Shop, s.Name, s.Price, s.Number, s.Discount, "
+                                    "s.\"Sum\", s.\"Date\" FROM Sale_VIP v JOIN Sale s ON s.nID = %1")
+                         .arg(sqlNumVal(QStringLiteral("v.ID")));
+    QStringList where;
+    QVariantList args;
+    const std::pair<const char*, QString> contains[] = {
+        {"s.Barcode", c.barcode.trimmed()}, {"v.CardNo", c.cardNo.trimmed()}, {"s.Shop", shop}};
+    for (const auto& [col, value] : contains) {
+        if (value.isEmpty()) continue;
+        where << QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(QLatin1String(col));
+        args << containsPattern(value, false);
+    }
+    if (!where.isEmpty()) select += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+
+    PurchaseRun result;
+    db::Transaction tx(product_);
+    // The previous result stays when nothing is found: look before emptying.
+    if (product_.value(QStringLiteral("SELECT EXISTS (%1)").arg(select), args).toInt() == 0) return {PurchaseRun::Outcome::NoRows, {}};
+    product_.run(QStringLiteral("DELETE FROM sale_sort"));
+    product_.run(QStringLiteral("INSERT INTO sale_sort (Barcode, CardNo, shop, Name, Price, Number, Discount, \"Sum\", \"Date\") ") + select, args);
+    nameShops(&result);
+    tx.commit();
+    return result;
+}
+
+void VipPurchases::nameShops(PurchaseRun* result)
+{
+    for (const QString& code : column(product_, QStringLiteral("SELECT shop FROM sale_sort WHERE shop IS NOT NULL GROUP BY shop ORDER BY min(rowid)"))) {
+        const auto names = main_.rows(QStringLiteral("SELECT DISTINCT name FROM zhuangui_base WHERE zhuanguiNo = ?"), {code});
+        // A code no counter carries keeps the code.
+        if (names.empty()) continue;
+        if (names.size() > 1) {
+            *result = {PurchaseRun::Outcome::ManyNames, QStringLiteral("与给定的专柜号相匹配的专柜由多个，请检查专柜信息的正确性！")};
+            return;
+        }
+        product_.run(QStringLiteral("UPDATE sale_sort SET shop = ? WHERE shop = ?"), {names.front()[0], code});
+    }
+}
+
+void VipPurchases::clear() { product_.run(QStringLiteral("DELETE FROM sale_sort")); }
+
+int VipPurchases::rowCount() { return product_.value(QStringLiteral("SELECT count(*) FROM sale_sort")).toInt(); }
+
+QString VipPurchases::totalCaption()
+{
+    if (rowCount() == 0) return QStringLiteral("零元整");
+    QString total = product_.value(QStringLiteral("SELECT sum(%1) FROM sale_sort").arg(sqlNumVal(QStringLiteral("trim(\"Sum\")")))).toString();
+    return Renminbi(total);
+}
+
+std::optional<Counter> VipPurchases::counter(const QString& shop)
+{
+    const auto rows = main_.rows(QStringLiteral("SELECT name, tele, fax, address FROM zhuangui_base WHERE name = ?"), {shop.trimmed()});
+    if (rows.size() != 1) return std::nullopt;
+    const QVariantList& r = rows.front();
+    return Counter{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString()};
+}
+
+QStringList VipPurchases::barcodes()
+{
+    return column(product_, QStringLiteral("SELECT DISTINCT Barcode FROM bar WHERE Barcode <> '' ORDER BY Barcode"));
+}
+
+QStringList VipPurchases::cardNumbers()
+{
+    return column(product_, QStringLiteral("SELECT DISTINCT CardNo FROM Sale_VIP WHERE CardNo <> '' ORDER BY CardNo"));
+}
+
+QStringList VipPurchases::counterNames()
+{
+    return column(main_, QStringLiteral("SELECT DISTINCT name FROM zhuangui_base WHERE name <> '' ORDER BY name"));
+}
+
+} // namespace pos
