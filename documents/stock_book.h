@@ -25,9 +25,10 @@ enum class Valuation {
     MovingAverage, // the purchase: the row is re-priced at the barcode's new average cost
     UnitCostKept,  // goods leave (or come back) at the row's own unit price
     LinePrice,     // goods arrive at the line's price: the row is re-valued at it
-    LineMoneyAdded, // goods arrive at the line's price: the row's money grows by quantity x price
-    // Goods leave at the line's list price: the row's money falls by quantity
-    // x price; a row made for them is valued at the line's charged x_price.
+    LineMoneyAdded, // the row keeps its price; its money moves by quantity x the line's price
+                    // (goods arriving or leaving; a reversal: by the line's own money)
+    // Goods leave at the line's list price as LineMoneyAdded; a row made for
+    // them is valued at the line's charged x_price.
     ListMoneyTaken,
 };
 
