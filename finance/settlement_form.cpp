@@ -223,18 +223,23 @@ void settlement_form::Form_Load()
     showOption(ListOption::All);
 }
 
-// Loads the list, makes its first (or last) row current and shows that
+// Loads the list, makes the row asked for current and shows that
 // document's group once.
-void settlement_form::loadDocuments(const Source& s, bool lastRow)
+void settlement_form::loadDocuments(const Source& s, Current current, const QString& number)
 {
     listSource_ = s;
     QStringList captions{QStringLiteral("财务记帐"), QStringLiteral("单据号"), member_.captions.dateList,
                          QStringLiteral("折价冲销")};
     quiet_ = true;
+    const auto loud = qScopeGuard([this] { quiet_ = false; });
     documents_->setQuery(s.columns, captions, s.from, s.args, s.orderBy, service_.hiddenColumns());
-    if (lastRow)
+    if (current == Current::Last)
         while (documents_->canFetchMore()) documents_->fetchMore();
-    const int row = documents_->rowCount() == 0 ? -1 : lastRow ? documents_->rowCount() - 1 : 0;
+    const int rows = documents_->rowCount();
+    const int row = current == Current::Number ? seekDocument(number)
+                    : rows == 0                ? -1
+                    : current == Current::Last ? rows - 1
+                                               : 0;
     dj_grid->setCurrentIndex(documents_->index(row, 1));
     quiet_ = false;
     vShowDocumentPayments();
@@ -243,21 +248,26 @@ void settlement_form::loadDocuments(const Source& s, bool lastRow)
 void settlement_form::showOption(ListOption option)
 {
     try {
-        loadDocuments(service_.documentList(option), false);
+        loadDocuments(service_.documentList(option), Current::First);
     } catch (const db::DbError&) {
         msgbox::info(kFailed, msgbox::Icon::None);
     }
 }
 
+// All posted documents again with 全部 chosen: the last one current when
+// 全部 was chosen already, else the first, as choosing 全部 gives.
 void settlement_form::vRefreshDocumentList()
 {
+    const bool wasAll = Op_all->isChecked();
+    {
+        const QSignalBlocker block(Op_all);
+        Op_all->setChecked(true);
+    }
     try {
-        loadDocuments(service_.documentList(ListOption::All), true);
+        loadDocuments(service_.documentList(ListOption::All), wasAll ? Current::Last : Current::First);
     } catch (const db::DbError&) {
         msgbox::info(kFailed, msgbox::Icon::None);
     }
-    const QSignalBlocker block(Op_all);
-    Op_all->setChecked(true);
 }
 
 int settlement_form::currentDocument() const
@@ -271,19 +281,16 @@ QVariant settlement_form::documentField(const QString& field) const
     return documents_->raw(currentDocument(), field);
 }
 
-bool settlement_form::seekDocument(const QString& table1)
+// The row of the first document with this number, fetching as far as
+// needed; -1 when the list has none.
+int settlement_form::seekDocument(const QString& table1)
 {
     for (int row = 0;; ++row) {
         if (row >= documents_->rowCount()) {
-            if (!documents_->canFetchMore()) return false;
+            if (!documents_->canFetchMore()) return -1;
             documents_->fetchMore();
         }
-        if (documents_->raw(row, QStringLiteral("table1")).toString() == table1) {
-            quiet_ = true;
-            dj_grid->setCurrentIndex(documents_->index(row, 1));
-            quiet_ = false;
-            return true;
-        }
+        if (documents_->raw(row, QStringLiteral("table1")).toString() == table1) return row;
     }
 }
 
@@ -543,8 +550,7 @@ void settlement_form::vSettleDocuments()
             if (member_.hourglass) QApplication::restoreOverrideCursor();
         });
         service_.settle(number, totals_);
-        loadDocuments(listSource_, false);
-        if (seekDocument(number.trimmed())) vShowDocumentPayments();
+        loadDocuments(listSource_, Current::Number, number.trimmed());
     } catch (const db::DbError&) {
         msgbox::info(kFailed, msgbox::Icon::None);
     }
@@ -581,7 +587,7 @@ void settlement_form::queryokcmd_Click()
 {
     try {
         const QueryCriteria c{cx_cb_dh->currentText(), txt_query_date->text(), cb_saler ? cb_saler->currentText() : QString()};
-        loadDocuments(service_.query(c), true);
+        loadDocuments(service_.query(c), Current::Last);
     } catch (const db::DbError&) {
         msgbox::info(kFailed, msgbox::Icon::None);
     }

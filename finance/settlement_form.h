@@ -47,12 +47,15 @@ private:
     void Form_Load();
 
     // The document list.
-    void loadDocuments(const Source& s, bool lastRow);
+    // Which row becomes current after a load: the first, the last, or the
+    // one with a given number.
+    enum class Current { First, Last, Number };
+    void loadDocuments(const Source& s, Current current, const QString& number = {});
     void showOption(ListOption option);
     void vRefreshDocumentList();
     int currentDocument() const; // -1 when none
     QVariant documentField(const QString& field) const;
-    bool seekDocument(const QString& table1);
+    int seekDocument(const QString& table1);
     void vShowDocumentPayments();
     void showPaymentsOrFail();
 

@@ -85,27 +85,26 @@ QString SettlementService::groupCondition(const QString& base, QVariantList& arg
 
 QStringList SettlementService::group(const QString& table1)
 {
-    QVariantList args;
-    const QString where = groupCondition(baseNumber(table1), args);
-    QStringList no1s;
-    for (const auto& row : db_.rows(QStringLiteral("SELECT no1 FROM %1 WHERE %2 ORDER BY table1").arg(headTable(), where), args))
-        no1s << row.at(0).toString();
-    return no1s;
+    return totals(table1).no1s;
 }
 
+// The group's heads, each with the cents of its payments and of its lines,
+// in one statement: choosing a document costs about what its two bare sums
+// cost. The heads' cents are added here in 64 bits.
 GroupTotals SettlementService::totals(const QString& table1)
 {
+    QVariantList args;
+    const QString cond = groupCondition(baseNumber(table1), args);
+    const QString perHead = QStringLiteral("(SELECT %1 FROM %2 x WHERE x.no1 = CAST(h.no1 AS TEXT))");
+    const QString sql = QStringLiteral("SELECT h.no1, %1, %2 FROM %3 h WHERE %4 ORDER BY h.table1")
+                            .arg(perHead.arg(centsSum(QStringLiteral("y_moneny")), member_.paymentTable),
+                                 perHead.arg(centsSum(QStringLiteral("summoneny")), member_.kind->lineTable), headTable(), cond);
     GroupTotals t;
-    t.no1s = group(table1);
-    if (t.no1s.isEmpty()) return t;
-    const QVariantList args(t.no1s.begin(), t.no1s.end());
-    const QString in = placeholders(int(t.no1s.size()));
-    t.paid = db_.value(QStringLiteral("SELECT %1 FROM %2 WHERE no1 IN (%3)")
-                           .arg(centsSum(QStringLiteral("y_moneny")), member_.paymentTable, in), args)
-                 .toLongLong();
-    t.due = db_.value(QStringLiteral("SELECT %1 FROM %2 WHERE no1 IN (%3)")
-                          .arg(centsSum(QStringLiteral("summoneny")), member_.kind->lineTable, in), args)
-                .toLongLong();
+    for (const auto& row : db_.rows(sql, args)) {
+        t.no1s << row.at(0).toString();
+        t.paid += row.at(1).toLongLong();
+        t.due += row.at(2).toLongLong();
+    }
     return t;
 }
 

@@ -281,10 +281,15 @@ TEST_F(SettlementFormTest, OptionsReflashAndQuery)
     EXPECT_EQ(testkit::gridRows(docs), 1);
     testkit::click(find<QRadioButton>("op_yjz"));
     EXPECT_EQ(testkit::gridCell(docs, 1, 2), "GSJH00002");
+    // reflash from another option chooses 全部: the first document; with
+    // 全部 chosen already, the last.
     key("reflash")->trigger();
     EXPECT_EQ(testkit::gridRows(docs), 2);
-    EXPECT_EQ(docs->currentIndex().row(), 1) << "the last document";
+    EXPECT_EQ(docs->currentIndex().row(), 0);
     EXPECT_TRUE(find<QRadioButton>("Op_all")->isChecked());
+    EXPECT_EQ(label("lab_yfje"), "￥10.00");
+    key("reflash")->trigger();
+    EXPECT_EQ(docs->currentIndex().row(), 1);
     EXPECT_EQ(label("lab_yfje"), "￥20.00");
 
     key("sql")->trigger();
