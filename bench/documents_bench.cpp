@@ -1,16 +1,17 @@
 // Posting and reversing one purchase of 10,000 lines, and posting one
 // delivery of 10,000 lines to a counter and one to a distributor, one
-// employee purchase of 10,000 lines, and posting one counter sale of 10,000
-// lines, each against the bare
-// SQL that makes the same row changes in one transaction (statements
-// prepared once, values bound, no layers). Each run happens inside an outer
-// transaction that is rolled back afterwards, so every iteration starts
-// from the same data; the figures therefore leave out the final commit.
+// employee purchase, one counter sale and one company return of 10,000
+// lines, each against the bare SQL that makes the same row changes in one
+// transaction (statements prepared once, values bound, no layers). Each run
+// happens inside an outer transaction that is rolled back afterwards, so
+// every iteration starts from the same data; the figures therefore leave out
+// the final commit.
 //
 //   tovalin-bench-documents [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/compare.h"
 #include "bench/generator.h"
+#include "documents/company_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/document_service.h"
@@ -405,6 +406,80 @@ void bareEmployeePurchasePost(db::Database& db, db::Database& product, qint64 no
 }
 
 // ---------------------------------------------------------------------------
+// A company return of kLines lines to supplier 1, unposted: every barcode
+// the purchase stocked, most of them with a counter row holding the
+// pending quantity; some barcodes lack a stock row.
+
+struct ReturnWorld {
+    qint64 doc = 0;
+    ReturnWorld()
+    {
+        world();
+        db::Database& main = shell::mainDb();
+        DocumentService svc(main, shell::productDb(), companyReturnKind());
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+        db::Transaction tx(main);
+        doc = svc.vNewDocument(kToday);
+        int i = 0;
+        for (const auto& b : barcodes) {
+            main.exec("INSERT INTO company_back_body (no1, barcode, idname, price, amount1, summoneny, m_huohao) "
+                      "VALUES (?, ?, '1', ?, 1, ?, 'x')",
+                      {QString::number(doc), b.at(0), 10.0 + i % 7, 10.0 + i % 7});
+            main.exec("UPDATE company_amount SET amount1 = amount1 + 1 WHERE barcode = ?", {b.at(0)});
+            if (i % 10 == 9) main.exec("DELETE FROM company_kc_body WHERE barcode = ?", {b.at(0)});
+            ++i;
+        }
+        tx.commit();
+    }
+};
+
+ReturnWorld& returnWorld()
+{
+    static ReturnWorld w;
+    return w;
+}
+
+// The same row changes as the company return's posting: flag, posted-line
+// copy, and per line the barcode's counter row (stock and pending) and its
+// stock row, which loses quantity x the line's price (made from the line
+// when missing).
+void bareReturnPost(db::Database& db, qint64 no1)
+{
+    Bare b(db);
+    QSqlQuery flag = b.prepare("UPDATE company_back_head SET flag = '是' WHERE no1 = ?");
+    QSqlQuery copy = b.prepare("INSERT INTO company_back_body_kc SELECT * FROM company_back_body WHERE no1 = ?");
+    QSqlQuery lines = b.prepare("SELECT rowid, barcode, amount1, price FROM company_back_body WHERE no1 = ?");
+    QSqlQuery counterSet = b.prepare("UPDATE company_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
+                                     "WHERE rowid = (SELECT rowid FROM company_amount WHERE barcode = ? LIMIT 1)");
+    QSqlQuery stockFind = b.prepare("SELECT rowid, amount1, summoneny FROM company_kc_body WHERE barcode = ? LIMIT 1");
+    QSqlQuery stockSet = b.prepare("UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
+    QSqlQuery stockAdd = b.prepare("INSERT INTO company_kc_body (no1, barcode, m_huohao, price, amount1, summoneny) "
+                                   "SELECT no1, barcode, m_huohao, price, -amount1, -amount1 * price "
+                                   "FROM company_back_body WHERE rowid = ?");
+    const QString no = QString::number(no1);
+    Bare::run(flag, {no1});
+    Bare::run(copy, {no});
+    Bare::run(lines, {no});
+    std::vector<std::tuple<qint64, QString, double, double>> rows;
+    while (lines.next())
+        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toDouble(),
+                          lines.value(3).toDouble());
+    for (const auto& [rowid, barcode, q, p] : rows) {
+        Bare::run(counterSet, {q, q, barcode});
+        Bare::run(stockFind, {barcode});
+        if (stockFind.next()) {
+            const qint64 id = stockFind.value(0).toLongLong();
+            const double amount = stockFind.value(1).toDouble(), money = stockFind.value(2).toDouble();
+            stockFind.finish();
+            Bare::run(stockSet, {amount - q, money - q * p, id});
+        } else {
+            stockFind.finish();
+            Bare::run(stockAdd, {rowid});
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
 
 using bench::compare;
 
@@ -474,6 +549,13 @@ void BM_PostEmployeePurchase10000(benchmark::State& state)
     DocumentService svc(shell::mainDb(), shell::productDb(), employeePurchaseKind());
     compare(state, [&] { svc.vPostDocument(doc, kToday); },
             [&] { bareEmployeePurchasePost(shell::mainDb(), shell::productDb(), doc); });
+}
+
+void BM_PostCompanyReturn10000(benchmark::State& state)
+{
+    ReturnWorld& w = returnWorld();
+    DocumentService svc(shell::mainDb(), shell::productDb(), companyReturnKind());
+    compare(state, [&] { svc.vPostDocument(w.doc, kToday); }, [&] { bareReturnPost(shell::mainDb(), w.doc); });
 }
 
 // ---------------------------------------------------------------------------
@@ -576,6 +658,7 @@ BENCHMARK(BM_ReversePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecon
 BENCHMARK(BM_PostDelivery10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PostDistributorDelivery10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PostEmployeePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostCompanyReturn10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

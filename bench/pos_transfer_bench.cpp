@@ -9,6 +9,9 @@
 // of inserting the same rows in one transaction on the same kind of
 // database, and the peak memory.
 //
+// The same load again while an address publication run waits on a silent
+// FTP server: its rate beside the plain run's (stuck_ftp_share).
+//
 // Writer alone: the same lines through the record writer in its batches.
 //
 // Killed: the tillvex program is killed with SIGKILL in the middle of a
@@ -24,6 +27,7 @@
 #include "pos_transfer/engine.h"
 #include "pos_transfer/recordwriter.h"
 #include "pos_transfer/tcpserver.h"
+#include "ftp_server.h"
 #include "till_simulator.h"
 
 #include <QCoreApplication>
@@ -118,14 +122,29 @@ bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
-void BM_TillvexLoad(benchmark::State& state)
+// One load run; with `stuckPublisher` an address publication run waits on
+// a silent FTP server the whole time. The seconds the load took (a run
+// that did not store every line exactly once is reported as an error).
+double runLoad(benchmark::State& state, bool stuckPublisher)
 {
-    for (auto _ : state) {
+    {
         QTemporaryDir dir;
         const QString productDb = freshProductDb(dir.path());
         writeIni(dir.path(), productDb, 0, 0);
+        ftptest::ScriptedFtpServer ftp("till", "pw");
+        ftp.setSilent(true);
+        if (stuckPublisher) {
+            QFile ini(QDir(dir.path()).filePath(QStringLiteral("Vandrel.INI")));
+            ini.open(QIODevice::Append);
+            ini.write(QStringLiteral("[PROXY]\nProxyServer=127.0.0.1:%1\nDirectory=a.bin\n").arg(ftp.port()).toUtf8());
+        }
         pos::Engine engine(dir.path());
         engine.start(QHostAddress(QHostAddress::LocalHost));
+        if (stuckPublisher) {
+            engine.publisher().setAddressSource([] { return QList<QHostAddress>{QHostAddress(QStringLiteral("192.0.2.10"))}; });
+            engine.publisher().setLimits({120000, 120000});
+            engine.publisher().start();
+        }
         const std::uint16_t ports[2] = {engine.server1()->port(), engine.server2()->port()};
 
         std::atomic<int> failed{0};
@@ -155,12 +174,26 @@ void BM_TillvexLoad(benchmark::State& state)
         const qlonglong rows = check.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong();
         const qlonglong distinct =
             check.value(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Shop, nID FROM Sale)")).toLongLong();
+        const bool stillStuck = !stuckPublisher || !engine.publisher().state().idle;
         if (!done || failed || rows != qlonglong(total) || distinct != qlonglong(total))
             state.SkipWithError("not every line was stored exactly once");
+        if (!stillStuck) state.SkipWithError("the publication run did not wait on the FTP server");
         state.counters["lines"] = double(rows);
         state.counters["duplicates"] = double(rows - distinct);
-        state.counters["server_lines_per_s"] = total / seconds;
-        state.counters["bare_sql_lines_per_s"] = bareSqlRate(dir.path());
+        if (!stuckPublisher) state.counters["bare_sql_lines_per_s"] = bareSqlRate(dir.path());
+        return seconds;
+    }
+}
+
+void BM_TillvexLoad(benchmark::State& state)
+{
+    const quint64 total = quint64(kTills) * kLinesPerTill;
+    for (auto _ : state) {
+        const double plain = runLoad(state, false);
+        const double stuck = runLoad(state, true);
+        state.counters["server_lines_per_s"] = total / plain;
+        state.counters["stuck_ftp_lines_per_s"] = total / stuck;
+        state.counters["stuck_ftp_share"] = plain / stuck; // at least 0.9 is the aim
         state.counters["peak_rss_MB"] = peakMemoryMb();
     }
 }

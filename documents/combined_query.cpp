@@ -113,9 +113,12 @@ int CombinedQueryService::run(const QueryCriteria& typed)
     }
     // Each head's lines are copied with their stamps in one statement (the
     // work table has no index to find them again by no1).
-    const QString cols = kind_.kind->lineColumns.join(u',');
     QString stampCols = kind_.dateStamp, stampMarks = QStringLiteral("?");
     if (!kind_.partyStamp.isEmpty()) stampCols += u',' + kind_.partyStamp, stampMarks += QStringLiteral(", ?");
+    // A stamp may replace a line column (the party's name over its id).
+    QStringList copied = kind_.kind->lineColumns;
+    copied.removeAll(kind_.partyStamp);
+    const QString cols = copied.join(u',');
     const QString copy = QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %2, %4 FROM %5 WHERE %6")
                              .arg(kind_.workTable, cols, stampCols, stampMarks, kind_.kind->lineTable,
                                   lineWhere.join(QStringLiteral(" AND ")));
@@ -158,6 +161,36 @@ int CombinedQueryService::workRows()
     return main_.value(QStringLiteral("SELECT count(*) FROM %1").arg(kind_.workTable)).toInt();
 }
 
+namespace {
+QString criterion(const QueryCriteria& s, QueryField f)
+{
+    switch (f) {
+    case QueryField::Number: return s.number;
+    case QueryField::Barcode: return s.barcode;
+    case QueryField::Colour: return s.colour;
+    case QueryField::Name: return s.name;
+    case QueryField::From: return s.from;
+    case QueryField::To: return s.to;
+    case QueryField::Posted: return s.posted;
+    case QueryField::Party: return s.party;
+    case QueryField::Size: return s.size;
+    case QueryField::Empty: return QString();
+    }
+    return {};
+}
+} // namespace
+
+QString CombinedQueryService::documentParty(const QString& no1)
+{
+    const QString column = kind_.kind->party.headColumn;
+    bool ok = false;
+    const qint64 n = no1.trimmed().toLongLong(&ok);
+    if (column.isEmpty() || !ok) return {};
+    return main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE no1 = ?").arg(column, kind_.kind->headTable), {n})
+        .toString()
+        .trimmed();
+}
+
 void CombinedQueryService::fillPrintTables(const QueryCriteria& s, const QString& quantityText, const QString& moneyText)
 {
     db::Transaction tx(main_);
@@ -166,9 +199,13 @@ void CombinedQueryService::fillPrintTables(const QueryCriteria& s, const QString
                              "SELECT barcode, m_huohao, price, amount1, summoneny FROM %1 ORDER BY barcode ASC")
                   .arg(kind_.workTable));
     main_.run(QStringLiteral("DELETE FROM report_head"));
-    main_.run(QStringLiteral("INSERT INTO report_head (table1, Company_in, Tel_in, Fax_in, Address_in, Company_out, "
-                             "Tel_out, fax_out, address_out, Num, Moneny) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-              {s.number, s.colour, s.from, s.to, s.size, s.name, s.party, s.barcode, s.posted, quantityText, moneyText});
+    QStringList cols, marks;
+    QVariantList args;
+    for (const auto& [column, field] : kind_.printHeader) cols << column, marks << QStringLiteral("?"), args << criterion(s, field);
+    cols << QStringLiteral("Num") << QStringLiteral("Moneny");
+    marks << QStringLiteral("?") << QStringLiteral("?");
+    args << quantityText << moneyText;
+    main_.run(QStringLiteral("INSERT INTO report_head (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), args);
     tx.commit();
 }
 

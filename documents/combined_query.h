@@ -42,6 +42,8 @@ public:
     // The party panel's values of the party with this id (taken as a
     // number), one per panel field; empty texts when there is none.
     QStringList partyPanelValues(const QString& id);
+    // The party id of the document a work row came from (its no1).
+    QString documentParty(const QString& no1);
 
     // Empties and refills report_body (the work table by barcode) and
     // report_head (the stored criteria and the shown totals), whole or not.

@@ -212,10 +212,11 @@ void document_form::buildWindow()
     toolbar->setObjectName("toolbar");
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const auto& k : kToolbar) {
-        QAction* a = toolbar->addAction(QString::fromUtf8(k.caption));
+        const bool sql = qstrcmp(k.key, "sql") == 0;
+        QAction* a = toolbar->addAction(sql ? kind_.queryKeyCaption : QString::fromUtf8(k.caption));
         a->setParent(toolbar);
         a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tooltip));
+        a->setToolTip(sql ? kind_.queryKeyCaption : QString::fromUtf8(k.tooltip));
         // toolbar_ButtonClick: the key chooses the operation.
         if (k.operation) connect(a, &QAction::triggered, this, [this, op = k.operation] { (this->*op)(); });
     }
@@ -332,7 +333,9 @@ QWidget* document_form::buildEntryFrame()
     if (kind_.quantityTakesPoint) amounttxt = new shell::PriceBox(5, Frame5);
     else amounttxt = new shell::QuantityBox(5, Frame5);
     amounttxt->setObjectName("amounttxt");
-    QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {"单价", pricetxt}};
+    // A sales line's price box holds the charged price (现价) beside the list price (原价).
+    const bool listBeside = kind_.price == PriceModel::ListAndCharged;
+    QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {listBeside ? "现价" : "单价", pricetxt}};
     if (kind_.lineDiscount()) {
         // A member whose discount box filters no key takes any text; it reads as a number.
         discounttxt = kind_.discountKeysFiltered ? new shell::PriceBox(6, Frame5) : new QLineEdit(Frame5);
@@ -340,10 +343,16 @@ QWidget* document_form::buildEntryFrame()
         entryBoxes.append({"扣率", discounttxt});
     }
     entryBoxes.append({"数量", amounttxt});
+    if (kind_.lineMemo) {
+        lineMemotxt = new QLineEdit(Frame5);
+        lineMemotxt->setObjectName("memotxt");
+        entryBoxes.append({"备注", lineMemotxt});
+    }
     int col = 0;
     for (auto [caption, box] : entryBoxes) {
         auto* l = new QLabel(QString::fromUtf8(caption), Frame5);
         entryLabels << l;
+        if (box == lineMemotxt) lineMemoLabel = l;
         boxes->addWidget(l, 0, col);
         boxes->addWidget(box, 1, col++);
         box->installEventFilter(this);
@@ -354,16 +363,17 @@ QWidget* document_form::buildEntryFrame()
     boxes->addWidget(addbarcodecmd, 1, col++);
     connect(addbarcodecmd, &QPushButton::clicked, this, &document_form::addbarcodecmd_Click);
     amountlab = new QLabel(Frame5);
-    amountlab->setObjectName("amountlab");
+    amountlab->setObjectName(kind_.controls.stockLabel);
     amountlab1 = new QLabel(Frame5);
-    amountlab1->setObjectName("amountlab1");
+    amountlab1->setObjectName(kind_.controls.unpostedLabel);
     boxes->addWidget(amountlab, 2, 0, 1, 2);
     boxes->addWidget(amountlab1, 2, 2, 1, 2);
-    if (kind_.price == PriceModel::ListAndCharged) {
+    if (listBeside) {
         // The list price a sales line keeps beside the charged one in the price box.
+        boxes->addWidget(new QLabel(QStringLiteral("原价"), Frame5), 2, 4);
         PriceLab = new QLabel(QStringLiteral("￥0.00"), Frame5);
         PriceLab->setObjectName("PriceLab");
-        boxes->addWidget(PriceLab, 2, 4);
+        boxes->addWidget(PriceLab, 2, 5);
     }
     Toolbar2 = new QToolBar(Frame5);
     Toolbar2->setObjectName("Toolbar2");
@@ -601,6 +611,7 @@ void document_form::applyMode(Mode m)
         pricetxt->clear();
         amounttxt->clear();
         if (discounttxt) discounttxt->clear();
+        if (lineMemotxt) lineMemotxt->clear();
         vClearStockLabels();
         barcodetxt->setEnabled(true);
         addbarcodecmd->setEnabled(true);
@@ -612,6 +623,7 @@ QList<QWidget*> document_form::entryWidgets() const
 {
     QList<QWidget*> w{barcodetxt, pricetxt, amounttxt, amountlab, amountlab1};
     if (discounttxt) w << discounttxt;
+    if (lineMemotxt) w << lineMemotxt;
     if (PriceLab) w << PriceLab;
     if (kind_.pricePicker) w << addbarcodecmd;
     return w + QList<QWidget*>(entryLabels.begin(), entryLabels.end());
@@ -640,6 +652,9 @@ void document_form::Option2_Click()
     if (collector) {
         for (QWidget* w : entryWidgets())
             w->setVisible(false);
+        // The remark stays: the imported document can still carry one.
+        for (QWidget* w : {static_cast<QWidget*>(lineMemotxt), static_cast<QWidget*>(lineMemoLabel)})
+            if (w) w->setVisible(true);
     }
     pandian->setVisible(collector);
 }
@@ -702,7 +717,7 @@ void document_form::vSaveDocument()
     }
     if (!msgbox::ask(kind_.messages.saveQuestion, msgbox::Icon::None)) return;
     if (!barcodetxt->text().trimmed().isEmpty() || !amounttxt->text().trimmed().isEmpty()) {
-        if (msgbox::ask(QStringLiteral("有未操作完的记录，要返回操作吗？"), msgbox::Icon::None)) return;
+        if (msgbox::ask(kind_.messages.unfinishedQuestion, msgbox::Icon::None)) return;
     }
     if (memotxt && !writeMemo()) return;
     applyMode(Mode::Browse);
@@ -884,7 +899,7 @@ void document_form::vPrintDocument()
 LineEntry document_form::enteredLine() const
 {
     return {Combo_id->currentText(), barcodetxt->text(), pricetxt->text(), amounttxt->text(),
-            discounttxt ? discounttxt->text() : QString()};
+            discounttxt ? discounttxt->text() : QString(), QString(), lineMemotxt ? lineMemotxt->text() : QString()};
 }
 
 void document_form::barcodetxt_LostFocus() { vLookUpBarcode(false); }
@@ -1000,6 +1015,7 @@ void document_form::vAddDocumentLine()
             pricetxt->clear();
             amounttxt->clear();
             if (discounttxt) discounttxt->clear();
+            if (lineMemotxt) lineMemotxt->clear();
             vClearStockLabels();
             vShowDocumentLines();
             return;
@@ -1017,6 +1033,7 @@ void document_form::vAddDocumentLine()
     pricetxt->clear();
     amounttxt->clear();
     if (discounttxt) discounttxt->clear();
+    if (lineMemotxt) lineMemotxt->clear();
     vClearStockLabels();
     if (PriceLab) PriceLab->setText(QStringLiteral("现价"));
     barcodetxt->setFocus();
@@ -1032,6 +1049,7 @@ void document_form::vLoadLineForEdit()
     pricetxt->setText(line->price);
     amounttxt->setText(line->quantity);
     if (discounttxt && !line->discount.trimmed().isEmpty()) discounttxt->setText(line->discount);
+    if (lineMemotxt) lineMemotxt->setText(line->memo.trimmed().isEmpty() ? QString() : line->memo);
     try {
         const auto labels = svc_->stockLabels(currentNo1(), line->barcode);
         amountlab->setText(labels.first);
@@ -1085,6 +1103,7 @@ void document_form::Combo_id_LostFocus()
     barcodetxt->clear();
     pricetxt->clear();
     amounttxt->clear();
+    if (lineMemotxt) lineMemotxt->clear();
     const qint64 no1 = currentNo1();
     loadHeads(HeadFilter::All, no1);
     vShowDocumentLines();

@@ -165,6 +165,8 @@ private:
     shell::PriceBox* pricetxt = nullptr;
     shell::FilteredBox* amounttxt = nullptr;
     QLineEdit* discounttxt = nullptr; // kinds whose lines keep a discount rate
+    QLineEdit* lineMemotxt = nullptr; // kinds whose lines keep a remark (object name memotxt)
+    QLabel* lineMemoLabel = nullptr;
     QLabel* amountlab = nullptr;      // the member's two stock figures of the
     QLabel* amountlab1 = nullptr;     // barcode looked up last
     QLabel* PriceLab = nullptr;       // list price of a sales line (kinds that keep one)

@@ -50,6 +50,10 @@ struct DocumentKind {
     // with the same values is merged into the existing line.
     QStringList mergeKey;
     PriceModel price = PriceModel::Charged;
+    // The unposted quantity that counts against the stock at entry is that
+    // of every party's lines, not only the head's party (goods leaving the
+    // company's own stock: a return to any supplier takes from the same shelf).
+    bool pendingOfEveryParty = false;
     // ListAndCharged: the stored discount rate is rounded to cents.
     bool discountToCents = false;
     // What posting moves; reversal runs the same legs negated.

@@ -73,20 +73,36 @@ struct Messages {
     QString pendingOverStock;
     QString sourceStockLabel;
     QString unpostedLabel;
-    // The icon of the quantity and stock refusals at confirmation.
+    // The icon of the quantity and stock refusals at confirmation, and the
+    // refusals (by text) shown with another one.
     msgbox::Icon entryRefusalIcon = msgbox::Icon::None;
+    QList<QPair<QString, msgbox::Icon>> refusalIcons;
     // A corrected line the stock cannot give ("" = sourceStockShort).
     QString sourceStockShortOnCorrection;
+    // vSaveDocument's question, and the question when the entry boxes still
+    // hold an unfinished line.
     QString saveQuestion = QStringLiteral("确定要保存吗？");
+    QString unfinishedQuestion = QStringLiteral("有未操作完的记录，要返回操作吗？");
+
+    msgbox::Icon refusalIcon(const QString& text) const
+    {
+        for (const auto& [t, icon] : refusalIcons)
+            if (t == text) return icon;
+        return entryRefusalIcon;
+    }
 };
 
-// Object names of the window's controls that differ between members.
+// Object names of the window's controls that differ between members (the
+// designs they come from named them differently); tests and the main
+// window find the controls by these names.
 struct ControlNames {
     QString headGrid = QStringLiteral("DBGrid1");
     QString lineGrid = QStringLiteral("DBGrid");
     QString date = QStringLiteral("datetxt");
     QString quantityTotal = QStringLiteral("Sumnumlab");
     QString moneyTotal = QStringLiteral("SumMonenyLab");
+    QString stockLabel = QStringLiteral("amountlab");
+    QString unpostedLabel = QStringLiteral("amountlab1");
 };
 
 // The price the entry area proposes for a looked-up barcode.
@@ -141,7 +157,10 @@ struct DocumentFormMember : DocumentKind {
     // The entry test refuses a barcode without stock before it looks at
     // price and quantity (false: after them, just before the need test).
     bool stockTestFirst = true;
+    // The entry area has the remark box memotxt, written into each line's memo.
+    bool lineMemo = false;
     ControlNames controls;
+    QString queryKeyCaption = QStringLiteral("查单"); // caption of the toolbar key sql
 
     Messages messages;
 

@@ -110,17 +110,17 @@ void document_query_form::buildWindow()
     nocom = criterionBox("nocom", Frame3);
     namecom = criterionBox(kind_.partyBox, Frame3);
     datecom = new QLineEdit(Frame3);
-    datecom->setObjectName("datecom");
+    datecom->setObjectName(kind_.fromBox);
     tocom = new QLineEdit(Frame3);
-    tocom->setObjectName("tocom");
+    tocom->setObjectName(kind_.toBox);
     jizhangtxt = criterionBox("jizhangtxt", Frame3);
     jizhangtxt->addItems({QStringLiteral("全部"), QStringLiteral("已记帐"), QStringLiteral("未记帐")});
     jizhangtxt->setCurrentIndex(0);
 
     // A date picker beside each date box writes its day into the box.
-    auto dateRow = [&](QLineEdit* box, QDateEdit*& picker, const char* name) {
+    auto dateRow = [&](QLineEdit* box, QDateEdit*& picker) {
         auto* row = new QHBoxLayout;
-        picker = shell::datePicker(name, Frame3);
+        picker = shell::datePicker(box->objectName() + u'1', Frame3);
         row->addWidget(box);
         row->addWidget(picker);
         connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(isoDate(d)); });
@@ -133,8 +133,8 @@ void document_query_form::buildWindow()
     form->addRow(kind_.numberLabel, nocom);
     if (!kind_.kind->party.table.isEmpty()) form->addRow(kind_.partyLabel, namecom);
     else namecom->hide();
-    form->addRow(kind_.dateLabel, dateRow(datecom, datecom1, "datecom1"));
-    form->addRow(QStringLiteral("至"), dateRow(tocom, tocom1, "tocom1"));
+    form->addRow(kind_.dateLabel, dateRow(datecom, datecom1));
+    form->addRow(QStringLiteral("至"), dateRow(tocom, tocom1));
     form->addRow(QStringLiteral("是否记帐"), jizhangtxt);
     body->addWidget(Frame3);
 
@@ -318,8 +318,20 @@ QStringList document_query_form::gridCaptions() const
 
 QStringList document_query_form::hiddenFields() const
 {
-    // The panel finds the party of a line by its stamp, kept with the row.
-    return kind_.partyPanel.isEmpty() ? QStringList() : QStringList{kind_.partyStamp};
+    // The panel finds the party of a line by its stamp, kept with the row,
+    // or by the line's document when the stamp holds a name.
+    if (kind_.partyPanel.isEmpty()) return {};
+    return kind_.partyStampIsId ? QStringList{kind_.partyStamp} : QStringList{kind_.partyStamp, QStringLiteral("no1")};
+}
+
+QString document_query_form::rowParty(int row)
+{
+    if (kind_.partyStampIsId) return workModel_->raw(row, kind_.partyStamp).toString().trimmed();
+    try {
+        return svc_->documentParty(workModel_->raw(row, QStringLiteral("no1")).toString());
+    } catch (const db::DbError&) {
+        return {};
+    }
 }
 
 void document_query_form::vShowWorkTable(bool byBarcode)
@@ -338,7 +350,7 @@ void document_query_form::vShowWorkTable(bool byBarcode)
     }
     // The first line's party, or none for an empty result.
     if (!kind_.partyPanel.isEmpty())
-        vRefreshPartyPanel(workModel_->raw(0, kind_.partyStamp).toString().trimmed());
+        vRefreshPartyPanel(workModel_->rowCount() > 0 ? rowParty(0) : QString());
 }
 
 void document_query_form::vResultGridRowChanged()
@@ -346,7 +358,7 @@ void document_query_form::vResultGridRowChanged()
     const int row = shell::currentRow(DBGrid1);
     if (row < 0) return;
     // A line without a party leaves the panel as it is.
-    const QString id = workModel_->raw(row, kind_.partyStamp).toString().trimmed();
+    const QString id = rowParty(row);
     if (!id.isEmpty()) vRefreshPartyPanel(id);
 }
 
@@ -406,6 +418,7 @@ void document_query_form::vPrintCombinedQuery()
     Report1.setDataFile(module1().gMainDbPath);
     Report1.setReportFileName(report::templateFile(shell::programFolder(), kind_.reportTemplate));
     Report1.setWindowState(report::ReportControl::Maximized);
+    Report1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
     Report1.start();
 }
 

@@ -60,6 +60,8 @@ private:
     QueryCriteria typedCriteria() const;
     void vResultGridRowChanged();
     void vRefreshPartyPanel(const QString& id);
+    // The party id the panel shows for a row of the work table.
+    QString rowParty(int row);
 
     const QueryKind& kind_;
     std::unique_ptr<CombinedQueryService> svc_;

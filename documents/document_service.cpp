@@ -171,11 +171,13 @@ Totals DocumentService::totalsOfAllLines()
 std::optional<LineEntry> DocumentService::storedLine(qint64 rowid)
 {
     const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
-    const auto r = main_.first(QStringLiteral("SELECT barcode, %3, amount1, %2 FROM %1 WHERE rowid = ?")
-                                   .arg(kind_.lineTable, discount, chargedPriceColumn()),
+    const QString memo = kind_.lineMemo ? QStringLiteral("memo") : QStringLiteral("NULL");
+    const auto r = main_.first(QStringLiteral("SELECT barcode, %3, amount1, %2, %4 FROM %1 WHERE rowid = ?")
+                                   .arg(kind_.lineTable, discount, chargedPriceColumn(), memo),
                                {rowid});
     if (!r) return std::nullopt;
-    return LineEntry{QString(), text(r->value(0)), text(r->value(1)), text(r->value(2)), text(r->value(3))};
+    return LineEntry{QString(), text(r->value(0)), text(r->value(1)), text(r->value(2)), text(r->value(3)), QString(),
+                     text(r->value(4))};
 }
 
 std::vector<QVariantList> DocumentService::lineGridRows(qint64 no1, const QStringList& fields)
@@ -311,10 +313,11 @@ const DocumentHooks& DocumentService::hooks() const
 Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedRowid)
 {
     const Messages& m = kind_.messages;
+    const auto refuse = [&m](const QString& t) { return Guard::refuse(t, m.refusalIcon(t)); };
     const QString barcode = e.barcode.trimmed();
     if (kind_.party.present() && e.party.trimmed().isEmpty()) return Guard::refuse(m.lineNoParty);
     if (const Guard g = checkParty1(e); !g.pass) return g;
-    if (barcode.isEmpty()) return Guard::refuse(m.lineNoBarcode, m.entryRefusalIcon);
+    if (barcode.isEmpty()) return refuse(m.lineNoBarcode);
     const auto h = no1 ? head(no1) : std::nullopt;
     const QStringList parties = h ? partyIds(*h) : QStringList{};
     const QString party = parties.value(0);
@@ -326,26 +329,22 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     if (testsStock) {
         if (!product_.first(QStringLiteral("SELECT 1 FROM bar WHERE Barcode = ?"), {barcode}))
             return Guard::refuse(m.unknownBarcode, msgbox::Icon::Warning);
-        if (kind_.stockTestFirst && sourceStock(barcode, parties) == 0)
-            return Guard::refuse(m.noSourceStock, m.entryRefusalIcon);
+        if (kind_.stockTestFirst && sourceStock(barcode, parties) == 0) return refuse(m.noSourceStock);
     }
     if (const Guard g = hooks().checkBarcode(main_, product_, barcode); !g.pass) return g;
     if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
     if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
-    if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0)
-        return Guard::refuse(m.lineNoQuantity, m.entryRefusalIcon);
+    if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return refuse(m.lineNoQuantity);
     if (const Guard g = checkMoneyRange(main_, kind_.lineTable, e, no1, loadedRowid); !g.pass) return g;
     // The stock is read again at confirmation; the party's unposted lines
     // count against it, a corrected line's old quantity excepted.
     const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
     if (testsStock) {
         const double stock = sourceStock(barcode, parties);
-        if (stock == 0) return Guard::refuse(m.noSourceStock, m.entryRefusalIcon);
+        if (stock == 0) return refuse(m.noSourceStock);
         if (unpostedQuantity(main_, kind_, barcode, party) + qty - oldQty > stock)
-            return Guard::refuse(loadedRowid && !m.sourceStockShortOnCorrection.isEmpty()
-                                     ? m.sourceStockShortOnCorrection
-                                     : m.sourceStockShort,
-                                 m.entryRefusalIcon);
+            return refuse(loadedRowid && !m.sourceStockShortOnCorrection.isEmpty() ? m.sourceStockShortOnCorrection
+                                                                                   : m.sourceStockShort);
     }
     return hooks().stockTest(main_, party, barcode, qty, oldQty);
 }
@@ -450,8 +449,9 @@ double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QStr
 {
     // The party's lines (every party's when the id is empty) less its posted
     // copies (those without a party when the id is empty); 0 without lines.
-    const QString id = party.trimmed();
-    const QString partyColumn = kind.party.lineColumn;
+    // A kind whose pending quantity is every party's reads neither table by party.
+    const QString id = kind.pendingOfEveryParty ? QString() : party.trimmed();
+    const QString partyColumn = kind.pendingOfEveryParty ? QString() : kind.party.lineColumn;
     QString lineSql = QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ?").arg(kind.lineTable);
     QVariantList args{barcode};
     if (!id.isEmpty() && !partyColumn.isEmpty()) {
@@ -482,8 +482,9 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
     parsePrice(e.price, &price);
     db::Transaction tx(main_);
     const auto h = head(no1);
-    const qint64 rowid = LineWriter(main_, product_, kind_)
-                             .write(no1, h ? partyIds(*h) : QStringList{QString()}, {e.barcode, numVal(e.quantity), price});
+    LinePiece piece{e.barcode, numVal(e.quantity), price};
+    if (kind_.lineMemo) piece.memo = e.memo;
+    const qint64 rowid = LineWriter(main_, product_, kind_).write(no1, h ? partyIds(*h) : QStringList{QString()}, piece);
     tx.commit();
     return rowid;
 }
@@ -506,6 +507,8 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
     main_.run(QStringLiteral("UPDATE %1 SET %2 = ?, amount1 = ?, summoneny = ? WHERE rowid = ?")
                   .arg(kind_.lineTable, chargedPriceColumn()),
               {price, qty, price * qty, rowid});
+    if (kind_.lineMemo)
+        main_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE rowid = ?").arg(kind_.lineTable), {e.memo.trimmed(), rowid});
     if (kind_.price == PriceModel::ListAndCharged)
         // The rate follows the prices the line now holds; a list price of 0 gives 0.
         main_.run(QStringLiteral("UPDATE %1 SET discount = CASE WHEN ifnull(price, 0) = 0 THEN 0 "

@@ -32,6 +32,7 @@ struct LineEntry {
     QString quantity;
     QString discount = {}; // the discount box, for kinds whose lines keep one
     QString party1 = {};   // the role-1 party combo, for kinds with two parties
+    QString memo = {};     // the remark box, for kinds whose lines keep one
 };
 
 // The header values a print takes from outside the document.

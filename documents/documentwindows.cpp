@@ -1,5 +1,7 @@
 #include "documents/documentwindows.h"
 
+#include "documents/company_back_form.h"
+#include "documents/company_query_form.h"
 #include "documents/cycg_input_form.h"
 #include "documents/zhuangui_form.h"
 #include "documents/zhuanguisaler.h"
@@ -21,6 +23,8 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("zhuanguisaler"), [] { return new zhuanguisaler; });
     shell::registerWindow(QStringLiteral("query_form"), [] { return new query_form; });
     shell::registerWindow(QStringLiteral("zhuangui_query"), [] { return new zhuangui_query; });
+    shell::registerWindow(QStringLiteral("company_back_form"), [] { return new company_back_form; });
+    shell::registerWindow(QStringLiteral("company_query_form"), [] { return new company_query_form; });
     shell::registerWindow(QStringLiteral("zhuanguisalerquery"), [] { return new zhuanguisalerquery; });
     shell::registerWindow(QStringLiteral("saler_form"), [] { return new saler_form; });
     shell::registerWindow(QStringLiteral("sale_query"), [] { return new sale_query; });

@@ -30,9 +30,16 @@ inline const QStringList kCounterStock =
 // counter stock rows hold the same list.
 inline const QStringList kSalesLine = kCounterStock;
 
+// L-RET: the lines of every return kind, their posted copies and the
+// return reversal scratch they share.
+inline const QStringList kReturnLine =
+    QStringList{"no1", "barcode", "idname", "price", "discount", "amount1", "summoneny", "memo"} + kAttributes;
+
 // A combined query's work table: the line columns, then the stamps.
 inline const QStringList kDeliveryQuery = kDeliveryLine + QStringList{"buydate", "zhuangui_id"};
 inline const QStringList kCounterSalesQuery = kSalesLine + QStringList{"buydate", "zhuangui_id"};
 inline const QStringList kDistributorDeliveryQuery = kDeliveryLine + QStringList{"buydate", "saler_id"};
+
+inline const QStringList kCompanyReturnQuery = kReturnLine + QStringList{"backdate"};
 
 } // namespace documents::layout

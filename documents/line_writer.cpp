@@ -151,7 +151,13 @@ qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece
         if (!party.lineName.isEmpty()) cols << party.lineName, values << orNull(partyName(party, id));
     }
     if (kind_.lineDiscount()) cols << QStringLiteral("discount"), values << p.discount;
+    // A line without a rate of its own that keeps the column: counted pieces
+    // of a new line stand at the list price, rate 1.
+    else if (!piece.price && !rowid && kind_.lineColumns.contains(QStringLiteral("discount")))
+        cols << QStringLiteral("discount"), values << 1;
     if (kind_.price == PriceModel::ListAndCharged) cols << QStringLiteral("x_price"), values << p.xPrice;
+    if (piece.memo && kind_.lineColumns.contains(QStringLiteral("memo")))
+        cols << QStringLiteral("memo"), values << piece.memo->trimmed();
     cols << attributeColumns_;
     values << attributes(barcode);
 

@@ -30,6 +30,9 @@ struct LinePiece {
     // the list price replaces the line's.
     std::optional<double> money = {};
     std::optional<double> listPrice = {};
+    // The remark typed for the line (kinds whose lines keep one); the
+    // import brings none and leaves a line's memo as it is.
+    std::optional<QString> memo = std::nullopt;
 };
 
 // The price list's articles by barcode, each read once.

@@ -1,5 +1,6 @@
 #include "documents/members.h"
 
+#include "documents/company_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/employee_purchase.h"
@@ -10,8 +11,8 @@ namespace documents {
 const QList<MemberOf>& documentMembers()
 {
     static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind,
-                                               &distributorDeliveryKind,
-                                               &employeePurchaseKind};
+                                         &distributorDeliveryKind, &employeePurchaseKind,
+                                         &companyReturnKind};
     return members;
 }
 

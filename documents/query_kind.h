@@ -11,6 +11,9 @@
 
 namespace documents {
 
+// A criterion as the run used it, for the print header.
+enum class QueryField { Number, Barcode, Colour, Name, From, To, Posted, Party, Size, Empty };
+
 struct QueryKind {
     QString window;  // class and object name
     QString caption; // window caption
@@ -37,11 +40,22 @@ struct QueryKind {
     QString dateLabel;   // "进货日期"
     QString partyLabel;  // "供应商"
     QString partyBox;    // object name of the party criterion box
+    // The date-range boxes (each with its picker, named box + "1").
+    QString fromBox = QStringLiteral("datecom");
+    QString toBox = QStringLiteral("tocom");
+
+    // report_head slot -> the stored criterion it prints (Num and Moneny,
+    // the shown totals, follow always).
+    QList<QPair<QString, QueryField>> printHeader{
+        {"table1", QueryField::Number},  {"Company_in", QueryField::Colour}, {"Tel_in", QueryField::From},
+        {"Fax_in", QueryField::To},      {"Address_in", QueryField::Size},   {"Company_out", QueryField::Name},
+        {"Tel_out", QueryField::Party},  {"fax_out", QueryField::Barcode},   {"address_out", QueryField::Posted}};
 
     QList<GridColumn> grid; // result grid: caption, field, format, segment
 
     // The party panel beside the grid: boxes showing the party of the
-    // current line (found by the party stamp, which then holds its id).
+    // current line (found by the party stamp when it holds the id, else
+    // through the line's document).
     struct PanelField {
         QString box, field, caption;
     };

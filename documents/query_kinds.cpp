@@ -1,5 +1,6 @@
 #include "documents/query_kinds.h"
 
+#include "documents/company_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/employee_purchase.h"
@@ -190,6 +191,58 @@ QueryKind makeEmployeePurchaseQueryKind()
 const QueryKind& employeePurchaseQueryKind()
 {
     static const QueryKind kind = makeEmployeePurchaseQueryKind();
+    return kind;
+}
+
+namespace {
+
+QueryKind makeCompanyReturnQueryKind()
+{
+    QueryKind k;
+    k.window = QStringLiteral("company_query_form");
+    k.caption = QStringLiteral("公司退货查询");
+    k.title = QStringLiteral("公司退货单综合查询");
+    k.kind = &companyReturnKind();
+    k.workTable = QStringLiteral("query_company_back");
+    k.dateStamp = QStringLiteral("backdate");
+    // The supplier's name replaces the id each copied line brings.
+    k.partyStamp = QStringLiteral("idname");
+    k.barcodeMatch = QueryKind::BarcodeMatch::BeginsWith;
+    k.noHeadMessage = QStringLiteral("没有查询条件的记录！");
+    k.reportTemplate = QStringLiteral("sql_back.rpt");
+    k.numberLabel = QStringLiteral("退货单号");
+    k.dateLabel = QStringLiteral("退货日期");
+    k.partyLabel = QStringLiteral("供应商");
+    k.partyBox = QStringLiteral("idcom");
+    k.fromBox = QStringLiteral("backdatecom");
+    k.toBox = QStringLiteral("backtocombo");
+    // The return dates print in backdate/backto; the purchase-date slots,
+    // which this window has no boxes for, print empty.
+    k.printHeader = {{"table1", QueryField::Number},   {"Company_in", QueryField::Colour},
+                     {"Tel_in", QueryField::Empty},    {"Fax_in", QueryField::Empty},
+                     {"Address_in", QueryField::Size}, {"Company_out", QueryField::Name},
+                     {"Tel_out", QueryField::Party},   {"fax_out", QueryField::Barcode},
+                     {"address_out", QueryField::Posted}, {"backdate", QueryField::From},
+                     {"backto", QueryField::To}};
+    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
+             segmentGridColumns() +
+             QList<GridColumn>{{"price", QStringLiteral("价格"), F::Price},
+                               {"amount1", QStringLiteral("数量"), F::Quantity},
+                               {"summoneny", QStringLiteral("小计"), F::Money},
+                               {"backdate", QStringLiteral("退货日期")},
+                               {"idname", QStringLiteral("供应商")}};
+    k.partyPanel = {{"supplieridtxt", "supplier_id", QStringLiteral("供应商编号")},
+                    {"suppliernametxt", "name", QStringLiteral("供应商名称")},
+                    {"supplierteletxt", "tele", QStringLiteral("联系电话")},
+                    {"supplieraddrtxt", "address", QStringLiteral("供应商地址")}};
+    return k;
+}
+
+} // namespace
+
+const QueryKind& companyReturnQueryKind()
+{
+    static const QueryKind kind = makeCompanyReturnQueryKind();
     return kind;
 }
 

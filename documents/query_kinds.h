@@ -10,6 +10,8 @@ namespace documents {
 const QueryKind& purchaseQueryKind();
 // "专柜进货记录查询", over the deliveries.
 const QueryKind& deliveryQueryKind();
+// "公司退货查询", over the company returns.
+const QueryKind& companyReturnQueryKind();
 // "专柜销售查询", over the counter sales.
 const QueryKind& counterSaleQueryKind();
 // "经销商进货记录查询", over the deliveries to distributors.

@@ -220,7 +220,11 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
             createRow(b, party, line, true, {});
             return;
         }
-        if (!row) row = Row{createRow(b, party, line, false, {}), 0};
+        // A company row made for goods leaving it stands at the line's price.
+        if (!row)
+            row = Row{createRow(b, party, line, false,
+                                value == Valuation::LineMoneyAdded ? QVariant(line.price) : QVariant()),
+                      0};
         if (!reversal && value == Valuation::LineMoneyAdded) {
             // The row keeps its own price; the goods add their worth at the line's.
             main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? "

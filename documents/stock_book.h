@@ -25,7 +25,8 @@ enum class Valuation {
     MovingAverage, // the purchase: the row is re-priced at the barcode's new average cost
     UnitCostKept,  // goods leave (or come back) at the row's own unit price
     LinePrice,     // goods arrive at the line's price: the row is re-valued at it
-    LineMoneyAdded, // goods arrive at the line's price: the row's money grows by quantity x price
+    LineMoneyAdded, // the row keeps its price; its money moves by quantity x the line's price
+                    // (goods arriving or leaving; a reversal: by the line's own money)
 };
 
 // One stock movement of a kind: posting moves sign * quantity on the book

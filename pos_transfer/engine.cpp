@@ -20,7 +20,8 @@ Engine::Engine(const QString& programFolder, QObject* parent)
       writerLog_(programFolder, kLogFolder + QStringLiteral("/JRQW")),
       journal_(QDir(programFolder).filePath(ReceivedJournal::kFileName)),
       server1_(std::make_unique<TcpServer>(&log1_)),
-      server2_(std::make_unique<TcpServer>(&log2_))
+      server2_(std::make_unique<TcpServer>(&log2_)),
+      publisher_(programFolder)
 {
     for (auto [server, log] : {std::pair{server1_.get(), &log1_}, std::pair{server2_.get(), &log2_}}) {
         server->setAllowedPeers(settings_.allowedTills);

@@ -7,6 +7,7 @@
 #include "pos_transfer/inifile.h"
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
+#include "pos_transfer/publisher.h"
 #include "pos_transfer/recordqueue.h"
 
 #include <QHostAddress>
@@ -49,6 +50,9 @@ public:
     quint64 storedCount() const;
     TcpServer* server1() const { return server1_.get(); }
     TcpServer* server2() const { return server2_.get(); }
+    // Publishes the server's address for the tills (started by the program,
+    // not by start(), so that headless runs publish nothing).
+    AddressPublisher& publisher() { return publisher_; }
 
     // What a server does with each payload: hellos only name the shop;
     // every other payload is journaled and queued for the writer; every
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<WriterThread> writer_;
     std::unique_ptr<RebroadcastThread> rebroadcast_;
     int writerBusyTimeoutMs_ = 5000;
+    AddressPublisher publisher_;
 };
 
 } // namespace pos

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 
 #include <limits>
+#include <optional>
 
 namespace pos {
 
@@ -16,25 +18,99 @@ QString findCaseInsensitive(const QString& folder, const QString& name)
         if (entry.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     return dir.filePath(name);
 }
+
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+// The section a header line opens; empty when the line is no header.
+std::optional<QString> sectionHeader(const QString& raw)
+{
+    const QString line = raw.trimmed();
+    if (!line.startsWith(u'[')) return std::nullopt;
+    const qsizetype close = line.indexOf(u']');
+    return line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+}
 } // namespace
 
 IniFile::IniFile(const QString& folder, const QString& name) : path_(findCaseInsensitive(folder, name))
 {
     QFile f(path_);
     if (!f.open(QIODevice::ReadOnly)) return;
+    QByteArray all = f.readAll();
+    if (all.endsWith('\n')) all.chop(1);
+    if (all.isEmpty()) return;
+    for (QByteArray raw : all.split('\n')) {
+        if (raw.endsWith('\r')) raw.chop(1);
+        lines_ << QString::fromUtf8(raw);
+    }
+    parse();
+}
+
+void IniFile::parse()
+{
+    entries_.clear();
     QString section;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(u';')) continue;
-        if (line.startsWith(u'[')) {
-            const qsizetype close = line.indexOf(u']');
-            section = line.mid(1, close < 0 ? -1 : close - 1).trimmed();
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        if (auto header = sectionHeader(lines_[i])) {
+            section = *header;
             continue;
         }
+        const QString line = lines_[i].trimmed();
+        if (line.isEmpty() || line.startsWith(u';')) continue;
         const qsizetype eq = line.indexOf(u'=');
         if (eq <= 0) continue;
-        entries_.append({section, line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
+        entries_.append({section, line.left(eq).trimmed(), line.mid(eq + 1).trimmed(), i});
     }
+}
+
+bool IniFile::save() const
+{
+    QSaveFile f(path_);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    for (const QString& line : lines_) f.write(line.toUtf8() + "\r\n");
+    return f.commit();
+}
+
+bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
+{
+    const QString line = key + u'=' + value;
+    qsizetype lastOfSection = -1;
+    for (const Entry& e : entries_) {
+        if (!sameName(e.section, section)) continue;
+        if (sameName(e.key, key)) {
+            lines_[e.line] = line;
+            parse();
+            return save();
+        }
+    }
+    for (qsizetype i = 0; i < lines_.size(); ++i) {
+        if (auto header = sectionHeader(lines_[i]); header && sameName(*header, section)) {
+            lastOfSection = i;
+            for (qsizetype j = i + 1; j < lines_.size() && !sectionHeader(lines_[j]); ++j)
+                if (!lines_[j].trimmed().isEmpty()) lastOfSection = j;
+            break;
+        }
+    }
+    if (lastOfSection < 0) {
+        lines_ << u'[' + section + u']';
+        lastOfSection = lines_.size() - 1;
+    }
+    lines_.insert(lastOfSection + 1, line);
+    parse();
+    return save();
+}
+
+bool IniFile::clearSection(const QString& section)
+{
+    QStringList kept;
+    bool inside = false;
+    for (const QString& line : std::as_const(lines_)) {
+        if (auto header = sectionHeader(line)) inside = sameName(*header, section);
+        if (!inside) kept << line;
+    }
+    if (kept.size() == lines_.size()) return true;
+    lines_ = kept;
+    parse();
+    return save();
 }
 
 QString IniFile::getString(const QString& section, const QString& key, const QString& defaultValue,
@@ -42,7 +118,7 @@ QString IniFile::getString(const QString& section, const QString& key, const QSt
 {
     QString value = defaultValue;
     for (const Entry& e : entries_) {
-        if (e.section.compare(section, Qt::CaseInsensitive) == 0 && e.key.compare(key, Qt::CaseInsensitive) == 0) {
+        if (sameName(e.section, section) && sameName(e.key, key)) {
             value = e.value;
             break;
         }

@@ -22,11 +22,24 @@ public:
     // The value's leading decimal digits (none: 0); the default when missing.
     int getInt(const QString& section, const QString& key, int defaultValue) const;
 
+    // Sets the key's value (the first occurrence; added at the end of the
+    // section, or in a new section at the end of the file) and rewrites
+    // the file whole. False when the file cannot be written.
+    bool writeString(const QString& section, const QString& key, const QString& value);
+    // Removes every occurrence of the section with its keys; other
+    // sections stay as they are.
+    bool clearSection(const QString& section);
+
 private:
     struct Entry {
         QString section, key, value;
+        qsizetype line; // index in lines_
     };
+    void parse();
+    bool save() const;
+
     QString path_;
+    QStringList lines_;
     QList<Entry> entries_;
 };
 

@@ -5,12 +5,51 @@
 #include "platform/msgbox/dialogs.h"
 #include "pos_transfer/engine.h"
 #include "pos_transfer/mainframe.h"
+#include "pos_transfer/senddatadlg.h"
+#include "pos_transfer/tillvexview.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT close the window as "退出(&X)" does after OK: the
+// handler only wakes the event loop, which closes the window.
+void closeOnStopSignals(pos::MainFrame& window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &window);
+    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window, notifier] {
+        char byte;
+        [[maybe_unused]] const ssize_t n = ::read(signalPipe[0], &byte, 1);
+        notifier->setEnabled(false);
+        window.closeWithoutAsking();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -25,7 +64,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption screenshot(QStringLiteral("screenshot"),
                                         QStringLiteral("Save a picture of the main window and quit."),
                                         QStringLiteral("PNG"));
-    args.addOptions({home, bind, screenshot});
+    const QCommandLineOption screenshotSend(QStringLiteral("screenshot-send"),
+                                            QStringLiteral("Save a picture of the send-data dialog, expanded, and quit."),
+                                            QStringLiteral("PNG"));
+    args.addOptions({home, bind, screenshot, screenshotSend});
     args.addHelpOption();
     args.process(app);
 
@@ -43,11 +85,23 @@ int main(int argc, char* argv[])
     if (!pos::startServing(engine, args.isSet(bind) ? QHostAddress(args.value(bind)) : QHostAddress(QHostAddress::AnyIPv4)))
         return 1;
     pos::MainFrame window(engine);
+    closeOnStopSignals(window);
+    // After the window exists, so that it hears of a refused address file.
+    engine.publisher().start();
     window.showMaximized();
 
     if (args.isSet(screenshot)) {
         QTimer::singleShot(300, &window, [&] {
             window.grab().save(args.value(screenshot));
+            window.close();
+        });
+    }
+    if (args.isSet(screenshotSend)) {
+        pos::CSendDataDlg* dialog = window.view()->sendDialog();
+        dialog->ExpandSendPanel(true);
+        dialog->show();
+        QTimer::singleShot(300, &window, [&, dialog] {
+            dialog->grab().save(args.value(screenshotSend));
             window.close();
         });
     }

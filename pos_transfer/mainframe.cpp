@@ -3,6 +3,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "pos_transfer/engine.h"
 #include "pos_transfer/tcpserver.h"
+#include "pos_transfer/tillvexview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,12 +23,23 @@ MainFrame::MainFrame(Engine& engine, QWidget* parent) : QMainWindow(parent), eng
     setObjectName(QStringLiteral("CMainFrame"));
     setWindowTitle(kProgramTitle);
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-    // The record view comes with the record queries; until then the
-    // window's middle stays empty.
-    setCentralWidget(new QWidget(this));
+    view_ = new CTillvexView(engine_, this);
+    setCentralWidget(view_);
     buildMenus();
     buildToolBar();
     buildStatusBar();
+    bindViewCommands();
+    connect(&engine_.publisher(), &AddressPublisher::fileRefused, this, &MainFrame::showFileRefused);
+}
+
+void MainFrame::showFileRefused()
+{
+    // The run has ended already; a refusal seen while the box is up adds
+    // no second box.
+    if (refusalShown_) return;
+    refusalShown_ = true;
+    msgbox::show(QStringLiteral("打开FTP服务器文件失败!"), msgbox::Buttons::Ok, msgbox::Icon::Warning, kProgramTitle);
+    refusalShown_ = false;
 }
 
 QAction* MainFrame::addCommand(const QString& key, const QString& text, bool enabled, const QString& statusTip)
@@ -49,7 +61,7 @@ void MainFrame::buildMenus()
     file->addAction(exit);
 
     // Record moves, data transfer, the address and the assistant belong to
-    // the record view and the send dialog, which are not here yet.
+    // the record view (bound in bindViewCommands).
     QMenu* record = menuBar()->addMenu(QStringLiteral("记录(&R)"));
     const QStyle* st = style();
     const struct {
@@ -80,7 +92,7 @@ void MainFrame::buildMenus()
     connect(status, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
 
     QMenu* data = menuBar()->addMenu(QStringLiteral("数据(&S)"));
-    QAction* send = addCommand(QStringLiteral("sendData"), QStringLiteral("传输数据(&D)"), false,
+    QAction* send = addCommand(QStringLiteral("sendData"), QStringLiteral("传输数据(&D)"), true,
                                QStringLiteral("传送总部数据至销售网点，或接收从销售网点传来的数据!"));
     send->setIcon(st->standardIcon(QStyle::SP_ArrowRight));
     data->addAction(send);
@@ -88,14 +100,37 @@ void MainFrame::buildMenus()
                                QStringLiteral("导入从销售点传来的销售数据!")));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addAction(addCommand(QStringLiteral("showAddress"), QStringLiteral("上传IP地址"), false));
-    help->addAction(addCommand(QStringLiteral("showAgent"), QStringLiteral("显示精灵"), false));
+    help->addAction(addCommand(QStringLiteral("showAddress"), QStringLiteral("上传IP地址"), true));
+    help->addAction(addCommand(QStringLiteral("showAgent"), QStringLiteral("显示助手"), true));
     help->addSeparator();
     QAction* about = addCommand(QStringLiteral("about"), QStringLiteral("关于 Tillvex(&A)..."), true);
     about->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
     connect(about, &QAction::triggered, this, &MainFrame::OnAppAbout);
     help->addAction(about);
     exit->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
+}
+
+void MainFrame::bindViewCommands()
+{
+    const std::pair<const char*, void (CTillvexView::*)()> handlers[] = {
+        {"recordFirst", &CTillvexView::OnRecordFirst}, {"recordPrev", &CTillvexView::OnRecordPrev},
+        {"recordNext", &CTillvexView::OnRecordNext},   {"recordLast", &CTillvexView::OnRecordLast},
+        {"sendData", &CTillvexView::OnTransferData},   {"showAddress", &CTillvexView::OnShowAddress},
+        {"showAgent", &CTillvexView::OnShowAssistant},
+    };
+    for (const auto& [key, handler] : handlers)
+        connect(command(QString::fromLatin1(key)), &QAction::triggered, view_, handler);
+    connect(view_, &CTillvexView::commandsChanged, this, &MainFrame::updateViewCommands);
+    updateViewCommands();
+}
+
+void MainFrame::updateViewCommands()
+{
+    command(QStringLiteral("recordFirst"))->setEnabled(view_->canRecordFirst());
+    command(QStringLiteral("recordPrev"))->setEnabled(view_->canRecordPrev());
+    command(QStringLiteral("recordNext"))->setEnabled(view_->canRecordNext());
+    command(QStringLiteral("recordLast"))->setEnabled(view_->canRecordLast());
+    command(QStringLiteral("showAgent"))->setText(view_->assistantCommandText());
 }
 
 void MainFrame::buildToolBar()
@@ -121,9 +156,15 @@ void MainFrame::buildStatusBar()
         statusBar()->addPermanentWidget(new QLabel(QString::fromUtf8(indicator), this));
 }
 
+void MainFrame::closeWithoutAsking()
+{
+    asked_ = true;
+    close();
+}
+
 void MainFrame::closeEvent(QCloseEvent* event)
 {
-    if (engine_.queuedCount() != 0 &&
+    if (!asked_ && engine_.queuedCount() != 0 &&
         msgbox::show(QStringLiteral("真在接收数据,真要终止吗?"), msgbox::Buttons::OkCancel, msgbox::Icon::Question,
                      kProgramTitle) == msgbox::Answer::Cancel) {
         event->ignore();
@@ -131,7 +172,10 @@ void MainFrame::closeEvent(QCloseEvent* event)
     }
     // The records already queued are stored before the program ends.
     statusBar()->showMessage(QStringLiteral("正在保存收到的数据..."));
+    view_->closeDialogs();
     engine_.stop();
+    // No till may find an address that no longer serves.
+    engine_.publisher().clearAtExit();
     event->accept();
 }
 

@@ -13,6 +13,7 @@ class QToolBar;
 namespace pos {
 
 class Engine;
+class CTillvexView;
 
 inline const QString kProgramTitle = QStringLiteral("Tillvex");
 
@@ -24,6 +25,11 @@ public:
     // The menu and tool-bar command with this key (its object name).
     QAction* command(const QString& key) const;
     QToolBar* toolBar() const { return toolBar_; }
+    CTillvexView* view() const { return view_; }
+
+    // Closes as "退出(&X)" does once the user has said OK: the queued
+    // records are stored and the published address is cleared.
+    void closeWithoutAsking();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -32,11 +38,19 @@ private:
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();
+    // The view's commands, enabled as the grid and the assistant allow.
+    void bindViewCommands();
+    void updateViewCommands();
     QAction* addCommand(const QString& key, const QString& text, bool enabled, const QString& statusTip = {});
     void OnAppAbout();
+    // Says that the FTP server refused the address file; one box at a time.
+    void showFileRefused();
 
     Engine& engine_;
     QToolBar* toolBar_ = nullptr;
+    CTillvexView* view_ = nullptr;
+    bool refusalShown_ = false;
+    bool asked_ = false; // the user (or a stop signal) has agreed to close
 };
 
 // Starts the engine; false, after telling the user, when neither port

@@ -57,7 +57,7 @@ bool TcpServer::listen(quint16 port, const QHostAddress& address)
 QList<TcpServer::Shop> TcpServer::shops() const
 {
     QList<Shop> out;
-    for (const auto& c : clients_) out.append({c->descriptor, c->peer, c->name});
+    for (const auto& c : clients_) out.append({c->id, c->descriptor, c->peer, c->name});
     return out;
 }
 
@@ -85,6 +85,7 @@ void TcpServer::onNewConnection()
         log(QStringLiteral("<TCPIP Server: when WriteLen > %1 Bytes, then Send to All").arg(PendingSend::kFlushThreshold));
         auto client = std::make_unique<Client>();
         client->socket = s;
+        client->id = nextId_++;
         client->descriptor = s->socketDescriptor();
         client->peer = peer;
         Client* c = client.get();
@@ -178,6 +179,7 @@ void TcpServer::takeFrames(Client* c)
             c->name = QStringDecoder("GB18030").decode(QByteArrayView(name.data(), qsizetype(name.size())));
             if (cut) log(QStringLiteral("shop name from %1 cut to %2 bytes").arg(c->peer).arg(kClientNameBytes));
             emit shopHello(c->descriptor, c->name);
+            emit shopNamed(c->id);
         }
         emit payloadReceived(bytes, c->peer);
     }
@@ -186,6 +188,7 @@ void TcpServer::takeFrames(Client* c)
 void TcpServer::removeClient(Client* c, bool notify)
 {
     const qintptr descriptor = c->descriptor;
+    const quint64 id = c->id;
     QTcpSocket* s = c->socket;
     trace(QStringLiteral("Delete Node %1 %2").arg(descriptor).arg(c->peer));
     auto it = std::find_if(clients_.begin(), clients_.end(), [c](const auto& p) { return p.get() == c; });
@@ -193,7 +196,27 @@ void TcpServer::removeClient(Client* c, bool notify)
     s->disconnect(this);
     s->close();
     s->deleteLater();
-    if (notify) emit shopClosed(descriptor);
+    if (!notify) return; // the server is going
+    emit shopClosed(descriptor);
+    emit shopRemoved(id);
+}
+
+bool TcpServer::sendTo(quint64 id, const QByteArray& bytes)
+{
+    auto it = std::find_if(clients_.begin(), clients_.end(), [id](const auto& c) { return c->id == id; });
+    if (it == clients_.end()) return false;
+    Client* c = it->get();
+    // A till that stops reading would make the server hold ever more.
+    const bool stuck = c->socket->bytesToWrite() + bytes.size() > kMaxWaiting;
+    if (stuck || c->socket->write(bytes) != bytes.size()) {
+        log(QStringLiteral("<<TCPServer: send to %1(socket=%2) %3, connection closed")
+                .arg(c->peer)
+                .arg(c->descriptor)
+                .arg(stuck ? QStringLiteral("has more than 64 KiB waiting") : QStringLiteral("failed")));
+        removeClient(c, true);
+        return false;
+    }
+    return true;
 }
 
 void TcpServer::broadcast(const QByteArray& bytes)

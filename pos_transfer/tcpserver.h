@@ -41,12 +41,19 @@ public:
     void setAllowedPeers(const QStringList& peers) { allowed_ = peers; }
 
     struct Shop {
+        quint64 id; // never reused, unlike the socket
         qintptr socket;
         QString peer;
         QString name; // from the hello; empty before it
     };
     QList<Shop> shops() const;
     int shopCount() const { return int(clients_.size()); }
+
+    // Hands a whole frame to one shop's connection. A shop whose connection
+    // fails, or with more than kMaxWaiting bytes not yet taken, is closed
+    // and dropped (shopRemoved follows); false then.
+    bool sendTo(quint64 id, const QByteArray& bytes);
+    static constexpr qint64 kMaxWaiting = 64 * 1024;
 
 public slots:
     // Writes the bytes to every connected shop; a shop that fails is dropped.
@@ -58,10 +65,14 @@ signals:
     void shopAccepted(qintptr socket);
     void shopClosed(qintptr socket);
     void shopHello(qintptr socket, const QString& name);
+    // The same, by connection id: every removal is told, whatever its cause.
+    void shopNamed(quint64 id);
+    void shopRemoved(quint64 id);
 
 private:
     struct Client {
         QTcpSocket* socket = nullptr;
+        quint64 id = 0;
         qintptr descriptor = -1;
         QString peer;
         QString name;
@@ -87,6 +98,7 @@ private:
     QStringList allowed_;
     QString listenFailure_;
     std::vector<std::unique_ptr<Client>> clients_;
+    quint64 nextId_ = 1;
 };
 
 } // namespace pos

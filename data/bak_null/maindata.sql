@@ -914,3 +914,118 @@ CREATE TABLE IF NOT EXISTS company_ysk_zhuangui (
 );
 CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_no1 ON company_ysk_zhuangui(no1);
 CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_table ON company_ysk_zhuangui("table");
+
+-- Company returns to suppliers: heads, lines, posted lines, the return
+-- reversal scratch and the combined-query work table
+-- ---------------------------------------------------------------------------
+-- Copy group L-RET: company_back_body, company_back_body_kc and
+-- chonghong_back_zgorsaler (shared by every return kind) keep one column list
+-- in one order: no1, barcode, idname, price, discount, amount1, summoneny,
+-- memo, then the ten attribute columns. documents/layouts.h holds the same list.
+
+-- Company return heads ("GSTH"). flag: Null = entered, "是" = posted, "冲" = reversal.
+CREATE TABLE IF NOT EXISTS company_back_head (
+    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
+    table1   TEXT COLLATE NOCASE,
+    date     TEXT,
+    saler_id TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    flag     TEXT COLLATE NOCASE,
+    w_moneny REAL,
+    f_moneny REAL,
+    memo     TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_back_head_table1 ON company_back_head(table1);
+
+-- Company return lines (L-RET); no1 is the head's no1 as text, idname the supplier.
+CREATE TABLE IF NOT EXISTS company_back_body (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    memo      TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_back_body_no1     ON company_back_body(no1);
+CREATE INDEX IF NOT EXISTS company_back_body_barcode ON company_back_body(barcode, idname);
+
+-- Posted company return lines, exactly the columns of company_back_body.
+CREATE TABLE IF NOT EXISTS company_back_body_kc (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    memo      TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_back_body_kc_barcode ON company_back_body_kc(barcode, idname);
+
+-- Reversal scratch of the return kinds: emptied and refilled by each reversal.
+CREATE TABLE IF NOT EXISTS chonghong_back_zgorsaler (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    memo      TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+
+-- Work table of the company return combined query: the line columns, then the
+-- head's date; idname is overwritten with the supplier's name.
+CREATE TABLE IF NOT EXISTS query_company_back (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    memo      TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    backdate  TEXT
+);

@@ -175,6 +175,7 @@ const LegCase kLegCases[] = {
     {"two-party move", {{Book::Counter, 0, -1, Valuation::UnitCostKept}, {Book::Counter, 1, +1, Valuation::LinePrice}},
      {"7", "8"}},
     {"no party", {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}}, {}},
+    {"company return", {{Book::Company, -1, -1, Valuation::LineMoneyAdded, +1}}, {"7"}},
 };
 
 TEST_F(StockLegsTest, PostingThenReversingLeavesEveryBookAsEntered)

@@ -65,6 +65,11 @@ TEST_F(WorkerFormTest, HasNoPartyAndTheMembersControlNames)
     EXPECT_EQ(find<QWidget>("Command1")->property("text").toString(), "导入数据");
     EXPECT_TRUE(find<QComboBox>("Combo_id")->isHidden());
     EXPECT_TRUE(find<QWidget>("salercom")->isHidden()) << "no party criterion";
+    // The price box holds the charged price; the list price is shown beside it.
+    QStringList captions;
+    for (auto* l : find<QWidget>("Frame5")->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) captions << l->text();
+    for (const char* c : {"条码", "现价", "扣率", "数量", "原价"}) EXPECT_TRUE(captions.contains(c)) << c;
+    EXPECT_FALSE(captions.contains("单价"));
 
     // No to the question stores nothing; Yes numbers the first document.
     fx.messages().answerNo();

@@ -191,3 +191,34 @@ TEST_F(KilledServerTest, EveryRecordTheServerHadReadIsStoredOnceAfterAKill)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(KilledServerTest, StopSignalsCloseAsTheExitCommandDoesAfterOk)
+{
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        fx.product().exec(QStringLiteral("DELETE FROM Sale"));
+        startServer();
+        TillSimulator till;
+        ASSERT_TRUE(connect(till));
+        // Held by another program: the records wait in the queue.
+        auto other = std::make_unique<db::Database>(fx.product().path());
+        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(300, "0001")));
+        ASSERT_TRUE(waitUntil([&] { return receiveLines().size() >= 300; }, 10000));
+        ::kill(pid_t(server_.processId()), signal);
+        QThread::msleep(300);
+        EXPECT_EQ(server_.state(), QProcess::Running); // storing what waits, not asking
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        ASSERT_TRUE(server_.waitForFinished(20000));
+        EXPECT_EQ(server_.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(count(QStringLiteral("Sale")), 300);
+        till.close();
+        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+    }
+}
+
+} // namespace

@@ -25,16 +25,16 @@ protected:
     bool autoStart() const override { return false; }
 };
 
-TEST_F(MainFrameTest, CommandsOfLaterWindowsArePresentAndDisabled)
+TEST_F(MainFrameTest, CommandsAreEnabledAsTheEmptyViewAllows)
 {
     startEngine();
     pos::MainFrame w(*engine);
-    for (const char* key : {"exit", "viewToolBar", "viewStatusBar", "about"}) {
+    for (const char* key : {"exit", "viewToolBar", "viewStatusBar", "about", "sendData", "showAddress", "showAgent"}) {
         ASSERT_NE(w.command(QLatin1String(key)), nullptr) << key;
         EXPECT_TRUE(w.command(QLatin1String(key))->isEnabled()) << key;
     }
-    for (const char* key : {"recordFirst", "recordPrev", "recordNext", "recordLast", "sendData", "importData",
-                            "showAddress", "showAgent"}) {
+    // No line listed: no record to move to; importing is not offered.
+    for (const char* key : {"recordFirst", "recordPrev", "recordNext", "recordLast", "importData"}) {
         ASSERT_NE(w.command(QLatin1String(key)), nullptr) << key;
         EXPECT_FALSE(w.command(QLatin1String(key))->isEnabled()) << key;
     }

@@ -1,0 +1,238 @@
+// The record view: its queries as tables of cases over a small set of sale
+// lines, the custom query, the record moves and the messages.
+#include "ftp_server.h"
+#include "server_fixture.h"
+
+#include "pos_transfer/hoverbutton.h"
+#include "pos_transfer/mainframe.h"
+#include "pos_transfer/senddatadlg.h"
+#include "pos_transfer/tillvexview.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+using namespace postest;
+using pos::CTillvexView;
+
+namespace {
+
+class ViewTest : public ServerTest {
+protected:
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        db::Database& db = fx.product();
+        const char* sales[][9] = {
+            // Barcode, Date, Name, nID, Number, Price, Discount, Sum, Shop
+            {"A1", "2026-12-16 10:20:00", "Shirt", "7", "1", "99", "0.9", "89.1", "0001"},
+            {"B2", "2026-12-16 18:00:00", "Coat", "8", "2", "200", "1", "400", "0002"},
+            {"A1", "2026-12-17 09:00:00", "Shirt", "9", "1", "99", "1", "99", "0002"},
+            {"C3", "2026-12-15 00:00:00", "Hat", "7", "1", "30", "1", "30", "0002"},
+        };
+        for (const auto& s : sales) {
+            QVariantList args;
+            for (const char* v : s) args << QString::fromUtf8(v);
+            db.run(QStringLiteral("INSERT INTO Sale (Barcode, \"Date\", Name, nID, Number, Price, Discount, \"Sum\", Shop) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   args);
+        }
+        // The VIP sales name their sale by number as text ("07" is 7).
+        for (const auto& v : {QVariantList{"0001", "7", "V100"}, QVariantList{"0002", "8", ""}, QVariantList{"0002", "07", "V100"}})
+            db.run(QStringLiteral("INSERT INTO Sale_VIP (Zh_No, ID, CardNo, Cent, \"Date\") VALUES (?, ?, ?, '1', '2026-12-16')"), v);
+        window = std::make_unique<pos::MainFrame>(*engine);
+        view = window->view();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ServerTest::TearDown();
+    }
+
+    template <class T> T* control(const char* name) { return testkit::child<T>(view, name); }
+    // Ticks (or unticks, with nullptr) a query box and types its value.
+    void setBox(const char* box, const char* edit, const char* value)
+    {
+        auto* b = control<QCheckBox>(box);
+        if (b->isChecked() != (value != nullptr)) b->click();
+        if (value) control<QLineEdit>(edit)->setText(QString::fromUtf8(value));
+    }
+    // 流水号 and 分店号 of every grid row.
+    QStringList listed() const
+    {
+        QStringList out;
+        for (int r = 1; r < view->gridRows(); ++r) out << view->cell(r, 2) + u'@' + view->cell(r, 1);
+        return out;
+    }
+    QStringList shownTexts()
+    {
+        QStringList out;
+        for (const auto& s : fx.messages().shown()) out << s.text;
+        return out;
+    }
+
+    std::unique_ptr<pos::MainFrame> window;
+    CTillvexView* view = nullptr;
+};
+
+TEST_F(ViewTest, QueriesListTheLinesTheTickedBoxesAsk)
+{
+    struct Case {
+        const char* name;
+        bool vip;
+        const char *barcode, *itemName, *shop, *date, *card; // nullptr: not ticked
+        QStringList expected;
+    };
+    const std::vector<Case> cases = {
+        {"nothing ticked", false, nullptr, nullptr, nullptr, nullptr, nullptr, {"7@0001", "8@0002", "9@0002", "7@0002"}},
+        {"barcode ticked but empty", false, "", nullptr, nullptr, nullptr, nullptr, {"7@0001", "8@0002", "9@0002", "7@0002"}},
+        {"barcode", false, "A1", nullptr, nullptr, nullptr, nullptr, {"7@0001", "9@0002"}},
+        {"a day, lines stored with a time", false, nullptr, nullptr, nullptr, "2026-12-16", nullptr, {"7@0001", "8@0002"}},
+        {"shop and name", false, nullptr, "Shirt", "0002", nullptr, nullptr, {"9@0002"}},
+        {"nothing found", false, "ZZ", nullptr, nullptr, nullptr, nullptr, {}},
+        {"VIP, nothing ticked", true, nullptr, nullptr, nullptr, nullptr, nullptr, {"7@0001", "8@0002", "7@0002"}},
+        {"VIP, card ticked but empty", true, nullptr, nullptr, nullptr, nullptr, "", {"8@0002"}},
+        {"VIP, card", true, nullptr, nullptr, nullptr, nullptr, "V100", {"7@0001", "7@0002"}},
+        {"VIP, the shop filters the VIP sales", true, nullptr, nullptr, "0002", nullptr, nullptr, {"8@0002", "7@0002"}},
+        {"VIP, card and day", true, nullptr, nullptr, nullptr, "2026-12-15", "V100", {"7@0002"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        control<QRadioButton>(c.vip ? "id1035" : "id1034")->click();
+        setBox("id1013", "id1017", c.barcode);
+        setBox("id1014", "id1018", c.itemName);
+        setBox("id1015", "id1019", c.shop);
+        setBox("id1016", "id1020", c.date);
+        if (c.vip) setBox("id1036", "id1037", c.card);
+        view->OnQuery();
+        EXPECT_EQ(listed(), c.expected);
+        EXPECT_EQ(view->countText(), QStringLiteral("共有记录：%1条").arg(c.expected.size()));
+        // The current line is the first one found, or none.
+        EXPECT_EQ(control<QLineEdit>("id1006")->text(), c.expected.isEmpty() ? QString() : c.expected[0].section(u'@', 0, 0));
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(view->cell(1, 9).count(u'/'), 2); // "2026/12/16"
+        }
+    }
+    EXPECT_TRUE(fx.messages().shown().empty());
+}
+
+TEST_F(ViewTest, CustomConditionsAndRefusedInput)
+{
+    const qlonglong sales = count(QStringLiteral("Sale"));
+    const QStringList all = {"7@0001", "8@0002", "7@0002"}; // every VIP sale's line
+    struct Case {
+        const char* name;
+        const char* date;              // a query by this day, else
+        std::optional<QString> custom; // a custom condition (nullopt: Cancel)
+        QStringList expected;          // the grid afterwards
+        bool message;
+    };
+    const std::vector<Case> cases = {
+        {"a date that is no date", "16.13.2026x", {}, all, true},
+        {"custom condition", nullptr, QStringLiteral("Shop='0001'"), {"7@0001"}, false},
+        {"custom condition, Cancel", nullptr, std::nullopt, all, false},
+        {"two statements", nullptr, QStringLiteral("1=1; DELETE FROM Sale"), all, true},
+        {"a condition the database rejects", nullptr, QStringLiteral("NoSuchColumn = 1"), all, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // From the full list in VIP销售: the custom query goes back to 销售记录.
+        control<QRadioButton>("id1035")->click();
+        view->OnQuery();
+        ASSERT_EQ(view->gridRows(), 4);
+        const std::size_t before = fx.messages().shown().size();
+        if (c.date) {
+            setBox("id1016", "id1020", c.date);
+            view->OnQuery();
+            setBox("id1016", "id1020", nullptr);
+        } else {
+            view->setConditionSource([&] { return c.custom; });
+            view->OnCustomQuery();
+            EXPECT_EQ(view->currentTable(), CTillvexView::Sales);
+            EXPECT_TRUE(control<QRadioButton>("id1034")->isChecked());
+        }
+        EXPECT_EQ(listed(), c.expected);
+        EXPECT_EQ(view->countText(), QStringLiteral("共有记录：%1条").arg(view->gridRows() - 1));
+        EXPECT_EQ(fx.messages().shown().size(), before + (c.message ? 1 : 0));
+        EXPECT_EQ(count(QStringLiteral("Sale")), sales);
+    }
+}
+
+TEST_F(ViewTest, RecordMovesFollowTheGridAndTheTableSwitchEmptiesIt)
+{
+    auto enabled = [&] {
+        QString out;
+        for (const char* key : {"recordFirst", "recordPrev", "recordNext", "recordLast"})
+            out += window->command(QLatin1String(key))->isEnabled() ? u'1' : u'0';
+        return out;
+    };
+    EXPECT_EQ(enabled(), QStringLiteral("0000"));
+    view->OnQuery();
+    EXPECT_EQ(view->gridRow(), 1);
+    const struct {
+        const char* command;
+        int row;
+        const char* enabled;
+        const char* serial; // 流水号 shown
+    } steps[] = {
+        {"recordNext", 2, "1111", "8"}, {"recordLast", 4, "1100", "7"}, {"recordNext", 4, "1100", "7"},
+        {"recordPrev", 3, "1111", "9"}, {"recordFirst", 1, "0011", "7"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.command);
+        window->command(QLatin1String(s.command))->trigger();
+        EXPECT_EQ(view->gridRow(), s.row);
+        EXPECT_EQ(enabled(), QLatin1String(s.enabled));
+        EXPECT_EQ(control<QLineEdit>("id1006")->text(), QLatin1String(s.serial));
+    }
+    control<QRadioButton>("id1034")->click(); // already current: nothing changes
+    EXPECT_EQ(view->gridRows(), 5);
+    control<QRadioButton>("id1035")->click();
+    EXPECT_EQ(view->gridRows(), 1);
+    EXPECT_TRUE(control<QCheckBox>("id1036")->isEnabled());
+    EXPECT_EQ(view->countText(), QStringLiteral("共有记录：0条"));
+    EXPECT_EQ(control<QLineEdit>("id1006")->text(), QStringLiteral("7")); // the current line stays
+    control<QRadioButton>("id1034")->click();
+    EXPECT_FALSE(control<QCheckBox>("id1036")->isEnabled());
+    EXPECT_EQ(enabled(), QStringLiteral("0000"));
+}
+
+TEST_F(ViewTest, AddressTransferAndAssistantCommands)
+{
+    window->command(QStringLiteral("sendData"))->trigger();
+    window->command(QStringLiteral("showAddress"))->trigger();
+    EXPECT_EQ(shownTexts(), (QStringList{"网络忙!\n请过会儿再试!", "本地IP地址上传还没成功!"}));
+    EXPECT_FALSE(view->sendDialog()->isVisible());
+
+    ftptest::ScriptedFtpServer ftp("till", "pw");
+    writeIni(fx.programFolder(), fx.product().path(),
+             QStringLiteral("[PROXY]\nProxyServer=127.0.0.1:%1\nDirectory=a.bin\nUserName=till\nPassword=pw\n").arg(ftp.port()));
+    engine->publisher().setAddressSource([] { return QList<QHostAddress>{QHostAddress(QStringLiteral("192.0.2.10"))}; });
+    ASSERT_TRUE(engine->publisher().PublishServerAddress());
+    auto* address = control<pos::CHoverBitmapButton>("id1000");
+    EXPECT_FALSE(address->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return address->isEnabled(); }, 3000)); // the view's timer
+    address->click();
+    EXPECT_EQ(shownTexts().last(), QStringLiteral("上传的IP地址为：\n\t192.0.2.10"));
+    window->command(QStringLiteral("sendData"))->trigger();
+    pos::CSendDataDlg* dialog = view->sendDialog();
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->hide();
+    window->command(QStringLiteral("sendData"))->trigger();
+    EXPECT_EQ(view->sendDialog(), dialog);
+    EXPECT_TRUE(dialog->isVisible());
+
+    QAction* agentCommand = window->command(QStringLiteral("showAgent"));
+    EXPECT_EQ(agentCommand->text(), QStringLiteral("显示助手"));
+    agentCommand->trigger();
+    ASSERT_NE(view->assistant(), nullptr);
+    EXPECT_EQ(agentCommand->text(), QStringLiteral("隐藏助手"));
+    view->OnQuery();
+    EXPECT_EQ(view->assistant()->animation(), QStringLiteral("search"));
+    agentCommand->trigger();
+    EXPECT_EQ(agentCommand->text(), QStringLiteral("显示助手"));
+    EXPECT_FALSE(view->assistant()->isVisible());
+}
+
+} // namespace
