@@ -3,6 +3,7 @@
 
 #include "accounts/account_windows.h"
 #include "documents/documentwindows.h"
+#include "finance/financewindows.h"
 #include "masterdata/windows.h"
 #include "pos/poswindows.h"
 #include "settings/settingswindows.h"
@@ -25,6 +26,7 @@ void registerProgramWindows()
     settings::registerSettingsWindows();
     documents::registerDocumentWindows();
     pos::registerPosWindows();
+    finance::registerFinanceWindows();
 }
 
 int runProgram(QApplication& application)

@@ -953,6 +953,62 @@ CREATE TABLE IF NOT EXISTS query_work (
 );
 
 -- ---------------------------------------------------------------------------
+-- Settlement payments, company side: one row per payment, found by the
+-- head's no1 (as text) and the document number; amounts to two decimals.
+-- The four tables share one column list.
+CREATE TABLE IF NOT EXISTS company_in_cwtable (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_in_cwtable_no1 ON company_in_cwtable(no1);
+CREATE INDEX IF NOT EXISTS company_in_cwtable_table ON company_in_cwtable("table");
+CREATE TABLE IF NOT EXISTS company_ysk_work (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_ysk_work_no1 ON company_ysk_work(no1);
+CREATE INDEX IF NOT EXISTS company_ysk_work_table ON company_ysk_work("table");
+CREATE TABLE IF NOT EXISTS company_ysk_saler (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_ysk_saler_no1 ON company_ysk_saler(no1);
+CREATE INDEX IF NOT EXISTS company_ysk_saler_table ON company_ysk_saler("table");
+CREATE TABLE IF NOT EXISTS company_ysk_zhuangui (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_no1 ON company_ysk_zhuangui(no1);
+CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_table ON company_ysk_zhuangui("table");
+
 -- Company returns to suppliers: heads, lines, posted lines, the return
 -- reversal scratch and the combined-query work table
 -- ---------------------------------------------------------------------------

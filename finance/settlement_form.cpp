@@ -1,0 +1,641 @@
+#include "finance/settlement_form.h"
+
+#include "platform/db/database.h"
+#include "platform/db/query_model.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+#include "shell/formats.h"
+#include "shell/gridcells.h"
+#include "shell/module1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolBar>
+
+namespace finance {
+
+namespace {
+
+const QString kFailed = QStringLiteral("你的操作有误");
+
+// The toolbar keys in button order; the first two belong to the entry.
+const struct {
+    const char* key;
+    const char* caption;
+} kKeys[] = {
+    {"save", "保存"}, {"cancel", "放弃"}, {"add", "添加"}, {"edit", "修改"}, {"del", "删除"},
+    {"sql", "查询"}, {"reflash", "刷新"}, {"print", "打印"}, {"jizhang", "记帐"}, {"exit", "返回"},
+};
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+template <class T> T* named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QTableView* readOnlyGrid(QWidget* parent, const char* name, QAbstractItemModel* model)
+{
+    auto* g = named(new QTableView(parent), name);
+    g->setModel(model);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+QComboBox* typedCombo(QWidget* parent, const char* name)
+{
+    auto* c = named(new QComboBox(parent), name);
+    c->setEditable(true);
+    c->setCompleter(nullptr); // a typed part stays as typed
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+} // namespace
+
+settlement_form::settlement_form(const SettlementMember& member, QWidget* parent)
+    : QWidget(parent), member_(member), service_(shell::mainDb(), member), geometry_(designGeometry(member))
+{
+    setObjectName(member.window);
+    setWindowTitle(member.captions.window);
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    Form_Load();
+}
+
+settlement_form::~settlement_form() = default;
+
+QAction* settlement_form::toolbarButton(const QString& key) const
+{
+    return Toolbar1->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void settlement_form::buildControls()
+{
+    Frame1 = named(new QWidget(this), "Frame1");
+    Frame3 = named(new QWidget(Frame1), "Frame3");
+    Frame3->setAutoFillBackground(true);
+    Frame3->setStyleSheet(QStringLiteral("background-color: rgb(128,128,255);"));
+    labhead = label(Frame3, "labhead", member_.captions.heading);
+    labhead->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 12pt;"));
+
+    documents_ = new db::QueryModel(shell::mainDb(), this);
+    documents_->setFormatter(shell::cellFormatter({CellFormat::Text, CellFormat::Text, CellFormat::Text, CellFormat::Text}));
+    dj_grid = readOnlyGrid(Frame1, "dj_grid", documents_);
+    payments_ = new db::QueryModel(shell::mainDb(), this);
+    payments_->setFormatter(shell::cellFormatter({CellFormat::Text, CellFormat::Money, CellFormat::Money, CellFormat::Text,
+                                           CellFormat::Text, CellFormat::Text, CellFormat::Text}));
+    yfk_grid = readOnlyGrid(Frame1, "yfk_grid", payments_);
+    connect(dj_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!quiet_) showPaymentsOrFail(); // vDocumentGridRowChanged
+    });
+
+    Frame4 = named(new QGroupBox(Frame1), "Frame4");
+    Op_all = named(new QRadioButton(QStringLiteral("全部"), Frame4), "Op_all");
+    op_yjz = named(new QRadioButton(QStringLiteral("已记帐"), Frame4), "op_yjz");
+    op_wjz = named(new QRadioButton(QStringLiteral("未记帐"), Frame4), "op_wjz");
+    connect(Op_all, &QRadioButton::clicked, this, [this] { showOption(ListOption::All); });
+    connect(op_yjz, &QRadioButton::clicked, this, [this] { showOption(ListOption::Settled); });
+    connect(op_wjz, &QRadioButton::clicked, this, [this] { showOption(ListOption::Unsettled); });
+
+    Toolbar1 = named(new QToolBar(Frame1), "Toolbar1");
+    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const std::function<void()> operations[] = {
+        [this] { vSavePayment(); },    [this] { vCancelPaymentEntry(); }, [this] { vAddPayment(); },
+        [this] { vEditPayment(); },    [this] { vDeletePayment(); },      [this] { vOpenQueryFrame(); },
+        [this] { vRefreshDocumentList(); }, [] {},                         [this] { vSettleDocuments(); },
+        [this] { vCloseForm(); },
+    };
+    for (size_t i = 0; i < std::size(kKeys); ++i) {
+        QAction* a = Toolbar1->addAction(QString::fromUtf8(kKeys[i].caption));
+        a->setParent(Toolbar1);
+        a->setObjectName(QString::fromLatin1(kKeys[i].key));
+        connect(a, &QAction::triggered, this, operations[i]); // Toolbar1_ButtonClick
+    }
+
+    buildEntryFrame();
+    if (member_.hasParty()) {
+        Frame5 = named(new QGroupBox(Frame1), "Frame5");
+        label(Frame5, "Label9", member_.captions.party);
+        la_sup = label(Frame5, "la_sup", QString());
+    }
+    label(Frame1, "Label6", member_.captions.due);
+    lab_yfje = label(Frame1, "lab_yfje", QString());
+    label(Frame1, "Label8", member_.captions.paid);
+    lab_sjje = label(Frame1, "lab_sjje", QString());
+    buildQueryFrame();
+}
+
+void settlement_form::buildEntryFrame()
+{
+    Frame2 = named(new QGroupBox(Frame1), "Frame2");
+    label(Frame2, "Label7", QStringLiteral("原单据号"));
+    cb_oldnum = named(new QLineEdit(Frame2), "cb_oldnum");
+    label(Frame2, "Label4", QStringLiteral("付款方式"));
+    Cb_type = typedCombo(Frame2, "Cb_type");
+    Cb_type->addItems({QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("本票")});
+    Cb_type->setCurrentIndex(-1);
+    label(Frame2, "Label2", member_.captions.due);
+    yfje = named(new QLineEdit(Frame2), "yfje");
+    label(Frame2, "Label3", QStringLiteral("实际付款"));
+    sjje = named(new QLineEdit(Frame2), "sjje");
+    sjje->setMaxLength(10);
+    label(Frame2, "Label1_0", QStringLiteral("付款日期"));
+    txt_date = named(new QLineEdit(Frame2), "txt_date");
+    chdate = named(new QDateEdit(QDate::currentDate(), Frame2), "chdate");
+    chdate->setCalendarPopup(true);
+    connect(chdate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txt_date->setText(isoDate(d)); });
+    label(Frame2, "Label5", QStringLiteral("备注"));
+    txtmemo = named(new QLineEdit(Frame2), "txtmemo");
+    sjje->installEventFilter(this);
+    Cb_type->installEventFilter(this);
+}
+
+void settlement_form::buildQueryFrame()
+{
+    query_frm = named(new QGroupBox(QStringLiteral("查询"), Frame1), "query_frm");
+    label(query_frm, "Label1_15", QStringLiteral("进货单号"));
+    cx_cb_dh = typedCombo(query_frm, "cx_cb_dh");
+    label(query_frm, "Label1_16", QStringLiteral("进货日期"));
+    txt_query_date = named(new QLineEdit(query_frm), "txt_query_date");
+    datesqltxt1 = named(new QDateEdit(QDate::currentDate(), query_frm), "datesqltxt1");
+    datesqltxt1->setCalendarPopup(true);
+    connect(datesqltxt1, &QDateEdit::dateChanged, this, [this](const QDate& d) { txt_query_date->setText(isoDate(d)); });
+    if (member_.hasParty()) {
+        label(query_frm, "Label1_17", member_.captions.queryParty);
+        cb_saler = typedCombo(query_frm, "cb_saler");
+    }
+    auto* ok = named(new QPushButton(QStringLiteral("查询(&S)"), query_frm), "queryokcmd");
+    auto* cancel = named(new QPushButton(QStringLiteral("放弃(&E)"), query_frm), "querycancelcmd");
+    connect(ok, &QPushButton::clicked, this, &settlement_form::queryokcmd_Click);
+    connect(cancel, &QPushButton::clicked, this, &settlement_form::querycancelcmd_Click);
+}
+
+void settlement_form::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    layoutSettlement(geometry_, toTwips(width()), toTwips(height()), member_);
+    for (auto it = geometry_.cbegin(); it != geometry_.cend(); ++it)
+        if (auto* w = findChild<QWidget*>(it.key())) w->setGeometry(toPixels(it.value()));
+}
+
+// ---------------------------------------------------------------------------
+// Loading and the document list
+
+void settlement_form::Form_Load()
+{
+    {
+        const QSignalBlocker block(Op_all);
+        Op_all->setChecked(true);
+    }
+    vSetBrowseButtons();
+    query_frm->hide();
+    lab_yfje->setText(picture(0, Picture::Yen));
+    lab_sjje->setText(picture(0, Picture::Yen));
+    vLockPaymentEntry();
+    chdate->setEnabled(false);
+    Toolbar1->setEnabled(module1().gRightCw);
+    resize(800, 600);
+    showOption(ListOption::All);
+}
+
+// Loads the list, makes the row asked for current and shows that
+// document's group once.
+void settlement_form::loadDocuments(const Source& s, Current current, const QString& number)
+{
+    listSource_ = s;
+    QStringList captions{QStringLiteral("财务记帐"), QStringLiteral("单据号"), member_.captions.dateList,
+                         QStringLiteral("折价冲销")};
+    quiet_ = true;
+    const auto loud = qScopeGuard([this] { quiet_ = false; });
+    documents_->setQuery(s.columns, captions, s.from, s.args, s.orderBy, service_.hiddenColumns());
+    if (current == Current::Last)
+        while (documents_->canFetchMore()) documents_->fetchMore();
+    const int rows = documents_->rowCount();
+    const int row = current == Current::Number ? seekDocument(number)
+                    : rows == 0                ? -1
+                    : current == Current::Last ? rows - 1
+                                               : 0;
+    dj_grid->setCurrentIndex(documents_->index(row, 1));
+    quiet_ = false;
+    vShowDocumentPayments();
+}
+
+void settlement_form::showOption(ListOption option)
+{
+    try {
+        loadDocuments(service_.documentList(option), Current::First);
+    } catch (const db::DbError&) {
+        msgbox::info(kFailed, msgbox::Icon::None);
+    }
+}
+
+// All posted documents again with 全部 chosen: the last one current when
+// 全部 was chosen already, else the first, as choosing 全部 gives.
+void settlement_form::vRefreshDocumentList()
+{
+    const bool wasAll = Op_all->isChecked();
+    {
+        const QSignalBlocker block(Op_all);
+        Op_all->setChecked(true);
+    }
+    try {
+        loadDocuments(service_.documentList(ListOption::All), wasAll ? Current::Last : Current::First);
+    } catch (const db::DbError&) {
+        msgbox::info(kFailed, msgbox::Icon::None);
+    }
+}
+
+int settlement_form::currentDocument() const
+{
+    const QModelIndex i = dj_grid->currentIndex();
+    return i.isValid() ? i.row() : -1;
+}
+
+QVariant settlement_form::documentField(const QString& field) const
+{
+    return documents_->raw(currentDocument(), field);
+}
+
+// The row of the first document with this number, fetching as far as
+// needed; -1 when the list has none.
+int settlement_form::seekDocument(const QString& table1)
+{
+    for (int row = 0;; ++row) {
+        if (row >= documents_->rowCount()) {
+            if (!documents_->canFetchMore()) return -1;
+            documents_->fetchMore();
+        }
+        if (documents_->raw(row, QStringLiteral("table1")).toString() == table1) return row;
+    }
+}
+
+// The current document's party, its group's payments in entry order with
+// none chosen, and the group's totals.
+void settlement_form::vShowDocumentPayments()
+{
+    totals_ = GroupTotals{};
+    if (currentDocument() < 0) return;
+    if (la_sup) la_sup->setText(service_.partyName(documentField(member_.kind->party.headColumn).toString()));
+    totals_ = service_.totals(documentField(QStringLiteral("table1")).toString());
+    const Source s = service_.payments(totals_.no1s);
+    payments_->setQuery(s.columns,
+                        {QStringLiteral("单据号"), member_.captions.paidList, member_.captions.due, QStringLiteral("日期"),
+                         QStringLiteral("付款形式"), QStringLiteral("制表人"), QStringLiteral("备注")},
+                        s.from, s.args, s.orderBy, {QStringLiteral("rowid")});
+    yfk_grid->setCurrentIndex({});
+    yfk_grid->clearSelection();
+    lab_sjje->setText(picture(totals_.paid, Picture::Yen));
+    lab_yfje->setText(picture(totals_.due, Picture::Yen));
+}
+
+void settlement_form::showPaymentsOrFail()
+{
+    try {
+        vShowDocumentPayments();
+    } catch (const db::DbError&) {
+        msgbox::info(kFailed, msgbox::Icon::None);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Toolbar states and the entry
+
+void settlement_form::vSetBrowseButtons()
+{
+    for (size_t i = 0; i < std::size(kKeys); ++i) toolbarButton(QString::fromLatin1(kKeys[i].key))->setEnabled(i >= 2);
+}
+
+void settlement_form::vSetEditButtons()
+{
+    for (size_t i = 0; i < std::size(kKeys); ++i) toolbarButton(QString::fromLatin1(kKeys[i].key))->setEnabled(i < 2);
+}
+
+void settlement_form::vLockPaymentEntry()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cb_oldnum, yfje, txt_date, Cb_type, sjje, txtmemo}) w->setEnabled(false);
+}
+
+void settlement_form::vUnlockPaymentEntry()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{cb_oldnum, yfje, Cb_type, sjje, txtmemo}) w->setEnabled(true);
+}
+
+void settlement_form::vAddPayment()
+{
+    if (documents_->totalRows() == 0) {
+        msgbox::info(QStringLiteral("您没有选定记录"), msgbox::Icon::Information);
+        return;
+    }
+    try {
+        if (currentDocument() < 0) throw db::DbError(QStringLiteral("no current document"));
+        if (isSettledFlag(documentField(member_.settledColumn))) {
+            msgbox::info(QStringLiteral("你不能增加已经记帐的数据！"), msgbox::Icon::Information);
+            return;
+        }
+        mHeadNo1 = documentField(QStringLiteral("no1")).toString();
+        mHeadPartyId = member_.hasParty() ? documentField(member_.kind->party.headColumn).toString() : QString();
+        const QString number = documentField(QStringLiteral("table1")).toString();
+        vShowDocumentPayments();
+        vUnlockPaymentEntry();
+        mIsAdding = true;
+        vSetEditButtons();
+        dj_grid->setEnabled(false);
+        chdate->setEnabled(true);
+        Frame2->setTitle(QStringLiteral("增加记录"));
+        cb_oldnum->setText(number);
+        txt_date->setText(isoDate(QDate::currentDate()));
+        Cb_type->setCurrentIndex(-1);
+        Cb_type->setEditText(QString());
+        sjje->clear();
+        txtmemo->clear();
+        yfje->setText(picture(totals_.open(), Picture::Plain));
+        cb_oldnum->setReadOnly(true);
+        yfje->setReadOnly(true);
+        Cb_type->setFocus();
+    } catch (const db::DbError&) {
+        // A failed add leaves the window browsing.
+        msgbox::info(QStringLiteral("您没有记录可增加"), msgbox::Icon::Information);
+        vCancelPaymentEntry();
+    }
+}
+
+void settlement_form::vCancelPaymentEntry()
+{
+    vSetBrowseButtons();
+    vLockPaymentEntry();
+    dj_grid->setEnabled(true);
+    chdate->setEnabled(false);
+    yfje->setReadOnly(true);
+    cb_oldnum->setReadOnly(true);
+    for (QLineEdit* e : {cb_oldnum, yfje, txt_date, sjje, txtmemo}) e->clear();
+    {
+        const QSignalBlocker block(chdate);
+        chdate->setDate(QDate::currentDate());
+    }
+    Cb_type->setEditText(QString());
+    dj_grid->setFocus();
+}
+
+void settlement_form::vSavePayment()
+{
+    if (!msgbox::ask(QStringLiteral("确定要保存数据吗?"), msgbox::Icon::None)) {
+        closeEntry();
+        return;
+    }
+    yfje->setReadOnly(true);
+    cb_oldnum->setReadOnly(true);
+    const PaymentEntry entry{Cb_type->currentText(), txt_date->text(), txtmemo->text(), sjje->text()};
+    switch (SettlementService::checkAmounts(yfje->text(), entry.paid)) {
+    case AmountCheck::Zero: msgbox::info(QStringLiteral("您不能录入零金额"), msgbox::Icon::None); return;
+    case AmountCheck::OverDue:
+        if (!msgbox::ask(QStringLiteral("您录入的实际金额大于应收金额是否继续保存"), msgbox::Icon::None)) {
+            sjje->setFocus();
+            return;
+        }
+        break;
+    case AmountCheck::Ok: break;
+    }
+    try {
+        if (mIsAdding) {
+            const NewPayment p{mHeadNo1, mHeadPartyId, cb_oldnum->text(), yfje->text(), entry};
+            if (!SettlementService::addComplete(p)) {
+                msgbox::info(QStringLiteral("增加内容错误,请检查录入是否正确"), msgbox::Icon::None);
+                Cb_type->setFocus();
+                return;
+            }
+            service_.addPayment(p);
+        } else if (!SettlementService::changeComplete(entry)) {
+            msgbox::info(QStringLiteral("修改内容错误,请检查内容是否正确"), msgbox::Icon::None);
+        } else {
+            service_.changePayment(editRowid_, entry);
+        }
+        closeEntry();
+    } catch (const db::DbError&) {
+        msgbox::info(member_.saveFailure, msgbox::Icon::None);
+    }
+}
+
+void settlement_form::closeEntry()
+{
+    vLockPaymentEntry();
+    dj_grid->setEnabled(true);
+    chdate->setEnabled(false);
+    vSetBrowseButtons();
+    vShowDocumentPayments();
+    for (QLineEdit* e : {cb_oldnum, yfje, sjje, txt_date, txtmemo}) e->clear();
+    Cb_type->setEditText(QString());
+    dj_grid->setFocus();
+}
+
+std::optional<qint64> settlement_form::chosenPayment() const
+{
+    const QModelIndex i = yfk_grid->currentIndex();
+    if (!i.isValid()) return std::nullopt;
+    return payments_->raw(i.row(), QStringLiteral("rowid")).toLongLong();
+}
+
+void settlement_form::vEditPayment()
+{
+    const QString failed = QStringLiteral("请在右框先指定你要修改的行");
+    if (payments_->totalRows() == 0) {
+        msgbox::info(QStringLiteral("没有记录可以编辑"), msgbox::Icon::Warning);
+        return;
+    }
+    try {
+        const auto rowid = chosenPayment();
+        const auto row = rowid ? service_.payment(*rowid) : std::nullopt;
+        const auto settled = row ? service_.documentSettled(row->table) : std::nullopt;
+        if (!settled) {
+            msgbox::info(failed, msgbox::Icon::Information);
+            return;
+        }
+        if (*settled) {
+            msgbox::info(QStringLiteral("你不能修改已经记帐的数据！"), msgbox::Icon::Information);
+            return;
+        }
+        mIsAdding = false;
+        editRowid_ = *rowid;
+        vUnlockPaymentEntry();
+        Frame2->setTitle(QStringLiteral("修改记录"));
+        vSetEditButtons();
+        dj_grid->setEnabled(false);
+        chdate->setEnabled(true);
+        cb_oldnum->setText(row->table);
+        yfje->setText(picture(row->due, Picture::Plain));
+        const bool trim = member_.trimOnEdit;
+        Cb_type->setEditText(trim ? row->type.toString().trimmed() : row->type.toString());
+        const QDate date = QDate::fromString(row->date.toString().trimmed(), Qt::ISODate);
+        txt_date->setText(trim && date.isValid() ? isoDate(date) : row->date.toString());
+        sjje->setText(picture(row->paid, Picture::Plain));
+        txtmemo->setText(trim ? row->memo.toString().trimmed() : row->memo.toString());
+        cb_oldnum->setReadOnly(false);
+        yfje->setReadOnly(false);
+        sjje->setFocus();
+    } catch (const db::DbError&) {
+        msgbox::info(failed, msgbox::Icon::Information);
+    }
+}
+
+void settlement_form::vDeletePayment()
+{
+    const QString failed = QStringLiteral("请在右框先指定你要删除的行");
+    if (payments_->totalRows() == 0) {
+        msgbox::info(QStringLiteral("没有可以删除的数据行"), msgbox::Icon::Warning);
+        return;
+    }
+    try {
+        const auto rowid = chosenPayment();
+        const auto row = rowid ? service_.payment(*rowid) : std::nullopt;
+        const auto settled = row ? service_.documentSettled(row->table) : std::nullopt;
+        if (!settled) {
+            msgbox::info(failed, msgbox::Icon::Information);
+            return;
+        }
+        if (*settled) {
+            msgbox::info(QStringLiteral("你不能删除已经记帐的数据！"), msgbox::Icon::Warning);
+            return;
+        }
+        if (msgbox::ask(QStringLiteral("确定要删除此行的数据吗?"), msgbox::Icon::None)) service_.deletePayment(*rowid);
+        vShowDocumentPayments();
+    } catch (const db::DbError&) {
+        msgbox::info(failed, msgbox::Icon::Information);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Settling
+
+void settlement_form::vSettleDocuments()
+{
+    if (currentDocument() < 0) return;
+    if (payments_->totalRows() == 0 &&
+        !msgbox::ask(QStringLiteral("应付款现在为空！是否继续记帐，记帐后不能修改"), msgbox::Icon::None))
+        return;
+    if (documentField(member_.settledColumn).toString() == QStringLiteral("是")) {
+        msgbox::info(QStringLiteral("此单据号已经记帐过"), msgbox::Icon::Information);
+        return;
+    }
+    const QString number = documentField(QStringLiteral("table1")).toString();
+    try {
+        vShowDocumentPayments();
+        if (!totals_.equal()) msgbox::info(QStringLiteral("你的应付和应收不相等？"), msgbox::Icon::None);
+        if (!msgbox::ask(QStringLiteral("确定要记帐吗?记帐后将不能修改！"), msgbox::Icon::None)) return;
+        if (member_.hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([this] {
+            if (member_.hourglass) QApplication::restoreOverrideCursor();
+        });
+        service_.settle(number, totals_);
+        loadDocuments(listSource_, Current::Number, number.trimmed());
+    } catch (const db::DbError&) {
+        msgbox::info(kFailed, msgbox::Icon::None);
+    }
+}
+
+void settlement_form::vCloseForm()
+{
+    close();
+}
+
+// ---------------------------------------------------------------------------
+// The query frame
+
+void settlement_form::vOpenQueryFrame()
+{
+    query_frm->show();
+    query_frm->raise();
+    vSetEditButtons();
+    toolbarButton(QStringLiteral("save"))->setEnabled(false);
+    toolbarButton(QStringLiteral("cancel"))->setEnabled(false);
+    cx_cb_dh->setEditText(QString());
+    txt_query_date->clear();
+    try {
+        cx_cb_dh->addItems(service_.numberChoices());
+        if (cb_saler) cb_saler->addItems(service_.partyChoices());
+    } catch (const db::DbError&) {
+        msgbox::info(kFailed, msgbox::Icon::None);
+    }
+    cx_cb_dh->setEditText(QString());
+    if (cb_saler) cb_saler->setEditText(QString());
+}
+
+void settlement_form::queryokcmd_Click()
+{
+    try {
+        const QueryCriteria c{cx_cb_dh->currentText(), txt_query_date->text(), cb_saler ? cb_saler->currentText() : QString()};
+        loadDocuments(service_.query(c), Current::Last);
+    } catch (const db::DbError&) {
+        msgbox::info(kFailed, msgbox::Icon::None);
+    }
+    querycancelcmd_Click();
+}
+
+void settlement_form::querycancelcmd_Click()
+{
+    vSetBrowseButtons();
+    cx_cb_dh->clear();
+    cx_cb_dh->setEditText(QString());
+    if (cb_saler) {
+        cb_saler->clear();
+        cb_saler->setEditText(QString());
+    }
+    txt_query_date->clear();
+    Frame2->show();
+    query_frm->hide();
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+bool settlement_form::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
+    auto* ke = static_cast<QKeyEvent*>(e);
+    const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
+    if (watched == Cb_type && enter) {
+        sjje->setFocus();
+        return true;
+    }
+    if (watched == sjje) {
+        if (enter) {
+            sjje->setText(reformatOnEnter(sjje->text()));
+            vSavePayment();
+            return true;
+        }
+        // Typed characters but digits, "." and "-" are dropped, the clipboard
+        // shortcuts too; editing keys and Ctrl+A pass.
+        if (ke->matches(QKeySequence::Paste) || ke->matches(QKeySequence::Copy) || ke->matches(QKeySequence::Cut))
+            return true;
+        const QString t = ke->text();
+        if (t.isEmpty() || !t.at(0).isPrint() || (ke->modifiers() & Qt::ControlModifier)) return false;
+        const QChar c = t.at(0);
+        return !(t.size() == 1 && ((c >= u'0' && c <= u'9') || c == u'.' || c == u'-'));
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+} // namespace finance

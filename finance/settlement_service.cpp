@@ -1,0 +1,267 @@
+#include "finance/settlement_service.h"
+
+#include "platform/db/database.h"
+#include "shell/formats.h"
+
+namespace finance {
+
+namespace {
+
+const QString kSettled = QStringLiteral("是");
+
+// A stored amount read to whole cents, summed in 64 bits.
+QString centsSum(const QString& column)
+{
+    return QStringLiteral("COALESCE(SUM(CAST(ROUND(%1 * 100) AS INTEGER)), 0)").arg(column);
+}
+
+} // namespace
+
+bool isSettledFlag(const QVariant& flag)
+{
+    return flag.toString().trimmed() == kSettled;
+}
+
+QString baseNumber(const QString& table1)
+{
+    const qsizetype cut = table1.indexOf(u'_');
+    return cut < 0 ? table1 : table1.left(cut);
+}
+
+SettlementService::SettlementService(db::Database& main, const SettlementMember& member)
+    : db_(main), member_(member)
+{
+}
+
+QString SettlementService::headTable() const
+{
+    return member_.kind->headTable;
+}
+
+QString SettlementService::postedCondition() const
+{
+    return QStringLiteral("(flag = '是' OR flag = '冲')");
+}
+
+QString SettlementService::placeholders(int n)
+{
+    QStringList marks;
+    for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
+    return marks.join(u',');
+}
+
+QStringList SettlementService::documentColumns() const
+{
+    return {member_.settledColumn, QStringLiteral("table1"), member_.kind->dateColumn, member_.markColumn};
+}
+
+QStringList SettlementService::hiddenColumns() const
+{
+    QStringList hidden{QStringLiteral("no1")};
+    if (member_.hasParty()) hidden << member_.kind->party.headColumn;
+    return hidden;
+}
+
+Source SettlementService::documentList(ListOption option) const
+{
+    QString where;
+    switch (option) {
+    case ListOption::All: where = postedCondition(); break;
+    case ListOption::Unsettled: where = postedCondition() + QStringLiteral(" AND %1 IS NULL").arg(member_.settledColumn); break;
+    case ListOption::Settled: where = QStringLiteral("%1 = '是'").arg(member_.settledColumn); break;
+    }
+    return {documentColumns(), headTable() + QStringLiteral(" WHERE ") + where, {}, QStringLiteral("table1")};
+}
+
+// The range test on table1 lets the number index narrow the scan; the
+// exact, case-sensitive test then keeps GSJH000120 and gsjh00012 out.
+QString SettlementService::groupCondition(const QString& base, QVariantList& args) const
+{
+    args << base << base + u'`' << base << int(base.size()) + 1 << base + u'_';
+    return postedCondition()
+           + QStringLiteral(" AND table1 >= ? AND table1 < ? AND (table1 = ? COLLATE BINARY"
+                            " OR substr(table1, 1, ?) = ? COLLATE BINARY)");
+}
+
+QStringList SettlementService::group(const QString& table1)
+{
+    return totals(table1).no1s;
+}
+
+// The group's heads, each with the cents of its payments and of its lines,
+// in one statement: choosing a document costs about what its two bare sums
+// cost. The heads' cents are added here in 64 bits.
+GroupTotals SettlementService::totals(const QString& table1)
+{
+    QVariantList args;
+    const QString cond = groupCondition(baseNumber(table1), args);
+    const QString perHead = QStringLiteral("(SELECT %1 FROM %2 x WHERE x.no1 = CAST(h.no1 AS TEXT))");
+    const QString sql = QStringLiteral("SELECT h.no1, %1, %2 FROM %3 h WHERE %4 ORDER BY h.table1")
+                            .arg(perHead.arg(centsSum(QStringLiteral("y_moneny")), member_.paymentTable),
+                                 perHead.arg(centsSum(QStringLiteral("summoneny")), member_.kind->lineTable), headTable(), cond);
+    GroupTotals t;
+    for (const auto& row : db_.rows(sql, args)) {
+        t.no1s << row.at(0).toString();
+        t.paid += row.at(1).toLongLong();
+        t.due += row.at(2).toLongLong();
+    }
+    return t;
+}
+
+Source SettlementService::payments(const QStringList& no1s) const
+{
+    Source s;
+    s.columns = QStringList{QStringLiteral("\"table\""), QStringLiteral("y_moneny"), QStringLiteral("moneny"),
+                            QStringLiteral("date"), QStringLiteral("type"), QStringLiteral("TableName"),
+                            QStringLiteral("memo")};
+    s.from = QStringLiteral("%1 WHERE no1 IN (%2)").arg(member_.paymentTable, placeholders(int(no1s.size())));
+    if (no1s.isEmpty()) s.from = member_.paymentTable + QStringLiteral(" WHERE 0 = 1");
+    s.args = QVariantList(no1s.begin(), no1s.end());
+    s.orderBy = QStringLiteral("rowid");
+    return s;
+}
+
+QString SettlementService::partyName(const QString& partyId)
+{
+    if (!member_.hasParty() || partyId.trimmed().isEmpty()) return {};
+    const auto& p = member_.kind->party;
+    return db_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.name, p.table, p.key), {partyId.trimmed()})
+        .toString();
+}
+
+AmountCheck SettlementService::checkAmounts(const QString& due, const QString& paid)
+{
+    const double paidValue = numVal(paid);
+    if (paidValue == 0) return AmountCheck::Zero;
+    return numVal(due) < paidValue ? AmountCheck::OverDue : AmountCheck::Ok;
+}
+
+bool SettlementService::addComplete(const NewPayment& p)
+{
+    return !p.table.trimmed().isEmpty() && !p.entry.type.trimmed().isEmpty() && !p.entry.date.isEmpty();
+}
+
+bool SettlementService::changeComplete(const PaymentEntry& e)
+{
+    return !e.type.isEmpty() && !e.date.isEmpty();
+}
+
+namespace {
+
+Cents amountOf(const QString& text)
+{
+    const auto cents = parseCents(text);
+    if (!cents) throw db::DbError(QStringLiteral("not an amount: ") + text);
+    return *cents;
+}
+
+} // namespace
+
+qint64 SettlementService::addPayment(const NewPayment& p)
+{
+    const Cents due = amountOf(p.due);
+    const Cents paid = amountOf(p.entry.paid);
+    const QVariant party = member_.hasParty() ? QVariant(p.partyId) : QVariant();
+    const auto w = db_.run(QStringLiteral("INSERT INTO %1 (no1, Name, \"table\", moneny, memo, type, date, y_moneny)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                               .arg(member_.paymentTable),
+                           {p.headNo1, party, p.table, centsToAmount(due), p.entry.memo.trimmed(), p.entry.type,
+                            p.entry.date, centsToAmount(paid)});
+    return w.lastInsertId.toLongLong();
+}
+
+void SettlementService::changePayment(qint64 rowid, const PaymentEntry& e)
+{
+    const Cents paid = amountOf(e.paid);
+    db_.run(QStringLiteral("UPDATE %1 SET memo = ?, type = ?, date = ?, y_moneny = ? WHERE rowid = ?")
+                .arg(member_.paymentTable),
+            {e.memo.trimmed(), e.type, e.date, centsToAmount(paid), rowid});
+}
+
+void SettlementService::deletePayment(qint64 rowid)
+{
+    db_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(member_.paymentTable), {rowid});
+}
+
+std::optional<PaymentRow> SettlementService::payment(qint64 rowid)
+{
+    const auto r = db_.first(QStringLiteral("SELECT \"table\", moneny, y_moneny, type, date, memo FROM %1 WHERE rowid = ?")
+                                 .arg(member_.paymentTable),
+                             {rowid});
+    if (!r) return std::nullopt;
+    return PaymentRow{r->value(0).toString(), storedCents(r->value(1)), storedCents(r->value(2)),
+                      r->value(3),            r->value(4),              r->value(5)};
+}
+
+std::optional<bool> SettlementService::documentSettled(const QString& table)
+{
+    const auto head = db_.first(QStringLiteral("SELECT %1 FROM %2 WHERE table1 = ? COLLATE BINARY")
+                                    .arg(member_.settledColumn, headTable()),
+                                {table.trimmed()});
+    if (!head) return std::nullopt;
+    return isSettledFlag(head->value(0));
+}
+
+QString SettlementService::settle(const QString& table1, const GroupTotals& totals)
+{
+    const QString mark = totals.equal() ? QStringLiteral("T") : QStringLiteral("F");
+    QVariantList args{kSettled, mark};
+    const QString where = groupCondition(baseNumber(table1), args);
+    db::Transaction tx(db_);
+    db_.run(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4")
+                .arg(headTable(), member_.settledColumn, member_.markColumn, where),
+            args);
+    tx.commit();
+    return mark;
+}
+
+QStringList SettlementService::numberChoices()
+{
+    QStringList out;
+    for (const auto& row : db_.rows(QStringLiteral("SELECT DISTINCT trim(table1) FROM %1 WHERE %2 AND trim(table1) <> ''"
+                                                   " ORDER BY no1")
+                                        .arg(headTable(), postedCondition())))
+        if (!out.contains(row.at(0).toString())) out << row.at(0).toString();
+    return out;
+}
+
+QStringList SettlementService::partyChoices()
+{
+    if (!member_.hasParty()) return {};
+    const auto& p = member_.kind->party;
+    QStringList out;
+    for (const auto& row : db_.rows(QStringLiteral("SELECT trim(%1) FROM %2 WHERE trim(%1) <> '' ORDER BY %3")
+                                        .arg(p.name, p.table, p.key)))
+        if (!out.contains(row.at(0).toString())) out << row.at(0).toString();
+    return out;
+}
+
+// Number and date match as typed (trimmed); a party name equal to one
+// party's name means that party, else every party whose name contains it.
+Source SettlementService::query(const QueryCriteria& c)
+{
+    QStringList terms{postedCondition()};
+    QVariantList args;
+    if (const QString n = c.number.trimmed(); !n.isEmpty()) {
+        terms << QStringLiteral("table1 = ?");
+        args << n;
+    }
+    if (const QString d = c.date.trimmed(); !d.isEmpty()) {
+        terms << member_.kind->dateColumn + QStringLiteral(" = ?");
+        args << d;
+    }
+    const QString name = c.party.trimmed();
+    if (member_.hasParty() && !name.isEmpty()) {
+        const auto& p = member_.kind->party;
+        const QString ids = QStringLiteral("SELECT CAST(%1 AS TEXT) FROM %2 WHERE ").arg(p.key, p.table);
+        const bool exact = db_.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(p.table, p.name), {name})
+                               .toInt() > 0;
+        terms << QStringLiteral("%1 IN (%2%3)")
+                     .arg(p.headColumn, ids, exact ? p.name + QStringLiteral(" = ?") : QStringLiteral("instr(lower(%1), lower(?)) > 0").arg(p.name));
+        args << name;
+    }
+    return {documentColumns(), headTable() + QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND ")), args,
+            QStringLiteral("table1")};
+}
+
+} // namespace finance

@@ -1,0 +1,133 @@
+// What a settlement window does to the data, without widgets: the document
+// list, the group of a document and its reversals, the group's payments and
+// totals in cents, the proposal, saving, changing and deleting a payment,
+// settling a group in one transaction, and the query frame's lists.
+#pragma once
+
+#include "finance/money.h"
+#include "finance/settlement_member.h"
+
+#include <QStringList>
+#include <QVariantList>
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace finance {
+
+enum class ListOption { All, Unsettled, Settled };
+
+// A statement in parts, as the grids' query model takes it.
+struct Source {
+    QStringList columns;
+    QString from; // table and WHERE clause with ? for args
+    QVariantList args;
+    QString orderBy;
+};
+
+// The documents of a group (no1 as text, in number order) and its totals.
+struct GroupTotals {
+    QStringList no1s;
+    Cents paid = 0;
+    Cents due = 0;
+    bool equal() const { return paid == due; }
+    // What the group still owes: due less paid, the proposed amount.
+    Cents open() const { return due - paid; }
+};
+
+// The checks of a save on the two amount boxes, in their order.
+enum class AmountCheck { Ok, Zero, OverDue };
+
+struct PaymentEntry {
+    QString type;
+    QString date;
+    QString memo;
+    QString paid; // the amount box's text
+};
+
+struct NewPayment {
+    QString headNo1;
+    QString partyId;
+    QString table; // the document number box
+    QString due;   // the proposed amount's text
+    PaymentEntry entry;
+};
+
+// A stored payment row, as an edit shows it.
+struct PaymentRow {
+    QString table;
+    Cents due = 0;
+    Cents paid = 0;
+    QVariant type;
+    QVariant date;
+    QVariant memo;
+};
+
+struct QueryCriteria {
+    QString number;
+    QString date;
+    QString party;
+};
+
+// A head counts as settled when its flag, trimmed, is "是".
+bool isSettledFlag(const QVariant& flag);
+// The base number of a document: its number up to the first "_".
+QString baseNumber(const QString& table1);
+
+class SettlementService {
+public:
+    SettlementService(db::Database& main, const SettlementMember& member);
+
+    const SettlementMember& member() const { return member_; }
+
+    // The document list: columns settled flag, number, date, mark; no1 and
+    // the party column follow as hidden columns.
+    Source documentList(ListOption option) const;
+    QStringList documentColumns() const;
+    QStringList hiddenColumns() const;
+
+    // Every posted head whose number is the base number or begins with it
+    // and "_", in number order.
+    QStringList group(const QString& table1);
+    GroupTotals totals(const QString& table1);
+    // The group's payments in entry order; rowid is the hidden last column.
+    Source payments(const QStringList& no1s) const;
+    QString partyName(const QString& partyId);
+
+    static AmountCheck checkAmounts(const QString& due, const QString& paid);
+    static bool addComplete(const NewPayment& p);
+    static bool changeComplete(const PaymentEntry& e);
+
+    // Writes one payment row; throws db::DbError (or DbError for an amount
+    // that is no number) and writes nothing on failure.
+    qint64 addPayment(const NewPayment& p);
+    void changePayment(qint64 rowid, const PaymentEntry& e);
+    void deletePayment(qint64 rowid);
+    std::optional<PaymentRow> payment(qint64 rowid);
+    // Whether the head numbered `table` (trimmed) is settled; nothing when
+    // no head carries that number.
+    std::optional<bool> documentSettled(const QString& table);
+
+    // Marks every posted head of the group settled, "T" when paid equals
+    // due, in one transaction. Returns the mark.
+    QString settle(const QString& table1, const GroupTotals& totals);
+
+    // The query frame: its two lists and the document list it finds.
+    QStringList numberChoices();
+    QStringList partyChoices();
+    Source query(const QueryCriteria& c);
+
+private:
+    QString headTable() const;
+    QString postedCondition() const;
+    // The WHERE condition of a group for a base number, with its values.
+    QString groupCondition(const QString& base, QVariantList& args) const;
+    static QString placeholders(int n);
+
+    db::Database& db_;
+    const SettlementMember& member_;
+};
+
+} // namespace finance

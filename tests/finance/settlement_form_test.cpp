@@ -1,0 +1,305 @@
+// The settlement windows driven as a user drives them: loading and the
+// right, the options and reflash, adding, saving, editing, deleting and
+// settling a payment, the amount box's keys and the query frame.
+#include "finance/financewindows.h"
+#include "finance/settlement_form.h"
+#include "platform/db/database.h"
+#include "shell/module1.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+using namespace finance;
+
+namespace {
+
+class SettlementFormTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override { registerFinanceWindows(); }
+    void TearDown() override { shell::unloadAllWindows(); }
+
+    qint64 head(const QString& table1, const QString& flag, std::initializer_list<double> lines)
+    {
+        const qint64 no1 = fx.main()
+                               .run("INSERT INTO cycg_head (table1, flag, date, saler_id) VALUES (?, ?, '2026-05-01', '1')",
+                                    {table1, flag})
+                               .lastInsertId.toLongLong();
+        for (double a : lines) fx.main().run("INSERT INTO cycg_input (no1, summoneny) VALUES (?, ?)", {QString::number(no1), a});
+        return no1;
+    }
+    void open(const char* name = "company_in_cwnew")
+    {
+        window = name;
+        w = qobject_cast<settlement_form*>(testkit::openWindow(name));
+        ASSERT_TRUE(w);
+    }
+    template <class T> T* find(const char* name) { return testkit::child<T>(w, name); }
+    QAction* key(const char* k) { return testkit::toolbarKey(window, "Toolbar1", k); }
+    QString label(const char* name) { return find<QLabel>(name)->text(); }
+    void typeAmount(const char* text)
+    {
+        auto* b = find<QLineEdit>("sjje");
+        b->setFocus();
+        b->clear();
+        QTest::keyClicks(b, QString::fromUtf8(text));
+    }
+    // add, a kind, an amount and the save key answered Yes.
+    void addPayment(const char* amount, bool overDueYes = false)
+    {
+        key("add")->trigger();
+        find<QComboBox>("Cb_type")->setEditText("现金");
+        typeAmount(amount);
+        fx.messages().answerYes();
+        if (overDueYes) fx.messages().answerYes();
+        key("save")->trigger();
+    }
+    QStringList marks()
+    {
+        QStringList out;
+        for (const auto& r : fx.main().rows("SELECT table1, flag1, mark FROM cycg_head ORDER BY table1"))
+            out << QStringLiteral("%1:%2:%3").arg(r[0].toString(), r[1].toString(), r[2].toString());
+        return out;
+    }
+    QStringList paid()
+    {
+        QStringList out;
+        for (const auto& r : fx.main().rows("SELECT y_moneny FROM company_in_cwtable ORDER BY rowid")) out << r[0].toString();
+        return out;
+    }
+
+    QString window;
+    QPointer<settlement_form> w;
+};
+
+} // namespace
+
+TEST_F(SettlementFormTest, LoadsInBrowseWithTheFirstDocumentShown)
+{
+    head("GSJH00001", "是", {900});
+    head("GSJH00002", "", {5});
+    fx.main().run("INSERT INTO supplier_base (supplier_id, name) VALUES (1, '华南')");
+    for (const SettlementMember* m : settlementMembers()) {
+        open(m->window.toUtf8().constData());
+        SCOPED_TRACE(window.toStdString());
+        EXPECT_EQ(w->windowTitle(), m->captions.window);
+        EXPECT_EQ(label("labhead"), m->captions.heading);
+        EXPECT_TRUE(find<QRadioButton>("Op_all")->isChecked());
+        EXPECT_FALSE(key("save")->isEnabled());
+        EXPECT_TRUE(key("exit")->isEnabled());
+        EXPECT_FALSE(find<QLineEdit>("sjje")->isEnabled());
+        EXPECT_TRUE(find<QGroupBox>("query_frm")->isHidden());
+        EXPECT_EQ(w->findChild<QWidget*>("Frame5") != nullptr, m->hasParty());
+        testkit::closeWindow(window);
+    }
+    open();
+    EXPECT_EQ(testkit::gridRows(find<QTableView>("dj_grid")), 1);
+    EXPECT_EQ(label("lab_yfje"), "￥900.00");
+    EXPECT_EQ(label("lab_sjje"), "￥0.00");
+    EXPECT_EQ(label("la_sup"), "华南");
+}
+
+TEST_F(SettlementFormTest, WithoutTheRightTheToolbarIsOff)
+{
+    module1().gRightCw = false;
+    head("GSJH00001", "是", {900});
+    open();
+    EXPECT_FALSE(find<QWidget>("Toolbar1")->isEnabled());
+    testkit::click(find<QRadioButton>("op_wjz")); // looking still works
+    EXPECT_EQ(testkit::gridRows(find<QTableView>("dj_grid")), 1);
+    EXPECT_FALSE(find<QWidget>("Toolbar1")->isEnabled());
+}
+
+TEST_F(SettlementFormTest, APartialPaymentThenTooMuchThenSettlingUnequal)
+{
+    head("GSJH00001", "是", {500, 400});
+    open();
+    addPayment("400");
+    EXPECT_EQ(paid(), QStringList{"400"});
+    EXPECT_EQ(label("lab_sjje"), "￥400.00");
+    key("add")->trigger();
+    EXPECT_EQ(find<QLineEdit>("yfje")->text(), "500.00");
+    EXPECT_TRUE(find<QLineEdit>("yfje")->isReadOnly());
+    find<QComboBox>("Cb_type")->setEditText("支票");
+    typeAmount("600");
+    fx.messages().answerYes();
+    fx.messages().answerNo(); // not more than due after all
+    key("save")->trigger();
+    EXPECT_EQ(fx.messages().last(), "您录入的实际金额大于应收金额是否继续保存");
+    EXPECT_TRUE(key("save")->isEnabled()) << "the entry stays open";
+    key("cancel")->trigger();
+    addPayment("600", true);
+    EXPECT_EQ(paid(), (QStringList{"400", "600"}));
+
+    fx.messages().answerYes();
+    key("jizhang")->trigger();
+    EXPECT_TRUE(fx.messages().texts().contains("你的应付和应收不相等？"));
+    EXPECT_EQ(marks(), QStringList{"GSJH00001:是:F"});
+    key("add")->trigger();
+    EXPECT_EQ(fx.messages().last(), "你不能增加已经记帐的数据！");
+}
+
+TEST_F(SettlementFormTest, SaveCasesAndTheAmountKeys)
+{
+    head("GSJH00001", "是", {900});
+    open();
+    const struct {
+        const char* type;
+        const char* amount;
+        const char* message; // "" = stored
+    } cases[] = {
+        {"现金", "0", "您不能录入零金额"},
+        {"现金", "-0", "您不能录入零金额"},
+        {"现金", "", "您不能录入零金额"},
+        {"", "5", "增加内容错误,请检查录入是否正确"},
+        {"现金", "1-2", "录入内容错误,请检查录入是否正确"},
+        {"现金", "12.345", ""},
+    };
+    for (const auto& c : cases) {
+        key("add")->trigger();
+        find<QComboBox>("Cb_type")->setEditText(QString::fromUtf8(c.type));
+        find<QLineEdit>("sjje")->setText(QString::fromUtf8(c.amount)); // as pasted before the filter
+        fx.messages().answerYes();
+        key("save")->trigger();
+        if (*c.message) {
+            EXPECT_EQ(fx.messages().last(), QString::fromUtf8(c.message)) << c.amount;
+            EXPECT_TRUE(key("save")->isEnabled()) << "the entry stays open";
+            key("cancel")->trigger();
+        }
+    }
+    EXPECT_EQ(paid(), QStringList{"12.35"});
+
+    // Only digits, "." and "-" are typed; Enter rewrites and saves.
+    key("add")->trigger();
+    find<QComboBox>("Cb_type")->setEditText("现金");
+    typeAmount("1a2 +,");
+    EXPECT_EQ(find<QLineEdit>("sjje")->text(), "12");
+    fx.messages().answerYes();
+    QTest::keyClick(find<QLineEdit>("sjje"), Qt::Key_Return);
+    EXPECT_EQ(paid(), (QStringList{"12.35", "12"}));
+    key("add")->trigger();
+    find<QComboBox>("Cb_type")->setEditText("现金");
+    typeAmount(".5");
+    fx.messages().answerYes();
+    QTest::keyClick(find<QLineEdit>("sjje"), Qt::Key_Enter);
+    EXPECT_EQ(paid(), (QStringList{"12.35", "12", "0.5"}));
+}
+
+TEST_F(SettlementFormTest, EditGoesToTheLoadedRowAndDeleteAsks)
+{
+    head("GSJH00001", "是", {900});
+    open();
+    addPayment("400");
+    addPayment("100");
+    auto* grid = find<QTableView>("yfk_grid");
+    key("edit")->trigger();
+    EXPECT_EQ(fx.messages().last(), "请在右框先指定你要修改的行");
+    testkit::selectRow(grid, 1);
+    key("edit")->trigger();
+    EXPECT_EQ(find<QLineEdit>("sjje")->text(), "400.00");
+    testkit::selectRow(grid, 2); // another row clicked before the save
+    find<QLineEdit>("sjje")->setText("450");
+    fx.messages().answerYes();
+    key("save")->trigger();
+    EXPECT_EQ(paid(), (QStringList{"450", "100"}));
+    EXPECT_EQ(fx.main().value("SELECT moneny FROM company_in_cwtable ORDER BY rowid").toDouble(), 900.0);
+    EXPECT_EQ(label("lab_sjje"), "￥550.00");
+
+    testkit::selectRow(grid, 2);
+    fx.messages().answerNo();
+    key("del")->trigger();
+    EXPECT_EQ(paid().size(), 2);
+    testkit::selectRow(grid, 2);
+    fx.messages().answerYes();
+    key("del")->trigger();
+    testkit::selectRow(grid, 1);
+    fx.messages().answerYes();
+    key("del")->trigger();
+    EXPECT_TRUE(paid().isEmpty());
+    EXPECT_EQ(label("lab_sjje"), "￥0.00");
+    key("del")->trigger();
+    EXPECT_EQ(fx.messages().last(), "没有可以删除的数据行");
+}
+
+TEST_F(SettlementFormTest, SettledRowsRefuseEditAndDelete)
+{
+    const qint64 a = head("GSJH00001", "是", {10});
+    fx.main().run("INSERT INTO company_in_cwtable (no1, \"table\", y_moneny) VALUES (?, 'GSJH00001', 10)", {QString::number(a)});
+    fx.main().run("UPDATE cycg_head SET flag1 = ' 是 '");
+    open();
+    testkit::selectRow(find<QTableView>("yfk_grid"), 1);
+    key("edit")->trigger();
+    EXPECT_EQ(fx.messages().last(), "你不能修改已经记帐的数据！");
+    key("del")->trigger();
+    EXPECT_EQ(fx.messages().last(), "你不能删除已经记帐的数据！");
+}
+
+TEST_F(SettlementFormTest, AFailingSettleMarksNothingAndSays)
+{
+    head("GSJH00001", "是", {10});
+    head("GSJH00001_1", "冲", {-10});
+    head("GSJH00001_2", "冲", {5});
+    open();
+    const QStringList none{"GSJH00001::", "GSJH00001_1::", "GSJH00001_2::"};
+    const QStringList all{"GSJH00001:是:F", "GSJH00001_1:是:F", "GSJH00001_2:是:F"};
+    // A failure at each statement in turn: the group is marked whole or not at all.
+    int failures = 0;
+    for (int n = 0; marks() != all && n < 30; ++n) {
+        while (fx.messages().pendingAnswers() < 2) fx.messages().answerYes();
+        fx.main().failAfter(n);
+        key("jizhang")->trigger();
+        fx.main().failAfter(-1);
+        const QStringList now = marks();
+        EXPECT_TRUE(now == none || now == all) << n;
+        if (now == none) {
+            EXPECT_EQ(fx.messages().last(), "你的操作有误") << n;
+            ++failures;
+        }
+    }
+    EXPECT_EQ(marks(), all);
+    EXPECT_GT(failures, 0);
+}
+
+TEST_F(SettlementFormTest, OptionsReflashAndQuery)
+{
+    head("GSJH00001", "是", {10});
+    head("GSJH00002", "是", {20});
+    fx.main().run("UPDATE cycg_head SET flag1 = '是' WHERE table1 = 'GSJH00002'");
+    fx.main().run("INSERT INTO supplier_base (supplier_id, name) VALUES (1, '华南'), (2, '华北')");
+    open();
+    auto* docs = find<QTableView>("dj_grid");
+    testkit::click(find<QRadioButton>("op_wjz"));
+    EXPECT_EQ(testkit::gridRows(docs), 1);
+    testkit::click(find<QRadioButton>("op_yjz"));
+    EXPECT_EQ(testkit::gridCell(docs, 1, 2), "GSJH00002");
+    // reflash from another option chooses 全部: the first document; with
+    // 全部 chosen already, the last.
+    key("reflash")->trigger();
+    EXPECT_EQ(testkit::gridRows(docs), 2);
+    EXPECT_EQ(docs->currentIndex().row(), 0);
+    EXPECT_TRUE(find<QRadioButton>("Op_all")->isChecked());
+    EXPECT_EQ(label("lab_yfje"), "￥10.00");
+    key("reflash")->trigger();
+    EXPECT_EQ(docs->currentIndex().row(), 1);
+    EXPECT_EQ(label("lab_yfje"), "￥20.00");
+
+    key("sql")->trigger();
+    EXPECT_FALSE(key("save")->isEnabled());
+    EXPECT_FALSE(key("exit")->isEnabled());
+    EXPECT_EQ(find<QComboBox>("cb_saler")->count(), 2);
+    find<QComboBox>("cx_cb_dh")->setEditText("GSJH00001");
+    testkit::click(find<QWidget>("queryokcmd"));
+    EXPECT_TRUE(find<QGroupBox>("query_frm")->isHidden());
+    EXPECT_TRUE(key("exit")->isEnabled());
+    EXPECT_EQ(testkit::gridRows(docs), 1);
+    EXPECT_EQ(label("lab_yfje"), "￥10.00");
+}
