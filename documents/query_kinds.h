@@ -16,6 +16,8 @@ const QueryKind& companyReturnQueryKind();
 const QueryKind& counterSaleQueryKind();
 // "经销商进货记录查询", over the deliveries to distributors.
 const QueryKind& distributorDeliveryQueryKind();
+// "专柜退货查询", over the counter returns.
+const QueryKind& counterReturnQueryKind();
 // "员购查询", over the employee purchases (no party).
 const QueryKind& employeePurchaseQueryKind();
 
