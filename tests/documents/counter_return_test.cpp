@@ -5,9 +5,12 @@
 #include "documents/counter_return.h"
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
+#include "documents/import_service.h"
 #include "documents/layouts.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
+
+#include <QFile>
 
 using namespace documents;
 
@@ -179,6 +182,24 @@ TEST_F(CounterReturnTest, ChoosingAnotherCounterMovesThePendingQuantities)
     EXPECT_EQ(fx.main().rows("SELECT idname, amount1 FROM zhuangui_amount ORDER BY idname"),
               (std::vector<QVariantList>{{"1", 0.0}, {"2", 4.0}}));
     EXPECT_EQ(row("SELECT idname FROM zhuangui_back_body"), QVariantList{"2"});
+}
+
+TEST_F(CounterReturnTest, ImportedLinesCarryTheHeadsCounterAndHoldPending)
+{
+    counterStock("A", 10, 500);
+    // A document numbered past what a 16-bit number holds still receives the lines.
+    fx.main().exec("INSERT INTO zhuangui_back_head (no1) VALUES (40000)");
+    const qint64 doc = back();
+    ASSERT_EQ(doc, 40001);
+    const QString path = fx.programFolder() + "/scan.txt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x,A\nx,A\n");
+    f.close();
+    ASSERT_EQ(ImportService(fx.main(), fx.product()).run(*findImportKind("zhuanguiback"), path, doc).status,
+              ImportResult::Status::Completed);
+    EXPECT_EQ(row("SELECT no1, idname, amount1 FROM zhuangui_back_body"), (QVariantList{"40001", "1", 2.0}));
+    EXPECT_EQ(counterBooks("A").value(3), 2.0);
 }
 
 TEST_F(CounterReturnTest, PostingMovesGoodsFromTheCounterIntoCompanyStock)
