@@ -12,6 +12,7 @@
 #include "bench/compare.h"
 #include "bench/generator.h"
 #include "documents/company_return.h"
+#include "documents/counter_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/document_service.h"
@@ -742,6 +743,110 @@ void BM_PostDistributorSale10000(benchmark::State& state)
 }
 
 BENCHMARK(BM_PostDistributorSale10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---------------------------------------------------------------------------
+// Counter returns
+
+// A return of kLines lines from counter 3, unposted: each line holds its
+// piece as pending on the counter; the counter lacks a stock row for one
+// barcode in ten, and the company for half of them (the purchase stocked
+// every other barcode).
+qint64 counterReturn()
+{
+    static const qint64 no1 = [] {
+        world();
+        db::Database& main = shell::mainDb();
+        main.exec("INSERT OR IGNORE INTO zhuangui_base (zhuangui_id, name) VALUES (3, '三号柜')");
+        DocumentService svc(main, shell::productDb(), counterReturnKind());
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, "3|三号柜");
+        int i = 0;
+        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines})) {
+            main.exec("INSERT INTO zhuangui_back_body (no1, barcode, idname, price, amount1, summoneny, m_huohao) "
+                      "VALUES (?, ?, '3', ?, 1, ?, 'x')",
+                      {QString::number(doc), b.at(0), 10.0 + i % 7, 10.0 + i % 7});
+            main.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, '3', 4, 1)", {b.at(0)});
+            if (i % 10 != 9)
+                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                          "VALUES ('0', ?, '3', 20, 4, 80)",
+                          {b.at(0)});
+            ++i;
+        }
+        tx.commit();
+        return doc;
+    }();
+    return no1;
+}
+
+// The same row changes as the counter return's posting: flag, posted-line
+// copy, and per line the counter's counters (stock and pending down), its
+// stock row out and the company's stock row in, both valued at the line's
+// price (a missing one made from the line).
+void bareCounterReturnPost(db::Database& db, qint64 no1)
+{
+    Bare b(db);
+    QSqlQuery flag = b.prepare("UPDATE zhuangui_back_head SET flag = '是' WHERE no1 = ?");
+    QSqlQuery copy = b.prepare("INSERT INTO zhuangui_back_body_kc SELECT * FROM zhuangui_back_body WHERE no1 = ?");
+    QSqlQuery lines = b.prepare("SELECT rowid, barcode, idname, amount1, price FROM zhuangui_back_body WHERE no1 = ?");
+    QSqlQuery counterSet = b.prepare("UPDATE zhuangui_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
+                                     "WHERE rowid = (SELECT rowid FROM zhuangui_amount WHERE barcode = ? AND idname = ? "
+                                     "LIMIT 1)");
+    QSqlQuery counterFind = b.prepare("SELECT rowid, amount1 FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery counterStockSet = b.prepare("UPDATE zhuangui_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
+    QSqlQuery counterMake = b.prepare(
+        "INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
+        "m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
+        "SELECT no1, barcode, idname, price, discount, -amount1, -price * amount1, m_huohao, m_year, m_month, m_type, "
+        "m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM zhuangui_back_body WHERE rowid = ?");
+    QSqlQuery companyFind = b.prepare("SELECT rowid, amount1 FROM company_kc_body WHERE barcode = ? LIMIT 1");
+    QSqlQuery companySet = b.prepare("UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
+    QSqlQuery companyMake = b.prepare(
+        "INSERT INTO company_kc_body (no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, m_chima, "
+        "amount1, price, summoneny, idname) SELECT no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, "
+        "m_chima, amount1, price, summoneny, idname FROM zhuangui_back_body WHERE rowid = ?");
+    const QString no = QString::number(no1);
+    Bare::run(flag, {no1});
+    Bare::run(copy, {no});
+    Bare::run(lines, {no});
+    std::vector<std::tuple<qint64, QString, QString, double, double>> rows;
+    while (lines.next())
+        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
+                          lines.value(3).toDouble(), lines.value(4).toDouble());
+    for (const auto& [rowid, barcode, counter, q, p] : rows) {
+        Bare::run(counterSet, {q, q, barcode, counter});
+        Bare::run(counterFind, {barcode, counter});
+        if (counterFind.next()) {
+            const qint64 id = counterFind.value(0).toLongLong();
+            const double left = counterFind.value(1).toDouble() - q;
+            counterFind.finish();
+            Bare::run(counterStockSet, {left, p * left, id});
+        } else {
+            counterFind.finish();
+            Bare::run(counterMake, {rowid});
+        }
+        Bare::run(companyFind, {barcode});
+        if (companyFind.next()) {
+            const qint64 id = companyFind.value(0).toLongLong();
+            const double now = companyFind.value(1).toDouble() + q;
+            companyFind.finish();
+            Bare::run(companySet, {now, p * now, id});
+        } else {
+            companyFind.finish();
+            Bare::run(companyMake, {rowid});
+        }
+    }
+}
+
+void BM_PostCounterReturn10000(benchmark::State& state)
+{
+    const qint64 doc = counterReturn();
+    DocumentService svc(shell::mainDb(), shell::productDb(), counterReturnKind());
+    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareCounterReturnPost(shell::mainDb(), doc); });
+}
+
+BENCHMARK(BM_PostCounterReturn10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 
 BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReversePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

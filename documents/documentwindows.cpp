@@ -4,6 +4,8 @@
 #include "documents/company_query_form.h"
 #include "documents/cycg_input_form.h"
 #include "documents/zhuangui_form.h"
+#include "documents/zhuangui_back_form.h"
+#include "documents/zhuangui_back_query_form.h"
 #include "documents/zhuanguisaler.h"
 #include "documents/query_form.h"
 #include "documents/zhuangui_query.h"
@@ -34,6 +36,8 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("work_query"), [] { return new work_query; });
     shell::registerWindow(QStringLiteral("saler_saleform"), [] { return new saler_saleform; });
     shell::registerWindow(QStringLiteral("quersaler_saleform"), [] { return new quersaler_saleform; });
+    shell::registerWindow(QStringLiteral("zhuangui_back_form"), [] { return new zhuangui_back_form; });
+    shell::registerWindow(QStringLiteral("zhuangui_back_query_form"), [] { return new zhuangui_back_query_form; });
 }
 
 } // namespace documents

@@ -1,6 +1,7 @@
 #include "documents/members.h"
 
 #include "documents/company_return.h"
+#include "documents/counter_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/employee_purchase.h"
@@ -13,7 +14,8 @@ const QList<MemberOf>& documentMembers()
     static const QList<MemberOf> members{&purchaseKind, &deliveryKind, &counterSaleKind,
                                          &distributorDeliveryKind, &employeePurchaseKind,
                                          &companyReturnKind,
-                                         &distributorSaleKind};
+                                         &distributorSaleKind,
+                                         &counterReturnKind};
     return members;
 }
 

@@ -1,6 +1,7 @@
 #include "documents/query_kinds.h"
 
 #include "documents/company_return.h"
+#include "documents/counter_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/employee_purchase.h"
@@ -265,11 +266,47 @@ QueryKind makeDistributorSaleQueryKind()
     return k;
 }
 
+// The counter return's query is the company return's over the counters: the
+// head's counter id is stamped, each line's money enters the total rounded
+// to cents, and "查询结束！" comes only when no line was found.
+QueryKind makeCounterReturnQueryKind()
+{
+    QueryKind k = makeCompanyReturnQueryKind();
+    k.window = QStringLiteral("zhuangui_back_query_form");
+    k.caption = QStringLiteral("专柜退货查询");
+    k.title = QStringLiteral("专柜退货单综合查询");
+    k.kind = &counterReturnKind();
+    k.workTable = QStringLiteral("query_zhuangui_back");
+    k.partyStampIsId = true;
+    k.roundLineMoney = true;
+    k.noHeadMessage = QStringLiteral("没有查询记录！");
+    k.endMessageOnlyWhenEmpty = true;
+    k.partyLabel = QStringLiteral("专柜");
+    k.toBox = QStringLiteral("backtocom");
+    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
+             segmentGridColumns() +
+             QList<GridColumn>{{"price", QStringLiteral("单价"), F::Price},
+                               {"amount1", QStringLiteral("数量"), F::Quantity},
+                               {"summoneny", QStringLiteral("小计"), F::Money},
+                               {"backdate", QStringLiteral("退货日期")}};
+    k.partyPanel = {{"zhuanguiidtxt", "zhuangui_id", QStringLiteral("专柜编号")},
+                    {"zhuanguinametxt", "name", QStringLiteral("专柜名称")},
+                    {"zhuanguiteletxt", "tele", QStringLiteral("联系电话")},
+                    {"zhuanguiaddrtxt", "address", QStringLiteral("专柜地址")}};
+    return k;
+}
+
 } // namespace
 
 const QueryKind& distributorSaleQueryKind()
 {
     static const QueryKind kind = makeDistributorSaleQueryKind();
+    return kind;
+}
+
+const QueryKind& counterReturnQueryKind()
+{
+    static const QueryKind kind = makeCounterReturnQueryKind();
     return kind;
 }
 

@@ -18,6 +18,8 @@ const QueryKind& counterSaleQueryKind();
 const QueryKind& distributorDeliveryQueryKind();
 // "经销商销售查询", over the distributor sales.
 const QueryKind& distributorSaleQueryKind();
+// "专柜退货查询", over the counter returns.
+const QueryKind& counterReturnQueryKind();
 // "员购查询", over the employee purchases (no party).
 const QueryKind& employeePurchaseQueryKind();
 

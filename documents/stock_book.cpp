@@ -233,10 +233,7 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
             return;
         }
         // A company row made for goods leaving it stands at the line's price.
-        if (!row)
-            row = Row{createRow(b, party, line, false,
-                                value == Valuation::LineMoneyAdded ? QVariant(line.price) : QVariant()),
-                      0};
+        if (!row) row = Row{createRow(b, party, line, false, QVariant(line.price)), 0};
         if (!reversal && value != Valuation::LinePrice) {
             // The row keeps its own price; the goods add (or take) their worth at the line's.
             main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? "
@@ -279,6 +276,7 @@ void StockBook::release(const QList<StockLeg>& legs, const QString& barcode, con
 void StockBook::post(const QList<StockLeg>& legs, const BookedLine& line)
 {
     for (const StockLeg& leg : legs) {
+        if (!leg.movesCounters) continue;
         const double q = leg.sign * line.qty;
         // A pending leg gives back what the entered line held; its row was there when it was held.
         changeCounters(leg.book, line.barcode, legParty(leg, line.parties), q, -leg.pendingSign * line.qty,
@@ -292,7 +290,8 @@ void StockBook::reverseCounters(const QList<StockLeg>& legs, const BookedLine& r
 {
     // The posting gave the pending quantity back already; only stock moves back.
     for (const StockLeg& leg : legs)
-        changeCounters(leg.book, row.barcode, legParty(leg, row.parties), leg.sign * row.qty, 0, true);
+        if (leg.movesCounters)
+            changeCounters(leg.book, row.barcode, legParty(leg, row.parties), leg.sign * row.qty, 0, true);
 }
 
 void StockBook::reverseStock(const QList<StockLeg>& legs, const BookedLine& row)

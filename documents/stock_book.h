@@ -42,6 +42,9 @@ struct StockLeg {
     int sign = 1;
     Valuation value = Valuation::UnitCostKept;
     int pendingSign = 0;
+    // false: the leg moves the stock rows only, never the book's counters
+    // (goods a counter returns come back to company stock, not its counters).
+    bool movesCounters = true;
 };
 
 // A line (or reversal scratch row) as the legs book it. The table and

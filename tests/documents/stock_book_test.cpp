@@ -176,6 +176,9 @@ const LegCase kLegCases[] = {
      {"7", "8"}},
     {"no party", {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}}, {}},
     {"company return", {{Book::Company, -1, -1, Valuation::LineMoneyAdded, +1}}, {"7"}},
+    {"counter return",
+     {{Book::Counter, 0, -1, Valuation::LinePrice, +1}, {Book::Company, -1, +1, Valuation::LinePrice, 0, false}},
+     {"8"}},
 };
 
 TEST_F(StockLegsTest, PostingThenReversingLeavesEveryBookAsEntered)
