@@ -15,6 +15,7 @@ DocumentFormMember makeCompanyReturnKind()
     k.window = QStringLiteral("company_back_form");
     k.caption = QStringLiteral("公司退货系统");
     k.title = QStringLiteral("公司退货单");
+    k.queryKeyCaption = QStringLiteral("查询");
     k.headTable = QStringLiteral("company_back_head");
     k.lineTable = QStringLiteral("company_back_body");
     k.postedLineTable = QStringLiteral("company_back_body_kc");

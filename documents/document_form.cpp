@@ -212,10 +212,11 @@ void document_form::buildWindow()
     toolbar->setObjectName("toolbar");
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (const auto& k : kToolbar) {
-        QAction* a = toolbar->addAction(QString::fromUtf8(k.caption));
+        const bool sql = qstrcmp(k.key, "sql") == 0;
+        QAction* a = toolbar->addAction(sql ? kind_.queryKeyCaption : QString::fromUtf8(k.caption));
         a->setParent(toolbar);
         a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tooltip));
+        a->setToolTip(sql ? kind_.queryKeyCaption : QString::fromUtf8(k.tooltip));
         // toolbar_ButtonClick: the key chooses the operation.
         if (k.operation) connect(a, &QAction::triggered, this, [this, op = k.operation] { (this->*op)(); });
     }

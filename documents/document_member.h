@@ -160,6 +160,7 @@ struct DocumentFormMember : DocumentKind {
     // The entry area has the remark box memotxt, written into each line's memo.
     bool lineMemo = false;
     ControlNames controls;
+    QString queryKeyCaption = QStringLiteral("查单"); // caption of the toolbar key sql
 
     Messages messages;
 

@@ -11,8 +11,8 @@ int S(int t) { return ((t * t * t) / 128) / 128; }
 
 class Pattern {
 public:
-    Pattern(const FaceSpec& spec, const NoiseSource& noise)
-        : W(spec.width), H(spec.height), g(spec.granularity), D(32767 / std::max(1, 2 * g)), noise_(noise)
+    Pattern(const FaceSpec& look, const NoiseSource& noise)
+        : W(look.width), H(look.height), g(look.granularity), D(32767 / std::max(1, 2 * g)), noise_(noise)
     {
     }
 
@@ -94,30 +94,30 @@ std::uint32_t toColourRef(QRgb c) { return std::uint32_t(qRed(c)) | (std::uint32
 
 int defaultNoise() { return std::rand() % 32768; }
 
-void FillPattern(CPaletteBitmap& face, const FaceSpec& spec, const NoiseSource& noise)
+void FillPattern(CPaletteBitmap& face, const FaceSpec& look, const NoiseSource& noise)
 {
     if (!face.IsValid() || face.bitsPerPixel() != 8) return;
-    const Pattern p(spec, noise);
+    const Pattern p(look, noise);
     for (int r = 0; r < p.H; ++r)
-        for (int x = 0; x < p.W; ++x) face.setPixel(x, r, std::uint8_t(p.value(spec.type, x, r) + p.n()));
-    if (spec.type == 7) p.bands(face);
+        for (int x = 0; x < p.W; ++x) face.setPixel(x, r, std::uint8_t(p.value(look.type, x, r) + p.n()));
+    if (look.type == 7) p.bands(face);
 }
 
-void BuildFaces(ShadedFaces& f, const FaceSpec& spec, const SystemColours& system, const NoiseSource& noise)
+void BuildFaces(ShadedFaces& f, const FaceSpec& look, const SystemColours& system, const NoiseSource& noise)
 {
-    const int d = spec.focusInset;
-    f.focusH.Create(std::max(1, spec.width - 2 * d), 1, 8);
-    f.focusV.Create(1, std::max(1, spec.height - 2 * d), 8);
-    f.normal.Create(spec.width, spec.height, 8);
+    const int d = look.focusInset;
+    f.focusH.Create(std::max(1, look.width - 2 * d), 1, 8);
+    f.focusV.Create(1, std::max(1, look.height - 2 * d), 8);
+    f.normal.Create(look.width, look.height, 8);
     for (CPaletteBitmap* b : {&f.focusH, &f.focusV, &f.normal}) setRamp(*b, system);
-    f.normal.BlendPalette(spec.colour, spec.coloring);
+    f.normal.BlendPalette(look.colour, look.coloring);
     dots(f.focusH, true);
     dots(f.focusV, false);
-    FillPattern(f.normal, spec, noise);
+    FillPattern(f.normal, look, noise);
 
     f.disabled.CopyFrom(f.normal);
     f.hover.CopyFrom(f.normal);
-    f.hover.BlendPalette(toColourRef(system.highlight), spec.highlight);
+    f.hover.BlendPalette(toColourRef(system.highlight), look.highlight);
     f.pressed.CopyFrom(f.hover);
 }
 

@@ -48,10 +48,10 @@ struct FaceSpec {
 
 // Rebuilds all six bitmaps. A face that cannot be allocated stays empty
 // (and is drawn as a plain fill); a face 1 pixel high gets no bands.
-void BuildFaces(ShadedFaces& faces, const FaceSpec& spec, const SystemColours& system,
+void BuildFaces(ShadedFaces& faces, const FaceSpec& look, const SystemColours& system,
                 const NoiseSource& noise = defaultNoise);
 
-// The pattern alone, into an 8-bit bitmap of the spec's size.
-void FillPattern(CPaletteBitmap& face, const FaceSpec& spec, const NoiseSource& noise);
+// The pattern alone, into an 8-bit bitmap of the look's size.
+void FillPattern(CPaletteBitmap& face, const FaceSpec& look, const NoiseSource& noise);
 
 } // namespace shadebutton

@@ -35,8 +35,8 @@ SystemColours CShadedButton::systemColours() const
 void CShadedButton::BuildFaces(std::int32_t type, std::uint8_t granularity, std::uint8_t highlight, std::uint8_t coloring,
                                std::uint32_t colour)
 {
-    FaceSpec spec{width(), height(), kFocusInset, type, granularity, highlight, coloring, colour};
-    shadebutton::BuildFaces(faces_, spec, systemColours(), noise_);
+    FaceSpec look{width(), height(), kFocusInset, type, granularity, highlight, coloring, colour};
+    shadebutton::BuildFaces(faces_, look, systemColours(), noise_);
 }
 
 QColor CShadedButton::SetCaptionColor(const QColor& colour) { return std::exchange(captionColour_, colour); }

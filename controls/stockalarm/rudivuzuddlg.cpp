@@ -56,17 +56,17 @@ CRudivuzudDlg::CRudivuzudDlg(QWidget* parent, QDateTime now) : QDialog(parent), 
 
     auto* grid = new QGridLayout;
     int row = 0;
-    for (const BoxSpec& spec : kBoxes) {
+    for (const BoxSpec& field : kBoxes) {
         auto* edit = new QLineEdit(this);
-        edit->setObjectName(QStringLiteral("edit%1").arg(spec.id));
-        edit->setReadOnly(!spec.editable);
-        if (spec.editable) edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
-        boxById_[spec.id] = edit;
+        edit->setObjectName(QStringLiteral("edit%1").arg(field.id));
+        edit->setReadOnly(!field.editable);
+        if (field.editable) edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), edit));
+        boxById_[field.id] = edit;
         // The amount boxes stand beside the quantity boxes before them.
-        const bool amount = spec.id == 209 || spec.id == 210;
-        if (!amount) grid->addWidget(new QLabel(QString::fromUtf8(spec.label), this), row, 0);
+        const bool amount = field.id == 209 || field.id == 210;
+        if (!amount) grid->addWidget(new QLabel(QString::fromUtf8(field.label), this), row, 0);
         grid->addWidget(edit, amount ? row - 1 : row, amount ? 3 : 1);
-        if (*spec.unit) grid->addWidget(new QLabel(QString::fromUtf8(spec.unit), this), amount ? row - 1 : row, amount ? 4 : 2);
+        if (*field.unit) grid->addWidget(new QLabel(QString::fromUtf8(field.unit), this), amount ? row - 1 : row, amount ? 4 : 2);
         if (!amount) ++row;
     }
 

@@ -59,6 +59,7 @@ TEST_F(CompanyReturnWindowTest, EntryShowsStockAndWritesTheLineWithItsRemark)
     for (const char* name : {"DBGrid2", "DBGrid1", "amountlab_0", "MonenyLab", "amountlab_1", "amountlab1", "memotxt"})
         EXPECT_TRUE(testkit::child<QWidget>(w, name)) << name;
     EXPECT_EQ(find<QPushButton>("Command1")->text(), "数据导入");
+    EXPECT_EQ(find<QToolBar>("toolbar")->findChild<QAction*>("sql")->text(), "查询") << "this window's caption of the query key";
 
     fx.messages().answerYes();
     key("toolbar", "add");
