@@ -5,6 +5,7 @@
 #include "documents/documentwindows.h"
 #include "masterdata/windows.h"
 #include "pos/poswindows.h"
+#include "queries/line_query_form.h"
 #include "settings/settingswindows.h"
 #include "shell/connections.h"
 #include "shell/shellwindows.h"
@@ -25,6 +26,7 @@ void registerProgramWindows()
     settings::registerSettingsWindows();
     documents::registerDocumentWindows();
     pos::registerPosWindows();
+    queries::registerLineQueryWindows();
 }
 
 int runProgram(QApplication& application)

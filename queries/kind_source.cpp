@@ -4,6 +4,7 @@
 #include "documents/delivery.h"
 #include "documents/employee_purchase.h"
 #include "documents/purchase.h"
+#include "documents/segments.h"
 
 namespace queries {
 
@@ -17,6 +18,21 @@ QStringList KindSource::stampColumns() const
 QStringList KindSource::workColumns() const { return kind->lineColumns + stampColumns(); }
 
 namespace {
+
+using F = CellFormat;
+using Columns = QList<documents::GridColumn>;
+
+Columns gridWith(const Columns& tail)
+{
+    return Columns{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
+           documents::segmentGridColumns() + tail;
+}
+
+const Columns kPartyTail{{"price", QStringLiteral("价格"), F::Money},
+                         {"discount", QStringLiteral("扣率"), F::Percent},
+                         {"amount1", QStringLiteral("数量"), F::Quantity},
+                         {"summoneny", QStringLiteral("小计"), F::Money},
+                         {"buydate", QStringLiteral("购买日期")}};
 
 PartyPanel panelOf(const documents::Party& party, const QString& workKey, const QString& idBox)
 {
@@ -40,6 +56,7 @@ KindSource partySide(const documents::DocumentKind& kind, const QString& work, c
     s.panel = panelOf(kind.party, s.partyStamp, idBox);
     s.layout = Layout::PartySide;
     s.roundLineMoney = true;
+    s.grid = gridWith(kPartyTail);
     return s;
 }
 
@@ -54,6 +71,11 @@ const KindSource& companyPurchaseSource()
         k.dateStamp = k.dateSort = QStringLiteral("rkdate");
         k.partyStamp = QStringLiteral("supplier_name");
         k.partyMode = PartyStamp::NameById;
+        k.grid = gridWith({{"price", QStringLiteral("价格"), F::Price},
+                           {"amount1", QStringLiteral("数量"), F::Quantity},
+                           {"summoneny", QStringLiteral("小计"), F::Money},
+                           {"rkdate", QStringLiteral("入库日期")},
+                           {"supplier_name", QStringLiteral("供应商")}});
         return k;
     }();
     return s;
@@ -80,6 +102,10 @@ const KindSource& employeePurchaseSource()
         k.kind = &documents::employeePurchaseKind();
         k.workTable = QStringLiteral("query_work_sort");
         k.dateStamp = k.dateSort = QStringLiteral("rkdate");
+        k.grid = gridWith({{"price", QStringLiteral("价格"), F::Money},
+                           {"amount1", QStringLiteral("数量"), F::Quantity},
+                           {"summoneny", QStringLiteral("小计"), F::Money},
+                           {"rkdate", QStringLiteral("员购日期")}});
         return k;
     }();
     return s;
@@ -87,8 +113,13 @@ const KindSource& employeePurchaseSource()
 
 const KindSource& counterSaleSource()
 {
-    static const KindSource s =
-        partySide(documents::counterSaleKind(), QStringLiteral("query_zhuangui_sale_sort"), QStringLiteral("zhuanguiidtxt"));
+    static const KindSource s = [] {
+        KindSource k = partySide(documents::counterSaleKind(), QStringLiteral("query_zhuangui_sale_sort"),
+                                 QStringLiteral("zhuanguiidtxt"));
+        k.grid = gridWith(Columns{{"price", QStringLiteral("原价"), F::Money}, {"x_price", QStringLiteral("现价"), F::Money}} +
+                          kPartyTail.mid(1));
+        return k;
+    }();
     return s;
 }
 

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "documents/document_kind.h"
+#include "documents/document_member.h"
+
+#include <QList>
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +38,8 @@ struct KindSource {
     Layout layout = Layout::CompanySide;
     // Line money enters the totals rounded to cents per line (party side).
     bool roundLineMoney = false;
+    // The grid: barcode, name, the nine segments, then the kind's tail.
+    QList<documents::GridColumn> grid;
 
     // The work table's columns: the line columns, then the stamps.
     QStringList workColumns() const;

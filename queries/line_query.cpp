@@ -108,18 +108,26 @@ QString LineQueryRunner::orderBy(const View& view) const
     return column + (item.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 }
 
-Condition LineQueryRunner::viewSelect(const View& view) const
+Condition LineQueryRunner::viewSource(const View& view) const
 {
     const QString cols = source_.workColumns().join(u',');
-    const QString order = orderBy(view);
     if (view.topN <= 0)
-        return {QStringLiteral("SELECT rowid AS row_, %1 FROM %2 ORDER BY %3, row_").arg(cols, source_.workTable, order), {}};
+        return {QStringLiteral("(SELECT rowid AS row_, %1 FROM %2)").arg(cols, source_.workTable), {}};
     // rank() gives tied rows the same rank: the first N rows and every row
     // tied with the N-th have rank <= N.
-    return {QStringLiteral("SELECT row_, %1 FROM (SELECT rowid AS row_, %1, rank() OVER (ORDER BY %3) AS rank_ FROM %2) "
-                           "WHERE rank_ <= ? ORDER BY %3, row_")
-                .arg(cols, source_.workTable, order),
+    return {QStringLiteral("(SELECT rowid AS row_, %1, rank() OVER (ORDER BY %3) AS rank_ FROM %2) WHERE rank_ <= ?")
+                .arg(cols, source_.workTable, orderBy(view)),
             {view.topN}};
+}
+
+QString LineQueryRunner::viewOrder(const View& view) const { return orderBy(view) + QStringLiteral(", row_"); }
+
+Condition LineQueryRunner::viewSelect(const View& view) const
+{
+    const Condition from = viewSource(view);
+    return {QStringLiteral("SELECT row_, %1 FROM %2 ORDER BY %3")
+                .arg(source_.workColumns().join(u','), from.sql, viewOrder(view)),
+            from.values};
 }
 
 int LineQueryRunner::shownRows(const View& view)

@@ -53,6 +53,10 @@ public:
     // The shown rows: the SELECT (row_ = copy order, then the work columns)
     // and its bound values.
     Condition viewSelect(const View& view) const;
+    // The same as the parts a chunked grid model takes: the source with its
+    // bound values (row_ among its columns) and the order.
+    Condition viewSource(const View& view) const;
+    QString viewOrder(const View& view) const;
     int shownRows(const View& view);
     documents::Totals totals(const View& view);
 
