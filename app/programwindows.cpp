@@ -6,6 +6,7 @@
 #include "finance/financewindows.h"
 #include "masterdata/windows.h"
 #include "pos/poswindows.h"
+#include "queries/line_query_form.h"
 #include "settings/settingswindows.h"
 #include "shell/connections.h"
 #include "shell/shellwindows.h"
@@ -27,6 +28,7 @@ void registerProgramWindows()
     documents::registerDocumentWindows();
     pos::registerPosWindows();
     finance::registerFinanceWindows();
+    queries::registerLineQueryWindows();
 }
 
 int runProgram(QApplication& application)

@@ -1214,4 +1214,52 @@ CREATE TABLE IF NOT EXISTS query_zhuangui_back (
     m_define2 TEXT COLLATE NOCASE,
     m_define3 TEXT COLLATE NOCASE,
     backdate  TEXT
+-- Line queries: one work table per document kind, the kind's line columns
+-- (same names and order as its line table) followed by the stamps copied
+-- from the head. A run empties and refills it; the row order is copy order.
+-- ---------------------------------------------------------------------------
+CREATE TABLE IF NOT EXISTS cg_query_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    rkdate TEXT, supplier_name TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS query_zhuangui_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    buydate TEXT, zhuangui_id TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS query_saler_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    buydate TEXT, saler_id TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS query_work_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, x_price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    rkdate TEXT
+);
+CREATE TABLE IF NOT EXISTS query_zhuangui_sale_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, x_price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    buydate TEXT, zhuangui_id TEXT COLLATE NOCASE
 );

@@ -1,0 +1,77 @@
+#include "queries/criteria.h"
+
+#include "documents/combined_query.h"
+#include "queries/kind_source.h"
+
+namespace queries {
+
+QString prefixPattern(const QString& text) { return documents::escapeLike(text) + u'%'; }
+
+Condition postingCondition(const QString& postingText)
+{
+    const QString t = postingText.trimmed();
+    if (t == QStringLiteral("全部")) return {};
+    // An empty flag is stored by some imports for "not posted".
+    if (t == QStringLiteral("已记帐")) return {QStringLiteral("(h.flag IS NOT NULL AND h.flag <> '')"), {}};
+    return {QStringLiteral("(h.flag IS NULL OR h.flag = '')"), {}};
+}
+
+Condition dateRangeCondition(const QString& column, const QString& from, const QString& to)
+{
+    const QString f = from.trimmed(), t = to.trimmed();
+    const QString col = QStringLiteral("h.") + column;
+    if (f.isEmpty() && t.isEmpty()) return {};
+    if (t.isEmpty()) return {col + QStringLiteral(" >= ?"), {f}};
+    if (f.isEmpty()) return {col + QStringLiteral(" <= ?"), {t}};
+    return {QStringLiteral("%1 >= ? AND %1 <= ?").arg(col), {f, t}};
+}
+
+namespace {
+
+Condition equals(const QString& column, const QString& text)
+{
+    if (text.isEmpty()) return {};
+    // Work and line columns are NOCASE: equality ignores case.
+    return {column + QStringLiteral(" = ?"), {text}};
+}
+
+QString textAt(const CriterionTexts& texts, int i) { return i < texts.size() ? texts.at(i).trimmed() : QString(); }
+
+} // namespace
+
+CriterionConditions criterionConditions(db::Database& main, const KindSource& source, Criterion criterion,
+                                        const CriterionTexts& texts)
+{
+    const QString a = textAt(texts, 0), b = textAt(texts, 1);
+    switch (criterion) {
+    case Criterion::BarcodePrefix:
+        if (a.isEmpty()) return {};
+        return {{}, {QStringLiteral("l.barcode LIKE ? ESCAPE '\\'"), {prefixPattern(a)}}};
+    case Criterion::Size: return {{}, equals(QStringLiteral("l.m_chima"), a)};
+    case Criterion::Colour: return {{}, equals(QStringLiteral("l.m_sehao"), a)};
+    case Criterion::NumberAndName: return {equals(QStringLiteral("h.table1"), a), equals(QStringLiteral("l.m_huohao"), b)};
+    case Criterion::Party: {
+        const auto& party = source.kind->party;
+        const QString id = documents::partyConditionByName(main, party.table, party.key, a);
+        if (id.isEmpty()) return {}; // several parties match: no filter
+        return {{QStringLiteral("h.%1 = ?").arg(party.headColumn), {id}}, {}};
+    }
+    case Criterion::DateRange: return {dateRangeCondition(source.kind->dateColumn, a, b), {}};
+    }
+    return {};
+}
+
+QStringList printSlots(Criterion criterion)
+{
+    switch (criterion) {
+    case Criterion::BarcodePrefix: return {QStringLiteral("Fax_out")};
+    case Criterion::Size: return {QStringLiteral("Address_in")};
+    case Criterion::Colour: return {QStringLiteral("Company_in")};
+    case Criterion::NumberAndName: return {QStringLiteral("table1"), QStringLiteral("Company_out")};
+    case Criterion::Party: return {QStringLiteral("Tel_out")};
+    case Criterion::DateRange: return {QStringLiteral("Tel_in"), QStringLiteral("Fax_in")};
+    }
+    return {};
+}
+
+} // namespace queries

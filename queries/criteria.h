@@ -1,0 +1,55 @@
+// The line queries' criteria as reusable kinds: each turns what was typed
+// into a condition on the heads or on the lines, as a fragment with ?
+// placeholders and its bound values, and names the print slots its texts
+// go to. Typed text matches literally (wildcards and quotes are plain
+// characters); case is ignored; a blank control adds no condition.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace db {
+class Database;
+}
+
+namespace queries {
+
+struct KindSource;
+
+enum class Criterion { BarcodePrefix, Size, Colour, NumberAndName, Party, DateRange };
+
+// A condition joined to the others with AND; empty sql = none.
+struct Condition {
+    QString sql;
+    QVariantList values;
+    bool empty() const { return sql.isEmpty(); }
+};
+
+// The texts of the criterion's controls, in the order of its slots
+// (number and name; from and to; otherwise one).
+using CriterionTexts = QStringList;
+
+struct CriterionConditions {
+    Condition head, line;
+};
+
+// Builds the head and line conditions of a criterion over a kind source.
+// The party criterion looks the party up, hence the database.
+CriterionConditions criterionConditions(db::Database& main, const KindSource& source, Criterion criterion,
+                                        const CriterionTexts& texts);
+
+// report_head slots receiving the criterion's texts, in the texts' order.
+QStringList printSlots(Criterion criterion);
+
+// The posting filter on heads: "全部" none, "已记帐" posted or reversed,
+// any other text unposted.
+Condition postingCondition(const QString& postingText);
+
+// Inclusive bounds on the head date column; each bound "yyyy-mm-dd" or "".
+Condition dateRangeCondition(const QString& column, const QString& from, const QString& to);
+
+// The literal "begins with" pattern for LIKE ... ESCAPE '\'.
+QString prefixPattern(const QString& text);
+
+} // namespace queries

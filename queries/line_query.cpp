@@ -1,0 +1,176 @@
+#include "queries/line_query.h"
+
+#include "platform/db/database.h"
+#include "shell/formats.h"
+
+namespace queries {
+
+const QList<SortItem>& sortItems()
+{
+    static const QList<SortItem> items{
+        {QStringLiteral("价格升序↑"), QStringLiteral("price"), false},
+        {QStringLiteral("价格降序↓"), QStringLiteral("price"), true},
+        {QStringLiteral("数量升序↑"), QStringLiteral("amount1"), false},
+        {QStringLiteral("数量降序↓"), QStringLiteral("amount1"), true},
+        {QStringLiteral("金额升序↑"), QStringLiteral("summoneny"), false},
+        {QStringLiteral("金额降序↓"), QStringLiteral("summoneny"), true},
+        {QStringLiteral("条码升序↑"), QStringLiteral("barcode"), false},
+        {QStringLiteral("条码降序↓"), QStringLiteral("barcode"), true},
+        {QStringLiteral("日期升序↑"), QString(), false},
+        {QStringLiteral("日期降序↓"), QString(), true}};
+    return items;
+}
+
+int sortItemIndex(const QString& caption)
+{
+    const QString t = caption.trimmed();
+    for (int i = 0; i < sortItems().size(); ++i)
+        if (sortItems().at(i).caption == t) return i;
+    return -1;
+}
+
+std::optional<int> parseTopN(const QString& text)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < 1 || n > 100000) return std::nullopt;
+    return n;
+}
+
+LineQueryRunner::LineQueryRunner(db::Database& main, const KindSource& source) : main_(main), source_(source) {}
+
+void LineQueryRunner::clearWorkTable() { main_.run(QStringLiteral("DELETE FROM %1").arg(source_.workTable)); }
+
+namespace {
+
+void add(QStringList& where, QVariantList& values, const Condition& c)
+{
+    if (c.empty()) return;
+    where << c.sql;
+    values << c.values;
+}
+
+QString trimmedColumn(const QString& column) { return QStringLiteral("trim(coalesce(h.%1, ''))").arg(column); }
+
+// The value stamped into the party column of each copied line.
+QString partyStampExpression(const KindSource& s)
+{
+    const auto& p = s.kind->party;
+    if (s.partyMode == PartyStamp::HeadId) return trimmedColumn(p.headColumn);
+    // The party's name by its id taken as a number; blank or unknown ids give "".
+    return QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE coalesce((SELECT trim(p.%2) FROM %3 p WHERE p.%4 = "
+                          "CAST(%1 AS REAL)), '') END")
+        .arg(trimmedColumn(p.headColumn), p.name, p.table, p.key);
+}
+
+} // namespace
+
+int LineQueryRunner::run(const RunRequest& request)
+{
+    db::Transaction tx(main_);
+    clearWorkTable();
+    const auto conditions = criterionConditions(main_, source_, request.criterion, request.texts);
+    QStringList headWhere{QStringLiteral("1=1")};
+    QVariantList headValues;
+    add(headWhere, headValues, conditions.head);
+    add(headWhere, headValues, postingCondition(request.posting));
+    const QString heads = headWhere.join(QStringLiteral(" AND "));
+
+    const int headCount =
+        main_.value(QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(source_.kind->headTable, heads), headValues)
+            .toInt();
+    if (headCount == 0) {
+        tx.commit();
+        return 0;
+    }
+    QStringList where{heads};
+    QVariantList values = headValues;
+    add(where, values, conditions.line);
+
+    QStringList selected;
+    for (const auto& c : source_.kind->lineColumns) selected << QStringLiteral("l.") + c;
+    selected << trimmedColumn(source_.kind->dateColumn);
+    if (source_.partyMode != PartyStamp::None) selected << partyStampExpression(source_);
+    // Lines carry their head's no1 as text; heads are visited by no1, lines in entry order.
+    main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 l ON l.no1 = CAST(h.no1 AS TEXT) "
+                             "WHERE %6 ORDER BY h.no1, l.rowid")
+                  .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','),
+                       source_.kind->headTable, source_.kind->lineTable, where.join(QStringLiteral(" AND "))),
+              values);
+    tx.commit();
+    return headCount;
+}
+
+QString LineQueryRunner::orderBy(const View& view) const
+{
+    const SortItem& item = sortItems().at(qBound(0, view.sort, int(sortItems().size()) - 1));
+    const QString column = item.column.isEmpty() ? source_.dateSort : item.column;
+    return column + (item.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+}
+
+Condition LineQueryRunner::viewSource(const View& view) const
+{
+    const QString cols = source_.workColumns().join(u',');
+    if (view.topN <= 0)
+        return {QStringLiteral("(SELECT rowid AS row_, %1 FROM %2)").arg(cols, source_.workTable), {}};
+    // rank() gives tied rows the same rank: the first N rows and every row
+    // tied with the N-th have rank <= N.
+    return {QStringLiteral("(SELECT rowid AS row_, %1, rank() OVER (ORDER BY %3) AS rank_ FROM %2) WHERE rank_ <= ?")
+                .arg(cols, source_.workTable, orderBy(view)),
+            {view.topN}};
+}
+
+QString LineQueryRunner::viewOrder(const View& view) const { return orderBy(view) + QStringLiteral(", row_"); }
+
+Condition LineQueryRunner::viewSelect(const View& view) const
+{
+    const Condition from = viewSource(view);
+    return {QStringLiteral("SELECT row_, %1 FROM %2 ORDER BY %3")
+                .arg(source_.workColumns().join(u','), from.sql, viewOrder(view)),
+            from.values};
+}
+
+int LineQueryRunner::shownRows(const View& view)
+{
+    const Condition v = viewSelect(view);
+    return main_.value(QStringLiteral("SELECT count(*) FROM (%1)").arg(v.sql), v.values).toInt();
+}
+
+documents::Totals LineQueryRunner::totals(const View& view)
+{
+    const QString money = source_.roundLineMoney ? sqlRoundHalfAway(sqlNumVal(QStringLiteral("summoneny")), 2)
+                                                 : sqlNumVal(QStringLiteral("summoneny"));
+    const Condition v = viewSelect(view);
+    const auto r = main_.first(QStringLiteral("SELECT total(%1), total(%2) FROM (%3)")
+                                   .arg(sqlNumVal(QStringLiteral("amount1")), money, v.sql),
+                               v.values);
+    documents::Totals t;
+    t.quantity = r->value(0).toDouble();
+    t.money = r->value(1).toDouble();
+    t.quantityText = fmtQty(t.quantity);
+    t.moneyText = fmtMoney(t.money);
+    return t;
+}
+
+void LineQueryRunner::fillPrintTables(const View& view, Criterion criterion, const CriterionTexts& texts,
+                                      const QString& posting, const QString& sortText, const documents::Totals& shown)
+{
+    const Condition v = viewSelect(view);
+    db::Transaction tx(main_);
+    main_.run(QStringLiteral("DELETE FROM report_body"));
+    main_.run(QStringLiteral("INSERT INTO report_body (barcode, m_huohao, price, amount1, summoneny) "
+                             "SELECT barcode, m_huohao, price, amount1, summoneny FROM (%1) ORDER BY barcode ASC, row_")
+                  .arg(v.sql),
+              v.values);
+    main_.run(QStringLiteral("DELETE FROM report_head"));
+    QStringList cols = printSlots(criterion), marks;
+    QVariantList args;
+    for (int i = 0; i < cols.size(); ++i) args << (i < texts.size() ? texts.at(i).trimmed() : QString());
+    cols << QStringLiteral("Address_out") << QStringLiteral("sort") << QStringLiteral("Num") << QStringLiteral("Moneny");
+    args << posting.trimmed() << sortText.trimmed() << shown.quantityText << shown.moneyText;
+    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
+    main_.run(QStringLiteral("INSERT INTO report_head (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), args);
+    tx.commit();
+}
+
+} // namespace queries

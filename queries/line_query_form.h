@@ -1,0 +1,77 @@
+// line_query_form: the one window design of the line queries. A member
+// (LineQueryMember) names its kind source, criterion and template; the
+// window builds the criterion's controls, runs LineQueryRunner, shows the
+// work table in chunks with its totals and, on the party side, the party of
+// the current line.
+#pragma once
+
+#include "platform/report/control.h"
+#include "queries/line_query.h"
+#include "queries/line_query_member.h"
+
+#include <QWidget>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTableView;
+class QToolBar;
+
+namespace db {
+class QueryModel;
+}
+
+namespace queries {
+
+class line_query_form : public QWidget {
+    Q_OBJECT
+public:
+    explicit line_query_form(const LineQueryMember& member, QWidget* parent = nullptr);
+
+    const LineQueryMember& member() const { return member_; }
+    QAction* toolbarButton(const QString& key) const;
+
+public slots:
+    void vRunLineQuery();
+    void vPrintCombinedQuery();
+    void vClearQueryCriteria();
+
+private:
+    void buildCriteria(QWidget* frame);
+    void Form_Load();
+    void vShowGrid();
+    void vShowCombinedQueryTotals();
+    void vRefreshPartyPanel();
+    CriterionTexts typedTexts() const;
+
+    const LineQueryMember& member_;
+    LineQueryRunner runner_;
+    View view_;                  // what the grid shows
+    QList<QWidget*> criteria_;   // the criterion's controls, in text order
+    bool shown_ = false;         // a completed run is on the grid
+    quint64 generation_ = 0;     // of the work table when this window last filled it
+    CriterionTexts printedTexts_;
+    QString printedPosting_, printedSort_;
+
+    QLabel* labhead = nullptr;
+    QComboBox* sortcombo = nullptr;
+    QComboBox* jizhangtxt = nullptr;
+    QRadioButton* Option1 = nullptr;
+    QRadioButton* Option2 = nullptr;
+    QLineEdit* tongjishutxt = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    db::QueryModel* model_ = nullptr;
+    QLabel* MonenyLab = nullptr;
+    QLabel* amountlab = nullptr;
+    QList<QLineEdit*> panelBoxes_;
+    QToolBar* Toolbar2 = nullptr;
+    report::ReportControl Report1;
+};
+
+// Registers every member with the window registry (menus and navigation panel).
+void registerLineQueryWindows();
+
+} // namespace queries

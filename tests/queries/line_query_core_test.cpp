@@ -1,0 +1,209 @@
+// The line queries' data work on one small fixture: each criterion kind as
+// a table of cases, the sort and top N with ties, totals per layout and the
+// print feeder.
+#include "platform/db/database.h"
+#include "queries/line_query.h"
+#include "testkit/fixture.h"
+
+using namespace queries;
+
+namespace {
+
+class LineQueryCoreTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        auto& db = fx.main();
+        for (const char* name : {"甲服饰", "乙服饰", "O'Neil"})
+            db.run("INSERT INTO supplier_base (name) VALUES (?)", {QString::fromUtf8(name)});
+        const struct {
+            const char *number, *date, *supplier;
+            QVariant flag;
+        } heads[] = {{"GSJH00001", "2026-03-01", "1", QVariant()},
+                     {"GSJH00002", "2026-03-05", "2", QStringLiteral("是")},
+                     {"GSJH00003", "2026-03-10", "3", QStringLiteral("冲")},
+                     {"GSJH00004", "2026-03-12", " ", QVariant()}};
+        for (const auto& h : heads)
+            db.run("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)",
+                   {h.number, h.date, h.supplier, h.flag});
+        const struct {
+            const char *no1, *barcode, *size, *colour, *name;
+            double price, qty;
+        } lines[] = {{"1", "A10", "M", "红", "衬衫", 10, 1},   {"1", "A1X", "L", "蓝", "O'Neil", 20, 2},
+                     {"2", "A1%X", "m", "红", "裤", 20, 3},   {"2", "BA1", "M", "红", "裤", 30, 4},
+                     {"3", "a1_y", "S", "绿", "衬衫", 5, -1}, {"4", "C1", "M", "红", "裙", 1, 1}};
+        for (const auto& l : lines)
+            db.run("INSERT INTO cycg_input (no1, barcode, m_chima, m_sehao, m_huohao, price, amount1, summoneny) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   {l.no1, l.barcode, l.size, QString::fromUtf8(l.colour), QString::fromUtf8(l.name), l.price, l.qty,
+                    l.price * l.qty});
+    }
+
+    LineQueryRunner runner() { return LineQueryRunner(fx.main(), companyPurchaseSource()); }
+
+    // The work table's barcodes in copy order.
+    QStringList barcodes(const View& view = {})
+    {
+        const Condition v = runner().viewSelect(view);
+        QStringList out;
+        for (const auto& r : fx.main().rows(v.sql, v.values)) out << r.at(2).toString();
+        return out;
+    }
+    QStringList run(Criterion c, const QStringList& texts, const QString& posting = QStringLiteral("全部"))
+    {
+        runner().run({c, texts, posting});
+        QStringList b = barcodes();
+        b.sort();
+        return b;
+    }
+};
+
+TEST_F(LineQueryCoreTest, EachCriterionMatchesLiterallyIgnoringCase)
+{
+    const struct {
+        Criterion criterion;
+        QStringList texts;
+        QString posting;
+        QStringList expected;
+    } cases[] = {
+        {Criterion::BarcodePrefix, {"A1"}, "全部", {"A10", "A1%X", "A1X", "a1_y"}},
+        {Criterion::BarcodePrefix, {" a1 "}, "全部", {"A10", "A1%X", "A1X", "a1_y"}},
+        {Criterion::BarcodePrefix, {"A1%"}, "全部", {"A1%X"}},
+        {Criterion::BarcodePrefix, {"a1_"}, "全部", {"a1_y"}},
+        {Criterion::BarcodePrefix, {""}, "全部", {"A10", "A1%X", "A1X", "BA1", "C1", "a1_y"}},
+        {Criterion::Size, {"m"}, "全部", {"A10", "A1%X", "BA1", "C1"}},
+        {Criterion::Colour, {"绿"}, "全部", {"a1_y"}},
+        {Criterion::NumberAndName, {"", "O'Neil"}, "全部", {"A1X"}},
+        {Criterion::NumberAndName, {"gsjh00002", ""}, "全部", {"A1%X", "BA1"}},
+        {Criterion::NumberAndName, {"GSJH00001", "裤"}, "全部", {}},
+        // Posted includes reversals; a typed state counts as unposted.
+        {Criterion::BarcodePrefix, {""}, "已记帐", {"A1%X", "BA1", "a1_y"}},
+        {Criterion::BarcodePrefix, {""}, "未记帐", {"A10", "A1X", "C1"}},
+        {Criterion::BarcodePrefix, {""}, "随便", {"A10", "A1X", "C1"}},
+        // Party: one match filters, several match nothing filters, none finds nothing.
+        {Criterion::Party, {"甲"}, "全部", {"A10", "A1X"}},
+        {Criterion::Party, {"o'neil"}, "全部", {"a1_y"}},
+        {Criterion::Party, {"服饰"}, "全部", {"A10", "A1%X", "A1X", "BA1", "C1", "a1_y"}},
+        {Criterion::Party, {"丁"}, "全部", {}},
+        // Date ranges, inclusive; from > to finds nothing.
+        {Criterion::DateRange, {"", ""}, "全部", {"A10", "A1%X", "A1X", "BA1", "C1", "a1_y"}},
+        {Criterion::DateRange, {"2026-03-05", ""}, "全部", {"A1%X", "BA1", "C1", "a1_y"}},
+        {Criterion::DateRange, {"2026-03-05", "2026-03-10"}, "全部", {"A1%X", "BA1", "a1_y"}},
+        {Criterion::DateRange, {"", "2026-03-05"}, "全部", {"A10", "A1%X", "A1X", "BA1"}},
+        {Criterion::DateRange, {"2026-03-10", "2026-03-05"}, "全部", {}},
+    };
+    for (const auto& c : cases) {
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(run(c.criterion, c.texts, c.posting), expected) << c.texts.join('|').toStdString() << " "
+                                                                  << c.posting.toStdString();
+    }
+}
+
+TEST_F(LineQueryCoreTest, PartyMatchWithEmptyTextDependsOnThePartyCount)
+{
+    // Three suppliers: an empty text matches all, so no filter.
+    EXPECT_EQ(run(Criterion::Party, {""}).size(), 6);
+    fx.main().run("DELETE FROM supplier_base WHERE supplier_id <> 2");
+    EXPECT_EQ(run(Criterion::Party, {""}), (QStringList{"A1%X", "BA1"}));
+}
+
+TEST_F(LineQueryCoreTest, NoHeadLeavesTheWorkTableEmpty)
+{
+    EXPECT_EQ(runner().run({Criterion::NumberAndName, {"GSJH09999", ""}, "全部"}), 0);
+    EXPECT_EQ(runner().shownRows({}), 0);
+    // Heads found, no line matches: heads count, no rows.
+    EXPECT_EQ(runner().run({Criterion::BarcodePrefix, {"ZZ"}, "全部"}), 4);
+    EXPECT_EQ(runner().shownRows({}), 0);
+}
+
+TEST_F(LineQueryCoreTest, StampsCarryDateAndSupplierName)
+{
+    runner().run({Criterion::BarcodePrefix, {""}, "全部"});
+    QStringList stamps;
+    for (const auto& r : fx.main().rows("SELECT barcode, rkdate, supplier_name FROM cg_query_sort ORDER BY rowid"))
+        stamps << r.at(0).toString() + ' ' + r.at(1).toString() + ' ' + r.at(2).toString();
+    EXPECT_EQ(stamps, (QStringList{"A10 2026-03-01 甲服饰", "A1X 2026-03-01 甲服饰", "A1%X 2026-03-05 乙服饰",
+                                   "BA1 2026-03-05 乙服饰", "a1_y 2026-03-10 O'Neil", "C1 2026-03-12 "}));
+}
+
+TEST_F(LineQueryCoreTest, SortIsStableAndTopNKeepsTies)
+{
+    runner().run({Criterion::BarcodePrefix, {""}, "全部"});
+    const int priceUp = sortItemIndex("价格升序↑"), priceDown = sortItemIndex("价格降序↓");
+    const int dateDown = sortItemIndex(" 日期降序↓ ");
+    ASSERT_EQ(sortItems().size(), 10);
+    EXPECT_EQ(sortItemIndex("不存在"), -1);
+    const struct {
+        View view;
+        QStringList expected;
+    } cases[] = {
+        {{priceUp, 0}, {"C1", "a1_y", "A10", "A1X", "A1%X", "BA1"}},
+        // Prices 1, 5, 10, 20, 20, 30: top 4 ends on a tie and keeps both 20s.
+        {{priceUp, 4}, {"C1", "a1_y", "A10", "A1X", "A1%X"}},
+        {{priceUp, 3}, {"C1", "a1_y", "A10"}},
+        {{priceDown, 2}, {"BA1", "A1X", "A1%X"}},
+        {{dateDown, 1}, {"C1"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(barcodes(c.view), c.expected) << c.view.sort << " " << c.view.topN;
+}
+
+TEST(LineQueryTopN, OnlyWholeNumbersFromOneToOneHundredThousand)
+{
+    for (const char* bad : {"", "0", "-3", "2.5", "abc", "100001"}) EXPECT_FALSE(parseTopN(bad)) << bad;
+    EXPECT_EQ(parseTopN(" 2 "), 2);
+    EXPECT_EQ(parseTopN("100000"), 100000);
+}
+
+TEST_F(LineQueryCoreTest, TotalsRawOnCompanySideCentsPerLineOnPartySide)
+{
+    runner().run({Criterion::BarcodePrefix, {""}, "全部"});
+    const auto all = runner().totals({});
+    EXPECT_EQ(all.moneyText, "￥226.00");
+    EXPECT_EQ(all.quantityText, "10");
+    EXPECT_EQ(runner().totals({0, 3}).moneyText, "￥6.00"); // 1 - 5 + 10: only the shown rows
+
+    auto& db = fx.main();
+    db.run("INSERT INTO zhuangui_base (name) VALUES ('柜一')");
+    db.run("INSERT INTO zhuangui_head (table1, buydate, id) VALUES ('ZGJH00001', '2026-04-01', '1')");
+    for (double money : {1.236, 1.236, 1.005})
+        db.run("INSERT INTO zhuangui_body (no1, barcode, price, amount1, summoneny) VALUES ('1', 'X', 1, 1, ?)", {money});
+    LineQueryRunner party(db, counterDeliverySource());
+    party.run({Criterion::Party, {"柜一"}, "全部"});
+    EXPECT_EQ(party.totals({}).moneyText, "￥3.49"); // 1.24 + 1.24 + 1.01
+    EXPECT_EQ(db.value("SELECT group_concat(DISTINCT zhuangui_id) FROM query_zhuangui_sort").toString(), "1");
+}
+
+TEST_F(LineQueryCoreTest, PrintHoldsExactlyTheShownRowsByBarcode)
+{
+    runner().run({Criterion::BarcodePrefix, {"A1"}, "已记帐"});
+    const View top{sortItemIndex("价格降序↓"), 1};
+    const auto shown = runner().totals(top);
+    runner().fillPrintTables(top, Criterion::BarcodePrefix, {" A1 "}, " 已记帐 ", "价格降序↓", shown);
+    runner().fillPrintTables(top, Criterion::BarcodePrefix, {" A1 "}, " 已记帐 ", "价格降序↓", shown);
+    auto& db = fx.main();
+    EXPECT_EQ(db.value("SELECT group_concat(barcode) FROM report_body").toString(), "A1%X");
+    const auto head = db.rows("SELECT Fax_out, Address_out, sort, Num, Moneny, table1 FROM report_head");
+    ASSERT_EQ(head.size(), 1u);
+    EXPECT_EQ(head[0].at(0).toString(), "A1");
+    EXPECT_EQ(head[0].at(1).toString(), "已记帐");
+    EXPECT_EQ(head[0].at(2).toString(), "价格降序↓");
+    EXPECT_EQ(head[0].at(3).toString(), "3");
+    EXPECT_EQ(head[0].at(4).toString(), "￥60.00");
+    EXPECT_TRUE(head[0].at(5).isNull() || head[0].at(5).toString().isEmpty());
+}
+
+TEST_F(LineQueryCoreTest, EveryKindSourceNamesColumnsOfItsWorkTable)
+{
+    for (const KindSource* s : {&companyPurchaseSource(), &counterDeliverySource(), &distributorDeliverySource(),
+                                &employeePurchaseSource(), &counterSaleSource()}) {
+        QStringList columns;
+        for (const auto& r : fx.main().rows(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {s->workTable}))
+            columns << r.at(0).toString();
+        EXPECT_EQ(columns, s->workColumns()) << s->workTable.toStdString();
+        // Each runs over its kind's tables without error.
+        LineQueryRunner(fx.main(), *s).run({Criterion::DateRange, {"2026-01-01", "2026-12-31"}, "全部"});
+    }
+}
+
+} // namespace
