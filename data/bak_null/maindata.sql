@@ -1214,6 +1214,9 @@ CREATE TABLE IF NOT EXISTS query_zhuangui_back (
     m_define2 TEXT COLLATE NOCASE,
     m_define3 TEXT COLLATE NOCASE,
     backdate  TEXT
+);
+
+-- ---------------------------------------------------------------------------
 -- Line queries: one work table per document kind, the kind's line columns
 -- (same names and order as its line table) followed by the stamps copied
 -- from the head. A run empties and refills it; the row order is copy order.
