@@ -29,6 +29,7 @@ struct Seller {
     QString reportTemplate;
     ImportRequest import;
     QString queryFrameParty;
+    QList<QPair<QString, msgbox::Icon>> refusalIcons; // entry refusals shown with an icon
 };
 
 DocumentFormMember makeSale(const Seller& s)
@@ -45,6 +46,7 @@ DocumentFormMember makeSale(const Seller& s)
     k.prefix = s.prefix;
     k.dateColumn = s.dateColumn;
     k.party = s.party;
+    k.messages.refusalIcons = s.refusalIcons;
     k.mergeKey = {QStringLiteral("barcode"), QStringLiteral("idname")};
     k.price = PriceModel::ListAndCharged;
     k.pricePicker = false;
@@ -155,6 +157,7 @@ DocumentFormMember makeDistributorSaleKind()
                    .callback = QStringLiteral("Command1_Click"), .button = QStringLiteral("Command2"),
                    .buttonCaption = QStringLiteral("数据导入")},
         .queryFrameParty = QStringLiteral("经销商名称"),
+        .refusalIcons = {{QStringLiteral("请输入出货的数量"), msgbox::Icon::Warning}},
     });
 }
 

@@ -7,6 +7,8 @@
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
+#include <tuple>
+
 using namespace documents;
 
 namespace {
@@ -104,6 +106,11 @@ TEST_F(DistributorSaleTest, LineEntryTestsTheDistributorsStockLessItsUnpostedSal
         EXPECT_EQ(g.pass, c.refusal.isEmpty()) << c.barcode << " " << c.qty;
         EXPECT_EQ(g.text, c.refusal) << c.barcode << " " << c.qty;
     }
+    // A missing quantity and an unknown barcode are warnings; the stock refusal is a plain box.
+    for (const auto& [qty, barcode, icon] : {std::tuple{"0", "S2", msgbox::Icon::Warning},
+                                            std::tuple{"1", "NOPE", msgbox::Icon::Warning},
+                                            std::tuple{"7", "S1", msgbox::Icon::None}})
+        EXPECT_EQ(svc.checkEntry({kSeller, barcode, "100", qty}, doc).icon, icon) << barcode << " " << qty;
     EXPECT_EQ(svc.stockLabels(doc, "S1"), qMakePair(QStringLiteral("最大库存：10"), QStringLiteral("已销售：4")));
     // Unposted = the distributor's lines less its posted lines; another distributor's are not counted.
     fx.main().exec("INSERT INTO saler_body_sale (no1, barcode, idname, amount1) VALUES ('90', 'S2', '12', 12), "
