@@ -562,43 +562,55 @@ void BM_PostCompanyReturn10000(benchmark::State& state)
 // ---------------------------------------------------------------------------
 // Counter sales
 
-// A sale of kLines lines at counter 2, unposted: each line's pieces are held
-// as pending on the counter; the counter has stock rows for half the
-// barcodes, the others get a row made from the line at posting.
-struct SaleWorld {
-    qint64 sale = 0;
-
-    SaleWorld()
-    {
-        world(); // the account set and its articles
-        db::Database& main = shell::mainDb();
-        main.exec("INSERT OR IGNORE INTO zhuangui_base (zhuangui_id, name) VALUES (2, '二号柜')");
-        DocumentService svc(main, shell::productDb(), counterSaleKind());
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
-        db::Transaction tx(main);
-        sale = svc.vNewDocument(kToday);
-        svc.setParty(sale, "2|二号柜");
-        int i = 0;
-        for (const auto& b : barcodes) {
-            const double q = 1 + i % 2, list = 20.0 + i % 3;
-            main.exec("INSERT INTO zhuangui_body_sale (no1, barcode, idname, price, x_price, discount, amount1, "
-                      "summoneny, m_huohao) VALUES (?, ?, '2', ?, ?, 0.8, ?, ?, 'x')",
-                      {QString::number(sale), b.at(0), list, list * 0.8, q, list * 0.8 * q});
-            main.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, '2', 4, ?)", {b.at(0), q});
-            if (i % 2 == 0)
-                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                          "VALUES ('0', ?, '2', 20, 4, 80)",
-                          {b.at(0)});
-            ++i;
-        }
-        tx.commit();
-    }
+// The tables of one seller's sales and stock, and the party the sale is by.
+struct Selling {
+    const char *base, *baseKey, *line, *counters, *stock, *party;
 };
+const Selling kCounterSelling{"zhuangui_base", "zhuangui_id", "zhuangui_body_sale", "zhuangui_amount",
+                              "zhuangui_kc_body", "2|二号柜"};
+const Selling kDistributorSelling{"saler_base", "saler_id", "saler_body_sale", "saler_amount", "saler_kc_body",
+                                  "2|乙经销商"};
 
-SaleWorld& saleWorld()
+// A sale of kLines lines by party 2, unposted: each line's pieces are held as
+// pending on the party; it has stock rows for half the barcodes, the others
+// get a row made from the line at posting.
+qint64 unpostedSale(const DocumentFormMember& kind, const Selling& t)
 {
-    static SaleWorld w;
-    return w;
+    world(); // the account set and its articles
+    db::Database& main = shell::mainDb();
+    const QString party = QString::fromUtf8(t.party);
+    main.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, name) VALUES (2, ?)").arg(t.base, t.baseKey),
+              {party.section('|', 1)});
+    DocumentService svc(main, shell::productDb(), kind);
+    const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+    db::Transaction tx(main);
+    const qint64 doc = svc.vNewDocument(kToday);
+    svc.setParty(doc, party);
+    int i = 0;
+    for (const auto& b : barcodes) {
+        const double q = 1 + i % 2, list = 20.0 + i % 3;
+        main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, x_price, discount, amount1, "
+                                 "summoneny, m_huohao) VALUES (?, ?, '2', ?, ?, 0.8, ?, ?, 'x')")
+                      .arg(t.line),
+                  {QString::number(doc), b.at(0), list, list * 0.8, q, list * 0.8 * q});
+        main.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, '2', 4, ?)")
+                      .arg(t.counters),
+                  {b.at(0), q});
+        if (i % 2 == 0)
+            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                     "VALUES ('0', ?, '2', 20, 4, 80)")
+                          .arg(t.stock),
+                      {b.at(0)});
+        ++i;
+    }
+    tx.commit();
+    return doc;
+}
+
+qint64 counterSale()
+{
+    static const qint64 no1 = unpostedSale(counterSaleKind(), kCounterSelling);
+    return no1;
 }
 
 // The same row changes as the counter sale's posting: flag, posted-line
@@ -646,10 +658,10 @@ void bareCounterSalePost(db::Database& db, qint64 no1)
 
 void BM_PostCounterSale10000(benchmark::State& state)
 {
-    SaleWorld& w = saleWorld();
+    const qint64 doc = counterSale();
     DocumentService svc(shell::mainDb(), shell::productDb(), counterSaleKind());
-    bench::compare(state, [&] { svc.vPostDocument(w.sale, kToday); },
-                   [&] { bareCounterSalePost(shell::mainDb(), w.sale); });
+    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); },
+                   [&] { bareCounterSalePost(shell::mainDb(), doc); });
 }
 
 BENCHMARK(BM_PostCounterSale10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -657,36 +669,9 @@ BENCHMARK(BM_PostCounterSale10000)->UseManualTime()->Unit(benchmark::kMillisecon
 // ---------------------------------------------------------------------------
 // Distributor sales
 
-// A sale of kLines lines by distributor 2, unposted, its pieces held as
-// pending; the distributor holds half the barcodes, the others get a row
-// made from the line (valued at the charged price) at posting.
 qint64 distributorSale()
 {
-    static const qint64 no1 = [] {
-        world();
-        db::Database& main = shell::mainDb();
-        main.exec("INSERT OR IGNORE INTO saler_base (saler_id, name) VALUES (2, '乙经销商')");
-        DocumentService svc(main, shell::productDb(), distributorSaleKind());
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
-        db::Transaction tx(main);
-        const qint64 doc = svc.vNewDocument(kToday);
-        svc.setParty(doc, "2|乙经销商");
-        int i = 0;
-        for (const auto& b : barcodes) {
-            const double q = 1 + i % 2, list = 20.0 + i % 3;
-            main.exec("INSERT INTO saler_body_sale (no1, barcode, idname, price, x_price, discount, amount1, "
-                      "summoneny, m_huohao) VALUES (?, ?, '2', ?, ?, 0.8, ?, ?, 'x')",
-                      {QString::number(doc), b.at(0), list, list * 0.8, q, list * 0.8 * q});
-            main.exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES (?, '2', 4, ?)", {b.at(0), q});
-            if (i % 2 == 0)
-                main.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                          "VALUES ('0', ?, '2', 20, 4, 80)",
-                          {b.at(0)});
-            ++i;
-        }
-        tx.commit();
-        return doc;
-    }();
+    static const qint64 no1 = unpostedSale(distributorSaleKind(), kDistributorSelling);
     return no1;
 }
 
