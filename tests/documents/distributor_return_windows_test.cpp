@@ -109,7 +109,6 @@ TEST_F(DistributorReturnWindowTest, EntryPostingReversalAndPrint)
               "JXSTH00002/华东商贸/本公司/021-1/东街1号/" + QDate::currentDate().toString("yyyy-MM-dd") + "//2/￥200.00");
     EXPECT_TRUE(report::lastReport().reportFile.endsWith("backsaler.rpt"));
 
-    module1().gRightCh = true;
     fx.messages().answerYes();
     key("toolbar", "chonghong");
     EXPECT_EQ(fx.messages().last(), "确定要冲红吗");
