@@ -739,12 +739,10 @@ struct Returning {
     const char *base, *baseKey, *head, *line, *posted, *counters, *stock, *party;
     bool companyMoneyAdded; // false: the company row is re-valued at the line's price
 };
-const Returning kFromCounter{"zhuangui_base",         "zhuangui_id",     "zhuangui_back_head",
-                             "zhuangui_back_body",    "zhuangui_back_body_kc", "zhuangui_amount",
-                             "zhuangui_kc_body",      "3|三号柜",        false};
-const Returning kFromDistributor{"saler_base",         "saler_id",     "saler_back_head",
-                                 "saler_back_body",    "saler_back_body_kc", "saler_amount",
-                                 "saler_kc_body",      "3|丙经销商",   true};
+const Returning kFromCounter{"zhuangui_base", "zhuangui_id", "zhuangui_back_head", "zhuangui_back_body",
+                             "zhuangui_back_body_kc", "zhuangui_amount", "zhuangui_kc_body", "3|三号柜", false};
+const Returning kFromDistributor{"saler_base", "saler_id", "saler_back_head", "saler_back_body",
+                                 "saler_back_body_kc", "saler_amount", "saler_kc_body", "3|丙经销商", true};
 
 // A return of kLines lines from party 3, unposted: each line holds its
 // piece as pending on the party; the party lacks a stock row for one
