@@ -5,6 +5,7 @@
 #include "documents/documentwindows.h"
 #include "finance/financewindows.h"
 #include "masterdata/windows.h"
+#include "navigation/daohang.h"
 #include "pos/poswindows.h"
 #include "queries/line_query_form.h"
 #include "settings/settingswindows.h"
@@ -29,6 +30,7 @@ void registerProgramWindows()
     pos::registerPosWindows();
     finance::registerFinanceWindows();
     queries::registerLineQueryWindows();
+    navigation::registerNavigationWindows();
 }
 
 int runProgram(QApplication& application)
