@@ -98,7 +98,7 @@ daohang::daohang()
                    Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(614, 405);
     setWindowIcon(picture(QStringLiteral("导")));
-    popupMenu = [](QMenu* m) { m->exec(QCursor::pos()); };
+    popupMenu = [](QMenu* m) { m->popup(QCursor::pos()); };
 
     buildGroupButtons();
     buildPages();
@@ -317,8 +317,9 @@ void daohang::openMainItem(const QString& window)
 
 void daohang::holdWhileOpen(QWidget* window)
 {
-    if (window && window->isVisible() && !window->findChild<PanelHold*>(QString(), Qt::FindDirectChildrenOnly))
-        new PanelHold(window, this);
+    if (!window || !window->isVisible() || window->property("holdsPanel").toBool()) return;
+    window->setProperty("holdsPanel", true);
+    new PanelHold(window, this);
 }
 
 // The panel's marks are its own: the bar follows the panel's new mark,
