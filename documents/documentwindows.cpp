@@ -18,6 +18,8 @@
 #include "documents/quersaler_saleform.h"
 #include "documents/reference.h"
 #include "documents/zhuangui_diaohuo.h"
+#include "documents/supplier_back_form.h"
+#include "documents/saler_back_query_form.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -44,6 +46,8 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("zhuangui_diaohuo"), [] { return new zhuangui_diaohuo; });
     shell::registerWindow(QStringLiteral("zhuangui_diaohuo_query"), [] { return new zhuangui_diaohuo_query; });
     shell::registerWindow(QStringLiteral("reference"), [] { return new reference; });
+    shell::registerWindow(QStringLiteral("supplier_back_form"), [] { return new supplier_back_form; });
+    shell::registerWindow(QStringLiteral("saler_back_query_form"), [] { return new saler_back_query_form; });
 }
 
 } // namespace documents
