@@ -48,6 +48,8 @@ protected:
 
 TEST_F(SafetyWindowsTest, SaveChecksAndWritesPerHolder)
 {
+    // Cases run in order on one database: each sees what the ones before wrote.
+    const QString distributors = "乙商,B1,1,0,0,0 甲商,B1,7,6,5,4 甲商,B2,7,6,5,4 甲商,B3,7,6,5,4";
     const struct {
         const char* kind;   // option of the holder kind
         const char* holder; // typed into the holder box
@@ -62,13 +64,13 @@ TEST_F(SafetyWindowsTest, SaveChecksAndWritesPerHolder)
          "0,0,100,5,10,20"},
         // One overwrite, two inserts; the other distributor's row stays.
         {"Optionjxs", " 甲商 ", {"B1", "B2", "B3"}, {"7", "6", "5", "4"}, true, {"确定吗？", "保存完毕！"},
-         "setsafe_saler", "乙商,B1,1,0,0,0 甲商,B1,7,6,5,4 甲商,B2,7,6,5,4 甲商,B3,7,6,5,4"},
+         "setsafe_saler", distributors},
         {"Optionzg", "", {}, {"", "5", "10", "20"}, true, {"专柜未选！"}, "setsafe_zhuangui", ""},
         {"Optionzg", "二柜", {}, {"1", "5", "10", "20"}, true, {"专柜未选！"}, "setsafe_zhuangui", ""},
         {"Optionjxs", "甲商", {""}, {"1", "2", "3", "4"}, true, {"请选择条码！", "条码未选！"}, "setsafe_saler",
-         "乙商,B1,1,0,0,0 甲商,B1,1,0,0,0"},
+         distributors},
         {"Optionjxs", "甲商", {""}, {"", "2", "3", "4"}, true, {"请选择条码！", "最大库存不能为空！"}, "setsafe_saler",
-         "乙商,B1,1,0,0,0 甲商,B1,1,0,0,0"},
+         distributors},
         {"Optionzg", "一柜", {}, {"1", "2", "", "4"}, true, {"提前进货天数未输！"}, "setsafe_zhuangui", ""},
         {"Optionzg", "一柜", {}, {"1", "2", "3", "4"}, false, {"确定吗？"}, "setsafe_zhuangui", ""},
     };
@@ -91,8 +93,8 @@ TEST_F(SafetyWindowsTest, SaveChecksAndWritesPerHolder)
         fx.messages().clear();
         if (k.messages.contains("确定吗？")) fx.messages().answer(k.yes ? msgbox::Answer::Yes : msgbox::Answer::No);
         testkit::click(c("Command1"));
-        EXPECT_EQ(fx.messages().texts(), k.messages);
-        EXPECT_EQ(rows(k.table), k.rows);
+        EXPECT_EQ(fx.messages().texts().join('|').toStdString(), k.messages.join('|').toStdString());
+        EXPECT_EQ(rows(k.table).toStdString(), k.rows.toStdString());
         shell::unloadAllWindows();
     }
 }
