@@ -7,7 +7,7 @@
 #include "shell/gridcells.h"
 #include "shell/module1.h"
 #include "stock/barcode_history.h"
-#include "stock/barcode_list.h"
+#include "stock/form_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,12 +26,6 @@
 namespace stock {
 
 namespace {
-
-template <class T> T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 // vFillListFromTable: the distinct trimmed values of a column in the order
 // read. The plain variant lets an empty value hold a place that the next
@@ -143,24 +137,10 @@ history_query_form::history_query_form(Mode mode, QWidget* parent) : QWidget(par
 void history_query_form::buildListCriteria(QGroupBox* frame)
 {
     auto* rows = qobject_cast<QVBoxLayout*>(frame->layout());
-    auto* pick = new QHBoxLayout;
-    barcodecom = criterionCombo("barcodecom", frame);
+    const BarcodePicker picker = addBarcodePicker(frame, rows);
+    barcodecom = picker.barcodecom;
+    List1 = picker.List1;
     fillList(barcodecom, shell::productDb(), QStringLiteral("bar"), QStringLiteral("Barcode"), true);
-    auto* cmdNext = named(new QToolButton(frame), "cmdNext");
-    cmdNext->setText(QStringLiteral(">"));
-    cmdNext->setToolTip(QStringLiteral("添加需要查询的条码"));
-    auto* cmdPre = named(new QToolButton(frame), "cmdPre");
-    cmdPre->setText(QStringLiteral("<"));
-    cmdPre->setToolTip(QStringLiteral("删除不需要要查询的条码"));
-    pick->addWidget(named(new QLabel(QStringLiteral("条码"), frame), "Label9"));
-    pick->addWidget(barcodecom, 1);
-    pick->addWidget(cmdNext);
-    pick->addWidget(cmdPre);
-    rows->addLayout(pick);
-    List1 = named(new QListWidget(frame), "List1");
-    rows->addWidget(List1, 1);
-    connect(cmdNext, &QToolButton::clicked, this, [this] { addTypedBarcode(List1, barcodecom); });
-    connect(cmdPre, &QToolButton::clicked, this, [this] { removeSelectedBarcode(List1); });
 
     // The print choice sits above the toolbar while the user chooses.
     Frame2 = named(new QGroupBox(frame), "Frame2");

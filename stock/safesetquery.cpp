@@ -9,11 +9,10 @@
 #include "shell/gridcells.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
-#include "stock/barcode_list.h"
+#include "stock/form_parts.h"
 #include "stock/safety_query.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -30,12 +29,6 @@
 namespace stock {
 
 namespace {
-
-template <class T> T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 const QStringList kFields{"name", "barcode", "maxkucuen", "safekucuen", "dateprv", "indate"};
 
@@ -56,7 +49,7 @@ void fillList(QComboBox* box, const QString& table, const QString& field)
 safesetquery::safesetquery(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("安全库存设置查询"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    removeCloseBox(this);
     auto* root = new QVBoxLayout(this);
 
     auto* Frame1 = named(new QGroupBox(this), "Frame1");
@@ -71,21 +64,11 @@ safesetquery::safesetquery(QWidget* parent) : QWidget(parent)
         kinds->addWidget(w);
     criteria->addLayout(kinds);
 
-    auto* pick = new QHBoxLayout;
-    barcodecom = criterionCombo("barcodecom", Frame1);
-    cmdNext = named(new QToolButton(Frame1), "cmdNext");
-    cmdNext->setText(QStringLiteral(">"));
-    cmdNext->setToolTip(QStringLiteral("添加需要查询的条码"));
-    cmdPre = named(new QToolButton(Frame1), "cmdPre");
-    cmdPre->setText(QStringLiteral("<"));
-    cmdPre->setToolTip(QStringLiteral("删除不需要要查询的条码"));
-    List1 = named(new QListWidget(Frame1), "List1");
-    pick->addWidget(named(new QLabel(QStringLiteral("条码"), Frame1), "Label9"));
-    pick->addWidget(barcodecom, 1);
-    pick->addWidget(cmdNext);
-    pick->addWidget(cmdPre);
-    pick->addWidget(List1, 1);
-    criteria->addLayout(pick);
+    const BarcodePicker picker = addBarcodePicker(Frame1, criteria);
+    barcodecom = picker.barcodecom;
+    cmdNext = picker.cmdNext;
+    cmdPre = picker.cmdPre;
+    List1 = picker.List1;
 
     auto* values = new QHBoxLayout;
     Combomax = criterionCombo("Combomax", Frame1);
@@ -144,12 +127,7 @@ safesetquery::safesetquery(QWidget* parent) : QWidget(parent)
         connect(option, &QRadioButton::clicked, this, [this, option, kind] {
             if (option->isChecked()) chooseKind(kind);
         });
-    connect(cmdNext, &QToolButton::clicked, this, [this] { addTypedBarcode(List1, barcodecom); });
-    connect(cmdPre, &QToolButton::clicked, this, [this] { removeSelectedBarcode(List1); });
-    connect(maxtxt, &QLineEdit::returnPressed, safetxt, qOverload<>(&QWidget::setFocus));
-    connect(safetxt, &QLineEdit::returnPressed, datetxt, qOverload<>(&QWidget::setFocus));
-    connect(datetxt, &QLineEdit::returnPressed, indatetxt, qOverload<>(&QWidget::setFocus));
-    connect(indatetxt, &QLineEdit::returnPressed, this, &safesetquery::Command1_Click);
+    chainEnter({maxtxt, safetxt, datetxt, indatetxt}, [this] { Command1_Click(); });
     connect(Command1, &QPushButton::clicked, this, &safesetquery::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &safesetquery::Command2_Click);
     connect(key("sql"), &QAction::triggered, this, [this] {
@@ -354,15 +332,6 @@ void safesetquery::vReturnToSafetySettings()
         settings->raise();
         settings->activateWindow();
     }
-}
-
-void safesetquery::closeEvent(QCloseEvent* event)
-{
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 } // namespace stock

@@ -38,9 +38,6 @@ public:
     void Command1_Click();
     void Command2_Click();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void Form_Load();
     void chooseKind(HolderKind kind);

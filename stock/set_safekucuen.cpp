@@ -5,9 +5,8 @@
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/windowregistry.h"
-#include "stock/barcode_list.h"
+#include "stock/form_parts.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -23,12 +22,6 @@ namespace stock {
 
 namespace {
 
-template <class T> T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 // vFillListFromTable: the trimmed values of one column; a table that cannot
 // be read leaves the list empty.
 void fillList(QComboBox* box, const QStringList& values)
@@ -43,8 +36,8 @@ void fillList(QComboBox* box, const QStringList& values)
 set_safekucuen::set_safekucuen(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("安全库存设置"));
-    // No close box and no minimise or maximise: "退出(&N)" is the way out.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // "退出(&N)" is the way out.
+    removeCloseBox(this);
     auto* root = new QVBoxLayout(this);
 
     auto* kinds = new QHBoxLayout;
@@ -66,24 +59,14 @@ set_safekucuen::set_safekucuen(QWidget* parent) : QWidget(parent)
     auto* scope = new QVBoxLayout(Frame3);
     Optionall = named(new QRadioButton(QStringLiteral("针对所有条码"), Frame3), "Optionall");
     Optionsingle = named(new QRadioButton(QStringLiteral("针对几个条码"), Frame3), "Optionsingle");
-    Label9 = named(new QLabel(QStringLiteral("条码"), Frame3), "Label9");
-    barcodecom = criterionCombo("barcodecom", Frame3);
-    cmdNext = named(new QToolButton(Frame3), "cmdNext");
-    cmdNext->setText(QStringLiteral(">"));
-    cmdNext->setToolTip(QStringLiteral("添加需要查询的条码"));
-    cmdPre = named(new QToolButton(Frame3), "cmdPre");
-    cmdPre->setText(QStringLiteral("<"));
-    cmdPre->setToolTip(QStringLiteral("删除不需要要查询的条码"));
-    List1 = named(new QListWidget(Frame3), "List1");
     scope->addWidget(Optionall);
     scope->addWidget(Optionsingle);
-    auto* pick = new QHBoxLayout;
-    pick->addWidget(Label9);
-    pick->addWidget(barcodecom, 1);
-    pick->addWidget(cmdNext);
-    pick->addWidget(cmdPre);
-    scope->addLayout(pick);
-    scope->addWidget(List1);
+    const BarcodePicker picker = addBarcodePicker(Frame3, scope);
+    Label9 = picker.Label9;
+    barcodecom = picker.barcodecom;
+    cmdNext = picker.cmdNext;
+    cmdPre = picker.cmdPre;
+    List1 = picker.List1;
     inFrame->addWidget(Frame3);
 
     auto* Frame2 = named(new QGroupBox(Frame1), "Frame2");
@@ -118,13 +101,7 @@ set_safekucuen::set_safekucuen(QWidget* parent) : QWidget(parent)
         });
     connect(Optionall, &QRadioButton::clicked, this, [this] { if (Optionall->isChecked()) chooseScope(true); });
     connect(Optionsingle, &QRadioButton::clicked, this, [this] { if (Optionsingle->isChecked()) chooseScope(false); });
-    connect(cmdNext, &QToolButton::clicked, this, [this] { addTypedBarcode(List1, barcodecom); });
-    connect(cmdPre, &QToolButton::clicked, this, [this] { removeSelectedBarcode(List1); });
-    // Enter walks the four boxes; in the last one it saves.
-    connect(maxkucuen, &QLineEdit::returnPressed, safekucuen, qOverload<>(&QWidget::setFocus));
-    connect(safekucuen, &QLineEdit::returnPressed, dateprvtxt, qOverload<>(&QWidget::setFocus));
-    connect(dateprvtxt, &QLineEdit::returnPressed, indatetxt, qOverload<>(&QWidget::setFocus));
-    connect(indatetxt, &QLineEdit::returnPressed, this, &set_safekucuen::vSaveSafetySettings);
+    chainEnter({maxkucuen, safekucuen, dateprvtxt, indatetxt}, [this] { vSaveSafetySettings(); });
     connect(Command1, &QPushButton::clicked, this, &set_safekucuen::vSaveSafetySettings);
     connect(Command2, &QPushButton::clicked, this, &set_safekucuen::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, [] { shell::openWindow(QStringLiteral("safesetquery")); });
@@ -237,15 +214,6 @@ void set_safekucuen::Command2_Click()
     if (!msgbox::ask(QStringLiteral("确定要退出设置吗？"))) return;
     // Closing hands the main window back (the dependent-window guard).
     close();
-}
-
-void set_safekucuen::closeEvent(QCloseEvent* event)
-{
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 } // namespace stock

@@ -28,9 +28,6 @@ public:
 
     void vSaveSafetySettings();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     void Form_Load();
     void chooseKind(HolderKind kind);
