@@ -122,19 +122,19 @@ void traceBarcodes(db::Database& main, const QStringList& entries)
     // The barcodes of the list as one joined table, so each source is read
     // once for the whole list through its barcode index.
     main.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS trace_list (b TEXT)"));
-    main.run(QStringLiteral("DELETE FROM temp.trace_list"));
+    main.run(QStringLiteral("DELETE FROM trace_list"));
     bool blank = false;
     for (const QString& e : entries) {
         const QString b = e.trimmed();
         if (b.isEmpty())
             blank = true;
         else
-            main.run(QStringLiteral("INSERT INTO temp.trace_list (b) VALUES (?)"), {b});
+            main.run(QStringLiteral("INSERT INTO trace_list (b) VALUES (?)"), {b});
     }
-    traceSelection(main, Selection{QStringLiteral("JOIN temp.trace_list l ON x.barcode = l.b"), QStringLiteral("0=0"),
+    traceSelection(main, Selection{QStringLiteral("JOIN trace_list l ON x.barcode = l.b"), QStringLiteral("0=0"),
                                    {}, QStringLiteral("l.b"), true});
     if (blank) traceSelection(main, everything(QStringLiteral("0=0"), {}));
-    main.run(QStringLiteral("DELETE FROM temp.trace_list"));
+    main.run(QStringLiteral("DELETE FROM trace_list"));
     vFillTraceNames(main);
     tx.commit();
 }
