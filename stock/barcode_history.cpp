@@ -6,73 +6,52 @@ namespace stock {
 
 namespace {
 
-// Which rows of a source table (aliased x) a trace takes, and the key its
-// rows are grouped by: a list entry, or '' for one group of everything.
+// The groups a trace totals (g.b: a list entry, or '' for one group of
+// everything) and which rows of a source table (aliased x) belong to a group.
 struct Selection {
-    QString join;  // joined to x, may be empty
-    QString where; // over x's columns with ? placeholders
+    QString groups; // a FROM item aliased g with the column b
+    QString match;  // over g.b and x's columns, with ? placeholders
     QVariantList args;
-    QString key;     // the group key expression
-    bool grouped;    // GROUP BY key (false: one group over all rows)
 };
 
-// The rows of one source table under the selection, as a FROM clause;
-// the selection's values are appended to `args` in the order used.
-QString from(const QString& table, const Selection& s, QVariantList& args, const QString& lookup = QString())
+// Sums of amount1 per group, each read through the source's own index.
+QString sumOf(const QString& table, const Selection& s, QVariantList& args)
 {
     args += s.args;
-    return QStringLiteral("FROM %1 x %2 %3 WHERE %4").arg(table, s.join, lookup, s.where);
+    return QStringLiteral("(SELECT COALESCE(SUM(x.amount1), 0) FROM %1 x WHERE %2)").arg(table, s.match);
 }
 
-QString groupBy(const Selection& s)
-{
-    return s.grouped ? QStringLiteral(" GROUP BY ") + s.key : QString();
-}
-
-// A sum of amount1 per key over one table, for the history row.
-QString sumPerKey(const QString& table, const Selection& s, QVariantList& args)
-{
-    return QStringLiteral("(SELECT %1 AS k, COALESCE(SUM(x.amount1), 0) AS s %2%3)")
-        .arg(s.key, from(table, s, args), groupBy(s));
-}
-
-// One history row per key that has a purchase line; the purchase figure
+// One history row per group that has a purchase line; the purchase figure
 // counts only lines whose head (no1 read as a number) is posted "是".
 void writeHistoryRows(db::Database& main, const Selection& s)
 {
-    QVariantList args;
-    QString sql = QStringLiteral(
-        "INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, salersale, worksale) "
-        "SELECT p.k, p.s, COALESCE(k.s, 0), COALESCE(z.s, 0), COALESCE(s.s, 0), COALESCE(zs.s, 0), "
-        "COALESCE(ss.s, 0), COALESCE(w.s, 0) FROM ");
-    sql += QStringLiteral("(SELECT %1 AS k, COALESCE(SUM(CASE WHEN h.flag = '是' THEN x.amount1 END), 0) AS s "
-                          "%2%3 HAVING COUNT(*) > 0) p")
-               .arg(s.key,
-                    from(QStringLiteral("cycg_input"), s, args,
-                         QStringLiteral("LEFT JOIN cycg_head h ON h.no1 = CAST(trim(x.no1) AS INTEGER)")),
-                    groupBy(s));
-    const std::pair<const char*, const char*> sums[] = {{"company_kc_body", "k"},   {"zhuangui_kc_body", "z"},
-                                                        {"saler_kc_body", "s"},     {"zhuangui_body_sale", "zs"},
-                                                        {"saler_body_sale", "ss"},  {"work_body_kc", "w"}};
-    for (const auto& [table, alias] : sums)
-        sql += QStringLiteral(" LEFT JOIN %1 %2 ON %2.k = p.k")
-                   .arg(sumPerKey(QString::fromLatin1(table), s, args), QString::fromLatin1(alias));
-    main.run(sql, args);
+    QVariantList args = s.args;
+    QStringList sums{QStringLiteral("(SELECT COALESCE(SUM(CASE WHEN h.flag = '是' THEN x.amount1 END), 0) "
+                                    "FROM cycg_input x LEFT JOIN cycg_head h ON h.no1 = CAST(trim(x.no1) AS INTEGER) "
+                                    "WHERE %1)")
+                         .arg(s.match)};
+    for (const char* table :
+         {"company_kc_body", "zhuangui_kc_body", "saler_kc_body", "zhuangui_body_sale", "saler_body_sale", "work_body_kc"})
+        sums << sumOf(QString::fromLatin1(table), s, args);
+    args += s.args;
+    main.run(QStringLiteral("INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, "
+                            "salersale, worksale) SELECT g.b, %1 FROM %2 "
+                            "WHERE EXISTS (SELECT 1 FROM cycg_input x WHERE %3)")
+                 .arg(sums.join(QStringLiteral(", ")), s.groups, s.match),
+             args);
 }
 
-// One row per party and key: its stock and its sales lines added up.
+// One row per party and group: its stock and its sales lines added up.
 void writePartyRows(db::Database& main, const Selection& s, const QString& idColumn, const QString& stockTable,
                     const QString& salesTable)
 {
-    QVariantList args;
-    const QString stock = QStringLiteral("SELECT x.idname AS id, %1 AS k, x.amount1 AS kc, 0 AS sale %2")
-                              .arg(s.key, from(stockTable, s, args));
-    const QString sales = QStringLiteral("SELECT x.idname, %1, 0, x.amount1 %2").arg(s.key, from(salesTable, s, args));
+    const QString rows = QStringLiteral("SELECT x.idname AS id, g.b AS k, %1 FROM %2 JOIN %3 x ON %4");
     main.run(QStringLiteral("INSERT INTO zhuangui_kc_sale (%1, barcode, kc, sale) "
                             "SELECT id, k, COALESCE(SUM(kc), 0), COALESCE(SUM(sale), 0) "
                             "FROM (%2 UNION ALL %3) u GROUP BY id, k")
-                 .arg(idColumn, stock, sales),
-             args);
+                 .arg(idColumn, rows.arg(QStringLiteral("x.amount1 AS kc, 0 AS sale"), s.groups, stockTable, s.match),
+                      rows.arg(QStringLiteral("0, x.amount1"), s.groups, salesTable, s.match)),
+             s.args + s.args);
 }
 
 void traceSelection(db::Database& main, const Selection& s)
@@ -101,9 +80,9 @@ void emptyTraceTables(db::Database& main)
     main.run(QStringLiteral("DELETE FROM zhuangui_kc_sale"));
 }
 
-Selection everything(const QString& where, const QVariantList& args)
+Selection everything(const QString& match, const QVariantList& args)
 {
-    return Selection{QString(), where, args, QStringLiteral("''"), false};
+    return Selection{QStringLiteral("(SELECT '' AS b) g"), match, args};
 }
 
 } // namespace
@@ -119,8 +98,8 @@ void traceBarcodes(db::Database& main, const QStringList& entries)
 {
     db::Transaction tx(main);
     emptyTraceTables(main);
-    // The barcodes of the list as one joined table, so each source is read
-    // once for the whole list through its barcode index.
+    // The list's barcodes as a table of groups, each summed through the
+    // sources' barcode indexes by a few set-wise statements.
     main.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS trace_list (b TEXT)"));
     main.run(QStringLiteral("DELETE FROM trace_list"));
     bool blank = false;
@@ -131,8 +110,7 @@ void traceBarcodes(db::Database& main, const QStringList& entries)
         else
             main.run(QStringLiteral("INSERT INTO trace_list (b) VALUES (?)"), {b});
     }
-    traceSelection(main, Selection{QStringLiteral("JOIN trace_list l ON x.barcode = l.b"), QStringLiteral("0=0"),
-                                   {}, QStringLiteral("l.b"), true});
+    traceSelection(main, Selection{QStringLiteral("trace_list g"), QStringLiteral("x.barcode = g.b"), {}});
     if (blank) traceSelection(main, everything(QStringLiteral("0=0"), {}));
     main.run(QStringLiteral("DELETE FROM trace_list"));
     vFillTraceNames(main);

@@ -1,5 +1,6 @@
 #include "stock/form_parts.h"
 
+#include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QBoxLayout>
@@ -86,6 +87,16 @@ QStringList listedBarcodes(const QListWidget* list)
     QStringList out;
     for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
     return out;
+}
+
+void fillChoices(QComboBox* box, const std::function<QStringList()>& read)
+{
+    try {
+        box->addItems(read());
+    } catch (const db::DbError&) {
+    }
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
 }
 
 void chainEnter(const QList<QLineEdit*>& boxes, const std::function<void()>& last)

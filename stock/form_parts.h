@@ -40,6 +40,10 @@ struct BarcodePicker {
 BarcodePicker addBarcodePicker(QWidget* parent, QBoxLayout* layout);
 QStringList listedBarcodes(const QListWidget* list);
 
+// vFillListFromTable: the values `read` gives become the box's choices,
+// its text left empty; a table that cannot be read leaves the list as it is.
+void fillChoices(QComboBox* box, const std::function<QStringList()>& read);
+
 // Enter in a box moves to the next; in the last it runs `last`.
 void chainEnter(const QList<QLineEdit*>& boxes, const std::function<void()>& last);
 

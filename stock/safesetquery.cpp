@@ -32,16 +32,10 @@ namespace {
 
 const QStringList kFields{"name", "barcode", "maxkucuen", "safekucuen", "dateprv", "indate"};
 
-// vFillListFromTable: the distinct non-blank values of a column; a table
-// that cannot be read leaves the list as it is.
+// vFillListFromTable: the distinct non-blank values of a column.
 void fillList(QComboBox* box, const QString& table, const QString& field)
 {
-    try {
-        box->addItems(documents::distinctColumnValues(shell::mainDb(), table, field));
-    } catch (const db::DbError&) {
-    }
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
+    fillChoices(box, [&] { return documents::distinctColumnValues(shell::mainDb(), table, field); });
 }
 
 } // namespace

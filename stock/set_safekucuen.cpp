@@ -20,19 +20,6 @@
 
 namespace stock {
 
-namespace {
-
-// vFillListFromTable: the trimmed values of one column; a table that cannot
-// be read leaves the list empty.
-void fillList(QComboBox* box, const QStringList& values)
-{
-    box->addItems(values);
-    box->setCurrentIndex(-1);
-    box->setEditText(QString());
-}
-
-} // namespace
-
 set_safekucuen::set_safekucuen(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("安全库存设置"));
@@ -110,20 +97,14 @@ set_safekucuen::set_safekucuen(QWidget* parent) : QWidget(parent)
 
 void set_safekucuen::Form_Load()
 {
-    auto fill = [](QComboBox* box, const std::function<QStringList()>& read) {
-        try {
-            fillList(box, read());
-        } catch (const db::DbError&) {
-        }
-    };
-    fill(barcodecom, [] {
+    fillChoices(barcodecom, [] {
         QStringList out;
         for (const auto& r : shell::productDb().rows(QStringLiteral("SELECT Barcode FROM bar")))
             out << r.at(0).toString().trimmed();
         return out;
     });
-    fill(Combozg, [] { return holderNames(shell::mainDb(), HolderKind::Counter); });
-    fill(Combojxs, [] { return holderNames(shell::mainDb(), HolderKind::Distributor); });
+    fillChoices(Combozg, [] { return holderNames(shell::mainDb(), HolderKind::Counter); });
+    fillChoices(Combojxs, [] { return holderNames(shell::mainDb(), HolderKind::Distributor); });
     Optiongs->setChecked(true);
     chooseKind(HolderKind::Company);
     Optionall->setChecked(true);
