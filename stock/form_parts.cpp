@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/number_rules.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -97,6 +98,19 @@ void fillChoices(QComboBox* box, const std::function<QStringList()>& read)
     }
     box->setCurrentIndex(-1);
     box->setEditText(QString());
+}
+
+std::optional<SafetySetting> settingFromBoxes(const std::array<QLineEdit*, 4>& boxes,
+                                              const std::array<const char*, 4>& emptyMessages)
+{
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i]->text().trimmed().isEmpty()) {
+            msgbox::info(QString::fromUtf8(emptyMessages[i]));
+            boxes[i]->setFocus();
+            return std::nullopt;
+        }
+    auto value = [&](size_t i) { return numbers::wholeVal(boxes[i]->text()); };
+    return SafetySetting{value(0), value(1), value(2), value(3)};
 }
 
 void chainEnter(const QList<QLineEdit*>& boxes, const std::function<void()>& last)

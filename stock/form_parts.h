@@ -3,7 +3,11 @@
 // chain of number boxes, and windows left only by their own exit key.
 #pragma once
 
+#include "stock/safety_settings.h"
+
 #include <QList>
+#include <array>
+#include <optional>
 #include <QStringList>
 #include <functional>
 
@@ -43,6 +47,12 @@ QStringList listedBarcodes(const QListWidget* list);
 // vFillListFromTable: the values `read` gives become the box's choices,
 // its text left empty; a table that cannot be read leaves the list as it is.
 void fillChoices(QComboBox* box, const std::function<QStringList()>& read);
+
+// The four numbers of a setting from their boxes (maximum, safety, lead
+// time, purchase days), or none after the message of the first empty box,
+// which gets the focus.
+std::optional<SafetySetting> settingFromBoxes(const std::array<QLineEdit*, 4>& boxes,
+                                              const std::array<const char*, 4>& emptyMessages);
 
 // Enter in a box moves to the next; in the last it runs `last`.
 void chainEnter(const QList<QLineEdit*>& boxes, const std::function<void()>& last);

@@ -231,20 +231,11 @@ void safesetquery::Command1_Click()
         vEnableQueryControls(false);
         return;
     }
-    const std::pair<QLineEdit*, const char*> required[] = {{maxtxt, "最大库存不能为空！"},
-                                                           {safetxt, "安全库存不能为空！"},
-                                                           {datetxt, "进货提前期不能为空！"},
-                                                           {indatetxt, "进货天数不能为空！"}};
-    for (const auto& [box, message] : required)
-        if (box->text().trimmed().isEmpty()) {
-            msgbox::info(QString::fromUtf8(message));
-            box->setFocus();
-            return;
-        }
-    const SafetySetting v{numbers::wholeVal(maxtxt->text()), numbers::wholeVal(safetxt->text()),
-                          numbers::wholeVal(datetxt->text()), numbers::wholeVal(indatetxt->text())};
+    const auto v = settingFromBoxes({maxtxt, safetxt, datetxt, indatetxt},
+                                    {"最大库存不能为空！", "安全库存不能为空！", "进货提前期不能为空！", "进货天数不能为空！"});
+    if (!v) return;
     try {
-        if (!modifySafetySetting(shell::mainDb(), kind_, editName_, editBarcode_, v)) {
+        if (!modifySafetySetting(shell::mainDb(), kind_, editName_, editBarcode_, *v)) {
             msgbox::info(QStringLiteral("修改出错，请检查设置！"));
             return;
         }

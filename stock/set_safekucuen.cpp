@@ -161,16 +161,9 @@ void set_safekucuen::vSaveSafetySettings()
             msgbox::info(QStringLiteral("请选择条码！"));
             barcodecom->setFocus();
         }
-        const std::pair<QLineEdit*, const char*> required[] = {{maxkucuen, "最大库存不能为空！"},
-                                                               {safekucuen, "安全库存不能为空！"},
-                                                               {dateprvtxt, "提前进货天数未输！"},
-                                                               {indatetxt, "进货天数不能为空！"}};
-        for (const auto& [box, message] : required)
-            if (box->text().trimmed().isEmpty()) {
-                msgbox::info(QString::fromUtf8(message));
-                box->setFocus();
-                return;
-            }
+        const auto s = settingFromBoxes({maxkucuen, safekucuen, dateprvtxt, indatetxt},
+                                        {"最大库存不能为空！", "安全库存不能为空！", "提前进货天数未输！", "进货天数不能为空！"});
+        if (!s) return;
         if (single && List1->count() == 0) {
             msgbox::info(QStringLiteral("条码未选！"));
             barcodecom->setFocus();
@@ -178,9 +171,7 @@ void set_safekucuen::vSaveSafetySettings()
         }
         if (!msgbox::ask(QStringLiteral("确定吗？"))) return;
         const QStringList barcodes = single ? listedBarcodes(List1) : QStringList{kDefaultBarcode};
-        const SafetySetting s{numbers::wholeVal(maxkucuen->text()), numbers::wholeVal(safekucuen->text()),
-                              numbers::wholeVal(dateprvtxt->text()), numbers::wholeVal(indatetxt->text())};
-        saveSafetySettings(shell::mainDb(), kind_, holder, barcodes, s);
+        saveSafetySettings(shell::mainDb(), kind_, holder, barcodes, *s);
     } catch (const db::DbError&) {
         msgbox::info(QStringLiteral("保存出错，请检查设置！"));
         return;
