@@ -11,6 +11,7 @@
 #include "shell/connections.h"
 #include "shell/shellwindows.h"
 #include "shell/windowregistry.h"
+#include "stock/stockwindows.h"
 #include "controls/guids.h"
 #include "platform/activex/host.h"
 
@@ -29,6 +30,7 @@ void registerProgramWindows()
     pos::registerPosWindows();
     finance::registerFinanceWindows();
     queries::registerLineQueryWindows();
+    stock::registerStockWindows();
 }
 
 int runProgram(QApplication& application)
