@@ -196,6 +196,11 @@ void line_query_form::buildCriteria(QWidget* frame)
         }
         break;
     }
+    buildCommonControls(frame, rows);
+}
+
+void line_query_form::buildCommonControls(QWidget* frame, QBoxLayout* rows)
+{
     rows->addWidget(new QLabel(QStringLiteral("排序"), frame));
     sortcombo = new QComboBox(frame);
     sortcombo->setObjectName("sortcombo");

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -48,6 +49,8 @@ protected:
 
 private:
     void buildCriteria(QWidget* frame);
+    // Sort, posting state and top N: the same in every member.
+    void buildCommonControls(QWidget* frame, QBoxLayout* rows);
     void buildPartyPanel(QLayout* into);
     void Form_Load();
     // Each time the user brings the window back: all lines again, N "0",
