@@ -110,11 +110,17 @@ void bareOneCounter()
     exec(fill, {QString::number(kCounter)});
 }
 
-// The bare SELECT of the grid's first chunk in the default order, every cell read.
+// The bare totals and SELECT of the grid's first chunk in the default
+// order, every cell read.
 void bareFirstScreen(const KindSource& s)
 {
     QStringList fields;
     for (const auto& c : s.grid) fields << c.field;
+    QSqlQuery sums(shell::mainDb().handle());
+    sums.prepare(QStringLiteral("SELECT sum(amount1), sum(summoneny) FROM %1").arg(s.workTable));
+    exec(sums, {});
+    sums.next();
+    benchmark::DoNotOptimize(sums.value(0));
     QSqlQuery q(shell::mainDb().handle());
     q.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY price ASC LIMIT ?").arg(fields.join(u','), s.workTable));
     exec(q, {db::QueryModel::kChunk});
