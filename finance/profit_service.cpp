@@ -41,10 +41,10 @@ cost AS (
     SELECT w.bkey, SUM(CASE WHEN w.q < s.r - w.before THEN w.q * w.p ELSE (s.r - w.before) * w.p END) AS c
     FROM reach w JOIN (SELECT bkey, round(qty) AS r FROM sold) s ON s.bkey = w.bkey
     WHERE w.most IS NULL OR w.most < s.r GROUP BY w.bkey)
-SELECT l.barcode, l.m_huohao,
-       (SELECT amount1 FROM price_table WHERE barcode = f.bkey ORDER BY no1 DESC LIMIT 1),
-       (SELECT price FROM price_table WHERE barcode = f.bkey ORDER BY no1 DESC LIMIT 1),
-       s.qty, s.money, COALESCE(c.c, 0)
+SELECT l.barcode AS barcode, l.m_huohao AS huohao,
+       (SELECT amount1 FROM price_table WHERE barcode = f.bkey ORDER BY no1 DESC LIMIT 1) AS q,
+       (SELECT price FROM price_table WHERE barcode = f.bkey ORDER BY no1 DESC LIMIT 1) AS p,
+       s.qty AS sold, s.money AS money, COALESCE(c.c, 0) AS c
 FROM firsts f JOIN zhuangui_kc_body_sale l ON l.rowid = f.first
 JOIN sold s ON s.bkey = f.bkey LEFT JOIN cost c ON c.bkey = f.bkey
 ORDER BY f.first)";
@@ -78,6 +78,13 @@ QString generalNumber(double value)
     return value == 0 ? QStringLiteral("0") : QString::number(value, 'g', 15); // no "-0"
 }
 
+QString ProfitService::perBarcodeSql()
+{
+    return QString::fromUtf8(kPerBarcode)
+        .arg(sqlNumVal(QStringLiteral("amount1")), sqlNumVal(QStringLiteral("summoneny")),
+             sqlNumVal(QStringLiteral("i.amount1")), sqlNumVal(QStringLiteral("i.price")));
+}
+
 ProfitRun ProfitService::run(const QString& counterText, const QDate& today)
 {
     ProfitRun r;
@@ -100,10 +107,7 @@ ProfitRun ProfitService::run(const QString& counterText, const QDate& today)
                 .lastInsertId.toLongLong();
     r.table1 = profitRunNumber(r.no1);
     db_.run(QStringLiteral("UPDATE zhuangui_moneny_head SET Table1 = ? WHERE no1 = ?"), {r.table1, r.no1});
-    const QString perBarcode = QString::fromUtf8(kPerBarcode)
-                                   .arg(sqlNumVal(QStringLiteral("amount1")), sqlNumVal(QStringLiteral("summoneny")),
-                                        sqlNumVal(QStringLiteral("i.amount1")), sqlNumVal(QStringLiteral("i.price")));
-    for (const auto& b : db_.rows(perBarcode, {id.toString(), id.toString()})) {
+    for (const auto& b : db_.rows(perBarcodeSql(), {id.toString(), id.toString()})) {
         const QString amount = numberText(b.at(2));
         const QString price = numberText(b.at(3));
         const double q = amount.toDouble(), p = price.toDouble();

@@ -69,6 +69,10 @@ public:
 
     // One run for the counter named in the box, whole or not at all.
     ProfitRun run(const QString& counterText, const QDate& today);
+    // A run's inputs per barcode, bound to the counter id twice: barcode,
+    // article number, latest cost quantity and price, sold quantity and
+    // money, and the first-in first-out cost of the sold quantity.
+    static QString perBarcodeSql();
 
     // The rows of one run, and of runs by number narrowed to barcodes and
     // to the first `first` rows (0: all).

@@ -1,5 +1,7 @@
 #include "finance/settlement_form.h"
 
+#include "finance/form_controls.h"
+
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
@@ -45,32 +47,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption)
     auto* l = new QLabel(caption, parent);
     l->setObjectName(QString::fromLatin1(name));
     return l;
-}
-
-template <class T> T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QTableView* readOnlyGrid(QWidget* parent, const char* name, QAbstractItemModel* model)
-{
-    auto* g = named(new QTableView(parent), name);
-    g->setModel(model);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
-}
-
-QComboBox* typedCombo(QWidget* parent, const char* name)
-{
-    auto* c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setCompleter(nullptr); // a typed part stays as typed
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "finance/statement_form.h"
 
+#include "finance/form_controls.h"
+
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
@@ -27,21 +29,6 @@ namespace {
 
 // The date pickers show this day until the user picks one.
 const QDate kPickerStart(2002, 9, 23);
-
-template <class T> T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QComboBox* typedCombo(QWidget* parent, const char* name)
-{
-    auto* c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setCompleter(nullptr); // a typed part stays as typed
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
 
 QDateEdit* picker(QWidget* parent, const char* name, QLineEdit* box)
 {
@@ -80,11 +67,7 @@ void statement_form::buildControls()
     result_ = new db::QueryModel(shell::mainDb(), this);
     result_->setFormatter(shell::cellFormatter(
         {CellFormat::Text, CellFormat::Money, CellFormat::Money, CellFormat::Text, CellFormat::Text}));
-    DBGrid1 = named(new QTableView(frame1), "DBGrid1");
-    DBGrid1->setModel(result_);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->verticalHeader()->hide();
+    DBGrid1 = readOnlyGrid(frame1, "DBGrid1", result_);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { vStatementGridRowChanged(); });
 

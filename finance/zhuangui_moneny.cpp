@@ -1,5 +1,7 @@
 #include "finance/zhuangui_moneny.h"
 
+#include "finance/form_controls.h"
+
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
@@ -25,6 +27,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace finance {
@@ -33,21 +36,6 @@ namespace {
 
 // No run has the key -1: the grid starts empty.
 const ProfitSelection kNoRows{QStringLiteral("zhuangui_moneny WHERE no1 = ?"), {QStringLiteral("-1")}};
-
-template <class T> T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QComboBox* typedCombo(QWidget* parent, const char* name)
-{
-    auto* c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setCompleter(nullptr); // a typed part stays as typed
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
 
 } // namespace
 
@@ -63,10 +51,7 @@ zhuangui_moneny::zhuangui_moneny(QWidget* parent) : QWidget(parent), service_(sh
     right->addWidget(named(new QLabel(QStringLiteral("专柜销售利润查询"), this), "labhead"));
     rows_ = new db::QueryModel(shell::mainDb(), this);
     rows_->setFormatter(shell::cellFormatter(profitColumns(false).formats));
-    DBGrid1 = named(new QTableView(this), "DBGrid1");
-    DBGrid1->setModel(rows_);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
+    DBGrid1 = readOnlyGrid(this, "DBGrid1", rows_);
     right->addWidget(DBGrid1);
     auto* frame = new QGroupBox(this);
     totals_ = makeProfitTotalLabels(frame);

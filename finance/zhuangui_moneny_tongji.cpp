@@ -1,5 +1,7 @@
 #include "finance/zhuangui_moneny_tongji.h"
 
+#include "finance/form_controls.h"
+
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
@@ -23,17 +25,6 @@ namespace {
 // No run is named -1: the lines grid starts empty.
 const ProfitSelection kNoRows{QStringLiteral("zhuangui_moneny WHERE zhuangui_name = ?"), {QStringLiteral("-1")}};
 
-QTableView* grid(QWidget* parent, const char* name, QAbstractItemModel* model)
-{
-    auto* g = new QTableView(parent);
-    g->setObjectName(QString::fromLatin1(name));
-    g->setModel(model);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->verticalHeader()->hide();
-    return g;
-}
-
 } // namespace
 
 zhuangui_moneny_tongji::zhuangui_moneny_tongji(QWidget* parent) : QWidget(parent), service_(shell::mainDb())
@@ -46,14 +37,10 @@ zhuangui_moneny_tongji::zhuangui_moneny_tongji(QWidget* parent) : QWidget(parent
     query->setObjectName(QStringLiteral("frmQuery"));
     auto* left = new QVBoxLayout(query);
     left->addWidget(new QLabel(QStringLiteral("选择专柜"), query));
-    namecom = new QComboBox(query);
-    namecom->setObjectName(QStringLiteral("namecom"));
-    namecom->setEditable(true);
-    namecom->setCompleter(nullptr);
-    namecom->setInsertPolicy(QComboBox::NoInsert);
+    namecom = typedCombo(query, "namecom");
     left->addWidget(namecom);
     runs_ = new db::QueryModel(shell::mainDb(), this);
-    DBGrid2 = grid(query, "DBGrid2", runs_);
+    DBGrid2 = readOnlyGrid(query, "DBGrid2", runs_);
     left->addWidget(DBGrid2);
     Toolbar2 = new QToolBar(query);
     Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
@@ -70,7 +57,7 @@ zhuangui_moneny_tongji::zhuangui_moneny_tongji(QWidget* parent) : QWidget(parent
     right->addWidget(labhead);
     lines_ = new db::QueryModel(shell::mainDb(), this);
     lines_->setFormatter(shell::cellFormatter(profitColumns(true).formats));
-    DBGrid1 = grid(this, "DBGrid1", lines_);
+    DBGrid1 = readOnlyGrid(this, "DBGrid1", lines_);
     right->addWidget(DBGrid1);
     auto* frame = new QGroupBox(this);
     totals_ = makeProfitTotalLabels(frame);
