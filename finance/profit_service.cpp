@@ -15,38 +15,36 @@ namespace {
 // cost of the sold quantity taken first-in first-out from the first line
 // of the barcode in each posted purchase, in ascending document order. A
 // purchase is reached while the quantities before it stay below the sold
-// quantity rounded to whole.
+// quantity rounded to whole. Rows come from the lines whose idname is the
+// id as stored; the sums count the lines whose trimmed idname is. The sold
+// quantity travels with each purchase row so that no step joins back by
+// barcode; the costs are materialised once for the final look-up.
 const char* const kPerBarcode = R"(
 WITH firsts AS (
-    SELECT trim(barcode) AS bkey, MIN(rowid) AS first
-    FROM zhuangui_kc_body_sale WHERE idname = ? GROUP BY trim(barcode)),
-sold AS (
-    SELECT trim(barcode) AS bkey, SUM(%1) AS qty, SUM(%2) AS money
-    FROM zhuangui_kc_body_sale
-    WHERE trim(idname) = ? AND trim(barcode) IN (SELECT bkey FROM firsts) GROUP BY trim(barcode)),
+    SELECT trim(barcode) AS bkey, MIN(CASE WHEN idname = ? THEN rowid END) AS first,
+           SUM(%1) AS qty, SUM(%2) AS money, round(SUM(%1)) AS r
+    FROM zhuangui_kc_body_sale WHERE trim(idname) = ? GROUP BY trim(barcode) HAVING first IS NOT NULL),
 buys AS (
-    SELECT f.bkey, h.no1 AS hno, MIN(i.rowid) AS rid
+    SELECT f.bkey, f.r, h.no1 AS hno, MIN(i.rowid) AS rid
     FROM firsts f JOIN cycg_input i ON i.barcode = f.bkey
     JOIN cycg_head h ON h.no1 = CAST(i.no1 AS INTEGER) AND i.no1 = CAST(h.no1 AS TEXT)
     WHERE h.flag = '是' GROUP BY f.bkey, h.no1),
 walk AS (
-    SELECT b.bkey, b.hno, %3 AS q, %4 AS p,
+    SELECT b.bkey, b.r, b.hno, %3 AS q, %4 AS p,
            SUM(%3) OVER (PARTITION BY b.bkey ORDER BY b.hno ROWS UNBOUNDED PRECEDING) AS upto
     FROM buys b JOIN cycg_input i ON i.rowid = b.rid),
 reach AS (
-    SELECT bkey, q, p, upto - q AS before,
+    SELECT bkey, r, q, p, upto - q AS before,
            MAX(upto) OVER (PARTITION BY bkey ORDER BY hno ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS most
     FROM walk),
-cost AS (
-    SELECT w.bkey, SUM(CASE WHEN w.q < s.r - w.before THEN w.q * w.p ELSE (s.r - w.before) * w.p END) AS c
-    FROM reach w JOIN (SELECT bkey, round(qty) AS r FROM sold) s ON s.bkey = w.bkey
-    WHERE w.most IS NULL OR w.most < s.r GROUP BY w.bkey)
+cost AS MATERIALIZED (
+    SELECT bkey, SUM(CASE WHEN q < r - before THEN q * p ELSE (r - before) * p END) AS c
+    FROM reach WHERE most IS NULL OR most < r GROUP BY bkey)
 SELECT l.barcode AS barcode, l.m_huohao AS huohao,
        (SELECT amount1 FROM price_table WHERE barcode = f.bkey ORDER BY no1 DESC LIMIT 1) AS q,
        (SELECT price FROM price_table WHERE barcode = f.bkey ORDER BY no1 DESC LIMIT 1) AS p,
-       s.qty AS sold, s.money AS money, COALESCE(c.c, 0) AS c
+       f.qty AS sold, f.money AS money, COALESCE((SELECT c FROM cost WHERE cost.bkey = f.bkey), 0) AS c
 FROM firsts f JOIN zhuangui_kc_body_sale l ON l.rowid = f.first
-JOIN sold s ON s.bkey = f.bkey LEFT JOIN cost c ON c.bkey = f.bkey
 ORDER BY f.first)";
 
 const char* const kInsertRow =

@@ -1,6 +1,7 @@
 // Statements on an account set: the runs of the supplier statement over one
 // small fixture (criteria, party rule, dates, state), the eight members'
 // differences, and the result tables each member keeps to itself.
+#include "finance/statement_layout.h"
 #include "finance/statement_service.h"
 
 #include "platform/db/database.h"
@@ -206,4 +207,30 @@ TEST_F(StatementServiceTest, ARowShowsItsPartyByNumber)
     for (const auto& c : cases) EXPECT_EQ(s.partyOf(c.name), c.party) << c.name.toString().toStdString();
     EXPECT_EQ(StatementService(main(), companyYskWorkCompany()).partyOf("3"), std::nullopt);
     EXPECT_EQ(partyPattern("a*b?c%_\\"), "%a%b_c\\%\\_\\\\%");
+}
+
+TEST(StatementLayout, PlacesForASizeAndMinimised)
+{
+    SettlementGeometry g = statementDesign();
+    layoutStatement(g, 11625, 7395);
+    EXPECT_EQ(g["Frame1"], (TwipRect{100, 5, 11425, 7195}));
+    EXPECT_EQ(g["Frame4"].top, -95);
+    EXPECT_EQ(g["Frame4"].width, 11425);
+    EXPECT_EQ(g["frmQuery"].height, 5595);
+    EXPECT_EQ(g["Toolbar2"].top, 6605);
+    EXPECT_EQ(g["Toolbar2"].width, 11375);
+    EXPECT_EQ(g["DBGrid1"].width, 8225);
+    EXPECT_EQ(g["DBGrid1"].height, 3395);
+    EXPECT_EQ(g["Frame5"].top, 5365);
+    EXPECT_EQ(g["labhead"].top, 155);
+    EXPECT_EQ(g["labhead"].left, 4812.5);
+
+    const SettlementGeometry before = g;
+    layoutStatement(g, 0, 0);
+    EXPECT_EQ(g["Frame1"], before["Frame1"]);
+    EXPECT_EQ(g["DBGrid1"], before["DBGrid1"]);
+    EXPECT_EQ(g["frmQuery"].height, 5595);
+    EXPECT_EQ(g["Toolbar2"].top, -790);
+    EXPECT_EQ(g["Frame5"].top, -2030);
+    EXPECT_EQ(g["labhead"].left, -1000);
 }
