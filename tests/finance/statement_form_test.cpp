@@ -3,6 +3,7 @@
 // a row; a profit run, the query's first-N and run refusals, re-activation,
 // and the print.
 #include "finance/financewindows.h"
+#include "finance/profit_service.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
 #include "shell/windowregistry.h"
@@ -10,9 +11,11 @@
 #include "testkit/windows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
