@@ -1009,6 +1009,160 @@ CREATE TABLE IF NOT EXISTS company_ysk_zhuangui (
 CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_no1 ON company_ysk_zhuangui(no1);
 CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_table ON company_ysk_zhuangui("table");
 
+-- Settlement payments, counter and distributor side: the same column list
+-- as the company side's payment tables.
+CREATE TABLE IF NOT EXISTS zhuangui_yfk_company (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_yfk_company_no1 ON zhuangui_yfk_company(no1);
+CREATE INDEX IF NOT EXISTS zhuangui_yfk_company_table ON zhuangui_yfk_company("table");
+CREATE TABLE IF NOT EXISTS zhuangui_ysk_saler (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_ysk_saler_no1 ON zhuangui_ysk_saler(no1);
+CREATE INDEX IF NOT EXISTS zhuangui_ysk_saler_table ON zhuangui_ysk_saler("table");
+CREATE TABLE IF NOT EXISTS saler_yfk_company (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_yfk_company_no1 ON saler_yfk_company(no1);
+CREATE INDEX IF NOT EXISTS saler_yfk_company_table ON saler_yfk_company("table");
+CREATE TABLE IF NOT EXISTS saler_ysk_sale (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_ysk_sale_no1 ON saler_ysk_sale(no1);
+CREATE INDEX IF NOT EXISTS saler_ysk_sale_table ON saler_ysk_sale("table");
+
+-- Statement results: one table per payment table, refilled by its own
+-- statement window on every run and kept after it closes.
+CREATE TABLE IF NOT EXISTS company_in_cwtable_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS company_ysk_zhuangui_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS company_ysk_saler_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS company_ysk_work_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS zhuangui_yfk_company_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS zhuangui_ysk_saler_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS saler_yfk_company_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS saler_ysk_sale_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+
+-- Counter profit runs: one head per run ("ZGTJ" + no1 in at least four
+-- digits) and one row per barcode the counter sold; m_huohao, price,
+-- amount1 and summoneny carry what the printed lines show.
+CREATE TABLE IF NOT EXISTS zhuangui_moneny_head (
+    no1           INTEGER PRIMARY KEY AUTOINCREMENT,
+    zhuangui_name TEXT COLLATE NOCASE,
+    Date          TEXT,
+    Table1        TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_moneny_head_table1 ON zhuangui_moneny_head(Table1);
+CREATE TABLE IF NOT EXISTS zhuangui_moneny (
+    amount        TEXT,
+    p_price       TEXT,
+    p_SumMoneny   REAL,
+    zhuangui_name TEXT COLLATE NOCASE,
+    barcode       TEXT COLLATE NOCASE,
+    Sale_amount   INTEGER,
+    Sale_Price    REAL,
+    Moneny        REAL,
+    s_SumMoneny   REAL,
+    x_price       TEXT,
+    x_SumMoneny   REAL,
+    tongji_date   TEXT,
+    no1           TEXT COLLATE NOCASE,
+    X_Moneny      REAL,
+    m_huohao      TEXT COLLATE NOCASE,
+    price         REAL,
+    amount1       REAL,
+    summoneny     REAL
+);
+CREATE INDEX IF NOT EXISTS zhuangui_moneny_no1 ON zhuangui_moneny(no1, barcode);
+
 -- Company returns to suppliers: heads, lines, posted lines, the return
 -- reversal scratch and the combined-query work table
 -- ---------------------------------------------------------------------------
