@@ -16,6 +16,7 @@
 #include "documents/work_query.h"
 #include "documents/saler_saleform.h"
 #include "documents/quersaler_saleform.h"
+#include "documents/saler_huanhuo.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -38,6 +39,9 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("quersaler_saleform"), [] { return new quersaler_saleform; });
     shell::registerWindow(QStringLiteral("zhuangui_back_form"), [] { return new zhuangui_back_form; });
     shell::registerWindow(QStringLiteral("zhuangui_back_query_form"), [] { return new zhuangui_back_query_form; });
+
+    // Distributor exchanges.
+    shell::registerWindow(QStringLiteral("saler_huanhuo"), [] { return new saler_huanhuo; });
 }
 
 } // namespace documents
