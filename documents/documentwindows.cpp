@@ -16,6 +16,8 @@
 #include "documents/work_query.h"
 #include "documents/saler_saleform.h"
 #include "documents/quersaler_saleform.h"
+#include "documents/reference.h"
+#include "documents/zhuangui_diaohuo.h"
 #include "documents/saler_huanhuo.h"
 #include "shell/windowregistry.h"
 
@@ -39,6 +41,10 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("quersaler_saleform"), [] { return new quersaler_saleform; });
     shell::registerWindow(QStringLiteral("zhuangui_back_form"), [] { return new zhuangui_back_form; });
     shell::registerWindow(QStringLiteral("zhuangui_back_query_form"), [] { return new zhuangui_back_query_form; });
+    // Counter transfers: the document, its combined query and the reference table.
+    shell::registerWindow(QStringLiteral("zhuangui_diaohuo"), [] { return new zhuangui_diaohuo; });
+    shell::registerWindow(QStringLiteral("zhuangui_diaohuo_query"), [] { return new zhuangui_diaohuo_query; });
+    shell::registerWindow(QStringLiteral("reference"), [] { return new reference; });
 
     // Distributor exchanges.
     shell::registerWindow(QStringLiteral("saler_huanhuo"), [] { return new saler_huanhuo; });

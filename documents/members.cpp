@@ -3,6 +3,7 @@
 #include "documents/company_return.h"
 #include "documents/counter_return.h"
 #include "documents/counter_sale.h"
+#include "documents/counter_transfer.h"
 #include "documents/delivery.h"
 #include "documents/employee_purchase.h"
 #include "documents/purchase.h"
@@ -15,7 +16,8 @@ const QList<MemberOf>& documentMembers()
                                          &distributorDeliveryKind, &employeePurchaseKind,
                                          &companyReturnKind,
                                          &distributorSaleKind,
-                                         &counterReturnKind};
+                                         &counterReturnKind,
+                                         &counterTransferKind};
     return members;
 }
 
