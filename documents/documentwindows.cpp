@@ -18,6 +18,7 @@
 #include "documents/quersaler_saleform.h"
 #include "documents/reference.h"
 #include "documents/zhuangui_diaohuo.h"
+#include "documents/saler_diaohuo.h"
 #include "documents/saler_huanhuo.h"
 #include "shell/windowregistry.h"
 
@@ -46,7 +47,9 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("zhuangui_diaohuo_query"), [] { return new zhuangui_diaohuo_query; });
     shell::registerWindow(QStringLiteral("reference"), [] { return new reference; });
 
-    // Distributor exchanges.
+    // Distributor transfers and their combined query; distributor exchanges.
+    shell::registerWindow(QStringLiteral("saler_diaohuo"), [] { return new saler_diaohuo; });
+    shell::registerWindow(QStringLiteral("saler_diaohuo_query"), [] { return new saler_diaohuo_query; });
     shell::registerWindow(QStringLiteral("saler_huanhuo"), [] { return new saler_huanhuo; });
 }
 

@@ -5,6 +5,7 @@
 #include "documents/counter_sale.h"
 #include "documents/counter_transfer.h"
 #include "documents/delivery.h"
+#include "documents/distributor_transfer.h"
 #include "documents/employee_purchase.h"
 #include "documents/purchase.h"
 
@@ -17,7 +18,8 @@ const QList<MemberOf>& documentMembers()
                                          &companyReturnKind,
                                          &distributorSaleKind,
                                          &counterReturnKind,
-                                         &counterTransferKind};
+                                         &counterTransferKind,
+                                         &distributorTransferKind};
     return members;
 }
 
