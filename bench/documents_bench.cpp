@@ -837,35 +837,37 @@ BENCHMARK(BM_PostCounterReturn10000)->UseManualTime()->Unit(benchmark::kMillisec
 // ---------------------------------------------------------------------------
 // Distributor transfers
 
-// A transfer of kLines lines from distributor 5 to 6, unposted: each line
-// holds its pieces as pending on both (the sender +q, the receiver -q); the
-// sender has a stock row of every barcode, the receiver of half of them.
+// A transfer of kLines lines between two distributors of their own,
+// unposted: each line holds its pieces as pending on both (the sender +q,
+// the receiver -q); the sender has a stock row of every barcode, the
+// receiver of half of them.
 qint64 distributorTransfer()
 {
     static const qint64 no1 = [] {
         world();
         db::Database& main = shell::mainDb();
-        main.exec("INSERT OR IGNORE INTO saler_base (saler_id, name) VALUES (5, '戊经销商'), (6, '己经销商')");
+        const QString from = main.run("INSERT INTO saler_base (name) VALUES ('调出经销商甲')").lastInsertId.toString();
+        const QString to = main.run("INSERT INTO saler_base (name) VALUES ('调入经销商乙')").lastInsertId.toString();
         DocumentService svc(main, shell::productDb(), distributorTransferKind());
         db::Transaction tx(main);
         const qint64 doc = svc.vNewDocument(kToday);
-        svc.setParty(doc, "5|戊经销商", 0);
-        svc.setParty(doc, "6|己经销商", 1);
+        svc.setParty(doc, from + "|调出经销商甲", 0);
+        svc.setParty(doc, to + "|调入经销商乙", 1);
         int i = 0;
         for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines})) {
             const double q = 1 + i % 2, p = 20.0 + i % 3;
             main.exec("INSERT INTO saler_diaohuo_body (no1, barcode, idname, idtxt, idname1, idtxt1, price, discount, "
-                      "amount1, summoneny, m_huohao) VALUES (?, ?, '5', '戊经销商', '6', '己经销商', ?, 1, ?, ?, 'x')",
-                      {QString::number(doc), b.at(0), p, q, p * q});
-            main.exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES (?, '5', 4, ?), (?, '6', 0, ?)",
-                      {b.at(0), q, b.at(0), -q});
+                      "amount1, summoneny, m_huohao) VALUES (?, ?, ?, '调出经销商甲', ?, '调入经销商乙', ?, 1, ?, ?, 'x')",
+                      {QString::number(doc), b.at(0), from, to, p, q, p * q});
+            main.exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES (?, ?, 4, ?), (?, ?, 0, ?)",
+                      {b.at(0), from, q, b.at(0), to, -q});
             main.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                      "VALUES ('0', ?, '5', 20, 4, 80)",
-                      {b.at(0)});
+                      "VALUES ('0', ?, ?, 20, 4, 80)",
+                      {b.at(0), from});
             if (i % 2 == 0)
                 main.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                          "VALUES ('0', ?, '6', 20, 2, 40)",
-                          {b.at(0)});
+                          "VALUES ('0', ?, ?, 20, 2, 40)",
+                          {b.at(0), to});
             ++i;
         }
         tx.commit();
