@@ -105,6 +105,8 @@ struct Messages {
     QString deleteQuestion = QStringLiteral("确定要删除此单据号吗?");
     QString deleteLineQuestion = QStringLiteral("确定要删除此行的数据吗?");
     QString unfinishedQuestion = QStringLiteral("有未操作完的记录，要返回操作吗？");
+    // vReverseDocument's question.
+    QString reverseQuestion = QStringLiteral("确定要冲红吗？");
 
     msgbox::Icon refusalIcon(const QString& text) const
     {

@@ -5,6 +5,7 @@
 #include "documents/counter_sale.h"
 #include "documents/counter_transfer.h"
 #include "documents/delivery.h"
+#include "documents/distributor_return.h"
 #include "documents/distributor_transfer.h"
 #include "documents/employee_purchase.h"
 #include "documents/purchase.h"
@@ -19,7 +20,8 @@ const QList<MemberOf>& documentMembers()
                                          &distributorSaleKind,
                                          &counterReturnKind,
                                          &counterTransferKind,
-                                         &distributorTransferKind};
+                                         &distributorTransferKind,
+                                         &distributorReturnKind};
     return members;
 }
 
