@@ -1008,6 +1008,14 @@ double document_form::listPrice()
 
 void document_form::pricetxt_LostFocus()
 {
+    if (kind_.priceKeptOffList) {
+        if (pricetxt->text().trimmed().isEmpty()) pricetxt->setText(QStringLiteral("0"));
+        const double list = listPrice(), price = numVal(pricetxt->text());
+        if (list == 0 && price != 0) return; // no rate to a list price of 0
+        if (discounttxt && price != list) discounttxt->setText(QString::number(list != 0 ? price / list : 0.0, 'f', 2));
+        pricetxt->setText(QString::number(price, 'f', 2));
+        return;
+    }
     if (discounttxt && !pricetxt->text().trimmed().isEmpty()) {
         // An article listed at 0 has no rate: the box shows 0.00.
         const double list = listPrice();
@@ -1018,6 +1026,7 @@ void document_form::pricetxt_LostFocus()
 
 void document_form::discounttxt_LostFocus()
 {
+    if (kind_.discountBoxFormatted) discounttxt->setText(QString::number(numVal(discounttxt->text()), 'f', 2));
     if (discounttxt->text().trimmed().isEmpty()) return;
     const QString price = QString::number(numVal(discounttxt->text()) * listPrice(), 'f', 2);
     // A price the box cannot hold whole is refused, never cut to fit.

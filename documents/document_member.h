@@ -192,6 +192,13 @@ struct DocumentFormMember : DocumentKind {
     bool proposesQuantity = false;
     // The discount box takes digits and a point only (false: any key).
     bool discountKeysFiltered = true;
+    // Leaving the discount box writes its rate "0.00" (an empty box 0.00)
+    // before the price follows it.
+    bool discountBoxFormatted = false;
+    // Leaving the price box: a price equal to the list price leaves the
+    // rate as it is, and a price typed for an article listed at 0 stays as
+    // typed with the rate unchanged (an empty box becomes 0).
+    bool priceKeptOffList = false;
     // The head panel has the remark box memotxt, written with the head.
     bool memoBox = false;
     // The entry test refuses a barcode without stock before it looks at

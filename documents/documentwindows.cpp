@@ -18,6 +18,8 @@
 #include "documents/quersaler_saleform.h"
 #include "documents/reference.h"
 #include "documents/zhuangui_diaohuo.h"
+#include "documents/saler_diaohuo.h"
+#include "documents/saler_huanhuo.h"
 #include "documents/supplier_back_form.h"
 #include "documents/saler_back_query_form.h"
 #include "shell/windowregistry.h"
@@ -46,6 +48,11 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("zhuangui_diaohuo"), [] { return new zhuangui_diaohuo; });
     shell::registerWindow(QStringLiteral("zhuangui_diaohuo_query"), [] { return new zhuangui_diaohuo_query; });
     shell::registerWindow(QStringLiteral("reference"), [] { return new reference; });
+
+    // Distributor transfers and their combined query; distributor exchanges.
+    shell::registerWindow(QStringLiteral("saler_diaohuo"), [] { return new saler_diaohuo; });
+    shell::registerWindow(QStringLiteral("saler_diaohuo_query"), [] { return new saler_diaohuo_query; });
+    shell::registerWindow(QStringLiteral("saler_huanhuo"), [] { return new saler_huanhuo; });
     shell::registerWindow(QStringLiteral("supplier_back_form"), [] { return new supplier_back_form; });
     shell::registerWindow(QStringLiteral("saler_back_query_form"), [] { return new saler_back_query_form; });
 }

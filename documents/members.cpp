@@ -6,6 +6,7 @@
 #include "documents/counter_transfer.h"
 #include "documents/delivery.h"
 #include "documents/distributor_return.h"
+#include "documents/distributor_transfer.h"
 #include "documents/employee_purchase.h"
 #include "documents/purchase.h"
 
@@ -19,6 +20,7 @@ const QList<MemberOf>& documentMembers()
                                          &distributorSaleKind,
                                          &counterReturnKind,
                                          &counterTransferKind,
+                                         &distributorTransferKind,
                                          &distributorReturnKind};
     return members;
 }
