@@ -7,6 +7,7 @@
 #include "masterdata/windows.h"
 #include "pos/poswindows.h"
 #include "queries/line_query_form.h"
+#include "queries/trend_chart_form.h"
 #include "settings/settingswindows.h"
 #include "shell/connections.h"
 #include "shell/shellwindows.h"
@@ -29,6 +30,7 @@ void registerProgramWindows()
     pos::registerPosWindows();
     finance::registerFinanceWindows();
     queries::registerLineQueryWindows();
+    queries::registerTrendChartWindows();
 }
 
 int runProgram(QApplication& application)
