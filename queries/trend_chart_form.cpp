@@ -215,7 +215,7 @@ void trend_chart_form::syncToolbar2()
 void trend_chart_form::vRunTrendStatistics()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    shell::vAgentStopAndPlay(QStringLiteral("writing"));
+    ::vAgentStopAndPlay(QStringLiteral("writing"));
     if (Combo1) state_.partyText = Combo1->currentText();
     state_.title = state_.composeTitle();
     state_.count = spanToPeriodCount(Combo2->currentText(), state_.mode, state_.count);
@@ -225,7 +225,7 @@ void trend_chart_form::vRunTrendStatistics()
                                              Combo3 ? Combo3->currentText() : QString()));
     } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
-        shell::vAgentStopAndPlay(QStringLiteral("restpose"));
+        ::vAgentStopAndPlay(QStringLiteral("restpose"));
         msgbox::info(e.message(), msgbox::Icon::Critical);
         return;
     }
@@ -238,7 +238,7 @@ void trend_chart_form::vRunTrendStatistics()
     } else {
         vDrawTrendChart();
     }
-    shell::vAgentStopAndPlay(QStringLiteral("restpose"));
+    ::vAgentStopAndPlay(QStringLiteral("restpose"));
 }
 
 void trend_chart_form::vDrawTrendChart()

@@ -7,9 +7,11 @@
 #include "testkit/fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPieSeries>
 #include <QPushButton>
