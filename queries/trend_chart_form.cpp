@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/help.h"
 #include "shell/procedures.h"
@@ -97,7 +98,9 @@ trend_chart_form::trend_chart_form(const TrendMember& member, QWidget* parent)
     MSChart1 = new QChartView(chart, Frame1);
     MSChart1->setObjectName(QStringLiteral("MSChart1"));
     MSChart1->setRenderHint(QPainter::Antialiasing);
-    points_ = new QStandardItemModel(0, 3, this);
+    // The visible points live beside the chart, where scenario steps read them.
+    points_ = new QStandardItemModel(0, 3, MSChart1);
+    points_->setObjectName(QStringLiteral("points"));
 
     buildToolbars(Frame1);
     buildBarcodePanel(Frame1);
@@ -221,7 +224,7 @@ void trend_chart_form::vRunTrendStatistics()
     state_.count = spanToPeriodCount(Combo2->currentText(), state_.mode, state_.count);
     TrendOutcome outcome = TrendOutcome::Written;
     try {
-        outcome = runner_.run(state_.request(today(), Combo1 ? Combo1->currentText() : QString(),
+        outcome = runner_.run(state_.request(shell::today(), Combo1 ? Combo1->currentText() : QString(),
                                              Combo3 ? Combo3->currentText() : QString()));
     } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
@@ -313,12 +316,14 @@ void trend_chart_form::setChartType(ChartType type)
         mapper->setSeries(pie);
         mapper->setModel(points_);
         pie->setLabelsVisible(true);
+        pie->setObjectName(QStringLiteral("pie"));
         c->addSeries(pie);
         return;
     }
     if (type == ChartType::Line) {
         auto* line = new QLineSeries;
         line->setPointsVisible(true);
+        line->setObjectName(QStringLiteral("line"));
         auto* mapper = new QVXYModelMapper(line);
         mapper->setXColumn(X);
         mapper->setYColumn(Value);
@@ -332,6 +337,7 @@ void trend_chart_form::setChartType(ChartType type)
         mapper->setLastBarSetColumn(Value);
         mapper->setSeries(bars);
         mapper->setModel(points_);
+        bars->setObjectName(type == ChartType::Bar3d ? QStringLiteral("bar3d") : QStringLiteral("bar"));
         if (type == ChartType::Bar3d) {
             // The solid look: wide bars shaded from light to dark with an edge.
             bars->setBarWidth(0.9);

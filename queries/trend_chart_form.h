@@ -8,7 +8,6 @@
 #include "queries/trend_run.h"
 #include "queries/trend_state.h"
 
-#include <QDate>
 #include <QWidget>
 
 class QAction;
@@ -36,8 +35,6 @@ public:
     QStandardItemModel* pointsModel() const { return points_; }
     QChart* chart() const;
     QAction* button(const QString& key) const;
-    // The date the periods count back from (today unless set).
-    void setToday(const QDate& day) { today_ = day; }
 
 public slots:
     void vRunTrendStatistics();
@@ -63,12 +60,10 @@ private:
     void updateAxes();
     void syncToolbar2();
     QString articleName(const QString& barcode);
-    QDate today() const { return today_.isValid() ? today_ : QDate::currentDate(); }
 
     const TrendMember& member_;
     TrendState state_;
     TrendRunner runner_;
-    QDate today_;
     bool helpTopicSet_ = false;
 
     QChartView* MSChart1 = nullptr;

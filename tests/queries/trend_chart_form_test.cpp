@@ -3,6 +3,7 @@
 // and after a run; titles at draw time; the barcode panel; a missing party.
 #include "platform/db/database.h"
 #include "queries/trend_chart_form.h"
+#include "shell/clock.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 
@@ -41,13 +42,16 @@ protected:
         fx.addArticle("A1", "衬衫");
         fx.addArticle("B2", "裤子");
     }
-    void TearDown() override { shell::unloadAllWindows(); }
+    void TearDown() override
+    {
+        shell::unloadAllWindows();
+        shell::setToday({});
+    }
 
     trend_chart_form* open(const char* window)
     {
-        auto* w = qobject_cast<trend_chart_form*>(shell::openWindow(QString::fromLatin1(window)));
-        if (w) w->setToday(QDate(2024, 3, 6));
-        return w;
+        shell::setToday(QDate(2024, 3, 6));
+        return qobject_cast<trend_chart_form*>(shell::openWindow(QString::fromLatin1(window)));
     }
     static void choose(QComboBox* box, const QString& text)
     {
