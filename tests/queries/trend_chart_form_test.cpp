@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "queries/trend_chart_form.h"
 #include "shell/clock.h"
+#include "shell/menus.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 
@@ -103,6 +104,31 @@ TEST_F(TrendChartFormTest, EveryMemberOpensWithItsTextsAndKeys)
         w->close();
     }
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+}
+
+// Every member against the schema and the menus: its chart table and the
+// tables and columns its kind names exist; the menu item with its caption opens it.
+TEST_F(TrendChartFormTest, EveryMemberMatchesTheSchemaAndItsMenuItem)
+{
+    auto& db = fx.main();
+    for (const auto& m : trendMembers()) {
+        const std::string w = m.window.toStdString();
+        EXPECT_EQ(db.columns(m.chartTable), (QStringList{"price", "number", "date", "row_"})) << w;
+        const auto& k = *m.kind;
+        EXPECT_TRUE(db.columns(k.headTable).contains(k.dateColumn, Qt::CaseInsensitive)) << w;
+        for (const char* c : {"no1", "barcode", "summoneny", "amount1"})
+            EXPECT_TRUE(db.columns(k.lineTable).contains(QLatin1String(c))) << w << ' ' << c;
+        if (m.party != TrendParty::None) {
+            EXPECT_TRUE(db.columns(k.headTable).contains(k.party.headColumn)) << w;
+            EXPECT_TRUE(db.columns(k.party.table).contains(k.party.key)) << w;
+        }
+        const auto& entries = shell::mainMenuEntries();
+        const auto item = std::find_if(entries.begin(), entries.end(),
+                                       [&](const shell::MenuEntry& e) { return e.objectName == "mnu_" + m.window; });
+        ASSERT_NE(item, entries.end()) << w;
+        EXPECT_EQ(item->caption, m.caption);
+        EXPECT_EQ(item->window, m.window);
+    }
 }
 
 TEST_F(TrendChartFormTest, ChartModelAfterRunNextAndTie)
