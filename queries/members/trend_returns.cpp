@@ -1,5 +1,6 @@
 #include "documents/company_return.h"
 #include "documents/counter_return.h"
+#include "documents/distributor_return.h"
 #include "queries/trend_member.h"
 
 namespace queries {
@@ -25,7 +26,16 @@ QList<TrendMember> returnTrendMembers()
                         .emptyMessage = QStringLiteral("无数据，请选择供应商！"),
                         .openingKeepsTable = true,
                         .activationResetsTitle = true};
-    return {counter, company};
+    // The scope word reads "总额" until the "总量" key.
+    TrendMember distributor{.window = QStringLiteral("saler_back_graph_form"),
+                            .caption = QStringLiteral("经销商退货图形分析"),
+                            .kind = &documents::distributorReturnKind(),
+                            .partyBoxText = QStringLiteral("经销商"),
+                            .allItem = QStringLiteral("所有经销商"),
+                            .chartTable = QStringLiteral("saler_temp_report_back"),
+                            .emptyMessage = QStringLiteral("无数据，请选择经销商！"),
+                            .openingScopeWord = QStringLiteral("总额")};
+    return {counter, distributor, company};
 }
 
 } // namespace queries

@@ -221,6 +221,16 @@ TEST_F(TrendChartFormTest, CompanyReturnsKeepTheTableAndResetTheTitleOnActivatio
     EXPECT_EQ(w->chart()->title(), "统计图");
 }
 
+TEST_F(TrendChartFormTest, DistributorReturnsOpenWithTheScopeWordOfAmounts)
+{
+    auto* w = open("saler_back_graph_form");
+    ASSERT_TRUE(w);
+    choose(child<QComboBox>(w, "Combo1"), "所有经销商");
+    EXPECT_EQ(w->chart()->title(), "一年 所有经销商 总额 周线统计折线图");
+    w->button("sum")->trigger();
+    EXPECT_EQ(w->chart()->title(), "一年 所有经销商 总量 周线统计折线图");
+}
+
 TEST_F(TrendChartFormTest, BarcodePanel)
 {
     auto* w = open("zhuangui_salerGraph");
