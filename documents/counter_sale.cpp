@@ -130,6 +130,7 @@ DocumentFormMember makeCounterSaleKind()
                    .noParty = kNoCounter, .callback = QStringLiteral("Command1_Click"),
                    .button = QStringLiteral("Command2"), .buttonCaption = QStringLiteral("导入数据")},
         .queryFrameParty = QStringLiteral("专柜名称"),
+        .refusalIcons = {},
     });
 }
 

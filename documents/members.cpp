@@ -3,6 +3,7 @@
 #include "documents/company_return.h"
 #include "documents/counter_return.h"
 #include "documents/counter_sale.h"
+#include "documents/counter_transfer.h"
 #include "documents/delivery.h"
 #include "documents/distributor_return.h"
 #include "documents/employee_purchase.h"
@@ -17,6 +18,7 @@ const QList<MemberOf>& documentMembers()
                                          &companyReturnKind,
                                          &distributorSaleKind,
                                          &counterReturnKind,
+                                         &counterTransferKind,
                                          &distributorReturnKind};
     return members;
 }
