@@ -7,6 +7,7 @@
 #include "masterdata/windows.h"
 #include "pos/poswindows.h"
 #include "queries/line_query_form.h"
+#include "queries/trend_chart_form.h"
 #include "settings/settingswindows.h"
 #include "shell/connections.h"
 #include "shell/shellwindows.h"
@@ -31,6 +32,7 @@ void registerProgramWindows()
     finance::registerFinanceWindows();
     queries::registerLineQueryWindows();
     stock::registerStockWindows();
+    queries::registerTrendChartWindows();
 }
 
 int runProgram(QApplication& application)

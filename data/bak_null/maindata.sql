@@ -1844,3 +1844,17 @@ CREATE TABLE IF NOT EXISTS saler_huanhuo_jin_temp (
     amount    REAL,
     summoneny REAL
 );
+
+-- Trend charts: one table per chart window, one row per period, read back
+-- in row_ order (the newest period first).
+CREATE TABLE IF NOT EXISTS cycg_temp_report_in (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS zhuangui_temp_report_in (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS saler_temp_report_in (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS zhuangui_temp_report_sale (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS work_temp_report_sale (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS saler_temp_report_sale (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS zhuangui_diaohuo_temp_report (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS saler_diaohuo_temp_report (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS zhuangui_temp_report_back (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS saler_temp_report_back (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS company_temp_report_back (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
