@@ -11,6 +11,9 @@
 #include "shell/connections.h"
 #include "shell/shellwindows.h"
 #include "shell/windowregistry.h"
+#include "stock/stockwindows.h"
+#include "stock/opening_stock_form.h"
+#include "stock/stock_window.h"
 #include "controls/guids.h"
 #include "platform/activex/host.h"
 
@@ -29,6 +32,10 @@ void registerProgramWindows()
     pos::registerPosWindows();
     finance::registerFinanceWindows();
     queries::registerLineQueryWindows();
+    stock::registerStockWindows();
+    // The stock windows, the opening stock and its query.
+    stock::registerStockFormWindows();
+    stock::registerOpeningStockWindows();
 }
 
 int runProgram(QApplication& application)

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "shell/formats.h"
+#include "stock/safety_settings.h"
 
 #include <QHash>
 #include <cmath>
@@ -83,7 +84,7 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
     const auto stock = main_.rows(QStringLiteral("SELECT barcode, idname, amount1 FROM %1 ORDER BY rowid").arg(s.stock));
     AlarmOutcome out;
     db::Transaction t(main_);
-    main_.run(QStringLiteral("DELETE FROM safequery"));
+    clearAlarms(main_);
     for (int i = 0; i < int(stock.size()); ++i) {
         if (progress && i % 256 == 0 && !progress(i, int(stock.size()))) {
             out.cancelled = true;
@@ -121,10 +122,9 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
         control.put(InDate, *in);
         control.call(AdvanceInNumber);
         if (!control.call(Alarm).toBool()) continue;
-        main_.run(QStringLiteral("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, safeshu, saleshu) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {am.fixedName.isEmpty() ? partyName : am.fixedName, barcode, control.call(AdvanceInNumber), qty,
-                   *max, *safe, double(std::max<qint64>(sold, 0))});
+        addAlarm(main_, {am.fixedName.isEmpty() ? partyName : am.fixedName, barcode,
+                         control.call(AdvanceInNumber).toLongLong(), qty, *max, *safe,
+                         double(std::max<qint64>(sold, 0))});
         ++out.alarms;
     }
     t.commit();

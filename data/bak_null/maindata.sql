@@ -1327,3 +1327,62 @@ CREATE TABLE IF NOT EXISTS saler_init_kc_all (
     m_define3 TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS saler_init_kc_all_key ON saler_init_kc_all(barcode, rkdate, idname);
+-- Safety stock: settings per holder and barcode, the alarm list of the last
+-- alarm run, the settings query's work table
+-- ---------------------------------------------------------------------------
+
+-- Settings of one kind of holder each. name: "0" for the company, else the
+-- counter's or distributor's name; barcode "0" = the holder's default row.
+-- One row per (name, barcode): saves overwrite the row of their pair.
+CREATE TABLE IF NOT EXISTS setsafe_company (
+    name TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    maxkucuen INTEGER DEFAULT 0, safekucuen INTEGER DEFAULT 0,
+    dateprv INTEGER DEFAULT 0, indate INTEGER DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS setsafe_company_key ON setsafe_company(name, barcode);
+CREATE TABLE IF NOT EXISTS setsafe_zhuangui (
+    name TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    maxkucuen INTEGER DEFAULT 0, safekucuen INTEGER DEFAULT 0,
+    dateprv INTEGER DEFAULT 0, indate INTEGER DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS setsafe_zhuangui_key ON setsafe_zhuangui(name, barcode);
+CREATE TABLE IF NOT EXISTS setsafe_saler (
+    name TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    maxkucuen INTEGER DEFAULT 0, safekucuen INTEGER DEFAULT 0,
+    dateprv INTEGER DEFAULT 0, indate INTEGER DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS setsafe_saler_key ON setsafe_saler(name, barcode);
+
+-- The rows of the settings query's last run, for its printout.
+CREATE TABLE IF NOT EXISTS safesetquery (
+    name TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    maxkucuen INTEGER DEFAULT 0, safekucuen INTEGER DEFAULT 0,
+    dateprv INTEGER DEFAULT 0, indate INTEGER DEFAULT 0
+);
+
+-- Alarm rows of the last alarm run of any stock window (emptied by each run).
+-- name: "公司库存", or the counter's or distributor's name.
+CREATE TABLE IF NOT EXISTS safequery (
+    name TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    advanceshu INTEGER DEFAULT 0, nowshu REAL DEFAULT 0,
+    maxshu INTEGER DEFAULT 0, safeshu INTEGER DEFAULT 0, saleshu REAL DEFAULT 0
+);
+
+-- ---------------------------------------------------------------------------
+-- Barcode history traces: both trace windows empty and refill these tables
+-- ---------------------------------------------------------------------------
+
+-- Totals per traced barcode (one row of the whole selection, barcode empty,
+-- for the trace by segments).
+CREATE TABLE IF NOT EXISTS history_query (
+    barcode TEXT COLLATE NOCASE,
+    inputamt INTEGER DEFAULT 0, companykc REAL DEFAULT 0,
+    zhuanguikc INTEGER DEFAULT 0, salerkc INTEGER DEFAULT 0,
+    zgsale INTEGER DEFAULT 0, salersale INTEGER DEFAULT 0, worksale REAL DEFAULT 0
+);
+-- Stock and sales per party (and barcode); exactly one of the ids is set.
+CREATE TABLE IF NOT EXISTS zhuangui_kc_sale (
+    zhuangui_id TEXT COLLATE NOCASE, saler_id TEXT COLLATE NOCASE,
+    barcode TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE,
+    kc REAL DEFAULT 0, sale REAL DEFAULT 0
+);
