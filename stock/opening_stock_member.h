@@ -11,15 +11,15 @@
 namespace stock {
 
 struct OpeningStockMember {
-    QString window, caption;
+    QString window{}, caption{};
     Book book = Book::Company;
-    QString importKind; // companyqc (adds to the list), zhuanguiqc / salerqc (replace it)
-    QString importTip;  // "导入库存" / "导入到库存"
-    QString editRefused; // edit of a row that is not there
-    QString saveError;   // any failure of a save
-    QString queryEmpty;  // a query that finds nothing
+    QString importKind{}; // companyqc (adds to the list), zhuanguiqc / salerqc (replace it)
+    QString importTip{};  // "导入库存" / "导入到库存"
+    QString editRefused{}; // edit of a row that is not there
+    QString saveError{};   // any failure of a save
+    QString queryEmpty{};  // a query that finds nothing
     bool queryNeedsBarcode = false; // company: "条码未选！"
-    QString priceFormat; // the grid's price column
+    QString priceFormat{}; // the grid's price column
     const Side& side() const { return stock::side(book); }
 };
 

@@ -44,7 +44,7 @@ public:
     // party), editing replaces the quantity of that row.
     struct Entry {
         bool adding = true;
-        QString barcode, quantity, party;
+        QString barcode{}, quantity{}, party{};
     };
     Said save(const Entry& entry, bool* newRow = nullptr);
 

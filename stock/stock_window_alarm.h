@@ -26,7 +26,7 @@ public:
 
 struct AlarmOutcome {
     int alarms = 0;    // safequery rows written
-    QString error;     // a row that could not be judged (named by its barcode); the rows before stay
+    QString error{};     // a row that could not be judged (named by its barcode); the rows before stay
     bool cancelled = false;
 };
 
@@ -40,7 +40,7 @@ public:
 private:
     db::Database& main_;
     const StockFormMember& m_;
-    QDate today_;
+    QDate today_{};
 };
 
 } // namespace stock

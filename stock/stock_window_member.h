@@ -18,43 +18,43 @@ enum class Source { Stock, Archive };
 // One source of period sales for the alarm: posted heads dated from the
 // period start and their lines, of the stock row's party when byParty.
 struct SalesSource {
-    QString heads, lines, dateColumn;
+    QString heads{}, lines{}, dateColumn{};
     bool byParty = false;
 };
 
 struct AlarmMember {
-    QString settings;       // setsafe_company, setsafe_zhuangui, setsafe_saler
+    QString settings{};       // setsafe_company, setsafe_zhuangui, setsafe_saler
     bool settingsByName = false; // the party's own settings, by its name
-    QList<SalesSource> sales;
-    QString fixedName;      // the list's name of every row ("公司库存"); "" = the party's name
-    QString firstColumn;    // the alarm list's first column: "" hidden, else its caption
+    QList<SalesSource> sales{};
+    QString fixedName{};      // the list's name of every row ("公司库存"); "" = the party's name
+    QString firstColumn{};    // the alarm list's first column: "" hidden, else its caption
 };
 
 struct TakingMember {
-    QString caption;       // "公司盘点（实际值）"
-    QString startQuestion; // asked before a start ("" = none); Yes goes back to the statistics
-    QString surplus;       // "盘盈" / "盘赢"
+    QString caption{};       // "公司盘点（实际值）"
+    QString startQuestion{}; // asked before a start ("" = none); Yes goes back to the statistics
+    QString surplus{};       // "盘盈" / "盘赢"
     bool zeroMissing = false; // missing quantities are written as 0 (else left empty)
     bool emptyBookAsZero = false; // a statistics row without a quantity books 0 (else empty)
-    QString importKind;    // "companypandian" ...
-    QString countedLabel, importButton; // amountlab1 / amountlab; cmdData / cmdData1
+    QString importKind{};    // "companypandian" ...
+    QString countedLabel{}, importButton{}; // amountlab1 / amountlab; cmdData / cmdData1
     bool refreshTotalsAfterImport = false;
 };
 
 struct StockFormMember {
-    QString window;  // company_kc_form ...
-    QString caption; // window title
-    QString head;    // labhead
+    QString window{};  // company_kc_form ...
+    QString caption{}; // window title
+    QString head{};    // labhead
     Book book = Book::Company;
     Source source = Source::Stock;
     bool barcodePrefix = false;   // a leading part of the barcode (company) or the whole barcode
     bool copyWithoutRows = false; // a run that finds nothing still empties, totals and alarms (company)
     bool enableToolbarAfterRun = false;
-    QString okTip, takingTip;     // tool tips of "统计" and "盘点"
-    QString alarmLabel;           // "报警设置是否开：" / "报警设置"
-    QString lastColumn;           // the archive day's column caption ("人库日期" / "入库日期"); "" none
-    QString report;               // kucuen.rpt / kucuen_qc.rpt
-    QString takingQuestionOnly;   // the query's "盘点": asks this and stops ("" = does nothing)
+    QString okTip{}, takingTip{};     // tool tips of "统计" and "盘点"
+    QString alarmLabel{};           // "报警设置是否开：" / "报警设置"
+    QString lastColumn{};           // the archive day's column caption ("人库日期" / "入库日期"); "" none
+    QString report{};               // kucuen.rpt / kucuen_qc.rpt
+    QString takingQuestionOnly{};   // the query's "盘点": asks this and stops ("" = does nothing)
     const TakingMember* taking = nullptr; // null: no stocktaking
     const AlarmMember* alarm = nullptr;   // null: no alarm
     const Side& side() const { return stock::side(book); }

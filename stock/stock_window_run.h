@@ -16,9 +16,9 @@ namespace stock {
 
 // The criteria boxes as typed (trimmed by the run).
 struct StockCriteria {
-    QString barcode, name, style, colour, size, party;
-    QString threshold; // Source::Stock
-    QDate from, to;    // Source::Archive; an invalid date leaves that end open
+    QString barcode{}, name{}, style{}, colour{}, size{}, party{};
+    QString threshold{}; // Source::Stock
+    QDate from{}, to{};    // Source::Archive; an invalid date leaves that end open
 };
 
 struct StockTotals {
@@ -28,13 +28,13 @@ struct StockTotals {
 
 struct RunOutcome {
     enum class Status { Done, Refused, Failed } status = Status::Done;
-    QString message;  // Refused / Failed: what to show
+    QString message{};  // Refused / Failed: what to show
     bool copied = false; // false: a party run that found no row (nothing copied, no alarm)
 };
 
 // The texts a print header takes from the last run that copied rows.
 struct PrintHeader {
-    QString barcode, name, style, colour, size, threshold, partyLine, from, to;
+    QString barcode{}, name{}, style{}, colour{}, size{}, threshold{}, partyLine{}, from{}, to{};
 };
 
 class StockRun {

@@ -16,7 +16,7 @@ namespace stock {
 struct TakingFigures {
     bool filled = false; // false: no statistics rows, nothing was written
     double counted = 0, book = 0;
-    QString heading;     // "盘盈"/"盘赢" when counted > book, else "盘亏"
+    QString heading{};     // "盘盈"/"盘赢" when counted > book, else "盘亏"
     double difference = 0;
 };
 

@@ -65,7 +65,9 @@ TEST_F(StockWindowCoreTest, RunsSelectTheRowsOfTheCriteria)
             StockRun run(fx.main(), m);
             const RunOutcome out = run.run(c.criteria);
             EXPECT_EQ(out.status == RunOutcome::Status::Refused, c.refused) << c.what << " " << m.window.toStdString();
-            if (c.refused) EXPECT_EQ(out.message, StockRun::badThreshold());
+            if (c.refused) {
+                EXPECT_EQ(out.message, StockRun::badThreshold());
+            }
             EXPECT_EQ(barcodes(m), m.book == Book::Company ? c.company : c.party)
                 << c.what << " " << m.window.toStdString();
         }
