@@ -66,8 +66,9 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
     // Period sales per (barcode, party): one grouped read per source, each
     // line's quantity taken as the nearest whole number (halves to even).
     QHash<QString, qint64> sales;
+    const bool byParty = am.salesByParty;
     for (const SalesSource& src : am.sales) {
-        const QString party = src.byParty ? QStringLiteral("l.idname") : QStringLiteral("''");
+        const QString party = byParty ? QStringLiteral("l.idname") : QStringLiteral("''");
         for (const auto& r : main_.rows(
                  QStringLiteral("SELECT l.barcode, %4, l.amount1 FROM %1 h JOIN %2 l ON l.no1 = trim(CAST(h.no1 AS TEXT)) "
                                 "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ?")
@@ -111,8 +112,8 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
             out.error = QStringLiteral("库存报警无法计算条码 %1 的数据，请检查库存数量和安全库存设置！").arg(barcode);
             break;
         }
-        qint64 sold = 0;
-        for (const SalesSource& src : am.sales) sold += sales.value(key(b, src.byParty ? party : QString()));
+        // The sources' sums are added up already, per barcode and (for party sources) party.
+        const qint64 sold = sales.value(key(b, byParty ? party : QString()));
         control.put(CurrentRudivuzudMax, *max);
         control.put(CurrentRudivuzud, qty);
         control.put(CurrentRudivuzudSafty, *safe);

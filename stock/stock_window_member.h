@@ -16,16 +16,16 @@ namespace stock {
 enum class Source { Stock, Archive };
 
 // One source of period sales for the alarm: posted heads dated from the
-// period start and their lines, of the stock row's party when byParty.
+// period start and their lines.
 struct SalesSource {
     QString heads{}, lines{}, dateColumn{};
-    bool byParty = false;
 };
 
 struct AlarmMember {
     QString settings{};       // setsafe_company, setsafe_zhuangui, setsafe_saler
     bool settingsByName = false; // the party's own settings, by its name
-    QList<SalesSource> sales{};
+    QList<SalesSource> sales{}; // summed
+    bool salesByParty = false;  // only the lines of the stock row's party
     QString fixedName{};      // the list's name of every row ("公司库存"); "" = the party's name
     QString firstColumn{};    // the alarm list's first column: "" hidden, else its caption
 };

@@ -26,10 +26,12 @@ const AlarmMember kCompanyAlarm{.settings = "setsafe_company",
                                           {"saler_head", "saler_body", "buydate"}},
                                 .fixedName = "公司库存"};
 const AlarmMember kCounterAlarm{.settings = "setsafe_zhuangui", .settingsByName = true,
-                                .sales = {{"zhuangui_head_sale", "zhuangui_body_sale", "date", true}},
+                                .sales = {{"zhuangui_head_sale", "zhuangui_body_sale", "date"}},
+                                .salesByParty = true,
                                 .firstColumn = "专柜"};
 const AlarmMember kDistributorAlarm{.settings = "setsafe_saler", .settingsByName = true,
-                                    .sales = {{"saler_head_sale", "saler_body_sale", "buydate", true}},
+                                    .sales = {{"saler_head_sale", "saler_body_sale", "buydate"}},
+                                    .salesByParty = true,
                                     .firstColumn = "经销商"};
 
 } // namespace
