@@ -1,6 +1,7 @@
 #include "stock/stock_window.h"
 
 #include "controls/guids.h"
+#include "controls/stockalarm/rudivuzudctrl.h"
 #include "documents/document_query_form.h"
 #include "documents/segment_grid.h"
 #include "documents/segments.h"
@@ -337,12 +338,10 @@ void stock_form::baojing()
 {
     if (!m_.alarm) return;
     if (!Rudivuzud1) {
-        QString error;
-        Rudivuzud1 = activex::createControl(QString::fromLatin1(controls::kRudivuzudProgId), this, &error);
-        if (!Rudivuzud1) {
-            msgbox::info(error, msgbox::Icon::Critical);
-            return;
-        }
+        // The registered control; where the registry lacks it (a program
+        // folder without the control library) the same control built in.
+        Rudivuzud1 = activex::createControl(QString::fromLatin1(controls::kRudivuzudProgId), this);
+        if (!Rudivuzud1) Rudivuzud1 = new stockalarm::CRudivuzudCtrl(this);
         Rudivuzud1->setObjectName("Rudivuzud1");
         Rudivuzud1->hide();
     }
