@@ -190,7 +190,7 @@ bool opening_stock_form::eventFilter(QObject* watched, QEvent* event)
             if (watched == barcodecom) barcodecom_LostFocus();
             if (watched == namecom || watched == barcodecom) return true;
         }
-    } else if (event->type() == QEvent::FocusOut && watched == barcodecom && !m_.side().party) {
+    } else if (event->type() == QEvent::FocusOut && watched == barcodecom) {
         barcodecom_LostFocus();
     }
     return QWidget::eventFilter(watched, event);

@@ -1300,6 +1300,9 @@ CREATE TABLE IF NOT EXISTS saler_kc (
     m_define3 TEXT COLLATE NOCASE,
     rkdate TEXT, saler_name TEXT COLLATE NOCASE
 );
+CREATE INDEX IF NOT EXISTS company_kc_barcode ON company_kc(barcode);
+CREATE INDEX IF NOT EXISTS zhuangui_kc_barcode ON zhuangui_kc(barcode);
+CREATE INDEX IF NOT EXISTS saler_kc_barcode ON saler_kc(barcode);
 CREATE TABLE IF NOT EXISTS company_init_kc_all (
     no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
     price REAL, amount1 REAL, summoneny REAL, rkdate TEXT,
