@@ -1,44 +1,35 @@
-// The stock windows' bulk work against the bare SQL of the same row
-// changes in one transaction:
-// - a stocktaking of 100,000 counted barcodes against 100,000 statistics rows
-//   (book fill, marks, totals);
-// - carrying 100,000 staging rows into company stock and the archive, half
-//   of them new to stock;
-// - the company alarm run over 20,000 stock rows with 200,000 sales lines in
-//   the period.
+// The barcode history traces over 1,000,000 sales and purchase lines and
+// 200,000 stock rows: the trace by segments with every box empty, and the
+// list trace of 1,000 barcodes, each against hand-written SQL that fills
+// the same two trace tables in one transaction.
 //
 //   tovalin-bench-stock [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/compare.h"
-#include "controls/stockalarm/advice.h"
-#include "controls/stockalarm/rudivuzudctrl.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "shell/connections.h"
-#include "shell/formats.h"
-#include "shell/procedures.h"
-#include "stock/opening_stock_service.h"
-#include "stock/stock_window_alarm.h"
-#include "stock/stock_window_dispatch.h"
-#include "stock/stock_window_taking.h"
+#include "stock/barcode_history.h"
 
 #include <QTemporaryDir>
-#include <cmath>
-
-using namespace stock;
 
 namespace {
 
-constexpr int kTaking = 100000;
-constexpr int kCarry = 100000;
-constexpr int kStock = 20000;
-constexpr int kSalesLines = 200000;
-const QDate kToday(2026, 6, 30);
+constexpr int kBarcodes = 20000;
+constexpr int kListed = 1000;
 
-QString barcode(int i) { return QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0')); }
+// n rows of `select` (over the integer i from 1 to n) appended to `table`.
+void fill(db::Database& main, const QString& table, const QString& columns, const QString& select, int n)
+{
+    main.run(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                            "INSERT INTO %2 (%3) SELECT %4 FROM s")
+                 .arg(n)
+                 .arg(table, columns, select));
+}
 
 struct World {
     QTemporaryDir dir;
+    QStringList listed;
 
     World()
     {
@@ -46,39 +37,25 @@ struct World {
         db::createAccountSetFiles(dir.path(), "bench");
         shell::enterAccountSet("bench");
         db::Database& main = shell::mainDb();
-        db::Database& product = shell::productDb();
-        {
-            db::Transaction tx(product);
-            for (int i = 0; i < kCarry; ++i)
-                product.run("INSERT INTO bar (Barcode, Name, Price) VALUES (?, ?, 10)", {barcode(i), QStringLiteral("品名")});
-            tx.commit();
-        }
         db::Transaction tx(main);
-        main.run("INSERT INTO config (barcodelen, chima, chimalen, sehao, sehaolen) VALUES (8, 2, 2, 4, 2)");
-        // Stocktaking: every barcode booked and counted, a third of them off by one.
-        for (int i = 0; i < kTaking; ++i) {
-            main.run("INSERT INTO company_kc (barcode, amount1) VALUES (?, ?)", {barcode(i), 5});
-            main.run("INSERT INTO company_padian (barcode, amount, memo) VALUES (?, ?, 'x')", {barcode(i), 5 + i % 3 - 1});
-        }
-        // Carry: staging for every barcode, stock for the even ones.
-        for (int i = 0; i < kCarry; ++i) {
-            main.run("INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES (?, 10, 2, 20)", {barcode(i)});
-            if (i % 2 == 0)
-                main.run("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('1', ?, 8, 4, 32)",
-                         {barcode(i)});
-        }
-        // Alarm: the first kStock stock rows have settings by the default row;
-        // sales lines spread over them within the period.
-        main.run("INSERT INTO setsafe_company (name, barcode, maxkucuen, safekucuen, dateprv, indate) "
-                 "VALUES ('0', '0', 100, 5, 10, 20)");
-        main.run("DELETE FROM company_kc_body WHERE rowid > ?", {kStock});
-        for (int h = 1; h <= kSalesLines / 10; ++h) {
-            main.run("INSERT INTO zhuangui_head (no1, flag, buydate) VALUES (?, '是', '2026-06-20')", {h});
-            for (int l = 0; l < 10; ++l)
-                main.run("INSERT INTO zhuangui_body (no1, barcode, amount1) VALUES (?, ?, 1)",
-                         {QString::number(h), barcode(((h * 10 + l) % (kStock / 2)) * 2)});
-        }
+        const QString barcode = QStringLiteral("printf('B%05d', i % %1)").arg(kBarcodes);
+        const QString attrs = QStringLiteral("CASE i % 3 WHEN 0 THEN '红' WHEN 1 THEN '蓝' ELSE '黑' END, "
+                                             "CASE i % 4 WHEN 0 THEN 'S' WHEN 1 THEN 'M' WHEN 2 THEN 'L' ELSE 'XL' END, "
+                                             "printf('款%d', i % 500)");
+        const QString lineCols = QStringLiteral("no1, barcode, idname, amount1, m_sehao, m_chima, m_huohao");
+        fill(main, "zhuangui_base", "name", "printf('柜%d', i)", 20);
+        fill(main, "saler_base", "name", "printf('商%d', i)", 20);
+        fill(main, "cycg_head", "flag", "CASE i % 3 WHEN 0 THEN '是' WHEN 1 THEN NULL ELSE '冲' END", 10000);
+        fill(main, "cycg_input", lineCols, "CAST(1 + i % 10000 AS TEXT), " + barcode + ", '', 1 + i % 5, " + attrs, 400000);
+        fill(main, "zhuangui_body_sale", lineCols, "'', " + barcode + ", CAST(1 + i % 20 AS TEXT), 1, " + attrs, 300000);
+        fill(main, "saler_body_sale", lineCols, "'', " + barcode + ", CAST(1 + i % 20 AS TEXT), 2, " + attrs, 200000);
+        fill(main, "work_body_kc", lineCols, "'', " + barcode + ", '', 1, " + attrs, 100000);
+        fill(main, "company_kc_body", lineCols, "'0', " + barcode + ", '', 7, " + attrs, 20000);
+        fill(main, "zhuangui_kc_body", lineCols, "'0', " + barcode + ", CAST(1 + i % 20 AS TEXT), 3, " + attrs, 100000);
+        fill(main, "saler_kc_body", lineCols, "'0', " + barcode + ", CAST(1 + i % 20 AS TEXT), 4, " + attrs, 80000);
         tx.commit();
+        main.run("ANALYZE");
+        for (int i = 0; i < kListed; ++i) listed << QStringLiteral("B%1").arg(i * (kBarcodes / kListed), 5, 10, QChar('0'));
     }
 };
 
@@ -88,81 +65,80 @@ World& world()
     return w;
 }
 
-void BM_Stocktaking(benchmark::State& state)
+void bareNames(db::Database& main)
 {
-    world();
-    db::Database& main = shell::mainDb();
-    bench::compare(
-        state, [&] { benchmark::DoNotOptimize(Stocktaking(main, company_kc_form()).refresh()); },
-        [&] {
-            main.run("UPDATE company_padian SET l_amount = (SELECT SUM(COALESCE(s.amount1, 0)) FROM company_kc s "
-                     "WHERE s.barcode = company_padian.barcode)");
-            main.run("UPDATE company_padian SET memo = '盘亏' WHERE amount < l_amount");
-            main.run("UPDATE company_padian SET memo = '盘盈' WHERE amount > l_amount");
-            main.run("UPDATE company_padian SET memo = 'ok' WHERE amount = l_amount");
-            benchmark::DoNotOptimize(main.first("SELECT SUM(amount), SUM(l_amount) FROM company_padian"));
-        });
+    main.run("UPDATE zhuangui_kc_sale SET name = (SELECT name FROM zhuangui_base WHERE zhuangui_id = "
+             "CAST(zhuangui_kc_sale.zhuangui_id AS INTEGER)) WHERE zhuangui_id IS NOT NULL");
+    main.run("UPDATE zhuangui_kc_sale SET name = (SELECT name FROM saler_base WHERE saler_id = "
+             "CAST(zhuangui_kc_sale.saler_id AS INTEGER)) WHERE saler_id IS NOT NULL");
 }
 
-void BM_CarryIntoStock(benchmark::State& state)
+void BM_SegmentTraceEverything(benchmark::State& state)
 {
     world();
     db::Database& main = shell::mainDb();
     bench::compare(
-        state,
+        state, [&] { stock::traceSegments(main, {}); },
         [&] {
-            const Said s = OpeningStock(main, shell::productDb(), company_in_kc(), kToday).carry();
-            if (!s.ok()) state.SkipWithError(s.text.toStdString().c_str());
-        },
-        [&] {
-            vLoadBarcodeStructure(main);
-            for (const auto& r : main.rows("SELECT barcode, price, amount1, summoneny FROM company_init_kc")) {
-                if (main.run("UPDATE company_kc_body SET amount1 = amount1 + ?, summoneny = summoneny + ? "
-                             "WHERE barcode = ?",
-                             {r[2], r[3], r[0]})
-                        .rowsAffected == 0)
-                    main.run("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_huohao, m_chima, "
-                             "m_sehao) VALUES ('0', ?, ?, ?, ?, ?, 'unknown', 'unknown')",
-                             {r[0], r[1], r[2], r[3], QStringLiteral("品名")});
-                main.run("INSERT INTO company_init_kc_all (no1, barcode, price, amount1, summoneny, rkdate, m_huohao, "
-                         "m_chima, m_sehao) VALUES ('0', ?, ?, ?, ?, '2026-06-30', ?, 'unknown', 'unknown')",
-                         {r[0], r[1], r[2], r[3], QStringLiteral("品名")});
-            }
-            main.run("DELETE FROM company_init_kc");
+            main.run("DELETE FROM history_query");
+            main.run("DELETE FROM zhuangui_kc_sale");
+            main.run("INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, salersale, "
+                     "worksale) SELECT '', (SELECT SUM(i.amount1) FROM cycg_input i JOIN cycg_head h "
+                     "ON h.no1 = CAST(i.no1 AS INTEGER) WHERE h.flag = '是'), (SELECT SUM(amount1) FROM company_kc_body), "
+                     "(SELECT SUM(amount1) FROM zhuangui_kc_body), (SELECT SUM(amount1) FROM saler_kc_body), "
+                     "(SELECT SUM(amount1) FROM zhuangui_body_sale), (SELECT SUM(amount1) FROM saler_body_sale), "
+                     "(SELECT SUM(amount1) FROM work_body_kc) WHERE EXISTS (SELECT 1 FROM cycg_input)");
+            main.run("INSERT INTO zhuangui_kc_sale (zhuangui_id, kc, sale) SELECT idname, SUM(kc), SUM(sale) FROM "
+                     "(SELECT idname, amount1 AS kc, 0 AS sale FROM zhuangui_kc_body UNION ALL "
+                     "SELECT idname, 0, amount1 FROM zhuangui_body_sale) GROUP BY idname");
+            main.run("INSERT INTO zhuangui_kc_sale (saler_id, kc, sale) SELECT idname, SUM(kc), SUM(sale) FROM "
+                     "(SELECT idname, amount1 AS kc, 0 AS sale FROM saler_kc_body UNION ALL "
+                     "SELECT idname, 0, amount1 FROM saler_body_sale) GROUP BY idname");
+            bareNames(main);
         });
 }
+BENCHMARK(BM_SegmentTraceEverything)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_AlarmRun(benchmark::State& state)
+void BM_ListTrace1000(benchmark::State& state)
 {
-    world();
+    World& w = world();
     db::Database& main = shell::mainDb();
-    stockalarm::CRudivuzudCtrl control;
-    DispatchedAlarm alarm(control);
     bench::compare(
-        state, [&] { benchmark::DoNotOptimize(AlarmRun(main, company_kc_form(), kToday).run(alarm).alarms); },
+        state, [&] { stock::traceBarcodes(main, w.listed); },
         [&] {
-            main.run("DELETE FROM safequery");
-            const auto rows = main.rows(
-                "SELECT s.barcode, s.amount1, COALESCE(q.sold, 0) FROM company_kc_body s LEFT JOIN "
-                "(SELECT l.barcode b, SUM(l.amount1) sold FROM zhuangui_head h JOIN zhuangui_body l "
-                "ON l.no1 = CAST(h.no1 AS TEXT) WHERE h.flag <> '' AND h.buydate >= '2026-05-31' GROUP BY l.barcode) q "
-                "ON q.b = s.barcode");
-            stockalarm::AdviceCalc calc;
-            for (const auto& r : rows) {
-                const stockalarm::Figures f{r[1].toInt(), 5, 100, 10, 20, 30, r[2].toInt()};
-                const int advice = calc.advanceInNumber(f);
-                if (calc.alarmFlag())
-                    main.run("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, safeshu, saleshu) "
-                             "VALUES ('公司库存', ?, ?, ?, 100, 5, ?)",
-                             {r[0], advice, r[1], r[2]});
-            }
+            main.run("DELETE FROM history_query");
+            main.run("DELETE FROM zhuangui_kc_sale");
+            main.run("CREATE TEMP TABLE IF NOT EXISTS bare_list (b TEXT)");
+            main.run("DELETE FROM temp.bare_list");
+            for (const QString& b : w.listed) main.run("INSERT INTO temp.bare_list (b) VALUES (?)", {b});
+            main.run("INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, salersale, "
+                     "worksale) SELECT l.b, (SELECT COALESCE(SUM(CASE WHEN h.flag = '是' THEN i.amount1 END), 0) "
+                     "FROM cycg_input i LEFT JOIN cycg_head h ON h.no1 = CAST(i.no1 AS INTEGER) WHERE i.barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM company_kc_body WHERE barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM zhuangui_kc_body WHERE barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM saler_kc_body WHERE barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM zhuangui_body_sale WHERE barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM saler_body_sale WHERE barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM work_body_kc WHERE barcode = l.b) "
+                     "FROM temp.bare_list l WHERE EXISTS (SELECT 1 FROM cycg_input WHERE barcode = l.b)");
+            for (const auto& [id, stockTable, salesTable] :
+                 {std::tuple{"zhuangui_id", "zhuangui_kc_body", "zhuangui_body_sale"},
+                  std::tuple{"saler_id", "saler_kc_body", "saler_body_sale"}})
+                main.run(QStringLiteral("INSERT INTO zhuangui_kc_sale (%1, barcode, kc, sale) "
+                                        "SELECT idname, b, SUM(kc), SUM(sale) FROM ("
+                                        "SELECT x.idname, l.b, x.amount1 AS kc, 0 AS sale FROM temp.bare_list l "
+                                        "JOIN %2 x ON x.barcode = l.b UNION ALL "
+                                        "SELECT x.idname, l.b, 0, x.amount1 FROM temp.bare_list l "
+                                        "JOIN %3 x ON x.barcode = l.b) GROUP BY idname, b")
+                             .arg(QLatin1String(id), QLatin1String(stockTable), QLatin1String(salesTable)));
+            bareNames(main);
         });
 }
+BENCHMARK(BM_ListTrace1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK(BM_Stocktaking)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CarryIntoStock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AlarmRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}

@@ -6,9 +6,9 @@
 #include "shell/gridcells.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
+#include "stock/form_parts.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableView>
@@ -20,8 +20,8 @@ namespace stock {
 looksafekucuen::looksafekucuen(QWidget* parent) : QWidget(parent)
 {
     setWindowTitle(QStringLiteral("库存报警"));
-    // No close box: the list is left by "返回", which hands the main window back.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    // The list is left by "返回", which hands the main window back.
+    removeCloseBox(this);
 
     auto* root = new QVBoxLayout(this);
     auto* Frame1 = new QGroupBox(this);
@@ -86,15 +86,6 @@ void looksafekucuen::vCloseAlarmList()
     // Closing hands the main window back (the dependent-window guard
     // enables and focuses it, whichever way the list goes away).
     close();
-}
-
-void looksafekucuen::closeEvent(QCloseEvent* event)
-{
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 looksafekucuen* openAlarmList(HolderKind kind)

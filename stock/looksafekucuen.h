@@ -31,9 +31,6 @@ public:
     void rpt();
     void vCloseAlarmList();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
 private:
     QToolBar* Toolbar1 = nullptr;
     QTableView* DBGrid1 = nullptr;
