@@ -7,6 +7,7 @@
 #include "shell/connections.h"
 #include "shell/gridcells.h"
 #include "shell/windowregistry.h"
+#include "stock/form_parts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,11 +31,8 @@ namespace {
 
 QComboBox* box(const char* name, const QStringList& items, QWidget* parent)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
+    // Typed text is searched as typed (no inline completion).
+    QComboBox* c = criterionCombo(name, parent);
     c->addItems(items);
     c->setCurrentIndex(-1);
     c->setEditText(QString());

@@ -15,6 +15,7 @@
 #include "shell/module1.h"
 #include "shell/procedures.h"
 #include "shell/windowregistry.h"
+#include "stock/form_parts.h"
 #include "stock/stock_window_alarm.h"
 #include "stock/stock_window_dispatch.h"
 
@@ -43,12 +44,8 @@ using F = CellFormat;
 
 QComboBox* criterionBox(const char* name, const QStringList& items, QWidget* parent)
 {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    // A leading part of a barcode or a name is searched as typed.
-    c->setCompleter(nullptr);
+    // Typed text is searched as typed (no inline completion).
+    QComboBox* c = criterionCombo(name, parent);
     c->addItems(items);
     c->setCurrentIndex(-1);
     c->setEditText(QString());

@@ -55,7 +55,9 @@ TEST_F(StockMembersTest, EveryMemberIsReachableAndPrints)
             EXPECT_EQ(k->window, m.window);
             EXPECT_EQ(k->tempTable, m.side().scratch);
         }
-        if (m.alarm) EXPECT_TRUE(fx.main().tableExists(m.alarm->settings));
+        if (m.alarm) {
+            EXPECT_TRUE(fx.main().tableExists(m.alarm->settings));
+        }
     }
     for (OpeningStockMemberOf member : openingStockMembers()) {
         const OpeningStockMember& m = member();
