@@ -20,15 +20,21 @@ using msgbox::Icon;
 const QStringList kCarryColumns =
     QStringList{"no1", "barcode", "price", "discount", "amount1", "summoneny"} + documents::layout::kAttributes;
 
-// Name and segment texts, each looked up once per carry.
+// Name and segment texts, each looked up once per carry: the price list's
+// names are read in one pass (the first row of a barcode counts), the
+// segment texts per code.
 class ArticleTexts {
 public:
-    ArticleTexts(db::Database& main, db::Database& product) : main_(main), product_(product) {}
-    QString name(const QString& barcode)
+    ArticleTexts(db::Database& main, db::Database& product) : main_(main)
     {
-        auto it = names_.find(barcode);
-        if (it == names_.end()) it = names_.insert(barcode, vFindNameFromBarcode(product_, barcode).trimmed());
-        return it.value();
+        for (const auto& r : product.rows(QStringLiteral("SELECT Barcode, Name FROM bar ORDER BY rowid"))) {
+            const QString b = r[0].toString().toCaseFolded();
+            if (!names_.contains(b)) names_.insert(b, r[1].toString().trimmed());
+        }
+    }
+    QString name(const QString& barcode) const
+    {
+        return names_.value(barcode.toCaseFolded(), QStringLiteral("unkown"));
     }
     QString segment(const documents::SegmentColumn& c, const QString& barcode)
     {
@@ -42,7 +48,6 @@ public:
 
 private:
     db::Database& main_;
-    db::Database& product_;
     QHash<QString, QString> names_, memos_;
 };
 
@@ -166,13 +171,27 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         vLoadBarcodeStructure(main_);
         const QString day = isoDate(today_);
         ArticleTexts texts(main_, product_);
+        // Today's archive rows, by barcode (and party): added to, or made once.
+        QHash<QString, qint64> archived;
+        for (const auto& r : main_.rows(QStringLiteral("SELECT rowid, barcode, %1 FROM %2 WHERE rkdate = ? ORDER BY rowid DESC")
+                                            .arg(s.party ? QStringLiteral("idname") : QStringLiteral("''"), s.archive),
+                                        {day}))
+            archived.insert(r[1].toString().toCaseFolded() + u'\x1f' + r[2].toString(), r[0].toLongLong());
         documents::StockBook book(main_, product_, today_);
         QStringList lineColumns = kCarryColumns;
         if (!s.party) lineColumns.removeOne(QStringLiteral("discount"));
-        const QString archiveKey = s.party ? QStringLiteral(" AND idname = ?") : QString();
         QStringList archiveCols = s.archiveColumns, archiveValues = s.archiveColumns;
         archiveValues.replaceInStrings(QStringLiteral("rkdate"), QStringLiteral("?"));
         if (s.party) archiveValues.replaceInStrings(QStringLiteral("idname"), QStringLiteral("?"));
+
+        QStringList marks;
+        for (int k = 0; k < kCarryColumns.size(); ++k) marks << QStringLiteral("?");
+        const QString insertCarried = QStringLiteral("INSERT INTO kucun_carry VALUES (%1)").arg(marks.join(u','));
+        const QString addToArchive = QStringLiteral("UPDATE %1 SET amount1 = COALESCE(amount1, 0) + ?, "
+                                                    "summoneny = COALESCE(summoneny, 0) + ? WHERE rowid = ?")
+                                         .arg(s.archive);
+        const QString newArchiveRow = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM kucun_carry WHERE rowid = ?")
+                                          .arg(s.archive, archiveCols.join(u','), archiveValues.join(u','));
 
         db::Transaction t(main_);
         main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry (%1)").arg(kCarryColumns.join(u',')));
@@ -189,37 +208,23 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
             for (const auto& c : documents::segmentColumns())
                 if (module1().*c.start != 0)
                     values[kCarryColumns.indexOf(QLatin1String(c.column))] = texts.segment(c, barcode);
-            QStringList marks;
-            for (int k = 0; k < values.size(); ++k) marks << QStringLiteral("?");
-            const qint64 rowid = main_
-                                     .run(QStringLiteral("INSERT INTO kucun_carry VALUES (%1)").arg(marks.join(u',')),
-                                          values)
-                                     .lastInsertId.toLongLong();
+            const qint64 rowid = main_.run(insertCarried, values).lastInsertId.toLongLong();
             // Stock: the row keeps its price, quantity and value grow; a new row is the carried one.
             book.move(s.book, party,
                       documents::BookedLine{QStringLiteral("kucun_carry"), lineColumns, rowid, barcode, qty, price,
                                             money, {party}},
                       1, documents::Valuation::LineMoneyAdded, false);
             // The archive: one row per barcode (and party) and day.
-            QVariantList key{qty, money, barcode, day};
-            if (s.party) key << party;
-            const bool added = main_
-                                   .run(QStringLiteral("UPDATE %1 SET amount1 = COALESCE(amount1, 0) + ?, "
-                                                       "summoneny = COALESCE(summoneny, 0) + ? WHERE rowid = "
-                                                       "(SELECT rowid FROM %1 WHERE barcode = ? AND rkdate = ?%2 "
-                                                       "ORDER BY rowid LIMIT 1)")
-                                            .arg(s.archive, archiveKey),
-                                        key)
-                                   .rowsAffected > 0;
-            if (!added) {
+            const QString key = barcode.toCaseFolded() + u'\x1f' + party;
+            if (const auto it = archived.constFind(key); it != archived.constEnd()) {
+                main_.run(addToArchive, {qty, money, it.value()});
+            } else {
                 QVariantList args;
                 for (const QString& c : s.archiveColumns)
                     if (c == QLatin1String("rkdate")) args << day;
                     else if (c == QLatin1String("idname")) args << party;
                 args << rowid;
-                main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM kucun_carry WHERE rowid = ?")
-                              .arg(s.archive, archiveCols.join(u','), archiveValues.join(u',')),
-                          args);
+                archived.insert(key, main_.run(newArchiveRow, args).lastInsertId.toLongLong());
             }
         }
         main_.run(QStringLiteral("DELETE FROM %1").arg(s.staging));
