@@ -15,6 +15,7 @@
 #include "documents/counter_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
+#include "documents/distributor_return.h"
 #include "documents/document_service.h"
 #include "documents/employee_purchase.h"
 #include "documents/purchase.h"
@@ -732,64 +733,96 @@ BENCHMARK(BM_PostDistributorSale10000)->UseManualTime()->Unit(benchmark::kMillis
 // ---------------------------------------------------------------------------
 // Counter returns
 
-// A return of kLines lines from counter 3, unposted: each line holds its
-// piece as pending on the counter; the counter lacks a stock row for one
+// The tables of one returning party's returns and stock, the party, and how
+// the company row the goods come back to is valued.
+struct Returning {
+    const char *base, *baseKey, *head, *line, *posted, *counters, *stock, *party;
+    bool companyMoneyAdded; // false: the company row is re-valued at the line's price
+};
+const Returning kFromCounter{"zhuangui_base", "zhuangui_id", "zhuangui_back_head", "zhuangui_back_body",
+                             "zhuangui_back_body_kc", "zhuangui_amount", "zhuangui_kc_body", "3|三号柜", false};
+const Returning kFromDistributor{"saler_base", "saler_id", "saler_back_head", "saler_back_body",
+                                 "saler_back_body_kc", "saler_amount", "saler_kc_body", "3|丙经销商", true};
+
+// A return of kLines lines from party 3, unposted: each line holds its
+// piece as pending on the party; the party lacks a stock row for one
 // barcode in ten, and the company for half of them (the purchase stocked
 // every other barcode).
+qint64 unpostedReturn(const DocumentFormMember& kind, const Returning& t)
+{
+    world();
+    db::Database& main = shell::mainDb();
+    const QString party = QString::fromUtf8(t.party);
+    main.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, name) VALUES (3, ?)").arg(t.base, t.baseKey),
+              {party.section('|', 1)});
+    DocumentService svc(main, shell::productDb(), kind);
+    const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+    db::Transaction tx(main);
+    const qint64 doc = svc.vNewDocument(kToday);
+    svc.setParty(doc, party);
+    int i = 0;
+    for (const auto& b : barcodes) {
+        main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny, m_huohao) "
+                                 "VALUES (?, ?, '3', ?, 1, ?, 'x')")
+                      .arg(t.line),
+                  {QString::number(doc), b.at(0), 10.0 + i % 7, 10.0 + i % 7});
+        main.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, '3', 4, 1)")
+                      .arg(t.counters),
+                  {b.at(0)});
+        if (i % 10 != 9)
+            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                     "VALUES ('0', ?, '3', 20, 4, 80)")
+                          .arg(t.stock),
+                      {b.at(0)});
+        ++i;
+    }
+    tx.commit();
+    return doc;
+}
+
 qint64 counterReturn()
 {
-    static const qint64 no1 = [] {
-        world();
-        db::Database& main = shell::mainDb();
-        main.exec("INSERT OR IGNORE INTO zhuangui_base (zhuangui_id, name) VALUES (3, '三号柜')");
-        DocumentService svc(main, shell::productDb(), counterReturnKind());
-        db::Transaction tx(main);
-        const qint64 doc = svc.vNewDocument(kToday);
-        svc.setParty(doc, "3|三号柜");
-        int i = 0;
-        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines})) {
-            main.exec("INSERT INTO zhuangui_back_body (no1, barcode, idname, price, amount1, summoneny, m_huohao) "
-                      "VALUES (?, ?, '3', ?, 1, ?, 'x')",
-                      {QString::number(doc), b.at(0), 10.0 + i % 7, 10.0 + i % 7});
-            main.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, '3', 4, 1)", {b.at(0)});
-            if (i % 10 != 9)
-                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                          "VALUES ('0', ?, '3', 20, 4, 80)",
-                          {b.at(0)});
-            ++i;
-        }
-        tx.commit();
-        return doc;
-    }();
+    static const qint64 no1 = unpostedReturn(counterReturnKind(), kFromCounter);
     return no1;
 }
 
-// The same row changes as the counter return's posting: flag, posted-line
-// copy, and per line the counter's counters (stock and pending down), its
-// stock row out and the company's stock row in, both valued at the line's
-// price (a missing one made from the line).
-void bareCounterReturnPost(db::Database& db, qint64 no1)
+// The same row changes as a return's posting: flag, posted-line copy, and
+// per line the party's counters (stock and pending down), its stock row out
+// at the line's price and the company's stock row in (re-valued at the
+// line's price, or its money up by q x price), a missing one made from the
+// line.
+void bareReturnFromPartyPost(db::Database& db, qint64 no1, const Returning& t)
 {
     Bare b(db);
-    QSqlQuery flag = b.prepare("UPDATE zhuangui_back_head SET flag = '是' WHERE no1 = ?");
-    QSqlQuery copy = b.prepare("INSERT INTO zhuangui_back_body_kc SELECT * FROM zhuangui_back_body WHERE no1 = ?");
-    QSqlQuery lines = b.prepare("SELECT rowid, barcode, idname, amount1, price FROM zhuangui_back_body WHERE no1 = ?");
-    QSqlQuery counterSet = b.prepare("UPDATE zhuangui_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
-                                     "WHERE rowid = (SELECT rowid FROM zhuangui_amount WHERE barcode = ? AND idname = ? "
-                                     "LIMIT 1)");
-    QSqlQuery counterFind = b.prepare("SELECT rowid, amount1 FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
-    QSqlQuery counterStockSet = b.prepare("UPDATE zhuangui_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
-    QSqlQuery counterMake = b.prepare(
-        "INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
+    const auto sql = [&t](const char* text) {
+        return QString::fromUtf8(text)
+            .replace("{head}", t.head)
+            .replace("{line}", t.line)
+            .replace("{posted}", t.posted)
+            .replace("{counters}", t.counters)
+            .replace("{stock}", t.stock);
+    };
+    QSqlQuery flag = b.prepare(sql("UPDATE {head} SET flag = '是' WHERE no1 = ?"));
+    QSqlQuery copy = b.prepare(sql("INSERT INTO {posted} SELECT * FROM {line} WHERE no1 = ?"));
+    QSqlQuery lines = b.prepare(sql("SELECT rowid, barcode, idname, amount1, price FROM {line} WHERE no1 = ?"));
+    QSqlQuery counterSet = b.prepare(sql("UPDATE {counters} SET amountkc = amountkc - ?, amount1 = amount1 - ? "
+                                         "WHERE rowid = (SELECT rowid FROM {counters} WHERE barcode = ? AND idname = ? "
+                                         "LIMIT 1)"));
+    QSqlQuery partyFind = b.prepare(sql("SELECT rowid, amount1 FROM {stock} WHERE barcode = ? AND idname = ? LIMIT 1"));
+    QSqlQuery partyStockSet = b.prepare(sql("UPDATE {stock} SET amount1 = ?, summoneny = ? WHERE rowid = ?"));
+    QSqlQuery partyMake = b.prepare(sql(
+        "INSERT INTO {stock} (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
         "m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
         "SELECT no1, barcode, idname, price, discount, -amount1, -price * amount1, m_huohao, m_year, m_month, m_type, "
-        "m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM zhuangui_back_body WHERE rowid = ?");
+        "m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM {line} WHERE rowid = ?"));
     QSqlQuery companyFind = b.prepare("SELECT rowid, amount1 FROM company_kc_body WHERE barcode = ? LIMIT 1");
-    QSqlQuery companySet = b.prepare("UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
-    QSqlQuery companyMake = b.prepare(
+    QSqlQuery companySet = b.prepare(t.companyMoneyAdded
+                                         ? "UPDATE company_kc_body SET amount1 = ?, summoneny = summoneny + ? WHERE rowid = ?"
+                                         : "UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
+    QSqlQuery companyMake = b.prepare(sql(
         "INSERT INTO company_kc_body (no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, m_chima, "
         "amount1, price, summoneny, idname) SELECT no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, "
-        "m_chima, amount1, price, summoneny, idname FROM zhuangui_back_body WHERE rowid = ?");
+        "m_chima, amount1, price, summoneny, idname FROM {line} WHERE rowid = ?"));
     const QString no = QString::number(no1);
     Bare::run(flag, {no1});
     Bare::run(copy, {no});
@@ -798,24 +831,24 @@ void bareCounterReturnPost(db::Database& db, qint64 no1)
     while (lines.next())
         rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
                           lines.value(3).toDouble(), lines.value(4).toDouble());
-    for (const auto& [rowid, barcode, counter, q, p] : rows) {
-        Bare::run(counterSet, {q, q, barcode, counter});
-        Bare::run(counterFind, {barcode, counter});
-        if (counterFind.next()) {
-            const qint64 id = counterFind.value(0).toLongLong();
-            const double left = counterFind.value(1).toDouble() - q;
-            counterFind.finish();
-            Bare::run(counterStockSet, {left, p * left, id});
+    for (const auto& [rowid, barcode, party, q, p] : rows) {
+        Bare::run(counterSet, {q, q, barcode, party});
+        Bare::run(partyFind, {barcode, party});
+        if (partyFind.next()) {
+            const qint64 id = partyFind.value(0).toLongLong();
+            const double left = partyFind.value(1).toDouble() - q;
+            partyFind.finish();
+            Bare::run(partyStockSet, {left, p * left, id});
         } else {
-            counterFind.finish();
-            Bare::run(counterMake, {rowid});
+            partyFind.finish();
+            Bare::run(partyMake, {rowid});
         }
         Bare::run(companyFind, {barcode});
         if (companyFind.next()) {
             const qint64 id = companyFind.value(0).toLongLong();
             const double now = companyFind.value(1).toDouble() + q;
             companyFind.finish();
-            Bare::run(companySet, {now, p * now, id});
+            Bare::run(companySet, {now, t.companyMoneyAdded ? q * p : p * now, id});
         } else {
             companyFind.finish();
             Bare::run(companyMake, {rowid});
@@ -827,10 +860,30 @@ void BM_PostCounterReturn10000(benchmark::State& state)
 {
     const qint64 doc = counterReturn();
     DocumentService svc(shell::mainDb(), shell::productDb(), counterReturnKind());
-    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareCounterReturnPost(shell::mainDb(), doc); });
+    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); },
+                   [&] { bareReturnFromPartyPost(shell::mainDb(), doc, kFromCounter); });
 }
 
 BENCHMARK(BM_PostCounterReturn10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---------------------------------------------------------------------------
+// Distributor returns
+
+qint64 distributorReturn()
+{
+    static const qint64 no1 = unpostedReturn(distributorReturnKind(), kFromDistributor);
+    return no1;
+}
+
+void BM_PostDistributorReturn10000(benchmark::State& state)
+{
+    const qint64 doc = distributorReturn();
+    DocumentService svc(shell::mainDb(), shell::productDb(), distributorReturnKind());
+    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); },
+                   [&] { bareReturnFromPartyPost(shell::mainDb(), doc, kFromDistributor); });
+}
+
+BENCHMARK(BM_PostDistributorReturn10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 
 BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

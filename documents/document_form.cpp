@@ -848,7 +848,7 @@ void document_form::vPostDocument()
 
 void document_form::vReverseDocument()
 {
-    if (!msgbox::ask(QStringLiteral("确定要冲红吗？"), msgbox::Icon::None)) return;
+    if (!msgbox::ask(kind_.messages.reverseQuestion, msgbox::Icon::None)) return;
     if (!showGuard(DocumentService::guardReverse(currentHead(), lineCount(), module1().gRightCh))) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReversalResult r;

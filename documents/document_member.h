@@ -83,6 +83,8 @@ struct Messages {
     // hold an unfinished line.
     QString saveQuestion = QStringLiteral("确定要保存吗？");
     QString unfinishedQuestion = QStringLiteral("有未操作完的记录，要返回操作吗？");
+    // vReverseDocument's question.
+    QString reverseQuestion = QStringLiteral("确定要冲红吗？");
 
     msgbox::Icon refusalIcon(const QString& text) const
     {

@@ -16,6 +16,8 @@
 #include "documents/work_query.h"
 #include "documents/saler_saleform.h"
 #include "documents/quersaler_saleform.h"
+#include "documents/supplier_back_form.h"
+#include "documents/saler_back_query_form.h"
 #include "shell/windowregistry.h"
 
 namespace documents {
@@ -38,6 +40,8 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("quersaler_saleform"), [] { return new quersaler_saleform; });
     shell::registerWindow(QStringLiteral("zhuangui_back_form"), [] { return new zhuangui_back_form; });
     shell::registerWindow(QStringLiteral("zhuangui_back_query_form"), [] { return new zhuangui_back_query_form; });
+    shell::registerWindow(QStringLiteral("supplier_back_form"), [] { return new supplier_back_form; });
+    shell::registerWindow(QStringLiteral("saler_back_query_form"), [] { return new saler_back_query_form; });
 }
 
 } // namespace documents

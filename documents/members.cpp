@@ -4,6 +4,7 @@
 #include "documents/counter_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
+#include "documents/distributor_return.h"
 #include "documents/employee_purchase.h"
 #include "documents/purchase.h"
 
@@ -15,7 +16,8 @@ const QList<MemberOf>& documentMembers()
                                          &distributorDeliveryKind, &employeePurchaseKind,
                                          &companyReturnKind,
                                          &distributorSaleKind,
-                                         &counterReturnKind};
+                                         &counterReturnKind,
+                                         &distributorReturnKind};
     return members;
 }
 

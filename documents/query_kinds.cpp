@@ -4,6 +4,7 @@
 #include "documents/counter_return.h"
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
+#include "documents/distributor_return.h"
 #include "documents/employee_purchase.h"
 #include "documents/layouts.h"
 #include "documents/purchase.h"
@@ -307,6 +308,35 @@ const QueryKind& distributorSaleQueryKind()
 const QueryKind& counterReturnQueryKind()
 {
     static const QueryKind kind = makeCounterReturnQueryKind();
+    return kind;
+}
+
+namespace {
+
+// The distributor return's query is the counter return's over the
+// distributors: the head's distributor id is stamped on each line.
+QueryKind makeDistributorReturnQueryKind()
+{
+    QueryKind k = counterReturnQueryKind();
+    k.window = QStringLiteral("saler_back_query_form");
+    k.caption = QStringLiteral("经销商退货查询");
+    k.title = QStringLiteral("经销商退货单综合查询");
+    k.kind = &distributorReturnKind();
+    k.workTable = QStringLiteral("query_saler_back");
+    k.partyLabel = QStringLiteral("经销商");
+    k.toBox = QStringLiteral("backtocombo");
+    k.partyPanel = {{"saleridtxt", "saler_id", QStringLiteral("经销商编号")},
+                    {"salernametxt", "name", QStringLiteral("名称")},
+                    {"salerteletxt", "tele", QStringLiteral("联系电话")},
+                    {"saleraddrtxt", "address", QStringLiteral("地址")}};
+    return k;
+}
+
+} // namespace
+
+const QueryKind& distributorReturnQueryKind()
+{
+    static const QueryKind kind = makeDistributorReturnQueryKind();
     return kind;
 }
 

@@ -20,6 +20,8 @@ const QueryKind& distributorDeliveryQueryKind();
 const QueryKind& distributorSaleQueryKind();
 // "专柜退货查询", over the counter returns.
 const QueryKind& counterReturnQueryKind();
+// "经销商退货查询", over the distributor returns.
+const QueryKind& distributorReturnQueryKind();
 // "员购查询", over the employee purchases (no party).
 const QueryKind& employeePurchaseQueryKind();
 

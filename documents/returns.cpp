@@ -46,3 +46,62 @@ DocumentFormMember returnMember()
 }
 
 } // namespace documents
+
+namespace documents {
+
+DocumentFormMember partyReturnMember(const ReturningParty& r)
+{
+    DocumentFormMember k = returnMember();
+    k.window = r.window;
+    k.caption = r.caption;
+    k.title = r.title;
+    k.headTable = r.headTable;
+    k.lineTable = r.lineTable;
+    k.postedLineTable = r.postedLineTable;
+    k.prefix = r.prefix;
+    k.party = r.party;
+    // A party's line of a barcode; only the head's party's lines are pending.
+    k.mergeKey = {QStringLiteral("barcode"), QStringLiteral("idname")};
+    k.messages.newQuestion = QStringLiteral("确定要添加新的%1退货单据号吗?").arg(r.partyWord);
+    k.messages.saveNoParty = QStringLiteral("请选择退货%1！").arg(r.partyWord);
+    k.messages.saveNoPartyIcon = msgbox::Icon::None;
+    k.messages.saveQuestion = QStringLiteral("确定保存吗？");
+    k.messages.unfinishedQuestion = QStringLiteral("有未操作完的信息，要返回操作吗？");
+    k.messages.cancelQuestion = QStringLiteral("确定要放弃吗？");
+    k.messages.postQuestion = QStringLiteral("确定要记帐吗");
+    k.messages.reverseQuestion = r.reverseQuestion;
+    k.messages.partyNotChosen = r.chooseParty;
+    k.messages.barcodeNoParty = r.chooseParty;
+    k.messages.lineNoParty = r.chooseParty;
+    // Nothing looked up, or nothing at the party: there is nothing to return.
+    k.messages.lineNoBarcode = QStringLiteral("%1没有库存！不能退货！").arg(r.partyWord);
+    k.messages.noSourceStock = k.messages.lineNoBarcode;
+    k.messages.lineNoQuantity = QStringLiteral("数量未输入！");
+    k.messages.sourceStockShort = r.sourceStockShort;
+    k.messages.sourceStockShortOnCorrection = QStringLiteral("库存不足，请检查输入的退货数量！");
+    k.headGridCaption = r.title;
+    k.headGrid = {{"flag", QStringLiteral("记帐")},
+                  {"table1", QStringLiteral("退货单号")},
+                  {"date", QStringLiteral("日期")},
+                  {"id", r.partyIdCaption},
+                  {"memo", QStringLiteral("备注")}};
+    k.rowDeleteCode = r.rowDeleteCode;
+    k.reportTemplate = r.reportTemplate;
+    // The party sends the goods back (Company_in); the company receives
+    // them (the _out slots), Fax_out carrying the date.
+    k.printHeader = {{"table1", PrintSource::DocumentNumber},      {"Company_in", PrintSource::PartyName},
+                     {"Company_out", PrintSource::CompanyName},    {"Tel_out", PrintSource::CompanyTel},
+                     {"Address_out", PrintSource::CompanyAddress}, {"Fax_out", PrintSource::HeadDate},
+                     {"Num", PrintSource::QuantityTotal},          {"Moneny", PrintSource::MoneyTotal}};
+    k.import.tempTable = r.importTempTable;
+    k.import.kind = r.importKind;
+    k.import.noParty = QStringLiteral("%1未选！").arg(r.partyWord);
+    k.queryFrame.party = QStringLiteral("%1名称").arg(r.partyWord);
+    // Goods leave the party's stock, held as pending on its counters while
+    // entered, its row re-valued at the line's price, and come back into
+    // company stock; the company's counters do not move.
+    k.legs = {{r.book, 0, -1, Valuation::LinePrice, +1}, {Book::Company, -1, +1, r.companyValue, 0, false}};
+    return k;
+}
+
+} // namespace documents

@@ -1217,6 +1217,98 @@ CREATE TABLE IF NOT EXISTS query_zhuangui_back (
 );
 
 -- ---------------------------------------------------------------------------
+-- Distributor returns: goods back from a distributor's stock into the
+-- company. Heads, lines and posted lines (copy group L-RET, see the company
+-- returns above) and the combined-query work table.
+-- ---------------------------------------------------------------------------
+
+-- Distributor return heads ("JXSTH"); id is the distributor's saler_id.
+-- flag: Null = entered, "是" = posted, "冲" = reversal.
+CREATE TABLE IF NOT EXISTS saler_back_head (
+    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
+    table1   TEXT COLLATE NOCASE,
+    date     TEXT,
+    id       TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    flag     TEXT COLLATE NOCASE,
+    w_moneny REAL,
+    f_moneny REAL,
+    memo     TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_back_head_table1 ON saler_back_head(table1);
+
+-- Distributor return lines (L-RET); no1 is the head's no1 as text, idname the distributor.
+CREATE TABLE IF NOT EXISTS saler_back_body (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    memo      TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_back_body_no1     ON saler_back_body(no1);
+CREATE INDEX IF NOT EXISTS saler_back_body_barcode ON saler_back_body(barcode, idname);
+
+-- Posted distributor return lines, exactly the columns of saler_back_body.
+CREATE TABLE IF NOT EXISTS saler_back_body_kc (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    memo      TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_back_body_kc_barcode ON saler_back_body_kc(barcode, idname);
+
+-- Work table of the distributor return combined query: the line columns, then
+-- the head's date; idname is stamped with the head's distributor id.
+CREATE TABLE IF NOT EXISTS query_saler_back (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    memo      TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    backdate  TEXT
+);
+
+-- ---------------------------------------------------------------------------
 -- Line queries: one work table per document kind, the kind's line columns
 -- (same names and order as its line table) followed by the stamps copied
 -- from the head. A run empties and refills it; the row order is copy order.

@@ -179,6 +179,10 @@ const LegCase kLegCases[] = {
     {"counter return",
      {{Book::Counter, 0, -1, Valuation::LinePrice, +1}, {Book::Company, -1, +1, Valuation::LinePrice, 0, false}},
      {"8"}},
+    {"distributor return",
+     {{Book::Distributor, 0, -1, Valuation::LinePrice, +1},
+      {Book::Company, -1, +1, Valuation::LineMoneyAdded, 0, false}},
+     {"8"}},
 };
 
 TEST_F(StockLegsTest, PostingThenReversingLeavesEveryBookAsEntered)

@@ -1,0 +1,332 @@
+// The distributor-return member: entry against the distributor's stock less
+// its unposted returns, posting out of the distributor's stock (re-valued at
+// the line's price) into company stock (its money grows by quantity x line
+// price, its counters stay), and reversal back, all through the service.
+#include "documents/distributor_return.h"
+#include "documents/document_service.h"
+#include "documents/import_kinds.h"
+#include "documents/import_service.h"
+#include "documents/layouts.h"
+#include "platform/db/database.h"
+#include "shell/formats.h"
+#include "testkit/fixture.h"
+
+#include <QFile>
+
+using namespace documents;
+
+namespace {
+
+const QDate kToday(2026, 5, 20);
+const QString kDistributor = QStringLiteral("1|华东商贸");
+const QString kOther = QStringLiteral("2|南方服饰");
+
+class DistributorReturnTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        fx.addArticle("A", "外套", "100.00", "40.00");
+        fx.addArticle("B", "长裤", "80.00", "30.00");
+        fx.main().exec("INSERT INTO saler_base (saler_id, name) VALUES (1, '华东商贸'), (2, '南方服饰')");
+    }
+    // A distributor's stock row of a barcode (qty pieces worth money at the
+    // given price) and its counters (qty in stock, pending as given).
+    void distributorStock(const char* barcode, double qty, double money, const char* distributor = "1",
+                          double pending = 0)
+    {
+        fx.main().exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                       "VALUES ('0', ?, ?, 20, ?, ?)",
+                       {barcode, distributor, qty, money});
+        fx.main().exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, ?)",
+                       {barcode, distributor, qty, pending});
+    }
+    qint64 back(const QString& distributor = kDistributor)
+    {
+        const qint64 no1 = svc.vNewDocument(QDate(2026, 3, 1));
+        svc.setParty(no1, distributor);
+        return no1;
+    }
+    QVariantList row(const QString& sql, const QVariantList& args = {})
+    {
+        const auto r = fx.main().first(sql, args);
+        QVariantList out;
+        if (r)
+            for (int i = 0; i < r->count(); ++i) out << r->value(i);
+        return out;
+    }
+    // Distributor 1's stock row (amount1, summoneny) of a barcode.
+    QVariantList stockRow(const char* barcode)
+    {
+        return row("SELECT amount1, summoneny FROM saler_kc_body WHERE barcode = ? AND idname = '1'", {barcode});
+    }
+    // Distributor 1's counters (amountkc, pending amount1) of a barcode.
+    QVariantList counters(const char* barcode, const char* distributor = "1")
+    {
+        return row("SELECT amountkc, amount1 FROM saler_amount WHERE barcode = ? AND idname = ?", {barcode, distributor});
+    }
+    QVariantList companyRow(const char* barcode)
+    {
+        return row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = ?", {barcode});
+    }
+
+    DocumentService svc{fx.main(), fx.product(), distributorReturnKind()};
+};
+
+TEST_F(DistributorReturnTest, TablesNumbersAndImportKind)
+{
+    for (const char* t : {"saler_back_body", "saler_back_body_kc"})
+        EXPECT_EQ(fx.main().columns(t), layout::kReturnLine) << t;
+    EXPECT_EQ(fx.main().columns("query_saler_back"), layout::kCompanyReturnQuery);
+    EXPECT_EQ(DocumentService::documentNumber("JXSTH", 42), "JXSTH00042");
+    EXPECT_EQ(DocumentService::documentNumber("JXSTH", 123456), "JXSTH123456");
+    const struct {
+        const char* number;
+        const char* base;
+    } bases[] = {{" JXSTH00012 ", "JXSTH00012"}, {"JXSTH00012_1", "JXSTH00012"}, {"_5", ""}, {"ABC", "ABC"}};
+    for (const auto& b : bases) EXPECT_EQ(DocumentService::vGetBaseDocumentNumber(b.number), b.base) << b.number;
+
+    fx.main().exec("INSERT INTO saler_back_head (no1) VALUES (11)");
+    fx.main().exec("DELETE FROM saler_back_head");
+    distributorStock("A", 5, 100);
+    const qint64 doc = back();
+    ASSERT_EQ(svc.head(doc)->table1, "JXSTH00012");
+    svc.writeLine(doc, {kDistributor, "A", "20", "1"});
+    svc.vPostDocument(doc, kToday);
+    const ReversalResult first = svc.vReverseDocument(doc, kToday);
+    EXPECT_EQ(svc.head(first.reversalNo1)->table1, "JXSTH00012_1");
+    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "JXSTH00012_2");
+    EXPECT_EQ(DocumentService::guardReverse(svc.head(first.reversalNo1), 1, true).text, "冲红单不能冲红！");
+    EXPECT_EQ(DocumentService::guardReverse(svc.head(first.copyNo1), 1, true).text, "未记帐不能冲红！");
+
+    const ImportKind* kind = findImportKind("salerback");
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(kind->tempTable, "saler_padian");
+    EXPECT_EQ(kind->lineTable, "saler_back_body");
+    EXPECT_EQ(kind->callback, "Command2_Click");
+    EXPECT_EQ(kind->noParty, "经销商未选！");
+}
+
+TEST_F(DistributorReturnTest, StockAndPendingLookUps)
+{
+    const qint64 doc = back();
+    const auto line = [this](const char* table, const char* no1, const char* barcode, const char* who, double q) {
+        fx.main().exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, amount1) VALUES (?, ?, ?, ?)").arg(table),
+                       {no1, barcode, who, q});
+    };
+    // A: two stock rows 3 + 4; lines 5 + 6, of which 6 posted.
+    distributorStock("A", 3, 0);
+    distributorStock("A", 4, 0);
+    line("saler_back_body", "90", "A", "1", 5);
+    line("saler_back_body", "91", "A", "1", 6);
+    line("saler_back_body_kc", "91", "A", "1", 6);
+    // Another distributor's stock and lines count for nothing here.
+    distributorStock("A", 50, 0, "2");
+    line("saler_back_body", "92", "A", "2", 20);
+    const struct {
+        const char* barcode;
+        QString stock, pending;
+    } cases[] = {{"A", "最大库存：7", "已退货：5"}, {"B", "最大库存：0", "已退货：0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(svc.stockLabels(doc, c.barcode), qMakePair(c.stock, c.pending)) << c.barcode;
+}
+
+TEST_F(DistributorReturnTest, LineChecks)
+{
+    // The distributor holds 10 of A; its other return holds 3, this one 5: 8 pending.
+    distributorStock("A", 10, 200);
+    fx.main().exec("INSERT INTO saler_back_body (no1, barcode, idname, amount1) VALUES ('90', 'A', '1', 3)");
+    const qint64 doc = back();
+    const qint64 loaded = svc.writeLine(doc, {kDistributor, "A", "20", "5"});
+    const QString shortOfStock = QStringLiteral("库存不足，请检查输入的退货数量！");
+    const struct {
+        const char* name;
+        QString distributor;
+        const char* barcode;
+        const char* price;
+        const char* qty;
+        qint64 loaded;
+        QString refusal;
+    } cases[] = {
+        {"new 2 of 10 with 8 pending", kDistributor, "A", "20", "2", 0, ""},
+        {"new 3", kDistributor, "A", "20", "3", 0, shortOfStock},
+        {"loaded 5 to 7", kDistributor, "A", "20", "7", loaded, ""},
+        {"loaded 5 to 8", kDistributor, "A", "20", "8", loaded, shortOfStock},
+        {"nothing looked up", kDistributor, "", "", "", 0, "经销商没有库存！不能退货！"},
+        {"no stock", kDistributor, "B", "20", "1", 0, "经销商没有库存！不能退货！"},
+        {"unknown", kDistributor, "NOPE", "20", "1", 0, "此条码没有建挡,你需要先输入此条码的相关信息"},
+        {"no distributor", "", "A", "20", "1", 0, "请选择退货经销商！"},
+        {"no price", kDistributor, "A", "", "1", 0, "价格不能为空！"},
+        {"no quantity", kDistributor, "A", "20", "0", 0, "数量未输入！"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(svc.checkEntry({c.distributor, c.barcode, c.price, c.qty}, doc, c.loaded).text, c.refusal) << c.name;
+}
+
+TEST_F(DistributorReturnTest, PendingQuantityFollowsEntryCorrectionDeleteAndCancel)
+{
+    distributorStock("A", 10, 200);
+    distributorStock("B", 10, 200);
+    const qint64 doc = back();
+    svc.writeLine(doc, {kDistributor, "A", "100", "2"});
+    const qint64 a = svc.writeLine(doc, {kDistributor, "A", "50", "3"});
+    const qint64 b = svc.writeLine(doc, {kDistributor, "B", "10", "4"});
+    EXPECT_EQ(row("SELECT amount1, summoneny, price FROM saler_back_body WHERE rowid = ?", {a}),
+              (QVariantList{5.0, 350.0, 70.0}));
+    EXPECT_EQ(counters("A").value(1), 5.0);
+    svc.overwriteLine(a, {kDistributor, "A", "70", "7"});
+    EXPECT_EQ(counters("A").value(1), 7.0) << "a correction moves the pending quantity by new - old";
+    svc.deleteLine(b);
+    EXPECT_EQ(counters("B").value(1), 0.0);
+    const Totals t = svc.totals(doc);
+    EXPECT_EQ(t.quantity, 7);
+    EXPECT_EQ(t.money, 490);
+    svc.deleteDocument(doc); // cancel and delete alike
+    EXPECT_EQ(counters("A").value(1), 0.0);
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM saler_back_body").toInt(), 0);
+    EXPECT_FALSE(svc.head(doc));
+}
+
+TEST_F(DistributorReturnTest, ChoosingAnotherDistributorMovesThePendingQuantities)
+{
+    distributorStock("A", 10, 0);
+    distributorStock("A", 10, 0, "2");
+    const qint64 doc = back();
+    svc.writeLine(doc, {kDistributor, "A", "10", "4"});
+    EXPECT_FALSE(svc.setParty(doc, "南方服饰")) << "a name without an id leaves the distributor";
+    EXPECT_EQ(svc.head(doc)->party, "1");
+    ASSERT_TRUE(svc.setParty(doc, kOther));
+    EXPECT_EQ(fx.main().rows("SELECT idname, amount1 FROM saler_amount ORDER BY idname"),
+              (std::vector<QVariantList>{{"1", 0.0}, {"2", 4.0}}));
+    EXPECT_EQ(row("SELECT idname FROM saler_back_body"), QVariantList{"2"});
+}
+
+TEST_F(DistributorReturnTest, ImportMergesIntoTheLineAndHoldsPendingForTheHeadsDistributor)
+{
+    distributorStock("A", 10, 200);
+    const qint64 doc = back();
+    svc.writeLine(doc, {kDistributor, "A", "20", "3"});
+    const QString path = fx.programFolder() + "/scan.txt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x,A\nx,A\n");
+    f.close();
+    ASSERT_EQ(ImportService(fx.main(), fx.product()).run(*findImportKind("salerback"), path, doc).status,
+              ImportResult::Status::Completed);
+    EXPECT_EQ(fx.main().rows("SELECT no1, idname, amount1 FROM saler_back_body"),
+              (std::vector<QVariantList>{{QString::number(doc), "1", 5.0}}));
+    EXPECT_EQ(counters("A").value(1), 5.0);
+}
+
+TEST_F(DistributorReturnTest, PostingMovesGoodsFromTheDistributorIntoCompanyStock)
+{
+    // A: company row 4 / 180, 10 returned @ 50. B: distributor row 10 and
+    // counters 10 / 3, 3 returned @ 20. C: no row anywhere, 3 returned @ 20.
+    fx.main().exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', 'A', 45, 4, 180)");
+    fx.main().exec("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES ('A', 4, 0)");
+    distributorStock("A", 20, 400);
+    distributorStock("B", 10, 200, "1", 3);
+    const qint64 doc = back();
+    svc.writeLine(doc, {kDistributor, "A", "50", "10"});
+    const QString no1 = QString::number(doc);
+    fx.main().exec("INSERT INTO saler_back_body (no1, barcode, idname, price, amount1, summoneny, m_huohao, m_year, "
+                   "m_month, m_type, m_ling, m_sehao, m_chima) VALUES (?, 'B', '1', 20, 3, 60, '长裤', '', '', '', '', "
+                   "'', ''), (?, 'C', '1', 20, 3, 60, '帽子', '26', '春', 'T', 'L', '红', 'XL')",
+                   {no1, no1});
+    svc.vPostDocument(doc, kToday);
+
+    EXPECT_EQ(svc.head(doc)->flag, "是");
+    const struct {
+        const char* what;
+        QVariantList got, want;
+    } cases[] = {
+        {"company row 4 / 180 + 10 @ 50", companyRow("A"), {14.0, 680.0}},
+        {"company counters stay", row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'A'"), {4.0, 0.0}},
+        {"distributor row 10 - 3 @ 20", stockRow("B"), {7.0, 140.0}},
+        {"distributor counters 10 / 3", counters("B"), {7.0, 0.0}},
+        {"no distributor row", stockRow("C"), {-3.0, -60.0}},
+        {"new company row from the posted line",
+         row("SELECT no1, idname, amount1, summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima "
+             "FROM company_kc_body WHERE barcode = 'C'"),
+         {no1, "1", 3.0, 60.0, "帽子", "26", "春", "T", "L", "红", "XL"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+    EXPECT_EQ(fx.main().rows("SELECT * FROM saler_back_body_kc ORDER BY barcode"),
+              fx.main().rows("SELECT * FROM saler_back_body ORDER BY barcode"));
+}
+
+TEST_F(DistributorReturnTest, ReversalBooksTheGoodsBackToTheDistributor)
+{
+    distributorStock("A", 5, 100);
+    fx.main().exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', 'A', 40, 1, 40)");
+    const qint64 doc = back();
+    svc.writeLine(doc, {kDistributor, "A", "40.1666666667", "3"});
+    fx.main().exec("UPDATE saler_back_body SET summoneny = 120.5");
+    fx.main().exec("UPDATE saler_back_head SET w_moneny = 100, f_moneny = 7");
+    const QVariantList stockBefore = stockRow("A"), countersBefore = counters("A");
+    svc.vPostDocument(doc, kToday);
+    const QVariantList stockPosted = stockRow("A"), companyPosted = companyRow("A");
+
+    const ReversalResult r = svc.vReverseDocument(doc, kToday);
+    const auto lines = [this](const char* table, qint64 no1) {
+        return fx.main().rows(QStringLiteral("SELECT amount1, summoneny FROM %1 WHERE no1 = ?").arg(table),
+                              {QString::number(no1)});
+    };
+    EXPECT_EQ(lines("saler_back_body", r.reversalNo1), (std::vector<QVariantList>{{-3.0, -120.5}}));
+    EXPECT_EQ(lines("saler_back_body_kc", r.reversalNo1), (std::vector<QVariantList>{{-3.0, -120.5}}));
+    EXPECT_EQ(lines("saler_back_body", r.copyNo1), (std::vector<QVariantList>{{3.0, 120.5}}));
+    EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
+    const Head copy = *svc.head(r.copyNo1);
+    EXPECT_EQ(copy.table1, DocumentService::documentNumber("JXSTH", r.copyNo1));
+    EXPECT_EQ(numVal(copy.w_moneny), 100) << "the copy keeps the source's money";
+    EXPECT_EQ(numVal(copy.f_moneny), 7);
+    // Both stock rows move back by the line's quantity and money.
+    const QVariantList stock = stockRow("A"), company = companyRow("A");
+    EXPECT_DOUBLE_EQ(stock.value(0).toDouble(), stockBefore.value(0).toDouble());
+    EXPECT_DOUBLE_EQ(stock.value(1).toDouble(), stockPosted.value(1).toDouble() + 120.5);
+    EXPECT_DOUBLE_EQ(company.value(0).toDouble(), companyPosted.value(0).toDouble() - 3);
+    EXPECT_DOUBLE_EQ(company.value(1).toDouble(), companyPosted.value(1).toDouble() - 120.5);
+    EXPECT_EQ(counters("A").value(0), countersBefore.value(0)) << "amountkc as before posting";
+    EXPECT_EQ(counters("A").value(1), 3.0) << "the copy holds its quantity as pending";
+
+    // Stock rows lost since are made again from the line.
+    fx.main().exec("DELETE FROM saler_kc_body");
+    fx.main().exec("DELETE FROM company_kc_body");
+    svc.vReverseDocument(doc, kToday);
+    EXPECT_EQ(row("SELECT amount1, summoneny, idname FROM saler_kc_body"), (QVariantList{3.0, 120.5, "1"}));
+    EXPECT_EQ(companyRow("A"), (QVariantList{-3.0, -120.5}));
+}
+
+TEST_F(DistributorReturnTest, AFailureMidPostingOrReversalLeavesNoTrace)
+{
+    distributorStock("A", 5, 100);
+    distributorStock("B", 5, 100);
+    const qint64 doc = back();
+    svc.writeLine(doc, {kDistributor, "A", "20", "3"});
+    svc.writeLine(doc, {kDistributor, "B", "20", "1"});
+    const auto snapshot = [this] {
+        std::vector<std::vector<QVariantList>> out;
+        for (const char* sql : {"SELECT * FROM company_kc_body", "SELECT * FROM saler_kc_body",
+                                "SELECT * FROM saler_amount", "SELECT * FROM saler_back_body_kc",
+                                "SELECT * FROM saler_back_body", "SELECT no1, table1, flag FROM saler_back_head"})
+            out.push_back(fx.main().rows(sql));
+        return out;
+    };
+    const auto entered = snapshot();
+    for (int at : {1, 3, 5, 7}) {
+        fx.main().failAfter(at);
+        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError) << at;
+        fx.main().failAfter(-1);
+        EXPECT_EQ(snapshot(), entered) << at;
+        EXPECT_TRUE(svc.head(doc)->flag.isEmpty()) << at;
+    }
+    svc.vPostDocument(doc, kToday);
+    const auto posted = snapshot();
+    for (int at : {2, 6, 10, 14}) {
+        fx.main().failAfter(at);
+        EXPECT_THROW(svc.vReverseDocument(doc, kToday), db::DbError) << at;
+        fx.main().failAfter(-1);
+        EXPECT_EQ(snapshot(), posted) << at;
+    }
+}
+
+} // namespace

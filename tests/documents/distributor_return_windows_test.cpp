@@ -1,0 +1,242 @@
+// The distributor return window and its combined query, driven as a user
+// drives them: the entry texts in their order, the reversal question, the
+// print header, and the query's runs as one table with its messages, panel
+// and print.
+#include "documents/combined_query.h"
+#include "documents/documentwindows.h"
+#include "documents/query_kinds.h"
+#include "documents/supplier_back_form.h"
+#include "platform/db/database.h"
+#include "platform/report/control.h"
+#include "shell/module1.h"
+#include "shell/rowdelete.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+
+using namespace documents;
+
+namespace {
+
+class DistributorReturnWindowTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        fx.main().exec("INSERT INTO saler_base (saler_id, name) VALUES (1, '华东商贸')");
+        fx.addArticle("A", "外套", "100.00", "40.00");
+        fx.main().exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                       "VALUES ('0', 'A', '1', 50, 3, 150)");
+        fx.main().exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES ('A', '1', 3, 0)");
+        // An older return the window opens on.
+        fx.main().exec("INSERT INTO saler_back_head (table1, date, id) VALUES ('JXSTH00001', '2026-01-02', '1')");
+        registerDocumentWindows();
+        w = qobject_cast<supplier_back_form*>(testkit::openWindow("supplier_back_form"));
+        ASSERT_TRUE(w);
+    }
+    void TearDown() override { shell::unloadAllWindows(); }
+
+    template <class T> T* find(const char* name) { return testkit::child<T>(w, name); }
+    void key(const char* toolbar, const char* k) { find<QToolBar>(toolbar)->findChild<QAction*>(k)->trigger(); }
+    void type(const char* box, const QString& text)
+    {
+        auto* b = find<QLineEdit>(box);
+        b->setFocus();
+        b->clear();
+        QTest::keyClicks(b, text);
+    }
+
+    QPointer<supplier_back_form> w;
+};
+
+TEST_F(DistributorReturnWindowTest, EntryPostingReversalAndPrint)
+{
+    EXPECT_EQ(w->windowTitle(), "经销商退货系统");
+    EXPECT_EQ(shell::rowDeleteWindow(w->kind().rowDeleteCode), "supplier_back_form");
+    // Adding sets the picker to today; neither answer dates the head shown before.
+    fx.messages().answerNo();
+    key("toolbar", "add");
+    EXPECT_EQ(fx.messages().last(), "确定要添加新的经销商退货单据号吗?");
+    fx.messages().answerYes();
+    key("toolbar", "add");
+    EXPECT_EQ(fx.main().value("SELECT date FROM saler_back_head WHERE no1 = 1").toString(), "2026-01-02");
+    EXPECT_EQ(fx.main().value("SELECT table1 FROM saler_back_head WHERE no1 = 2").toString(), "JXSTH00002");
+    key("toolbar", "save");
+    EXPECT_EQ(fx.messages().last(), "请选择退货经销商！");
+    find<QLineEdit>("barcodetxt")->setFocus();
+    EXPECT_EQ(fx.messages().last(), "请选择退货经销商！");
+
+    auto* combo = find<QComboBox>("Combo_id");
+    combo->setFocus();
+    combo->setCurrentIndex(0);
+    type("barcodetxt", "A");
+    QTest::keyClick(find<QLineEdit>("barcodetxt"), Qt::Key_Return);
+    EXPECT_EQ(find<QLabel>("amountlab_1")->text(), "最大库存：3");
+    EXPECT_EQ(find<QLabel>("amountlab1")->text(), "已退货：0");
+    type("amounttxt", "4");
+    key("Toolbar2", "ok");
+    EXPECT_EQ(fx.messages().last(), "库存不足，请检查输入的退货数量！");
+    type("amounttxt", "2");
+    key("Toolbar2", "ok");
+    EXPECT_EQ(fx.main().value("SELECT amount1 || '/' || idname FROM saler_back_body").toString(), "2.0/1");
+    EXPECT_EQ(find<QLabel>("MonenyLab")->text(), "￥200.00");
+
+    fx.messages().answerYes();
+    key("toolbar", "save");
+    fx.messages().answerYes();
+    key("toolbar", "jizhang");
+    EXPECT_EQ(fx.messages().last(), "确定要记帐吗");
+    EXPECT_EQ(fx.main().value("SELECT amount1 || '/' || summoneny FROM saler_kc_body").toString(), "1.0/100.0");
+
+    module1().gCompanyName = QStringLiteral("本公司");
+    module1().gCompanyTel = QStringLiteral("021-1");
+    module1().gCompanyAddress = QStringLiteral("东街1号");
+    report::clearLastReport();
+    key("toolbar", "print");
+    EXPECT_EQ(fx.main()
+                  .value("SELECT table1 || '/' || Company_in || '/' || Company_out || '/' || Tel_out || '/' || "
+                         "Address_out || '/' || Fax_out || '/' || COALESCE(Tel_in, '') || COALESCE(Fax_in, '') || "
+                         "COALESCE(Address_in, '') || '/' || Num || '/' || Moneny FROM report_head")
+                  .toString(),
+              "JXSTH00002/华东商贸/本公司/021-1/东街1号/" + QDate::currentDate().toString("yyyy-MM-dd") + "//2/￥200.00");
+    EXPECT_TRUE(report::lastReport().reportFile.endsWith("backsaler.rpt"));
+
+    fx.messages().answerYes();
+    key("toolbar", "chonghong");
+    EXPECT_EQ(fx.messages().last(), "确定要冲红吗");
+    EXPECT_EQ(fx.main().value("SELECT table1 || '/' || flag FROM saler_back_head WHERE no1 = 3").toString(),
+              "JXSTH00002_1/冲");
+    EXPECT_EQ(fx.main().value("SELECT amount1 || '/' || summoneny FROM saler_kc_body").toString(), "3.0/300.0");
+}
+
+class DistributorReturnQueryTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        auto& db = fx.main();
+        for (const char* name : {"华东商贸", "华北商贸", "南方服饰"})
+            db.run("INSERT INTO saler_base (name) VALUES (?)", {QString::fromUtf8(name)});
+        const struct {
+            const char* number;
+            const char* date;
+            const char* distributor;
+            QVariant flag;
+        } heads[] = {{"JXSTH00001", "2026-03-01", "1", QVariant()},
+                     {"JXSTH00002", "2026-03-05", "2", QStringLiteral("是")},
+                     {"JXSTH00002_1", "2026-03-05", "2", QStringLiteral("冲")},
+                     {"JXSTH00004", "2026-03-09", "3", QVariant()}};
+        for (const auto& h : heads)
+            db.run("INSERT INTO saler_back_head (table1, date, id, flag) VALUES (?, ?, ?, ?)",
+                   {h.number, h.date, h.distributor, h.flag});
+        const struct {
+            const char* no1;
+            const char* barcode;
+            double price, qty;
+        } lines[] = {{"1", "12345", 10.004, 2}, {"2", "1202", 10, 3}, {"3", "1202", 10, -3}, {"4", "01234", 4, 1}};
+        for (const auto& l : lines)
+            db.run("INSERT INTO saler_back_body (no1, barcode, idname, price, amount1, summoneny) "
+                   "VALUES (?, ?, '9', ?, ?, ?)",
+                   {l.no1, l.barcode, l.price, l.qty, l.price * l.qty});
+    }
+    // The work table as "barcode date distributor quantity" in barcode order.
+    QStringList work()
+    {
+        QStringList out;
+        for (const auto& r : fx.main().rows("SELECT barcode, backdate, idname, amount1 FROM query_saler_back "
+                                            "ORDER BY barcode, amount1"))
+            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
+        return out;
+    }
+};
+
+TEST_F(DistributorReturnQueryTest, CriteriaSelectHeadsAndLines)
+{
+    const QString a1 = "12345 2026-03-01 1 2", a2 = "1202 2026-03-05 2 3", a2r = "1202 2026-03-05 2 -3",
+                  b4 = "01234 2026-03-09 3 1";
+    const auto with = [](auto set) {
+        QueryCriteria c;
+        c.posted = QStringLiteral("全部");
+        set(c);
+        return c;
+    };
+    const struct {
+        const char* what;
+        QueryCriteria criteria;
+        int heads;
+        QStringList rows;
+    } cases[] = {
+        {"all", with([](auto&) {}), 4, {b4, a2r, a2, a1}},
+        {"name in two distributors: no condition", with([](auto& c) { c.party = "商贸"; }), 4, {b4, a2r, a2, a1}},
+        {"name in one distributor", with([](auto& c) { c.party = "华北"; }), 2, {a2r, a2}},
+        {"name in none", with([](auto& c) { c.party = "西"; }), 0, {}},
+        {"已记帐 includes 冲", with([](auto& c) { c.posted = "已记帐"; }), 2, {a2r, a2}},
+        {"未记帐", with([](auto& c) { c.posted = "未记帐"; }), 2, {b4, a1}},
+        {"dates inclusive", with([](auto& c) { c.from = "2026-03-05"; c.to = "2026-03-09"; }), 3, {b4, a2r, a2}},
+        {"from after to", with([](auto& c) { c.from = "2026-03-09"; c.to = "2026-03-01"; }), 0, {}},
+        {"barcode prefix 123", with([](auto& c) { c.barcode = "123"; }), 4, {a1}},
+        {"heads without lines", with([](auto& c) { c.barcode = "9"; }), 4, {}},
+    };
+    CombinedQueryService svc(fx.main(), distributorReturnQueryKind());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(svc.run(c.criteria), c.heads);
+        EXPECT_EQ(work(), c.rows);
+    }
+    svc.run(with([](auto&) {}));
+    EXPECT_EQ(svc.totals().quantityText, "3");
+    EXPECT_EQ(svc.totals().moneyText, "￥24.01") << "each line's money rounded to cents";
+}
+
+TEST_F(DistributorReturnQueryTest, WindowMessagesPanelAndPrint)
+{
+    registerDocumentWindows();
+    const char* kWindow = "saler_back_query_form";
+    ASSERT_TRUE(testkit::openWindow(kWindow));
+    const auto control = [&](const char* name) { return testkit::control(kWindow, name); };
+    const auto click = [&](const char* key) { testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", key)); };
+    const auto printed = [this] {
+        return fx.main()
+            .value("SELECT COALESCE(Tel_in, '') || COALESCE(Fax_in, '') || '/' || backdate || '/' || backto || '/' "
+                   "|| Tel_out FROM report_head")
+            .toString();
+    };
+    fx.main().exec("UPDATE saler_base SET tele = '021-1', address = '东街1号' WHERE saler_id = 2");
+    fx.messages().clear();
+    testkit::set(control("backdatecom"), "2026-03-01");
+    testkit::set(control("backtocombo"), "2026-03-05");
+    testkit::set(control("idcom"), "商贸");
+    click("sql");
+    EXPECT_TRUE(fx.messages().texts().isEmpty()) << "a run with lines ends without a message";
+    EXPECT_EQ(testkit::gridRows(control("DBGrid1")), 3);
+    QStringList panel;
+    for (const char* box : {"saleridtxt", "salernametxt", "salerteletxt", "saleraddrtxt"})
+        panel << testkit::text(control(box));
+    EXPECT_EQ(panel.join(u'/'), "2/华北商贸/021-1/东街1号");
+
+    click("print");
+    EXPECT_EQ(printed(), "/2026-03-01/2026-03-05/商贸");
+    EXPECT_TRUE(report::lastReport().reportFile.endsWith("sql_back.rpt"));
+    // After 清空 the print still carries the criteria of the last run.
+    click("null");
+    EXPECT_EQ(testkit::text(control("backdatecom")), "");
+    click("print");
+    EXPECT_EQ(printed(), "/2026-03-01/2026-03-05/商贸");
+
+    testkit::set(control("barcodecom"), "9");
+    click("sql");
+    EXPECT_EQ(fx.messages().last(), "查询结束！");
+    testkit::set(control("backdatecom"), "2027-01-01");
+    click("sql");
+    EXPECT_EQ(fx.messages().last(), "没有查询记录！");
+    shell::unloadAllWindows();
+}
+
+} // namespace
