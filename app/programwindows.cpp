@@ -13,6 +13,8 @@
 #include "shell/shellwindows.h"
 #include "shell/windowregistry.h"
 #include "stock/stockwindows.h"
+#include "stock/opening_stock_form.h"
+#include "stock/stock_window.h"
 #include "controls/guids.h"
 #include "platform/activex/host.h"
 
@@ -33,6 +35,9 @@ void registerProgramWindows()
     queries::registerLineQueryWindows();
     stock::registerStockWindows();
     queries::registerTrendChartWindows();
+    // The stock windows, the opening stock and its query.
+    stock::registerStockFormWindows();
+    stock::registerOpeningStockWindows();
 }
 
 int runProgram(QApplication& application)

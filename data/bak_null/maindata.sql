@@ -1651,6 +1651,68 @@ CREATE TABLE IF NOT EXISTS query_zhuangui_sale_sort (
 );
 
 -- ---------------------------------------------------------------------------
+-- Stock statistics and carried opening stock, per side. A statistics table
+-- takes whole stock rows (stock window) and whole archive rows (opening-stock
+-- query) by column name: the side's stock columns, the archive's day, and for
+-- a party side its name. The archives keep one row per barcode (and party)
+-- and transfer day.
+CREATE TABLE IF NOT EXISTS company_kc (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    rkdate TEXT
+);
+CREATE TABLE IF NOT EXISTS zhuangui_kc (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, x_price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    rkdate TEXT, zhuangui_name TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS saler_kc (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, x_price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    rkdate TEXT, saler_name TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_kc_barcode ON company_kc(barcode);
+CREATE INDEX IF NOT EXISTS zhuangui_kc_barcode ON zhuangui_kc(barcode);
+CREATE INDEX IF NOT EXISTS saler_kc_barcode ON saler_kc(barcode);
+CREATE TABLE IF NOT EXISTS company_init_kc_all (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    price REAL, amount1 REAL, summoneny REAL, rkdate TEXT,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_init_kc_all_key ON company_init_kc_all(barcode, rkdate);
+CREATE TABLE IF NOT EXISTS zhuangui_init_kc_all (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, amount1 REAL, summoneny REAL, rkdate TEXT,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_init_kc_all_key ON zhuangui_init_kc_all(barcode, rkdate, idname);
+CREATE TABLE IF NOT EXISTS saler_init_kc_all (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, amount1 REAL, summoneny REAL, rkdate TEXT,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_init_kc_all_key ON saler_init_kc_all(barcode, rkdate, idname);
 -- Safety stock: settings per holder and barcode, the alarm list of the last
 -- alarm run, the settings query's work table
 -- ---------------------------------------------------------------------------
