@@ -20,6 +20,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <exception>
+#include <utility>
 
 namespace navigation {
 
@@ -116,6 +117,7 @@ void daohang::buildGroupButtons()
     zong->setObjectName(QStringLiteral("Frame_zong"));
     zong->setFrameShape(QFrame::Box);
     zong->setGeometry(px(105), px(150), px(1815), px(5775));
+    bool logged = false; // one line when the control is missing, not seven
     for (const GroupButton& g : groupButtons()) {
         QString error;
         QWidget* key = activex::createControl(QString::fromLatin1(controls::kPellkeyAlias), zong, &error);
@@ -125,8 +127,8 @@ void daohang::buildGroupButtons()
                 if (dispid == activex::stock::Click) showPage(page);
             });
         } else {
-            qWarning("navigation panel: the group button %s stands in for Pellkey: %s", qPrintable(g.name),
-                     qPrintable(error));
+            if (!std::exchange(logged, true))
+                qWarning("navigation panel: plain buttons stand in for Pellkey: %s", qPrintable(error));
             delete key;
             auto* button = new QPushButton(g.caption, zong);
             connect(button, &QPushButton::clicked, this, [this, page = g.page] { showPage(page); });
