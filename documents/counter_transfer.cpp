@@ -40,6 +40,10 @@ DocumentFormMember makeCounterTransferKind()
     // A barcode's line between the same two counters.
     k.mergeKey = {QStringLiteral("barcode"), QStringLiteral("idname"), QStringLiteral("idname1")};
     k.price = PriceModel::KeptWithRate;
+    // Price and rate follow each other as typed: an empty price box reads 0,
+    // a price equal to the list price leaves the rate alone.
+    k.discountBoxFormatted = true;
+    k.priceKeptOffList = true;
     k.pricePicker = false;
     k.proposedPrice = ProposedPrice::ListPrice;
     k.controls = {.headGrid = QStringLiteral("DBGrid"),

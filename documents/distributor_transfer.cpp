@@ -29,9 +29,6 @@ DocumentFormMember makeDistributorTransferKind()
     k.prefix = QStringLiteral("JXSDH");
     asDistributor(k.party, sender);
     asDistributor(k.party1, receiver);
-    // Price and rate follow each other as typed.
-    k.discountBoxFormatted = true;
-    k.priceKeptOffList = true;
     // A document holds one line per barcode.
     k.mergeKey = {QStringLiteral("barcode")};
 
