@@ -136,9 +136,10 @@ DocumentFormMember makeCounterTransferKind()
     // Goods leave the sender's stock and arrive in the receiver's, each row
     // keeping its price while its money moves by the line's. While entered,
     // a line holds its quantity as pending on the sender (+q) and the
-    // receiver (-q).
+    // receiver (-q). A receiver row made by posting carries the number of
+    // the sender's row the goods came from.
     k.legs = {{Book::Counter, 0, -1, Valuation::LineMoneyAdded, +1},
-              {Book::Counter, 1, +1, Valuation::LineMoneyAdded, -1}};
+              {Book::Counter, 1, +1, Valuation::LineMoneyAdded, -1, true, true}};
     return k;
 }
 
