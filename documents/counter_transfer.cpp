@@ -40,6 +40,10 @@ DocumentFormMember makeCounterTransferKind()
     // A barcode's line between the same two counters.
     k.mergeKey = {QStringLiteral("barcode"), QStringLiteral("idname"), QStringLiteral("idname1")};
     k.price = PriceModel::KeptWithRate;
+    // Price and rate follow each other as typed: an empty price box reads 0,
+    // a price equal to the list price leaves the rate alone.
+    k.discountBoxFormatted = true;
+    k.priceKeptOffList = true;
     k.pricePicker = false;
     k.proposedPrice = ProposedPrice::ListPrice;
     k.controls = {.headGrid = QStringLiteral("DBGrid"),
@@ -132,9 +136,10 @@ DocumentFormMember makeCounterTransferKind()
     // Goods leave the sender's stock and arrive in the receiver's, each row
     // keeping its price while its money moves by the line's. While entered,
     // a line holds its quantity as pending on the sender (+q) and the
-    // receiver (-q).
+    // receiver (-q). A receiver row made by posting carries the number of
+    // the sender's row the goods came from.
     k.legs = {{Book::Counter, 0, -1, Valuation::LineMoneyAdded, +1},
-              {Book::Counter, 1, +1, Valuation::LineMoneyAdded, -1}};
+              {Book::Counter, 1, +1, Valuation::LineMoneyAdded, -1, true, true}};
     return k;
 }
 

@@ -29,9 +29,6 @@ DocumentFormMember makeDistributorTransferKind()
     k.prefix = QStringLiteral("JXSDH");
     asDistributor(k.party, sender);
     asDistributor(k.party1, receiver);
-    // Price and rate follow each other as typed.
-    k.discountBoxFormatted = true;
-    k.priceKeptOffList = true;
     // A document holds one line per barcode.
     k.mergeKey = {QStringLiteral("barcode")};
 
@@ -62,10 +59,8 @@ DocumentFormMember makeDistributorTransferKind()
     k.import.noParty1 = noReceiver;
     k.queryFrame.party = sender;
     k.queryFrame.party1 = receiver;
-    // The counters' legs on the distributors' book. A receiver row made by
-    // posting carries the number of the sender's row the goods came from.
+    // The counter transfer's legs, on the distributors' book.
     for (StockLeg& leg : k.legs) leg.book = Book::Distributor;
-    k.legs.last().madeRowTakesPreviousNumber = true;
     return k;
 }
 

@@ -208,6 +208,8 @@ TEST_F(CounterTransferTest, PostingMovesStockFromSenderToReceiver)
     EXPECT_EQ(svc.head(doc)->flag, "是");
     EXPECT_EQ(books("A", 3), (QVariantList{-2.0, -200.0, -2.0, 0.0})) << "stock may go negative";
     EXPECT_EQ(books("A", 5), (QVariantList{5.0, 500.0, 5.0, 0.0})) << "the receiver's row is made";
+    EXPECT_EQ(fx.main().value("SELECT no1 FROM zhuangui_kc_body WHERE idname = '5'").toString(), "0")
+        << "the made row carries the sender row's number";
     EXPECT_EQ(fx.main().rows("SELECT * FROM zhuangui_diaohuo_body_kc"), fx.main().rows("SELECT * FROM zhuangui_diaohuo_body"));
     EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 1).text, "该单已经记过帐！");
 

@@ -110,6 +110,17 @@ TEST_F(CounterTransferWindowTest, EntryPostingAndPrint)
     type("discounttxt", ".5");
     find<QLineEdit>("amounttxt")->setFocus();
     EXPECT_EQ(find<QLineEdit>("pricetxt")->text(), "64.00");
+    // Leaving the price box: an empty box reads 0; the list price leaves the rate as it was.
+    const struct {
+        const char *price, *wantPrice, *wantRate;
+    } priceCases[] = {{"", "0.00", "0.00"}, {"128", "128.00", "0.50"}, {"96", "96.00", "0.75"}};
+    for (const auto& c : priceCases) {
+        type("discounttxt", "0.50");
+        type("pricetxt", c.price);
+        find<QLineEdit>("amounttxt")->setFocus();
+        EXPECT_EQ(find<QLineEdit>("pricetxt")->text(), c.wantPrice) << c.price;
+        EXPECT_EQ(find<QLineEdit>("discounttxt")->text(), c.wantRate) << c.price;
+    }
 
     fx.messages().answerYes();
     fx.messages().answerNo(); // the unfinished line is dropped
