@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace bench {
 
@@ -50,6 +51,21 @@ inline void compare(benchmark::State& state, const std::function<void()>& ours, 
         ++n;
     }
     setRatioCounters(state, oursTotal, bareTotal, n);
+}
+
+// One generated world at a time (World(size) builds an account set), made
+// again when a benchmark asks for another size.
+template <class World> World& worldOf(int size)
+{
+    static std::unique_ptr<World> w;
+    static int made = 0;
+    if (!w || made != size) {
+        shell::closeDatabases();
+        w.reset();
+        w = std::make_unique<World>(size);
+        made = size;
+    }
+    return *w;
 }
 
 // main() of a benchmark program: an offscreen application (the services

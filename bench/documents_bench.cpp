@@ -16,6 +16,7 @@
 #include "documents/counter_sale.h"
 #include "documents/delivery.h"
 #include "documents/distributor_return.h"
+#include "documents/distributor_transfer.h"
 #include "documents/document_service.h"
 #include "documents/employee_purchase.h"
 #include "documents/purchase.h"
@@ -884,6 +885,107 @@ void BM_PostDistributorReturn10000(benchmark::State& state)
 }
 
 BENCHMARK(BM_PostDistributorReturn10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+
+// ---------------------------------------------------------------------------
+// Distributor transfers
+
+// A transfer of kLines lines between two distributors of their own,
+// unposted: each line holds its pieces as pending on both (the sender +q,
+// the receiver -q); the sender has a stock row of every barcode, the
+// receiver of half of them.
+qint64 distributorTransfer()
+{
+    static const qint64 no1 = [] {
+        world();
+        db::Database& main = shell::mainDb();
+        const QString from = main.run("INSERT INTO saler_base (name) VALUES ('调出经销商甲')").lastInsertId.toString();
+        const QString to = main.run("INSERT INTO saler_base (name) VALUES ('调入经销商乙')").lastInsertId.toString();
+        DocumentService svc(main, shell::productDb(), distributorTransferKind());
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, from + "|调出经销商甲", 0);
+        svc.setParty(doc, to + "|调入经销商乙", 1);
+        int i = 0;
+        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines})) {
+            const double q = 1 + i % 2, p = 20.0 + i % 3;
+            main.exec("INSERT INTO saler_diaohuo_body (no1, barcode, idname, idtxt, idname1, idtxt1, price, discount, "
+                      "amount1, summoneny, m_huohao) VALUES (?, ?, ?, '调出经销商甲', ?, '调入经销商乙', ?, 1, ?, ?, 'x')",
+                      {QString::number(doc), b.at(0), from, to, p, q, p * q});
+            main.exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES (?, ?, 4, ?), (?, ?, 0, ?)",
+                      {b.at(0), from, q, b.at(0), to, -q});
+            main.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                      "VALUES ('0', ?, ?, 20, 4, 80)",
+                      {b.at(0), from});
+            if (i % 2 == 0)
+                main.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                          "VALUES ('0', ?, ?, 20, 2, 40)",
+                          {b.at(0), to});
+            ++i;
+        }
+        tx.commit();
+        return doc;
+    }();
+    return no1;
+}
+
+// The same row changes as the transfer's posting: flag, posted-line copy,
+// and per line both distributors' counters (stock and pending) and stock
+// rows, each moved by quantity x the line's price; a missing receiver row
+// is made from the line under the number of the sender's row.
+void bareDistributorTransferPost(db::Database& db, qint64 no1)
+{
+    Bare b(db);
+    QSqlQuery flag = b.prepare("UPDATE saler_diaohuo_head SET flag = '是' WHERE no1 = ?");
+    QSqlQuery copy = b.prepare("INSERT INTO saler_diaohuo_body_kc SELECT * FROM saler_diaohuo_body WHERE no1 = ?");
+    QSqlQuery lines =
+        b.prepare("SELECT rowid, barcode, idname, idname1, amount1, price FROM saler_diaohuo_body WHERE no1 = ?");
+    QSqlQuery counterSet = b.prepare("UPDATE saler_amount SET amountkc = amountkc + ?, amount1 = amount1 + ? "
+                                     "WHERE rowid = (SELECT rowid FROM saler_amount WHERE barcode = ? AND idname = ? "
+                                     "LIMIT 1)");
+    QSqlQuery stockFind = b.prepare("SELECT rowid, no1 FROM saler_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery stockSet = b.prepare("UPDATE saler_kc_body SET amount1 = amount1 + ?, summoneny = summoneny + ? "
+                                   "WHERE rowid = ?");
+    QSqlQuery stockMake = b.prepare(
+        "INSERT INTO saler_kc_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
+        "m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
+        "SELECT ?, barcode, ?, price, discount, ?, ?, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, "
+        "m_define1, m_define2, m_define3 FROM saler_diaohuo_body WHERE rowid = ?");
+    const QString no = QString::number(no1);
+    Bare::run(flag, {no1});
+    Bare::run(copy, {no});
+    Bare::run(lines, {no});
+    std::vector<std::tuple<qint64, QString, QString, QString, double, double>> rows;
+    while (lines.next())
+        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
+                          lines.value(3).toString(), lines.value(4).toDouble(), lines.value(5).toDouble());
+    for (const auto& [rowid, barcode, sender, receiver, q, p] : rows) {
+        QString senderNo = no;
+        for (const auto& [party, sign] : {std::pair{sender, -1.0}, {receiver, 1.0}}) {
+            Bare::run(counterSet, {sign * q, sign * q, barcode, party});
+            Bare::run(stockFind, {barcode, party});
+            if (stockFind.next()) {
+                const qint64 id = stockFind.value(0).toLongLong();
+                if (sign < 0) senderNo = stockFind.value(1).toString();
+                stockFind.finish();
+                Bare::run(stockSet, {sign * q, sign * q * p, id});
+            } else {
+                stockFind.finish();
+                Bare::run(stockMake, {senderNo, party, sign * q, sign * q * p, rowid});
+            }
+        }
+    }
+}
+
+void BM_PostDistributorTransfer10000(benchmark::State& state)
+{
+    const qint64 doc = distributorTransfer();
+    DocumentService svc(shell::mainDb(), shell::productDb(), distributorTransferKind());
+    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); },
+                   [&] { bareDistributorTransferPost(shell::mainDb(), doc); });
+}
+
+BENCHMARK(BM_PostDistributorTransfer10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 
 BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -8,7 +8,7 @@ namespace documents {
 QueryCriteria QueryCriteria::trimmed() const
 {
     return {number.trimmed(), barcode.trimmed(), colour.trimmed(), name.trimmed(), from.trimmed(),
-            to.trimmed(),     posted.trimmed(),  party.trimmed(),  size.trimmed()};
+            to.trimmed(),     posted.trimmed(),  party.trimmed(),  size.trimmed(), party1.trimmed()};
 }
 
 QString escapeLike(const QString& text)
@@ -79,9 +79,13 @@ int CombinedQueryService::run(const QueryCriteria& typed)
     QStringList where;
     QVariantList args;
     if (!c.number.isEmpty()) where << QStringLiteral("table1 = ?"), args << c.number;
-    if (!kind_.kind->party.headColumn.isEmpty()) {
-        const QString party = partyCondition(c.party);
-        if (!party.isEmpty()) where << QStringLiteral("%1 = ?").arg(kind_.kind->party.headColumn), args << party;
+    for (const auto& criterion : kind_.criteria()) {
+        const Party& p = kind_.kind->role(criterion.role);
+        const QString typedParty = criterion.role == 0 ? c.party : c.party1;
+        // A head that keeps names is matched by the name as typed.
+        const QString party =
+            p.headHoldsName ? typedParty : partyConditionByName(main_, p.table, p.key, typedParty);
+        if (!party.isEmpty()) where << QStringLiteral("%1 = ?").arg(p.headColumn), args << party;
     }
     // Dates are text "yyyy-mm-dd" and compare as text, both ends included.
     if (!c.from.isEmpty()) where << QStringLiteral("%1 >= ?").arg(kind_.kind->dateColumn), args << c.from;
@@ -173,6 +177,7 @@ QString criterion(const QueryCriteria& s, QueryField f)
     case QueryField::To: return s.to;
     case QueryField::Posted: return s.posted;
     case QueryField::Party: return s.party;
+    case QueryField::Party1: return s.party1;
     case QueryField::Size: return s.size;
     case QueryField::Empty: return QString();
     }

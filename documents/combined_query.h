@@ -17,7 +17,8 @@ namespace documents {
 
 // The criteria as typed (each is used trimmed; blank adds no condition).
 struct QueryCriteria {
-    QString number, barcode, colour, name, from, to, posted, party, size;
+    QString number = {}, barcode = {}, colour = {}, name = {}, from = {}, to = {}, posted = {}, party = {}, size = {};
+    QString party1 = {}; // the role-1 party criterion
     QueryCriteria trimmed() const;
 };
 

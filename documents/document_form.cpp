@@ -275,12 +275,7 @@ QWidget* document_form::buildEntryFrame()
     Text1->setObjectName("Text1");
     Text1->setReadOnly(true);
     datetxt = shell::datePicker(kind_.controls.date, Frame6); // beside Text1, which shows the date
-    Combo_id = new QComboBox(Frame6);
-    Combo_id->setObjectName("Combo_id");
-    Combo_id->setEditable(true);
-    Combo_id->lineEdit()->setReadOnly(true); // the party is only chosen from the list
-    Combo_id->setInsertPolicy(QComboBox::NoInsert);
-    Combo_id->installEventFilter(this);
+    Combo_id = newPartyBox(kind_.controls.partyCombo, Frame6);
     head->addWidget(Label1[0], 0, 0);
     head->addWidget(notxt, 0, 1, 1, 2);
     head->addWidget(Label1[1], 1, 0);
@@ -291,6 +286,14 @@ QWidget* document_form::buildEntryFrame()
     // A kind without a party shows no party box.
     Label1[2]->setVisible(kind_.party.present());
     Combo_id->setVisible(kind_.party.present());
+    if (kind_.party1.present()) {
+        auto* l = new QLabel(kind_.party1.label, Frame6);
+        l->setObjectName(QStringLiteral("Label1_4"));
+        Label1 << l;
+        Combo_id1 = newPartyBox(kind_.controls.party1Combo, Frame6);
+        head->addWidget(l, 4, 0);
+        head->addWidget(Combo_id1, 4, 1, 1, 2);
+    }
     if (kind_.memoBox) {
         auto* Label3 = new QLabel(QStringLiteral("备注"), Frame6);
         Label3->setObjectName("Label3");
@@ -433,8 +436,9 @@ void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint
     QVariantList keys;
     int selectRow = int(heads.size()) - 1; // the last row unless told otherwise
     for (const Head& h : heads) {
-        const QHash<QString, QString> values{{"flag", h.flag},  {"table1", h.table1}, {kind_.dateColumn, h.date},
-                                             {kind_.party.headColumn, h.party}, {"name", h.name}, {"memo", h.memo}};
+        QHash<QString, QString> values{{"flag", h.flag},  {"table1", h.table1}, {kind_.dateColumn, h.date},
+                                       {kind_.party.headColumn, h.party}, {"name", h.name}, {"memo", h.memo}};
+        if (kind_.party1.present()) values.insert(kind_.party1.headColumn, h.party1);
         QVariantList row;
         for (const auto& c : kind_.headGrid) row << values.value(c.field);
         if (select && h.no1 == *select) selectRow = int(rows.size());
@@ -546,20 +550,50 @@ void document_form::vShowDocumentTotals()
     SumMonenyLab->setText(t.moneyText);
 }
 
+QComboBox* document_form::newPartyBox(const QString& name, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->lineEdit()->setReadOnly(true); // the party is only chosen from the list
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->installEventFilter(this);
+    return box;
+}
+
 void document_form::vShowPartyDetails()
 {
     const std::optional<Head> h = currentHead();
-    const QSignalBlocker block(Combo_id);
-    Combo_id->setCurrentIndex(-1);
-    Combo_id->setEditText(h ? svc_->partyName(h->party) : QString());
+    int r = 0;
+    for (QComboBox* box : {Combo_id, Combo_id1}) {
+        if (box) {
+            const QSignalBlocker block(box);
+            box->setCurrentIndex(-1);
+            box->setEditText(h ? svc_->shownParty(*h, r) : QString());
+        }
+        ++r;
+    }
 }
 
 void document_form::vFillPartyCombo()
 {
-    const QSignalBlocker block(Combo_id);
-    Combo_id->clear();
-    Combo_id->addItems(svc_->partyItems());
-    Combo_id->setCurrentIndex(-1);
+    int r = 0;
+    for (QComboBox* box : {Combo_id, Combo_id1}) {
+        if (box) {
+            const QSignalBlocker block(box);
+            box->clear();
+            box->addItems(svc_->partyItems(r));
+            box->setCurrentIndex(-1);
+        }
+        ++r;
+    }
+}
+
+int document_form::emptyPartyBox() const
+{
+    if (kind_.party.present() && Combo_id->currentText().trimmed().isEmpty()) return 0;
+    if (Combo_id1 && Combo_id1->currentText().trimmed().isEmpty()) return 1;
+    return -1;
 }
 
 void document_form::vSetupSegmentColumns() { documents::vSetupSegmentColumns(DBGrid, kind_.lineGrid); }
@@ -589,6 +623,7 @@ void document_form::applyMode(Mode m)
     Toolbar2->findChild<QAction*>("ok")->setEnabled(!browse);
     Toolbar2->findChild<QAction*>("exit")->setEnabled(m == Mode::EditEntry);
     Combo_id->setEnabled(!browse);
+    if (Combo_id1) Combo_id1->setEnabled(!browse);
     datetxt->setEnabled(!browse);
     if (memotxt) memotxt->setEnabled(!browse);
     DBGrid1->setEnabled(browse);
@@ -701,7 +736,7 @@ void document_form::vNewDocument()
 
 void document_form::vEditDocument()
 {
-    if (!showGuard(DocumentService::guardEdit(currentHead()))) return;
+    if (!showGuard(DocumentService::guardEdit(currentHead(), kind_.messages))) return;
     applyMode(Mode::EditEntry);
 }
 
@@ -713,6 +748,11 @@ void document_form::vSaveDocument()
         (Combo_id->currentText().trimmed().isEmpty() || (h && h->party.trimmed().isEmpty()))) {
         msgbox::info(kind_.messages.saveNoParty, kind_.messages.saveNoPartyIcon);
         Combo_id->setFocus();
+        return;
+    }
+    if (Combo_id1 && (Combo_id1->currentText().trimmed().isEmpty() || (h && h->party1.trimmed().isEmpty()))) {
+        msgbox::info(kind_.messages.saveNoParty1, kind_.messages.saveNoPartyIcon);
+        Combo_id1->setFocus();
         return;
     }
     if (!msgbox::ask(kind_.messages.saveQuestion, msgbox::Icon::None)) return;
@@ -743,8 +783,8 @@ void document_form::vCancelDocument()
 
 void document_form::vDeleteDocument()
 {
-    if (!showGuard(DocumentService::guardDelete(currentHead()))) return;
-    if (!msgbox::ask(QStringLiteral("确定要删除此单据号吗?"), msgbox::Icon::None)) return;
+    if (!showGuard(DocumentService::guardDelete(currentHead(), kind_.messages))) return;
+    if (!msgbox::ask(kind_.messages.deleteQuestion, msgbox::Icon::None)) return;
     const int row = shell::currentRow(DBGrid1);
     try {
         svc_->deleteDocument(currentNo1());
@@ -761,7 +801,7 @@ void document_form::vDeleteDocument()
 void document_form::vDelColData()
 {
     if (!showGuard(DocumentService::guardDeleteLine(currentHead(), lineCount()))) return;
-    if (!msgbox::ask(QStringLiteral("确定要删除此行的数据吗?"), msgbox::Icon::None)) return;
+    if (!msgbox::ask(kind_.messages.deleteLineQuestion, msgbox::Icon::None)) return;
     const int row = std::max(shell::currentRow(DBGrid), 0);
     try {
         svc_->deleteLine(currentLineRowid());
@@ -815,6 +855,11 @@ void document_form::pandian_Click()
     if (!k->noParty.isEmpty() && Combo_id->currentText().trimmed().isEmpty()) {
         msgbox::info(k->noParty);
         if (kind_.import.noPartyFocusesParty) Combo_id->setFocus();
+        return;
+    }
+    if (Combo_id1 && !k->noParty1.isEmpty() && Combo_id1->currentText().trimmed().isEmpty()) {
+        msgbox::info(k->noParty1);
+        if (kind_.import.noPartyFocusesParty) Combo_id1->setFocus();
         return;
     }
     // Lines need a document to belong to (the sales windows' message).
@@ -900,16 +945,17 @@ void document_form::vPrintDocument()
 LineEntry document_form::enteredLine() const
 {
     return {Combo_id->currentText(), barcodetxt->text(), pricetxt->text(), amounttxt->text(),
-            discounttxt ? discounttxt->text() : QString(), QString(), lineMemotxt ? lineMemotxt->text() : QString()};
+            discounttxt ? discounttxt->text() : QString(), Combo_id1 ? Combo_id1->currentText() : QString(),
+            lineMemotxt ? lineMemotxt->text() : QString()};
 }
 
 void document_form::barcodetxt_LostFocus() { vLookUpBarcode(false); }
 
 void document_form::vLookUpBarcode(bool onEnter)
 {
-    if (kind_.party.present() && Combo_id->currentText().trimmed().isEmpty()) {
+    if (const int empty = emptyPartyBox(); empty >= 0) {
         // A member that checks the party on entering the box said so there.
-        if (!kind_.messages.barcodeNoParty.isEmpty()) barcodetxt->clear();
+        if (!kind_.messages.barcodeNoParty.isEmpty() || empty == 1) barcodetxt->clear();
         else msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
         return;
     }
@@ -962,6 +1008,14 @@ double document_form::listPrice()
 
 void document_form::pricetxt_LostFocus()
 {
+    if (kind_.priceKeptOffList) {
+        if (pricetxt->text().trimmed().isEmpty()) pricetxt->setText(QStringLiteral("0"));
+        const double list = listPrice(), price = numVal(pricetxt->text());
+        if (list == 0 && price != 0) return; // no rate to a list price of 0
+        if (discounttxt && price != list) discounttxt->setText(QString::number(list != 0 ? price / list : 0.0, 'f', 2));
+        pricetxt->setText(QString::number(price, 'f', 2));
+        return;
+    }
     if (discounttxt && !pricetxt->text().trimmed().isEmpty()) {
         // An article listed at 0 has no rate: the box shows 0.00.
         const double list = listPrice();
@@ -972,6 +1026,7 @@ void document_form::pricetxt_LostFocus()
 
 void document_form::discounttxt_LostFocus()
 {
+    if (kind_.discountBoxFormatted) discounttxt->setText(QString::number(numVal(discounttxt->text()), 'f', 2));
     if (discounttxt->text().trimmed().isEmpty()) return;
     const QString price = QString::number(numVal(discounttxt->text()) * listPrice(), 'f', 2);
     // A price the box cannot hold whole is refused, never cut to fit.
@@ -999,6 +1054,8 @@ void document_form::vAddDocumentLine()
     const Guard g = svc_->checkEntry(e, currentNo1(), bLineLoaded_ ? loadedRowid_ : 0);
     if (!showGuard(g)) {
         if (g.text == kind_.messages.lineNoParty) Combo_id->setFocus();
+        else if (Combo_id1 && (g.text == kind_.messages.lineNoParty1 || g.text == kind_.messages.samePartyTwice))
+            Combo_id1->setFocus();
         else if (e.barcode.trimmed().isEmpty()) amounttxt->setFocus();
         else if (!parsePrice(e.price, nullptr)) pricetxt->setFocus();
         return;
@@ -1079,7 +1136,7 @@ void document_form::vShowLinePopup()
 
 void document_form::addbarcodecmd_Click()
 {
-    if (kind_.party.present() && Combo_id->currentText().trimmed().isEmpty()) {
+    if (emptyPartyBox() >= 0) {
         msgbox::info(kind_.messages.partyNotChosen, msgbox::Icon::None);
         return;
     }
@@ -1088,15 +1145,21 @@ void document_form::addbarcodecmd_Click()
     shell::openDependentWindow(QStringLiteral("addbarcode"));
 }
 
-void document_form::Combo_id_LostFocus()
+void document_form::Combo_id_LostFocus() { partyBoxLeft(0); }
+
+void document_form::Combo_id1_LostFocus() { partyBoxLeft(1); }
+
+void document_form::partyBoxLeft(int role)
 {
-    const QString t = Combo_id->currentText().trimmed();
+    QComboBox* box = role == 0 ? Combo_id : Combo_id1;
+    const QString t = box->currentText().trimmed();
     if (t.isEmpty() || currentNo1() == 0) return;
     // Only an item of the list names a party; typed text changes nothing.
-    if (Combo_id->findText(t, Qt::MatchFixedString) < 0) return;
+    if (box->findText(t, Qt::MatchFixedString) < 0) return;
     try {
-        // A shown name (no "|") holds no id and leaves the party as it is.
-        if (!svc_->setParty(currentNo1(), t)) return;
+        // A shown name (no "|") holds no id and leaves the party as it is,
+        // unless the box lists names.
+        if (!svc_->setParty(currentNo1(), t, role)) return;
     } catch (const db::DbError& e) {
         reportFailure(QStringLiteral("供应商没有写入。"), e);
         return;
@@ -1154,12 +1217,14 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         if (me->button() == Qt::RightButton) vShowLinePopup();
         return false;
     }
-    if (e->type() == QEvent::FocusIn && watched == barcodetxt && !kind_.messages.barcodeNoParty.isEmpty() &&
-        Combo_id->currentText().trimmed().isEmpty()) {
-        // barcodetxt_GotFocus: no barcode before the party is chosen.
-        Combo_id->setFocus();
-        msgbox::info(kind_.messages.barcodeNoParty, msgbox::Icon::None);
-        return false;
+    if (e->type() == QEvent::FocusIn && watched == barcodetxt && !kind_.messages.barcodeNoParty.isEmpty()) {
+        // barcodetxt_GotFocus: no barcode before the parties are chosen.
+        if (const int empty = emptyPartyBox(); empty >= 0) {
+            (empty == 0 ? Combo_id : Combo_id1)->setFocus();
+            msgbox::info(empty == 0 ? kind_.messages.barcodeNoParty : kind_.messages.barcodeNoParty1,
+                         msgbox::Icon::None);
+            return false;
+        }
     }
     if (e->type() == QEvent::FocusOut) {
         // Switching to another window or a popup is no leaving of the box.
@@ -1167,6 +1232,7 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
         if (watched == barcodetxt) barcodetxt_LostFocus();
         if (watched == Combo_id) Combo_id_LostFocus();
+        if (Combo_id1 && watched == Combo_id1) Combo_id1_LostFocus();
         if (watched == pricetxt) pricetxt_LostFocus();
         if (discounttxt && watched == discounttxt) discounttxt_LostFocus();
         return false;
@@ -1174,7 +1240,7 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
     if (e->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, e);
     auto* ke = static_cast<QKeyEvent*>(e);
     const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
-    if (watched == Combo_id) {
+    if (watched == Combo_id || (Combo_id1 && watched == Combo_id1)) {
         if (enter) barcodetxt->setFocus();
         const QString t = ke->text();
         return enter || (!t.isEmpty() && t.at(0).isPrint()); // typed characters are dropped

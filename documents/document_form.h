@@ -84,6 +84,8 @@ public slots:
     void addbarcodecmd_Click();
     void pandian_Click();
     void Combo_id_LostFocus();
+    // The role-1 party box of a kind with two parties.
+    void Combo_id1_LostFocus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -101,6 +103,10 @@ private:
     void fillLineGrid(qint64 no1);
     void vShowDocumentTotals();
     void vShowPartyDetails();
+    QComboBox* newPartyBox(const QString& name, QWidget* parent);
+    void partyBoxLeft(int role);
+    // The first role whose box is empty (-1: every party is chosen).
+    int emptyPartyBox() const;
     void vFillPartyCombo();
     void vSetupSegmentColumns();
     void vClearEntryBoxes();
@@ -159,6 +165,7 @@ private:
     QLineEdit* Text1 = nullptr;
     QDateEdit* datetxt = nullptr;
     QComboBox* Combo_id = nullptr;
+    QComboBox* Combo_id1 = nullptr; // kinds with a role-1 party
     QLineEdit* memotxt = nullptr; // kinds with a remark box
     QFrame* add_frame = nullptr;
     QLineEdit* barcodetxt = nullptr;

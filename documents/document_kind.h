@@ -22,6 +22,13 @@ struct Party {
     QString label;      // caption beside the combo
     bool headHoldsName = false; // the head keeps the party's name rather than its id
     QString lineName;           // line column of the party's name ("" = none)
+    // The window's party box lists names only (not "id|name"); a name is
+    // found in the master table by exact match, the first row taken.
+    bool comboHoldsNames = false;
+    // The master table's contact columns, for the print.
+    QString tel = QStringLiteral("tele");
+    QString fax = QStringLiteral("fax");
+    QString address = QStringLiteral("address");
 
     bool present() const { return !table.isEmpty(); }
 };
@@ -31,6 +38,9 @@ enum class PriceModel {
     Charged,         // the charged price only (purchase)
     ChargedWithRate, // the charged price, averaged, with discount = price / list price (delivery)
     ListAndCharged,  // the list price beside the charged x_price, discount = x_price / price (sales)
+    // The first pieces' charged price; pieces merged later count at the
+    // line's stored price; discount = price / list price, unrounded (transfers).
+    KeptWithRate,
 };
 
 struct DocumentKind {
@@ -60,6 +70,7 @@ struct DocumentKind {
     QList<StockLeg> legs;
 
     int partyCount() const { return int(party.present()) + int(party1.present()); }
+    const Party& role(int r) const { return r == 0 ? party : party1; }
     // The line keeps a discount rate beside its price.
     bool lineDiscount() const { return price != PriceModel::Charged; }
 };

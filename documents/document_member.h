@@ -36,7 +36,15 @@ enum class PrintSource {
     PartyName, // the party's name as the combo shows it in browse
     HeadDate,
     QuantityTotal,
-    MoneyTotal
+    MoneyTotal,
+    // The party's contact columns, and the role-1 party's name and contacts.
+    PartyTel,
+    PartyFax,
+    PartyAddress,
+    Party1Name,
+    Party1Tel,
+    Party1Fax,
+    Party1Address,
 };
 
 struct Messages {
@@ -52,6 +60,11 @@ struct Messages {
     QString lineNoParty1;
     QString samePartyTwice;
     QString postNoParty;      // posting a document without a party ("" = allowed)
+    // The same refusals for the role-1 party: saving, posting, and entering
+    // the barcode box without it.
+    QString saveNoParty1;
+    QString postNoParty1;
+    QString barcodeNoParty1;
     // Entering the barcode box without a party: the focus goes back to the
     // party combo with this text ("" = no such check; the look-up says
     // partyNotChosen instead).
@@ -82,6 +95,15 @@ struct Messages {
     // vSaveDocument's question, and the question when the entry boxes still
     // hold an unfinished line.
     QString saveQuestion = QStringLiteral("确定要保存吗？");
+    // The refusals of the head operations on a posted document, and the
+    // questions before a document or a line is deleted.
+    QString editPosted = QStringLiteral("已经记帐，不能修改！");
+    QString deletePosted = QStringLiteral("你不能删除已经记帐的单据号");
+    msgbox::Icon deletePostedIcon = msgbox::Icon::Information;
+    QString postPosted = QStringLiteral("此单据号已经记帐过");
+    msgbox::Icon postPostedIcon = msgbox::Icon::Information;
+    QString deleteQuestion = QStringLiteral("确定要删除此单据号吗?");
+    QString deleteLineQuestion = QStringLiteral("确定要删除此行的数据吗?");
     QString unfinishedQuestion = QStringLiteral("有未操作完的记录，要返回操作吗？");
     // vReverseDocument's question.
     QString reverseQuestion = QStringLiteral("确定要冲红吗？");
@@ -105,6 +127,9 @@ struct ControlNames {
     QString moneyTotal = QStringLiteral("SumMonenyLab");
     QString stockLabel = QStringLiteral("amountlab");
     QString unpostedLabel = QStringLiteral("amountlab1");
+    // The party boxes by role.
+    QString partyCombo = QStringLiteral("Combo_id");
+    QString party1Combo = QStringLiteral("Combo_id1");
 };
 
 // The price the entry area proposes for a looked-up barcode.
@@ -119,6 +144,7 @@ struct ImportRequest {
     QString tempTable; // scratch table the collector's pieces are counted into
     QString kind;      // gImportKind
     QString noParty;   // refusal of the import while the party box is empty
+    QString noParty1 = {}; // the same while the role-1 party box is empty
     bool noPartyFocusesParty = false; // that refusal puts the focus back on the party box
     QString callback = QStringLiteral("cmdrefash_Click"); // the window's slot called after the import
     QString button = QStringLiteral("pandian"); // the import button's name and caption
@@ -130,11 +156,22 @@ struct QueryFrameText {
     QString number = QStringLiteral("进货单号");
     QString date = QStringLiteral("进货日期");
     QString party = QStringLiteral("供应商名称");
+    QString party1 = {}; // the role-1 party's label (kinds with two parties)
     QString posted = QStringLiteral("是否记帐");
     QString ok = QStringLiteral("查询");
     QString cancel = QStringLiteral("放弃");
     // Cancel leaves the number and party texts for the next search (false: empties them).
     bool cancelKeepsTexts = false;
+    // The boxes' object names: number, date text and its picker, the party boxes by role.
+    QString numberBox = QStringLiteral("nocom");
+    QString dateBox = QStringLiteral("datesqltxt");
+    QString datePicker = QStringLiteral("datesqltxt1");
+    QString partyBox = QStringLiteral("salercom");
+    QString party1Box = QStringLiteral("salercom1");
+    // How a typed party name is matched: by part of the name (the one party
+    // that has it; none: no head), or exactly (a name no party has drops the
+    // condition).
+    enum class PartyMatch { Contains, ExactOrAny } partyMatch = PartyMatch::Contains;
 };
 
 struct DocumentFormMember : DocumentKind {
@@ -155,6 +192,13 @@ struct DocumentFormMember : DocumentKind {
     bool proposesQuantity = false;
     // The discount box takes digits and a point only (false: any key).
     bool discountKeysFiltered = true;
+    // Leaving the discount box writes its rate "0.00" (an empty box 0.00)
+    // before the price follows it.
+    bool discountBoxFormatted = false;
+    // Leaving the price box: a price equal to the list price leaves the
+    // rate as it is, and a price typed for an article listed at 0 stays as
+    // typed with the rate unchanged (an empty box becomes 0).
+    bool priceKeptOffList = false;
     // The head panel has the remark box memotxt, written with the head.
     bool memoBox = false;
     // The entry test refuses a barcode without stock before it looks at

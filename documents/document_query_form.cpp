@@ -108,7 +108,10 @@ void document_query_form::buildWindow()
     barcodecom = criterionBox("barcodecom", Frame3);
     Huohaocom = criterionBox("Huohaocom", Frame3);
     nocom = criterionBox("nocom", Frame3);
-    namecom = criterionBox(kind_.partyBox, Frame3);
+    const auto partyCriteria = kind_.criteria();
+    namecom = criterionBox(partyCriteria.isEmpty() ? kind_.partyBox : partyCriteria.front().box, Frame3);
+    for (const auto& c : partyCriteria)
+        if (c.role == 1) namecom1 = criterionBox(c.box, Frame3);
     datecom = new QLineEdit(Frame3);
     datecom->setObjectName(kind_.fromBox);
     tocom = new QLineEdit(Frame3);
@@ -131,8 +134,8 @@ void document_query_form::buildWindow()
     form->addRow(QStringLiteral("条码"), barcodecom);
     form->addRow(QStringLiteral("名称"), Huohaocom);
     form->addRow(kind_.numberLabel, nocom);
-    if (!kind_.kind->party.table.isEmpty()) form->addRow(kind_.partyLabel, namecom);
-    else namecom->hide();
+    if (partyCriteria.isEmpty()) namecom->hide();
+    for (const auto& c : partyCriteria) form->addRow(c.label, c.role == 1 ? namecom1 : namecom);
     form->addRow(kind_.dateLabel, dateRow(datecom, datecom1));
     form->addRow(QStringLiteral("至"), dateRow(tocom, tocom1));
     form->addRow(QStringLiteral("是否记帐"), jizhangtxt);
@@ -157,6 +160,13 @@ void document_query_form::buildWindow()
             box->setReadOnly(true);
             rows->addRow(f.caption, box);
             partyBoxes << box;
+        }
+        for (const auto& f : kind_.rowPanel) {
+            auto* box = new QLineEdit(panel);
+            box->setObjectName(f.box);
+            box->setReadOnly(true);
+            rows->addRow(f.caption, box);
+            rowBoxes << box;
         }
         right->addWidget(panel);
         connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -216,6 +226,7 @@ void document_query_form::Form_Load()
     fill(sehaocom, shell::mainDb(), "m_sehao", "memo");
     Huohaocom->setEditText(QString());
     if (!kind_.kind->party.table.isEmpty()) fill(namecom, shell::mainDb(), kind_.kind->party.table, "name");
+    if (namecom1) fill(namecom1, shell::mainDb(), kind_.kind->party1.table, "name");
     fill(barcodecom, shell::productDb(), "bar", "barcode", "barcode ASC");
     barcodecom->setEditText(QString());
     vSetupSegmentColumns();
@@ -259,7 +270,8 @@ QueryCriteria document_query_form::typedCriteria() const
 {
     return QueryCriteria{nocom->currentText(), barcodecom->currentText(), sehaocom->currentText(),
                          Huohaocom->currentText(), datecom->text(), tocom->text(), jizhangtxt->currentText(),
-                         namecom->currentText(), chimacom->currentText()}
+                         namecom->currentText(), chimacom->currentText(),
+                         namecom1 ? namecom1->currentText() : QString()}
         .trimmed();
 }
 
@@ -321,11 +333,16 @@ QStringList document_query_form::hiddenFields() const
     // The panel finds the party of a line by its stamp, kept with the row,
     // or by the line's document when the stamp holds a name.
     if (kind_.partyPanel.isEmpty()) return {};
-    return kind_.partyStampIsId ? QStringList{kind_.partyStamp} : QStringList{kind_.partyStamp, QStringLiteral("no1")};
+    QStringList hidden;
+    for (const auto& f : kind_.rowPanel) hidden << f.field;
+    if (!kind_.panelPartyColumn.isEmpty()) return hidden << kind_.panelPartyColumn;
+    return hidden + (kind_.partyStampIsId ? QStringList{kind_.partyStamp}
+                                          : QStringList{kind_.partyStamp, QStringLiteral("no1")});
 }
 
 QString document_query_form::rowParty(int row)
 {
+    if (!kind_.panelPartyColumn.isEmpty()) return workModel_->raw(row, kind_.panelPartyColumn).toString().trimmed();
     if (kind_.partyStampIsId) return workModel_->raw(row, kind_.partyStamp).toString().trimmed();
     try {
         return svc_->documentParty(workModel_->raw(row, QStringLiteral("no1")).toString());
@@ -351,6 +368,7 @@ void document_query_form::vShowWorkTable(bool byBarcode)
     // The first line's party, or none for an empty result.
     if (!kind_.partyPanel.isEmpty())
         vRefreshPartyPanel(workModel_->rowCount() > 0 ? rowParty(0) : QString());
+    showRowPanel(workModel_->rowCount() > 0 ? 0 : -1);
 }
 
 void document_query_form::vResultGridRowChanged()
@@ -360,6 +378,13 @@ void document_query_form::vResultGridRowChanged()
     // A line without a party leaves the panel as it is.
     const QString id = rowParty(row);
     if (!id.isEmpty()) vRefreshPartyPanel(id);
+    showRowPanel(row);
+}
+
+void document_query_form::showRowPanel(int row)
+{
+    for (int i = 0; i < rowBoxes.size(); ++i)
+        rowBoxes[i]->setText(row < 0 ? QString() : workModel_->raw(row, kind_.rowPanel[i].field).toString().trimmed());
 }
 
 void document_query_form::vRefreshPartyPanel(const QString& id)
@@ -389,6 +414,7 @@ void document_query_form::vShowCombinedQueryTotals()
 void document_query_form::vClearQueryCriteria()
 {
     for (QComboBox* c : {chimacom, barcodecom, nocom, namecom, sehaocom, Huohaocom}) c->setEditText(QString());
+    if (namecom1) namecom1->setEditText(QString());
     datecom->clear();
     tocom->clear();
 }

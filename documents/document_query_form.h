@@ -60,6 +60,8 @@ private:
     QueryCriteria typedCriteria() const;
     void vResultGridRowChanged();
     void vRefreshPartyPanel(const QString& id);
+    // The row panel's boxes from work row `row` (-1: emptied).
+    void showRowPanel(int row);
     // The party id the panel shows for a row of the work table.
     QString rowParty(int row);
 
@@ -74,6 +76,8 @@ private:
     QComboBox* Huohaocom = nullptr;
     QComboBox* nocom = nullptr;
     QComboBox* namecom = nullptr;
+    QComboBox* namecom1 = nullptr; // the role-1 party criterion, where the member has one
+    QList<QLineEdit*> rowBoxes;    // the row panel beside the party panel
     QLineEdit* datecom = nullptr;
     QDateEdit* datecom1 = nullptr;
     QLineEdit* tocom = nullptr;

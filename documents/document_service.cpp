@@ -187,24 +187,49 @@ std::vector<QVariantList> DocumentService::lineGridRows(qint64 no1, const QStrin
     return main_.rows(select + QStringLiteral(" WHERE no1 = ? ORDER BY rowid"), {QString::number(no1)});
 }
 
-QStringList DocumentService::partyItems()
+QStringList DocumentService::partyItems(int r)
 {
-    const Party& p = kind_.party;
+    const Party& p = role(r);
     if (!p.present()) return {};
     QStringList items;
-    for (const auto& r : main_.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(p.key, p.name, p.table)))
-        items << text(r.at(0)).trimmed() + u'|' + text(r.at(1)).trimmed();
+    for (const auto& row : main_.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1").arg(p.key, p.name, p.table))) {
+        const QString name = text(row.at(1)).trimmed();
+        if (p.comboHoldsNames) {
+            if (!name.isEmpty() && !items.contains(name)) items << name;
+        } else {
+            items << text(row.at(0)).trimmed() + u'|' + name;
+        }
+    }
     return items;
 }
 
-QString DocumentService::partyName(const QString& id)
+QString DocumentService::partyName(const QString& id, int r)
 {
     // The key is a number; a blank id matches no party.
-    const Party& p = kind_.party;
+    const Party& p = role(r);
     bool ok = false;
     const qint64 key = id.trimmed().toLongLong(&ok);
     if (!ok) return {};
     return text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.name, p.table, p.key), {key}))
+        .trimmed();
+}
+
+QString DocumentService::shownParty(const Head& h, int r)
+{
+    const QString held = (r == 0 ? h.party : h.party1).trimmed();
+    return role(r).headHoldsName ? held : partyName(held, r);
+}
+
+QString DocumentService::comboPartyId(const QString& comboText, int r)
+{
+    const Party& p = role(r);
+    const QString t = comboText.trimmed();
+    if (!p.present() || t.isEmpty()) return {};
+    if (t.contains(u'|') || !p.comboHoldsNames) return keyBeforeBar(t);
+    // Names are matched exactly; of two parties with one name the first is taken.
+    return text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE trim(%3) = ? ORDER BY %1 LIMIT 1")
+                                .arg(p.key, p.table, p.name),
+                            {t}))
         .trimmed();
 }
 
@@ -241,13 +266,21 @@ qint64 DocumentService::vNewDocument(const QDate& date)
 
 bool DocumentService::setParty(qint64 no1, const QString& comboText, int r)
 {
-    // Only an item of the list ("id|name") holds an id; a shown name does not.
+    // Only an item of the list ("id|name") holds an id; a shown name does
+    // not, unless the box holds names, where it is looked up.
     const Party& p = role(r);
     const QString t = comboText.trimmed();
-    if (!p.present() || t.isEmpty() || !t.contains(u'|')) return false;
-    QString name;
-    const QString key = keyBeforeBar(t, &name);
-    name = name.trimmed();
+    if (!p.present() || t.isEmpty()) return false;
+    QString name, key;
+    if (t.contains(u'|')) {
+        key = keyBeforeBar(t, &name);
+        name = name.trimmed();
+    } else {
+        if (!p.comboHoldsNames) return false;
+        key = comboPartyId(t, r);
+        if (key.isEmpty()) return false; // a name no party has writes nothing
+        name = t;
+    }
     db::Transaction tx(main_);
     const QStringList before = headParties(QString::number(no1));
     main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, p.headColumn),
@@ -342,7 +375,8 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     if (testsStock) {
         const double stock = sourceStock(barcode, parties);
         if (stock == 0) return refuse(m.noSourceStock);
-        if (unpostedQuantity(main_, kind_, barcode, party) + qty - oldQty > stock)
+        const int r = std::max(sourceLeg()->role, 0);
+        if (unpostedQuantity(main_, kind_, barcode, parties.value(r), r) + qty - oldQty > stock)
             return refuse(loadedRowid && !m.sourceStockShortOnCorrection.isEmpty() ? m.sourceStockShortOnCorrection
                                                                                    : m.sourceStockShort);
     }
@@ -355,10 +389,14 @@ Guard DocumentService::checkParty1(const LineEntry& e) const
     if (!kind_.party1.present()) return Guard::ok();
     const QString second = keyBeforeBar(e.party1);
     if (!m.lineNoParty1.isEmpty() && second.isEmpty()) return Guard::refuse(m.lineNoParty1);
-    if (kind_.partiesDiffer && !m.samePartyTwice.isEmpty() && !second.isEmpty() && keyBeforeBar(e.party) == second)
+    // The boxes' texts are compared: one party named in both is the same.
+    if (kind_.partiesDiffer && !m.samePartyTwice.isEmpty() && !second.isEmpty() &&
+        keyBeforeBar(e.party).trimmed() == second.trimmed())
         return Guard::refuse(m.samePartyTwice);
     return Guard::ok();
 }
+
+QStringList DocumentService::headPartyIds(qint64 no1) { return headParties(QString::number(no1)); }
 
 QStringList DocumentService::headParties(const QString& no1)
 {
@@ -404,7 +442,7 @@ QString DocumentService::entryQuestion(const LineEntry& e, qint64 loadedRowid)
 {
     const QString barcode = e.barcode.trimmed();
     const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
-    const QStringList parties{keyBeforeBar(e.party), keyBeforeBar(e.party1)};
+    const QStringList parties{comboPartyId(e.party, 0), comboPartyId(e.party1, 1)};
     if (const StockLeg* leg = sourceLeg(); leg && !kind_.messages.pendingOverStock.isEmpty()) {
         // A corrected line moves the pending quantity by the difference only.
         const QString party = StockBook::legParty(*leg, parties);
@@ -425,8 +463,9 @@ QPair<QString, QString> DocumentService::stockLabels(qint64 no1, const QString& 
     const Messages& m = kind_.messages;
     if (!sourceLeg() || m.sourceStockLabel.isEmpty()) return hooks().stockLabels(main_, party, b);
     const auto shown = [](double v) { return QString::number(v, 'g', 15); };
+    const int r = std::max(sourceLeg()->role, 0);
     return {m.sourceStockLabel + shown(sourceStock(b, parties)),
-            m.unpostedLabel + shown(unpostedQuantity(main_, kind_, b, party))};
+            m.unpostedLabel + shown(unpostedQuantity(main_, kind_, b, parties.value(r), r))};
 }
 
 QString DocumentService::proposedPrice(const QString& barcode)
@@ -445,13 +484,14 @@ QString DocumentService::proposedPrice(const QString& barcode)
     return QString::number(v.isNull() ? 0.0 : numVal(v.toString()), 'f', 2);
 }
 
-double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QString& barcode, const QString& party)
+double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QString& barcode, const QString& party,
+                        int role)
 {
     // The party's lines (every party's when the id is empty) less its posted
     // copies (those without a party when the id is empty); 0 without lines.
     // A kind whose pending quantity is every party's reads neither table by party.
     const QString id = kind.pendingOfEveryParty ? QString() : party.trimmed();
-    const QString partyColumn = kind.pendingOfEveryParty ? QString() : kind.party.lineColumn;
+    const QString partyColumn = kind.pendingOfEveryParty ? QString() : kind.role(role).lineColumn;
     QString lineSql = QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ?").arg(kind.lineTable);
     QVariantList args{barcode};
     if (!id.isEmpty() && !partyColumn.isEmpty()) {
@@ -516,7 +556,8 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
                       .arg(kind_.lineTable, kind_.discountToCents ? sqlRoundHalfAway(QStringLiteral("x_price / price"), 2)
                                                                   : QStringLiteral("x_price / price")),
                   {rowid});
-    else if (kind_.lineDiscount())
+    else if (kind_.lineDiscount() && !(kind_.price == PriceModel::KeptWithRate && e.discount.trimmed().isEmpty()))
+        // A kind that keeps its price keeps its rate too when the box is left empty.
         main_.run(QStringLiteral("UPDATE %1 SET discount = ? WHERE rowid = ?").arg(kind_.lineTable),
                    {numVal(e.discount), rowid});
     tx.commit();
@@ -552,18 +593,18 @@ namespace {
 QString flagOf(const std::optional<Head>& h) { return h ? h->flag.trimmed() : QString(); }
 } // namespace
 
-Guard DocumentService::guardEdit(const std::optional<Head>& h)
+Guard DocumentService::guardEdit(const std::optional<Head>& h, const Messages& m)
 {
     if (!h) return Guard::refuse(QStringLiteral("没有数据，不能修改！"));
-    if (flagOf(h) == kPosted) return Guard::refuse(QStringLiteral("已经记帐，不能修改！"));
+    if (flagOf(h) == kPosted) return Guard::refuse(m.editPosted);
     if (flagOf(h) == kReversal) return Guard::refuse(QStringLiteral("冲红不能修改！"));
     return Guard::ok();
 }
 
-Guard DocumentService::guardDelete(const std::optional<Head>& h)
+Guard DocumentService::guardDelete(const std::optional<Head>& h, const Messages& m)
 {
     if (!h) return Guard::silent();
-    if (flagOf(h) == kPosted) return Guard::refuse(QStringLiteral("你不能删除已经记帐的单据号"), msgbox::Icon::Information);
+    if (flagOf(h) == kPosted) return Guard::refuse(m.deletePosted, m.deletePostedIcon);
     if (flagOf(h) == kReversal) return Guard::refuse(QStringLiteral("冲红不能删除！"));
     return Guard::ok();
 }
@@ -576,23 +617,32 @@ Guard DocumentService::guardDeleteLine(const std::optional<Head>& h, int lineCou
     return Guard::ok();
 }
 
-Guard DocumentService::guardPost(const std::optional<Head>& h, int lineCount)
+Guard DocumentService::guardPost(const std::optional<Head>& h, int lineCount, const Messages& m)
 {
     if (!h) return Guard::silent();
     if (lineCount == 0) return Guard::refuse(QStringLiteral("空单不能记帐！"));
-    if (flagOf(h) == kPosted || flagOf(h) == kReversal)
-        return Guard::refuse(QStringLiteral("此单据号已经记帐过"), msgbox::Icon::Information);
+    if (flagOf(h) == kPosted || flagOf(h) == kReversal) return Guard::refuse(m.postPosted, m.postPostedIcon);
     return Guard::ok();
 }
 
-Guard DocumentService::guardPostDocument(const std::optional<Head>& h, int lineCount) const
+Guard DocumentService::guardPostDocument(const std::optional<Head>& h, int lineCount)
 {
-    const Guard g = guardPost(h, lineCount);
+    const Guard g = guardPost(h, lineCount, kind_.messages);
     if (!g.pass) return g;
-    // Kinds that book stock for a party cannot post a document without one.
-    if (!kind_.messages.postNoParty.isEmpty() && h->party.trimmed().isEmpty())
-        return Guard::refuse(kind_.messages.postNoParty);
+    if (const QString refusal = missingPartyRefusal(*h); !refusal.isEmpty()) return Guard::refuse(refusal);
     return g;
+}
+
+QString DocumentService::missingPartyRefusal(const Head& h)
+{
+    // Kinds that book stock for a party cannot post a document without one:
+    // a head that keeps names must name a party that exists, or its goods
+    // would be booked on a row of no party.
+    const QStringList ids = partyIds(h);
+    const QString refusals[] = {kind_.messages.postNoParty, kind_.messages.postNoParty1};
+    for (int r = 0; r < 2; ++r)
+        if (role(r).present() && !refusals[r].isEmpty() && ids.value(r).isEmpty()) return refusals[r];
+    return {};
 }
 
 Guard DocumentService::guardReverse(const std::optional<Head>& h, int lineCount, bool right)
@@ -618,8 +668,7 @@ void DocumentService::vPostDocument(qint64 no1, const QDate& today)
                         {kPosted, no1});
     if (q.rowsAffected != 1) throw db::DbError(QStringLiteral("此单据号已经记帐过"));
     const Head h = *head(no1);
-    if (!kind_.messages.postNoParty.isEmpty() && h.party.trimmed().isEmpty())
-        throw db::DbError(kind_.messages.postNoParty);
+    if (const QString refusal = missingPartyRefusal(h); !refusal.isEmpty()) throw db::DbError(refusal);
     const QStringList ids = partyIds(h);
     const QString no = QString::number(no1);
     if (!kind_.postedLineTable.isEmpty())
@@ -701,6 +750,16 @@ void DocumentService::fillPrintTables(qint64 no1, const Totals& totals, const Pr
                    .arg(kind_.lineTable),
                {QString::number(no1)});
     main_.run(QStringLiteral("DELETE FROM report_head"));
+    // A party's contact column, found by the id the head's party resolves to.
+    const QStringList ids = h ? partyIds(*h) : QStringList{};
+    const auto contact = [&](int r, QString Party::*column) {
+        const Party& p = role(r);
+        bool ok = false;
+        const qint64 key = ids.value(r).toLongLong(&ok);
+        if (!p.present() || !ok) return QString();
+        return text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.*column, p.table, p.key), {key}))
+            .trimmed();
+    };
     QStringList cols, marks;
     QVariantList args;
     for (const auto& [column, source] : kind_.printHeader) {
@@ -711,10 +770,17 @@ void DocumentService::fillPrintTables(qint64 no1, const Totals& totals, const Pr
         case PrintSource::CompanyTel: v = values.companyTel; break;
         case PrintSource::CompanyFax: v = values.companyFax; break;
         case PrintSource::CompanyAddress: v = values.companyAddress; break;
-        case PrintSource::PartyName: v = h ? partyName(h->party) : QString(); break;
+        case PrintSource::PartyName: v = h ? shownParty(*h, 0) : QString(); break;
         case PrintSource::HeadDate: v = h ? h->date : QString(); break;
         case PrintSource::QuantityTotal: v = totals.quantityText; break;
         case PrintSource::MoneyTotal: v = totals.moneyText; break;
+        case PrintSource::Party1Name: v = h ? shownParty(*h, 1) : QString(); break;
+        case PrintSource::PartyTel: v = contact(0, &Party::tel); break;
+        case PrintSource::PartyFax: v = contact(0, &Party::fax); break;
+        case PrintSource::PartyAddress: v = contact(0, &Party::address); break;
+        case PrintSource::Party1Tel: v = contact(1, &Party::tel); break;
+        case PrintSource::Party1Fax: v = contact(1, &Party::fax); break;
+        case PrintSource::Party1Address: v = contact(1, &Party::address); break;
         }
         cols << column;
         marks << QStringLiteral("?");

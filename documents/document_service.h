@@ -71,9 +71,18 @@ public:
     // every line of the kind when no1 is 0.
     std::vector<QVariantList> lineGridRows(qint64 no1, const QStringList& fields);
 
-    // The party combo's items "id|name" (or "id|"), and a party's name by id.
-    QStringList partyItems();
-    QString partyName(const QString& id);
+    // The party combo's items of a role: "id|name" (or "id|"), or the
+    // names where the role's box holds names; a party's name by id.
+    QStringList partyItems(int role = 0);
+    QString partyName(const QString& id, int role = 0);
+    // The role's party of a head as its box shows it: its name.
+    QString shownParty(const Head& head, int role = 0);
+    // The id a box's text names: the key of an "id|name" item, or the
+    // party found by exact name where the box holds names ("" = none).
+    QString comboPartyId(const QString& comboText, int role = 0);
+    // The parties by role of document no1 (their ids), under which its lines
+    // are booked; an unknown name gives "".
+    QStringList headPartyIds(qint64 no1);
 
     // vNewDocument: adds the head dated `date` and numbers it; returns no1.
     qint64 vNewDocument(const QDate& date);
@@ -106,12 +115,14 @@ public:
     void deleteDocument(qint64 no1);
 
     // Guards of the head operations, in the order the window tests them.
-    static Guard guardEdit(const std::optional<Head>& head);
-    static Guard guardDelete(const std::optional<Head>& head);
+    // The texts of the refusals are the member's (m).
+    static Guard guardEdit(const std::optional<Head>& head, const Messages& m = {});
+    static Guard guardDelete(const std::optional<Head>& head, const Messages& m = {});
     static Guard guardDeleteLine(const std::optional<Head>& head, int lineCount);
-    static Guard guardPost(const std::optional<Head>& head, int lineCount);
-    // guardPost, then the kind's refusal of a document without a party.
-    Guard guardPostDocument(const std::optional<Head>& head, int lineCount) const;
+    static Guard guardPost(const std::optional<Head>& head, int lineCount, const Messages& m = {});
+    // guardPost, then the kind's refusal of a document without a party of
+    // each role (a head that keeps names: a name no party has).
+    Guard guardPostDocument(const std::optional<Head>& head, int lineCount);
     static Guard guardReverse(const std::optional<Head>& head, int lineCount, bool right);
 
     // vPostDocument after its question: flag "是" and every line booked.
@@ -141,7 +152,9 @@ private:
     {
         return kind_.price == PriceModel::ListAndCharged ? QStringLiteral("x_price") : QStringLiteral("price");
     }
-    const Party& role(int r) const { return r == 0 ? kind_.party : kind_.party1; }
+    const Party& role(int r) const { return kind_.role(r); }
+    // The refusal of posting a head without the parties it books under ("" = none).
+    QString missingPartyRefusal(const Head& h);
     BookedLine booked(const QString& table, const QStringList& headIds, const Line& l) const;
     // The refusals of the role-1 party of an entered line.
     Guard checkParty1(const LineEntry& e) const;
@@ -153,8 +166,10 @@ private:
 };
 
 // The party's quantity of a barcode on lines of the kind not yet posted:
-// its lines less their posted copies.
-double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QString& barcode, const QString& party);
+// its lines less their posted copies. The party is that of `role`: the
+// lines are chosen by that role's line column.
+double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QString& barcode, const QString& party,
+                        int role = 0);
 
 // Reads a price box: digits with at most one decimal point. False for a
 // text that is not such a number ("12.5.3").

@@ -16,6 +16,10 @@
 #include "documents/work_query.h"
 #include "documents/saler_saleform.h"
 #include "documents/quersaler_saleform.h"
+#include "documents/reference.h"
+#include "documents/zhuangui_diaohuo.h"
+#include "documents/saler_diaohuo.h"
+#include "documents/saler_huanhuo.h"
 #include "documents/supplier_back_form.h"
 #include "documents/saler_back_query_form.h"
 #include "shell/windowregistry.h"
@@ -40,6 +44,15 @@ void registerDocumentWindows()
     shell::registerWindow(QStringLiteral("quersaler_saleform"), [] { return new quersaler_saleform; });
     shell::registerWindow(QStringLiteral("zhuangui_back_form"), [] { return new zhuangui_back_form; });
     shell::registerWindow(QStringLiteral("zhuangui_back_query_form"), [] { return new zhuangui_back_query_form; });
+    // Counter transfers: the document, its combined query and the reference table.
+    shell::registerWindow(QStringLiteral("zhuangui_diaohuo"), [] { return new zhuangui_diaohuo; });
+    shell::registerWindow(QStringLiteral("zhuangui_diaohuo_query"), [] { return new zhuangui_diaohuo_query; });
+    shell::registerWindow(QStringLiteral("reference"), [] { return new reference; });
+
+    // Distributor transfers and their combined query; distributor exchanges.
+    shell::registerWindow(QStringLiteral("saler_diaohuo"), [] { return new saler_diaohuo; });
+    shell::registerWindow(QStringLiteral("saler_diaohuo_query"), [] { return new saler_diaohuo_query; });
+    shell::registerWindow(QStringLiteral("saler_huanhuo"), [] { return new saler_huanhuo; });
     shell::registerWindow(QStringLiteral("supplier_back_form"), [] { return new supplier_back_form; });
     shell::registerWindow(QStringLiteral("saler_back_query_form"), [] { return new saler_back_query_form; });
 }

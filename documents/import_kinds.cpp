@@ -15,7 +15,7 @@ ImportKind documentRow(MemberOf member)
     const DocumentFormMember& m = member();
     return {.kind = m.import.kind, .tempTable = m.import.tempTable, .lineTable = m.lineTable,
             .finish = F::DocumentLines, .window = m.window, .callback = m.import.callback, .document = member,
-            .noParty = m.import.noParty};
+            .noParty = m.import.noParty, .noParty1 = m.import.noParty1};
 }
 
 QList<ImportKind> makeKinds()

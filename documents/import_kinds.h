@@ -35,6 +35,7 @@ struct ImportKind {
 
     // The calling window's refusal when its party box is empty ("" = no such check).
     QString noParty{};
+    QString noParty1{}; // the same for the role-1 party box
 };
 
 const QList<ImportKind>& importKinds();

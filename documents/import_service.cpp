@@ -2,6 +2,7 @@
 
 #include "documents/collector_file.h"
 #include "documents/document_member.h"
+#include "documents/document_service.h"
 #include "documents/line_writer.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
@@ -149,22 +150,16 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
 void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
 {
     const DocumentFormMember& doc = kind.document();
-    // Imported lines carry the head's party like typed ones, so posting,
-    // cancelling and deleting them find the same stock rows (a kind without
-    // a party writes none).
-    const QString party =
-        doc.party.present()
-            ? main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE no1 = ?").arg(doc.party.headColumn, doc.headTable),
-                          {docNo})
-                  .toString()
-                  .trimmed()
-            : QString();
+    // Imported lines carry the head's parties like typed ones (ids by role,
+    // a head that keeps names resolved to them), so posting, cancelling and
+    // deleting them find the same stock rows (a kind without a party writes none).
+    const QStringList parties = DocumentService(main_, product_, doc).headPartyIds(docNo);
     LineWriter writer(main_, product_, doc, &article_);
     const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
     for (const auto& c : counts) {
         const QString barcode = c.at(0).toString();
         if (!article_(barcode).found) continue;
-        writer.write(docNo, party, {barcode, numVal(c.at(1).toString()), std::nullopt});
+        writer.write(docNo, parties, {barcode, numVal(c.at(1).toString()), std::nullopt});
     }
 }
 

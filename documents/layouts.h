@@ -35,6 +35,13 @@ inline const QStringList kSalesLine = kCounterStock;
 inline const QStringList kReturnLine =
     QStringList{"no1", "barcode", "idname", "price", "discount", "amount1", "summoneny", "memo"} + kAttributes;
 
+// L-TRF: transfer lines (between counters, between distributors), their
+// posted copies and the reversal scratch both kinds share: the sender's id
+// and name, then the receiver's.
+inline const QStringList kTransferLine =
+    QStringList{"no1", "barcode", "idname", "idtxt", "idname1", "idtxt1", "price", "discount", "amount1", "summoneny"} +
+    kAttributes;
+
 // A combined query's work table: the line columns, then the stamps.
 inline const QStringList kDeliveryQuery = kDeliveryLine + QStringList{"buydate", "zhuangui_id"};
 inline const QStringList kCounterSalesQuery = kSalesLine + QStringList{"buydate", "zhuangui_id"};
@@ -42,5 +49,6 @@ inline const QStringList kDistributorDeliveryQuery = kDeliveryLine + QStringList
 inline const QStringList kDistributorSalesQuery = kSalesLine + QStringList{"buydate", "saler_id"};
 
 inline const QStringList kCompanyReturnQuery = kReturnLine + QStringList{"backdate"};
+inline const QStringList kTransferQuery = kTransferLine + QStringList{"dhdate"};
 
 } // namespace documents::layout

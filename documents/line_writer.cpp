@@ -82,7 +82,12 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
     // A till's pieces bring their own money. Counted pieces merged into a
     // sales line are sold at the list price, as if typed at it: the line's
     // charged price and rate move towards it.
-    const std::optional<double> typed = piece.price ? piece.price : beside && !isNew ? std::optional(list) : std::nullopt;
+    // A kind that keeps its price counts merged pieces at the stored price.
+    const bool kept = kind_.price == PriceModel::KeptWithRate;
+    const std::optional<double> typed = kept && !isNew ? std::optional(line.price)
+                                        : piece.price ? piece.price
+                                        : beside && !isNew ? std::optional(list)
+                                                           : std::nullopt;
     const bool chargedGiven = piece.money || typed;
     if (piece.money) {
         line.money += *piece.money;
@@ -102,6 +107,12 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
         // The rate to the list price, to cents; an article listed at 0 gets
         // 0 rather than a division by zero.
         if (chargedGiven) line.discount = list != 0 ? roundHalfAway(charged / list, 2) : 0.0;
+        else if (isNew) line.discount = 1;
+        break;
+    case PriceModel::KeptWithRate:
+        line.price = charged;
+        // An article listed at 0 (or not listed) gets the rate 0.
+        if (chargedGiven) line.discount = list != 0 ? charged / list : 0.0;
         else if (isNew) line.discount = 1;
         break;
     case PriceModel::ListAndCharged:

@@ -3,8 +3,10 @@
 #include "documents/company_return.h"
 #include "documents/counter_return.h"
 #include "documents/counter_sale.h"
+#include "documents/counter_transfer.h"
 #include "documents/delivery.h"
 #include "documents/distributor_return.h"
+#include "documents/distributor_transfer.h"
 #include "documents/employee_purchase.h"
 #include "documents/purchase.h"
 
@@ -17,6 +19,8 @@ const QList<MemberOf>& documentMembers()
                                          &companyReturnKind,
                                          &distributorSaleKind,
                                          &counterReturnKind,
+                                         &counterTransferKind,
+                                         &distributorTransferKind,
                                          &distributorReturnKind};
     return members;
 }

@@ -12,7 +12,7 @@
 namespace documents {
 
 // A criterion as the run used it, for the print header.
-enum class QueryField { Number, Barcode, Colour, Name, From, To, Posted, Party, Size, Empty };
+enum class QueryField { Number, Barcode, Colour, Name, From, To, Posted, Party, Size, Empty, Party1 };
 
 struct QueryKind {
     QString window;  // class and object name
@@ -40,6 +40,21 @@ struct QueryKind {
     QString dateLabel;   // "进货日期"
     QString partyLabel;  // "供应商"
     QString partyBox;    // object name of the party criterion box
+    // The party criteria by role. Empty: the role-0 criterion alone, in
+    // partyBox under partyLabel. A role whose head keeps names is matched
+    // by the name as typed; one that keeps ids by the one party whose name
+    // contains the text.
+    struct PartyCriterion {
+        int role = 0;
+        QString box, label;
+    };
+    QList<PartyCriterion> partyCriteria;
+    QList<PartyCriterion> criteria() const
+    {
+        if (!partyCriteria.isEmpty()) return partyCriteria;
+        if (!kind || !kind->party.present()) return {};
+        return {{0, partyBox, partyLabel}};
+    }
     // The date-range boxes (each with its picker, named box + "1").
     QString fromBox = QStringLiteral("datecom");
     QString toBox = QStringLiteral("tocom");
@@ -60,6 +75,12 @@ struct QueryKind {
         QString box, field, caption;
     };
     QList<PanelField> partyPanel; // empty = the member has none
+    // The work-table column holding the id of the panel's party ("" = the
+    // party stamp, or the line's document); kinds whose heads keep names.
+    QString panelPartyColumn;
+    // Boxes beside the panel that show a column of the current work row as
+    // it stands (the other party's name).
+    QList<PanelField> rowPanel;
 };
 
 } // namespace documents

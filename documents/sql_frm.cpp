@@ -19,17 +19,42 @@
 
 namespace documents {
 
-std::vector<Head> vFilterHeads(db::Database& main, const DocumentKind& kind, const HeadCriteria& typed)
+namespace {
+// The value a head's party column must hold for a typed name ("" = no condition).
+QString headPartyCondition(db::Database& main, const Party& p, const QString& typed, QueryFrameText::PartyMatch match)
+{
+    if (match == QueryFrameText::PartyMatch::Contains) {
+        const QString id = partyConditionByName(main, p.table, p.key, typed);
+        // A head that keeps names is matched by the name of the one party found.
+        if (!p.headHoldsName || id.isEmpty() || id == QLatin1String("-2")) return id;
+        return main.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.name, p.table, p.key), {id})
+            .toString()
+            .trimmed();
+    }
+    // Exact: a name no party has drops the condition, as does a blank box.
+    if (typed.isEmpty()) return {};
+    const auto r = main.first(QStringLiteral("SELECT %1, %2 FROM %3 WHERE trim(%2) = ? ORDER BY %1 LIMIT 1")
+                                  .arg(p.key, p.name, p.table),
+                              {typed});
+    if (!r) return {};
+    return p.headHoldsName ? r->value(1).toString().trimmed() : r->value(0).toString().trimmed();
+}
+} // namespace
+
+std::vector<Head> vFilterHeads(db::Database& main, const DocumentFormMember& kind, const HeadCriteria& typed)
 {
     QStringList where;
     QVariantList args;
     const QString number = typed.number.trimmed(), date = typed.date.trimmed();
     if (!number.isEmpty()) where << QStringLiteral("table1 = ?"), args << number;
-    // A kind without a party has no party criterion.
-    const QString party = kind.party.present()
-                              ? partyConditionByName(main, kind.party.table, kind.party.key, typed.party.trimmed())
-                              : QString();
-    if (!party.isEmpty()) where << QStringLiteral("%1 = ?").arg(kind.party.headColumn), args << party;
+    // A role the kind does not have has no party criterion.
+    const QString typedParties[] = {typed.party.trimmed(), typed.party1.trimmed()};
+    for (int r = 0; r < 2; ++r) {
+        const Party& p = kind.role(r);
+        if (!p.present()) continue;
+        const QString value = headPartyCondition(main, p, typedParties[r], kind.queryFrame.partyMatch);
+        if (!value.isEmpty()) where << QStringLiteral("%1 = ?").arg(p.headColumn), args << value;
+    }
     if (!date.isEmpty()) where << QStringLiteral("%1 = ?").arg(kind.dateColumn), args << date;
     where << (typed.posted ? QStringLiteral("(flag IS NOT NULL AND flag <> '')")
                            : QStringLiteral("(flag IS NULL OR flag = '')"));
@@ -45,6 +70,7 @@ std::vector<Head> vFilterHeads(db::Database& main, const DocumentKind& kind, con
         h.table1 = text(QStringLiteral("table1"));
         h.date = text(kind.dateColumn);
         h.party = text(kind.party.headColumn);
+        h.party1 = text(kind.party1.headColumn);
         h.name = text(QStringLiteral("name"));
         h.flag = text(QStringLiteral("flag"));
         h.w_moneny = text(QStringLiteral("w_moneny"));
@@ -61,20 +87,24 @@ sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QS
     const QueryFrameText& t = kind.queryFrame;
     auto* form = new QFormLayout(this);
     nocom = new QComboBox(this);
-    nocom->setObjectName("nocom");
+    nocom->setObjectName(t.numberBox);
     nocom->setEditable(true);
     nocom->setInsertPolicy(QComboBox::NoInsert);
     // Criteria are matched as typed: no inline completion to a list item.
     nocom->setCompleter(nullptr);
     datesqltxt = new QLineEdit(this);
-    datesqltxt->setObjectName("datesqltxt");
-    datesqltxt1 = shell::datePicker("datesqltxt1", this);
+    datesqltxt->setObjectName(t.dateBox);
+    datesqltxt1 = shell::datePicker(t.datePicker, this);
     connect(datesqltxt1, &QDateEdit::dateChanged, this, [this](const QDate& d) { datesqltxt->setText(isoDate(d)); });
-    salercom = new QComboBox(this);
-    salercom->setObjectName("salercom");
-    salercom->setEditable(true);
-    salercom->setInsertPolicy(QComboBox::NoInsert);
-    salercom->setCompleter(nullptr);
+    const auto partyBox = [this](const QString& name) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(name);
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+        return box;
+    };
+    salercom = partyBox(t.partyBox);
     Check1 = new QCheckBox(this);
     Check1->setObjectName("Check1");
     auto* dateRow = new QHBoxLayout;
@@ -84,6 +114,10 @@ sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QS
     form->addRow(t.date, dateRow);
     if (kind_.party.present()) form->addRow(t.party, salercom);
     else salercom->hide();
+    if (kind_.party1.present()) {
+        salercom1 = partyBox(t.party1Box);
+        form->addRow(t.party1, salercom1);
+    }
     form->addRow(t.posted, Check1);
     sqlokcmd = new QPushButton(t.ok, this);
     sqlokcmd->setObjectName("sqlokcmd");
@@ -113,13 +147,15 @@ void sql_frm::open()
         append(nocom, distinctColumnValues(shell::mainDb(), kind_.headTable, "table1", "no1"));
         if (kind_.party.present())
             append(salercom, distinctColumnValues(shell::mainDb(), kind_.party.table, kind_.party.name));
+        if (salercom1) append(salercom1, distinctColumnValues(shell::mainDb(), kind_.party1.table, kind_.party1.name));
     } catch (const db::DbError&) {
     }
 }
 
 void sql_frm::sqlokcmd_Click()
 {
-    const HeadCriteria c{nocom->currentText(), datesqltxt->text(), salercom->currentText(), Check1->isChecked()};
+    const HeadCriteria c{nocom->currentText(), datesqltxt->text(), salercom->currentText(), Check1->isChecked(),
+                         salercom1 ? salercom1->currentText() : QString()};
     try {
         emit filtered(vFilterHeads(shell::mainDb(), kind_, c));
     } catch (const db::DbError& e) {
@@ -136,6 +172,7 @@ void sql_frm::resetFrame(bool keepTexts)
     if (!keepTexts) {
         nocom->setEditText(QString());
         salercom->setEditText(QString());
+        if (salercom1) salercom1->setEditText(QString());
     }
     hide();
     emit closed();

@@ -25,12 +25,13 @@ namespace documents {
 struct HeadCriteria {
     QString number{}; // table1 equals
     QString date{};   // the date column equals (text "yyyy-mm-dd")
-    QString party{};  // part of the party's name
+    QString party{};  // the party's name (matched by the member's rule)
     bool posted = false;
+    QString party1{}; // the role-1 party's name
 };
 
 // The heads of the kind that meet the criteria, in the order of no1.
-std::vector<Head> vFilterHeads(db::Database& main, const DocumentKind& kind, const HeadCriteria& criteria);
+std::vector<Head> vFilterHeads(db::Database& main, const DocumentFormMember& kind, const HeadCriteria& criteria);
 
 class sql_frm : public QGroupBox {
     Q_OBJECT
@@ -59,6 +60,7 @@ private:
     QLineEdit* datesqltxt = nullptr;
     QDateEdit* datesqltxt1 = nullptr;
     QComboBox* salercom = nullptr;
+    QComboBox* salercom1 = nullptr; // kinds with a role-1 party
     QCheckBox* Check1 = nullptr;
     QPushButton* sqlokcmd = nullptr;
     QPushButton* sqlcancelcmd = nullptr;

@@ -185,7 +185,7 @@ qint64 StockBook::createRow(Book b, const QString& party, const BookedLine& line
         .lastInsertId.toLongLong();
 }
 
-void StockBook::move(Book b, const QString& party, const BookedLine& line, int sign, Valuation value, bool reversal)
+qint64 StockBook::move(Book b, const QString& party, const BookedLine& line, int sign, Valuation value, bool reversal)
 {
     auto row = stockRow(b, line.barcode, party);
     const double qty = sign * line.qty;
@@ -195,16 +195,13 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
     switch (value) {
     case Valuation::MovingAverage: {
         const double average = recordAverageCost(line.barcode, qty, line.price);
-        if (!row && copyLine) {
-            createRow(b, party, line, true, {});
-            return;
-        }
+        if (!row && copyLine) return createRow(b, party, line, true, {});
         if (!row) row = Row{createRow(b, party, line, false, {}), 0};
         const double price = average != 0 ? average : line.price;
         const double amount = row->amount + qty;
         main_.run(QStringLiteral("UPDATE %1 SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?").arg(table),
                   {price, amount, price * amount, row->rowid});
-        return;
+        return row->rowid;
     }
     case Valuation::UnitCostKept: {
         if (!row) row = Row{createRow(b, party, line, false, barcodeCost(line.barcode)), 0};
@@ -212,7 +209,7 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
         main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(price, 0) * ? WHERE rowid = ?")
                       .arg(table),
                   {amount, amount, row->rowid});
-        return;
+        return row->rowid;
     }
     case Valuation::ListMoneyTaken:
         if (!reversal && !row) {
@@ -223,15 +220,12 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
                                      "discount = COALESCE(discount, 0) WHERE rowid = ?")
                           .arg(table),
                       {qty, qty, made});
-            return;
+            return made;
         }
         [[fallthrough]];
     case Valuation::LinePrice:
     case Valuation::LineMoneyAdded:
-        if (!row && copyLine) {
-            createRow(b, party, line, true, {});
-            return;
-        }
+        if (!row && copyLine) return createRow(b, party, line, true, {});
         // A company row made for goods leaving it stands at the line's price.
         if (!row) row = Row{createRow(b, party, line, false, QVariant(line.price)), 0};
         if (!reversal && value != Valuation::LinePrice) {
@@ -252,8 +246,9 @@ void StockBook::move(Book b, const QString& party, const BookedLine& line, int s
             main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = ? WHERE rowid = ?").arg(table),
                       {amount, line.price * amount, row->rowid});
         }
-        return;
+        return row->rowid;
     }
+    return 0;
 }
 
 QString StockBook::legParty(const StockLeg& leg, const QStringList& parties)
@@ -282,8 +277,19 @@ void StockBook::post(const QList<StockLeg>& legs, const BookedLine& line)
         changeCounters(leg.book, line.barcode, legParty(leg, line.parties), q, -leg.pendingSign * line.qty,
                        leg.pendingSign == 0);
     }
-    for (const StockLeg& leg : legs)
-        move(leg.book, legParty(leg, line.parties), line, leg.sign, leg.value, false);
+    qint64 previous = 0;
+    Book previousBook = Book::Company;
+    for (const StockLeg& leg : legs) {
+        const QString party = legParty(leg, line.parties);
+        const bool numbered = leg.madeRowTakesPreviousNumber && previous && !stockRow(leg.book, line.barcode, party);
+        const qint64 moved = move(leg.book, party, line, leg.sign, leg.value, false);
+        if (numbered)
+            main_.run(QStringLiteral("UPDATE %1 SET no1 = (SELECT no1 FROM %2 WHERE rowid = ?) WHERE rowid = ?")
+                          .arg(stockTable(leg.book), stockTable(previousBook)),
+                      {previous, moved});
+        previous = moved;
+        previousBook = leg.book;
+    }
 }
 
 void StockBook::reverseCounters(const QList<StockLeg>& legs, const BookedLine& row)

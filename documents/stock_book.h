@@ -45,6 +45,10 @@ struct StockLeg {
     // false: the leg moves the stock rows only, never the book's counters
     // (goods a counter returns come back to company stock, not its counters).
     bool movesCounters = true;
+    // A stock row this leg's posting has to make takes the no1 of the row
+    // the leg before it moved (a transfer's receiver row carries the number
+    // of the sender's row the goods came from), not the line's.
+    bool madeRowTakesPreviousNumber = false;
 };
 
 // A line (or reversal scratch row) as the legs book it. The table and
@@ -87,8 +91,8 @@ public:
     // Moves sign * the line's quantity on the party's stock row of the
     // barcode, creating the row from the line where it is missing;
     // `reversal` is the move of a reversal row (valued by the row's money,
-    // never re-priced).
-    void move(Book b, const QString& party, const BookedLine& line, int sign, Valuation value, bool reversal);
+    // never re-priced). Returns the rowid of the row moved.
+    qint64 move(Book b, const QString& party, const BookedLine& line, int sign, Valuation value, bool reversal);
 
     // The legs of a kind. hold/release: an entered line's pending
     // quantities under the given parties (the head's).

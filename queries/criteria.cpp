@@ -56,6 +56,14 @@ CriterionConditions criterionConditions(db::Database& main, const KindSource& so
         if (id.isEmpty()) return {}; // several parties match: no filter
         return {{QStringLiteral("h.%1 = ?").arg(party.headColumn), {id}}, {}};
     }
+    case Criterion::TransferParties: {
+        // Transfer heads keep both parties by name.
+        Condition both = equals(QStringLiteral("h.") + source.kind->party.headColumn, a);
+        const Condition receiving = equals(QStringLiteral("h.") + source.kind->party1.headColumn, b);
+        if (both.empty()) return {receiving, {}};
+        if (!receiving.empty()) both = {both.sql + QStringLiteral(" AND ") + receiving.sql, both.values + receiving.values};
+        return {both, {}};
+    }
     case Criterion::DateRange: return {dateRangeCondition(source.kind->dateColumn, a, b), {}};
     }
     return {};
@@ -69,6 +77,7 @@ QStringList printSlots(Criterion criterion)
     case Criterion::Colour: return {QStringLiteral("Company_in")};
     case Criterion::NumberAndName: return {QStringLiteral("table1"), QStringLiteral("Company_out")};
     case Criterion::Party: return {QStringLiteral("Tel_out")};
+    case Criterion::TransferParties: return {QStringLiteral("Tel_out"), QStringLiteral("Fax_in")};
     case Criterion::DateRange: return {QStringLiteral("Tel_in"), QStringLiteral("Fax_in")};
     }
     return {};

@@ -17,7 +17,7 @@ namespace queries {
 
 struct KindSource;
 
-enum class Criterion { BarcodePrefix, Size, Colour, NumberAndName, Party, DateRange };
+enum class Criterion { BarcodePrefix, Size, Colour, NumberAndName, Party, TransferParties, DateRange };
 
 // A condition joined to the others with AND; empty sql = none.
 struct Condition {
@@ -27,7 +27,7 @@ struct Condition {
 };
 
 // The texts of the criterion's controls, in the order of its slots
-// (number and name; from and to; otherwise one).
+// (number and name; sending and receiving party; from and to; otherwise one).
 using CriterionTexts = QStringList;
 
 struct CriterionConditions {

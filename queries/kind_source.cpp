@@ -34,18 +34,46 @@ const Columns kPartyTail{{"price", QStringLiteral("价格"), F::Money},
                          {"summoneny", QStringLiteral("小计"), F::Money},
                          {"buydate", QStringLiteral("购买日期")}};
 
-PartyPanel panelOf(const documents::Party& party, const QString& workKey, const QString& idBox)
+QString nounOf(const QString& partyTable)
 {
-    return {party.table,
-            party.key,
-            workKey,
-            {idBox, QStringLiteral("nametxt"), QStringLiteral("teletxt"), QStringLiteral("faxtxt"), QStringLiteral("addresstxt")},
-            {party.key, QStringLiteral("name"), QStringLiteral("tele"), QStringLiteral("fax"), QStringLiteral("address")},
-            {QStringLiteral("编号"), QStringLiteral("名称"), QStringLiteral("电话"), QStringLiteral("传真"), QStringLiteral("地址")}};
+    if (partyTable == QStringLiteral("zhuangui_base")) return QStringLiteral("专柜");
+    if (partyTable == QStringLiteral("saler_base")) return QStringLiteral("经销商");
+    return QStringLiteral("供应商");
+}
+
+// The four boxes of a party panel: id, name, phone and address, named by
+// their prefix (zhuanguiidtxt, saleridtxt, ...).
+PartyPanel panelOf(const documents::Party& party, const QString& workKey, const QString& prefix,
+                   const QString& labelPrefix)
+{
+    const QString noun = labelPrefix + nounOf(party.table);
+    PartyPanel p;
+    p.table = party.table;
+    p.key = party.key;
+    p.workKey = workKey;
+    for (const char* box : {"idtxt", "nametxt", "teletxt", "addrtxt"}) p.boxes << prefix + QLatin1String(box);
+    p.fields = {party.key, QStringLiteral("name"), QStringLiteral("tele"), QStringLiteral("address")};
+    p.labels = {noun + QStringLiteral("编号"), noun + QStringLiteral("名称"), QStringLiteral("联系电话"),
+                noun + QStringLiteral("地址")};
+    return p;
+}
+
+QString boxPrefix(const QString& partyTable)
+{
+    return partyTable == QStringLiteral("saler_base") ? QStringLiteral("saler") : QStringLiteral("zhuangui");
+}
+
+void setCriterionLabels(KindSource& s, const QString& numberLabel)
+{
+    s.numberLabel = numberLabel;
+    if (!s.kind->party.present()) return;
+    s.partyNoun = nounOf(s.kind->party.table);
+    const QString t = s.kind->party.table;
+    s.partyBox = t == QStringLiteral("supplier_base") ? QStringLiteral("idcom") : boxPrefix(t) + QStringLiteral("com");
 }
 
 // The party side: date and the head's party id, cents per line, a panel.
-KindSource partySide(const documents::DocumentKind& kind, const QString& work, const QString& idBox)
+KindSource partySide(const documents::DocumentKind& kind, const QString& work, const QString& numberLabel)
 {
     KindSource s;
     s.kind = &kind;
@@ -53,10 +81,11 @@ KindSource partySide(const documents::DocumentKind& kind, const QString& work, c
     s.dateStamp = s.dateSort = QStringLiteral("buydate");
     s.partyStamp = kind.party.key;
     s.partyMode = PartyStamp::HeadId;
-    s.panel = panelOf(kind.party, s.partyStamp, idBox);
+    s.panel = panelOf(kind.party, s.partyStamp, boxPrefix(kind.party.table), {});
     s.layout = Layout::PartySide;
     s.roundLineMoney = true;
     s.grid = gridWith(kPartyTail);
+    setCriterionLabels(s, numberLabel);
     return s;
 }
 
@@ -67,6 +96,7 @@ const KindSource& companyPurchaseSource()
     static const KindSource s = [] {
         KindSource k;
         k.kind = &documents::purchaseKind();
+        setCriterionLabels(k, QStringLiteral("进货单号"));
         k.workTable = QStringLiteral("cg_query_sort");
         k.dateStamp = k.dateSort = QStringLiteral("rkdate");
         k.partyStamp = QStringLiteral("supplier_name");
@@ -84,14 +114,14 @@ const KindSource& companyPurchaseSource()
 const KindSource& counterDeliverySource()
 {
     static const KindSource s =
-        partySide(documents::deliveryKind(), QStringLiteral("query_zhuangui_sort"), QStringLiteral("zhuanguiidtxt"));
+        partySide(documents::deliveryKind(), QStringLiteral("query_zhuangui_sort"), QStringLiteral("进货单号"));
     return s;
 }
 
 const KindSource& distributorDeliverySource()
 {
     static const KindSource s =
-        partySide(documents::distributorDeliveryKind(), QStringLiteral("query_saler_sort"), QStringLiteral("saleridtxt"));
+        partySide(documents::distributorDeliveryKind(), QStringLiteral("query_saler_sort"), QStringLiteral("进货单号"));
     return s;
 }
 
@@ -100,6 +130,7 @@ const KindSource& employeePurchaseSource()
     static const KindSource s = [] {
         KindSource k;
         k.kind = &documents::employeePurchaseKind();
+        setCriterionLabels(k, QStringLiteral("员购单号"));
         k.workTable = QStringLiteral("query_work_sort");
         k.dateStamp = k.dateSort = QStringLiteral("rkdate");
         k.grid = gridWith({{"price", QStringLiteral("价格"), F::Money},
@@ -115,11 +146,32 @@ const KindSource& counterSaleSource()
 {
     static const KindSource s = [] {
         KindSource k = partySide(documents::counterSaleKind(), QStringLiteral("query_zhuangui_sale_sort"),
-                                 QStringLiteral("zhuanguiidtxt"));
+                                 QStringLiteral("销售单号"));
         k.grid = gridWith(Columns{{"price", QStringLiteral("原价"), F::Money}, {"x_price", QStringLiteral("现价"), F::Money}} +
                           kPartyTail.mid(1));
         return k;
     }();
+    return s;
+}
+
+KindSource transferSource(const documents::DocumentKind& kind, const QString& workTable, const QString& dateStamp)
+{
+    KindSource s;
+    s.kind = &kind;
+    s.workTable = workTable;
+    s.dateStamp = s.dateSort = dateStamp;
+    // Whatever the party table, the boxes keep the counter names.
+    s.panel = panelOf(kind.party, QStringLiteral("idname"), QStringLiteral("zhuangui"), QStringLiteral("调出"));
+    s.panel.receivingBox = QStringLiteral("zhuanguiidtxt1");
+    s.panel.receivingWork = QStringLiteral("idtxt1");
+    s.panel.receivingLabel = QStringLiteral("调入%1：").arg(nounOf(kind.party.table));
+    s.layout = Layout::Transfer;
+    s.roundLineMoney = true;
+    s.grid = gridWith({{"price", QStringLiteral("单价"), F::Money},
+                       {"amount1", QStringLiteral("数量"), F::Quantity},
+                       {"summoneny", QStringLiteral("小计金额"), F::Money}});
+    setCriterionLabels(s, {});
+    s.partyBox = QStringLiteral("zhuanguicom");
     return s;
 }
 

@@ -22,9 +22,12 @@ enum class PartyStamp { None, NameById, HeadId };
 struct PartyPanel {
     QString table, key;         // zhuangui_base, zhuangui_id ("" = no panel)
     QString workKey;            // work-table column holding the key
-    QStringList boxes, fields;  // one box per shown field
+    QStringList boxes, fields;  // one box per shown field, the key's box first
     QStringList labels;
+    // Transfers: a box showing the receiving party's name as the line holds it.
+    QString receivingBox, receivingWork, receivingLabel;
     bool present() const { return !table.isEmpty(); }
+    bool hasReceiving() const { return !receivingBox.isEmpty(); }
 };
 
 struct KindSource {
@@ -40,6 +43,10 @@ struct KindSource {
     bool roundLineMoney = false;
     // The grid: barcode, name, the nine segments, then the kind's tail.
     QList<documents::GridColumn> grid;
+    // Criterion captions of the kind: the document number ("进货单号") and
+    // the party ("供应商", "专柜"; transfers prefix 调出/调入), and the name
+    // of the party combo.
+    QString numberLabel, partyNoun, partyBox;
 
     // The work table's columns: the line columns, then the stamps.
     QStringList workColumns() const;
@@ -51,5 +58,11 @@ const KindSource& counterDeliverySource();
 const KindSource& distributorDeliverySource();
 const KindSource& employeePurchaseSource();
 const KindSource& counterSaleSource();
+
+// A transfer between two parties of one party table: each work row gets the
+// head's date only; the panel shows the sending party by the line's idname
+// and the receiving party's name from its idtxt1. The kind's party is the
+// sending one and party1 the receiving one, both kept by name in the head.
+KindSource transferSource(const documents::DocumentKind& kind, const QString& workTable, const QString& dateStamp);
 
 } // namespace queries

@@ -130,18 +130,20 @@ Condition LineQueryRunner::viewSelect(const View& view) const
             from.values};
 }
 
+// Counts, sums and the print read the shown rows without their order: a
+// sort of a million rows would cost more than the run.
 int LineQueryRunner::shownRows(const View& view)
 {
-    const Condition v = viewSelect(view);
-    return main_.value(QStringLiteral("SELECT count(*) FROM (%1)").arg(v.sql), v.values).toInt();
+    const Condition v = viewSource(view);
+    return main_.value(QStringLiteral("SELECT count(*) FROM %1").arg(v.sql), v.values).toInt();
 }
 
 documents::Totals LineQueryRunner::totals(const View& view)
 {
     const QString money = source_.roundLineMoney ? sqlRoundHalfAway(sqlNumVal(QStringLiteral("summoneny")), 2)
                                                  : sqlNumVal(QStringLiteral("summoneny"));
-    const Condition v = viewSelect(view);
-    const auto r = main_.first(QStringLiteral("SELECT total(%1), total(%2) FROM (%3)")
+    const Condition v = viewSource(view);
+    const auto r = main_.first(QStringLiteral("SELECT total(%1), total(%2) FROM %3")
                                    .arg(sqlNumVal(QStringLiteral("amount1")), money, v.sql),
                                v.values);
     documents::Totals t;
@@ -155,11 +157,11 @@ documents::Totals LineQueryRunner::totals(const View& view)
 void LineQueryRunner::fillPrintTables(const View& view, Criterion criterion, const CriterionTexts& texts,
                                       const QString& posting, const QString& sortText, const documents::Totals& shown)
 {
-    const Condition v = viewSelect(view);
+    const Condition v = viewSource(view);
     db::Transaction tx(main_);
     main_.run(QStringLiteral("DELETE FROM report_body"));
     main_.run(QStringLiteral("INSERT INTO report_body (barcode, m_huohao, price, amount1, summoneny) "
-                             "SELECT barcode, m_huohao, price, amount1, summoneny FROM (%1) ORDER BY barcode ASC, row_")
+                             "SELECT barcode, m_huohao, price, amount1, summoneny FROM %1 ORDER BY barcode ASC, row_")
                   .arg(v.sql),
               v.values);
     main_.run(QStringLiteral("DELETE FROM report_head"));

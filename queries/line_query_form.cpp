@@ -8,6 +8,7 @@
 #include "shell/connections.h"
 #include "shell/gridcells.h"
 #include "shell/module1.h"
+#include "shell/procedures.h"
 #include "shell/windowregistry.h"
 
 #include <QAction>
@@ -21,7 +22,9 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -53,12 +56,13 @@ QComboBox* criterionBox(const QString& name, const QStringList& items, QWidget* 
     return c;
 }
 
-QString partyBoxName(const KindSource& s)
+// The work columns the panel reads from the current row (not shown).
+QStringList panelColumns(const KindSource& s)
 {
-    const QString t = s.kind->party.table;
-    if (t == QStringLiteral("zhuangui_base")) return QStringLiteral("zhuanguicom");
-    if (t == QStringLiteral("saler_base")) return QStringLiteral("salercom");
-    return QStringLiteral("suppliercom");
+    QStringList out;
+    if (s.panel.present()) out << s.panel.workKey;
+    if (s.panel.hasReceiving()) out << s.panel.receivingWork;
+    return out;
 }
 
 // The to-picker's name differs in two members.
@@ -95,26 +99,10 @@ line_query_form::line_query_form(const LineQueryMember& member, QWidget* parent)
     for (const auto& c : member.source->grid) formats << c.format, fields << c.field, captions << c.caption;
     model_ = new db::QueryModel(shell::mainDb(), this);
     model_->setFormatter(shell::cellFormatter(formats));
-    const QStringList hidden{member.source->panel.workKey};
-    model_->setQuery(fields, captions, member.source->workTable, {}, QStringLiteral("rowid"),
-                     member.source->panel.present() ? hidden : QStringList());
+    model_->setQuery(fields, captions, member.source->workTable, {}, QStringLiteral("rowid"), panelColumns(*member.source));
     DBGrid1 = shell::makeGridView("DBGrid1", model_, this);
     body->addWidget(DBGrid1, 1);
-    const PartyPanel& panel = member.source->panel;
-    if (panel.present()) {
-        auto* box = new QGroupBox(this);
-        box->setObjectName("party_panel");
-        auto* rows = new QFormLayout(box);
-        for (int i = 0; i < panel.boxes.size(); ++i) {
-            auto* e = new QLineEdit(box);
-            e->setObjectName(panel.boxes.at(i));
-            e->setReadOnly(true);
-            rows->addRow(panel.labels.at(i), e);
-            panelBoxes_ << e;
-        }
-        body->addWidget(box);
-        connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { vRefreshPartyPanel(); });
-    }
+    buildPartyPanel(body);
 
     auto* totals = new QHBoxLayout;
     MonenyLab = new QLabel(this);
@@ -137,7 +125,11 @@ line_query_form::line_query_form(const LineQueryMember& member, QWidget* parent)
         a->setParent(Toolbar2);
         a->setObjectName(QString::fromLatin1(key));
     }
-    connect(toolbarButton("sql"), &QAction::triggered, this, &line_query_form::vRunLineQuery);
+    toolbarButton("null")->setToolTip(QStringLiteral("清空查询条件"));
+    connect(toolbarButton("sql"), &QAction::triggered, this, [this] {
+        vAgentPlay(QStringLiteral("reading"));
+        vRunLineQuery();
+    });
     connect(toolbarButton("null"), &QAction::triggered, this, &line_query_form::vClearQueryCriteria);
     connect(toolbarButton("print"), &QAction::triggered, this, &line_query_form::vPrintCombinedQuery);
     connect(toolbarButton("exit"), &QAction::triggered, this, &QWidget::close);
@@ -161,36 +153,54 @@ void line_query_form::buildCriteria(QWidget* frame)
         rows->addWidget(w);
         criteria_ << w;
     };
-    try {
-        switch (member_.criterion) {
-        case Criterion::BarcodePrefix:
-            add(QStringLiteral("条码"), criterionBox("barcodecom", documents::distinctColumnValues(shell::productDb(), "bar", "Barcode", "Barcode"), frame));
-            break;
-        case Criterion::Size:
-            add(QStringLiteral("尺码"), criterionBox("chimacom", documents::distinctColumnValues(main, "m_chima", "memo", {}), frame));
-            break;
-        case Criterion::Colour:
-            add(QStringLiteral("色号"), criterionBox("sehaocom", documents::distinctColumnValues(main, "m_sehao", "memo", {}), frame));
-            break;
-        case Criterion::NumberAndName:
-            add(QStringLiteral("单号"), criterionBox("nocom", documents::distinctColumnValues(main, s.kind->headTable, "table1", {}), frame));
-            add(QStringLiteral("名称"), criterionBox("Huohaocom", documents::distinctColumnValues(shell::productDb(), "bar", "Name", {}), frame));
-            break;
-        case Criterion::Party:
-            add(s.kind->party.label, criterionBox(partyBoxName(s), documents::distinctColumnValues(main, s.kind->party.table, "name", {}), frame));
-            break;
-        case Criterion::DateRange:
-            for (const QString& name : {QStringLiteral("datecom"), toPickerName(member_.window)}) {
-                auto* d = new QDateEdit(QDate::currentDate(), frame);
-                d->setObjectName(name);
-                d->setCalendarPopup(true);
-                add(name == QStringLiteral("datecom") ? QStringLiteral("日期 从：") : QStringLiteral("到："), d);
-            }
-            break;
+    // Lists hold each distinct trimmed value once, in the table's own order.
+    const QString tableOrder = QStringLiteral("rowid");
+    auto list = [&](db::Database& db, const QString& table, const QString& field, const QString& order) {
+        try {
+            return documents::distinctColumnValues(db, table, field, order);
+        } catch (const db::DbError& e) {
+            showError(e);
+            return QStringList();
         }
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+    };
+    const auto& party = s.kind->party;
+    switch (member_.criterion) {
+    case Criterion::BarcodePrefix:
+        add(QStringLiteral("条码"), criterionBox("barcodecom", list(shell::productDb(), "bar", "Barcode", "Barcode"), frame));
+        break;
+    case Criterion::Size:
+        add(QStringLiteral("尺码"), criterionBox("chimacom", list(main, "m_chima", "memo", tableOrder), frame));
+        break;
+    case Criterion::Colour:
+        add(QStringLiteral("色号"), criterionBox("sehaocom", list(main, "m_sehao", "memo", tableOrder), frame));
+        break;
+    case Criterion::NumberAndName:
+        add(s.numberLabel, criterionBox("nocom", list(main, s.kind->headTable, "table1", tableOrder), frame));
+        add(QStringLiteral("名称"), criterionBox("Huohaocom", list(shell::productDb(), "bar", "Name", tableOrder), frame));
+        break;
+    case Criterion::Party:
+        add(s.partyNoun, criterionBox(s.partyBox, list(main, party.table, party.name, tableOrder), frame));
+        break;
+    case Criterion::TransferParties: {
+        const QStringList names = list(main, party.table, party.name, tableOrder);
+        add(QStringLiteral("调出") + s.partyNoun, criterionBox(s.partyBox, names, frame));
+        add(QStringLiteral("调入") + s.partyNoun, criterionBox(s.partyBox + u'1', names, frame));
+        break;
     }
+    case Criterion::DateRange:
+        for (const QString& name : {QStringLiteral("datecom"), toPickerName(member_.window)}) {
+            auto* d = new QDateEdit(QDate::currentDate(), frame);
+            d->setObjectName(name);
+            d->setCalendarPopup(true);
+            add(name == QStringLiteral("datecom") ? QStringLiteral("日期 从：") : QStringLiteral("到："), d);
+        }
+        break;
+    }
+    buildCommonControls(frame, rows);
+}
+
+void line_query_form::buildCommonControls(QWidget* frame, QBoxLayout* rows)
+{
     rows->addWidget(new QLabel(QStringLiteral("排序"), frame));
     sortcombo = new QComboBox(frame);
     sortcombo->setObjectName("sortcombo");
@@ -211,24 +221,103 @@ void line_query_form::buildCriteria(QWidget* frame)
     Option2->setObjectName("Option2");
     tongjishutxt = new QLineEdit(frame);
     tongjishutxt->setObjectName("tongjishutxt");
+    UpDown1 = new QSpinBox(frame);
+    UpDown1->setObjectName("UpDown1");
+    UpDown1->setRange(0, 100000);
+    UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    UpDown1->setFixedWidth(22);
     rows->addWidget(Option1);
     rows->addWidget(Option2);
     rows->addWidget(tongjishutxt);
+    rows->addWidget(UpDown1);
+    rows->addWidget(new QLabel(QStringLiteral("位"), frame));
+    connect(UpDown1, &QSpinBox::valueChanged, this, [this](int n) { tongjishutxt->setText(QString::number(n)); });
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) { if (on) Option1_Click(); });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) Option2_Click(); });
     Option1->setChecked(true);
 }
+
+void line_query_form::buildPartyPanel(QLayout* into)
+{
+    const PartyPanel& panel = member_.source->panel;
+    if (!panel.present()) return;
+    auto* box = new QGroupBox(this);
+    box->setObjectName("party_panel");
+    auto* rows = new QFormLayout(box);
+    auto addBox = [&](const QString& name, const QString& label) {
+        auto* e = new QLineEdit(box);
+        e->setObjectName(name);
+        // The panel only shows a party; nothing in it is written back.
+        e->setReadOnly(true);
+        rows->addRow(label, e);
+        return e;
+    };
+    for (int i = 0; i < panel.boxes.size(); ++i) panelBoxes_ << addBox(panel.boxes.at(i), panel.labels.at(i));
+    if (panel.hasReceiving()) receivingBox_ = addBox(panel.receivingBox, panel.receivingLabel);
+    into->addWidget(box);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { vResultGridRowChanged(); });
+}
+
+void line_query_form::showError(const db::DbError& e) { say(e.message(), msgbox::Icon::Critical); }
 
 void line_query_form::Form_Load()
 {
     try {
         runner_.clearWorkTable();
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+        showError(e);
     }
     bump(member_.source->workTable);
     view_ = {};
     vShowGrid();
     vShowCombinedQueryTotals();
+    vResetQueryForm();
     documents::vSetupSegmentColumns(DBGrid1, member_.source->grid);
+}
+
+bool line_query_form::event(QEvent* e)
+{
+    // A box this window showed gives the activation back when it closes:
+    // that is no return of the user and must not undo what was just chosen.
+    if (e->type() == QEvent::WindowActivate) {
+        if (!boxShown_) Form_Activate();
+        boxShown_ = false;
+    }
+    return QWidget::event(e);
+}
+
+void line_query_form::say(const QString& text, msgbox::Icon icon)
+{
+    boxShown_ = true;
+    msgbox::info(text, icon);
+}
+
+void line_query_form::Form_Activate()
+{
+    Option1->setChecked(true);
+    Option1_Click();
+    documents::vSetupSegmentColumns(DBGrid1, member_.source->grid);
+    vRefreshPartyPanel();
+}
+
+void line_query_form::Option1_Click()
+{
+    tongjishutxt->setText(QStringLiteral("0"));
+    tongjishutxt->setEnabled(false);
+    UpDown1->setEnabled(false);
+}
+
+void line_query_form::Option2_Click()
+{
+    tongjishutxt->setEnabled(true);
+    UpDown1->setEnabled(true);
+    {
+        const QSignalBlocker quiet(UpDown1);
+        UpDown1->setValue(1);
+    }
+    tongjishutxt->setText(QStringLiteral("1"));
+    tongjishutxt->setFocus();
 }
 
 CriterionTexts line_query_form::typedTexts() const
@@ -241,15 +330,25 @@ CriterionTexts line_query_form::typedTexts() const
     return out;
 }
 
+CriterionTexts line_query_form::printTexts() const
+{
+    CriterionTexts out;
+    for (QWidget* w : criteria_) {
+        if (auto* c = qobject_cast<QComboBox*>(w)) out << c->currentText().trimmed();
+        else if (auto* d = qobject_cast<QDateEdit*>(w)) out << QLocale::system().toString(d->date(), QLocale::ShortFormat);
+    }
+    return out;
+}
+
 void line_query_form::vShowGrid()
 {
     const Condition from = runner_.viewSource(view_);
     QStringList fields, captions;
     for (const auto& c : member_.source->grid) fields << c.field, captions << c.caption;
-    const QStringList hidden = member_.source->panel.present() ? QStringList{member_.source->panel.workKey} : QStringList();
-    model_->setQuery(fields, captions, from.sql, from.values, runner_.viewOrder(view_), hidden);
+    model_->setQuery(fields, captions, from.sql, from.values, runner_.viewOrder(view_), panelColumns(*member_.source));
     if (model_->rowCount() > 0) DBGrid1->setCurrentIndex(model_->index(0, 0));
-    vRefreshPartyPanel();
+    // The panel follows the first row, or empties with the grid.
+    vResultGridRowChanged();
 }
 
 void line_query_form::vShowCombinedQueryTotals()
@@ -259,29 +358,46 @@ void line_query_form::vShowCombinedQueryTotals()
         MonenyLab->setText(t.moneyText);
         amountlab->setText(t.quantityText);
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+        showError(e);
     }
+}
+
+void line_query_form::vResetQueryForm()
+{
+    vClearQueryCriteria();
+    panelKeys_ = {};
+    for (auto* b : panelBoxes_) b->clear();
+    if (receivingBox_) receivingBox_->clear();
+}
+
+void line_query_form::vResultGridRowChanged()
+{
+    const PartyPanel& p = member_.source->panel;
+    if (!p.present()) return;
+    std::optional<PanelKeys> row;
+    const int r = DBGrid1->currentIndex().row();
+    if (model_->totalRows() > 0 && r >= 0)
+        row = PanelKeys{model_->raw(r, p.workKey).toString(),
+                        p.hasReceiving() ? model_->raw(r, p.receivingWork).toString() : QString()};
+    else if (model_->totalRows() > 0)
+        return; // no current row yet: the panel stays
+    panelKeys_ = followRow(panelKeys_, row);
+    vRefreshPartyPanel();
 }
 
 void line_query_form::vRefreshPartyPanel()
 {
     const PartyPanel& p = member_.source->panel;
     if (!p.present()) return;
-    for (auto* b : panelBoxes_) b->clear();
-    const int row = DBGrid1->currentIndex().row();
-    if (row < 0 || model_->rowCount() == 0) return;
-    const QString id = model_->raw(row, p.workKey).toString().trimmed();
-    bool ok = false;
-    const double key = id.toDouble(&ok);
-    if (!ok) return;
+    QStringList values;
     try {
-        const auto r = shell::mainDb().first(
-            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.fields.join(u','), p.table, p.key), {key});
-        if (!r) return;
-        for (int i = 0; i < panelBoxes_.size(); ++i) panelBoxes_[i]->setText(r->value(i).toString().trimmed());
+        values = partyPanelValues(shell::mainDb(), p, panelKeys_.id);
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+        showError(e);
+        return;
     }
+    for (int i = 0; i < panelBoxes_.size(); ++i) panelBoxes_[i]->setText(values.value(i));
+    if (receivingBox_) receivingBox_->setText(panelKeys_.receiving);
 }
 
 void line_query_form::vRunLineQuery()
@@ -291,7 +407,7 @@ void line_query_form::vRunLineQuery()
     if (Option2->isChecked()) {
         const auto n = parseTopN(tongjishutxt->text());
         if (!n) {
-            msgbox::info(QStringLiteral("请输入要统计的位数！"), msgbox::Icon::Warning);
+            say(QStringLiteral("请输入要统计的位数！"), msgbox::Icon::Warning);
             tongjishutxt->setFocus();
             return;
         }
@@ -314,28 +430,33 @@ void line_query_form::vRunLineQuery()
     vShowGrid();
     vShowCombinedQueryTotals();
     QApplication::restoreOverrideCursor();
+    shown_ = false;
     if (!failure.isEmpty()) {
-        shown_ = false;
-        msgbox::info(failure, msgbox::Icon::Critical);
+        say(failure, msgbox::Icon::Critical);
         return;
     }
     if (heads == 0) {
-        shown_ = false;
-        msgbox::info(QStringLiteral("没有查询记录！"));
+        vAgentStopAndPlay(QStringLiteral("decline"));
+        say(QStringLiteral("没有查询记录！"));
         return;
     }
-    shown_ = model_->rowCount() > 0;
-    printedTexts_ = texts;
+    shown_ = model_->totalRows() > 0;
+    printedTexts_ = printTexts();
     printedPosting_ = posting;
     printedSort_ = sortcombo->currentText().trimmed();
-    if (member_.source->layout == Layout::CompanySide || !shown_)
-        msgbox::info(QStringLiteral("查询结束！"));
+    const bool companySide = member_.source->layout == Layout::CompanySide;
+    vAgentStopAndPlay(shown_ || companySide ? QStringLiteral("restpose") : QStringLiteral("decline"));
+    if (!shown_)
+        say(member_.noLinesMessage.isEmpty() ? QStringLiteral("查询结束！") : member_.noLinesMessage);
+    else if (companySide)
+        say(QStringLiteral("查询结束！"));
     else
         DBGrid1->setFocus();
 }
 
 void line_query_form::vClearQueryCriteria()
 {
+    // The date pickers always hold a date: 清空 leaves them.
     for (QWidget* w : criteria_)
         if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(QString());
 }
@@ -345,21 +466,23 @@ void line_query_form::vPrintCombinedQuery()
     // Only what this window shows, and only while no other window of the
     // kind has refilled the work table since.
     if (!shown_ || generations().value(member_.source->workTable) != generation_) {
-        msgbox::info(QStringLiteral("没有可打印的单！"));
+        say(QStringLiteral("没有可打印的单！"));
         return;
     }
     try {
         runner_.fillPrintTables(view_, member_.criterion, printedTexts_, printedPosting_, printedSort_,
                                 runner_.totals(view_));
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+        showError(e);
         return;
     }
     Report1.setDataFile(module1().gMainDbPath);
     Report1.setReportFileName(report::templateFile(shell::programFolder(), member_.reportTemplate));
     Report1.setWindowState(report::ReportControl::Maximized);
+    // Asked from the preview, whose window the box gives the activation back to.
     Report1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
-    Report1.start();
+    // A template that cannot be read is named in a box over this window.
+    if (!Report1.start()) boxShown_ = true;
 }
 
 void registerLineQueryWindows()

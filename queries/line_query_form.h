@@ -5,22 +5,27 @@
 // the current line.
 #pragma once
 
+#include "platform/msgbox/msgbox.h"
 #include "platform/report/control.h"
 #include "queries/line_query.h"
 #include "queries/line_query_member.h"
+#include "queries/party_panel.h"
 
 #include <QWidget>
 
 class QAction;
+class QBoxLayout;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 class QTableView;
 class QToolBar;
 
 namespace db {
+class DbError;
 class QueryModel;
 }
 
@@ -39,19 +44,38 @@ public slots:
     void vPrintCombinedQuery();
     void vClearQueryCriteria();
 
+protected:
+    bool event(QEvent* e) override;
+
 private:
     void buildCriteria(QWidget* frame);
+    // Sort, posting state and top N: the same in every member.
+    void buildCommonControls(QWidget* frame, QBoxLayout* rows);
+    void buildPartyPanel(QLayout* into);
     void Form_Load();
+    // Each time the user brings the window back: all lines again, N "0",
+    // the segment columns and the shown party read anew.
+    void Form_Activate();
+    void Option1_Click();
+    void Option2_Click();
     void vShowGrid();
     void vShowCombinedQueryTotals();
+    void vResetQueryForm();
+    void vResultGridRowChanged();
     void vRefreshPartyPanel();
+    void showError(const db::DbError& e);
+    void say(const QString& text, msgbox::Icon icon = msgbox::Icon::Information);
     CriterionTexts typedTexts() const;
+    // The texts a run keeps for the print: dates in the system's short form.
+    CriterionTexts printTexts() const;
 
     const LineQueryMember& member_;
     LineQueryRunner runner_;
     View view_;                  // what the grid shows
     QList<QWidget*> criteria_;   // the criterion's controls, in text order
     bool shown_ = false;         // a completed run is on the grid
+    bool boxShown_ = false;      // the next activation is the return from this window's box
+    PanelKeys panelKeys_;        // the party the panel shows
     quint64 generation_ = 0;     // of the work table when this window last filled it
     CriterionTexts printedTexts_;
     QString printedPosting_, printedSort_;
@@ -62,11 +86,13 @@ private:
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QLineEdit* tongjishutxt = nullptr;
+    QSpinBox* UpDown1 = nullptr;
     QTableView* DBGrid1 = nullptr;
     db::QueryModel* model_ = nullptr;
     QLabel* MonenyLab = nullptr;
     QLabel* amountlab = nullptr;
-    QList<QLineEdit*> panelBoxes_;
+    QList<QLineEdit*> panelBoxes_;   // id box first
+    QLineEdit* receivingBox_ = nullptr; // transfers
     QToolBar* Toolbar2 = nullptr;
     report::ReportControl Report1;
 };

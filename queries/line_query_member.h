@@ -11,12 +11,22 @@
 namespace queries {
 
 struct LineQueryMember {
+    LineQueryMember() = default;
+    LineQueryMember(QString window, QString kindName, QString item, const KindSource* source, Criterion criterion,
+                    QString reportTemplate, QString noLinesMessage = {})
+        : window(std::move(window)), kindName(std::move(kindName)), item(std::move(item)), source(source),
+          criterion(criterion), reportTemplate(std::move(reportTemplate)), noLinesMessage(std::move(noLinesMessage))
+    {
+    }
+
     QString window;     // object name, opened by the menu item mnu_<window>
     QString kindName;   // "公司进货"
     QString item;       // "按条码查询"; caption and title are kindName + item
     const KindSource* source = nullptr;
     Criterion criterion = Criterion::BarcodePrefix;
     QString reportTemplate;
+    // The end of a run that found heads but no line ("" = "查询结束！").
+    QString noLinesMessage;
 
     QString caption() const { return kindName + item; }
 };

@@ -1309,6 +1309,143 @@ CREATE TABLE IF NOT EXISTS query_saler_back (
 );
 
 -- ---------------------------------------------------------------------------
+-- Counter transfers ("ZGDH"): goods move from one counter's stock to another's.
+-- Copy group L-TRF: zhuangui_diaohuo_body, zhuangui_diaohuo_body_kc and
+-- chonghong_diaohuo_zgorsaler (shared with the distributor transfers) keep one
+-- column list in one order: no1, barcode, idname, idtxt, idname1, idtxt1,
+-- price, discount, amount1, summoneny, then the ten attribute columns.
+-- documents/layouts.h holds the same list.
+
+-- The head keeps both counters by name: id the sender, id1 the receiver.
+-- flag: Null = entered, "是" = posted, "冲" = reversal.
+CREATE TABLE IF NOT EXISTS zhuangui_diaohuo_head (
+    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
+    table1   TEXT COLLATE NOCASE,
+    date     TEXT,
+    id       TEXT COLLATE NOCASE,
+    id1      TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    flag     TEXT COLLATE NOCASE,
+    w_moneny REAL,
+    f_moneny REAL,
+    memo     TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_diaohuo_head_table1 ON zhuangui_diaohuo_head(table1);
+
+-- Lines: idname/idtxt the sending counter's id and name, idname1/idtxt1 the receiver's.
+CREATE TABLE IF NOT EXISTS zhuangui_diaohuo_body (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    idtxt     TEXT COLLATE NOCASE,
+    idname1   TEXT COLLATE NOCASE,
+    idtxt1    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_diaohuo_body_no1     ON zhuangui_diaohuo_body(no1);
+CREATE INDEX IF NOT EXISTS zhuangui_diaohuo_body_barcode ON zhuangui_diaohuo_body(barcode, idname);
+
+-- Posted transfer lines, exactly the columns of zhuangui_diaohuo_body.
+CREATE TABLE IF NOT EXISTS zhuangui_diaohuo_body_kc (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    idtxt     TEXT COLLATE NOCASE,
+    idname1   TEXT COLLATE NOCASE,
+    idtxt1    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_diaohuo_body_kc_barcode ON zhuangui_diaohuo_body_kc(barcode, idname);
+
+-- Reversal scratch of the transfer kinds: emptied and refilled by each reversal.
+CREATE TABLE IF NOT EXISTS chonghong_diaohuo_zgorsaler (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    idtxt     TEXT COLLATE NOCASE,
+    idname1   TEXT COLLATE NOCASE,
+    idtxt1    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+
+-- Work table of the counter transfer combined query: the line columns, then
+-- dhdate, the date of the line's document.
+CREATE TABLE IF NOT EXISTS query_zhuangui_diaohuo (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    idtxt     TEXT COLLATE NOCASE,
+    idname1   TEXT COLLATE NOCASE,
+    idtxt1    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    dhdate    TEXT
+);
+
+-- Work table of the counter transfer reference: one row per counter of what
+-- it received (export), sold (sale), returned (back) and holds (kc) of a barcode.
+CREATE TABLE IF NOT EXISTS zhuangui_reference (
+    barcode     TEXT COLLATE NOCASE,
+    zhuangui_id TEXT COLLATE NOCASE,
+    name        TEXT COLLATE NOCASE,
+    export      REAL DEFAULT 0,
+    sale        REAL DEFAULT 0,
+    back        REAL DEFAULT 0,
+    kc          REAL DEFAULT 0
+);
+
+-- ---------------------------------------------------------------------------
 -- Line queries: one work table per document kind, the kind's line columns
 -- (same names and order as its line table) followed by the stamps copied
 -- from the head. A run empties and refills it; the row order is copy order.
@@ -1357,4 +1494,138 @@ CREATE TABLE IF NOT EXISTS query_zhuangui_sale_sort (
     m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
     m_define3 TEXT COLLATE NOCASE,
     buydate TEXT, zhuangui_id TEXT COLLATE NOCASE
+);
+
+-- ---------------------------------------------------------------------------
+-- Distributor transfers ("JXSDH"): goods moved from one distributor's stock
+-- into another's. Heads keep both distributors by name; lines, posted lines
+-- and the combined-query work table share copy group L-TRF (also the
+-- column list of the counter transfers and of their shared reversal
+-- scratch chonghong_diaohuo_zgorsaler).
+-- ---------------------------------------------------------------------------
+
+-- Distributor transfer heads; id is the sending distributor's name, id1 the
+-- receiving one's. flag: Null = entered, "是" = posted, "冲" = reversal.
+CREATE TABLE IF NOT EXISTS saler_diaohuo_head (
+    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
+    table1   TEXT COLLATE NOCASE,
+    date     TEXT,
+    id       TEXT COLLATE NOCASE,
+    id1      TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    flag     TEXT COLLATE NOCASE,
+    w_moneny REAL,
+    f_moneny REAL,
+    memo     TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_diaohuo_head_table1 ON saler_diaohuo_head(table1);
+
+-- Distributor transfer lines (L-TRF); no1 is the head's no1 as text, idname
+-- and idtxt the sender's id and name, idname1 and idtxt1 the receiver's.
+CREATE TABLE IF NOT EXISTS saler_diaohuo_body (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    idtxt     TEXT COLLATE NOCASE,
+    idname1   TEXT COLLATE NOCASE,
+    idtxt1    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_diaohuo_body_no1     ON saler_diaohuo_body(no1);
+CREATE INDEX IF NOT EXISTS saler_diaohuo_body_barcode ON saler_diaohuo_body(barcode, idname);
+
+-- Posted distributor transfer lines: exactly the columns of saler_diaohuo_body.
+CREATE TABLE IF NOT EXISTS saler_diaohuo_body_kc (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    idtxt     TEXT COLLATE NOCASE,
+    idname1   TEXT COLLATE NOCASE,
+    idtxt1    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_diaohuo_body_kc_key ON saler_diaohuo_body_kc(barcode, idname);
+
+-- Work table of the distributor transfer combined query: the line columns,
+-- then the head's date stamped on each copied line.
+CREATE TABLE IF NOT EXISTS query_saler_diaohuo (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    idtxt     TEXT COLLATE NOCASE,
+    idname1   TEXT COLLATE NOCASE,
+    idtxt1    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    dhdate    TEXT
+);
+
+-- ---------------------------------------------------------------------------
+-- Distributor exchanges: the exchange window's three scratch tables, without
+-- a key, emptied and refilled by the window (the last run wins).
+-- ---------------------------------------------------------------------------
+
+-- Allowance per barcode: goods delivered (moneny) and the rate times it (Mmoneny).
+CREATE TABLE IF NOT EXISTS saler_huanhuo_body (
+    barcode TEXT COLLATE NOCASE,
+    name    TEXT COLLATE NOCASE,
+    moneny  REAL,
+    Mmoneny REAL,
+    memo    TEXT COLLATE NOCASE
+);
+
+-- Goods the distributor gives back, one row per add.
+CREATE TABLE IF NOT EXISTS saler_huanhuo_tui_temp (
+    barcode   TEXT COLLATE NOCASE,
+    name      TEXT COLLATE NOCASE,
+    price     REAL,
+    amount    REAL,
+    summoneny REAL
+);
+
+-- Goods the distributor would receive; only ever emptied so far.
+CREATE TABLE IF NOT EXISTS saler_huanhuo_jin_temp (
+    barcode   TEXT COLLATE NOCASE,
+    name      TEXT COLLATE NOCASE,
+    price     REAL,
+    amount    REAL,
+    summoneny REAL
 );

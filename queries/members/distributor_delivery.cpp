@@ -9,7 +9,8 @@ QList<LineQueryMember> distributorDeliveryMembers()
     using C = Criterion;
     return {
         {QStringLiteral("saler_in_name"), kind, QStringLiteral("按名称查询"), s, C::NumberAndName, QStringLiteral("sql_name.rpt")},
-        {QStringLiteral("saler_in_saler"), kind, QStringLiteral("按经销商查询"), s, C::Party, QStringLiteral("sql_Saler.rpt")},
+        {QStringLiteral("saler_in_saler"), kind, QStringLiteral("按经销商查询"), s, C::Party, QStringLiteral("sql_Saler.rpt"),
+         QStringLiteral("没有查询记录！")},
         {QStringLiteral("saler_in_chima"), kind, QStringLiteral("按尺码查询"), s, C::Size, QStringLiteral("sql_chima.rpt")},
         {QStringLiteral("saler_in_sehao"), kind, QStringLiteral("按色号查询"), s, C::Colour, QStringLiteral("sql_Sehao.rpt")},
         {QStringLiteral("saler_in_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},

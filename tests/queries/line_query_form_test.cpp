@@ -1,16 +1,23 @@
 // The line-query window over company purchases and counter deliveries:
 // every member opens by name with its caption; N is checked before the run
-// changes anything; the print holds only this window's shown rows.
+// changes anything; the print holds only this window's shown rows; the
+// counter panel follows the grid; activation resets the top N only when the
+// user comes back from elsewhere.
 #include "platform/db/database.h"
 #include "queries/line_query_form.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
 
 using namespace queries;
 using testkit::child;
@@ -95,6 +102,185 @@ TEST_F(LineQueryFormTest, PrintOnlyWhatThisWindowShows)
     w->toolbarButton("print")->trigger();
     EXPECT_EQ(fx.main().value("SELECT count(*) FROM report_body").toInt(), 4);
     EXPECT_EQ(fx.main().value("SELECT Fax_out FROM report_head").toString(), "a1");
+}
+
+TEST_F(LineQueryFormTest, ListsKeepTheTableOrderAndTheDatePickersSurviveClear)
+{
+    for (const char* size : {"XL", " S ", "M", "S", ""}) fx.main().run("INSERT INTO m_chima (memo) VALUES (?)", {size});
+    auto* w = open("company_in_chima");
+    auto* sizes = child<QComboBox>(w, "chimacom");
+    QStringList items;
+    for (int i = 0; i < sizes->count(); ++i) items << sizes->itemText(i);
+    EXPECT_EQ(items, (QStringList{"XL", "S", "M"}));
+    EXPECT_EQ(sizes->currentText(), "");
+
+    auto* months = open("company_in_month");
+    auto* from = child<QDateEdit>(months, "datecom");
+    EXPECT_EQ(from->date(), QDate::currentDate());
+    from->setDate(QDate(2026, 3, 1));
+    months->toolbarButton("null")->trigger();
+    EXPECT_EQ(from->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(child<QDateEdit>(months, "dateto")->date(), QDate::currentDate());
+}
+
+TEST_F(LineQueryFormTest, TheTopNIsResetOnlyWhenTheUserComesBack)
+{
+    auto* w = open("company_in_barcode");
+    auto activate = [w] {
+        QEvent out(QEvent::WindowDeactivate), in(QEvent::WindowActivate);
+        QApplication::sendEvent(w, &out);
+        QApplication::sendEvent(w, &in);
+    };
+    activate(); // shown for the first time
+    auto* n = child<QLineEdit>(w, "tongjishutxt");
+    EXPECT_TRUE(child<QRadioButton>(w, "Option1")->isChecked());
+    EXPECT_FALSE(n->isEnabled() || child<QSpinBox>(w, "UpDown1")->isEnabled());
+    EXPECT_EQ(n->text(), "0");
+    child<QRadioButton>(w, "Option2")->click();
+    EXPECT_EQ(n->text(), "1");
+    EXPECT_TRUE(n->isEnabled());
+    n->setText("3");
+
+    // The run's box closes and gives the window its activation back: the choice stays.
+    w->toolbarButton("sql")->trigger();
+    EXPECT_EQ(messages().last(), "查询结束！");
+    activate();
+    EXPECT_TRUE(child<QRadioButton>(w, "Option2")->isChecked());
+    EXPECT_EQ(n->text(), "3");
+
+    // The user comes back from another window: all lines, N "0".
+    activate();
+    EXPECT_TRUE(child<QRadioButton>(w, "Option1")->isChecked());
+    EXPECT_EQ(n->text(), "0");
+    EXPECT_FALSE(n->isEnabled());
+}
+
+class CounterPanelTest : public LineQueryFormTest {
+protected:
+    void SetUp() override
+    {
+        LineQueryFormTest::SetUp();
+        auto& db = fx.main();
+        for (const char* name : {"东柜", "西柜"})
+            db.run("INSERT INTO zhuangui_base (name, tele, address) VALUES (?, '电话', '地址')", {QString::fromUtf8(name)});
+        // Counter 2's delivery, counter 1's, and one without a counter.
+        for (const char* id : {"2", "1", " "})
+            db.run("INSERT INTO zhuangui_head (table1, buydate, id) VALUES ('ZGJH', '2026-04-01', ?)", {id});
+        const double prices[] = {30, 20, 10};
+        for (int i = 0; i < 3; ++i)
+            db.run("INSERT INTO zhuangui_body (no1, barcode, price, amount1, summoneny) VALUES (?, 'B', ?, 1, ?)",
+                   {QString::number(i + 1), prices[i], prices[i]});
+    }
+    QString panel(QWidget* w)
+    {
+        QStringList out;
+        for (const char* box : {"zhuanguiidtxt", "zhuanguinametxt", "zhuanguiteletxt", "zhuanguiaddrtxt"})
+            out << child<QLineEdit>(w, box)->text();
+        return out.join('|');
+    }
+};
+
+TEST_F(CounterPanelTest, PanelIsEmptyAtLoadThenFollowsTheFirstAndTheCurrentRow)
+{
+    auto* w = open("zhuangui_in_barcode");
+    EXPECT_EQ(panel(w), "|||");
+    for (const char* box : {"zhuanguiidtxt", "zhuanguinametxt"}) EXPECT_TRUE(child<QLineEdit>(w, box)->isReadOnly());
+    child<QComboBox>(w, "sortcombo")->setCurrentText("价格降序↓");
+    w->toolbarButton("sql")->trigger();
+    // Lines shown: the party side ends without a message.
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(panel(w), "2|西柜|电话|地址");
+    auto* grid = child<QTableView>(w, "DBGrid1");
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ(panel(w), "1|东柜|电话|地址");
+    grid->setCurrentIndex(grid->model()->index(2, 0)); // no counter: the last one stays
+    EXPECT_EQ(panel(w), "1|东柜|电话|地址");
+
+    // The panel reads the counter again when the user comes back.
+    fx.main().run("UPDATE zhuangui_base SET name = '东柜新' WHERE zhuangui_id = 1");
+    w->show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    w->activateWindow();
+    QTRY_COMPARE(panel(w), QString("1|东柜新|电话|地址"));
+
+    // Heads found, no line: the grid and the panel empty, "查询结束！".
+    child<QComboBox>(w, "barcodecom")->setEditText("ZZ");
+    w->toolbarButton("sql")->trigger();
+    EXPECT_EQ(messages().last(), "查询结束！");
+    EXPECT_EQ(panel(w), "|||");
+    EXPECT_EQ(child<QLabel>(w, "MonenyLab")->text(), "￥0.00");
+}
+
+TEST_F(CounterPanelTest, EndOfARunWithoutLinesPerMember)
+{
+    const struct {
+        const char* window;
+        const char* control;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"company_in_barcode", "barcodecom", "A1", "查询结束！"},  // company side: always
+        {"company_in_barcode", "barcodecom", "ZZ", "查询结束！"},
+        {"zhuangui_in_barcode", "barcodecom", "ZZ", "查询结束！"}, // party side: only without lines
+        {"saler_in_saler", "salercom", "", "没有查询记录！"},      // no distributor: no head
+    };
+    for (const auto& c : cases) {
+        auto* w = open(c.window);
+        child<QComboBox>(w, c.control)->setEditText(c.text);
+        fx.messages().clear();
+        w->toolbarButton("sql")->trigger();
+        EXPECT_EQ(messages(), QStringList{c.message}) << c.window << " " << c.text;
+    }
+    // A distributor whose heads have no line: the same answer as no head.
+    fx.main().run("INSERT INTO saler_base (name) VALUES ('甲')");
+    fx.main().run("INSERT INTO saler_head (table1, buydate, id) VALUES ('JXSJH', '2026-04-01', '1')");
+    auto* w = open("saler_in_saler");
+    fx.messages().clear();
+    w->toolbarButton("sql")->trigger();
+    EXPECT_EQ(messages(), QStringList{"没有查询记录！"});
+    w->toolbarButton("print")->trigger();
+    EXPECT_EQ(messages().last(), "没有可打印的单！");
+}
+
+TEST_F(LineQueryFormTest, ChunkedGridPrintsAndTotalsEveryShownRow)
+{
+    auto& db = fx.main();
+    db.run("DELETE FROM cycg_input");
+    // 700 lines priced 1..350 twice: the top 601 by price ends on a tie.
+    db.run("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 699) "
+           "INSERT INTO cycg_input (no1, barcode, price, amount1, summoneny) "
+           "SELECT '1', 'C' || i, 1 + i % 350, 1, 1 + i % 350 FROM n");
+    auto* w = open("company_in_barcode");
+    child<QRadioButton>(w, "Option2")->setChecked(true);
+    child<QLineEdit>(w, "tongjishutxt")->setText("601");
+    child<QComboBox>(w, "sortcombo")->setCurrentText("价格降序↓");
+    w->toolbarButton("sql")->trigger();
+    auto* grid = child<QTableView>(w, "DBGrid1");
+    EXPECT_LT(grid->model()->rowCount(), 602); // only the first chunk is read
+    EXPECT_EQ(child<QLabel>(w, "amountlab")->text(), "602");
+    w->toolbarButton("print")->trigger();
+    EXPECT_EQ(db.value("SELECT count(*) FROM report_body").toInt(), 602);
+    EXPECT_EQ(db.value("SELECT min(price) FROM report_body").toDouble(), 50);
+    EXPECT_EQ(db.value("SELECT Num FROM report_head").toString(), "602");
+}
+
+TEST_F(LineQueryFormTest, SegmentColumnsHideUnusedOnesAndNameCustomOnes)
+{
+    fx.setBarcodeStructure({{"barcodelen", 6}, {"chima", 5}, {"chimalen", 2}, {"define2", 1}, {"define2len", 1},
+                            {"define2name", "面料"}});
+    auto* w = open("company_in_barcode");
+    auto* grid = child<QTableView>(w, "DBGrid1");
+    EXPECT_FALSE(grid->isColumnHidden(7)); // m_chima
+    EXPECT_FALSE(grid->isColumnHidden(9)); // m_define2
+    EXPECT_EQ(grid->model()->headerData(9, Qt::Horizontal).toString(), "面料");
+    for (int c : {2, 3, 4, 5, 6, 8, 10}) EXPECT_TRUE(grid->isColumnHidden(c)) << c;
+    // A run keeps the columns as they are.
+    w->toolbarButton("sql")->trigger();
+    EXPECT_EQ(grid->model()->headerData(9, Qt::Horizontal).toString(), "面料");
+    EXPECT_TRUE(grid->isColumnHidden(8));
 }
 
 } // namespace

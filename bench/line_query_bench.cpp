@@ -1,0 +1,206 @@
+// Two line queries over 500,000 and 1,000,000 document lines, each against
+// the one hand-written INSERT ... SELECT that copies the same rows with the
+// same stamps (no layers, the statement prepared once): company purchases
+// by barcode with an empty criterion (every line, stamped with the head's
+// date and the supplier's name) and counter sales of one counter (stamped
+// with the date and the counter's id). Every run happens inside an outer
+// transaction that is rolled back, so each iteration starts from the same
+// data. The window's way to its first screen (the run, the totals, the grid's
+// model reading its first chunk and one screen of cells formatted) is set
+// beside the bare statement and the bare SELECT of that chunk.
+//
+//   tovalin-bench-line-query [--benchmark_...]
+// prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/compare.h"
+#include "bench/generator.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "platform/db/query_model.h"
+#include "queries/line_query.h"
+#include "shell/connections.h"
+#include "shell/gridcells.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace queries;
+
+namespace {
+
+constexpr int kLinesPerHead = 50;
+constexpr int kCounter = 7; // the counter of the one-counter query
+
+void exec(QSqlQuery& q, const QVariantList& args)
+{
+    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+// `lines` purchase lines and as many counter-sale lines, under heads of
+// three months, four suppliers and fifty counters, half of them posted.
+struct World {
+    QTemporaryDir dir;
+
+    explicit World(int lines)
+    {
+        shell::setProgramFolder(dir.path());
+        const auto files = db::createAccountSetFiles(dir.path(), "bench");
+        bench::Volume v;
+        v.articles = 10000;
+        bench::generateMasterData(files.mainDb, files.productDb, 1, v);
+        shell::enterAccountSet("bench");
+        db::Database& main = shell::mainDb();
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode");
+        db::Transaction tx(main);
+        QSqlQuery purchase(main.handle()), purchaseLine(main.handle()), sale(main.handle()), saleLine(main.handle());
+        purchase.prepare("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)");
+        purchaseLine.prepare("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny, m_huohao, "
+                             "m_sehao, m_chima) VALUES (?, ?, ?, ?, 2, ?, 'x', 'c', 'm')");
+        sale.prepare("INSERT INTO zhuangui_head_sale (table1, date, id, flag) VALUES (?, ?, ?, ?)");
+        saleLine.prepare("INSERT INTO zhuangui_body_sale (no1, barcode, idname, price, x_price, discount, amount1, "
+                         "summoneny, m_huohao) VALUES (?, ?, ?, ?, ?, 0.9, 1, ?, 'x')");
+        for (int h = 0; h < lines / kLinesPerHead; ++h) {
+            const QString date = QStringLiteral("2026-0%1-%2").arg(3 + h % 3).arg(10 + h % 18);
+            const QVariant flag = h % 2 ? QVariant(QStringLiteral("是")) : QVariant();
+            const QString number = QString::number(h + 1); // no1 of both heads
+            exec(purchase, {QStringLiteral("GSJH%1").arg(h + 1, 5, 10, QLatin1Char('0')), date,
+                            QString::number(1 + h % 4), flag});
+            exec(sale, {QStringLiteral("ZGXS%1").arg(h + 1, 5, 10, QLatin1Char('0')), date,
+                        QString::number(1 + h % 50), flag});
+            for (int l = 0; l < kLinesPerHead; ++l) {
+                const QVariant b = barcodes[size_t((h * kLinesPerHead + l) % barcodes.size())].at(0);
+                const double price = 5 + (h + l) % 40;
+                exec(purchaseLine, {number, b, QString::number(1 + h % 4), price, price * 2});
+                exec(saleLine, {number, b, QString::number(1 + h % 50), price, price * 0.9, price * 0.9});
+            }
+        }
+        tx.commit();
+        main.run("ANALYZE");
+    }
+};
+
+World& world(int lines) { return bench::worldOf<World>(lines); }
+
+// The bare statements: empty the work table, copy the lines with their stamps.
+void barePurchases()
+{
+    const QString cols = companyPurchaseSource().kind->lineColumns.join(u',');
+    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
+    clear.prepare("DELETE FROM cg_query_sort");
+    fill.prepare(QStringLiteral("INSERT INTO cg_query_sort (%1, rkdate, supplier_name) SELECT l.%2, h.date, s.name "
+                                "FROM cycg_head h JOIN cycg_input l ON l.no1 = CAST(h.no1 AS TEXT) "
+                                "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER)")
+                     .arg(cols, companyPurchaseSource().kind->lineColumns.join(QStringLiteral(",l."))));
+    exec(clear, {});
+    exec(fill, {});
+}
+
+void bareOneCounter()
+{
+    const QStringList cols = counterSaleSource().kind->lineColumns;
+    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
+    clear.prepare("DELETE FROM query_zhuangui_sale_sort");
+    fill.prepare(QStringLiteral("INSERT INTO query_zhuangui_sale_sort (%1, buydate, zhuangui_id) SELECT l.%2, h.date, "
+                                "h.id FROM zhuangui_head_sale h JOIN zhuangui_body_sale l "
+                                "ON l.no1 = CAST(h.no1 AS TEXT) WHERE h.id = ?")
+                     .arg(cols.join(u','), cols.join(QStringLiteral(",l."))));
+    exec(clear, {});
+    exec(fill, {QString::number(kCounter)});
+}
+
+// The bare totals and SELECT of the grid's first chunk in the default
+// order, every cell read.
+void bareFirstScreen(const KindSource& s)
+{
+    QStringList fields;
+    for (const auto& c : s.grid) fields << c.field;
+    QSqlQuery sums(shell::mainDb().handle());
+    sums.prepare(QStringLiteral("SELECT sum(amount1), sum(summoneny) FROM %1").arg(s.workTable));
+    exec(sums, {});
+    sums.next();
+    benchmark::DoNotOptimize(sums.value(0));
+    QSqlQuery q(shell::mainDb().handle());
+    q.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY price ASC LIMIT ?").arg(fields.join(u','), s.workTable));
+    exec(q, {db::QueryModel::kChunk});
+    while (q.next())
+        for (int c = 0; c < fields.size(); ++c) benchmark::DoNotOptimize(q.value(c));
+}
+
+struct Query {
+    const KindSource* source;
+    RunRequest request;
+    void (*bare)();
+};
+
+Query query(int which)
+{
+    if (which == 0) return {&companyPurchaseSource(), {Criterion::BarcodePrefix, {QString()}, "全部"}, &barePurchases};
+    const QString name =
+        shell::mainDb().value("SELECT name FROM zhuangui_base WHERE zhuangui_id = ?", {kCounter}).toString();
+    return {&counterSaleSource(), {Criterion::Party, {name}, "全部"}, &bareOneCounter};
+}
+
+// Arguments: lines, query (0 company_in_barcode, 1 zhuangui_out_zhuangui).
+void BM_LineQueryRun(benchmark::State& state)
+{
+    world(int(state.range(0)));
+    const Query q = query(int(state.range(1)));
+    LineQueryRunner runner(shell::mainDb(), *q.source);
+    int rows = 0;
+    bench::compare(
+        state, [&] { runner.run(q.request); },
+        [&] {
+            q.bare();
+            rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
+        });
+    state.counters["rows"] = rows;
+}
+
+// The run, its totals, and the grid's first screen.
+void BM_LineQueryFirstScreen(benchmark::State& state)
+{
+    world(int(state.range(0)));
+    const Query q = query(int(state.range(1)));
+    LineQueryRunner runner(shell::mainDb(), *q.source);
+    QStringList fields, captions;
+    QList<CellFormat> formats;
+    for (const auto& c : q.source->grid) fields << c.field, captions << c.caption, formats << c.format;
+    bench::compare(
+        state,
+        [&] {
+            runner.run(q.request);
+            benchmark::DoNotOptimize(runner.totals({}));
+            const Condition from = runner.viewSource({});
+            db::QueryModel model(shell::mainDb());
+            model.setFormatter(shell::cellFormatter(formats));
+            model.setQuery(fields, captions, from.sql, from.values, runner.viewOrder({}));
+            for (int r = 0; r < 40 && r < model.rowCount(); ++r)
+                for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.index(r, c).data());
+        },
+        [&] {
+            q.bare();
+            bareFirstScreen(*q.source);
+        });
+}
+
+// Sizes outermost, so that each world is made once.
+BENCHMARK(BM_LineQueryRun)
+    ->Args({500000, 0})
+    ->Args({500000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_LineQueryFirstScreen)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

@@ -1,0 +1,119 @@
+#include "documents/reference.h"
+
+#include "documents/counter_transfer_reference.h"
+#include "documents/document_query_form.h"
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+#include "shell/gridcells.h"
+#include "shell/module1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace documents {
+
+reference::reference(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("reference");
+    setWindowTitle(QStringLiteral("专柜调货参考表"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* root = new QVBoxLayout(this);
+    auto* Frame2 = new QFrame(this);
+    Frame2->setObjectName("Frame2");
+    auto* title = new QHBoxLayout(Frame2);
+    auto* l_tatail = new QLabel(QStringLiteral("专柜调货参考表"), Frame2);
+    l_tatail->setObjectName("l_tatail");
+    title->addWidget(l_tatail, 0, Qt::AlignHCenter);
+    root->addWidget(Frame2);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("条码"), this));
+    barcode = new QComboBox(this);
+    barcode->setObjectName("barcode");
+    barcode->setEditable(true);
+    barcode->setInsertPolicy(QComboBox::NoInsert);
+    barcode->setCompleter(nullptr);
+    row->addWidget(barcode, 1);
+    root->addLayout(row);
+
+    using F = CellFormat;
+    rows_ = new shell::RowsModel({QStringLiteral("条码"), QStringLiteral("专柜号"), QStringLiteral("专柜名称　"),
+                                  QStringLiteral("进"), QStringLiteral("销"), QStringLiteral("退"), QStringLiteral("存")},
+                                 {F::Text, F::Text, F::Text, F::Quantity, F::Quantity, F::Quantity, F::Quantity}, this);
+    DBGrid1 = shell::makeGridView("DBGrid1", rows_, this);
+    root->addWidget(DBGrid1, 1);
+
+    Toolbar2 = new QToolBar(this);
+    Toolbar2->setObjectName("Toolbar2");
+    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const std::pair<const char*, void (reference::*)()> keys[] = {
+        {"sql", &reference::vBuildReferenceTable},
+        {"print", &reference::vPrintReferenceTable},
+        {"exit", &reference::vCloseForm}};
+    const char* captions[] = {"查询", "打印", "返回"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = Toolbar2->addAction(QString::fromUtf8(captions[i]));
+        a->setParent(Toolbar2);
+        a->setObjectName(QString::fromLatin1(keys[i].first));
+        connect(a, &QAction::triggered, this, keys[i].second);
+    }
+    root->addWidget(Toolbar2);
+    resize(760, 520);
+
+    // Form_Load: the barcodes of the price list; the last run's rows are gone.
+    try {
+        barcode->addItems(distinctColumnValues(shell::productDb(), "bar", "Barcode", "Barcode ASC"));
+        barcode->setEditText(QString());
+        ReferenceTable(shell::mainDb()).clear();
+    } catch (const db::DbError& e) {
+        msgbox::info(e.message(), msgbox::Icon::Critical);
+    }
+}
+
+void reference::showRows()
+{
+    std::vector<QVariantList> shown = ReferenceTable(shell::mainDb()).rows();
+    QVariantList keys;
+    for (size_t i = 0; i < shown.size(); ++i) keys << qint64(i);
+    rows_->setRows(std::move(shown), keys);
+    shell::fitColumns(DBGrid1);
+}
+
+void reference::vBuildReferenceTable()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        ReferenceTable(shell::mainDb()).build(barcode->currentText());
+        showRows();
+    } catch (const db::DbError& e) {
+        QApplication::restoreOverrideCursor();
+        msgbox::info(e.message(), msgbox::Icon::Critical);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    msgbox::info(QStringLiteral("查询结束！"));
+}
+
+void reference::vPrintReferenceTable()
+{
+    // The template reads zhuangui_reference as the last query left it; a
+    // failing start reports itself, a missing printer says so.
+    print1.setDataFile(module1().gMainDbPath);
+    print1.setReportFileName(report::templateFile(shell::programFolder(), QStringLiteral("reference.rpt")));
+    print1.setWindowState(report::ReportControl::Maximized);
+    print1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
+    print1.start();
+}
+
+void reference::vCloseForm() { close(); }
+
+} // namespace documents

@@ -1,0 +1,482 @@
+#include "documents/saler_huanhuo.h"
+
+#include "documents/document_query_form.h"
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+#include "shell/entry_boxes.h"
+#include "shell/formats.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlTableModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <set>
+
+namespace documents {
+
+namespace {
+
+// A scratch table in a grid whose cells the user may edit; the money
+// columns show "￥##,##0.00".
+class ScratchModel : public QSqlTableModel {
+public:
+    ScratchModel(const QString& table, const QStringList& captions, std::set<int> money, QObject* parent)
+        : QSqlTableModel(parent, shell::mainDb().handle()), money_(std::move(money))
+    {
+        setTable(table);
+        setEditStrategy(QSqlTableModel::OnFieldChange);
+        for (int c = 0; c < captions.size(); ++c) setHeaderData(c, Qt::Horizontal, captions[c]);
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!money_.count(index.column()) || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole))
+            return QSqlTableModel::data(index, role);
+        return cellData(QSqlTableModel::data(index, Qt::DisplayRole), CellFormat::Money, role);
+    }
+
+private:
+    std::set<int> money_;
+};
+
+QTableView* scratchGrid(const char* name, QAbstractItemModel* model, QWidget* parent)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QLatin1String(name));
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+QComboBox* comboBox(const char* name, QWidget* parent)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    // A typed part of a name or barcode must stay as typed.
+    c->setCompleter(nullptr);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+QLineEdit* textBox(const char* name, QWidget* parent, QLineEdit* box = nullptr)
+{
+    if (!box) box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// Replaces a combo's list; its text is left empty, not set to the first item.
+void setList(QComboBox* combo, const QStringList& items)
+{
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->clearEditText();
+}
+
+// Enter in `from` moves the focus to `to`.
+void enterMovesTo(QLineEdit* from, QWidget* to)
+{
+    QObject::connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
+}
+
+} // namespace
+
+saler_huanhuo::saler_huanhuo(QWidget* parent) : QWidget(parent), svc_(shell::mainDb())
+{
+    setObjectName(QStringLiteral("saler_huanhuo"));
+    setWindowTitle(QStringLiteral("经销商换货"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    // The exchange panel is drawn over the conditions and the allowance.
+    auto* stack = new QGridLayout(this);
+    auto* Frame1 = new QWidget(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    stack->addWidget(Frame1, 0, 0);
+    buildConditions(Frame1);
+    stack->addWidget(buildPanel(this), 0, 0);
+    resize(960, 640);
+
+    // Load: the allowance of an earlier use is gone, the lists are filled.
+    guarded([this] { svc_.clearAllowance(); });
+    vResetExchangeConditions();
+    vFillComboFromTable(shell::mainDb(), QStringLiteral("saler_base"), QStringLiteral("name"), combo_Saler);
+    vFillComboFromTable(shell::productDb(), QStringLiteral("bar"), QStringLiteral("Barcode"), combo_Barcode);
+    vFillComboFromTable(shell::mainDb(), QStringLiteral("saler_head"), QStringLiteral("table1"), combo_OrderNo);
+    vShowExchangeTotals();
+}
+
+void saler_huanhuo::buildConditions(QWidget* Frame1)
+{
+    auto* outer = new QVBoxLayout(Frame1);
+
+    auto* Frame2 = new QWidget(Frame1);
+    Frame2->setObjectName(QStringLiteral("Frame2"));
+    auto* header = new QHBoxLayout(Frame2);
+    auto* labhead = new QLabel(QStringLiteral("经销商换货"), Frame2);
+    labhead->setObjectName(QStringLiteral("labhead"));
+    header->addWidget(labhead);
+    toolbar = new QToolBar(Frame2);
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char *key, *caption, *tip;
+    } keys[] = {{"save", "保存", "保存本次换货情况"},
+                {"cancel", "放弃", "放弃保存"},
+                {"exchange", "换货", "经销商换货"},
+                {"sql", "查询", "查询给定经销商在给定时间段内给定换货率时的可换货情况"},
+                {"reflash", "刷新", "刷新"},
+                {"exit", "返回", "返回"}};
+    for (const auto& k : keys) {
+        QAction* a = toolbar->addAction(QString::fromUtf8(k.caption));
+        a->setParent(toolbar);
+        a->setObjectName(QLatin1String(k.key));
+        a->setToolTip(QString::fromUtf8(k.tip));
+        connect(a, &QAction::triggered, this, [this, key = QLatin1String(k.key)] { toolbar_ButtonClick(key); });
+    }
+    header->addWidget(toolbar);
+    header->addStretch();
+    outer->addWidget(Frame2);
+
+    Frame_tiaojian = new QGroupBox(Frame1);
+    Frame_tiaojian->setObjectName(QStringLiteral("Frame_tiaojian"));
+    auto* conditions = new QHBoxLayout(Frame_tiaojian);
+    combo_Saler = comboBox("combo_Saler", Frame_tiaojian);
+    combo_OrderNo = comboBox("combo_OrderNo", Frame_tiaojian);
+    combo_Barcode = comboBox("combo_Barcode", Frame_tiaojian);
+    for (auto [caption, box] : {std::pair{"经销商", combo_Saler}, {"订单号", combo_OrderNo}, {"条形码", combo_Barcode}}) {
+        conditions->addWidget(new QLabel(QString::fromUtf8(caption), Frame_tiaojian));
+        conditions->addWidget(box, 1);
+    }
+    outer->addWidget(Frame_tiaojian);
+
+    Frame_shifou = new QGroupBox(Frame1);
+    Frame_shifou->setObjectName(QStringLiteral("Frame_shifou"));
+    auto* settings = new QHBoxLayout(Frame_shifou);
+    txtHuolv = textBox("txtHuolv", Frame_shifou, new shell::PriceBox(0, Frame_shifou));
+    txtTime = textBox("txtTime", Frame_shifou, new shell::DigitsBox(0, Frame_shifou));
+    Option_Yes = new QRadioButton(QStringLiteral("允许"), Frame_shifou);
+    Option_Yes->setObjectName(QStringLiteral("Option_Yes"));
+    Option_No = new QRadioButton(QStringLiteral("不允许"), Frame_shifou);
+    Option_No->setObjectName(QStringLiteral("Option_No"));
+    settings->addWidget(new QLabel(QStringLiteral("换货率"), Frame_shifou));
+    settings->addWidget(txtHuolv);
+    settings->addWidget(new QLabel(QStringLiteral("时间段"), Frame_shifou));
+    settings->addWidget(txtTime);
+    settings->addWidget(new QLabel(QStringLiteral("天"), Frame_shifou));
+    settings->addWidget(new QLabel(QStringLiteral("连续进货时是否允许换货："), Frame_shifou));
+    settings->addWidget(Option_Yes);
+    settings->addWidget(Option_No);
+    settings->addStretch();
+    outer->addWidget(Frame_shifou);
+
+    enterMovesTo(combo_Saler->lineEdit(), combo_OrderNo);
+    enterMovesTo(combo_OrderNo->lineEdit(), combo_Barcode);
+    enterMovesTo(combo_Barcode->lineEdit(), txtHuolv);
+    enterMovesTo(txtHuolv, txtTime);
+
+    auto* gridBox = new QGroupBox(QStringLiteral("可供换货明细表"), Frame1);
+    allowance_ = new ScratchModel(QStringLiteral("saler_huanhuo_body"),
+                                  {QStringLiteral("条码"), QStringLiteral("产品名称"), QStringLiteral("统计进货金额"),
+                                   QStringLiteral("理论换货金额"), QStringLiteral("备注")},
+                                  {2, 3}, this);
+    DBGrid_huanhuo = scratchGrid("DBGrid_huanhuo", allowance_, gridBox);
+    (new QVBoxLayout(gridBox))->addWidget(DBGrid_huanhuo);
+    outer->addWidget(gridBox, 1);
+
+    auto* Frame3 = new QWidget(Frame1);
+    Frame3->setObjectName(QStringLiteral("Frame3"));
+    auto* totals = new QHBoxLayout(Frame3);
+    SumMonenyLab = new QLabel(Frame3);
+    SumMonenyLab->setObjectName(QStringLiteral("SumMonenyLab"));
+    SumMonenyLab_s = new QLabel(Frame3);
+    SumMonenyLab_s->setObjectName(QStringLiteral("SumMonenyLab_s"));
+    totals->addWidget(new QLabel(QStringLiteral("理论换货金额统计："), Frame3));
+    totals->addWidget(SumMonenyLab);
+    totals->addStretch();
+    totals->addWidget(new QLabel(QStringLiteral("剩余换货金额统计："), Frame3));
+    totals->addWidget(SumMonenyLab_s);
+    outer->addWidget(Frame3);
+}
+
+QWidget* saler_huanhuo::buildPanel(QWidget* parent)
+{
+    Frame_huanhuo = new QWidget(parent);
+    Frame_huanhuo->setObjectName(QStringLiteral("Frame_huanhuo"));
+    Frame_huanhuo->setAutoFillBackground(true);
+    auto* panel = new QVBoxLayout(Frame_huanhuo);
+
+    auto* top = new QHBoxLayout;
+    auto* Frame_saler = new QGroupBox(Frame_huanhuo);
+    Frame_saler->setObjectName(QStringLiteral("Frame_saler"));
+    auto* card = new QHBoxLayout(Frame_saler);
+    txtsaler = textBox("txtsaler", Frame_saler);
+    txttele = textBox("txttele", Frame_saler);
+    txtfax = textBox("txtfax", Frame_saler);
+    txtaddress = textBox("txtaddress", Frame_saler);
+    for (auto [caption, box] : {std::pair{"经销商", txtsaler}, {"电话", txttele}, {"传真", txtfax}, {"地址", txtaddress}}) {
+        card->addWidget(new QLabel(QString::fromUtf8(caption), Frame_saler));
+        card->addWidget(box, 1);
+    }
+    top->addWidget(Frame_saler, 1);
+    auto* cmdexit = button("cmdexit", QStringLiteral("返回(&E)"), Frame_huanhuo);
+    connect(cmdexit, &QPushButton::clicked, this, &saler_huanhuo::cmdexit_Click);
+    top->addWidget(cmdexit);
+    panel->addLayout(top);
+
+    auto* areas = new QHBoxLayout;
+    areas->addWidget(buildReturnedArea(Frame_huanhuo));
+    areas->addWidget(buildReceivedArea(Frame_huanhuo));
+    panel->addLayout(areas, 1);
+    Frame_huanhuo->hide();
+    return Frame_huanhuo;
+}
+
+QGroupBox* saler_huanhuo::buildReturnedArea(QWidget* parent)
+{
+    auto* area = new QGroupBox(QStringLiteral("经销商退货区"), parent);
+    area->setObjectName(QStringLiteral("Frame_tuihuo"));
+    auto* v = new QVBoxLayout(area);
+
+    auto* Frame4 = new QGroupBox(QStringLiteral("查询条件"), area);
+    Frame4->setObjectName(QStringLiteral("Frame4"));
+    auto* find = new QFormLayout(Frame4);
+    txtbarcode_tui = textBox("txtbarcode_tui", Frame4);
+    combo_name_tui = comboBox("combo_name_tui", Frame4);
+    find->addRow(QStringLiteral("条码"), txtbarcode_tui);
+    find->addRow(QStringLiteral("名称"), combo_name_tui);
+    v->addWidget(Frame4);
+
+    auto* Frame5 = new QGroupBox(QStringLiteral("添加区域"), area);
+    Frame5->setObjectName(QStringLiteral("Frame5"));
+    auto* add = new QFormLayout(Frame5);
+    combo_barcode_tui = comboBox("combo_barcode_tui", Frame5);
+    txtnumber_tui = textBox("txtnumber_tui", Frame5);
+    add->addRow(QStringLiteral("条码"), combo_barcode_tui);
+    add->addRow(QStringLiteral("数量"), txtnumber_tui);
+    v->addWidget(Frame5);
+
+    auto* Frame6 = new QWidget(area);
+    Frame6->setObjectName(QStringLiteral("Frame6"));
+    auto* keys = new QHBoxLayout(Frame6);
+    auto* cmdSelect_tui = button("cmdSelect_tui", QStringLiteral("查询(&S)"), Frame6);
+    cmdSelect_tui->setToolTip(QStringLiteral("查询出满足条件的所有条码(产品)，将其加进添加区域的条码组合框"));
+    auto* cmdAdd_tui = button("cmdAdd_tui", QStringLiteral("添加(&A)"), Frame6);
+    keys->addWidget(cmdSelect_tui);
+    keys->addWidget(cmdAdd_tui);
+    keys->addWidget(button("cmdXiugai_tui", QStringLiteral("修改(&X)"), Frame6));
+    keys->addWidget(button("cmdDel_tui", QStringLiteral("删行(&D)"), Frame6));
+    connect(cmdSelect_tui, &QPushButton::clicked, this, &saler_huanhuo::cmdSelect_tui_Click);
+    connect(cmdAdd_tui, &QPushButton::clicked, this, &saler_huanhuo::cmdAdd_tui_Click);
+    v->addWidget(Frame6);
+
+    returned_ = new ScratchModel(QStringLiteral("saler_huanhuo_tui_temp"),
+                                 {QStringLiteral("条码"), QStringLiteral("产品名称"), QStringLiteral("单价"),
+                                  QStringLiteral("数量"), QStringLiteral("金额")},
+                                 {2, 4}, this);
+    v->addWidget(scratchGrid("DBGrid_tui", returned_, area), 1);
+    auto* sum = new QHBoxLayout;
+    auto* lblmoneny_tui = new QLabel(area);
+    lblmoneny_tui->setObjectName(QStringLiteral("lblmoneny_tui"));
+    sum->addWidget(new QLabel(QStringLiteral("金额统计："), area));
+    sum->addWidget(lblmoneny_tui, 1);
+    v->addLayout(sum);
+    return area;
+}
+
+// Laid out like the returned-goods area; nothing in it works yet.
+QGroupBox* saler_huanhuo::buildReceivedArea(QWidget* parent)
+{
+    auto* area = new QGroupBox(QStringLiteral("经销商进货区"), parent);
+    area->setObjectName(QStringLiteral("Frame_jinhuo"));
+    auto* v = new QVBoxLayout(area);
+
+    auto* Frame7 = new QGroupBox(QStringLiteral("查询条件"), area);
+    Frame7->setObjectName(QStringLiteral("Frame7"));
+    auto* find = new QFormLayout(Frame7);
+    combo_name_jin = comboBox("combo_name_jin", Frame7);
+    find->addRow(QStringLiteral("条码"), textBox("txtbarcode_jin", Frame7));
+    find->addRow(QStringLiteral("名称"), combo_name_jin);
+    v->addWidget(Frame7);
+
+    auto* Frame8 = new QGroupBox(QStringLiteral("添加区域"), area);
+    Frame8->setObjectName(QStringLiteral("Frame8"));
+    auto* add = new QFormLayout(Frame8);
+    combo_barcode_jin = comboBox("combo_barcode_jin", Frame8);
+    add->addRow(QStringLiteral("条码"), combo_barcode_jin);
+    add->addRow(QStringLiteral("数量"), textBox("txtnumber_jin", Frame8));
+    v->addWidget(Frame8);
+
+    auto* Frame9 = new QWidget(area);
+    Frame9->setObjectName(QStringLiteral("Frame9"));
+    auto* keys = new QHBoxLayout(Frame9);
+    auto* Command4 = button("Command4", QStringLiteral("查询(&S)"), Frame9);
+    Command4->setToolTip(QStringLiteral("查询出满足条件的所有条码(产品)，将其加进添加区域的条码组合框"));
+    keys->addWidget(Command4);
+    keys->addWidget(button("Command3", QStringLiteral("添加(&A)"), Frame9));
+    keys->addWidget(button("Command2", QStringLiteral("修改(&X)"), Frame9));
+    keys->addWidget(button("Command1", QStringLiteral("删行(&D)"), Frame9));
+    v->addWidget(Frame9);
+
+    auto* none = new QStandardItemModel(0, 5, this);
+    for (int c = 0; c < 5; ++c) none->setHeaderData(c, Qt::Horizontal, QString());
+    v->addWidget(scratchGrid("DBGrid_jin", none, area), 1);
+    return area;
+}
+
+bool saler_huanhuo::guarded(const std::function<void()>& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const db::DbError& e) {
+        QApplication::restoreOverrideCursor();
+        msgbox::info(e.message(), msgbox::Icon::Critical);
+        return false;
+    }
+}
+
+void saler_huanhuo::refuse(const ExchangeRefusal& r)
+{
+    msgbox::info(r.message);
+    if (r.focus.isEmpty()) return;
+    auto* box = findChild<QWidget*>(r.focus);
+    if (!box) return;
+    box->setFocus();
+    if (!r.selectAll) return;
+    if (auto* e = qobject_cast<QLineEdit*>(box)) e->selectAll();
+    if (auto* c = qobject_cast<QComboBox*>(box)) c->lineEdit()->selectAll();
+}
+
+void saler_huanhuo::toolbar_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("save") || key == QLatin1String("cancel")) vShowUnfinishedNotice();
+    else if (key == QLatin1String("exchange")) vOpenExchangePanel();
+    else if (key == QLatin1String("sql")) vRunAllowanceQuery();
+    else if (key == QLatin1String("exit")) close();
+}
+
+// A list fill that fails (a table or column missing) leaves the list empty.
+void saler_huanhuo::vFillComboFromTable(db::Database& db, const QString& table, const QString& field, QComboBox* combo)
+{
+    QStringList values;
+    try {
+        values = distinctColumnValues(db, table, field, field);
+    } catch (const db::DbError&) {
+    }
+    setList(combo, values);
+}
+
+void saler_huanhuo::vResetExchangeConditions()
+{
+    for (QComboBox* c : {combo_Saler, combo_Barcode, combo_OrderNo}) c->setEditText(QString());
+    txtHuolv->clear();
+    txtTime->clear();
+    Option_No->setChecked(true);
+}
+
+void saler_huanhuo::vShowExchangeTotals()
+{
+    double total = 0;
+    try {
+        total = svc_.allowanceTotal();
+    } catch (const db::DbError&) {
+    }
+    SumMonenyLab->setText(fmtMoney(total));
+    // No remaining allowance is computed yet.
+    SumMonenyLab_s->setText(fmtMoney(0));
+}
+
+void saler_huanhuo::vShowUnfinishedNotice() { msgbox::info(QStringLiteral("本换货系统还未完成！")); }
+
+void saler_huanhuo::vRunAllowanceQuery()
+{
+    const AllowanceConditions c{txtHuolv->text(), txtTime->text(), combo_Saler->currentText(),
+                                combo_OrderNo->currentText(), combo_Barcode->currentText()};
+    if (auto r = ExchangeService::checkAllowance(c)) return refuse(*r);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    guarded([&] { svc_.runAllowance(c, QDate::currentDate()); });
+    QApplication::restoreOverrideCursor();
+    allowance_->select();
+    vShowExchangeTotals();
+}
+
+void saler_huanhuo::setConditionsEnabled(bool enabled)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame_tiaojian, Frame_shifou, DBGrid_huanhuo, toolbar})
+        w->setEnabled(enabled);
+}
+
+void saler_huanhuo::vOpenExchangePanel()
+{
+    ExchangeService::Lookup found;
+    if (!guarded([&] { found = svc_.findDistributor(combo_Saler->currentText()); })) return;
+    if (found.refusal) return refuse(*found.refusal);
+    // A name that several distributors carry leaves the card as it was.
+    if (found.card) {
+        const std::pair<QLineEdit*, QString> card[] = {{txtsaler, found.card->name},
+                                                        {txttele, found.card->tele},
+                                                        {txtfax, found.card->fax},
+                                                        {txtaddress, found.card->address}};
+        for (const auto& [box, value] : card)
+            if (!value.isEmpty()) box->setText(value);
+    }
+    setConditionsEnabled(false);
+    Frame_huanhuo->show();
+    Frame_huanhuo->raise();
+    db::Database& main = shell::mainDb();
+    vFillComboFromTable(main, QStringLiteral("saler_kc_body"), QStringLiteral("Barcode"), combo_barcode_tui);
+    vFillComboFromTable(main, QStringLiteral("company_kc_body"), QStringLiteral("Barcode"), combo_barcode_jin);
+    vFillComboFromTable(main, QStringLiteral("saler_kc_body"), QStringLiteral("m_huohao"), combo_name_tui);
+    vFillComboFromTable(main, QStringLiteral("company_kc_body"), QStringLiteral("m_huohao"), combo_name_jin);
+    // The returned-goods grid shows the emptied table at the next add.
+    guarded([this] { svc_.clearExchangeGoods(); });
+}
+
+void saler_huanhuo::cmdexit_Click()
+{
+    setConditionsEnabled(true);
+    Frame_huanhuo->hide();
+}
+
+void saler_huanhuo::cmdSelect_tui_Click()
+{
+    QStringList barcodes;
+    guarded([&] { barcodes = svc_.returnedBarcodes(txtbarcode_tui->text(), combo_name_tui->currentText()); });
+    setList(combo_barcode_tui, barcodes);
+}
+
+void saler_huanhuo::cmdAdd_tui_Click()
+{
+    std::optional<ExchangeRefusal> refused;
+    if (!guarded([&] {
+            refused = svc_.addReturned(combo_barcode_tui->currentText(), txtnumber_tui->text(), txtsaler->text());
+        }))
+        return;
+    if (refused) return refuse(*refused);
+    returned_->select();
+}
+
+} // namespace documents

@@ -1,0 +1,32 @@
+// The party panel of the party-side and transfer line queries: which party
+// it shows as the grid changes, and that party's row. It only displays;
+// nothing here writes to the party tables.
+#pragma once
+
+#include "queries/kind_source.h"
+
+#include <optional>
+
+namespace db {
+class Database;
+}
+
+namespace queries {
+
+// What the panel's two key boxes hold: the party id (the sending party's on
+// a transfer) and, on a transfer, the receiving party's name.
+struct PanelKeys {
+    QString id, receiving;
+    bool operator==(const PanelKeys&) const = default;
+};
+
+// The keys after the grid shows `row` (its party id and receiving name), or
+// after it is emptied (nullopt). A line without a party id keeps the party
+// shown before; its receiving name always shows.
+PanelKeys followRow(const PanelKeys& shown, const std::optional<PanelKeys>& row);
+
+// The panel fields of the party whose key is `id` (a whole number), in the
+// order of panel.fields; empty when the id is blank, no number or no party's.
+QStringList partyPanelValues(db::Database& main, const PartyPanel& panel, const QString& id);
+
+} // namespace queries

@@ -1,0 +1,227 @@
+// The distributor transfer: goods moved from one distributor's stock into
+// another's. Entry against the sender's stock less its unposted transfer
+// lines, the pending counters of both distributors through every
+// operation, posting and reversal on both stock rows, and the failure of a
+// posting part-way.
+#include "documents/distributor_transfer.h"
+#include "documents/document_service.h"
+#include "documents/import_kinds.h"
+#include "documents/import_service.h"
+#include "platform/db/database.h"
+#include "testkit/fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace documents;
+
+namespace {
+
+const QDate kToday(2026, 5, 20);
+const QString kS = QStringLiteral("1|甲"), kR = QStringLiteral("2|乙"), kT = QStringLiteral("3|丙");
+
+class DistributorTransferTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        fx.addArticle("B1", "衬衫", "199.00");
+        fx.addArticle("B3", "外套", "80.00");
+        fx.addArticle("B2", "袜子", "0");
+        db::Database& m = fx.main();
+        m.exec("INSERT INTO saler_base (saler_id, name, tele, fax, address) VALUES "
+               "(1, '甲', '021-1', '021-11', '北路1号'), (2, '乙', '021-2', '021-22', '南路2号'), (3, '丙', '', '', '')");
+        // The sender holds 10 of B1 worth 1000 and 6 of B3; every
+        // distributor has a counter row for both.
+        m.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao) VALUES "
+               "('K7', 'B1', '1', 100, 1, 10, 1000, '衬衫'), ('K8', 'B3', '1', 80, 1, 6, 480, '外套')");
+        for (const char* id : {"1", "2", "3"})
+            for (const char* b : {"B1", "B3"})
+                m.exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES (?, ?, "
+                       "(SELECT COALESCE(SUM(amount1), 0) FROM saler_kc_body WHERE barcode = ? AND idname = ?), 0)",
+                       {b, id, b, id});
+    }
+
+    qint64 transfer(const QString& from = kS, const QString& to = kR)
+    {
+        const qint64 no1 = svc.vNewDocument(QDate(2026, 3, 1));
+        svc.setParty(no1, from, 0);
+        svc.setParty(no1, to, 1);
+        return no1;
+    }
+    LineEntry line(const char* barcode, const char* qty, const char* price = "50", const QString& from = kS,
+                   const QString& to = kR)
+    {
+        return {from, barcode, price, qty, {}, to};
+    }
+    QString stock(const char* id, const char* barcode = "B1")
+    {
+        const auto r = fx.main().first("SELECT amount1, summoneny, no1 FROM saler_kc_body WHERE idname = ? AND barcode = ?",
+                                       {id, barcode});
+        return r ? QStringLiteral("%1/%2/%3").arg(r->value(0).toString(), r->value(1).toString(), r->value(2).toString())
+                 : QStringLiteral("none");
+    }
+
+    // Each distributor's pending quantity is what its unposted lines send
+    // less what they bring, and its posted stock has moved as its stock rows.
+    void expectCountersFollowTheLines(const char* step)
+    {
+        const auto rows = fx.main().rows(
+            "SELECT a.idname, a.barcode, a.amount1,"
+            " (SELECT COALESCE(SUM(CASE WHEN l.idname = a.idname THEN l.amount1 ELSE 0 END), 0)"
+            "       - COALESCE(SUM(CASE WHEN l.idname1 = a.idname THEN l.amount1 ELSE 0 END), 0)"
+            "  FROM saler_diaohuo_body l JOIN saler_diaohuo_head h ON CAST(l.no1 AS INTEGER) = h.no1"
+            "  WHERE h.flag IS NULL AND l.barcode = a.barcode),"
+            " a.amountkc, (SELECT COALESCE(SUM(amount1), 0) FROM saler_kc_body k"
+            "  WHERE k.idname = a.idname AND k.barcode = a.barcode)"
+            " FROM saler_amount a ORDER BY a.idname, a.barcode");
+        ASSERT_EQ(rows.size(), 6u) << step;
+        for (const auto& r : rows) {
+            const QString who = r[0].toString() + "/" + r[1].toString();
+            EXPECT_DOUBLE_EQ(r[2].toDouble(), r[3].toDouble()) << step << " pending of " << who.toStdString();
+            EXPECT_DOUBLE_EQ(r[4].toDouble(), r[5].toDouble()) << step << " stock of " << who.toStdString();
+        }
+    }
+
+    DocumentService svc{fx.main(), fx.product(), distributorTransferKind()};
+};
+
+TEST_F(DistributorTransferTest, TablesAndNumbers)
+{
+    const QStringList lineColumns = fx.main().columns("saler_diaohuo_body");
+    for (const char* t : {"saler_diaohuo_body_kc", "chonghong_diaohuo_zgorsaler"})
+        EXPECT_EQ(fx.main().columns(t), lineColumns) << t;
+    EXPECT_EQ(fx.main().columns("query_saler_diaohuo"), lineColumns + QStringList{"dhdate"});
+    EXPECT_EQ(svc.head(transfer())->table1, "JXSDH00001");
+    EXPECT_EQ(DocumentService::documentNumber(distributorTransferKind().prefix, 123456), "JXSDH123456");
+}
+
+TEST_F(DistributorTransferTest, EntryTestsTheSendersStockLessItsUnpostedTransfers)
+{
+    // Four pieces already on an unposted transfer from the same sender.
+    svc.writeLine(transfer(kS, kT), line("B1", "4", "50", kS, kT));
+    const qint64 doc = transfer();
+    const struct {
+        const char* what;
+        LineEntry entry;
+        QString refusal;
+    } cases[] = {
+        {"need equals stock", line("B1", "6"), ""},
+        {"need over stock", line("B1", "7"), "库存不足，不能调货"},
+        {"same distributor twice", line("B1", "1", "50", kS, kS), "不能在同经销商调货！"},
+        {"nothing looked up", line("", "1"), "没有库存不能调货"},
+        {"sender holds none", line("B2", "1"), "没有库存不能调货"},
+        {"no price", line("B1", "1", ""), "价格不能为空！"},
+        {"no quantity", line("B1", ""), "请输入调货数量"},
+        {"zero quantity", line("B1", "00"), "请输入调货数量"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(svc.checkEntry(c.entry, doc).text, c.refusal) << c.what;
+
+    // A loaded line of 5 corrected to 8 counts 8 against the stock, not 13.
+    const qint64 five = svc.writeLine(doc, line("B1", "5", "50", kS, kR));
+    EXPECT_EQ(svc.checkEntry(line("B1", "6"), doc, five).text, "");
+    EXPECT_EQ(svc.checkEntry(line("B1", "7"), doc, five).text, "库存不足，不能调货");
+}
+
+TEST_F(DistributorTransferTest, LineKeepsBothDistributorsAndMergesAtItsPrice)
+{
+    const qint64 doc = transfer();
+    svc.writeLine(doc, line("B1", "2", "159.2"));
+    svc.writeLine(doc, line("B1", "1", "10"));
+    svc.writeLine(doc, line("B2", "1", "50"));
+    const auto rows = fx.main().rows("SELECT barcode, idname, idtxt, idname1, idtxt1, price, discount, amount1, summoneny"
+                                     " FROM saler_diaohuo_body ORDER BY rowid");
+    ASSERT_EQ(rows.size(), 2u);
+    QStringList b1;
+    for (const QVariant& v : rows[0])
+        b1 << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 12) : v.toString());
+    EXPECT_EQ(b1.join('/'), "B1/1/甲/2/乙/159.2/0.8/3/477.6");
+    // A list price of 0 gives the rate 0.
+    EXPECT_EQ(rows[1][6].toDouble(), 0.0);
+}
+
+TEST_F(DistributorTransferTest, PostingMovesBothStockRowsAndReversalBringsThemBack)
+{
+    const qint64 doc = transfer();
+    svc.writeLine(doc, line("B1", "3"));
+    svc.vPostDocument(doc, kToday);
+    EXPECT_EQ(svc.head(doc)->flag, "是");
+    EXPECT_EQ(stock("1"), "7/850/K7");
+    // The receiver's new row carries the sender row's number.
+    EXPECT_EQ(stock("2"), "3/150/K7");
+    EXPECT_EQ(fx.main().value("SELECT SUM(amount1) FROM saler_diaohuo_body_kc").toDouble(), 3);
+    expectCountersFollowTheLines("posted");
+
+    const ReversalResult first = svc.vReverseDocument(doc, kToday);
+    EXPECT_EQ(svc.head(first.reversalNo1)->table1, "JXSDH00001_1");
+    EXPECT_EQ(svc.head(first.reversalNo1)->flag, "冲");
+    EXPECT_EQ(stock("1"), "10/1000/K7");
+    EXPECT_EQ(stock("2"), "0/0/K7");
+    EXPECT_EQ(fx.main().value("SELECT SUM(amount1) FROM saler_diaohuo_body_kc").toDouble(), 0);
+    EXPECT_EQ(svc.head(first.copyNo1)->table1, DocumentService::documentNumber("JXSDH", first.copyNo1));
+    expectCountersFollowTheLines("reversed");
+
+    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "JXSDH00001_2");
+    EXPECT_EQ(DocumentService::guardReverse(svc.head(first.reversalNo1), 1, true).text, "冲红单不能冲红！");
+}
+
+TEST_F(DistributorTransferTest, APostingThatFailsPartWayLeavesEverythingAsItWas)
+{
+    const qint64 doc = transfer();
+    svc.writeLine(doc, line("B1", "3"));
+    svc.writeLine(doc, line("B3", "2"));
+    const auto snapshot = [&] {
+        QStringList out;
+        for (const char* t : {"saler_diaohuo_head", "saler_diaohuo_body_kc", "saler_kc_body", "saler_amount"})
+            for (const auto& r : fx.main().rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t))) {
+                QStringList cells;
+                for (const QVariant& v : r) cells << v.toString();
+                out << cells.join('/');
+            }
+        return out;
+    };
+    const QStringList before = snapshot();
+    for (int at : {2, 5, 9}) {
+        fx.main().failAfter(at);
+        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError) << at;
+        fx.main().failAfter(-1);
+        EXPECT_EQ(snapshot(), before) << at;
+    }
+}
+
+TEST_F(DistributorTransferTest, CountersFollowTheLinesThroughEveryOperation)
+{
+    const qint64 doc = transfer();
+    const qint64 first = svc.writeLine(doc, line("B1", "3"));
+    expectCountersFollowTheLines("add");
+    svc.overwriteLine(first, line("B1", "5"));
+    expectCountersFollowTheLines("change");
+    svc.setParty(doc, kT, 1);
+    expectCountersFollowTheLines("receiver changed");
+    svc.deleteLine(svc.writeLine(doc, line("B3", "2", "50", kS, kT)));
+    expectCountersFollowTheLines("line deleted");
+    const qint64 cancelled = transfer(kS, kR);
+    svc.writeLine(cancelled, line("B3", "4"));
+    svc.deleteDocument(cancelled);
+    expectCountersFollowTheLines("cancelled");
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath("scan.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1,B3\r\n1,B3\r\n1,B1\r\n");
+    f.close();
+    const ImportKind* kind = findImportKind(distributorTransferKind().import.kind);
+    ASSERT_TRUE(kind);
+    EXPECT_EQ(ImportService(fx.main(), fx.product()).run(*kind, file, doc).status, ImportResult::Status::Completed);
+    EXPECT_EQ(fx.main().value("SELECT amount1 FROM saler_diaohuo_body WHERE barcode = 'B3' AND idname1 = '3'").toDouble(), 2);
+    expectCountersFollowTheLines("imported");
+
+    svc.vPostDocument(doc, kToday);
+    expectCountersFollowTheLines("posted");
+    const ReversalResult r = svc.vReverseDocument(doc, kToday);
+    expectCountersFollowTheLines("reversed");
+    svc.deleteDocument(r.copyNo1);
+    expectCountersFollowTheLines("copy deleted");
+}
+
+} // namespace
