@@ -37,6 +37,12 @@ QList<LineQueryMember> counterDeliveryMembers();
 QList<LineQueryMember> distributorDeliveryMembers();
 QList<LineQueryMember> employeePurchaseMembers();
 QList<LineQueryMember> counterSaleMembers();
+QList<LineQueryMember> distributorSaleMembers();
+QList<LineQueryMember> companyReturnMembers();
+QList<LineQueryMember> counterReturnMembers();
+QList<LineQueryMember> distributorReturnMembers();
+QList<LineQueryMember> counterTransferMembers();
+QList<LineQueryMember> distributorTransferMembers();
 
 // Every member, and one by window name (nullptr when there is none).
 const QList<LineQueryMember>& lineQueryMembers();
