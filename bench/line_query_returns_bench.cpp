@@ -24,7 +24,7 @@ using namespace queries;
 namespace {
 
 constexpr int kLinesPerHead = 50;
-constexpr int kSupplier = 3; // of four
+constexpr int kSupplier = 4; // of the four with returns; no other name contains its name
 constexpr int kCounter = 7;  // of fifty
 
 void exec(QSqlQuery& q, const QVariantList& args)
