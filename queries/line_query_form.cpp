@@ -448,7 +448,10 @@ void line_query_form::vRunLineQuery()
     printedPosting_ = posting;
     printedSort_ = sortcombo->currentText().trimmed();
     const bool companySide = member_.source->layout == Layout::CompanySide;
-    vAgentStopAndPlay(shown_ || companySide ? QStringLiteral("restpose") : QStringLiteral("decline"));
+    QString animation = shown_ || companySide ? QStringLiteral("restpose") : QStringLiteral("decline");
+    if (shown_ && !member_.linesAnimation.isEmpty()) animation = member_.linesAnimation;
+    if (!shown_ && member_.restposeBeforeDecline) vAgentStopAndPlay(QStringLiteral("restpose"));
+    vAgentStopAndPlay(animation);
     if (!shown_)
         say(member_.noLinesMessage.isEmpty() ? QStringLiteral("查询结束！") : member_.noLinesMessage);
     else if (companySide)

@@ -27,6 +27,10 @@ struct LineQueryMember {
     QString reportTemplate;
     // The end of a run that found heads but no line ("" = "查询结束！").
     QString noLinesMessage;
+    // The agent's animation after a run that shows lines ("" = the layout's).
+    QString linesAnimation;
+    // A run without lines plays "restpose" before "decline".
+    bool restposeBeforeDecline = false;
 
     QString caption() const { return kindName + item; }
 };
