@@ -7,10 +7,14 @@
 #include "masterdata/windows.h"
 #include "pos/poswindows.h"
 #include "queries/line_query_form.h"
+#include "queries/trend_chart_form.h"
 #include "settings/settingswindows.h"
 #include "shell/connections.h"
 #include "shell/shellwindows.h"
 #include "shell/windowregistry.h"
+#include "stock/stockwindows.h"
+#include "stock/opening_stock_form.h"
+#include "stock/stock_window.h"
 #include "controls/guids.h"
 #include "platform/activex/host.h"
 
@@ -29,6 +33,11 @@ void registerProgramWindows()
     pos::registerPosWindows();
     finance::registerFinanceWindows();
     queries::registerLineQueryWindows();
+    stock::registerStockWindows();
+    queries::registerTrendChartWindows();
+    // The stock windows, the opening stock and its query.
+    stock::registerStockFormWindows();
+    stock::registerOpeningStockWindows();
 }
 
 int runProgram(QApplication& application)

@@ -14,6 +14,7 @@
 #include "documents/company_return.h"
 #include "documents/counter_return.h"
 #include "documents/counter_sale.h"
+#include "documents/counter_transfer.h"
 #include "documents/delivery.h"
 #include "documents/distributor_return.h"
 #include "documents/distributor_transfer.h"
@@ -885,6 +886,111 @@ void BM_PostDistributorReturn10000(benchmark::State& state)
 }
 
 BENCHMARK(BM_PostDistributorReturn10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// ---------------------------------------------------------------------------
+// Counter transfers
+
+// A transfer of kLines lines from counter 6 to counter 7, unposted: each
+// line holds its piece as pending on both counters; the sender lacks a
+// stock row for one barcode in ten, the receiver for every other one.
+qint64 counterTransfer()
+{
+    static const qint64 no1 = [] {
+        world();
+        db::Database& main = shell::mainDb();
+        main.exec("INSERT OR IGNORE INTO zhuangui_base (zhuangui_id, name) VALUES (6, '六号柜'), (7, '七号柜')");
+        const QString from = main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 6").toString().trimmed();
+        const QString to = main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 7").toString().trimmed();
+        DocumentService svc(main, shell::productDb(), counterTransferKind());
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, from, 0);
+        svc.setParty(doc, to, 1);
+        int i = 0;
+        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines})) {
+            main.exec("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idtxt, idname1, idtxt1, price, "
+                      "discount, amount1, summoneny, m_huohao) VALUES (?, ?, '6', ?, '7', ?, ?, 1, 1, ?, 'x')",
+                      {QString::number(doc), b.at(0), from, to, 10.0 + i % 7, 10.0 + i % 7});
+            main.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, '6', 4, 1), "
+                      "(?, '7', 2, -1)",
+                      {b.at(0), b.at(0)});
+            if (i % 10 != 9)
+                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                          "VALUES ('0', ?, '6', 20, 4, 80)",
+                          {b.at(0)});
+            if (i % 2 == 0)
+                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                          "VALUES ('0', ?, '7', 20, 2, 40)",
+                          {b.at(0)});
+            ++i;
+        }
+        tx.commit();
+        return doc;
+    }();
+    return no1;
+}
+
+// The same row changes as the transfer's posting: flag, posted-line copy,
+// and per line each counter's counters (the sender's stock and pending
+// down, the receiver's up) and stock rows, the money moving by quantity x
+// the line's price (the sender's missing row made at 0 first, the
+// receiver's made from the line).
+void bareCounterTransferPost(db::Database& db, qint64 no1)
+{
+    Bare b(db);
+    QSqlQuery flag = b.prepare("UPDATE zhuangui_diaohuo_head SET flag = '是' WHERE no1 = ?");
+    QSqlQuery copy = b.prepare("INSERT INTO zhuangui_diaohuo_body_kc SELECT * FROM zhuangui_diaohuo_body WHERE no1 = ?");
+    QSqlQuery lines =
+        b.prepare("SELECT rowid, barcode, idname, idname1, amount1, price FROM zhuangui_diaohuo_body WHERE no1 = ?");
+    QSqlQuery counterSet = b.prepare("UPDATE zhuangui_amount SET amountkc = amountkc + ?, amount1 = amount1 + ? "
+                                     "WHERE rowid = (SELECT rowid FROM zhuangui_amount WHERE barcode = ? AND idname = ? "
+                                     "LIMIT 1)");
+    QSqlQuery find = b.prepare("SELECT rowid FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery move = b.prepare("UPDATE zhuangui_kc_body SET amount1 = amount1 + ?, summoneny = summoneny + ? "
+                               "WHERE rowid = ?");
+    QSqlQuery senderMake = b.prepare(
+        "INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
+        "m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
+        "SELECT no1, barcode, idname, price, discount, -amount1, -price * amount1, m_huohao, m_year, m_month, m_type, "
+        "m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM zhuangui_diaohuo_body WHERE rowid = ?");
+    QSqlQuery receiverMake = b.prepare(
+        "INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
+        "m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
+        "SELECT no1, barcode, idname1, price, discount, amount1, summoneny, m_huohao, m_year, m_month, m_type, "
+        "m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM zhuangui_diaohuo_body WHERE rowid = ?");
+    const QString no = QString::number(no1);
+    Bare::run(flag, {no1});
+    Bare::run(copy, {no});
+    Bare::run(lines, {no});
+    std::vector<std::tuple<qint64, QString, QString, QString, double, double>> rows;
+    while (lines.next())
+        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
+                          lines.value(3).toString(), lines.value(4).toDouble(), lines.value(5).toDouble());
+    for (const auto& [rowid, barcode, sender, receiver, q, p] : rows) {
+        Bare::run(counterSet, {-q, -q, barcode, sender});
+        Bare::run(counterSet, {q, q, barcode, receiver});
+        for (const auto& [party, sign] : {std::pair{sender, -1.0}, std::pair{receiver, 1.0}}) {
+            Bare::run(find, {barcode, party});
+            if (find.next()) {
+                const qint64 id = find.value(0).toLongLong();
+                find.finish();
+                Bare::run(move, {sign * q, sign * q * p, id});
+            } else {
+                find.finish();
+                Bare::run(sign < 0 ? senderMake : receiverMake, {rowid});
+            }
+        }
+    }
+}
+
+void BM_PostCounterTransfer10000(benchmark::State& state)
+{
+    const qint64 doc = counterTransfer();
+    DocumentService svc(shell::mainDb(), shell::productDb(), counterTransferKind());
+    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareCounterTransferPost(shell::mainDb(), doc); });
+}
+
+BENCHMARK(BM_PostCounterTransfer10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 
 // ---------------------------------------------------------------------------

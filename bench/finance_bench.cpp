@@ -1,12 +1,18 @@
-// Settlement figures on 1,000,000 purchase lines under 100,000 posted
-// heads, each with one payment: choosing 1,000 documents in turn (group,
-// payment list, both totals) against the bare SQL of their two sums, and
-// settling 1,000 groups against one bare UPDATE each.
+// Settlement figures on 1,000,000 document lines under 100,000 posted
+// heads, each with one payment, for the company's purchases and for the
+// counters' sales: choosing 1,000 documents in turn (group, payment list,
+// both totals) against the bare SQL of their two sums, and settling 1,000
+// groups against one bare UPDATE each. Then a statement over 100,000 and
+// 200,000 payments against one bare INSERT ... SELECT of the same rows, and
+// a counter profit run over 10,000 and 20,000 sales lines against 200,000
+// purchase lines, against one bare INSERT ... SELECT of the same rows.
 //
 //   tovalin-bench-finance [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/compare.h"
+#include "finance/profit_service.h"
 #include "finance/settlement_service.h"
+#include "finance/statement_service.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "shell/connections.h"
@@ -21,9 +27,60 @@ constexpr int kHeads = 100000;
 constexpr int kLinesPerHead = 10;
 constexpr int kChosen = 1000;
 
-QString number(int no1)
+// The settlement windows measured, by benchmark argument.
+const SettlementMember& measured(int64_t i)
 {
-    return QStringLiteral("GSJH%1").arg(no1, 5, 10, QLatin1Char('0'));
+    return i == 0 ? companyInCwnew() : zhuanguiYskSaler();
+}
+
+QString number(const SettlementMember& m, int no1)
+{
+    return m.kind->prefix + QStringLiteral("%1").arg(no1, 5, 10, QLatin1Char('0'));
+}
+
+// Posted heads of the member's kind, their lines and one payment each.
+void fill(db::Database& main, const SettlementMember& m)
+{
+    const auto& k = *m.kind;
+    const QString head = QStringLiteral("INSERT INTO %1 (no1, table1, flag, %2, %3) VALUES (?, ?, '是', '2026-06-01', '1')")
+                             .arg(k.headTable, k.dateColumn, k.party.headColumn);
+    const QString line = QStringLiteral("INSERT INTO %1 (no1, summoneny) VALUES (?, ?)").arg(k.lineTable);
+    const QString pay = QStringLiteral("INSERT INTO %1 (no1, \"table\", y_moneny) VALUES (?, ?, 50)").arg(m.paymentTable);
+    db::Transaction tx(main);
+    for (int i = 1; i <= kHeads; ++i) {
+        main.run(head, {i, number(m, i)});
+        for (int l = 0; l < kLinesPerHead; ++l) main.run(line, {QString::number(i), 10.5 + l});
+        main.run(pay, {QString::number(i), number(m, i)});
+    }
+    tx.commit();
+}
+
+constexpr int kBarcodes = 2000;
+constexpr int kPurchaseLines = 200000; // the first ones get the counted barcodes
+constexpr int kSalesLines = 20000;
+
+// A second payment on every purchase, a day later, so that a statement
+// reads 100,000 or 200,000 payments by its date range; barcodes on the
+// first purchase lines with their cost rows; counter 1 sold 10,000 lines
+// and counter 2 20,000.
+void fillStatementsAndProfit(db::Database& main)
+{
+    db::Transaction tx(main);
+    main.run("INSERT INTO company_in_cwtable (no1, Name, \"table\", moneny, y_moneny, date, type)"
+             " SELECT no1, '1', \"table\", 100, 25, '2026-06-02', '现金' FROM company_in_cwtable");
+    main.run("UPDATE company_in_cwtable SET date = '2026-06-01', moneny = 100 WHERE date IS NULL");
+    main.run("UPDATE cycg_input SET barcode = 'B' || (rowid % ?), amount1 = 1 + rowid % 7, price = 10 + rowid % 5"
+             " WHERE rowid <= ?",
+             {kBarcodes, kPurchaseLines});
+    for (int b = 0; b < kBarcodes; ++b)
+        main.run("INSERT INTO price_table (barcode, amount1, price) VALUES (?, 400, 12)", {QStringLiteral("B%1").arg(b)});
+    main.run("INSERT INTO zhuangui_base (zhuangui_id, name) VALUES (1, '半柜'), (2, '整柜')");
+    for (int i = 0; i < kSalesLines; ++i)
+        for (int counter : {1, 2})
+            if (counter == 2 || i < kSalesLines / 2)
+                main.run("INSERT INTO zhuangui_kc_body_sale (idname, barcode, amount1, summoneny) VALUES (?, ?, 2, 50)",
+                         {QString::number(counter), QStringLiteral("B%1").arg(i % kBarcodes)});
+    tx.commit();
 }
 
 struct World {
@@ -34,16 +91,8 @@ struct World {
         shell::setProgramFolder(dir.path());
         db::createAccountSetFiles(dir.path(), "bench");
         shell::enterAccountSet("bench");
-        db::Database& main = shell::mainDb();
-        db::Transaction tx(main);
-        for (int i = 1; i <= kHeads; ++i) {
-            main.run("INSERT INTO cycg_head (no1, table1, flag, date, saler_id) VALUES (?, ?, '是', '2026-06-01', '1')",
-                     {i, number(i)});
-            for (int l = 0; l < kLinesPerHead; ++l)
-                main.run("INSERT INTO cycg_input (no1, summoneny) VALUES (?, ?)", {QString::number(i), 10.5 + l});
-            main.run("INSERT INTO company_in_cwtable (no1, \"table\", y_moneny) VALUES (?, ?, 50)", {QString::number(i), number(i)});
-        }
-        tx.commit();
+        for (int i = 0; i < 2; ++i) fill(shell::mainDb(), measured(i));
+        fillStatementsAndProfit(shell::mainDb());
     }
 };
 
@@ -63,12 +112,16 @@ void BM_ChooseDocuments(benchmark::State& state)
 {
     world();
     db::Database& main = shell::mainDb();
-    SettlementService service(main, companyInCwnew());
+    const SettlementMember& m = measured(state.range(0));
+    state.SetLabel(m.window.toStdString());
+    SettlementService service(main, m);
+    const QString paidSum = QStringLiteral("SELECT SUM(y_moneny) FROM %1 WHERE no1 = ?").arg(m.paymentTable);
+    const QString dueSum = QStringLiteral("SELECT SUM(summoneny) FROM %1 WHERE no1 = ?").arg(m.kind->lineTable);
     bench::compare(
         state,
         [&] {
             for (int i = 0; i < kChosen; ++i) {
-                const GroupTotals t = service.totals(number(chosen(i)));
+                const GroupTotals t = service.totals(number(m, chosen(i)));
                 const Source s = service.payments(t.no1s);
                 main.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(s.columns.join(u','), s.from, s.orderBy), s.args);
                 benchmark::DoNotOptimize(t.due);
@@ -77,30 +130,86 @@ void BM_ChooseDocuments(benchmark::State& state)
         [&] {
             for (int i = 0; i < kChosen; ++i) {
                 const QString no1 = QString::number(chosen(i));
-                benchmark::DoNotOptimize(main.value("SELECT SUM(y_moneny) FROM company_in_cwtable WHERE no1 = ?", {no1}));
-                benchmark::DoNotOptimize(main.value("SELECT SUM(summoneny) FROM cycg_input WHERE no1 = ?", {no1}));
+                benchmark::DoNotOptimize(main.value(paidSum, {no1}));
+                benchmark::DoNotOptimize(main.value(dueSum, {no1}));
             }
         });
 }
-BENCHMARK(BM_ChooseDocuments)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChooseDocuments)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SettleGroups(benchmark::State& state)
 {
     world();
     db::Database& main = shell::mainDb();
-    SettlementService service(main, companyInCwnew());
+    const SettlementMember& m = measured(state.range(0));
+    state.SetLabel(m.window.toStdString());
+    SettlementService service(main, m);
     const GroupTotals paid; // both totals 0: the mark is "T"
+    const QString bare = QStringLiteral("UPDATE %1 SET %2 = '是', %3 = 'T' WHERE no1 = ?")
+                             .arg(m.kind->headTable, m.settledColumn, m.markColumn);
     bench::compare(
         state,
         [&] {
-            for (int i = 0; i < kChosen; ++i) service.settle(number(chosen(i)), paid);
+            for (int i = 0; i < kChosen; ++i) service.settle(number(m, chosen(i)), paid);
         },
         [&] {
-            for (int i = 0; i < kChosen; ++i)
-                main.run("UPDATE cycg_head SET flag1 = '是', mark = 'T' WHERE no1 = ?", {chosen(i)});
+            for (int i = 0; i < kChosen; ++i) main.run(bare, {chosen(i)});
         });
 }
-BENCHMARK(BM_SettleGroups)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SettleGroups)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Argument 1: the first day's 100,000 payments; 2: both days'.
+void BM_Statement(benchmark::State& state)
+{
+    world();
+    db::Database& main = shell::mainDb();
+    StatementService service(main, companyYskCwquery());
+    const QString to = state.range(0) == 1 ? QStringLiteral("2026-06-01") : QStringLiteral("2026-06-02");
+    StatementRun run;
+    bench::compare(
+        state, [&] { run = service.run({"", "", "2026-06-01", to, QStringLiteral("全部")}); },
+        [&] {
+            main.run("DELETE FROM company_in_cwtable_sort");
+            main.run("INSERT INTO company_in_cwtable_sort SELECT p.Name, p.moneny, p.y_moneny, p.\"table\", p.date, p.type"
+                     " FROM company_in_cwtable p JOIN cycg_head h ON h.no1 = CAST(p.no1 AS INTEGER)"
+                     " WHERE p.date >= ? AND p.date <= ? AND h.flag IN ('是', '冲') ORDER BY p.\"table\"",
+                     {QStringLiteral("2026-06-01"), to});
+        });
+    state.counters["payments"] = run.rows;
+}
+BENCHMARK(BM_Statement)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Argument 1: the counter of 10,000 sales lines; 2: the one of 20,000.
+void BM_ProfitRun(benchmark::State& state)
+{
+    world();
+    db::Database& main = shell::mainDb();
+    ProfitService service(main);
+    const QString counter = state.range(0) == 1 ? QStringLiteral("半柜") : QStringLiteral("整柜");
+    const QString id = QString::number(state.range(0));
+    ProfitRun run;
+    bench::compare(
+        state, [&] { run = service.run(counter, QDate(2026, 6, 1)); },
+        [&] {
+            const qint64 no1 = main.run("INSERT INTO zhuangui_moneny_head (zhuangui_name, Date) VALUES (?, '2026-06-01')",
+                                        {counter})
+                                   .lastInsertId.toLongLong();
+            main.run("UPDATE zhuangui_moneny_head SET Table1 = 'ZGTJ' || printf('%04d', no1) WHERE no1 = ?", {no1});
+            main.run(QStringLiteral(
+                         "INSERT INTO zhuangui_moneny (amount, p_price, p_SumMoneny, zhuangui_name, barcode, Sale_amount,"
+                         " Sale_Price, Moneny, s_SumMoneny, x_price, x_SumMoneny, tongji_date, no1, X_Moneny, m_huohao,"
+                         " price, amount1, summoneny)"
+                         " SELECT printf('%.15g', q), printf('%.15g', p), round(q * p, 2), ?, barcode, sold,"
+                         " round(money / sold, 2), round(money - p * sold, 2), money, printf('%.15g', x), round(x * q, 2),"
+                         " '2026-06-01', ?, round(money - x * sold, 2), huohao, round(money / sold, 2), sold,"
+                         " round(money - x * sold, 2)"
+                         " FROM (SELECT *, (q * p - c) / (q - sold) AS x FROM (%1))")
+                         .arg(ProfitService::perBarcodeSql()),
+                     {counter, QString::number(no1), id, id});
+        });
+    state.counters["rows"] = run.rows;
+}
+BENCHMARK(BM_ProfitRun)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -87,6 +87,48 @@ QPushButton* button(const char* name, const QString& caption, QWidget* parent)
     return b;
 }
 
+// The object names of one goods area of the exchange panel.
+struct GoodsArea {
+    const char *area, *caption, *findFrame, *barcodeBox, *nameCombo, *addFrame, *barcodeCombo, *numberBox, *keys,
+        *select, *add, *change, *remove, *grid;
+};
+
+// A goods area: its search boxes, its add boxes, its four buttons and its grid.
+QGroupBox* goodsArea(const GoodsArea& n, QAbstractItemModel* model, QWidget* parent)
+{
+    auto* area = new QGroupBox(QString::fromUtf8(n.caption), parent);
+    area->setObjectName(QLatin1String(n.area));
+    auto* v = new QVBoxLayout(area);
+    const struct {
+        const char *frame, *caption, *box, *boxCaption, *combo, *comboCaption;
+        bool comboFirst;
+    } rows[] = {{n.findFrame, "查询条件", n.barcodeBox, "条码", n.nameCombo, "名称", false},
+                {n.addFrame, "添加区域", n.numberBox, "数量", n.barcodeCombo, "条码", true}};
+    for (const auto& r : rows) {
+        auto* frame = new QGroupBox(QString::fromUtf8(r.caption), area);
+        frame->setObjectName(QLatin1String(r.frame));
+        auto* form = new QFormLayout(frame);
+        QWidget* box = textBox(r.box, frame);
+        QWidget* combo = comboBox(r.combo, frame);
+        if (r.comboFirst) form->addRow(QString::fromUtf8(r.comboCaption), combo);
+        form->addRow(QString::fromUtf8(r.boxCaption), box);
+        if (!r.comboFirst) form->addRow(QString::fromUtf8(r.comboCaption), combo);
+        v->addWidget(frame);
+    }
+    auto* keysFrame = new QWidget(area);
+    keysFrame->setObjectName(QLatin1String(n.keys));
+    auto* keys = new QHBoxLayout(keysFrame);
+    auto* select = button(n.select, QStringLiteral("查询(&S)"), keysFrame);
+    select->setToolTip(QStringLiteral("查询出满足条件的所有条码(产品)，将其加进添加区域的条码组合框"));
+    keys->addWidget(select);
+    keys->addWidget(button(n.add, QStringLiteral("添加(&A)"), keysFrame));
+    keys->addWidget(button(n.change, QStringLiteral("修改(&X)"), keysFrame));
+    keys->addWidget(button(n.remove, QStringLiteral("删行(&D)"), keysFrame));
+    v->addWidget(keysFrame);
+    v->addWidget(scratchGrid(n.grid, model, area), 1);
+    return area;
+}
+
 // Replaces a combo's list; its text is left empty, not set to the first item.
 void setList(QComboBox* combo, const QStringList& items)
 {
@@ -256,93 +298,42 @@ QWidget* saler_huanhuo::buildPanel(QWidget* parent)
 
 QGroupBox* saler_huanhuo::buildReturnedArea(QWidget* parent)
 {
-    auto* area = new QGroupBox(QStringLiteral("经销商退货区"), parent);
-    area->setObjectName(QStringLiteral("Frame_tuihuo"));
-    auto* v = new QVBoxLayout(area);
-
-    auto* Frame4 = new QGroupBox(QStringLiteral("查询条件"), area);
-    Frame4->setObjectName(QStringLiteral("Frame4"));
-    auto* find = new QFormLayout(Frame4);
-    txtbarcode_tui = textBox("txtbarcode_tui", Frame4);
-    combo_name_tui = comboBox("combo_name_tui", Frame4);
-    find->addRow(QStringLiteral("条码"), txtbarcode_tui);
-    find->addRow(QStringLiteral("名称"), combo_name_tui);
-    v->addWidget(Frame4);
-
-    auto* Frame5 = new QGroupBox(QStringLiteral("添加区域"), area);
-    Frame5->setObjectName(QStringLiteral("Frame5"));
-    auto* add = new QFormLayout(Frame5);
-    combo_barcode_tui = comboBox("combo_barcode_tui", Frame5);
-    txtnumber_tui = textBox("txtnumber_tui", Frame5);
-    add->addRow(QStringLiteral("条码"), combo_barcode_tui);
-    add->addRow(QStringLiteral("数量"), txtnumber_tui);
-    v->addWidget(Frame5);
-
-    auto* Frame6 = new QWidget(area);
-    Frame6->setObjectName(QStringLiteral("Frame6"));
-    auto* keys = new QHBoxLayout(Frame6);
-    auto* cmdSelect_tui = button("cmdSelect_tui", QStringLiteral("查询(&S)"), Frame6);
-    cmdSelect_tui->setToolTip(QStringLiteral("查询出满足条件的所有条码(产品)，将其加进添加区域的条码组合框"));
-    auto* cmdAdd_tui = button("cmdAdd_tui", QStringLiteral("添加(&A)"), Frame6);
-    keys->addWidget(cmdSelect_tui);
-    keys->addWidget(cmdAdd_tui);
-    keys->addWidget(button("cmdXiugai_tui", QStringLiteral("修改(&X)"), Frame6));
-    keys->addWidget(button("cmdDel_tui", QStringLiteral("删行(&D)"), Frame6));
-    connect(cmdSelect_tui, &QPushButton::clicked, this, &saler_huanhuo::cmdSelect_tui_Click);
-    connect(cmdAdd_tui, &QPushButton::clicked, this, &saler_huanhuo::cmdAdd_tui_Click);
-    v->addWidget(Frame6);
-
     returned_ = new ScratchModel(QStringLiteral("saler_huanhuo_tui_temp"),
                                  {QStringLiteral("条码"), QStringLiteral("产品名称"), QStringLiteral("单价"),
                                   QStringLiteral("数量"), QStringLiteral("金额")},
                                  {2, 4}, this);
-    v->addWidget(scratchGrid("DBGrid_tui", returned_, area), 1);
+    QGroupBox* area = goodsArea({"Frame_tuihuo", "经销商退货区", "Frame4", "txtbarcode_tui", "combo_name_tui", "Frame5",
+                                 "combo_barcode_tui", "txtnumber_tui", "Frame6", "cmdSelect_tui", "cmdAdd_tui",
+                                 "cmdXiugai_tui", "cmdDel_tui", "DBGrid_tui"},
+                                returned_, parent);
+    txtbarcode_tui = area->findChild<QLineEdit*>(QStringLiteral("txtbarcode_tui"));
+    combo_name_tui = area->findChild<QComboBox*>(QStringLiteral("combo_name_tui"));
+    combo_barcode_tui = area->findChild<QComboBox*>(QStringLiteral("combo_barcode_tui"));
+    txtnumber_tui = area->findChild<QLineEdit*>(QStringLiteral("txtnumber_tui"));
+    connect(area->findChild<QPushButton*>(QStringLiteral("cmdSelect_tui")), &QPushButton::clicked, this,
+            &saler_huanhuo::cmdSelect_tui_Click);
+    connect(area->findChild<QPushButton*>(QStringLiteral("cmdAdd_tui")), &QPushButton::clicked, this,
+            &saler_huanhuo::cmdAdd_tui_Click);
     auto* sum = new QHBoxLayout;
     auto* lblmoneny_tui = new QLabel(area);
     lblmoneny_tui->setObjectName(QStringLiteral("lblmoneny_tui"));
     sum->addWidget(new QLabel(QStringLiteral("金额统计："), area));
     sum->addWidget(lblmoneny_tui, 1);
-    v->addLayout(sum);
+    static_cast<QVBoxLayout*>(area->layout())->addLayout(sum);
     return area;
 }
 
 // Laid out like the returned-goods area; nothing in it works yet.
 QGroupBox* saler_huanhuo::buildReceivedArea(QWidget* parent)
 {
-    auto* area = new QGroupBox(QStringLiteral("经销商进货区"), parent);
-    area->setObjectName(QStringLiteral("Frame_jinhuo"));
-    auto* v = new QVBoxLayout(area);
-
-    auto* Frame7 = new QGroupBox(QStringLiteral("查询条件"), area);
-    Frame7->setObjectName(QStringLiteral("Frame7"));
-    auto* find = new QFormLayout(Frame7);
-    combo_name_jin = comboBox("combo_name_jin", Frame7);
-    find->addRow(QStringLiteral("条码"), textBox("txtbarcode_jin", Frame7));
-    find->addRow(QStringLiteral("名称"), combo_name_jin);
-    v->addWidget(Frame7);
-
-    auto* Frame8 = new QGroupBox(QStringLiteral("添加区域"), area);
-    Frame8->setObjectName(QStringLiteral("Frame8"));
-    auto* add = new QFormLayout(Frame8);
-    combo_barcode_jin = comboBox("combo_barcode_jin", Frame8);
-    add->addRow(QStringLiteral("条码"), combo_barcode_jin);
-    add->addRow(QStringLiteral("数量"), textBox("txtnumber_jin", Frame8));
-    v->addWidget(Frame8);
-
-    auto* Frame9 = new QWidget(area);
-    Frame9->setObjectName(QStringLiteral("Frame9"));
-    auto* keys = new QHBoxLayout(Frame9);
-    auto* Command4 = button("Command4", QStringLiteral("查询(&S)"), Frame9);
-    Command4->setToolTip(QStringLiteral("查询出满足条件的所有条码(产品)，将其加进添加区域的条码组合框"));
-    keys->addWidget(Command4);
-    keys->addWidget(button("Command3", QStringLiteral("添加(&A)"), Frame9));
-    keys->addWidget(button("Command2", QStringLiteral("修改(&X)"), Frame9));
-    keys->addWidget(button("Command1", QStringLiteral("删行(&D)"), Frame9));
-    v->addWidget(Frame9);
-
     auto* none = new QStandardItemModel(0, 5, this);
     for (int c = 0; c < 5; ++c) none->setHeaderData(c, Qt::Horizontal, QString());
-    v->addWidget(scratchGrid("DBGrid_jin", none, area), 1);
+    QGroupBox* area = goodsArea({"Frame_jinhuo", "经销商进货区", "Frame7", "txtbarcode_jin", "combo_name_jin", "Frame8",
+                                 "combo_barcode_jin", "txtnumber_jin", "Frame9", "Command4", "Command3", "Command2",
+                                 "Command1", "DBGrid_jin"},
+                                none, parent);
+    combo_name_jin = area->findChild<QComboBox*>(QStringLiteral("combo_name_jin"));
+    combo_barcode_jin = area->findChild<QComboBox*>(QStringLiteral("combo_barcode_jin"));
     return area;
 }
 

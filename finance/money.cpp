@@ -79,4 +79,9 @@ QString reformatOnEnter(const QString& text)
     return cents ? picture(*cents, Picture::NoLeadingZero) : text;
 }
 
+QString centsSumSql(const QString& column)
+{
+    return QStringLiteral("COALESCE(SUM(CAST(ROUND(%1 * 100) AS INTEGER)), 0)").arg(column);
+}
+
 } // namespace finance

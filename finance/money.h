@@ -21,6 +21,10 @@ std::optional<Cents> parseCents(const QString& text);
 // A stored amount (at most two decimals) as cents; Null and text read 0.
 Cents storedCents(const QVariant& amount);
 
+// SQL summing a stored amount column as whole cents per row, in 64 bits;
+// Null adds nothing, text reads its leading number.
+QString centsSumSql(const QString& column);
+
 // Cents as a REAL column takes them.
 double centsToAmount(Cents cents);
 

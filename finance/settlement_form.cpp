@@ -1,5 +1,7 @@
 #include "finance/settlement_form.h"
 
+#include "finance/form_controls.h"
+
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
@@ -14,6 +16,7 @@
 #include <QCompleter>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,32 +49,6 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption)
     return l;
 }
 
-template <class T> T* named(T* w, const char* name)
-{
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QTableView* readOnlyGrid(QWidget* parent, const char* name, QAbstractItemModel* model)
-{
-    auto* g = named(new QTableView(parent), name);
-    g->setModel(model);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
-}
-
-QComboBox* typedCombo(QWidget* parent, const char* name)
-{
-    auto* c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setCompleter(nullptr); // a typed part stays as typed
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 } // namespace
 
 settlement_form::settlement_form(const SettlementMember& member, QWidget* parent)
@@ -89,6 +66,22 @@ settlement_form::~settlement_form() = default;
 QAction* settlement_form::toolbarButton(const QString& key) const
 {
     return Toolbar1->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+}
+
+void settlement_form::Toolbar1_ButtonClick(const QString& key)
+{
+    static const QHash<QString, void (settlement_form::*)()> operations{
+        {QStringLiteral("save"), &settlement_form::vSavePayment},
+        {QStringLiteral("cancel"), &settlement_form::vCancelPaymentEntry},
+        {QStringLiteral("add"), &settlement_form::vAddPayment},
+        {QStringLiteral("edit"), &settlement_form::vEditPayment},
+        {QStringLiteral("del"), &settlement_form::vDeletePayment},
+        {QStringLiteral("sql"), &settlement_form::vOpenQueryFrame},
+        {QStringLiteral("reflash"), &settlement_form::vRefreshDocumentList},
+        {QStringLiteral("jizhang"), &settlement_form::vSettleDocuments},
+        {QStringLiteral("exit"), &settlement_form::vCloseForm},
+    };
+    if (const auto op = operations.value(key)) (this->*op)();
 }
 
 // ---------------------------------------------------------------------------
@@ -124,17 +117,12 @@ void settlement_form::buildControls()
 
     Toolbar1 = named(new QToolBar(Frame1), "Toolbar1");
     Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const std::function<void()> operations[] = {
-        [this] { vSavePayment(); },    [this] { vCancelPaymentEntry(); }, [this] { vAddPayment(); },
-        [this] { vEditPayment(); },    [this] { vDeletePayment(); },      [this] { vOpenQueryFrame(); },
-        [this] { vRefreshDocumentList(); }, [] {},                         [this] { vSettleDocuments(); },
-        [this] { vCloseForm(); },
-    };
     for (size_t i = 0; i < std::size(kKeys); ++i) {
         QAction* a = Toolbar1->addAction(QString::fromUtf8(kKeys[i].caption));
         a->setParent(Toolbar1);
-        a->setObjectName(QString::fromLatin1(kKeys[i].key));
-        connect(a, &QAction::triggered, this, operations[i]); // Toolbar1_ButtonClick
+        const QString key = QString::fromLatin1(kKeys[i].key);
+        a->setObjectName(key);
+        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
     }
 
     buildEntryFrame();
@@ -148,6 +136,41 @@ void settlement_form::buildControls()
     label(Frame1, "Label8", member_.captions.paid);
     lab_sjje = label(Frame1, "lab_sjje", QString());
     buildQueryFrame();
+    applyFontsAndFocusOrder();
+}
+
+void settlement_form::applyFontsAndFocusOrder()
+{
+    const QString family = QStringLiteral("宋体");
+    QFont heading(family, 12, QFont::Bold);
+    for (const char* name : {"labhead", "Label9", "la_sup"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setFont(heading);
+    QFont queryLabel(family);
+    queryLabel.setPointSizeF(9.75);
+    QFont grid(family, 9);
+    dj_grid->setFont(grid);
+    yfk_grid->setFont(grid);
+    QPalette blue = dj_grid->palette();
+    blue.setColor(QPalette::Text, QColor(0, 0, 255));
+    dj_grid->setPalette(blue);
+    for (const char* name : {"Label1_15", "Label1_16", "Label1_17"}) {
+        auto* l = findChild<QLabel*>(QString::fromLatin1(name));
+        if (!l) continue;
+        l->setFont(queryLabel);
+        if (member_.queryLabelsMenuColour) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
+            l->setPalette(p);
+            l->setAutoFillBackground(true);
+        }
+    }
+    QWidget* previous = nullptr;
+    for (const QString& name : member_.focusOrder) {
+        auto* w = findChild<QWidget*>(name);
+        if (!w) continue;
+        if (previous) setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void settlement_form::buildEntryFrame()
@@ -220,6 +243,7 @@ void settlement_form::Form_Load()
     chdate->setEnabled(false);
     Toolbar1->setEnabled(module1().gRightCw);
     resize(800, 600);
+    setWindowState(windowState() | Qt::WindowMaximized);
     showOption(ListOption::All);
 }
 
@@ -302,15 +326,21 @@ void settlement_form::vShowDocumentPayments()
     if (currentDocument() < 0) return;
     if (la_sup) la_sup->setText(service_.partyName(documentField(member_.kind->party.headColumn).toString()));
     totals_ = service_.totals(documentField(QStringLiteral("table1")).toString());
-    const Source s = service_.payments(totals_.no1s);
+    showPayments(totals_.no1s);
+    lab_sjje->setText(picture(totals_.paid, Picture::Yen));
+    lab_yfje->setText(picture(totals_.due, Picture::Yen));
+}
+
+// The payments of these heads, none of them current.
+void settlement_form::showPayments(const QStringList& no1s)
+{
+    const Source s = service_.payments(no1s);
     payments_->setQuery(s.columns,
                         {QStringLiteral("单据号"), member_.captions.paidList, member_.captions.due, QStringLiteral("日期"),
                          QStringLiteral("付款形式"), QStringLiteral("制表人"), QStringLiteral("备注")},
                         s.from, s.args, s.orderBy, {QStringLiteral("rowid")});
     yfk_grid->setCurrentIndex({});
     yfk_grid->clearSelection();
-    lab_sjje->setText(picture(totals_.paid, Picture::Yen));
-    lab_yfje->setText(picture(totals_.due, Picture::Yen));
 }
 
 void settlement_form::showPaymentsOrFail()
@@ -461,7 +491,9 @@ std::optional<qint64> settlement_form::chosenPayment() const
 
 void settlement_form::vEditPayment()
 {
-    const QString failed = QStringLiteral("请在右框先指定你要修改的行");
+    const auto failed = [this] {
+        msgbox::info(member_.editFailure, member_.editFailureWarns ? msgbox::Icon::Warning : msgbox::Icon::Information);
+    };
     if (payments_->totalRows() == 0) {
         msgbox::info(QStringLiteral("没有记录可以编辑"), msgbox::Icon::Warning);
         return;
@@ -471,7 +503,7 @@ void settlement_form::vEditPayment()
         const auto row = rowid ? service_.payment(*rowid) : std::nullopt;
         const auto settled = row ? service_.documentSettled(row->table) : std::nullopt;
         if (!settled) {
-            msgbox::info(failed, msgbox::Icon::Information);
+            failed();
             return;
         }
         if (*settled) {
@@ -497,7 +529,7 @@ void settlement_form::vEditPayment()
         yfje->setReadOnly(false);
         sjje->setFocus();
     } catch (const db::DbError&) {
-        msgbox::info(failed, msgbox::Icon::Information);
+        failed();
     }
 }
 
@@ -588,6 +620,8 @@ void settlement_form::queryokcmd_Click()
     try {
         const QueryCriteria c{cx_cb_dh->currentText(), txt_query_date->text(), cb_saler ? cb_saler->currentText() : QString()};
         loadDocuments(service_.query(c), Current::Last);
+        // A query that finds nothing shows no payments either.
+        if (currentDocument() < 0) showPayments({});
     } catch (const db::DbError&) {
         msgbox::info(kFailed, msgbox::Icon::None);
     }

@@ -35,6 +35,9 @@ public:
     ~settlement_form() override;
 
     QAction* toolbarButton(const QString& key) const;
+    // Runs the operation of a toolbar key; keys compare exactly, and a key
+    // without an operation here ("print", "chonghong", unknown) does nothing.
+    void Toolbar1_ButtonClick(const QString& key);
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -44,6 +47,7 @@ private:
     void buildControls();
     void buildEntryFrame();
     void buildQueryFrame();
+    void applyFontsAndFocusOrder();
     void Form_Load();
 
     // The document list.
@@ -57,6 +61,7 @@ private:
     QVariant documentField(const QString& field) const;
     int seekDocument(const QString& table1);
     void vShowDocumentPayments();
+    void showPayments(const QStringList& no1s);
     void showPaymentsOrFail();
 
     // The entry.

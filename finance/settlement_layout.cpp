@@ -42,7 +42,7 @@ SettlementGeometry designGeometry(const SettlementMember& m)
         {"Label1_16", {480, 960, 975, 255}},
         {"txt_query_date", {1560, 840, 1335, 270}},
         {"datesqltxt1", {2610, 840, 300, 300}},
-        {"queryokcmd", {720, 2040, 855, 375}},
+        {"queryokcmd", {d.queryOkLeft, 2040, 855, 375}},
         {"querycancelcmd", {1920, 2040, 855, 375}},
     };
     if (m.hasParty()) {

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace finance {
 
@@ -32,6 +33,7 @@ struct SettlementLayoutDeltas {
     double memoLabelLeft = 960;   // Label5
     double paymentGridTop = 1000; // yfk_grid
     double paidTotalOffset = 4800; // lab_sjje from the payment grid's left
+    double queryOkLeft = 720;     // queryokcmd
 };
 
 struct SettlementMember {
@@ -43,11 +45,16 @@ struct SettlementMember {
     QString markColumn = QStringLiteral("mark");
     SettlementCaptions captions;
     QString saveFailure;    // any failure of a save
+    // An edit that finds no chosen payment row; some windows warn.
+    QString editFailure = QStringLiteral("请在右框先指定你要修改的行");
+    bool editFailureWarns = false;
     bool trimOnEdit = true; // an edit shows type and memo trimmed, date as yyyy-mm-dd
     bool hourglass = true;  // settling shows the busy cursor
     // The party frame and the query frame's party row are left out where
     // the kind has no party.
     SettlementLayoutDeltas layout;
+    bool queryLabelsMenuColour = false; // the query frame's labels on the menu colour
+    QStringList focusOrder;             // the Tab order; empty: the order of creation
     bool hasParty() const { return kind && kind->party.present(); }
 };
 
@@ -55,6 +62,10 @@ const SettlementMember& companyInCwnew();
 const SettlementMember& companyYskCustomer();
 const SettlementMember& companyYskSaler();
 const SettlementMember& companyYskZhuangui();
+const SettlementMember& zhuanguiYfkCompany();
+const SettlementMember& zhuanguiYskSaler();
+const SettlementMember& salerYfkCompany();
+const SettlementMember& salerYskSaler();
 // Every settlement window, in menu order.
 QList<const SettlementMember*> settlementMembers();
 

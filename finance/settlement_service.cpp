@@ -9,12 +9,6 @@ namespace {
 
 const QString kSettled = QStringLiteral("是");
 
-// A stored amount read to whole cents, summed in 64 bits.
-QString centsSum(const QString& column)
-{
-    return QStringLiteral("COALESCE(SUM(CAST(ROUND(%1 * 100) AS INTEGER)), 0)").arg(column);
-}
-
 } // namespace
 
 bool isSettledFlag(const QVariant& flag)
@@ -67,7 +61,9 @@ Source SettlementService::documentList(ListOption option) const
     QString where;
     switch (option) {
     case ListOption::All: where = postedCondition(); break;
-    case ListOption::Unsettled: where = postedCondition() + QStringLiteral(" AND %1 IS NULL").arg(member_.settledColumn); break;
+    case ListOption::Unsettled:
+        where = postedCondition() + QStringLiteral(" AND (%1 IS NULL OR %1 = '')").arg(member_.settledColumn);
+        break;
     case ListOption::Settled: where = QStringLiteral("%1 = '是'").arg(member_.settledColumn); break;
     }
     return {documentColumns(), headTable() + QStringLiteral(" WHERE ") + where, {}, QStringLiteral("table1")};
@@ -97,8 +93,8 @@ GroupTotals SettlementService::totals(const QString& table1)
     const QString cond = groupCondition(baseNumber(table1), args);
     const QString perHead = QStringLiteral("(SELECT %1 FROM %2 x WHERE x.no1 = CAST(h.no1 AS TEXT))");
     const QString sql = QStringLiteral("SELECT h.no1, %1, %2 FROM %3 h WHERE %4 ORDER BY h.table1")
-                            .arg(perHead.arg(centsSum(QStringLiteral("y_moneny")), member_.paymentTable),
-                                 perHead.arg(centsSum(QStringLiteral("summoneny")), member_.kind->lineTable), headTable(), cond);
+                            .arg(perHead.arg(centsSumSql(QStringLiteral("y_moneny")), member_.paymentTable),
+                                 perHead.arg(centsSumSql(QStringLiteral("summoneny")), member_.kind->lineTable), headTable(), cond);
     GroupTotals t;
     for (const auto& row : db_.rows(sql, args)) {
         t.no1s << row.at(0).toString();
@@ -121,12 +117,15 @@ Source SettlementService::payments(const QStringList& no1s) const
     return s;
 }
 
+// The head keeps the party's key as text; the key is a number, so " 7" and
+// "7" find the same party, and a blank or non-numeric id finds none.
 QString SettlementService::partyName(const QString& partyId)
 {
-    if (!member_.hasParty() || partyId.trimmed().isEmpty()) return {};
+    bool numeric = false;
+    const qlonglong key = partyId.trimmed().toLongLong(&numeric);
+    if (!member_.hasParty() || !numeric) return {};
     const auto& p = member_.kind->party;
-    return db_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.name, p.table, p.key), {partyId.trimmed()})
-        .toString();
+    return db_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.name, p.table, p.key), {key}).toString();
 }
 
 AmountCheck SettlementService::checkAmounts(const QString& due, const QString& paid)

@@ -2,11 +2,16 @@
 
 #include "platform/db/database.h"
 #include "shell/assistant.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/windowregistry.h"
 #include "testkit/windows.h"
 
 #include <QAction>
+#include <QAbstractItemModel>
+#include <QAbstractSeries>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QMap>
 #include <QTextStream>
@@ -23,6 +28,7 @@ void ScenarioContext::fresh()
     settle();
     fixture_.reset();
     fixture_ = std::make_unique<Fixture>();
+    shell::setToday({});
     taken_ = 0;
     answerLines_.clear();
 }
@@ -132,11 +138,14 @@ std::pair<QString, QString> splitDatabase(const QString& argument)
 
 void addVerb(const QString& verb, VerbHandler handler) { verbs().insert(verb.simplified(), std::move(handler)); }
 
+void registerDateAndChartVerbs();
+
 void registerCoreVerbs()
 {
     static bool done = false;
     if (done) return;
     done = true;
+    registerDateAndChartVerbs();
     addVerb("fresh", [](ScenarioContext& c, const QString&) { c.fresh(); });
     addVerb("sql", [](ScenarioContext& c, const QString& a) {
         const auto [name, statement] = splitDatabase(a);
@@ -243,6 +252,55 @@ void registerCoreVerbs()
             throw StepError(QStringLiteral("expected: expect grid WINDOW.GRID rows N | cell R C \"TEXT\""));
         }
     });
+}
+
+// ------------------------------------------------------ the program's date and charts
+
+namespace {
+
+// expect chart WINDOW.CHART title "TEXT" | type line|bar|pie|bar3d | points N
+// | point P "LABEL" VALUE: read from the chart view, its series (named by
+// type) and its model of visible points ("points": label, value).
+void expectChart(const QString& a)
+{
+    const QStringList w = splitArguments(a);
+    auto* view = w.isEmpty() ? nullptr : qobject_cast<QChartView*>(resolve(w[0]));
+    if (!view) throw StepError(QStringLiteral("expected a chart: expect chart WINDOW.CHART ..."));
+    const auto* points = view->findChild<QAbstractItemModel*>(QStringLiteral("points"));
+    const QString what = w.value(1);
+    if (what == QLatin1String("title") && w.size() == 3) {
+        compare(w[0] + QStringLiteral(" title"), view->chart()->title(), w[2]);
+    } else if (what == QLatin1String("type") && w.size() == 3) {
+        const auto series = view->chart()->series();
+        compare(w[0] + QStringLiteral(" type"), series.isEmpty() ? QString() : series.first()->objectName(), w[2]);
+    } else if (what == QLatin1String("points") && w.size() == 3 && points) {
+        compare(w[0] + QStringLiteral(" points"), QString::number(points->rowCount()), w[2]);
+    } else if (what == QLatin1String("point") && w.size() == 5 && points) {
+        const int p = number(w[2], "point");
+        if (p < 1 || p > points->rowCount())
+            throw StepError(QStringLiteral("the chart has %1 points").arg(points->rowCount()));
+        compare(QStringLiteral("%1 point %2 label").arg(w[0]).arg(p), points->index(p - 1, 0).data().toString(), w[3]);
+        bool ok = false;
+        const double want = w[4].toDouble(&ok);
+        const double got = points->index(p - 1, 1).data().toDouble();
+        if (!ok || std::abs(got - want) > 0.005)
+            throw StepError(QStringLiteral("%1 point %2 is %3, expected %4").arg(w[0]).arg(p).arg(got).arg(w[4]));
+    } else {
+        throw StepError(QStringLiteral("expected: expect chart WINDOW.CHART title \"TEXT\" | type T | points N | "
+                                       "point P \"LABEL\" VALUE"));
+    }
+}
+
+} // namespace
+
+void registerDateAndChartVerbs()
+{
+    addVerb("today", [](ScenarioContext&, const QString& a) {
+        const QDate d = QDate::fromString(expectArguments(a, 1, "today \"yyyy-mm-dd\"")[0], Qt::ISODate);
+        if (!d.isValid()) throw StepError(QStringLiteral("expected a date yyyy-mm-dd"));
+        shell::setToday(d);
+    });
+    addVerb("expect chart", [](ScenarioContext&, const QString& a) { expectChart(a); });
 }
 
 struct Step {

@@ -12,13 +12,63 @@
 
 #include "testkit/offscreen.h"
 
+#include "queries/trend_chart_form.h"
+
 #include <QApplication>
+#include <QComboBox>
 #include <QHash>
 #include <QMenu>
 #include <QPixmap>
 #include <QTest>
 #include <QWidget>
+#include <cmath>
 #include <cstdio>
+
+namespace {
+
+// WINDOW@day|week|month|year of a trend chart: two years of the member's
+// documents (three parties, a document every other day, a seasonal swing),
+// then the period key and every party.
+QWidget* openTrendChart(testkit::Fixture& demo, const QString& window, const QString& period)
+{
+    const queries::TrendMember* m = queries::findTrendMember(window);
+    const QHash<QString, QString> keys{{QStringLiteral("day"), QStringLiteral("day")},
+                                       {QStringLiteral("week"), QStringLiteral("first")},
+                                       {QStringLiteral("month"), QStringLiteral("later")},
+                                       {QStringLiteral("year"), QStringLiteral("year")}};
+    if (!m || !keys.contains(period)) throw testkit::StepError(QStringLiteral("no trend chart ") + window + u'@' + period);
+    const auto& k = *m->kind;
+    auto& db = demo.main();
+    if (k.party.present())
+        for (const char* name : {"东门店", "西门店", "南门店"})
+            db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(k.party.table, k.party.name), {QString::fromUtf8(name)});
+    const QDate today = QDate::currentDate();
+    int i = 0;
+    for (QDate d = today.addYears(-2); d <= today; d = d.addDays(2), ++i) {
+        QStringList cols{k.dateColumn};
+        QVariantList values{d.toString(Qt::ISODate)};
+        if (k.party.present()) {
+            cols << k.party.headColumn;
+            values << QString::number(1 + i % 3);
+        }
+        const QString marks = QStringLiteral("?, ?").left(values.size() * 3 - 2);
+        const QString no1 = db.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(k.headTable, cols.join(u','), marks), values)
+                                .lastInsertId.toString();
+        const double swing = 1.5 + std::sin(d.dayOfYear() / 58.1);
+        db.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, amount1, summoneny) VALUES (?, 'A001', ?, ?)").arg(k.lineTable),
+                {no1, std::round(4 * swing), std::round(400 * swing + 7 * (i % 5))});
+    }
+    QWidget* w = testkit::openWindow(window);
+    w->resize(1000, 640);
+    testkit::click(testkit::toolbarKey(window, QStringLiteral("Toolbar2"), keys.value(period)));
+    if (auto* parties = w->findChild<QComboBox*>(QStringLiteral("Combo1"))) {
+        parties->setCurrentIndex(0);
+        emit parties->activated(0);
+    }
+    return w;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -54,6 +104,8 @@ int main(int argc, char* argv[])
                                             "('B003', '长裤', 12.5, 1000, 12500), ('C010', '风衣', 19.13, 50, 956.5)"));
             const QStringList t = args[1].mid(7).split(u'@');
             w = testkit::openReportPreview(t[0], t.value(1, QStringLiteral("main")));
+        } else if (args[1].contains(u'@')) {
+            w = openTrendChart(demo, args[1].section(u'@', 0, 0), args[1].section(u'@', 1));
         } else {
             w = testkit::openWindow(name);
             // Keys pressed after opening, so that the picture shows the window

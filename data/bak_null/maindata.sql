@@ -1009,6 +1009,160 @@ CREATE TABLE IF NOT EXISTS company_ysk_zhuangui (
 CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_no1 ON company_ysk_zhuangui(no1);
 CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_table ON company_ysk_zhuangui("table");
 
+-- Settlement payments, counter and distributor side: the same column list
+-- as the company side's payment tables.
+CREATE TABLE IF NOT EXISTS zhuangui_yfk_company (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_yfk_company_no1 ON zhuangui_yfk_company(no1);
+CREATE INDEX IF NOT EXISTS zhuangui_yfk_company_table ON zhuangui_yfk_company("table");
+CREATE TABLE IF NOT EXISTS zhuangui_ysk_saler (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_ysk_saler_no1 ON zhuangui_ysk_saler(no1);
+CREATE INDEX IF NOT EXISTS zhuangui_ysk_saler_table ON zhuangui_ysk_saler("table");
+CREATE TABLE IF NOT EXISTS saler_yfk_company (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_yfk_company_no1 ON saler_yfk_company(no1);
+CREATE INDEX IF NOT EXISTS saler_yfk_company_table ON saler_yfk_company("table");
+CREATE TABLE IF NOT EXISTS saler_ysk_sale (
+    no1       TEXT COLLATE NOCASE,
+    Name      TEXT COLLATE NOCASE,
+    "table"   TEXT COLLATE NOCASE,
+    moneny    REAL,
+    y_moneny  REAL,
+    type      TEXT COLLATE NOCASE,
+    date      TEXT,
+    memo      TEXT COLLATE NOCASE,
+    TableName TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_ysk_sale_no1 ON saler_ysk_sale(no1);
+CREATE INDEX IF NOT EXISTS saler_ysk_sale_table ON saler_ysk_sale("table");
+
+-- Statement results: one table per payment table, refilled by its own
+-- statement window on every run and kept after it closes.
+CREATE TABLE IF NOT EXISTS company_in_cwtable_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS company_ysk_zhuangui_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS company_ysk_saler_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS company_ysk_work_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS zhuangui_yfk_company_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS zhuangui_ysk_saler_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS saler_yfk_company_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS saler_ysk_sale_sort (
+    Name     TEXT COLLATE NOCASE,
+    Moneny   REAL,
+    Y_Moneny REAL,
+    "Table"  TEXT COLLATE NOCASE,
+    Date     TEXT,
+    Type     TEXT COLLATE NOCASE
+);
+
+-- Counter profit runs: one head per run ("ZGTJ" + no1 in at least four
+-- digits) and one row per barcode the counter sold; m_huohao, price,
+-- amount1 and summoneny carry what the printed lines show.
+CREATE TABLE IF NOT EXISTS zhuangui_moneny_head (
+    no1           INTEGER PRIMARY KEY AUTOINCREMENT,
+    zhuangui_name TEXT COLLATE NOCASE,
+    Date          TEXT,
+    Table1        TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_moneny_head_table1 ON zhuangui_moneny_head(Table1);
+CREATE TABLE IF NOT EXISTS zhuangui_moneny (
+    amount        TEXT,
+    p_price       TEXT,
+    p_SumMoneny   REAL,
+    zhuangui_name TEXT COLLATE NOCASE,
+    barcode       TEXT COLLATE NOCASE,
+    Sale_amount   INTEGER,
+    Sale_Price    REAL,
+    Moneny        REAL,
+    s_SumMoneny   REAL,
+    x_price       TEXT,
+    x_SumMoneny   REAL,
+    tongji_date   TEXT,
+    no1           TEXT COLLATE NOCASE,
+    X_Moneny      REAL,
+    m_huohao      TEXT COLLATE NOCASE,
+    price         REAL,
+    amount1       REAL,
+    summoneny     REAL
+);
+CREATE INDEX IF NOT EXISTS zhuangui_moneny_no1 ON zhuangui_moneny(no1, barcode);
+
 -- Company returns to suppliers: heads, lines, posted lines, the return
 -- reversal scratch and the combined-query work table
 -- ---------------------------------------------------------------------------
@@ -1217,98 +1371,6 @@ CREATE TABLE IF NOT EXISTS query_zhuangui_back (
 );
 
 -- ---------------------------------------------------------------------------
--- Distributor returns: goods back from a distributor's stock into the
--- company. Heads, lines and posted lines (copy group L-RET, see the company
--- returns above) and the combined-query work table.
--- ---------------------------------------------------------------------------
-
--- Distributor return heads ("JXSTH"); id is the distributor's saler_id.
--- flag: Null = entered, "是" = posted, "冲" = reversal.
-CREATE TABLE IF NOT EXISTS saler_back_head (
-    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
-    table1   TEXT COLLATE NOCASE,
-    date     TEXT,
-    id       TEXT COLLATE NOCASE,
-    name     TEXT COLLATE NOCASE,
-    flag     TEXT COLLATE NOCASE,
-    w_moneny REAL,
-    f_moneny REAL,
-    memo     TEXT COLLATE NOCASE
-);
-CREATE INDEX IF NOT EXISTS saler_back_head_table1 ON saler_back_head(table1);
-
--- Distributor return lines (L-RET); no1 is the head's no1 as text, idname the distributor.
-CREATE TABLE IF NOT EXISTS saler_back_body (
-    no1       TEXT COLLATE NOCASE,
-    barcode   TEXT COLLATE NOCASE,
-    idname    TEXT COLLATE NOCASE,
-    price     REAL,
-    discount  REAL,
-    amount1   REAL,
-    summoneny REAL,
-    memo      TEXT COLLATE NOCASE,
-    m_huohao  TEXT COLLATE NOCASE,
-    m_year    TEXT COLLATE NOCASE,
-    m_month   TEXT COLLATE NOCASE,
-    m_type    TEXT COLLATE NOCASE,
-    m_ling    TEXT COLLATE NOCASE,
-    m_sehao   TEXT COLLATE NOCASE,
-    m_chima   TEXT COLLATE NOCASE,
-    m_define1 TEXT COLLATE NOCASE,
-    m_define2 TEXT COLLATE NOCASE,
-    m_define3 TEXT COLLATE NOCASE
-);
-CREATE INDEX IF NOT EXISTS saler_back_body_no1     ON saler_back_body(no1);
-CREATE INDEX IF NOT EXISTS saler_back_body_barcode ON saler_back_body(barcode, idname);
-
--- Posted distributor return lines, exactly the columns of saler_back_body.
-CREATE TABLE IF NOT EXISTS saler_back_body_kc (
-    no1       TEXT COLLATE NOCASE,
-    barcode   TEXT COLLATE NOCASE,
-    idname    TEXT COLLATE NOCASE,
-    price     REAL,
-    discount  REAL,
-    amount1   REAL,
-    summoneny REAL,
-    memo      TEXT COLLATE NOCASE,
-    m_huohao  TEXT COLLATE NOCASE,
-    m_year    TEXT COLLATE NOCASE,
-    m_month   TEXT COLLATE NOCASE,
-    m_type    TEXT COLLATE NOCASE,
-    m_ling    TEXT COLLATE NOCASE,
-    m_sehao   TEXT COLLATE NOCASE,
-    m_chima   TEXT COLLATE NOCASE,
-    m_define1 TEXT COLLATE NOCASE,
-    m_define2 TEXT COLLATE NOCASE,
-    m_define3 TEXT COLLATE NOCASE
-);
-CREATE INDEX IF NOT EXISTS saler_back_body_kc_barcode ON saler_back_body_kc(barcode, idname);
-
--- Work table of the distributor return combined query: the line columns, then
--- the head's date; idname is stamped with the head's distributor id.
-CREATE TABLE IF NOT EXISTS query_saler_back (
-    no1       TEXT COLLATE NOCASE,
-    barcode   TEXT COLLATE NOCASE,
-    idname    TEXT COLLATE NOCASE,
-    price     REAL,
-    discount  REAL,
-    amount1   REAL,
-    summoneny REAL,
-    memo      TEXT COLLATE NOCASE,
-    m_huohao  TEXT COLLATE NOCASE,
-    m_year    TEXT COLLATE NOCASE,
-    m_month   TEXT COLLATE NOCASE,
-    m_type    TEXT COLLATE NOCASE,
-    m_ling    TEXT COLLATE NOCASE,
-    m_sehao   TEXT COLLATE NOCASE,
-    m_chima   TEXT COLLATE NOCASE,
-    m_define1 TEXT COLLATE NOCASE,
-    m_define2 TEXT COLLATE NOCASE,
-    m_define3 TEXT COLLATE NOCASE,
-    backdate  TEXT
-);
-
--- ---------------------------------------------------------------------------
 -- Counter transfers ("ZGDH"): goods move from one counter's stock to another's.
 -- Copy group L-TRF: zhuangui_diaohuo_body, zhuangui_diaohuo_body_kc and
 -- chonghong_diaohuo_zgorsaler (shared with the distributor transfers) keep one
@@ -1446,6 +1508,98 @@ CREATE TABLE IF NOT EXISTS zhuangui_reference (
 );
 
 -- ---------------------------------------------------------------------------
+-- Distributor returns: goods back from a distributor's stock into the
+-- company. Heads, lines and posted lines (copy group L-RET, see the company
+-- returns above) and the combined-query work table.
+-- ---------------------------------------------------------------------------
+
+-- Distributor return heads ("JXSTH"); id is the distributor's saler_id.
+-- flag: Null = entered, "是" = posted, "冲" = reversal.
+CREATE TABLE IF NOT EXISTS saler_back_head (
+    no1      INTEGER PRIMARY KEY AUTOINCREMENT,
+    table1   TEXT COLLATE NOCASE,
+    date     TEXT,
+    id       TEXT COLLATE NOCASE,
+    name     TEXT COLLATE NOCASE,
+    flag     TEXT COLLATE NOCASE,
+    w_moneny REAL,
+    f_moneny REAL,
+    memo     TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_back_head_table1 ON saler_back_head(table1);
+
+-- Distributor return lines (L-RET); no1 is the head's no1 as text, idname the distributor.
+CREATE TABLE IF NOT EXISTS saler_back_body (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    memo      TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_back_body_no1     ON saler_back_body(no1);
+CREATE INDEX IF NOT EXISTS saler_back_body_barcode ON saler_back_body(barcode, idname);
+
+-- Posted distributor return lines, exactly the columns of saler_back_body.
+CREATE TABLE IF NOT EXISTS saler_back_body_kc (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    memo      TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_back_body_kc_barcode ON saler_back_body_kc(barcode, idname);
+
+-- Work table of the distributor return combined query: the line columns, then
+-- the head's date; idname is stamped with the head's distributor id.
+CREATE TABLE IF NOT EXISTS query_saler_back (
+    no1       TEXT COLLATE NOCASE,
+    barcode   TEXT COLLATE NOCASE,
+    idname    TEXT COLLATE NOCASE,
+    price     REAL,
+    discount  REAL,
+    amount1   REAL,
+    summoneny REAL,
+    memo      TEXT COLLATE NOCASE,
+    m_huohao  TEXT COLLATE NOCASE,
+    m_year    TEXT COLLATE NOCASE,
+    m_month   TEXT COLLATE NOCASE,
+    m_type    TEXT COLLATE NOCASE,
+    m_ling    TEXT COLLATE NOCASE,
+    m_sehao   TEXT COLLATE NOCASE,
+    m_chima   TEXT COLLATE NOCASE,
+    m_define1 TEXT COLLATE NOCASE,
+    m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    backdate  TEXT
+);
+
+-- ---------------------------------------------------------------------------
 -- Line queries: one work table per document kind, the kind's line columns
 -- (same names and order as its line table) followed by the stamps copied
 -- from the head. A run empties and refills it; the row order is copy order.
@@ -1554,6 +1708,129 @@ CREATE TABLE IF NOT EXISTS query_saler_diaohuo_sort (
     m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
     m_define3 TEXT COLLATE NOCASE,
     dhdate TEXT
+);
+
+-- ---------------------------------------------------------------------------
+-- Stock statistics and carried opening stock, per side. A statistics table
+-- takes whole stock rows (stock window) and whole archive rows (opening-stock
+-- query) by column name: the side's stock columns, the archive's day, and for
+-- a party side its name. The archives keep one row per barcode (and party)
+-- and transfer day.
+CREATE TABLE IF NOT EXISTS company_kc (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    rkdate TEXT
+);
+CREATE TABLE IF NOT EXISTS zhuangui_kc (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, x_price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    rkdate TEXT, zhuangui_name TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS saler_kc (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, x_price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    rkdate TEXT, saler_name TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_kc_barcode ON company_kc(barcode);
+CREATE INDEX IF NOT EXISTS zhuangui_kc_barcode ON zhuangui_kc(barcode);
+CREATE INDEX IF NOT EXISTS saler_kc_barcode ON saler_kc(barcode);
+CREATE TABLE IF NOT EXISTS company_init_kc_all (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    price REAL, amount1 REAL, summoneny REAL, rkdate TEXT,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS company_init_kc_all_key ON company_init_kc_all(barcode, rkdate);
+CREATE TABLE IF NOT EXISTS zhuangui_init_kc_all (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, amount1 REAL, summoneny REAL, rkdate TEXT,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS zhuangui_init_kc_all_key ON zhuangui_init_kc_all(barcode, rkdate, idname);
+CREATE TABLE IF NOT EXISTS saler_init_kc_all (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, amount1 REAL, summoneny REAL, rkdate TEXT,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE
+);
+CREATE INDEX IF NOT EXISTS saler_init_kc_all_key ON saler_init_kc_all(barcode, rkdate, idname);
+-- Safety stock: settings per holder and barcode, the alarm list of the last
+-- alarm run, the settings query's work table
+-- ---------------------------------------------------------------------------
+
+-- Settings of one kind of holder each. name: "0" for the company, else the
+-- counter's or distributor's name; barcode "0" = the holder's default row.
+-- One row per (name, barcode): saves overwrite the row of their pair.
+CREATE TABLE IF NOT EXISTS setsafe_company (
+    name TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    maxkucuen INTEGER DEFAULT 0, safekucuen INTEGER DEFAULT 0,
+    dateprv INTEGER DEFAULT 0, indate INTEGER DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS setsafe_company_key ON setsafe_company(name, barcode);
+CREATE TABLE IF NOT EXISTS setsafe_zhuangui (
+    name TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    maxkucuen INTEGER DEFAULT 0, safekucuen INTEGER DEFAULT 0,
+    dateprv INTEGER DEFAULT 0, indate INTEGER DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS setsafe_zhuangui_key ON setsafe_zhuangui(name, barcode);
+CREATE TABLE IF NOT EXISTS setsafe_saler (
+    name TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    maxkucuen INTEGER DEFAULT 0, safekucuen INTEGER DEFAULT 0,
+    dateprv INTEGER DEFAULT 0, indate INTEGER DEFAULT 0
+);
+CREATE UNIQUE INDEX IF NOT EXISTS setsafe_saler_key ON setsafe_saler(name, barcode);
+
+-- The rows of the settings query's last run, for its printout.
+CREATE TABLE IF NOT EXISTS safesetquery (
+    name TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    maxkucuen INTEGER DEFAULT 0, safekucuen INTEGER DEFAULT 0,
+    dateprv INTEGER DEFAULT 0, indate INTEGER DEFAULT 0
+);
+
+-- Alarm rows of the last alarm run of any stock window (emptied by each run).
+-- name: "公司库存", or the counter's or distributor's name.
+CREATE TABLE IF NOT EXISTS safequery (
+    name TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE,
+    advanceshu INTEGER DEFAULT 0, nowshu REAL DEFAULT 0,
+    maxshu INTEGER DEFAULT 0, safeshu INTEGER DEFAULT 0, saleshu REAL DEFAULT 0
+);
+
+-- ---------------------------------------------------------------------------
+-- Barcode history traces: both trace windows empty and refill these tables
+-- ---------------------------------------------------------------------------
+
+-- Totals per traced barcode (one row of the whole selection, barcode empty,
+-- for the trace by segments).
+CREATE TABLE IF NOT EXISTS history_query (
+    barcode TEXT COLLATE NOCASE,
+    inputamt INTEGER DEFAULT 0, companykc REAL DEFAULT 0,
+    zhuanguikc INTEGER DEFAULT 0, salerkc INTEGER DEFAULT 0,
+    zgsale INTEGER DEFAULT 0, salersale INTEGER DEFAULT 0, worksale REAL DEFAULT 0
+);
+-- Stock and sales per party (and barcode); exactly one of the ids is set.
+CREATE TABLE IF NOT EXISTS zhuangui_kc_sale (
+    zhuangui_id TEXT COLLATE NOCASE, saler_id TEXT COLLATE NOCASE,
+    barcode TEXT COLLATE NOCASE, name TEXT COLLATE NOCASE,
+    kc REAL DEFAULT 0, sale REAL DEFAULT 0
 );
 
 -- ---------------------------------------------------------------------------
@@ -1689,3 +1966,17 @@ CREATE TABLE IF NOT EXISTS saler_huanhuo_jin_temp (
     amount    REAL,
     summoneny REAL
 );
+
+-- Trend charts: one table per chart window, one row per period, read back
+-- in row_ order (the newest period first).
+CREATE TABLE IF NOT EXISTS cycg_temp_report_in (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS zhuangui_temp_report_in (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS saler_temp_report_in (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS zhuangui_temp_report_sale (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS work_temp_report_sale (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS saler_temp_report_sale (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS zhuangui_diaohuo_temp_report (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS saler_diaohuo_temp_report (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS zhuangui_temp_report_back (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS saler_temp_report_back (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS company_temp_report_back (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY);

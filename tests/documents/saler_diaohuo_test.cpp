@@ -10,13 +10,7 @@
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
-#include <QAction>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPointer>
-#include <QTest>
-#include <QToolBar>
 
 using namespace documents;
 
@@ -43,26 +37,14 @@ protected:
     }
     void TearDown() override { shell::unloadAllWindows(); }
 
-    template <class T> T* find(const char* name) { return testkit::child<T>(w, name); }
-    void key(const char* toolbar, const char* k) { find<QToolBar>(toolbar)->findChild<QAction*>(k)->trigger(); }
-    void type(const char* box, const QString& text)
-    {
-        auto* b = find<QLineEdit>(box);
-        b->setFocus();
-        b->clear();
-        QTest::keyClicks(b, text);
-    }
-    void choose(const char* box, const QString& name)
-    {
-        auto* combo = find<QComboBox>(box);
-        combo->setFocus();
-        combo->setCurrentIndex(combo->findText(name));
-        find<QLineEdit>("pricetxt")->setFocus(); // leaving the box writes the distributor
-    }
+    QObject* control(const char* name) { return testkit::control("saler_diaohuo", name); }
+    void key(const char* toolbar, const char* k) { testkit::click(testkit::toolbarKey("saler_diaohuo", toolbar, k)); }
+    void set(const char* box, const QString& text) { testkit::set(control(box), text); }
+    QString text(const char* name) { return testkit::text(control(name)); }
     void lookUp(const char* barcode)
     {
-        type("barcodetxt", barcode);
-        QTest::keyClick(find<QLineEdit>("barcodetxt"), Qt::Key_Return);
+        set("barcodetxt", barcode);
+        testkit::pressKey(control("barcodetxt"), "Enter");
     }
 
     QPointer<saler_diaohuo> w;
@@ -81,15 +63,15 @@ TEST_F(SalerDiaohuoTest, SaveAsksForBothDistributorsAndPriceAndRateFollowEachOth
         const char *box, *name, *refusal;
     } saves[] = {{nullptr, nullptr, "调出经销商未选！"}, {"idname1", "甲", "调入经销商未选！"}};
     for (const auto& s : saves) {
-        if (s.box) choose(s.box, s.name);
+        if (s.box) set(s.box, s.name);
         key("toolbar", "save");
         EXPECT_EQ(fx.messages().last(), s.refusal);
     }
-    choose("idname2", "乙");
+    set("idname2", "乙");
     EXPECT_EQ(fx.main().value("SELECT id || '>' || id1 FROM saler_diaohuo_head").toString(), "甲>乙");
 
     lookUp("B1");
-    EXPECT_EQ(find<QLabel>("amountlab")->text(), "最大库存：10");
+    EXPECT_EQ(text("amountlab"), "最大库存：10");
     const struct {
         const char *barcode, *box, *typed, *price, *rate;
     } boxes[] = {{"B1", "discounttxt", "0.8", "159.20", "0.80"},
@@ -98,13 +80,12 @@ TEST_F(SalerDiaohuoTest, SaveAsksForBothDistributorsAndPriceAndRateFollowEachOth
                  {"B2", "pricetxt", "50", "50", "1"}};
     for (const auto& b : boxes) {
         lookUp(b.barcode);
-        type(b.box, b.typed);
-        find<QLineEdit>("amounttxt")->setFocus();
-        EXPECT_EQ(find<QLineEdit>("pricetxt")->text() + "/" + find<QLineEdit>("discounttxt")->text(),
+        set(b.box, b.typed);
+        EXPECT_EQ(text("pricetxt") + "/" + text("discounttxt"),
                   QString::fromUtf8(b.price) + "/" + b.rate)
             << b.typed;
     }
-    type("amounttxt", "3");
+    set("amounttxt", "3");
     key("Toolbar2", "ok");
     EXPECT_EQ(fx.main().value("SELECT barcode || '/' || price || '/' || discount FROM saler_diaohuo_body").toString(),
               "B2/50.0/0.0");
@@ -125,27 +106,27 @@ TEST_F(SalerDiaohuoTest, CombinedQueryShowsTheSenderAndTheReceiver)
 {
     fx.messages().answerYes();
     key("toolbar", "add");
-    choose("idname1", "甲");
-    choose("idname2", "乙");
+    set("idname1", "甲");
+    set("idname2", "乙");
     lookUp("B1");
-    type("amounttxt", "3");
+    set("amounttxt", "3");
     key("Toolbar2", "ok");
 
     ASSERT_TRUE(testkit::openWindow("saler_diaohuo_query"));
-    const auto control = [](const char* name) { return testkit::control("saler_diaohuo_query", name); };
+    const auto box = [](const char* name) { return testkit::control("saler_diaohuo_query", name); };
     const auto run = [] { testkit::click(testkit::toolbarKey("saler_diaohuo_query", "Toolbar2", "sql")); };
     EXPECT_EQ(testkit::window("saler_diaohuo_query")->windowTitle(), "经销商调货查询");
-    testkit::set(control("idcom1"), "乙");
+    testkit::set(box("idcom1"), "乙");
     fx.messages().clear();
     run();
     EXPECT_TRUE(fx.messages().texts().isEmpty());
-    EXPECT_EQ(testkit::gridRows(control("DBGrid1")), 1);
-    EXPECT_EQ(testkit::text(control("zhuanguiidtxt")) + "/" + testkit::text(control("zhuanguinametxt")) + "/" +
-                  testkit::text(control("zhuanguiteletxt")) + "/" + testkit::text(control("zhuanguiidtxt1")),
+    EXPECT_EQ(testkit::gridRows(box("DBGrid1")), 1);
+    EXPECT_EQ(testkit::text(box("zhuanguiidtxt")) + "/" + testkit::text(box("zhuanguinametxt")) + "/" +
+                  testkit::text(box("zhuanguiteletxt")) + "/" + testkit::text(box("zhuanguiidtxt1")),
               "1/甲/021-1/乙");
     EXPECT_EQ(fx.main().value("SELECT dhdate = (SELECT date FROM saler_diaohuo_head) FROM query_saler_diaohuo").toInt(),
               1);
-    testkit::set(control("idcom"), "乙");
+    testkit::set(box("idcom"), "乙");
     run();
     EXPECT_EQ(fx.messages().last(), "没有查询记录！");
 }

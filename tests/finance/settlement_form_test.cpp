@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QToolBar>
 
 using namespace finance;
 
@@ -302,4 +303,261 @@ TEST_F(SettlementFormTest, OptionsReflashAndQuery)
     EXPECT_TRUE(key("exit")->isEnabled());
     EXPECT_EQ(testkit::gridRows(docs), 1);
     EXPECT_EQ(label("lab_yfje"), "￥10.00");
+}
+
+namespace {
+
+// The counter and distributor windows over their own heads.
+class PartySideFormTest : public SettlementFormTest {
+protected:
+    qint64 headOf(const SettlementMember& m, const QString& table1, const QString& flag, std::initializer_list<double> lines,
+                  const QString& party = QStringLiteral("1"))
+    {
+        const auto& k = *m.kind;
+        const qint64 no1 = fx.main()
+                               .run(QStringLiteral("INSERT INTO %1 (table1, flag, %2, %3) VALUES (?, ?, '2026-05-01', ?)")
+                                        .arg(k.headTable, k.dateColumn, k.party.headColumn),
+                                    {table1, flag, party})
+                               .lastInsertId.toLongLong();
+        for (double a : lines)
+            fx.main().run(QStringLiteral("INSERT INTO %1 (no1, summoneny) VALUES (?, ?)").arg(k.lineTable), {QString::number(no1), a});
+        return no1;
+    }
+    void partyOf(const SettlementMember& m, int id, const QString& name)
+    {
+        const auto& p = m.kind->party;
+        fx.main().run(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(p.table, p.key, p.name), {id, name});
+    }
+    void payOf(const SettlementMember& m, qint64 no1, const QString& table, double amount)
+    {
+        fx.main().run(QStringLiteral("INSERT INTO %1 (no1, \"table\", y_moneny, moneny) VALUES (?, ?, ?, 600)").arg(m.paymentTable),
+                      {QString::number(no1), table, amount});
+    }
+    QStringList paidOf(const SettlementMember& m)
+    {
+        QStringList out;
+        for (const auto& r : fx.main().rows(QStringLiteral("SELECT y_moneny FROM %1 ORDER BY rowid").arg(m.paymentTable)))
+            out << r[0].toString();
+        return out;
+    }
+    QString pairOf(const SettlementMember& m, const QString& table1)
+    {
+        const auto r = fx.main().first(QStringLiteral("SELECT %1, %2 FROM %3 WHERE table1 = ?")
+                                           .arg(m.settledColumn, m.markColumn, m.kind->headTable),
+                                       {table1});
+        return r->value(0).toString() + u':' + r->value(1).toString();
+    }
+    QStringList documents()
+    {
+        QStringList out;
+        auto* g = find<QTableView>("dj_grid");
+        for (int r = 1; r <= testkit::gridRows(g); ++r) out << testkit::gridCell(g, r, 2);
+        return out;
+    }
+};
+
+const SettlementMember* const kPartySide[] = {&zhuanguiYfkCompany(), &zhuanguiYskSaler(), &salerYfkCompany(), &salerYskSaler()};
+
+} // namespace
+
+TEST_F(PartySideFormTest, OpensMaximisedWithItsCaptionsAndDateColumn)
+{
+    for (const SettlementMember* m : kPartySide) {
+        SCOPED_TRACE(m->window.toStdString());
+        partyOf(*m, 1, "东方");
+        headOf(*m, m->kind->prefix + "00001", "是", {600});
+        fx.main().run(QStringLiteral("UPDATE %1 SET %2 = '2026-06-09'").arg(m->kind->headTable, m->kind->dateColumn));
+        open(m->window.toUtf8().constData());
+        EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(w->windowTitle(), m->captions.window);
+        EXPECT_EQ(label("labhead"), m->captions.window);
+        EXPECT_EQ(label("Label8"), m->captions.paid);
+        EXPECT_EQ(label("Label9"), m->captions.party);
+        EXPECT_EQ(label("la_sup"), "东方");
+        EXPECT_EQ(label("lab_yfje"), "￥600.00");
+        auto* grid = find<QTableView>("dj_grid");
+        EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), m->captions.dateList);
+        EXPECT_EQ(testkit::gridCell(grid, 1, 3), "2026-06-09");
+        EXPECT_EQ(find<QLabel>("labhead")->font().family(), "宋体");
+        testkit::closeWindow(window);
+        fx.main().run(QStringLiteral("DELETE FROM %1").arg(m->kind->party.table));
+    }
+}
+
+TEST_F(PartySideFormTest, WithoutTheRightNoKeyCanBeUsedButTheListsWork)
+{
+    module1().gRightCw = false;
+    for (const SettlementMember* m : kPartySide) {
+        SCOPED_TRACE(m->window.toStdString());
+        headOf(*m, m->kind->prefix + "00001", "是", {600});
+        open(m->window.toUtf8().constData());
+        auto* bar = find<QToolBar>("Toolbar1");
+        for (const char* k : {"save", "cancel", "add", "edit", "del", "sql", "reflash", "print", "jizhang", "exit"})
+            EXPECT_FALSE(bar->widgetForAction(key(k))->isEnabled()) << k;
+        testkit::click(find<QRadioButton>("op_wjz"));
+        EXPECT_EQ(documents(), QStringList{m->kind->prefix + "00001"});
+        EXPECT_EQ(label("lab_yfje"), "￥600.00");
+        testkit::closeWindow(window);
+    }
+}
+
+TEST_F(PartySideFormTest, PaymentsEditsDeletesAndSettling)
+{
+    const auto& m = zhuanguiYskSaler();
+    headOf(m, "ZGXS00001", "是", {600});
+    open("zhuangui_ysk_saler");
+    // Nothing chosen: this window warns "操作错误".
+    addPayment("200");
+    key("edit")->trigger();
+    EXPECT_EQ(fx.messages().last(), "操作错误");
+    EXPECT_EQ(fx.messages().shown().back().icon, msgbox::Icon::Warning);
+    key("add")->trigger();
+    EXPECT_EQ(find<QLineEdit>("yfje")->text(), "400.00");
+    key("cancel")->trigger();
+
+    const struct {
+        const char* type;
+        const char* due;
+        const char* paid;
+        QStringList messages;
+        QStringList stored;
+    } saves[] = {
+        {"现金", "600.00", "600.01", {"确定要保存数据吗?", "您录入的实际金额大于应收金额是否继续保存"}, {"200"}},
+        {"  ", "400.00", "100", {"确定要保存数据吗?", "增加内容错误,请检查录入是否正确"}, {"200"}},
+    };
+    for (const auto& c : saves) {
+        key("add")->trigger();
+        find<QLineEdit>("yfje")->setText(c.due);
+        find<QComboBox>("Cb_type")->setEditText(QString::fromUtf8(c.type));
+        find<QLineEdit>("sjje")->setText(c.paid);
+        fx.messages().clear();
+        fx.messages().answerYes();
+        fx.messages().answerNo();
+        key("save")->trigger();
+        EXPECT_EQ(fx.messages().texts(), c.messages) << c.paid;
+        EXPECT_EQ(paidOf(m), c.stored);
+        key("cancel")->trigger();
+    }
+    fx.messages().clear();
+
+    // The edit shows the row as stored, trimmed; a type of blanks is kept.
+    fx.main().run("UPDATE zhuangui_ysk_saler SET moneny = 1234.5, y_moneny = 200, type = ' 现金 '");
+    testkit::selectRow(find<QTableView>("yfk_grid"), 1);
+    key("edit")->trigger();
+    EXPECT_EQ(find<QLineEdit>("yfje")->text(), "1234.50");
+    EXPECT_EQ(find<QLineEdit>("sjje")->text(), "200.00");
+    EXPECT_EQ(find<QComboBox>("Cb_type")->currentText(), "现金");
+    find<QComboBox>("Cb_type")->setEditText("  ");
+    fx.messages().answerYes();
+    key("save")->trigger();
+    EXPECT_EQ(fx.main().value("SELECT type FROM zhuangui_ysk_saler").toString(), "  ");
+
+    // Delete 200 of 600 paid.
+    addPayment("400");
+    EXPECT_EQ(label("lab_sjje"), "￥600.00");
+    testkit::selectRow(find<QTableView>("yfk_grid"), 1);
+    fx.messages().answerYes();
+    key("del")->trigger();
+    EXPECT_EQ(label("lab_sjje"), "￥400.00");
+
+    fx.messages().answerYes();
+    key("jizhang")->trigger();
+    EXPECT_EQ(pairOf(m, "ZGXS00001"), "是:F");
+}
+
+TEST_F(PartySideFormTest, SettlingMarksInCents)
+{
+    const struct {
+        const SettlementMember* m;
+        const char* number;
+        double due;
+        std::initializer_list<double> paid;
+        const char* pair;
+    } cases[] = {
+        {&zhuanguiYfkCompany(), "ZGJH00001", 0.3, {0.1, 0.2}, "是:T"},
+        {&salerYskSaler(), "JXSXS00001", 600, {400}, "是:F"},
+    };
+    for (const auto& c : cases) {
+        const qint64 no1 = headOf(*c.m, c.number, "是", {c.due});
+        for (double p : c.paid) payOf(*c.m, no1, c.number, p);
+        open(c.m->window.toUtf8().constData());
+        while (fx.messages().pendingAnswers() < 2) fx.messages().answerYes();
+        key("jizhang")->trigger();
+        EXPECT_EQ(pairOf(*c.m, c.number), c.pair);
+        testkit::closeWindow(window);
+    }
+    // Without payments the empty-payments question comes first, then the refusal.
+    const auto& m = salerYfkCompany();
+    headOf(m, "JXSJH00001", "是", {0});
+    fx.main().run("UPDATE saler_head SET flag2 = '是', mark1 = 'T'");
+    open("saler_yfk_company");
+    fx.messages().clear();
+    fx.messages().answerYes();
+    key("jizhang")->trigger();
+    EXPECT_EQ(fx.messages().texts(), (QStringList{"应付款现在为空！是否继续记帐，记帐后不能修改", "此单据号已经记帐过"}));
+    fx.messages().clear();
+}
+
+TEST_F(PartySideFormTest, TheQueryFrame)
+{
+    const auto& m = zhuanguiYfkCompany();
+    partyOf(m, 1, "东方");
+    partyOf(m, 2, "西湖");
+    const qint64 a = headOf(m, "ZGJH00012", "是", {600}, "1");
+    const qint64 b = headOf(m, "ZGJH00012_1", "冲", {-100}, "1");
+    headOf(m, "ZGJH00013", "是", {50}, "2");
+    payOf(m, a, "ZGJH00012", 100);
+    payOf(m, b, "ZGJH00012_1", 50);
+    open("zhuangui_yfk_company");
+    const struct {
+        const char *number, *date, *party;
+        QStringList found;
+        int payments;
+    } cases[] = {
+        {"ZGJH00012_1", "", "", {"ZGJH00012_1"}, 2},
+        {"ZGJH00013", "2026-05-01", "西湖", {"ZGJH00013"}, 0},
+        {"ZGJH00013", "2026-05-01", "东方", {}, 0},
+        {"", "", "无此人", {}, 0},
+        {"x' or '1'='1", "", "", {}, 0},
+        {"%", "", "%", {}, 0},
+    };
+    for (const auto& c : cases) {
+        fx.messages().clear();
+        key("sql")->trigger();
+        find<QComboBox>("cx_cb_dh")->setEditText(QString::fromUtf8(c.number));
+        find<QLineEdit>("txt_query_date")->setText(c.date);
+        find<QComboBox>("cb_saler")->setEditText(QString::fromUtf8(c.party));
+        testkit::click(find<QWidget>("queryokcmd"));
+        EXPECT_EQ(documents(), c.found) << c.number << c.party;
+        EXPECT_EQ(testkit::gridRows(find<QTableView>("yfk_grid")), c.payments) << c.number << c.party;
+        EXPECT_TRUE(fx.messages().texts().isEmpty()) << c.number << c.party;
+    }
+}
+
+TEST_F(PartySideFormTest, KeysWithoutAnOperationDoNothing)
+{
+    const auto& m = salerYfkCompany();
+    headOf(m, "JXSJH00001", "是", {600});
+    open("saler_yfk_company");
+    for (const char* k : {"chonghong", "print", "Exit", "SAVE", "nothing"}) w->Toolbar1_ButtonClick(k);
+    EXPECT_TRUE(fx.messages().texts().isEmpty());
+    EXPECT_TRUE(key("add")->isEnabled());
+    w->Toolbar1_ButtonClick("add");
+    EXPECT_TRUE(key("save")->isEnabled());
+}
+
+TEST_F(PartySideFormTest, TabFollowsTheWindowsOrder)
+{
+    headOf(salerYfkCompany(), "JXSJH00001", "是", {600});
+    open("saler_yfk_company");
+    const QStringList order = salerYfkCompany().focusOrder;
+    // Walk the chain from the first control, keeping the named controls.
+    QStringList seen;
+    QWidget* at = find<QWidget>("cb_oldnum");
+    for (int guard = 0; guard < 500 && seen.size() < order.size(); ++guard) {
+        if (order.contains(at->objectName()) && (seen.isEmpty() || seen.back() != at->objectName()))
+            seen << at->objectName();
+        at = at->nextInFocusChain();
+    }
+    EXPECT_EQ(seen, order);
 }

@@ -56,6 +56,13 @@ protected:
             out << QStringLiteral("%1:%2:%3").arg(r[0].toString(), r[1].toString(), r[2].toString());
         return out;
     }
+    // Members share head and party tables: each case of a loop over the
+    // members starts from empty ones.
+    void clear(const SettlementMember& m)
+    {
+        for (const QString& t : {m.kind->headTable, m.kind->lineTable, m.paymentTable, m.kind->party.table})
+            if (!t.isEmpty()) main().run(QStringLiteral("DELETE FROM %1").arg(t));
+    }
     int paymentRows(const SettlementMember& m)
     {
         return main().value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(m.paymentTable)).toInt();
@@ -104,6 +111,7 @@ TEST_F(SettlementServiceTest, ListsGroupsTotalsAndPartyPerMember)
 {
     for (const SettlementMember* m : settlementMembers()) {
         SCOPED_TRACE(m->window.toStdString());
+        clear(*m);
         const QString p = prefixOf(*m);
         if (m->hasParty()) party(*m, 7, QStringLiteral("华南"));
         const qint64 a = head(*m, p + "00012", "是", {500, 400}, "7");
@@ -111,7 +119,7 @@ TEST_F(SettlementServiceTest, ListsGroupsTotalsAndPartyPerMember)
         head(*m, p + "00013", "是", {30});
         head(*m, p + "000120", "是", {1}); // a longer base number is another document
         head(*m, p + "00014", "", {99});   // entered, not posted
-        main().run(QStringLiteral("UPDATE %1 SET flag1 = ' 是 ' WHERE table1 = ?").arg(m->kind->headTable), {p + "00013"});
+        main().run(QStringLiteral("UPDATE %1 SET %2 = ' 是 ' WHERE table1 = ?").arg(m->kind->headTable, m->settledColumn), {p + "00013"});
         pay(*m, a, p + "00012", 100);
         pay(*m, r, p + "00012_1", 0.1);
         pay(*m, r, p + "00012_1", 0.2);
@@ -120,7 +128,7 @@ TEST_F(SettlementServiceTest, ListsGroupsTotalsAndPartyPerMember)
         EXPECT_EQ(numbers(s.documentList(ListOption::All)),
                   (QStringList{p + "00012", p + "000120", p + "00012_1", p + "00013"}));
         EXPECT_EQ(numbers(s.documentList(ListOption::Unsettled)), (QStringList{p + "00012", p + "000120", p + "00012_1"}));
-        main().run(QStringLiteral("UPDATE %1 SET flag1 = '是' WHERE table1 = ?").arg(m->kind->headTable), {p + "00013"});
+        main().run(QStringLiteral("UPDATE %1 SET %2 = '是' WHERE table1 = ?").arg(m->kind->headTable, m->settledColumn), {p + "00013"});
         EXPECT_EQ(numbers(s.documentList(ListOption::Settled)), QStringList{p + "00013"});
 
         for (const QString& chosen : {p + "00012", p + "00012_1"}) {
@@ -199,6 +207,7 @@ TEST_F(SettlementServiceTest, PaymentsAreStoredInCentsAndChangedByRow)
 {
     for (const SettlementMember* m : settlementMembers()) {
         SCOPED_TRACE(m->window.toStdString());
+        clear(*m);
         const QString number = prefixOf(*m) + "00001";
         const qint64 no1 = head(*m, number, "是", {900});
         SettlementService s(main(), *m);
@@ -274,4 +283,173 @@ TEST_F(SettlementServiceTest, QueryMatchesNumberDateAndParty)
     for (const auto& c : cases) EXPECT_EQ(numbers(s.query(c.c)), c.found) << c.c.party.toStdString();
     EXPECT_EQ(s.numberChoices(), (QStringList{"JXSJH00001", "JXSJH00002", "JXSJH00003"}));
     EXPECT_EQ(s.partyChoices(), (QStringList{"东方", "东方红", "西湖"}));
+}
+
+namespace {
+
+// Every table and column a settlement row names, as "table.column", that
+// the account set lacks.
+QStringList missingSchema(db::Database& db, const SettlementMember& m)
+{
+    const auto& k = *m.kind;
+    QList<QPair<QString, QStringList>> named{
+        {k.headTable, {"no1", "table1", "flag", k.dateColumn, m.settledColumn, m.markColumn}},
+        {k.lineTable, {"no1", "summoneny"}},
+        {m.paymentTable, {"no1", "Name", "table", "moneny", "y_moneny", "type", "date", "memo", "TableName"}},
+    };
+    if (m.hasParty()) {
+        named[0].second << k.party.headColumn;
+        named << qMakePair(k.party.table, QStringList{k.party.key, k.party.name});
+    }
+    QStringList missing;
+    for (const auto& [table, columns] : named) {
+        const QStringList present = db.tableExists(table) ? db.columns(table) : QStringList{};
+        for (const QString& c : columns)
+            if (!present.contains(c, Qt::CaseInsensitive)) missing << table + u'.' + c;
+    }
+    return missing;
+}
+
+} // namespace
+
+TEST_F(SettlementServiceTest, EveryMemberNamesTablesAndColumnsThatExist)
+{
+    ASSERT_EQ(settlementMembers().size(), 8);
+    for (const SettlementMember* m : settlementMembers())
+        EXPECT_EQ(missingSchema(main(), *m), QStringList{}) << m->window.toStdString();
+    SettlementMember broken = zhuanguiYfkCompany();
+    broken.paymentTable = QStringLiteral("zhuangui_yfk");
+    broken.markColumn = QStringLiteral("mark2");
+    EXPECT_EQ(missingSchema(main(), broken).size(), 10);
+    EXPECT_TRUE(missingSchema(main(), broken).contains("zhuangui_head.mark2"));
+}
+
+TEST_F(SettlementServiceTest, CounterAndDistributorMembers)
+{
+    const struct {
+        const SettlementMember* m;
+        const char *head, *payments, *settled, *mark, *date, *dateCaption, *caption, *due, *paid, *party, *editFailure;
+        bool warns;
+    } cases[] = {
+        {&zhuanguiYfkCompany(), "zhuangui_head", "zhuangui_yfk_company", "flag2", "mark1", "buydate", "进货日期",
+         "专柜应付款", "应付金额", "已付金额 ", "专 柜 名 称", "请在右框先指定你要修改的行", false},
+        {&zhuanguiYskSaler(), "zhuangui_head_sale", "zhuangui_ysk_saler", "flag1", "mark", "date", "销售日期",
+         "专柜应收款", "应收金额", "已收金额 ", "专 柜 名 称", "操作错误", true},
+        {&salerYfkCompany(), "saler_head", "saler_yfk_company", "flag2", "mark1", "buydate", "进货日期",
+         "经销商应付款", "应付金额", "已付金额 ", "经销商名称", "请在右框先指定你要修改的行", false},
+        {&salerYskSaler(), "saler_head_sale", "saler_ysk_sale", "flag1", "mark", "buydate", "销售日期",
+         "经销商应收款", "应收金额", "已收金额 ", "经销商名称", "请在右框先指定你要修改的行", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.m->window.toStdString());
+        EXPECT_EQ(c.m->kind->headTable, c.head);
+        EXPECT_EQ(c.m->paymentTable, c.payments);
+        EXPECT_EQ(c.m->settledColumn, c.settled);
+        EXPECT_EQ(c.m->markColumn, c.mark);
+        EXPECT_EQ(c.m->captions.window, QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.m->captions.heading, QString::fromUtf8(c.caption));
+        EXPECT_EQ(c.m->captions.due, QString::fromUtf8(c.due));
+        EXPECT_EQ(c.m->captions.paid, QString::fromUtf8(c.paid));
+        EXPECT_EQ(c.m->captions.party, QString::fromUtf8(c.party));
+        EXPECT_EQ(c.m->captions.dateList, QString::fromUtf8(c.dateCaption));
+        EXPECT_EQ(c.m->editFailure, QString::fromUtf8(c.editFailure));
+        EXPECT_EQ(c.m->editFailureWarns, c.warns);
+        EXPECT_EQ(c.m->saveFailure, "录入内容错误,请检查内容是否正确");
+        // The document list shows the member's own date column.
+        EXPECT_EQ(SettlementService(main(), *c.m).documentColumns().at(2), c.date);
+    }
+}
+
+// zhuangui_head and saler_head are settled from both sides, each on its
+// own pair of columns.
+TEST_F(SettlementServiceTest, EachSideSettlesOnItsOwnColumnPair)
+{
+    const struct {
+        const SettlementMember* first;
+        const SettlementMember* other;
+        const char* number;
+    } cases[] = {
+        {&zhuanguiYfkCompany(), &companyYskZhuangui(), "ZGJH00001"},
+        {&companyYskZhuangui(), &zhuanguiYfkCompany(), "ZGJH00002"},
+        {&salerYfkCompany(), &companyYskSaler(), "JXSJH00001"},
+        {&companyYskSaler(), &salerYfkCompany(), "JXSJH00002"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        const qint64 no1 = head(*c.first, c.number, "是", {600});
+        pay(*c.first, no1, c.number, 600);
+        SettlementService first(main(), *c.first);
+        SettlementService other(main(), *c.other);
+        EXPECT_EQ(first.settle(c.number, first.totals(c.number)), "T");
+        const auto row = main().first(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE table1 = ?")
+                                          .arg(c.first->settledColumn, c.first->markColumn, c.other->settledColumn,
+                                               c.other->markColumn, c.first->kind->headTable),
+                                      {c.number});
+        EXPECT_EQ(row->value(0).toString(), "是");
+        EXPECT_EQ(row->value(1).toString(), "T");
+        EXPECT_TRUE(row->value(2).isNull());
+        EXPECT_TRUE(row->value(3).isNull());
+        // Settled here, open on the other side: its add, edit and delete
+        // refusals read only their own column.
+        EXPECT_TRUE(numbers(first.documentList(ListOption::Settled)).contains(c.number));
+        EXPECT_TRUE(numbers(other.documentList(ListOption::Unsettled)).contains(c.number));
+        EXPECT_FALSE(numbers(other.documentList(ListOption::Settled)).contains(c.number));
+        EXPECT_EQ(first.documentSettled(c.number), true);
+        EXPECT_EQ(other.documentSettled(c.number), false);
+    }
+}
+
+TEST_F(SettlementServiceTest, AnEmptySettledColumnIsUnsettled)
+{
+    const auto& m = zhuanguiYskSaler();
+    head(m, "ZGXS00001", "是", {1});
+    head(m, "ZGXS00002", "是", {1});
+    head(m, "ZGXS00003", "冲", {1});
+    main().run("UPDATE zhuangui_head_sale SET flag1 = '' WHERE table1 = 'ZGXS00002'");
+    main().run("UPDATE zhuangui_head_sale SET flag1 = '是' WHERE table1 = 'ZGXS00003'");
+    SettlementService s(main(), m);
+    EXPECT_EQ(numbers(s.documentList(ListOption::Unsettled)), (QStringList{"ZGXS00001", "ZGXS00002"}));
+}
+
+TEST_F(SettlementServiceTest, GroupsByBaseNumberWhateverTheCount)
+{
+    const auto& zg = zhuanguiYfkCompany();
+    const auto& jxs = salerYfkCompany();
+    head(zg, "ZGJH00012", "是", {100});
+    head(zg, "ZGJH00012_1", "冲", {-100});
+    head(zg, "ZGJH00012_2", "是", {600});
+    head(zg, "ZGJH10000", "是", {1});
+    head(zg, "ZGJH100001", "是", {2});
+    head(jxs, "JXSJH00012", "是", {10});
+    head(jxs, "JXSJH00012_1", "冲", {-10});
+    head(jxs, "JXSJH00013", "是", {5});
+    head(zg, "ZGJH00020", "是", {1});
+    for (int i = 1; i <= 10; ++i) head(zg, QStringLiteral("ZGJH00020_%1").arg(i), "冲", {1});
+    const struct {
+        const SettlementMember* m;
+        const char* chosen;
+        int heads;
+        Cents due;
+    } cases[] = {
+        {&zg, "ZGJH00012", 3, 60000},  {&zg, "ZGJH00012_1", 3, 60000}, {&zg, "ZGJH00012_2", 3, 60000},
+        {&jxs, "JXSJH00012_1", 2, 0},  {&jxs, "JXSJH00013", 1, 500},   {&zg, "ZGJH10000", 1, 100},
+        {&zg, "ZGJH100001", 1, 200},   {&zg, "ZGJH00020_7", 11, 1100},
+    };
+    for (const auto& c : cases) {
+        const GroupTotals t = SettlementService(main(), *c.m).totals(c.chosen);
+        EXPECT_EQ(t.no1s.size(), c.heads) << c.chosen;
+        EXPECT_EQ(t.due, c.due) << c.chosen;
+    }
+}
+
+TEST_F(SettlementServiceTest, ThePartyIsFoundByItsNumber)
+{
+    const auto& m = zhuanguiYskSaler();
+    party(m, 7, "华南");
+    SettlementService s(main(), m);
+    const struct {
+        const char* id;
+        const char* name;
+    } cases[] = {{"7", "华南"}, {" 7 ", "华南"}, {"07", "华南"}, {"", ""}, {"0", ""}, {"x", ""}, {"7x", ""}};
+    for (const auto& c : cases) EXPECT_EQ(s.partyName(c.id), QString::fromUtf8(c.name)) << c.id;
 }

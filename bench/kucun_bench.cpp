@@ -1,0 +1,168 @@
+// The stock windows' bulk work against the bare SQL of the same row
+// changes in one transaction:
+// - a stocktaking of 100,000 counted barcodes against 100,000 statistics rows
+//   (book fill, marks, totals);
+// - carrying 100,000 staging rows into company stock and the archive, half
+//   of them new to stock;
+// - the company alarm run over 20,000 stock rows with 200,000 sales lines in
+//   the period.
+//
+//   tovalin-bench-kucun [--benchmark_...]
+// prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/compare.h"
+#include "controls/stockalarm/advice.h"
+#include "controls/stockalarm/rudivuzudctrl.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "shell/connections.h"
+#include "shell/formats.h"
+#include "shell/procedures.h"
+#include "stock/opening_stock_service.h"
+#include "stock/stock_window_alarm.h"
+#include "stock/stock_window_dispatch.h"
+#include "stock/stock_window_taking.h"
+
+#include <QTemporaryDir>
+#include <cmath>
+
+using namespace stock;
+
+namespace {
+
+constexpr int kTaking = 100000;
+constexpr int kCarry = 100000;
+constexpr int kStock = 20000;
+constexpr int kSalesLines = 200000;
+const QDate kToday(2026, 6, 30);
+
+QString barcode(int i) { return QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0')); }
+
+struct World {
+    QTemporaryDir dir;
+
+    World()
+    {
+        shell::setProgramFolder(dir.path());
+        db::createAccountSetFiles(dir.path(), "bench");
+        shell::enterAccountSet("bench");
+        db::Database& main = shell::mainDb();
+        db::Database& product = shell::productDb();
+        {
+            db::Transaction tx(product);
+            for (int i = 0; i < kCarry; ++i)
+                product.run("INSERT INTO bar (Barcode, Name, Price) VALUES (?, ?, 10)", {barcode(i), QStringLiteral("品名")});
+            tx.commit();
+        }
+        db::Transaction tx(main);
+        main.run("INSERT INTO config (barcodelen, chima, chimalen, sehao, sehaolen) VALUES (8, 2, 2, 4, 2)");
+        // Stocktaking: every barcode booked and counted, a third of them off by one.
+        for (int i = 0; i < kTaking; ++i) {
+            main.run("INSERT INTO company_kc (barcode, amount1) VALUES (?, ?)", {barcode(i), 5});
+            main.run("INSERT INTO company_padian (barcode, amount, memo) VALUES (?, ?, 'x')", {barcode(i), 5 + i % 3 - 1});
+        }
+        // Carry: staging for every barcode, stock for the even ones.
+        for (int i = 0; i < kCarry; ++i) {
+            main.run("INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES (?, 10, 2, 20)", {barcode(i)});
+            if (i % 2 == 0)
+                main.run("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('1', ?, 8, 4, 32)",
+                         {barcode(i)});
+        }
+        // Alarm: the first kStock stock rows have settings by the default row;
+        // sales lines spread over them within the period.
+        main.run("INSERT INTO setsafe_company (name, barcode, maxkucuen, safekucuen, dateprv, indate) "
+                 "VALUES ('0', '0', 100, 5, 10, 20)");
+        main.run("DELETE FROM company_kc_body WHERE rowid > ?", {kStock});
+        for (int h = 1; h <= kSalesLines / 10; ++h) {
+            main.run("INSERT INTO zhuangui_head (no1, flag, buydate) VALUES (?, '是', '2026-06-20')", {h});
+            for (int l = 0; l < 10; ++l)
+                main.run("INSERT INTO zhuangui_body (no1, barcode, amount1) VALUES (?, ?, 1)",
+                         {QString::number(h), barcode(((h * 10 + l) % (kStock / 2)) * 2)});
+        }
+        tx.commit();
+    }
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+void BM_Stocktaking(benchmark::State& state)
+{
+    world();
+    db::Database& main = shell::mainDb();
+    bench::compare(
+        state, [&] { benchmark::DoNotOptimize(Stocktaking(main, company_kc_form()).refresh()); },
+        [&] {
+            main.run("UPDATE company_padian SET l_amount = (SELECT SUM(COALESCE(s.amount1, 0)) FROM company_kc s "
+                     "WHERE s.barcode = company_padian.barcode)");
+            main.run("UPDATE company_padian SET memo = '盘亏' WHERE amount < l_amount");
+            main.run("UPDATE company_padian SET memo = '盘盈' WHERE amount > l_amount");
+            main.run("UPDATE company_padian SET memo = 'ok' WHERE amount = l_amount");
+            benchmark::DoNotOptimize(main.first("SELECT SUM(amount), SUM(l_amount) FROM company_padian"));
+        });
+}
+
+void BM_CarryIntoStock(benchmark::State& state)
+{
+    world();
+    db::Database& main = shell::mainDb();
+    bench::compare(
+        state,
+        [&] {
+            const Said s = OpeningStock(main, shell::productDb(), company_in_kc(), kToday).carry();
+            if (!s.ok()) state.SkipWithError(s.text.toStdString().c_str());
+        },
+        [&] {
+            vLoadBarcodeStructure(main);
+            for (const auto& r : main.rows("SELECT barcode, price, amount1, summoneny FROM company_init_kc")) {
+                if (main.run("UPDATE company_kc_body SET amount1 = amount1 + ?, summoneny = summoneny + ? "
+                             "WHERE barcode = ?",
+                             {r[2], r[3], r[0]})
+                        .rowsAffected == 0)
+                    main.run("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_huohao, m_chima, "
+                             "m_sehao) VALUES ('0', ?, ?, ?, ?, ?, 'unknown', 'unknown')",
+                             {r[0], r[1], r[2], r[3], QStringLiteral("品名")});
+                main.run("INSERT INTO company_init_kc_all (no1, barcode, price, amount1, summoneny, rkdate, m_huohao, "
+                         "m_chima, m_sehao) VALUES ('0', ?, ?, ?, ?, '2026-06-30', ?, 'unknown', 'unknown')",
+                         {r[0], r[1], r[2], r[3], QStringLiteral("品名")});
+            }
+            main.run("DELETE FROM company_init_kc");
+        });
+}
+
+void BM_AlarmRun(benchmark::State& state)
+{
+    world();
+    db::Database& main = shell::mainDb();
+    stockalarm::CRudivuzudCtrl control;
+    DispatchedAlarm alarm(control);
+    bench::compare(
+        state, [&] { benchmark::DoNotOptimize(AlarmRun(main, company_kc_form(), kToday).run(alarm).alarms); },
+        [&] {
+            main.run("DELETE FROM safequery");
+            const auto rows = main.rows(
+                "SELECT s.barcode, s.amount1, COALESCE(q.sold, 0) FROM company_kc_body s LEFT JOIN "
+                "(SELECT l.barcode b, SUM(l.amount1) sold FROM zhuangui_head h JOIN zhuangui_body l "
+                "ON l.no1 = CAST(h.no1 AS TEXT) WHERE h.flag <> '' AND h.buydate >= '2026-05-31' GROUP BY l.barcode) q "
+                "ON q.b = s.barcode");
+            stockalarm::AdviceCalc calc;
+            for (const auto& r : rows) {
+                const stockalarm::Figures f{r[1].toInt(), 5, 100, 10, 20, 30, r[2].toInt()};
+                const int advice = calc.advanceInNumber(f);
+                if (calc.alarmFlag())
+                    main.run("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, safeshu, saleshu) "
+                             "VALUES ('公司库存', ?, ?, ?, 100, 5, ?)",
+                             {r[0], advice, r[1], r[2]});
+            }
+        });
+}
+
+} // namespace
+
+BENCHMARK(BM_Stocktaking)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CarryIntoStock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AlarmRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

@@ -1,0 +1,144 @@
+// The barcode history traces over 1,000,000 sales and purchase lines and
+// 200,000 stock rows: the trace by segments with every box empty, and the
+// list trace of 1,000 barcodes, each against hand-written SQL that fills
+// the same two trace tables in one transaction.
+//
+//   tovalin-bench-stock [--benchmark_...]
+// prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/compare.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "shell/connections.h"
+#include "stock/barcode_history.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kBarcodes = 20000;
+constexpr int kListed = 1000;
+
+// n rows of `select` (over the integer i from 1 to n) appended to `table`.
+void fill(db::Database& main, const QString& table, const QString& columns, const QString& select, int n)
+{
+    main.run(QStringLiteral("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < %1) "
+                            "INSERT INTO %2 (%3) SELECT %4 FROM s")
+                 .arg(n)
+                 .arg(table, columns, select));
+}
+
+struct World {
+    QTemporaryDir dir;
+    QStringList listed;
+
+    World()
+    {
+        shell::setProgramFolder(dir.path());
+        db::createAccountSetFiles(dir.path(), "bench");
+        shell::enterAccountSet("bench");
+        db::Database& main = shell::mainDb();
+        db::Transaction tx(main);
+        const QString barcode = QStringLiteral("printf('B%05d', i % %1)").arg(kBarcodes);
+        const QString attrs = QStringLiteral("CASE i % 3 WHEN 0 THEN '红' WHEN 1 THEN '蓝' ELSE '黑' END, "
+                                             "CASE i % 4 WHEN 0 THEN 'S' WHEN 1 THEN 'M' WHEN 2 THEN 'L' ELSE 'XL' END, "
+                                             "printf('款%d', i % 500)");
+        const QString lineCols = QStringLiteral("no1, barcode, idname, amount1, m_sehao, m_chima, m_huohao");
+        fill(main, "zhuangui_base", "name", "printf('柜%d', i)", 20);
+        fill(main, "saler_base", "name", "printf('商%d', i)", 20);
+        fill(main, "cycg_head", "flag", "CASE i % 3 WHEN 0 THEN '是' WHEN 1 THEN NULL ELSE '冲' END", 10000);
+        fill(main, "cycg_input", lineCols, "CAST(1 + i % 10000 AS TEXT), " + barcode + ", '', 1 + i % 5, " + attrs, 400000);
+        fill(main, "zhuangui_body_sale", lineCols, "'', " + barcode + ", CAST(1 + i % 20 AS TEXT), 1, " + attrs, 300000);
+        fill(main, "saler_body_sale", lineCols, "'', " + barcode + ", CAST(1 + i % 20 AS TEXT), 2, " + attrs, 200000);
+        fill(main, "work_body_kc", lineCols, "'', " + barcode + ", '', 1, " + attrs, 100000);
+        fill(main, "company_kc_body", lineCols, "'0', " + barcode + ", '', 7, " + attrs, 20000);
+        fill(main, "zhuangui_kc_body", lineCols, "'0', " + barcode + ", CAST(1 + i % 20 AS TEXT), 3, " + attrs, 100000);
+        fill(main, "saler_kc_body", lineCols, "'0', " + barcode + ", CAST(1 + i % 20 AS TEXT), 4, " + attrs, 80000);
+        tx.commit();
+        main.run("ANALYZE");
+        for (int i = 0; i < kListed; ++i) listed << QStringLiteral("B%1").arg(i * (kBarcodes / kListed), 5, 10, QChar('0'));
+    }
+};
+
+World& world()
+{
+    static World w;
+    return w;
+}
+
+void bareNames(db::Database& main)
+{
+    main.run("UPDATE zhuangui_kc_sale SET name = (SELECT name FROM zhuangui_base WHERE zhuangui_id = "
+             "CAST(zhuangui_kc_sale.zhuangui_id AS INTEGER)) WHERE zhuangui_id IS NOT NULL");
+    main.run("UPDATE zhuangui_kc_sale SET name = (SELECT name FROM saler_base WHERE saler_id = "
+             "CAST(zhuangui_kc_sale.saler_id AS INTEGER)) WHERE saler_id IS NOT NULL");
+}
+
+void BM_SegmentTraceEverything(benchmark::State& state)
+{
+    world();
+    db::Database& main = shell::mainDb();
+    bench::compare(
+        state, [&] { stock::traceSegments(main, {}); },
+        [&] {
+            main.run("DELETE FROM history_query");
+            main.run("DELETE FROM zhuangui_kc_sale");
+            main.run("INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, salersale, "
+                     "worksale) SELECT '', (SELECT SUM(i.amount1) FROM cycg_input i JOIN cycg_head h "
+                     "ON h.no1 = CAST(i.no1 AS INTEGER) WHERE h.flag = '是'), (SELECT SUM(amount1) FROM company_kc_body), "
+                     "(SELECT SUM(amount1) FROM zhuangui_kc_body), (SELECT SUM(amount1) FROM saler_kc_body), "
+                     "(SELECT SUM(amount1) FROM zhuangui_body_sale), (SELECT SUM(amount1) FROM saler_body_sale), "
+                     "(SELECT SUM(amount1) FROM work_body_kc) WHERE EXISTS (SELECT 1 FROM cycg_input)");
+            main.run("INSERT INTO zhuangui_kc_sale (zhuangui_id, kc, sale) SELECT idname, SUM(kc), SUM(sale) FROM "
+                     "(SELECT idname, amount1 AS kc, 0 AS sale FROM zhuangui_kc_body UNION ALL "
+                     "SELECT idname, 0, amount1 FROM zhuangui_body_sale) GROUP BY idname");
+            main.run("INSERT INTO zhuangui_kc_sale (saler_id, kc, sale) SELECT idname, SUM(kc), SUM(sale) FROM "
+                     "(SELECT idname, amount1 AS kc, 0 AS sale FROM saler_kc_body UNION ALL "
+                     "SELECT idname, 0, amount1 FROM saler_body_sale) GROUP BY idname");
+            bareNames(main);
+        });
+}
+BENCHMARK(BM_SegmentTraceEverything)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ListTrace1000(benchmark::State& state)
+{
+    World& w = world();
+    db::Database& main = shell::mainDb();
+    bench::compare(
+        state, [&] { stock::traceBarcodes(main, w.listed); },
+        [&] {
+            main.run("DELETE FROM history_query");
+            main.run("DELETE FROM zhuangui_kc_sale");
+            main.run("CREATE TEMP TABLE IF NOT EXISTS bare_list (b TEXT)");
+            main.run("DELETE FROM temp.bare_list");
+            for (const QString& b : w.listed) main.run("INSERT INTO temp.bare_list (b) VALUES (?)", {b});
+            main.run("INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, salersale, "
+                     "worksale) SELECT l.b, (SELECT COALESCE(SUM(CASE WHEN h.flag = '是' THEN i.amount1 END), 0) "
+                     "FROM cycg_input i LEFT JOIN cycg_head h ON h.no1 = CAST(i.no1 AS INTEGER) WHERE i.barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM company_kc_body WHERE barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM zhuangui_kc_body WHERE barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM saler_kc_body WHERE barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM zhuangui_body_sale WHERE barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM saler_body_sale WHERE barcode = l.b), "
+                     "(SELECT COALESCE(SUM(amount1), 0) FROM work_body_kc WHERE barcode = l.b) "
+                     "FROM temp.bare_list l WHERE EXISTS (SELECT 1 FROM cycg_input WHERE barcode = l.b)");
+            for (const auto& [id, stockTable, salesTable] :
+                 {std::tuple{"zhuangui_id", "zhuangui_kc_body", "zhuangui_body_sale"},
+                  std::tuple{"saler_id", "saler_kc_body", "saler_body_sale"}})
+                main.run(QStringLiteral("INSERT INTO zhuangui_kc_sale (%1, barcode, kc, sale) "
+                                        "SELECT idname, b, SUM(kc), SUM(sale) FROM ("
+                                        "SELECT x.idname, l.b, x.amount1 AS kc, 0 AS sale FROM temp.bare_list l "
+                                        "JOIN %2 x ON x.barcode = l.b UNION ALL "
+                                        "SELECT x.idname, l.b, 0, x.amount1 FROM temp.bare_list l "
+                                        "JOIN %3 x ON x.barcode = l.b) GROUP BY idname, b")
+                             .arg(QLatin1String(id), QLatin1String(stockTable), QLatin1String(salesTable)));
+            bareNames(main);
+        });
+}
+BENCHMARK(BM_ListTrace1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runBenchmarks(argc, argv);
+}

@@ -1,0 +1,102 @@
+// The trend chart run of the counter sales ("三年" by week, "一年" by day)
+// over 500,000 and 1,000,000 sale lines, each against the hand-written
+// grouped SELECT that sums the same lines per period. Every run happens
+// inside an outer transaction that is rolled back.
+//
+//   tovalin-bench-trend [--benchmark_...]
+// prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/compare.h"
+#include "bench/generator.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "queries/trend_run.h"
+#include "shell/connections.h"
+#include "shell/module1.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+using namespace queries;
+
+namespace {
+
+constexpr int kLinesPerHead = 50;
+const QDate kToday(2026, 6, 1);
+
+struct World {
+    QTemporaryDir dir;
+
+    explicit World(int lines)
+    {
+        shell::setProgramFolder(dir.path());
+        const auto files = db::createAccountSetFiles(dir.path(), "bench");
+        bench::generateMasterData(files.mainDb, files.productDb, 1, bench::Volume{2000});
+        shell::enterAccountSet("bench");
+        db::Database& main = shell::mainDb();
+        db::Transaction tx(main);
+        // Heads spread over four years back from today, one counter each.
+        const int heads = lines / kLinesPerHead;
+        for (int h = 0; h < heads; ++h) {
+            const QString date = kToday.addDays(-(h * 1461LL / heads)).toString(Qt::ISODate);
+            const qint64 no1 = main.run("INSERT INTO zhuangui_head_sale (table1, date, id) VALUES (?, ?, ?)",
+                                        {QStringLiteral("ZGXS%1").arg(h), date, QString::number(1 + h % 50)})
+                                   .lastInsertId.toLongLong();
+            for (int l = 0; l < kLinesPerHead; ++l)
+                main.run("INSERT INTO zhuangui_body_sale (no1, barcode, idname, price, amount1, summoneny) "
+                         "VALUES (?, ?, ?, 10, 1, ?)",
+                         {QString::number(no1), QStringLiteral("B%1").arg(l), QString::number(1 + h % 50), 10 + l});
+        }
+        tx.commit();
+    }
+};
+
+World& world(int lines)
+{
+    static std::unique_ptr<World> w;
+    static int made = 0;
+    if (!w || made != lines) {
+        shell::closeDatabases();
+        w.reset();
+        w = std::make_unique<World>(lines);
+        made = lines;
+    }
+    return *w;
+}
+
+// The grouped SELECT a developer would write for the same periods.
+const char* bareSql(PeriodMode mode)
+{
+    return mode == PeriodMode::Week
+               ? "SELECT date(h.date, '-' || strftime('%w', h.date) || ' days') AS k, sum(l.summoneny) "
+                 "FROM zhuangui_head_sale h JOIN zhuangui_body_sale l ON l.no1 = CAST(h.no1 AS TEXT) "
+                 "WHERE h.date >= ? AND h.date <= ? GROUP BY k"
+               : "SELECT h.date AS k, sum(l.summoneny) "
+                 "FROM zhuangui_head_sale h JOIN zhuangui_body_sale l ON l.no1 = CAST(h.no1 AS TEXT) "
+                 "WHERE h.date >= ? AND h.date <= ? GROUP BY k";
+}
+
+void trend(benchmark::State& state, PeriodMode mode, int periods)
+{
+    world(int(state.range(0)));
+    const TrendMember& member = *findTrendMember(QStringLiteral("zhuangui_salerGraph"));
+    const TrendRequest request{kToday, mode, periods, false, false, {}, QStringLiteral("所有专柜")};
+    const auto bounds = PeriodCalendar::periods(kToday, mode, periods);
+    bench::compare(
+        state,
+        [&] { TrendRunner(shell::mainDb(), member).run(request); },
+        [&] {
+            const auto rows = shell::mainDb().rows(QString::fromLatin1(bareSql(mode)),
+                                                   {bounds.last().from, bounds.first().to});
+            benchmark::DoNotOptimize(rows.size());
+        });
+}
+
+void BM_ThreeYearsByWeek(benchmark::State& state) { trend(state, PeriodMode::Week, 156); }
+void BM_OneYearByDay(benchmark::State& state) { trend(state, PeriodMode::Day, 365); }
+
+BENCHMARK(BM_ThreeYearsByWeek)->Arg(500000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OneYearByDay)->Arg(500000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

@@ -1,0 +1,38 @@
+// Small builders the finance windows share for their named controls.
+#pragma once
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
+
+namespace finance {
+
+template <class T> T* named(T* w, const char* name)
+{
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// An editable combo whose typed part stays as typed (no inline completion).
+inline QComboBox* typedCombo(QWidget* parent, const char* name)
+{
+    auto* c = named(new QComboBox(parent), name);
+    c->setEditable(true);
+    c->setCompleter(nullptr);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    return c;
+}
+
+// A read-only grid of whole rows over a model.
+inline QTableView* readOnlyGrid(QWidget* parent, const char* name, QAbstractItemModel* model)
+{
+    auto* g = named(new QTableView(parent), name);
+    g->setModel(model);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+} // namespace finance

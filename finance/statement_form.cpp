@@ -1,0 +1,241 @@
+#include "finance/statement_form.h"
+
+#include "finance/form_controls.h"
+
+#include "platform/db/database.h"
+#include "platform/db/query_model.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+#include "shell/formats.h"
+#include "shell/gridcells.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTableView>
+#include <QToolBar>
+
+namespace finance {
+
+namespace {
+
+// The date pickers show this day until the user picks one.
+const QDate kPickerStart(2002, 9, 23);
+
+QDateEdit* picker(QWidget* parent, const char* name, QLineEdit* box)
+{
+    auto* d = named(new QDateEdit(kPickerStart, parent), name);
+    d->setCalendarPopup(true);
+    d->setMinimumDate(QDate(1601, 1, 1));
+    QObject::connect(d, &QDateEdit::dateChanged, box, [box](const QDate& day) { box->setText(isoDate(day)); });
+    return d;
+}
+
+} // namespace
+
+statement_form::statement_form(const StatementMember& member, QWidget* parent)
+    : QWidget(parent), member_(member), service_(shell::mainDb(), member), geometry_(statementDesign())
+{
+    setObjectName(member.window);
+    setWindowTitle(member.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    Form_Load();
+}
+
+QAction* statement_form::toolbarButton(const QString& key) const
+{
+    return Toolbar2->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+}
+
+void statement_form::buildControls()
+{
+    auto* frame1 = named(new QWidget(this), "Frame1");
+    auto* frame4 = named(new QWidget(frame1), "Frame4");
+    labhead = named(new QLabel(member_.title, frame4), "labhead");
+    labhead->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16pt;"));
+    buildCriteria(frame1);
+
+    result_ = new db::QueryModel(shell::mainDb(), this);
+    result_->setFormatter(shell::cellFormatter(
+        {CellFormat::Text, CellFormat::Money, CellFormat::Money, CellFormat::Text, CellFormat::Text}));
+    DBGrid1 = readOnlyGrid(frame1, "DBGrid1", result_);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { vStatementGridRowChanged(); });
+
+    auto* frame5 = named(new QGroupBox(frame1), "Frame5");
+    auto* totals = new QHBoxLayout(frame5);
+    monenylabys = named(new QLabel(frame5), "monenylabys");
+    monenylabsf = named(new QLabel(frame5), "monenylabsf");
+    totals->addWidget(new QLabel(member_.wording->dueTotal, frame5));
+    totals->addWidget(monenylabys);
+    totals->addWidget(new QLabel(member_.wording->paidTotal, frame5));
+    totals->addWidget(monenylabsf);
+
+    Toolbar2 = named(new QToolBar(frame1), "Toolbar2");
+    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char *key, *caption, *tip;
+    } keys[] = {{"sql", "查询", "查询出满足条件的所有纪录"},
+                {"null", "清空", "清空查询条件"},
+                {"print", "打印", "打印查询出的结果"},
+                {"exit", "返回", "返回"}};
+    for (const auto& k : keys) {
+        QAction* a = Toolbar2->addAction(QString::fromUtf8(k.caption));
+        a->setParent(Toolbar2);
+        a->setObjectName(QString::fromLatin1(k.key));
+        a->setToolTip(QString::fromUtf8(k.tip));
+    }
+    connect(toolbarButton(QStringLiteral("sql")), &QAction::triggered, this, &statement_form::vBuildStatement);
+    connect(toolbarButton(QStringLiteral("null")), &QAction::triggered, this, &statement_form::vClearQueryCriteria);
+    connect(toolbarButton(QStringLiteral("exit")), &QAction::triggered, this, &QWidget::close);
+}
+
+// The criteria and the party's details; the party rows are hidden where
+// the member has no party.
+QWidget* statement_form::buildCriteria(QWidget* parent)
+{
+    auto* panel = named(new QGroupBox(parent), "frmQuery");
+    auto* form = new QFormLayout(panel);
+    nocom = typedCombo(panel, "nocom");
+    form->addRow(QStringLiteral("单据号"), nocom);
+    idcom_name = typedCombo(panel, "idcom_name");
+    form->addRow(member_.partyLabel, idcom_name);
+    backdatecom = named(new QLineEdit(panel), "backdatecom");
+    prordatecom = named(new QLineEdit(panel), "prordatecom");
+    backdatecom1 = picker(panel, "backdatecom1", backdatecom);
+    backtocombo1 = picker(panel, "backtocombo1", prordatecom);
+    auto* dates = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{backdatecom, backdatecom1, new QLabel(QStringLiteral("至"), panel),
+                                                      prordatecom, backtocombo1})
+        dates->addWidget(w);
+    form->addRow(member_.wording->date, dates);
+    jizhangtxt = typedCombo(panel, "jizhangtxt");
+    jizhangtxt->addItems({QStringLiteral("全部"), QStringLiteral("已记帐"), QStringLiteral("未记帐")});
+    form->addRow(QStringLiteral("是否记帐"), jizhangtxt);
+    nametxt = named(new QLineEdit(panel), "nametxt");
+    teletxt = named(new QLineEdit(panel), "teletxt");
+    addresstxt = named(new QLineEdit(panel), "addresstxt");
+    form->addRow(QStringLiteral("名称"), nametxt);
+    form->addRow(QStringLiteral("联系电话"), teletxt);
+    form->addRow(QStringLiteral("地址"), addresstxt);
+    if (!member_.hasParty())
+        for (QWidget* w : std::initializer_list<QWidget*>{idcom_name, nametxt, teletxt, addresstxt}) form->setRowVisible(w, false);
+    return panel;
+}
+
+void statement_form::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    layoutStatement(geometry_, toTwips(width()), toTwips(height()));
+    for (auto it = geometry_.cbegin(); it != geometry_.cend(); ++it)
+        if (auto* w = findChild<QWidget*>(it.key())) w->setGeometry(toPixels(it.value()));
+}
+
+void statement_form::Form_Load()
+{
+    try {
+        service_.clearResult();
+        showResult();
+        vClearPartyDetails();
+        jizhangtxt->setEditText(QStringLiteral("全部"));
+        vShowStatementTotals();
+        idcom_name->addItems(service_.partyChoices());
+        nocom->addItems(service_.numberChoices());
+        idcom_name->setEditText(QString());
+        nocom->setEditText(QString());
+    } catch (const db::DbError& e) {
+        msgbox::info(e.message(), msgbox::Icon::Warning);
+    }
+    resize(800, 600);
+}
+
+// The criteria and the party's details, emptied at load.
+void statement_form::vClearPartyDetails()
+{
+    for (QComboBox* c : {idcom_name, nocom}) c->setEditText(QString());
+    for (QLineEdit* e : {backdatecom, prordatecom, nametxt, teletxt, addresstxt}) e->clear();
+}
+
+void statement_form::showResult()
+{
+    result_->setQuery({QStringLiteral("\"Table\""), QStringLiteral("Moneny"), QStringLiteral("Y_Moneny"), QStringLiteral("Date"),
+                       QStringLiteral("Type")},
+                      {QStringLiteral("原单据号"), member_.wording->due, member_.wording->paid, member_.wording->date,
+                       member_.wording->method},
+                      member_.resultTable(), {}, QStringLiteral("rowid"), {QStringLiteral("Name")});
+}
+
+void statement_form::vShowStatementTotals()
+{
+    if (member_.hourglassInTotals) QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([this] {
+        if (member_.hourglassInTotals) QApplication::restoreOverrideCursor();
+    });
+    const StatementTotals t = service_.totals();
+    monenylabys->setText(picture(t.due, Picture::Yen));
+    monenylabsf->setText(picture(t.paid, Picture::Yen));
+}
+
+void statement_form::showParty(const std::optional<PartyDetails>& party)
+{
+    nametxt->setText(party ? party->name : QString());
+    teletxt->setText(party ? party->tele : QString());
+    addresstxt->setText(party ? party->address : QString());
+}
+
+// The boxes show the party of the current row; a row whose party is gone
+// leaves them as they are.
+void statement_form::vStatementGridRowChanged()
+{
+    const QModelIndex i = DBGrid1->currentIndex();
+    if (!i.isValid() || !member_.hasParty()) return;
+    try {
+        if (const auto party = service_.partyOf(result_->raw(i.row(), QStringLiteral("Name")))) showParty(party);
+    } catch (const db::DbError&) {
+        // A failed look-up leaves the boxes as they are.
+    }
+}
+
+void statement_form::vClearQueryCriteria()
+{
+    for (QComboBox* c : {idcom_name, nocom}) c->setEditText(QString());
+    backdatecom->clear();
+    prordatecom->clear();
+    if (member_.clearingEmptiesState) jizhangtxt->setEditText(QString());
+}
+
+void statement_form::vBuildStatement()
+{
+    const StatementCriteria c{nocom->currentText(), idcom_name->currentText(), backdatecom->text(), prordatecom->text(),
+                              jizhangtxt->currentText()};
+    StatementRun run;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        try {
+            run = service_.run(c);
+        } catch (const db::DbError& e) {
+            msgbox::info(e.message(), msgbox::Icon::Warning);
+            return;
+        }
+    }
+    if (run.outcome == StatementRun::Outcome::ReversedRange) {
+        msgbox::info(member_.reversedRange, msgbox::Icon::Warning);
+        return;
+    }
+    if (member_.hasParty()) showParty(run.party);
+    result_->refresh();
+    if (run.outcome == StatementRun::Outcome::NothingFound) msgbox::info(QStringLiteral("没有查询记录！"), msgbox::Icon::None);
+    vShowStatementTotals();
+}
+
+} // namespace finance

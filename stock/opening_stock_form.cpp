@@ -1,0 +1,381 @@
+#include "stock/opening_stock_form.h"
+
+#include "documents/document_query_form.h"
+#include "documents/txtform_commands.h"
+#include "platform/db/database.h"
+#include "platform/db/query_model.h"
+#include "shell/connections.h"
+#include "shell/gridcells.h"
+#include "shell/windowregistry.h"
+#include "stock/form_parts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace stock {
+
+namespace {
+
+QComboBox* box(const char* name, const QStringList& items, QWidget* parent)
+{
+    // Typed text is searched as typed (no inline completion).
+    QComboBox* c = criterionCombo(name, parent);
+    c->addItems(items);
+    c->setCurrentIndex(-1);
+    c->setEditText(QString());
+    return c;
+}
+
+QPushButton* button(const char* name, const QString& caption, QWidget* parent, QLayout* layout)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    layout->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget* parent)
+    : QWidget(parent), m_(member), service_(shell::mainDb(), shell::productDb(), member)
+{
+    setObjectName(m_.window);
+    setWindowTitle(m_.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    const PartyMaster* party = m_.side().party;
+    auto* root = new QVBoxLayout(this);
+    labhead = new QLabel(m_.caption, this);
+    labhead->setObjectName("labhead");
+    labhead->setAlignment(Qt::AlignCenter);
+    root->addWidget(labhead);
+
+    model_ = new db::QueryModel(shell::mainDb(), this);
+    QList<CellFormat> formats{CellFormat::Text, CellFormat::Price, CellFormat::Text, CellFormat::Money};
+    if (party) formats.prepend(CellFormat::Text);
+    model_->setFormatter(shell::cellFormatter(formats));
+    DBGrid1 = shell::makeGridView("DBGrid1", model_, this);
+    root->addWidget(DBGrid1, 1);
+
+    QStringList barcodes, parties;
+    try {
+        barcodes = documents::distinctColumnValues(shell::productDb(), "bar", "Barcode", "Barcode");
+        if (party) parties = documents::distinctColumnValues(shell::mainDb(), party->table, "name");
+    } catch (const db::DbError&) {
+    }
+    // The entry frame.
+    Frame2 = new QGroupBox(this);
+    Frame2->setObjectName("Frame2");
+    auto* entry = new QFormLayout(Frame2);
+    if (party) {
+        namecom = box("namecom", parties, Frame2);
+        entry->addRow(party->word + QStringLiteral("名称"), namecom);
+        namecom->installEventFilter(this);
+    }
+    barcodecom = box("barcodecom", barcodes, Frame2);
+    barcodecom->installEventFilter(this);
+    pricetxt = new QLineEdit(Frame2);
+    pricetxt->setObjectName("pricetxt");
+    pricetxt->setReadOnly(true);
+    amounttxt = new QLineEdit(Frame2);
+    amounttxt->setObjectName("amounttxt");
+    // Whole pieces only: digits pass, every other key is dropped.
+    amounttxt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), amounttxt));
+    entry->addRow(QStringLiteral("条码"), barcodecom);
+    entry->addRow(QStringLiteral("价格"), pricetxt);
+    entry->addRow(QStringLiteral("数量"), amounttxt);
+    auto* entryButtons = new QHBoxLayout;
+    connect(button("cmdok", QStringLiteral("确定(&Q)"), Frame2, entryButtons), &QPushButton::clicked, this,
+            &opening_stock_form::cmdok_Click);
+    connect(button("cmdcancel", QStringLiteral("放弃(&E)"), Frame2, entryButtons), &QPushButton::clicked, this,
+            &opening_stock_form::cmdcancel_Click);
+    entry->addRow(entryButtons);
+    connect(amounttxt, &QLineEdit::returnPressed, this, &opening_stock_form::cmdok_Click);
+    root->addWidget(Frame2);
+
+    // The query frame.
+    sqlfrm = new QGroupBox(this);
+    sqlfrm->setObjectName("sqlfrm");
+    auto* query = new QFormLayout(sqlfrm);
+    barcodecom1 = box("barcodecom1", barcodes, sqlfrm);
+    query->addRow(QStringLiteral("条码"), barcodecom1);
+    if (party) {
+        namecom2 = box("namecom2", parties, sqlfrm);
+        query->addRow(party->word + QStringLiteral("名称"), namecom2);
+    }
+    auto* queryButtons = new QHBoxLayout;
+    connect(button("sqlcmd", party ? QStringLiteral("确定") : QStringLiteral("确定(&Y)"), sqlfrm, queryButtons),
+            &QPushButton::clicked, this, &opening_stock_form::sqlcmd_Click);
+    connect(button("sqlcancel", party ? QStringLiteral("返回") : QStringLiteral("返回(&F)"), sqlfrm, queryButtons),
+            &QPushButton::clicked, this, &opening_stock_form::sqlcancel_Click);
+    query->addRow(queryButtons);
+    root->addWidget(sqlfrm);
+
+    auto* bottom = new QHBoxLayout;
+    Toolbar2 = new QToolBar(this);
+    Toolbar2->setObjectName("Toolbar2");
+    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    const struct {
+        const char *key, *caption;
+        QString tip;
+        void (opening_stock_form::*slot)();
+    } keys[] = {{"add", "新增", QStringLiteral("新增"), &opening_stock_form::vBeginAddEntry},
+                {"edit", "修改", QStringLiteral("修改"), &opening_stock_form::vBeginEditEntry},
+                {"del", "删除", QStringLiteral("删除"), &opening_stock_form::vDeleteEntry},
+                {"sql", "查询", QStringLiteral("查询"), &opening_stock_form::vOpenQueryFrame},
+                {"reflash", "刷新", QStringLiteral("刷新"), &opening_stock_form::cmdreflash_click},
+                {"caiji", "采集", QStringLiteral("采集器输入"), &opening_stock_form::vImportCollectorData},
+                {"print", "打印", QStringLiteral("打印"), nullptr},
+                {"daoru", "导入", m_.importTip, &opening_stock_form::vTransferOpeningStock},
+                {"exit", "返回", QStringLiteral("返回"), nullptr}};
+    for (const auto& k : keys) {
+        QAction* a = Toolbar2->addAction(QString::fromUtf8(k.caption));
+        a->setParent(Toolbar2);
+        a->setObjectName(QString::fromLatin1(k.key));
+        a->setToolTip(k.tip);
+        if (k.slot) connect(a, &QAction::triggered, this, k.slot);
+    }
+    connect(toolbarButton("exit"), &QAction::triggered, this, &QWidget::close);
+    bottom->addWidget(Toolbar2, 1);
+    SumAmountLab = new QLabel(this);
+    SumAmountLab->setObjectName("SumAmountLab");
+    SumMonenyLab = new QLabel(this);
+    SumMonenyLab->setObjectName("SumMonenyLab");
+    bottom->addWidget(new QLabel(QStringLiteral("数量总计:"), this));
+    bottom->addWidget(SumAmountLab);
+    bottom->addWidget(new QLabel(QStringLiteral("金额总计:"), this));
+    bottom->addWidget(SumMonenyLab);
+    root->addLayout(bottom);
+
+    for (QWidget* w : {static_cast<QWidget*>(barcodecom), static_cast<QWidget*>(pricetxt), static_cast<QWidget*>(amounttxt)})
+        w->setEnabled(false);
+    pricetxt->setText(QStringLiteral(" "));
+    amounttxt->setText(QStringLiteral(" "));
+    Frame2->hide();
+    sqlfrm->hide();
+    resize(760, 560);
+    vShowOpeningTotals();
+}
+
+QAction* opening_stock_form::toolbarButton(const QString& key) const
+{
+    return Toolbar2->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+}
+
+void opening_stock_form::setToolbar(bool enabled)
+{
+    for (QAction* a : Toolbar2->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly)) a->setEnabled(enabled);
+}
+
+bool opening_stock_form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == namecom) barcodecom->setFocus();
+            if (watched == barcodecom) barcodecom_LostFocus();
+            if (watched == namecom || watched == barcodecom) return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && watched == barcodecom) {
+        barcodecom_LostFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void opening_stock_form::vShowOpeningTotals()
+{
+    const PartyMaster* party = m_.side().party;
+    QStringList fields{"barcode", "price", "amount1", "summoneny"};
+    QStringList captions{QStringLiteral("条码"), QStringLiteral("价格"), QStringLiteral("数量"), QStringLiteral("小计")};
+    if (party) fields.prepend("name"), captions.prepend(party->word + QStringLiteral("名称"));
+    model_->setQuery(fields, captions, m_.side().staging + QStringLiteral(" WHERE ") + filter_.where, filter_.args,
+                     QStringLiteral("rowid"), {QStringLiteral("rowid")});
+    try {
+        const StockTotals t = service_.totals(filter_);
+        SumAmountLab->setText(fmtQty(t.quantity));
+        SumMonenyLab->setText(fmtMoney(t.money));
+    } catch (const db::DbError&) {
+    }
+}
+
+void opening_stock_form::cmdreflash_click()
+{
+    filter_ = {};
+    vShowOpeningTotals();
+}
+
+void opening_stock_form::barcodecom_LostFocus()
+{
+    const QString b = barcodecom->currentText().trimmed();
+    if (b.isEmpty()) return;
+    const auto price = service_.price(b);
+    if (!price) {
+        pricetxt->setText(QStringLiteral("0"));
+        msgbox::info(QStringLiteral("没有此条码的相关信息，请先输入此条码的信息"), msgbox::Icon::Warning);
+        return;
+    }
+    pricetxt->setText(fmtMoney(*price));
+    amounttxt->setFocus();
+}
+
+void opening_stock_form::vBeginAddEntry()
+{
+    cmdbl1 = true;
+    setToolbar(false);
+    for (QWidget* w : {static_cast<QWidget*>(barcodecom), static_cast<QWidget*>(pricetxt), static_cast<QWidget*>(amounttxt)})
+        w->setEnabled(true);
+    Frame2->setTitle(QStringLiteral("添加记录"));
+    Frame2->show();
+    barcodecom->setFocus();
+}
+
+void opening_stock_form::vBeginEditEntry()
+{
+    cmdbl1 = false;
+    const int row = shell::currentRow(DBGrid1);
+    if (model_->rowCount() == 0 || row < 0) return;
+    for (QWidget* w : {static_cast<QWidget*>(barcodecom), static_cast<QWidget*>(pricetxt), static_cast<QWidget*>(amounttxt)})
+        w->setEnabled(true);
+    barcodecom->setEditText(model_->raw(row, "barcode").toString());
+    pricetxt->setText(model_->raw(row, "price").toString());
+    amounttxt->setText(model_->raw(row, "amount1").toString());
+    if (namecom) namecom->setEditText(model_->raw(row, "name").toString());
+    Frame2->setTitle(QStringLiteral("修改记录"));
+    Frame2->show();
+    amounttxt->setFocus();
+    DBGrid1->setEnabled(false);
+    setToolbar(false);
+}
+
+void opening_stock_form::cmdok_Click()
+{
+    bool added = false;
+    const Said s = service_.save({cmdbl1, barcodecom->currentText(), amounttxt->text(),
+                                  namecom ? namecom->currentText() : QString()},
+                                 &added);
+    if (!s.ok()) {
+        msgbox::info(s.text, s.icon);
+        return;
+    }
+    vShowOpeningTotals();
+    barcodecom->setEditText(QString());
+    pricetxt->setText(QString());
+    amounttxt->setText(QString());
+    if (cmdbl1) {
+        barcodecom->setFocus();
+        return;
+    }
+    Frame2->hide();
+    setToolbar(true);
+    DBGrid1->setEnabled(true);
+}
+
+void opening_stock_form::cmdcancel_Click()
+{
+    for (QLineEdit* e : {pricetxt, amounttxt}) e->setText(QStringLiteral(" "));
+    barcodecom->setEditText(QStringLiteral(" "));
+    for (QWidget* w : {static_cast<QWidget*>(barcodecom), static_cast<QWidget*>(pricetxt), static_cast<QWidget*>(amounttxt)})
+        w->setEnabled(false);
+    if (namecom) namecom->setEditText(QString());
+    setToolbar(true);
+    Frame2->hide();
+    DBGrid1->setEnabled(true);
+}
+
+void opening_stock_form::vDeleteEntry()
+{
+    const int row = shell::currentRow(DBGrid1);
+    if (model_->rowCount() == 0 || row < 0) {
+        msgbox::info(QStringLiteral("没有可以删除的记录"));
+        return;
+    }
+    if (!msgbox::ask(QStringLiteral("你确定要删除吗?"), msgbox::Icon::None)) return;
+    try {
+        service_.remove(model_->raw(row, "rowid").toLongLong());
+    } catch (const db::DbError& e) {
+        msgbox::info(e.message(), msgbox::Icon::Critical);
+    }
+    vShowOpeningTotals(); // the totals follow the rows, also when the last one went
+}
+
+void opening_stock_form::vOpenQueryFrame()
+{
+    setToolbar(false);
+    sqlfrm->show();
+    barcodecom1->setFocus();
+}
+
+void opening_stock_form::sqlcmd_Click()
+{
+    StagingFilter f;
+    const Said s = service_.query(barcodecom1->currentText(), namecom2 ? namecom2->currentText() : QString(), &f);
+    if (m_.queryNeedsBarcode && barcodecom1->currentText().trimmed().isEmpty()) {
+        msgbox::info(s.text, s.icon);
+        barcodecom1->setFocus();
+        return;
+    }
+    filter_ = f;
+    vShowOpeningTotals();
+    if (!s.ok()) msgbox::info(s.text, s.icon);
+    setToolbar(true);
+    sqlfrm->hide();
+    if (m_.side().party) {
+        barcodecom1->setEditText(QString());
+        namecom2->setEditText(QString());
+    }
+}
+
+void opening_stock_form::sqlcancel_Click()
+{
+    setToolbar(true);
+    sqlfrm->hide();
+    if (m_.side().party) {
+        barcodecom1->setEditText(QString());
+        namecom2->setEditText(QString());
+    }
+}
+
+void opening_stock_form::vImportCollectorData()
+{
+    documents::txtform::vImportCollectorData(m_.importKind, 0, this);
+    cmdreflash_click();
+}
+
+void opening_stock_form::vTransferOpeningStock()
+{
+    if (!msgbox::ask(QStringLiteral("是否要导入当前数据到库存吗？导入后期初数据将不能修改！"), msgbox::Icon::None)) return;
+    filter_ = {};
+    QProgressDialog progress(QStringLiteral("导入库存"), QStringLiteral("取消"), 0, 0, this);
+    progress.setMinimumDuration(500);
+    progress.setWindowModality(Qt::WindowModal);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Said s = service_.carry([&](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+    QApplication::restoreOverrideCursor();
+    progress.reset();
+    vShowOpeningTotals();
+    if (!s.ok()) msgbox::info(s.text, s.icon);
+}
+
+void registerOpeningStockWindows()
+{
+    for (OpeningStockMemberOf member : openingStockMembers())
+        shell::registerWindow(member().window, [member] { return new opening_stock_form(member()); });
+}
+
+} // namespace stock

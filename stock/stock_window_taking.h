@@ -1,0 +1,37 @@
+// The stocktaking of the stock window design without widgets: the book
+// quantities of the last statistics run written beside the counted pieces,
+// set-wise, then the marks and the totals.
+#pragma once
+
+#include "stock/stock_window_member.h"
+
+#include <QString>
+
+namespace db {
+class Database;
+}
+
+namespace stock {
+
+struct TakingFigures {
+    bool filled = false; // false: no statistics rows, nothing was written
+    double counted = 0, book = 0;
+    QString heading{};     // "盘盈"/"盘赢" when counted > book, else "盘亏"
+    double difference = 0;
+};
+
+class Stocktaking {
+public:
+    Stocktaking(db::Database& main, const StockFormMember& member);
+
+    // The start: the counted pieces of an earlier stocktaking go.
+    void start();
+    // "刷新" and the import's callback: one transaction.
+    TakingFigures refresh();
+
+private:
+    db::Database& main_;
+    const StockFormMember& m_;
+};
+
+} // namespace stock

@@ -1,0 +1,180 @@
+// Opening stock: the entry frame's checks and merges, the carry into stock
+// and the dated archive (all or nothing), and the query of the archive.
+#include "platform/db/database.h"
+#include "stock/opening_stock_service.h"
+#include "stock/stock_window_run.h"
+#include "testkit/fixture.h"
+
+using namespace stock;
+
+namespace {
+
+const QDate kToday(2026, 6, 30);
+
+class OpeningStockTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        fx.setBarcodeStructure({{"barcodelen", 5}, {"chima", 1}, {"chimalen", 1}, {"sehao", 2}, {"sehaolen", 2}});
+        fx.addCode("m_chima", "X", "大号");
+        fx.addArticle("X1001", "衬衫", "10.00");
+        fx.addArticle("Y2001", "裤子", "10.00");
+        fx.main().run("INSERT INTO zhuangui_base (name) VALUES ('Counter A')");
+        fx.main().run("INSERT INTO saler_base (name) VALUES ('Dist A')");
+    }
+    OpeningStock service(const OpeningStockMember& m, QDate today = kToday)
+    {
+        return OpeningStock(fx.main(), fx.product(), m, today);
+    }
+    int count(const QString& table) { return fx.main().value("SELECT COUNT(*) FROM " + table).toInt(); }
+};
+
+TEST_F(OpeningStockTest, EntryChecksInOrder)
+{
+    const struct {
+        OpeningStockMemberOf member;
+        OpeningStock::Entry entry;
+        const char* said;
+        msgbox::Icon icon;
+    } cases[] = {
+        {company_in_kc, {true, "X1001", " "}, "数量不能为空", msgbox::Icon::Information},
+        {company_in_kc, {true, " ", "3"}, "条码不能为空", msgbox::Icon::Information},
+        {company_in_kc, {true, "NOPE", "3"}, "没有此条码的相关信息，请先输入此条码的信息", msgbox::Icon::Warning},
+        {zhuangui_init_kc, {true, "X1001", "3", ""}, "专柜未选！", msgbox::Icon::Information},
+        {saler_init_kc, {true, "X1001", "3", "Nobody"}, "经销商未选！", msgbox::Icon::Information},
+        {company_in_kc, {false, "X1001", "3"}, "库存中没有该条码的记录，不能修改！", msgbox::Icon::None},
+        {zhuangui_init_kc, {false, "X1001", "3", "Counter A"}, "库存记录中没有此记录，你不能修改！",
+         msgbox::Icon::Information},
+    };
+    for (const auto& c : cases) {
+        const Said s = service(c.member()).save(c.entry);
+        EXPECT_EQ(s.text, QString::fromUtf8(c.said));
+        EXPECT_EQ(s.icon, c.icon) << c.said;
+    }
+    EXPECT_EQ(count("company_init_kc") + count("zhuangui_init_kc") + count("saler_init_kc"), 0);
+}
+
+TEST_F(OpeningStockTest, EntriesMergeByBarcodeAndParty)
+{
+    OpeningStock company = service(company_in_kc());
+    EXPECT_TRUE(company.save({true, "X1001", "3"}).ok());
+    EXPECT_TRUE(company.save({true, " X1001 ", "2"}).ok());
+    EXPECT_EQ(fx.main().rows("SELECT barcode, price, amount1, summoneny FROM company_init_kc"),
+              (std::vector<QVariantList>{{"X1001", 10.0, 5.0, 50.0}}));
+    EXPECT_TRUE(company.save({false, "X1001", "4"}).ok());
+    EXPECT_EQ(fx.main().value("SELECT amount1 FROM company_init_kc").toDouble(), 4);
+
+    OpeningStock counter = service(zhuangui_init_kc());
+    EXPECT_TRUE(counter.save({true, "X1001", "3", " Counter A "}).ok());
+    EXPECT_TRUE(counter.save({true, "X1001", "2", "Counter A"}).ok());
+    EXPECT_EQ(fx.main().rows("SELECT id, name, amount1 FROM zhuangui_init_kc"),
+              (std::vector<QVariantList>{{"1", "Counter A", 5.0}}));
+}
+
+TEST_F(OpeningStockTest, CompanyCarryAddsToStockAndArchive)
+{
+    auto& db = fx.main();
+    db.run("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_huohao) "
+           "VALUES ('7', 'Y2001', 8, 4, 32, 'old')");
+    db.run("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES ('Y2001', 4, 0)");
+    OpeningStock company = service(company_in_kc());
+    company.save({true, "X1001", "5"});
+    company.save({true, "Y2001", "2"});
+    db.run("INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES ('Q9', 1, 1, 1)");
+    const auto counters = db.rows("SELECT * FROM company_amount");
+    const int costRows = count("price_table");
+
+    EXPECT_TRUE(company.carry().ok());
+    EXPECT_EQ(db.rows("SELECT no1, barcode, price, amount1, summoneny, m_huohao, COALESCE(m_chima, ''), "
+                      "COALESCE(m_sehao, ''), COALESCE(m_year, '') FROM company_kc_body ORDER BY barcode"),
+              (std::vector<QVariantList>{{"0", "Q9", 1.0, 1.0, 1.0, "unkown", "unknown", "unknown", ""},
+                                         {"0", "X1001", 10.0, 5.0, 50.0, "衬衫", "大号", "unknown", ""},
+                                         {"7", "Y2001", 8.0, 6.0, 52.0, "old", "", "", ""}}));
+    EXPECT_EQ(count("company_init_kc"), 0);
+    EXPECT_EQ(db.rows("SELECT * FROM company_amount"), counters);
+    EXPECT_EQ(count("price_table"), costRows);
+
+    // The same day adds to the archive row, the next day makes its own.
+    company.save({true, "X1001", "1"});
+    EXPECT_TRUE(company.carry().ok());
+    company.save({true, "X1001", "2"});
+    EXPECT_TRUE(service(company_in_kc(), kToday.addDays(1)).carry().ok());
+    EXPECT_EQ(db.rows("SELECT rkdate, amount1, summoneny FROM company_init_kc_all WHERE barcode = 'X1001' "
+                      "ORDER BY rkdate"),
+              (std::vector<QVariantList>{{"2026-06-30", 6.0, 60.0}, {"2026-07-01", 2.0, 20.0}}));
+    EXPECT_EQ(db.value("SELECT amount1 FROM company_kc_body WHERE barcode = 'X1001'").toDouble(), 8);
+}
+
+TEST_F(OpeningStockTest, PartyCarryBooksUnderTheParty)
+{
+    OpeningStock counter = service(zhuangui_init_kc());
+    counter.save({true, "X1001", "3", "Counter A"});
+    EXPECT_TRUE(counter.carry().ok());
+    EXPECT_EQ(fx.main().rows("SELECT idname, discount, amount1, no1 FROM zhuangui_kc_body"),
+              (std::vector<QVariantList>{{"1", 1.0, 3.0, "0"}}));
+    EXPECT_EQ(fx.main().rows("SELECT idname, rkdate, amount1 FROM zhuangui_init_kc_all"),
+              (std::vector<QVariantList>{{"1", "2026-06-30", 3.0}}));
+
+    // A row of no known distributor (an old "-1") is refused: nothing is booked.
+    fx.main().run("INSERT INTO saler_init_kc (id, name, barcode, price, amount1, summoneny) "
+                  "VALUES ('1', 'Dist A', 'X1001', 10, 1, 10), ('-1', 'x', 'Y2001', 10, 1, 10)");
+    const Said refused = service(saler_init_kc()).carry();
+    EXPECT_EQ(refused.text, "经销商未选！ Y2001");
+    EXPECT_EQ(count("saler_kc_body"), 0);
+    EXPECT_EQ(count("saler_init_kc"), 2);
+}
+
+TEST_F(OpeningStockTest, AFailureMidwayChangesNothingAndARetryCountsOnce)
+{
+    auto& db = fx.main();
+    for (int i = 1; i <= 5; ++i)
+        db.run("INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES (?, 10, ?, ?)",
+               {QStringLiteral("R%1").arg(i), i, i * 10});
+    db.run("CREATE TEMP TRIGGER fail_third BEFORE INSERT ON company_init_kc_all WHEN NEW.barcode = 'R3' "
+           "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    const Said failed = service(company_in_kc()).carry();
+    EXPECT_FALSE(failed.ok());
+    EXPECT_EQ(count("company_kc_body"), 0);
+    EXPECT_EQ(count("company_init_kc_all"), 0);
+    EXPECT_EQ(count("company_init_kc"), 5);
+
+    db.run("DROP TRIGGER fail_third");
+    EXPECT_TRUE(service(company_in_kc()).carry().ok());
+    EXPECT_EQ(db.value("SELECT SUM(amount1) FROM company_kc_body").toDouble(), 15);
+}
+
+TEST_F(OpeningStockTest, QueryFrameAndTotals)
+{
+    OpeningStock company = service(company_in_kc());
+    company.save({true, "X1001", "3"});
+    company.save({true, "Y2001", "1"});
+    StagingFilter f;
+    EXPECT_EQ(company.query(" ", "", &f).text, "条码未选！");
+    EXPECT_EQ(company.query("NOPE", "", &f).text, "没有查询条码的记录！");
+    EXPECT_EQ(company.totals(f).rows, 0);
+    EXPECT_TRUE(company.query("X1001", "", &f).ok());
+    EXPECT_EQ(company.totals(f).money, 30);
+    EXPECT_EQ(company.totals({}).quantity, 4);
+}
+
+TEST_F(OpeningStockTest, ArchiveQueryTakesAnInclusiveRangeOfDays)
+{
+    auto& db = fx.main();
+    db.run("INSERT INTO company_init_kc_all (no1, barcode, amount1, rkdate) VALUES ('0', 'X1001', 1, '2024-03-01'), "
+           "('0', 'X1001', 2, '2024-03-05')");
+    const struct {
+        QDate from, to;
+        int rows;
+    } cases[] = {{{2024, 3, 1}, {2024, 3, 5}, 2}, {{2024, 3, 2}, {2024, 3, 5}, 1}, {{2024, 3, 6}, {2024, 3, 5}, 0}};
+    StockRun run(db, company_in_kc_query());
+    for (const auto& c : cases) {
+        EXPECT_EQ(run.run({.from = c.from, .to = c.to}).status, RunOutcome::Status::Done);
+        EXPECT_EQ(run.totals().rows, c.rows);
+    }
+    run.run({.from = QDate(2024, 3, 1), .to = QDate(2024, 3, 5)});
+    ASSERT_TRUE(run.feedPrint(run.header({.from = QDate(2024, 3, 1), .to = QDate(2024, 3, 5)}), "3", "￥0.00"));
+    EXPECT_EQ(db.rows("SELECT Tel_in, Fax_in FROM report_head"),
+              (std::vector<QVariantList>{{"2024-03-01", "2024-03-05"}}));
+}
+
+} // namespace

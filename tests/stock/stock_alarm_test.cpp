@@ -1,0 +1,128 @@
+// The low-stock alarm run through the real stock-alarm control: the
+// distributor's worked cases, the 30-day period, posting states, default
+// settings, the counters' own settings, and rows that cannot be judged.
+#include "controls/stockalarm/rudivuzudctrl.h"
+#include "platform/db/database.h"
+#include "stock/stock_window_alarm.h"
+#include "stock/stock_window_dispatch.h"
+#include "testkit/fixture.h"
+
+using namespace stock;
+
+namespace {
+
+const QDate kToday(2026, 6, 30);
+
+class StockAlarmTest : public testkit::TovalinTest {
+protected:
+    // A posted (or not) head of `heads` dated `daysAgo`, with one line.
+    void sale(const QString& heads, const QString& lines, const QString& dateColumn, int daysAgo, const QString& barcode,
+              double qty, const QVariant& flag = QStringLiteral("是"), const QString& party = {})
+    {
+        auto& db = fx.main();
+        const qint64 no1 = db.run(QStringLiteral("INSERT INTO %1 (%2, flag) VALUES (?, ?)").arg(heads, dateColumn),
+                                  {kToday.addDays(-daysAgo).toString(Qt::ISODate), flag})
+                               .lastInsertId.toLongLong();
+        db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, amount1) VALUES (?, ?, ?, ?)").arg(lines),
+               {QString::number(no1), barcode, party, qty});
+    }
+    void setting(const QString& table, const QString& barcode, const QString& name, const QVariant& max, int safe,
+                 int prv, int in)
+    {
+        fx.main().run(QStringLiteral("INSERT INTO %1 (barcode, name, maxkucuen, safekucuen, dateprv, indate) "
+                                     "VALUES (?, ?, ?, ?, ?, ?)")
+                          .arg(table),
+                      {barcode, name, max, safe, prv, in});
+    }
+    AlarmOutcome run(const StockFormMember& m)
+    {
+        stockalarm::CRudivuzudCtrl control;
+        DispatchedAlarm alarm(control);
+        return AlarmRun(fx.main(), m, kToday).run(alarm);
+    }
+    std::vector<QVariantList> alarms()
+    {
+        return fx.main().rows("SELECT name, barcode, advanceshu, nowshu, maxshu, safeshu, saleshu FROM safequery "
+                              "ORDER BY barcode");
+    }
+};
+
+TEST_F(StockAlarmTest, DistributorWorkedCases)
+{
+    auto& db = fx.main();
+    db.run("INSERT INTO saler_base (name) VALUES ('Dist A')");
+    const struct {
+        const char* barcode;
+        double stock;
+        int max;
+        double sold;
+    } rows[] = {{"P1", 0, 100, 30}, {"P2", 40, 50, 90}, {"P3", 8, 60, 90}};
+    for (const auto& r : rows) {
+        db.run("INSERT INTO saler_kc_body (idname, barcode, amount1) VALUES ('1', ?, ?)", {r.barcode, r.stock});
+        setting("setsafe_saler", r.barcode, "Dist A", r.max, 5, 10, 20);
+        sale("saler_head_sale", "saler_body_sale", "buydate", 1, r.barcode, r.sold, QStringLiteral("是"), "1");
+    }
+    const AlarmOutcome out = run(saler_kc_form());
+    EXPECT_EQ(out.alarms, 2);
+    EXPECT_EQ(alarms(), (std::vector<QVariantList>{{"Dist A", "P1", 35, 0.0, 100, 5, 30.0},
+                                                   {"Dist A", "P3", 52, 8.0, 60, 5, 90.0}}));
+}
+
+TEST_F(StockAlarmTest, CompanyPeriodPostingDefaultsAndMaximum)
+{
+    auto& db = fx.main();
+    for (const char* b : {"C1", "C2", "C3", "C4"})
+        db.run("INSERT INTO company_kc_body (barcode, amount1) VALUES (?, ?)", {b, QString(b) == "C3" ? 20.5 : 0.0});
+    setting("setsafe_company", "C1", "", 1000, 0, 10, 20);
+    setting("setsafe_company", "C2", "", 1000, 5, 10, 20);
+    setting("setsafe_company", "C4", "", 0, 5, 10, 20);
+    setting("setsafe_company", "0", "", 100, 25, 10, 20);
+    // C1: 30 days ago counts, 31 does not, an unposted head never.
+    sale("work_head", "work_body", "buydate", 30, "C1", 30);
+    sale("zhuangui_head", "zhuangui_body", "buydate", 31, "C1", 300);
+    sale("saler_head", "saler_body", "buydate", 2, "C1", 60, QVariant());
+    // C2: a reversal outweighs the sales.
+    sale("work_head", "work_body", "buydate", 3, "C2", 2);
+    sale("saler_head", "saler_body", "buydate", 3, "C2", -5, QStringLiteral("冲"));
+
+    run(company_kc_form());
+    const auto rows = alarms();
+    ASSERT_EQ(rows.size(), 3u) << "C4's maximum 0 raises none";
+    EXPECT_EQ(rows[0], (QVariantList{"公司库存", "C1", 30, 0.0, 1000, 0, 30.0}));
+    EXPECT_EQ(rows[1], (QVariantList{"公司库存", "C2", 5, 0.0, 1000, 5, 0.0}));
+    // C3 by the "0" row, its stock 20.5 kept by the control as 20.
+    EXPECT_EQ(rows[2], (QVariantList{"公司库存", "C3", 5, 20.5, 100, 25, 0.0}));
+}
+
+TEST_F(StockAlarmTest, CountersUseTheirOwnSettingsAndSkipUnknownCounters)
+{
+    auto& db = fx.main();
+    db.run("INSERT INTO zhuangui_base (name) VALUES ('Counter A'), ('Counter B')");
+    db.run("INSERT INTO zhuangui_kc_body (idname, barcode, amount1) VALUES ('1', 'K1', 10), ('2', 'K1', 10), "
+           "('9', 'K1', 10)");
+    setting("setsafe_zhuangui", "K1", "Counter A", 100, 50, 10, 20);
+    setting("setsafe_zhuangui", "0", "Counter A", 0, 0, 0, 0);
+    setting("setsafe_zhuangui", "0", "Counter B", 0, 0, 0, 0);
+    sale("zhuangui_head_sale", "zhuangui_body_sale", "date", 1, "K1", 6, QStringLiteral("是"), "1");
+    sale("zhuangui_head_sale", "zhuangui_body_sale", "date", 1, "K1", 60, QStringLiteral("是"), "2");
+    EXPECT_EQ(run(zhuangui_kc_form()).alarms, 1);
+    const auto rows = alarms();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "Counter A");
+    EXPECT_EQ(rows[0][6], 6.0) << "only the counter's own sales";
+}
+
+TEST_F(StockAlarmTest, ABadSettingStopsWithTheBarcodeAndKeepsTheAlarmsFound)
+{
+    auto& db = fx.main();
+    db.run("INSERT INTO company_kc_body (barcode, amount1) VALUES ('C1', 0), ('C2', 0), ('C3', 0)");
+    setting("setsafe_company", "C1", "", 100, 5, 10, 20);
+    setting("setsafe_company", "C2", "", "abc", 5, 10, 20);
+    setting("setsafe_company", "C3", "", 100, 5, 10, 20);
+    const AlarmOutcome out = run(company_kc_form());
+    EXPECT_EQ(out.alarms, 1);
+    EXPECT_TRUE(out.error.contains("C2")) << out.error.toStdString();
+    EXPECT_EQ(alarms().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+// The stock windows and the opening-stock window as a user drives them:
+// each member opens by name, a run ends as its member says, totals follow
+// the rows shown, the query's "盘点" never locks the toolbar, and an entry
+// carried into stock empties the list.
+#include "platform/db/database.h"
+#include "shell/windowregistry.h"
+#include "stock/opening_stock_form.h"
+#include "stock/stock_window.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QTableView>
+
+using namespace stock;
+using testkit::child;
+
+namespace {
+
+class StockFormsTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        registerStockFormWindows();
+        registerOpeningStockWindows();
+        auto& db = fx.main();
+        db.run("INSERT INTO zhuangui_base (name) VALUES ('Counter A')");
+        db.run("INSERT INTO company_kc_body (barcode, amount1, price, summoneny) VALUES ('A1001', 5, 10, 50), "
+               "('A1002', 0, 10, 0), ('A1003', -2, 10, -20), ('B2001', 7, 10, 70)");
+        fx.addArticle("X1001", "衬衫", "10.00");
+    }
+    void TearDown() override { shell::unloadAllWindows(); }
+    QString label(const char* window, const char* name)
+    {
+        return testkit::text(testkit::control(QString::fromLatin1(window), QString::fromLatin1(name)));
+    }
+    void key(const char* window, const char* toolbar, const char* key)
+    {
+        testkit::click(testkit::toolbarKey(QString::fromLatin1(window), QString::fromLatin1(toolbar), QString::fromLatin1(key)));
+    }
+};
+
+TEST_F(StockFormsTest, EveryMemberOpensWithItsCaption)
+{
+    for (StockFormMemberOf member : stockFormMembers()) {
+        QWidget* w = testkit::openWindow(member().window);
+        EXPECT_EQ(w->windowTitle(), member().caption);
+        EXPECT_EQ(child<QLabel>(w, "labhead")->text(), member().head);
+    }
+    for (OpeningStockMemberOf member : openingStockMembers())
+        EXPECT_EQ(testkit::openWindow(member().window)->windowTitle(), member().caption);
+    EXPECT_TRUE(fx.messages().texts().isEmpty()) << fx.messages().texts().join('|').toStdString();
+}
+
+TEST_F(StockFormsTest, CompanyRunRefusesABadThresholdAndTotalsTheRows)
+{
+    testkit::openWindow("company_kc_form");
+    testkit::set(testkit::control("company_kc_form", "Warningtxt"), "abc");
+    key("company_kc_form", "toolbar", "ok");
+    EXPECT_EQ(fx.messages().last(), StockRun::badThreshold());
+    testkit::set(testkit::control("company_kc_form", "Warningtxt"), "");
+    key("company_kc_form", "toolbar", "ok");
+    EXPECT_EQ(fx.messages().last(), "统计结束！");
+    EXPECT_EQ(testkit::gridRows(testkit::control("company_kc_form", "DBGrid1")), 3);
+    EXPECT_EQ(label("company_kc_form", "SumAmountLab"), "10");
+    EXPECT_EQ(label("company_kc_form", "SumMonenyLab"), "￥100.00");
+}
+
+TEST_F(StockFormsTest, PartyRunWithoutRowsShowsZeroTotals)
+{
+    fx.main().run("INSERT INTO zhuangui_kc_body (idname, barcode, amount1, summoneny) VALUES ('1', 'A1', 4, 40)");
+    testkit::openWindow("zhuangui_kc_form");
+    key("zhuangui_kc_form", "toolbar", "ok");
+    EXPECT_EQ(label("zhuangui_kc_form", "SumAmountLab"), "4");
+    testkit::set(testkit::control("zhuangui_kc_form", "Suppliercom"), "Nobody");
+    key("zhuangui_kc_form", "toolbar", "ok");
+    EXPECT_EQ(fx.messages().last(), "统计结束！");
+    EXPECT_EQ(label("zhuangui_kc_form", "SumAmountLab"), "0");
+}
+
+TEST_F(StockFormsTest, QueryStocktakingKeyNeverLocksTheToolbar)
+{
+    for (const char* w : {"company_in_kc_query", "zhuangui_init_kc_query", "saler_init_kc_query"}) {
+        testkit::openWindow(QString::fromLatin1(w));
+        fx.messages().answerNo();
+        key(w, "toolbar", "pandian");
+        EXPECT_TRUE(testkit::isEnabled(testkit::toolbarKey(QString::fromLatin1(w), "toolbar", "exit"))) << w;
+    }
+    EXPECT_EQ(fx.messages().shown().size(), 1u) << "only the distributor asks";
+}
+
+TEST_F(StockFormsTest, EnteredOpeningStockIsCarriedAndTheTotalsFollow)
+{
+    testkit::openWindow("company_in_kc");
+    key("company_in_kc", "Toolbar2", "add");
+    testkit::set(testkit::control("company_in_kc", "barcodecom"), "X1001");
+    testkit::set(testkit::control("company_in_kc", "amounttxt"), "3");
+    testkit::click(testkit::control("company_in_kc", "cmdok"));
+    EXPECT_EQ(label("company_in_kc", "SumMonenyLab"), "￥30.00");
+    testkit::click(testkit::control("company_in_kc", "cmdcancel"));
+    fx.messages().answerYes();
+    key("company_in_kc", "Toolbar2", "daoru");
+    EXPECT_EQ(fx.main().value("SELECT amount1 FROM company_kc_body WHERE barcode = 'X1001'").toDouble(), 3);
+    EXPECT_EQ(testkit::gridRows(testkit::control("company_in_kc", "DBGrid1")), 0);
+    EXPECT_EQ(label("company_in_kc", "SumMonenyLab"), "￥0.00");
+}
+
+} // namespace

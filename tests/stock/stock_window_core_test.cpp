@@ -1,0 +1,205 @@
+// The stock window design's data work on one small stock: the statistics
+// run of every member as a table of cases, the party stamp, the print
+// header, and the stocktaking's marks and totals.
+#include "platform/db/database.h"
+#include "stock/stock_window_run.h"
+#include "stock/stock_window_taking.h"
+#include "testkit/fixture.h"
+
+using namespace stock;
+
+namespace {
+
+class StockWindowCoreTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        auto& db = fx.main();
+        db.run("INSERT INTO zhuangui_base (name) VALUES ('Counter A'), ('Counter B')");
+        db.run("INSERT INTO saler_base (name) VALUES ('Dist A')");
+        const struct {
+            const char* barcode;
+            double qty;
+            const char* colour;
+        } rows[] = {{"A1001", 5, "红"}, {"A1002", 0, "红"}, {"A1003", -2, "O'Neil"}, {"B2001", 7, "蓝"}};
+        for (const auto& r : rows) {
+            db.run("INSERT INTO company_kc_body (no1, barcode, amount1, price, summoneny, m_sehao) VALUES "
+                   "('1', ?, ?, 10, ?, ?)",
+                   {r.barcode, r.qty, r.qty * 10, QString::fromUtf8(r.colour)});
+            for (const char* table : {"zhuangui_kc_body", "saler_kc_body"})
+                db.run(QStringLiteral("INSERT INTO %1 (no1, idname, barcode, amount1, price, summoneny, m_sehao) "
+                                      "VALUES ('1', '1', ?, ?, 10, ?, ?)")
+                           .arg(QLatin1String(table)),
+                       {r.barcode, r.qty, r.qty * 10, QString::fromUtf8(r.colour)});
+        }
+    }
+
+    QStringList barcodes(const StockFormMember& m)
+    {
+        QStringList out;
+        for (const auto& r : fx.main().rows(QStringLiteral("SELECT barcode FROM %1 ORDER BY barcode").arg(m.side().statistics)))
+            out << r[0].toString();
+        return out;
+    }
+};
+
+TEST_F(StockWindowCoreTest, RunsSelectTheRowsOfTheCriteria)
+{
+    const struct {
+        const char* what;
+        StockCriteria criteria;
+        QStringList company, party; // the party members' rows (one counter, one distributor)
+        bool refused = false;
+    } cases[] = {
+        {"no criteria", {}, {"A1001", "A1003", "B2001"}, {"A1001", "A1003", "B2001"}},
+        {"threshold 5", {.threshold = "5"}, {"A1001", "A1003"}, {"A1001", "A1003"}},
+        {"leading part", {.barcode = "A10"}, {"A1001", "A1003"}, {}},
+        {"whole barcode", {.barcode = " A1003 "}, {"A1003"}, {"A1003"}},
+        {"quote in the colour", {.colour = "O'Neil"}, {"A1003"}, {"A1003"}},
+        {"wildcard typed", {.barcode = "A1%"}, {}, {}},
+        {"threshold no number", {.threshold = "abc"}, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        for (StockFormMemberOf member : {company_kc_form, zhuangui_kc_form, saler_kc_form}) {
+            const StockFormMember& m = member();
+            StockRun run(fx.main(), m);
+            const RunOutcome out = run.run(c.criteria);
+            EXPECT_EQ(out.status == RunOutcome::Status::Refused, c.refused) << c.what << " " << m.window.toStdString();
+            if (c.refused) {
+                EXPECT_EQ(out.message, StockRun::badThreshold());
+            }
+            EXPECT_EQ(barcodes(m), m.book == Book::Company ? c.company : c.party)
+                << c.what << " " << m.window.toStdString();
+        }
+    }
+}
+
+TEST_F(StockWindowCoreTest, PartyRunsStampTheNameAndAnUnknownPartySelectsNothing)
+{
+    fx.main().run("INSERT INTO zhuangui_kc_body (idname, barcode, amount1) VALUES ('2', 'C3001', 4), ('', 'C3002', 1)");
+    StockRun run(fx.main(), zhuangui_kc_form());
+    ASSERT_TRUE(run.run({.party = "Counter B"}).copied);
+    EXPECT_EQ(fx.main().rows("SELECT barcode, zhuangui_name FROM zhuangui_kc"),
+              (std::vector<QVariantList>{{"C3001", "Counter B"}}));
+    EXPECT_EQ(run.header({.party = " Counter B "}).partyLine, "专柜：Counter B");
+
+    run.run({});
+    EXPECT_EQ(fx.main().value("SELECT zhuangui_name FROM zhuangui_kc WHERE barcode = 'C3002'").toString(), "");
+    EXPECT_EQ(fx.main().value("SELECT zhuangui_name FROM zhuangui_kc WHERE barcode = 'A1001'").toString(), "Counter A");
+
+    const RunOutcome none = run.run({.party = "Nobody"});
+    EXPECT_EQ(none.status, RunOutcome::Status::Done);
+    EXPECT_FALSE(none.copied);
+    EXPECT_EQ(run.totals().rows, 0);
+}
+
+TEST_F(StockWindowCoreTest, TotalsAndPrintFollowTheStatisticsRows)
+{
+    StockRun run(fx.main(), company_kc_form());
+    EXPECT_FALSE(run.feedPrint({}, "0", "￥0.00")) << "nothing to print before a run";
+    run.run({.threshold = "5"});
+    const StockTotals t = run.totals();
+    EXPECT_EQ(t.quantity, 3);
+    EXPECT_EQ(t.money, 30);
+    ASSERT_TRUE(run.feedPrint(run.header({.colour = " 红 ", .threshold = "5"}), "3", "￥30.00"));
+    EXPECT_EQ(fx.main().rows("SELECT Company_in, Fax_in, Tel_out, Num FROM report_head"),
+              (std::vector<QVariantList>{{"红", "5", "", "3"}}));
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM report_body").toInt(), 2);
+}
+
+TEST_F(StockWindowCoreTest, DatabaseFailureIsReportedNotFinished)
+{
+    fx.main().run("DROP TABLE company_kc");
+    StockRun run(fx.main(), company_kc_form());
+    const RunOutcome out = run.run({});
+    EXPECT_EQ(out.status, RunOutcome::Status::Failed);
+    EXPECT_TRUE(out.message.startsWith("统计出错"));
+}
+
+// Stocktaking: counted pieces (scratch `amount`) against the book of the
+// last run; an absent side is a missing quantity.
+class StocktakingTest : public StockWindowCoreTest {
+protected:
+    TakingFigures take(const StockFormMember& m, const QList<std::pair<QString, QVariant>>& counted,
+                       const QList<std::pair<QString, QVariant>>& book)
+    {
+        auto& db = fx.main();
+        const Side& s = m.side();
+        db.run(QStringLiteral("DELETE FROM %1").arg(s.statistics));
+        for (const auto& [barcode, qty] : book)
+            db.run(QStringLiteral("INSERT INTO %1 (barcode, amount1) VALUES (?, ?)").arg(s.statistics), {barcode, qty});
+        Stocktaking taking(db, m);
+        taking.start();
+        for (const auto& [barcode, qty] : counted)
+            db.run(QStringLiteral("INSERT INTO %1 (barcode, amount, memo) VALUES (?, ?, 'x')").arg(s.scratch),
+                   {barcode, qty});
+        return taking.refresh();
+    }
+    QString mark(const StockFormMember& m, const QString& barcode)
+    {
+        return fx.main().value(QStringLiteral("SELECT memo FROM %1 WHERE barcode = ?").arg(m.side().scratch), {barcode}).toString();
+    }
+};
+
+TEST_F(StocktakingTest, MarksFollowCountedAgainstBook)
+{
+    const QVariant none;
+    const struct {
+        StockFormMemberOf member;
+        QVariant counted, book;
+        const char* mark;
+    } cases[] = {
+        {company_kc_form, 5, 5, "ok"},          {company_kc_form, 3, 5, "盘亏"},
+        {company_kc_form, 7, 5, "盘盈"},        {zhuangui_kc_form, 7, 5, "盘盈"},
+        {saler_kc_form, 7, 5, "盘赢"},          {saler_kc_form, 3, none, "盘赢"},
+        {saler_kc_form, none, 4, "盘亏"},       {saler_kc_form, none, -2, "盘赢"},
+        {company_kc_form, none, 4, "x-unmarked"}, {zhuangui_kc_form, 3, none, "x"},
+    };
+    for (const auto& c : cases) {
+        const StockFormMember& m = c.member();
+        QList<std::pair<QString, QVariant>> counted, book;
+        if (!c.counted.isNull()) counted << std::pair{QStringLiteral("X1"), c.counted};
+        if (!c.book.isNull()) book << std::pair{QStringLiteral("X1"), c.book};
+        book << std::pair{QStringLiteral("Z9"), QVariant(1)}; // the run always lists something
+        take(m, counted, book);
+        const QString expected = QString::fromUtf8(c.mark) == "x-unmarked" ? QString() : QString::fromUtf8(c.mark);
+        EXPECT_EQ(mark(m, "X1"), expected) << m.window.toStdString() << " " << c.counted.toString().toStdString()
+                                           << "/" << c.book.toString().toStdString();
+    }
+}
+
+TEST_F(StocktakingTest, TotalsHeadingAndDifference)
+{
+    const struct {
+        double counted, book;
+        const char* heading;
+        double difference;
+    } cases[] = {{10, 12, "盘亏", 2}, {12, 10, "盘盈", 2}, {10, 10, "盘亏", 0}, {40000, 40000, "盘亏", 0}};
+    for (const auto& c : cases) {
+        const TakingFigures f = take(company_kc_form(), {{"X1", c.counted}}, {{"X1", c.book}});
+        EXPECT_TRUE(f.filled);
+        EXPECT_EQ(f.counted, c.counted);
+        EXPECT_EQ(f.book, c.book);
+        EXPECT_EQ(f.heading, QString::fromUtf8(c.heading));
+        EXPECT_EQ(f.difference, c.difference);
+    }
+}
+
+TEST_F(StocktakingTest, BookOfABarcodeIsTheSumOfItsPartiesAndRefreshIsIdempotent)
+{
+    TakingFigures f = take(zhuangui_kc_form(), {{"X1", 7}}, {{"X1", 3}, {"X1", 4}});
+    EXPECT_EQ(f.book, 7);
+    EXPECT_EQ(mark(zhuangui_kc_form(), "X1"), "ok");
+    f = Stocktaking(fx.main(), zhuangui_kc_form()).refresh();
+    EXPECT_EQ(f.book, 7);
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_padian").toInt(), 1);
+}
+
+TEST_F(StocktakingTest, NoStatisticsRowsChangesNothing)
+{
+    fx.main().run("INSERT INTO company_padian (barcode, amount, memo) VALUES ('X1', 2, 'line')");
+    EXPECT_FALSE(Stocktaking(fx.main(), company_kc_form()).refresh().filled);
+    EXPECT_EQ(fx.main().value("SELECT memo FROM company_padian").toString(), "line");
+}
+
+} // namespace
