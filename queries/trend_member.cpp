@@ -4,7 +4,8 @@ namespace queries {
 
 const QList<TrendMember>& trendMembers()
 {
-    static const QList<TrendMember> all = purchaseTrendMembers() + saleTrendMembers() + returnTrendMembers();
+    static const QList<TrendMember> all = purchaseTrendMembers() + saleTrendMembers() + returnTrendMembers()
+                                                + transferTrendMembers();
     return all;
 }
 

@@ -40,6 +40,7 @@ struct TrendMember {
 QList<TrendMember> purchaseTrendMembers();
 QList<TrendMember> saleTrendMembers();
 QList<TrendMember> returnTrendMembers();
+QList<TrendMember> transferTrendMembers();
 
 const QList<TrendMember>& trendMembers();
 const TrendMember* findTrendMember(const QString& window);

@@ -238,4 +238,43 @@ TEST_F(TrendChartRunTest, TransferPairs)
     }
 }
 
+// The same pairs on the two transfer windows and their own tables: the head
+// keeps the sender in id and the receiver in id1, both by name.
+TEST_F(TrendChartRunTest, TransferWindowsFilterOnBothNames)
+{
+    auto& db = fx.main();
+    for (const char* window : {"zhuangui_diaohuogrp", "saler_diaohuogrp"}) {
+        SCOPED_TRACE(window);
+        const TrendMember& m = member(window);
+        const auto& k = *m.kind;
+        const struct {
+            const char *from, *to;
+            double money;
+        } transfers[] = {{"A", "B", 1}, {"B", "A", 10}, {"A", "A", 100}, {"C'D", "B", 1000}};
+        for (const auto& t : transfers) {
+            const auto no1 = db.run(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ('2024-05-10', ?, ?)")
+                                        .arg(k.headTable, k.dateColumn, k.party.headColumn, k.party1.headColumn),
+                                    {QString::fromUtf8(t.from), QString::fromUtf8(t.to)})
+                                 .lastInsertId;
+            db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, summoneny, amount1) VALUES (?, 'A1', ?, 1)")
+                       .arg(k.lineTable),
+                   {no1.toString(), t.money});
+        }
+        TrendRunner runner(db, m);
+        const struct {
+            const char *from, *to;
+            double total;
+        } rows[] = {{"调出总量", "调入总量", 1111}, {"A", "调入总量", 101}, {"调出总量", "B", 1001},
+                    {"C'D", "调入总量", 1000},      {"A", "A", 100},        {"A", "C'D", 0}};
+        for (const auto& r : rows) {
+            TrendRequest req{QDate(2024, 5, 20), PeriodMode::Month, 3, false, false, {}, QString::fromUtf8(r.from),
+                             QString::fromUtf8(r.to)};
+            EXPECT_EQ(runner.run(req), TrendOutcome::Written);
+            const auto written = runner.points(false, 1, 10);
+            ASSERT_EQ(written.size(), 3);
+            EXPECT_DOUBLE_EQ(written.first().value, r.total) << r.from << " -> " << r.to;
+        }
+    }
+}
+
 } // namespace
