@@ -58,8 +58,10 @@ CriterionConditions criterionConditions(db::Database& main, const KindSource& so
     }
     case Criterion::TransferParties: {
         // Transfer heads keep both parties by name.
-        Condition both = equals(QStringLiteral("h.") + source.kind->party.headColumn, a);
-        const Condition receiving = equals(QStringLiteral("h.") + source.kind->party1.headColumn, b);
+        const QString sending = source.untrimmedPartyTexts ? texts.value(0) : a;
+        const QString received = source.untrimmedPartyTexts ? texts.value(1) : b;
+        Condition both = equals(QStringLiteral("h.") + source.kind->party.headColumn, sending);
+        const Condition receiving = equals(QStringLiteral("h.") + source.kind->party1.headColumn, received);
         if (both.empty()) return {receiving, {}};
         if (!receiving.empty()) both = {both.sql + QStringLiteral(" AND ") + receiving.sql, both.values + receiving.values};
         return {both, {}};
@@ -81,6 +83,11 @@ QStringList printSlots(Criterion criterion)
     case Criterion::DateRange: return {QStringLiteral("Tel_in"), QStringLiteral("Fax_in")};
     }
     return {};
+}
+
+QString sortTextSlot(Criterion criterion)
+{
+    return criterion == Criterion::TransferParties ? QStringLiteral("Tel_in") : QStringLiteral("sort");
 }
 
 } // namespace queries

@@ -42,6 +42,10 @@ CriterionConditions criterionConditions(db::Database& main, const KindSource& so
 // report_head slots receiving the criterion's texts, in the texts' order.
 QStringList printSlots(Criterion criterion);
 
+// report_head slot receiving the sort item's text: "sort", except on the
+// transfer pair, whose templates read it from Tel_in.
+QString sortTextSlot(Criterion criterion);
+
 // The posting filter on heads: "全部" none, "已记帐" posted or reversed,
 // any other text unposted.
 Condition postingCondition(const QString& postingText);

@@ -1,7 +1,12 @@
 #include "queries/kind_source.h"
 
+#include "documents/company_return.h"
+#include "documents/counter_return.h"
 #include "documents/counter_sale.h"
+#include "documents/counter_transfer.h"
 #include "documents/delivery.h"
+#include "documents/distributor_return.h"
+#include "documents/distributor_transfer.h"
 #include "documents/employee_purchase.h"
 #include "documents/purchase.h"
 #include "documents/segments.h"
@@ -15,7 +20,13 @@ QStringList KindSource::stampColumns() const
     return out;
 }
 
-QStringList KindSource::workColumns() const { return kind->lineColumns + stampColumns(); }
+QStringList KindSource::workColumns() const
+{
+    QStringList out = kind->lineColumns;
+    for (const auto& c : stampColumns())
+        if (!out.contains(c)) out << c;
+    return out;
+}
 
 namespace {
 
@@ -172,6 +183,97 @@ KindSource transferSource(const documents::DocumentKind& kind, const QString& wo
                        {"summoneny", QStringLiteral("小计金额"), F::Money}});
     setCriterionLabels(s, {});
     s.partyBox = QStringLiteral("zhuanguicom");
+    return s;
+}
+
+const KindSource& distributorSaleSource()
+{
+    static const KindSource s = [] {
+        KindSource k = partySide(documents::distributorSaleKind(), QStringLiteral("query_saler_sale_sort"),
+                                 QStringLiteral("销售单号"));
+        k.grid = counterSaleSource().grid;
+        return k;
+    }();
+    return s;
+}
+
+const KindSource& companyReturnSource()
+{
+    static const KindSource s = [] {
+        KindSource k;
+        k.kind = &documents::companyReturnKind();
+        setCriterionLabels(k, QStringLiteral("退货单号"));
+        k.partyBox = QStringLiteral("Suppliercom");
+        k.workTable = QStringLiteral("company_back_sort");
+        k.dateStamp = k.dateSort = QStringLiteral("backdate");
+        // The supplier's name takes the place of the line's idname.
+        k.partyStamp = QStringLiteral("idname");
+        k.partyMode = PartyStamp::NameById;
+        k.signAfterCurrency = true;
+        k.grid = gridWith({{"price", QStringLiteral("价格"), F::Price},
+                           {"amount1", QStringLiteral("数量"), F::Quantity},
+                           {"summoneny", QStringLiteral("小计"), F::Money},
+                           {"backdate", QStringLiteral("退货日期")},
+                           {"idname", QStringLiteral("供应商")}});
+        return k;
+    }();
+    return s;
+}
+
+namespace {
+
+// A party's return: the head's party id is stamped into rkdate, the name the
+// return work tables have always given it; the panel follows each line's
+// own party (its idname), which a return may hold apart from its head.
+KindSource partyReturn(const documents::DocumentKind& kind, const QString& work)
+{
+    KindSource s = partySide(kind, work, QStringLiteral("退货单号"));
+    s.dateStamp = s.dateSort = QStringLiteral("backdate");
+    s.partyStamp = QStringLiteral("rkdate");
+    s.panel.workKey = QStringLiteral("idname");
+    s.grid = gridWith({{"price", QStringLiteral("单价"), F::Money},
+                       {"amount1", QStringLiteral("数量"), F::Quantity},
+                       {"summoneny", QStringLiteral("小计"), F::Money},
+                       {"backdate", QStringLiteral("退货日期")}});
+    return s;
+}
+
+} // namespace
+
+const KindSource& counterReturnSource()
+{
+    static const KindSource s = partyReturn(documents::counterReturnKind(), QStringLiteral("zhuangui_back_sort"));
+    return s;
+}
+
+const KindSource& distributorReturnSource()
+{
+    static const KindSource s = partyReturn(documents::distributorReturnKind(), QStringLiteral("saler_back_sort"));
+    return s;
+}
+
+const KindSource& counterTransferSource()
+{
+    static const KindSource s = [] {
+        KindSource k = transferSource(documents::counterTransferKind(), QStringLiteral("query_zhuangui_diaohuo_sort"),
+                                      QStringLiteral("dhdate"));
+        k.numberLabel = QStringLiteral("调货单号");
+        return k;
+    }();
+    return s;
+}
+
+const KindSource& distributorTransferSource()
+{
+    static const KindSource s = [] {
+        const auto& kind = documents::distributorTransferKind();
+        KindSource k = transferSource(kind, QStringLiteral("query_saler_diaohuo_sort"), QStringLiteral("dhdate"));
+        k.numberLabel = QStringLiteral("调货单号");
+        // The sender's labels carry no 调出 here; the boxes keep their names.
+        k.panel.labels = panelOf(kind.party, {}, {}, {}).labels;
+        k.untrimmedPartyTexts = true;
+        return k;
+    }();
     return s;
 }
 

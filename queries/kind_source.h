@@ -47,8 +47,14 @@ struct KindSource {
     // the party ("供应商", "专柜"; transfers prefix 调出/调入), and the name
     // of the party combo.
     QString numberLabel, partyNoun, partyBox;
+    // Totals show the sign after the currency ("￥-15.00"), not before it.
+    bool signAfterCurrency = false;
+    // The party texts are compared as typed, blanks included: blanks alone
+    // are then a criterion that no party matches.
+    bool untrimmedPartyTexts = false;
 
-    // The work table's columns: the line columns, then the stamps.
+    // The work table's columns: the line columns, then the stamps. A stamp
+    // named like a line column overwrites it in the work row.
     QStringList workColumns() const;
     QStringList stampColumns() const;
 };
@@ -58,6 +64,12 @@ const KindSource& counterDeliverySource();
 const KindSource& distributorDeliverySource();
 const KindSource& employeePurchaseSource();
 const KindSource& counterSaleSource();
+const KindSource& distributorSaleSource();
+const KindSource& companyReturnSource();
+const KindSource& counterReturnSource();
+const KindSource& distributorReturnSource();
+const KindSource& counterTransferSource();
+const KindSource& distributorTransferSource();
 
 // A transfer between two parties of one party table: each work row gets the
 // head's date only; the panel shows the sending party by the line's idname

@@ -87,10 +87,13 @@ int LineQueryRunner::run(const RunRequest& request)
     QVariantList values = headValues;
     add(where, values, conditions.line);
 
+    // Each work column takes its line column unless a stamp of that name replaces it.
     QStringList selected;
-    for (const auto& c : source_.kind->lineColumns) selected << QStringLiteral("l.") + c;
-    selected << trimmedColumn(source_.kind->dateColumn);
-    if (source_.partyMode != PartyStamp::None) selected << partyStampExpression(source_);
+    for (const auto& c : source_.workColumns()) {
+        if (c == source_.dateStamp) selected << trimmedColumn(source_.kind->dateColumn);
+        else if (c == source_.partyStamp && source_.partyMode != PartyStamp::None) selected << partyStampExpression(source_);
+        else selected << QStringLiteral("l.") + c;
+    }
     // Lines carry their head's no1 as text; heads are visited by no1, lines in entry order.
     main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 l ON l.no1 = CAST(h.no1 AS TEXT) "
                              "WHERE %6 ORDER BY h.no1, l.rowid")
@@ -150,7 +153,7 @@ documents::Totals LineQueryRunner::totals(const View& view)
     t.quantity = r->value(0).toDouble();
     t.money = r->value(1).toDouble();
     t.quantityText = fmtQty(t.quantity);
-    t.moneyText = fmtMoney(t.money);
+    t.moneyText = source_.signAfterCurrency ? QStringLiteral("￥") + fmtAmount(t.money) : fmtMoney(t.money);
     return t;
 }
 
@@ -168,7 +171,7 @@ void LineQueryRunner::fillPrintTables(const View& view, Criterion criterion, con
     QStringList cols = printSlots(criterion), marks;
     QVariantList args;
     for (int i = 0; i < cols.size(); ++i) args << (i < texts.size() ? texts.at(i).trimmed() : QString());
-    cols << QStringLiteral("Address_out") << QStringLiteral("sort") << QStringLiteral("Num") << QStringLiteral("Moneny");
+    cols << QStringLiteral("Address_out") << sortTextSlot(criterion) << QStringLiteral("Num") << QStringLiteral("Moneny");
     args << posting.trimmed() << sortText.trimmed() << shown.quantityText << shown.moneyText;
     for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
     main_.run(QStringLiteral("INSERT INTO report_head (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), args);

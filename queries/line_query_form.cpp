@@ -66,9 +66,11 @@ QStringList panelColumns(const KindSource& s)
 }
 
 // The to-picker's name differs in two members.
-QString toPickerName(const QString& window)
+QString toPickerName(const LineQueryMember& member)
 {
-    return window == QStringLiteral("zhuangui_in_month") || window == QStringLiteral("saler_in_month")
+    const QString& window = member.window;
+    return window == QStringLiteral("zhuangui_in_month") || window == QStringLiteral("saler_in_month") ||
+                   member.source->layout == Layout::Transfer
                ? QStringLiteral("tocom")
                : QStringLiteral("dateto");
 }
@@ -188,7 +190,7 @@ void line_query_form::buildCriteria(QWidget* frame)
         break;
     }
     case Criterion::DateRange:
-        for (const QString& name : {QStringLiteral("datecom"), toPickerName(member_.window)}) {
+        for (const QString& name : {QStringLiteral("datecom"), toPickerName(member_)}) {
             auto* d = new QDateEdit(QDate::currentDate(), frame);
             d->setObjectName(name);
             d->setCalendarPopup(true);
@@ -324,7 +326,8 @@ CriterionTexts line_query_form::typedTexts() const
 {
     CriterionTexts out;
     for (QWidget* w : criteria_) {
-        if (auto* c = qobject_cast<QComboBox*>(w)) out << c->currentText().trimmed();
+        // As typed: the criterion decides whether blanks count.
+        if (auto* c = qobject_cast<QComboBox*>(w)) out << c->currentText();
         else if (auto* d = qobject_cast<QDateEdit*>(w)) out << d->date().toString(QStringLiteral("yyyy-MM-dd"));
     }
     return out;
@@ -445,7 +448,10 @@ void line_query_form::vRunLineQuery()
     printedPosting_ = posting;
     printedSort_ = sortcombo->currentText().trimmed();
     const bool companySide = member_.source->layout == Layout::CompanySide;
-    vAgentStopAndPlay(shown_ || companySide ? QStringLiteral("restpose") : QStringLiteral("decline"));
+    QString animation = shown_ || companySide ? QStringLiteral("restpose") : QStringLiteral("decline");
+    if (shown_ && !member_.linesAnimation.isEmpty()) animation = member_.linesAnimation;
+    if (!shown_ && member_.restposeBeforeDecline) vAgentStopAndPlay(QStringLiteral("restpose"));
+    vAgentStopAndPlay(animation);
     if (!shown_)
         say(member_.noLinesMessage.isEmpty() ? QStringLiteral("查询结束！") : member_.noLinesMessage);
     else if (companySide)

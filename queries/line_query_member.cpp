@@ -6,7 +6,10 @@ const QList<LineQueryMember>& lineQueryMembers()
 {
     static const QList<LineQueryMember> all = companyPurchaseMembers() + counterDeliveryMembers() +
                                               distributorDeliveryMembers() + employeePurchaseMembers() +
-                                              counterSaleMembers();
+                                              counterSaleMembers() + distributorSaleMembers() +
+                                              companyReturnMembers() + counterReturnMembers() +
+                                              distributorReturnMembers() + counterTransferMembers() +
+                                              distributorTransferMembers();
     return all;
 }
 

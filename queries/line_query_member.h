@@ -27,6 +27,10 @@ struct LineQueryMember {
     QString reportTemplate;
     // The end of a run that found heads but no line ("" = "查询结束！").
     QString noLinesMessage;
+    // The agent's animation after a run that shows lines ("" = the layout's).
+    QString linesAnimation;
+    // A run without lines plays "restpose" before "decline".
+    bool restposeBeforeDecline = false;
 
     QString caption() const { return kindName + item; }
 };
@@ -37,6 +41,12 @@ QList<LineQueryMember> counterDeliveryMembers();
 QList<LineQueryMember> distributorDeliveryMembers();
 QList<LineQueryMember> employeePurchaseMembers();
 QList<LineQueryMember> counterSaleMembers();
+QList<LineQueryMember> distributorSaleMembers();
+QList<LineQueryMember> companyReturnMembers();
+QList<LineQueryMember> counterReturnMembers();
+QList<LineQueryMember> distributorReturnMembers();
+QList<LineQueryMember> counterTransferMembers();
+QList<LineQueryMember> distributorTransferMembers();
 
 // Every member, and one by window name (nullptr when there is none).
 const QList<LineQueryMember>& lineQueryMembers();

@@ -1650,6 +1650,66 @@ CREATE TABLE IF NOT EXISTS query_zhuangui_sale_sort (
     buydate TEXT, zhuangui_id TEXT COLLATE NOCASE
 );
 
+-- Line queries of distributor sales, returns and transfers. The company
+-- returns' idname receives the supplier's name; the party returns keep the
+-- head's party id in rkdate.
+CREATE TABLE IF NOT EXISTS query_saler_sale_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, x_price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    buydate TEXT, saler_id TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS company_back_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, discount REAL, amount1 REAL, summoneny REAL, memo TEXT COLLATE NOCASE,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    backdate TEXT
+);
+CREATE TABLE IF NOT EXISTS zhuangui_back_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, discount REAL, amount1 REAL, summoneny REAL, memo TEXT COLLATE NOCASE,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    backdate TEXT, rkdate TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS saler_back_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    price REAL, discount REAL, amount1 REAL, summoneny REAL, memo TEXT COLLATE NOCASE,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    backdate TEXT, rkdate TEXT COLLATE NOCASE
+);
+CREATE TABLE IF NOT EXISTS query_zhuangui_diaohuo_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    idtxt TEXT COLLATE NOCASE, idname1 TEXT COLLATE NOCASE, idtxt1 TEXT COLLATE NOCASE,
+    price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    dhdate TEXT
+);
+CREATE TABLE IF NOT EXISTS query_saler_diaohuo_sort (
+    no1 TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, idname TEXT COLLATE NOCASE,
+    idtxt TEXT COLLATE NOCASE, idname1 TEXT COLLATE NOCASE, idtxt1 TEXT COLLATE NOCASE,
+    price REAL, discount REAL, amount1 REAL, summoneny REAL,
+    m_huohao TEXT COLLATE NOCASE, m_year TEXT COLLATE NOCASE, m_month TEXT COLLATE NOCASE,
+    m_type TEXT COLLATE NOCASE, m_ling TEXT COLLATE NOCASE, m_sehao TEXT COLLATE NOCASE,
+    m_chima TEXT COLLATE NOCASE, m_define1 TEXT COLLATE NOCASE, m_define2 TEXT COLLATE NOCASE,
+    m_define3 TEXT COLLATE NOCASE,
+    dhdate TEXT
+);
+
 -- ---------------------------------------------------------------------------
 -- Stock statistics and carried opening stock, per side. A statistics table
 -- takes whole stock rows (stock window) and whole archive rows (opening-stock

@@ -32,7 +32,7 @@ TEST_F(LineQueryMemberTest, EveryMemberNamesWhatExists)
     for (const auto& e : shell::mainMenuEntries())
         if (e.objectName == "mnu_" + e.window) menuWindows << e.window;
 
-    ASSERT_EQ(lineQueryMembers().size(), 29);
+    ASSERT_EQ(lineQueryMembers().size(), 65);
     QSet<QString> windows;
     for (const auto& m : lineQueryMembers()) {
         SCOPED_TRACE(m.window.toStdString());

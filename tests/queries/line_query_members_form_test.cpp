@@ -29,7 +29,8 @@ protected:
             if (kinds.contains(k.headTable)) continue;
             kinds << k.headTable;
             QString cols = "table1, " + k.dateColumn, marks = "'N1', '2026-03-01'";
-            if (k.party.present()) cols += ", " + k.party.headColumn, marks += ", '1'";
+            // Transfer heads keep the sending party by name.
+            if (k.party.present()) cols += ", " + k.party.headColumn, marks += k.party1.present() ? ", '甲'" : ", '1'";
             db.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(k.headTable, cols, marks));
             db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, m_chima, m_sehao, m_huohao, price, amount1, summoneny) "
                                   "VALUES ('1', 'A1', 'M', '红', '衬衫', 10, 1, 10)")
@@ -47,7 +48,15 @@ const QHash<QString, QStringList>& namedControls()
         {"saler_in_saler", {"salercom"}},          {"zhuangui_out_zhuangui", {"zhuanguicom"}},
         {"company_in_month", {"datecom", "dateto"}}, {"zhuangui_in_month", {"datecom", "tocom"}},
         {"saler_in_month", {"datecom", "tocom"}},  {"work_month", {"datecom", "dateto"}},
-        {"zhuangui_out_month", {"datecom", "dateto"}}};
+        {"zhuangui_out_month", {"datecom", "dateto"}},
+        {"saler_out_saler", {"salercom"}},         {"saler_out_month", {"datecom", "dateto"}},
+        {"company_back_supplier", {"Suppliercom"}}, {"company_back_month", {"datecom", "dateto"}},
+        {"zhuangui_back_zhuangui", {"zhuanguicom"}}, {"zhuangui_back_month", {"datecom", "dateto"}},
+        {"saler_back_saler", {"salercom"}},        {"saler_back_month", {"datecom", "dateto"}},
+        {"zhuangui_diaohuo_zhuangui", {"zhuanguicom", "zhuanguicom1"}},
+        {"zhuangui_diaohuo_month", {"datecom", "tocom"}},
+        {"saler_diaohuo_saler", {"zhuanguicom", "zhuanguicom1"}},
+        {"saler_diaohuo_month", {"datecom", "tocom"}}};
     return names;
 }
 
@@ -71,6 +80,7 @@ QStringList typedFor(Criterion c)
     case Criterion::Colour: return {"红"};
     case Criterion::NumberAndName: return {"N1", "衬衫"};
     case Criterion::Party: return {"甲"};
+    case Criterion::TransferParties: return {"甲", ""};
     default: return {"2026-03-01", "2026-03-31"};
     }
 }
@@ -108,8 +118,8 @@ TEST_F(LineQueryMembersFormTest, EachMemberRunsItsCriterionAndPrintsItsSlots)
         auto& db = fx.main();
         EXPECT_EQ(db.value("SELECT group_concat(barcode) FROM report_body").toString(), "A1");
         const QStringList slotNames = printSlots(m.criterion);
-        const auto head = db.rows(QStringLiteral("SELECT %1, Address_out, sort, Num, Moneny FROM report_head")
-                                      .arg(slotNames.join(',')));
+        const auto head = db.rows(QStringLiteral("SELECT %1, Address_out, %2, Num, Moneny FROM report_head")
+                                      .arg(slotNames.join(','), sortTextSlot(m.criterion)));
         ASSERT_EQ(head.size(), 1u);
         QStringList values;
         for (const auto& v : head[0]) values << v.toString();

@@ -1,0 +1,164 @@
+// Two more line queries over 500,000 and 1,000,000 document lines, each
+// against the one hand-written INSERT ... SELECT that copies the same rows
+// with the same stamps: company returns of one supplier (the supplier's name
+// in idname, the return date) and counter transfers of one sending counter
+// (the transfer date). Every run happens inside an outer transaction that is
+// rolled back, so each iteration starts from the same data.
+//
+//   tovalin-bench-line-query-returns [--benchmark_...]
+// prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/compare.h"
+#include "bench/generator.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "queries/line_query.h"
+#include "shell/connections.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace queries;
+
+namespace {
+
+constexpr int kLinesPerHead = 50;
+constexpr int kSupplier = 4; // of the four with returns; no other name contains its name
+constexpr int kCounter = 7;  // of fifty
+
+void exec(QSqlQuery& q, const QVariantList& args)
+{
+    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+QString counterName(int id)
+{
+    return shell::mainDb().value("SELECT name FROM zhuangui_base WHERE zhuangui_id = ?", {id}).toString();
+}
+
+// `lines` company-return lines and as many counter-transfer lines, under
+// heads of three months, four suppliers and fifty counters, half posted.
+struct World {
+    QTemporaryDir dir;
+
+    explicit World(int lines)
+    {
+        shell::setProgramFolder(dir.path());
+        const auto files = db::createAccountSetFiles(dir.path(), "bench");
+        bench::Volume v;
+        v.articles = 10000;
+        bench::generateMasterData(files.mainDb, files.productDb, 1, v);
+        shell::enterAccountSet("bench");
+        db::Database& main = shell::mainDb();
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode");
+        QStringList counters;
+        for (int c = 1; c <= 50; ++c) counters << counterName(c);
+        db::Transaction tx(main);
+        QSqlQuery back(main.handle()), backLine(main.handle()), move(main.handle()), moveLine(main.handle());
+        back.prepare("INSERT INTO company_back_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)");
+        backLine.prepare("INSERT INTO company_back_body (no1, barcode, idname, price, amount1, summoneny, m_huohao) "
+                         "VALUES (?, ?, ?, ?, 1, ?, 'x')");
+        move.prepare("INSERT INTO zhuangui_diaohuo_head (table1, date, id, id1, flag) VALUES (?, ?, ?, ?, ?)");
+        moveLine.prepare("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idtxt, idname1, idtxt1, price, "
+                         "amount1, summoneny, m_huohao) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, 'x')");
+        for (int h = 0; h < lines / kLinesPerHead; ++h) {
+            const QString date = QStringLiteral("2026-0%1-%2").arg(3 + h % 3).arg(10 + h % 18);
+            const QVariant flag = h % 2 ? QVariant(QStringLiteral("是")) : QVariant();
+            const QString number = QString::number(h + 1);
+            const int from = h % 50, to = (h + 1) % 50;
+            exec(back, {QStringLiteral("GSTH%1").arg(h + 1, 5, 10, QLatin1Char('0')), date,
+                        QString::number(1 + h % 4), flag});
+            exec(move, {QStringLiteral("ZGDH%1").arg(h + 1, 5, 10, QLatin1Char('0')), date, counters[from],
+                        counters[to], flag});
+            for (int l = 0; l < kLinesPerHead; ++l) {
+                const QVariant b = barcodes[size_t((h * kLinesPerHead + l) % barcodes.size())].at(0);
+                const double price = 5 + (h + l) % 40;
+                exec(backLine, {number, b, QString::number(1 + h % 4), price, price});
+                exec(moveLine, {number, b, QString::number(from + 1), counters[from], QString::number(to + 1),
+                                counters[to], price, price});
+            }
+        }
+        tx.commit();
+        main.run("ANALYZE");
+    }
+};
+
+World& world(int lines) { return bench::worldOf<World>(lines); }
+
+// The bare statements: empty the work table, copy the lines with their stamps.
+void bareOneSupplier()
+{
+    QStringList cols = companyReturnSource().kind->lineColumns, selected;
+    for (const auto& c : cols) selected << (c == "idname" ? QStringLiteral("s.name") : "l." + c);
+    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
+    clear.prepare("DELETE FROM company_back_sort");
+    fill.prepare(QStringLiteral("INSERT INTO company_back_sort (%1, backdate) SELECT %2, h.date "
+                                "FROM company_back_head h JOIN company_back_body l ON l.no1 = CAST(h.no1 AS TEXT) "
+                                "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER) "
+                                "WHERE h.saler_id = ?")
+                     .arg(cols.join(u','), selected.join(u',')));
+    exec(clear, {});
+    exec(fill, {QString::number(kSupplier)});
+}
+
+void bareOneSender()
+{
+    const QStringList cols = counterTransferSource().kind->lineColumns;
+    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
+    clear.prepare("DELETE FROM query_zhuangui_diaohuo_sort");
+    fill.prepare(QStringLiteral("INSERT INTO query_zhuangui_diaohuo_sort (%1, dhdate) SELECT l.%2, h.date "
+                                "FROM zhuangui_diaohuo_head h JOIN zhuangui_diaohuo_body l "
+                                "ON l.no1 = CAST(h.no1 AS TEXT) WHERE h.id = ?")
+                     .arg(cols.join(u','), cols.join(QStringLiteral(",l."))));
+    exec(clear, {});
+    exec(fill, {counterName(kCounter)});
+}
+
+struct Query {
+    const KindSource* source;
+    RunRequest request;
+    void (*bare)();
+};
+
+Query query(int which)
+{
+    if (which == 0) {
+        const QString name =
+            shell::mainDb().value("SELECT name FROM supplier_base WHERE supplier_id = ?", {kSupplier}).toString();
+        return {&companyReturnSource(), {Criterion::Party, {name}, "全部"}, &bareOneSupplier};
+    }
+    return {&counterTransferSource(), {Criterion::TransferParties, {counterName(kCounter), QString()}, "全部"},
+            &bareOneSender};
+}
+
+// Arguments: lines, query (0 company_back_supplier, 1 zhuangui_diaohuo_zhuangui).
+void BM_LineQueryRun(benchmark::State& state)
+{
+    world(int(state.range(0)));
+    const Query q = query(int(state.range(1)));
+    LineQueryRunner runner(shell::mainDb(), *q.source);
+    int rows = 0;
+    bench::compare(
+        state, [&] { runner.run(q.request); },
+        [&] {
+            q.bare();
+            rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
+        });
+    state.counters["rows"] = rows;
+}
+
+// Sizes outermost, so that each world is made once.
+BENCHMARK(BM_LineQueryRun)
+    ->Args({500000, 0})
+    ->Args({500000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

@@ -1,0 +1,24 @@
+#include "queries/line_query_member.h"
+
+namespace queries {
+
+QList<LineQueryMember> counterReturnMembers()
+{
+    const QString kind = QStringLiteral("专柜退货");
+    const KindSource* s = &counterReturnSource();
+    using C = Criterion;
+    QList<LineQueryMember> members{
+        {QStringLiteral("zhuangui_back_name"), kind, QStringLiteral("按名称查询"), s, C::NumberAndName, QStringLiteral("sql_name.rpt")},
+        {QStringLiteral("zhuangui_back_zhuangui"), kind, QStringLiteral("按专柜查询"), s, C::Party, QStringLiteral("sql_zg.rpt")},
+        {QStringLiteral("zhuangui_back_chima"), kind, QStringLiteral("按尺码查询"), s, C::Size, QStringLiteral("sql_chima.rpt")},
+        {QStringLiteral("zhuangui_back_sehao"), kind, QStringLiteral("按色号查询"), s, C::Colour, QStringLiteral("sql_Sehao.rpt")},
+        {QStringLiteral("zhuangui_back_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_back.rpt")},
+        {QStringLiteral("zhuangui_back_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
+    };
+    // The barcode query prints on the returns' own sheet and, finding no
+    // line, settles the agent before it declines.
+    members[4].restposeBeforeDecline = true;
+    return members;
+}
+
+} // namespace queries

@@ -1,0 +1,20 @@
+#include "queries/line_query_member.h"
+
+namespace queries {
+
+QList<LineQueryMember> distributorSaleMembers()
+{
+    const QString kind = QStringLiteral("经销商销售");
+    const KindSource* s = &distributorSaleSource();
+    using C = Criterion;
+    return {
+        {QStringLiteral("saler_out_name"), kind, QStringLiteral("按名称查询"), s, C::NumberAndName, QStringLiteral("sql_name.rpt")},
+        {QStringLiteral("saler_out_saler"), kind, QStringLiteral("按经销商查询"), s, C::Party, QStringLiteral("sql_Saler.rpt")},
+        {QStringLiteral("saler_out_chima"), kind, QStringLiteral("按尺码查询"), s, C::Size, QStringLiteral("sql_chima.rpt")},
+        {QStringLiteral("saler_out_sehao"), kind, QStringLiteral("按色号查询"), s, C::Colour, QStringLiteral("sql_Sehao.rpt")},
+        {QStringLiteral("saler_out_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
+        {QStringLiteral("saler_out_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
+    };
+}
+
+} // namespace queries
