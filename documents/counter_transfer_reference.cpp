@@ -1,6 +1,7 @@
 #include "documents/counter_transfer_reference.h"
 
 #include "documents/document_types.h"
+#include "documents/stock_book.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
 
@@ -71,7 +72,7 @@ void ReferenceTable::build(const QString& typed)
     db::Transaction tx(main_);
     clear();
     postedLines(QStringLiteral("zhuangui_body"), QStringLiteral("zhuangui_head"), Export);
-    allRows(QStringLiteral("zhuangui_kc_body"), Stock);
+    allRows(StockBook::stockTable(Book::Counter), Stock);
     allRows(QStringLiteral("zhuangui_body_sale"), Sale);
     postedLines(QStringLiteral("zhuangui_back_body"), QStringLiteral("zhuangui_back_head"), Back);
     for (const CounterRow& r : rows.all()) {

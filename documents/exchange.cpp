@@ -1,5 +1,6 @@
 #include "documents/exchange.h"
 
+#include "documents/stock_book.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
 
@@ -23,9 +24,10 @@ const QString kSeveralStockRows = QStringLiteral("满足给定条件的记录有
 
 // The distributor's stock rows of a barcode; the row's idname is the
 // distributor's saler_id as text, compared by its number.
-const QString kStockRowsOfDistributor = QStringLiteral(
-    " FROM saler_kc_body k JOIN saler_base s ON CAST(k.idname AS REAL) = s.saler_id"
-    " WHERE k.barcode = ? AND s.name = ?");
+const QString kStockRowsOfDistributor =
+    QStringLiteral(" FROM %1 k JOIN saler_base s ON CAST(k.idname AS REAL) = s.saler_id"
+                   " WHERE k.barcode = ? AND s.name = ?")
+        .arg(StockBook::stockTable(Book::Distributor));
 
 // A condition of the allowance applies when its text is not empty, and then
 // compares with the trimmed text: a text of blanks asks for an empty value.
@@ -112,9 +114,10 @@ void ExchangeService::clearExchangeGoods()
 QStringList ExchangeService::returnedBarcodes(const QString& barcodeText, const QString& nameText)
 {
     QStringList out;
-    const auto rows = db_.rows(QStringLiteral("SELECT DISTINCT barcode FROM saler_kc_body"
+    const auto rows = db_.rows(QStringLiteral("SELECT DISTINCT barcode FROM %1"
                                               " WHERE (? = '' OR instr(barcode, ?) > 0)"
-                                              " AND (? = '' OR instr(m_huohao, ?) > 0) ORDER BY barcode"),
+                                              " AND (? = '' OR instr(m_huohao, ?) > 0) ORDER BY barcode")
+                                   .arg(StockBook::stockTable(Book::Distributor)),
                                {barcodeText.trimmed(), barcodeText.trimmed(), nameText.trimmed(), nameText.trimmed()});
     for (const auto& r : rows)
         if (!r[0].toString().isEmpty()) out << r[0].toString();

@@ -1,6 +1,7 @@
 #include "documents/saler_huanhuo.h"
 
 #include "documents/document_query_form.h"
+#include "documents/stock_book.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
@@ -438,10 +439,10 @@ void saler_huanhuo::vOpenExchangePanel()
     Frame_huanhuo->show();
     Frame_huanhuo->raise();
     db::Database& main = shell::mainDb();
-    vFillComboFromTable(main, QStringLiteral("saler_kc_body"), QStringLiteral("Barcode"), combo_barcode_tui);
-    vFillComboFromTable(main, QStringLiteral("company_kc_body"), QStringLiteral("Barcode"), combo_barcode_jin);
-    vFillComboFromTable(main, QStringLiteral("saler_kc_body"), QStringLiteral("m_huohao"), combo_name_tui);
-    vFillComboFromTable(main, QStringLiteral("company_kc_body"), QStringLiteral("m_huohao"), combo_name_jin);
+    vFillComboFromTable(main, StockBook::stockTable(Book::Distributor), QStringLiteral("Barcode"), combo_barcode_tui);
+    vFillComboFromTable(main, StockBook::stockTable(Book::Company), QStringLiteral("Barcode"), combo_barcode_jin);
+    vFillComboFromTable(main, StockBook::stockTable(Book::Distributor), QStringLiteral("m_huohao"), combo_name_tui);
+    vFillComboFromTable(main, StockBook::stockTable(Book::Company), QStringLiteral("m_huohao"), combo_name_jin);
     // The returned-goods grid shows the emptied table at the next add.
     guarded([this] { svc_.clearExchangeGoods(); });
 }

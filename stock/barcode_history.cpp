@@ -1,10 +1,14 @@
 #include "stock/barcode_history.h"
 
+#include "documents/stock_book.h"
 #include "platform/db/database.h"
 
 namespace stock {
 
 namespace {
+
+using documents::Book;
+using documents::StockBook;
 
 // The groups a trace totals (g.b: a list entry, or '' for one group of
 // everything) and which rows of a source table (aliased x) belong to a group.
@@ -30,9 +34,11 @@ void writeHistoryRows(db::Database& main, const Selection& s)
                                     "FROM cycg_input x LEFT JOIN cycg_head h ON h.no1 = CAST(trim(x.no1) AS INTEGER) "
                                     "WHERE %1)")
                          .arg(s.match)};
-    for (const char* table :
-         {"company_kc_body", "zhuangui_kc_body", "saler_kc_body", "zhuangui_body_sale", "saler_body_sale", "work_body_kc"})
-        sums << sumOf(QString::fromLatin1(table), s, args);
+    for (const QString& table :
+         {StockBook::stockTable(Book::Company), StockBook::stockTable(Book::Counter),
+          StockBook::stockTable(Book::Distributor), QStringLiteral("zhuangui_body_sale"),
+          QStringLiteral("saler_body_sale"), QStringLiteral("work_body_kc")})
+        sums << sumOf(table, s, args);
     args += s.args;
     main.run(QStringLiteral("INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, "
                             "salersale, worksale) SELECT g.b, %1 FROM %2 "
@@ -57,9 +63,9 @@ void writePartyRows(db::Database& main, const Selection& s, const QString& idCol
 void traceSelection(db::Database& main, const Selection& s)
 {
     writeHistoryRows(main, s);
-    writePartyRows(main, s, QStringLiteral("zhuangui_id"), QStringLiteral("zhuangui_kc_body"),
+    writePartyRows(main, s, QStringLiteral("zhuangui_id"), StockBook::stockTable(Book::Counter),
                    QStringLiteral("zhuangui_body_sale"));
-    writePartyRows(main, s, QStringLiteral("saler_id"), QStringLiteral("saler_kc_body"),
+    writePartyRows(main, s, QStringLiteral("saler_id"), StockBook::stockTable(Book::Distributor),
                    QStringLiteral("saler_body_sale"));
 }
 

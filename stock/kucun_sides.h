@@ -28,7 +28,7 @@ struct PartyMaster {
 
 struct Side {
     Book book;
-    QString stock{};      // company_kc_body ...
+    QString stock{};      // the side's stock table, as the stock book names it
     QString statistics{}; // company_kc ...: the stock or archive rows a run copies
     QString archive{};    // company_init_kc_all ...: the carried opening stock, per day
     QString staging{};    // company_init_kc ...: the opening stock not yet carried
