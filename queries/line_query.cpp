@@ -3,6 +3,8 @@
 #include "platform/db/database.h"
 #include "shell/formats.h"
 
+#include <QHash>
+
 namespace queries {
 
 const QList<SortItem>& sortItems()
@@ -20,6 +22,16 @@ const QList<SortItem>& sortItems()
         {QStringLiteral("日期降序↓"), QString(), true}};
     return items;
 }
+
+namespace {
+
+QHash<QString, quint64>& generations()
+{
+    static QHash<QString, quint64> g;
+    return g;
+}
+
+} // namespace
 
 int sortItemIndex(const QString& caption)
 {
@@ -73,6 +85,11 @@ int LineQueryRunner::run(const RunRequest& request)
     QStringList headWhere{QStringLiteral("1=1")};
     QVariantList headValues;
     add(headWhere, headValues, conditions.head);
+    QList<CriterionConditions> moreConditions;
+    for (const auto& more : request.more) {
+        moreConditions << criterionConditions(main_, source_, more.criterion, more.texts);
+        add(headWhere, headValues, moreConditions.last().head);
+    }
     add(headWhere, headValues, postingCondition(request.posting));
     const QString heads = headWhere.join(QStringLiteral(" AND "));
 
@@ -86,6 +103,8 @@ int LineQueryRunner::run(const RunRequest& request)
     QStringList where{heads};
     QVariantList values = headValues;
     add(where, values, conditions.line);
+    for (const auto& c : moreConditions) add(where, values, c.line);
+    add(where, values, request.extraLine);
 
     // Each work column takes its line column unless a stamp of that name replaces it.
     QStringList selected;
@@ -106,7 +125,8 @@ int LineQueryRunner::run(const RunRequest& request)
 
 QString LineQueryRunner::orderBy(const View& view) const
 {
-    const SortItem& item = sortItems().at(qBound(0, view.sort, int(sortItems().size()) - 1));
+    if (view.sort < 0) return QStringLiteral("row_");
+    const SortItem& item = sortItems().at(qMin(view.sort, int(sortItems().size()) - 1));
     const QString column = item.column.isEmpty() ? source_.dateSort : item.column;
     return column + (item.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
 }
@@ -117,13 +137,18 @@ Condition LineQueryRunner::viewSource(const View& view) const
     if (view.topN <= 0)
         return {QStringLiteral("(SELECT rowid AS row_, %1 FROM %2)").arg(cols, source_.workTable), {}};
     // rank() gives tied rows the same rank: the first N rows and every row
-    // tied with the N-th have rank <= N.
-    return {QStringLiteral("(SELECT rowid AS row_, %1, rank() OVER (ORDER BY %3) AS rank_ FROM %2) WHERE rank_ <= ?")
-                .arg(cols, source_.workTable, orderBy(view)),
+    // tied with the N-th have rank <= N. In copy order nothing ties.
+    const QString rank = view.sort < 0 ? QStringLiteral("row_number() OVER (ORDER BY rowid)")
+                                       : QStringLiteral("rank() OVER (ORDER BY %1)").arg(orderBy(view));
+    return {QStringLiteral("(SELECT rowid AS row_, %1, %3 AS rank_ FROM %2) WHERE rank_ <= ?")
+                .arg(cols, source_.workTable, rank),
             {view.topN}};
 }
 
-QString LineQueryRunner::viewOrder(const View& view) const { return orderBy(view) + QStringLiteral(", row_"); }
+QString LineQueryRunner::viewOrder(const View& view) const
+{
+    return view.sort < 0 ? orderBy(view) : orderBy(view) + QStringLiteral(", row_");
+}
 
 Condition LineQueryRunner::viewSelect(const View& view) const
 {
@@ -160,6 +185,16 @@ documents::Totals LineQueryRunner::totals(const View& view)
 void LineQueryRunner::fillPrintTables(const View& view, Criterion criterion, const CriterionTexts& texts,
                                       const QString& posting, const QString& sortText, const documents::Totals& shown)
 {
+    HeadSlots head;
+    const QStringList names = printSlots(criterion);
+    for (int i = 0; i < names.size(); ++i) head.append({names.at(i), i < texts.size() ? texts.at(i).trimmed() : QString()});
+    head.append({QStringLiteral("Address_out"), posting.trimmed()});
+    head.append({sortTextSlot(criterion), sortText.trimmed()});
+    fillPrintTables(view, head, shown);
+}
+
+void LineQueryRunner::fillPrintTables(const View& view, const HeadSlots& head, const documents::Totals& shown)
+{
     const Condition v = viewSource(view);
     db::Transaction tx(main_);
     main_.run(QStringLiteral("DELETE FROM report_body"));
@@ -168,14 +203,17 @@ void LineQueryRunner::fillPrintTables(const View& view, Criterion criterion, con
                   .arg(v.sql),
               v.values);
     main_.run(QStringLiteral("DELETE FROM report_head"));
-    QStringList cols = printSlots(criterion), marks;
+    QStringList cols, marks;
     QVariantList args;
-    for (int i = 0; i < cols.size(); ++i) args << (i < texts.size() ? texts.at(i).trimmed() : QString());
-    cols << QStringLiteral("Address_out") << sortTextSlot(criterion) << QStringLiteral("Num") << QStringLiteral("Moneny");
-    args << posting.trimmed() << sortText.trimmed() << shown.quantityText << shown.moneyText;
+    for (const auto& [slot, text] : head) cols << slot, args << text;
+    cols << QStringLiteral("Num") << QStringLiteral("Moneny");
+    args << shown.quantityText << shown.moneyText;
     for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
     main_.run(QStringLiteral("INSERT INTO report_head (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), args);
     tx.commit();
 }
+
+quint64 bumpWorkTable(const QString& workTable) { return ++generations()[workTable]; }
+quint64 workTableGeneration(const QString& workTable) { return generations().value(workTable); }
 
 } // namespace queries

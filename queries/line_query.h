@@ -27,16 +27,25 @@ int sortItemIndex(const QString& caption);
 // N of "前 N": a whole number 1-100000, else nothing.
 std::optional<int> parseTopN(const QString& text);
 
+struct CriterionInput {
+    Criterion criterion = Criterion::BarcodePrefix;
+    CriterionTexts texts;
+};
+
 struct RunRequest {
     Criterion criterion = Criterion::BarcodePrefix;
     CriterionTexts texts;
     QString posting = QStringLiteral("全部");
+    // Further criteria joined with AND (a ranking sets several at once) and
+    // a line condition of the caller's own.
+    QList<CriterionInput> more{};
+    Condition extraLine{};
 };
 
 // What the grid shows: the work table in a sort order, all rows or the top
 // N (rows tied with the N-th included), in copy order within equal keys.
 struct View {
-    int sort = 0;  // index into sortItems()
+    int sort = 0;  // index into sortItems(); -1 = copy order (top N then keeps exactly N)
     int topN = 0;  // 0 = every row
 };
 
@@ -65,6 +74,10 @@ public:
     // transaction.
     void fillPrintTables(const View& view, Criterion criterion, const CriterionTexts& texts, const QString& posting,
                          const QString& sortText, const documents::Totals& shown);
+    // The same with the report_head slots and their texts given in full
+    // (Num and Moneny are added from the totals).
+    using HeadSlots = QList<std::pair<QString, QString>>;
+    void fillPrintTables(const View& view, const HeadSlots& head, const documents::Totals& shown);
 
 private:
     QString orderBy(const View& view) const;
@@ -72,5 +85,10 @@ private:
     db::Database& main_;
     const KindSource& source_;
 };
+
+// Each load or run of a window bumps its work table's generation, so a
+// window knows when another one has refilled the table it printed from.
+quint64 bumpWorkTable(const QString& workTable);
+quint64 workTableGeneration(const QString& workTable);
 
 } // namespace queries

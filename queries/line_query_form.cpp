@@ -33,15 +33,6 @@ namespace queries {
 
 namespace {
 
-// Each load or run of any window bumps its work table's generation, so a
-// window knows when another one has refilled the table it printed from.
-QHash<QString, quint64>& generations()
-{
-    static QHash<QString, quint64> g;
-    return g;
-}
-quint64 bump(const QString& workTable) { return ++generations()[workTable]; }
-
 QComboBox* criterionBox(const QString& name, const QStringList& items, QWidget* parent)
 {
     auto* c = new QComboBox(parent);
@@ -270,7 +261,7 @@ void line_query_form::Form_Load()
     } catch (const db::DbError& e) {
         showError(e);
     }
-    bump(member_.source->workTable);
+    bumpWorkTable(member_.source->workTable);
     view_ = {};
     vShowGrid();
     vShowCombinedQueryTotals();
@@ -427,7 +418,7 @@ void line_query_form::vRunLineQuery()
     } catch (const db::DbError& e) {
         failure = e.message();
     }
-    generation_ = bump(member_.source->workTable);
+    generation_ = bumpWorkTable(member_.source->workTable);
     // A text equal to no item keeps the previous order.
     view_ = {sort >= 0 ? sort : view_.sort, topN};
     vShowGrid();
@@ -471,7 +462,7 @@ void line_query_form::vPrintCombinedQuery()
 {
     // Only what this window shows, and only while no other window of the
     // kind has refilled the work table since.
-    if (!shown_ || generations().value(member_.source->workTable) != generation_) {
+    if (!shown_ || workTableGeneration(member_.source->workTable) != generation_) {
         say(QStringLiteral("没有可打印的单！"));
         return;
     }

@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/ranking_member.h"
 
 namespace queries {
 
@@ -15,6 +16,37 @@ QList<LineQueryMember> companyReturnMembers()
         {QStringLiteral("company_back_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("company_back_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+// The company return ranking: the return dates, four more segment criteria,
+// the supplier's name stamped into idname and a supplier panel found through
+// each row's document; every run ends with a box.
+RankingMember companyReturnRanking()
+{
+    RankingMember m;
+    m.window = QStringLiteral("company_backsort");
+    m.caption = QStringLiteral("公司退货排行统计");
+    m.source = companyReturnSource();
+    m.source.roundLineMoney = true;
+    const auto& party = m.source.kind->party;
+    PartyPanel& p = m.source.panel;
+    p.table = party.table;
+    p.key = party.key;
+    p.workKey = QStringLiteral("no1");
+    p.fields = {party.key, QStringLiteral("name"), QStringLiteral("tele"), QStringLiteral("address")};
+    p = rankingPanel(p, QStringLiteral("supplier"),
+                     {QStringLiteral("供应商编号"), QStringLiteral("供应商名称"), QStringLiteral("联系电话"),
+                      QStringLiteral("供应商地址")});
+    m.panelThroughHead = true;
+    m.reportTemplate = QStringLiteral("tongji.rpt");
+    m.numberLabel = QStringLiteral("退货单号");
+    m.partyLabel = QStringLiteral("供应商");
+    m.dateLabel = QStringLiteral("退货日期");
+    m.returnDates = true;
+    m.segmentCriteria = true;
+    m.noHeadMessage = QStringLiteral("没有统计条件的记录！");
+    m.alwaysMessage = QStringLiteral("统计结束！");
+    return m;
 }
 
 } // namespace queries

@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/ranking_member.h"
 
 namespace queries {
 
@@ -15,6 +16,21 @@ QList<LineQueryMember> counterDeliveryMembers()
         {QStringLiteral("zhuangui_in_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("zhuangui_in_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+RankingMember counterDeliveryRanking()
+{
+    RankingMember m;
+    m.window = QStringLiteral("zhuangui_sort");
+    m.caption = QStringLiteral("专柜进货排行统计");
+    m.source = counterDeliverySource();
+    m.reportTemplate = QStringLiteral("zhuangui_tongji.rpt");
+    m.numberLabel = QStringLiteral("进货单号");
+    m.partyLabel = QStringLiteral("专柜");
+    m.dateLabel = QStringLiteral("进货日期");
+    m.listFill = ListFill::Skipping;
+    m.noHeadMessage = QStringLiteral("没有统计记录！");
+    return m;
 }
 
 } // namespace queries

@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/ranking_member.h"
 
 namespace queries {
 
@@ -19,6 +20,24 @@ QList<LineQueryMember> counterReturnMembers()
     // line, settles the agent before it declines.
     members[4].restposeBeforeDecline = true;
     return members;
+}
+
+// The party return rankings stamp the head's party id into idname, which
+// the panel then reads.
+RankingMember counterReturnRanking()
+{
+    RankingMember m;
+    m.window = QStringLiteral("zhuangui_backsort");
+    m.caption = QStringLiteral("专柜退货排行统计");
+    m.source = counterReturnSource();
+    m.source.partyStamp = QStringLiteral("idname");
+    m.reportTemplate = QStringLiteral("zhuangui_tongji.rpt");
+    m.numberLabel = QStringLiteral("退货单号");
+    m.partyLabel = QStringLiteral("专柜");
+    m.dateLabel = QStringLiteral("退货日期");
+    m.returnDates = true;
+    m.noHeadMessage = QStringLiteral("没有统计记录！");
+    return m;
 }
 
 } // namespace queries

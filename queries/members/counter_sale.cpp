@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/ranking_member.h"
 
 namespace queries {
 
@@ -15,6 +16,21 @@ QList<LineQueryMember> counterSaleMembers()
         {QStringLiteral("zhuangui_out_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("zhuangui_out_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+RankingMember counterSaleRanking()
+{
+    RankingMember m;
+    m.window = QStringLiteral("zhuangui_salesort");
+    m.caption = QStringLiteral("专柜销售排行统计");
+    m.source = counterSaleSource();
+    m.reportTemplate = QStringLiteral("zhuangui_tongji.rpt");
+    m.numberLabel = QStringLiteral("销售单号");
+    m.partyLabel = QStringLiteral("专柜");
+    m.dateLabel = QStringLiteral("销售日期");
+    m.toLabel = QStringLiteral("到");
+    m.noHeadMessage = QStringLiteral("没有统计的记录！");
+    return m;
 }
 
 } // namespace queries

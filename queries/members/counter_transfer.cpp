@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/ranking_member.h"
 
 namespace queries {
 
@@ -15,6 +16,29 @@ QList<LineQueryMember> counterTransferMembers()
         {QStringLiteral("zhuangui_diaohuo_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("zhuangui_diaohuo_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+RankingMember counterTransferRanking()
+{
+    RankingMember m;
+    m.window = QStringLiteral("zhuangui_diaohuosort");
+    m.caption = QStringLiteral("专柜调货排行统计");
+    m.source = counterTransferSource();
+    m.source.panel.labels = {QStringLiteral("调出专柜"), QStringLiteral("专柜名称"), QStringLiteral("联系电话"),
+                             QStringLiteral("专柜地址")};
+    m.source.panel.receivingLabel = QStringLiteral("调入专柜：");
+    m.reportTemplate = QStringLiteral("diaohuo_tongji.rpt");
+    m.numberLabel = QStringLiteral("调货单号");
+    m.partyLabel = QStringLiteral("调出专柜");
+    m.party1Label = QStringLiteral("调入专柜");
+    m.dateLabel = QStringLiteral("调货日期");
+    m.clearTip = QStringLiteral("清空查询条件");
+    m.onlyKnownPostingTexts = true;
+    m.sendingWord = QStringLiteral("调出专柜：");
+    m.receivingWord = QStringLiteral("调入专柜：");
+    m.noHeadMessage = QStringLiteral("没有统计的记录！");
+    m.helpTopic = 199;
+    return m;
 }
 
 } // namespace queries

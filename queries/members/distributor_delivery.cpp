@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/ranking_member.h"
 
 namespace queries {
 
@@ -16,6 +17,25 @@ QList<LineQueryMember> distributorDeliveryMembers()
         {QStringLiteral("saler_in_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("saler_in_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+RankingMember distributorDeliveryRanking()
+{
+    RankingMember m;
+    m.window = QStringLiteral("saler_sort");
+    m.caption = QStringLiteral("经销商进货排行统计");
+    m.source = distributorDeliverySource();
+    m.source.panel = rankingPanel(m.source.panel, QStringLiteral("zhuangui"),
+                                  {QStringLiteral("经销商编号"), QStringLiteral("经销商名称"), QStringLiteral("联系电话"),
+                                   QStringLiteral("经销商地址")});
+    m.reportTemplate = QStringLiteral("saler_tongji.rpt");
+    m.numberLabel = QStringLiteral("进货单号");
+    m.partyLabel = QStringLiteral("经销商");
+    m.dateLabel = QStringLiteral("进货日期");
+    m.toLabel = QStringLiteral("到");
+    m.listFill = ListFill::Skipping;
+    m.noHeadMessage = QStringLiteral("没有统计条件的记录！");
+    return m;
 }
 
 } // namespace queries

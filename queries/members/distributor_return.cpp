@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/ranking_member.h"
 
 namespace queries {
 
@@ -15,6 +16,31 @@ QList<LineQueryMember> distributorReturnMembers()
         {QStringLiteral("saler_back_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("saler_back_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+// Lists keep every row; without 前 N the rows stay in document order, and
+// coming back to the window keeps the 前 N choice.
+RankingMember distributorReturnRanking()
+{
+    RankingMember m;
+    m.window = QStringLiteral("saler_backsort");
+    m.caption = QStringLiteral("经销商退货排行统计");
+    m.source = distributorReturnSource();
+    m.source.partyStamp = QStringLiteral("idname");
+    m.source.panel.labels = {QStringLiteral("经销商编号"), QStringLiteral("名称"), QStringLiteral("联系电话"),
+                             QStringLiteral("地址")};
+    m.reportTemplate = QStringLiteral("saler_tongji.rpt");
+    m.numberLabel = QStringLiteral("退货单号");
+    m.partyLabel = QStringLiteral("经销商");
+    m.dateLabel = QStringLiteral("退货日期");
+    m.returnDates = true;
+    m.listFill = ListFill::KeepAll;
+    m.orderUnderTopNOnly = true;
+    m.resetTopNOnActivate = false;
+    m.noHeadMessage = QStringLiteral("没有统计记录！");
+    m.emptyMessage = QStringLiteral("统计结束");
+    m.helpTopic = 179;
+    return m;
 }
 
 } // namespace queries

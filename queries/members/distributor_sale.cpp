@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/ranking_member.h"
 
 namespace queries {
 
@@ -15,6 +16,24 @@ QList<LineQueryMember> distributorSaleMembers()
         {QStringLiteral("saler_out_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("saler_out_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+RankingMember distributorSaleRanking()
+{
+    RankingMember m;
+    m.window = QStringLiteral("saler_salesort");
+    m.caption = QStringLiteral("经销商销售排行统计");
+    m.source = distributorSaleSource();
+    m.source.panel = rankingPanel(m.source.panel, QStringLiteral("zhuangui"),
+                                  {QStringLiteral("经销商编号"), QStringLiteral("经销商名称"), QStringLiteral("联系电话"),
+                                   QStringLiteral("经销商地址")});
+    m.reportTemplate = QStringLiteral("saler_tongji.rpt");
+    m.numberLabel = QStringLiteral("销售单号");
+    m.partyLabel = QStringLiteral("经销商");
+    m.dateLabel = QStringLiteral("销售日期");
+    m.clearTip = QStringLiteral("清空查询条件");
+    m.noHeadMessage = QStringLiteral("没有统计记录！");
+    return m;
 }
 
 } // namespace queries

@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/ranking_member.h"
 
 namespace queries {
 
@@ -18,6 +19,33 @@ QList<LineQueryMember> distributorTransferMembers()
     // The size query ends a run with lines reading.
     members[2].linesAnimation = QStringLiteral("reading");
     return members;
+}
+
+// As the counter transfers, with the distributors' words; a bad N is not
+// reported over an empty result.
+RankingMember distributorTransferRanking()
+{
+    RankingMember m;
+    m.window = QStringLiteral("saler_diaohuosort");
+    m.caption = QStringLiteral("经销商调货排行统计");
+    m.source = distributorTransferSource();
+    m.source.untrimmedPartyTexts = false;
+    m.source.panel.labels = {QStringLiteral("调出经销商"), QStringLiteral("经销商名称"), QStringLiteral("联系电话"),
+                             QStringLiteral("经销商地址")};
+    m.source.panel.receivingLabel = QStringLiteral("调入经销商：");
+    m.reportTemplate = QStringLiteral("diaohuo_tongji.rpt");
+    m.numberLabel = QStringLiteral("调货单号");
+    m.partyLabel = QStringLiteral("调出经销商");
+    m.party1Label = QStringLiteral("调入经销商");
+    m.dateLabel = QStringLiteral("调货日期");
+    m.clearTip = QStringLiteral("清空查询条件");
+    m.onlyKnownPostingTexts = true;
+    m.sendingWord = QStringLiteral("调出经销商：");
+    m.receivingWord = QStringLiteral("调入经销商：");
+    m.noHeadMessage = QStringLiteral("没有统计记录！");
+    m.topNTestWhenEmpty = false;
+    m.helpTopic = 219;
+    return m;
 }
 
 } // namespace queries
