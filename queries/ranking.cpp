@@ -89,11 +89,15 @@ RunRequest rankingRequest(const RankingMember& m, const RankingCriteria& c)
 
 LineQueryRunner::HeadSlots lastRunCriteria(const RankingMember& m, const RankingCriteria& c)
 {
-    return {{QStringLiteral("table1"), c.number.trimmed()},     {QStringLiteral("Company_in"), c.colour.trimmed()},
+    LineQueryRunner::HeadSlots slotTexts{{QStringLiteral("table1"), c.number.trimmed()},     {QStringLiteral("Company_in"), c.colour.trimmed()},
             {QStringLiteral("Tel_in"), c.from.trimmed()},       {QStringLiteral("Fax_in"), c.to.trimmed()},
             {QStringLiteral("Address_in"), c.size.trimmed()},   {QStringLiteral("Company_out"), c.name.trimmed()},
             {QStringLiteral("Tel_out"), partiesText(m, c)},     {QStringLiteral("Fax_out"), c.barcode.trimmed()},
             {QStringLiteral("Address_out"), c.posting.trimmed()}, {QStringLiteral("sort"), c.sort.trimmed()}};
+    // An empty criterion prints as an empty text, not as Null.
+    for (auto& slot : slotTexts)
+        if (slot.second.isNull()) slot.second = QStringLiteral("");
+    return slotTexts;
 }
 
 RankingOutcome runRanking(db::Database& main, LineQueryRunner& runner, const RankingMember& m,

@@ -17,10 +17,10 @@ QStringList listFromTable(db::Database& db, const QString& table, const QString&
 // The criteria panel's texts as they stand; the date pair is the member's
 // (the return dates on the return rankings).
 struct RankingCriteria {
-    QString number, party, party1, from, to, posting = QStringLiteral("全部");
-    QString colour, size, name, barcode;
-    QString ling, type, year, month;
-    QString sort;
+    QString number{}, party{}, party1{}, from{}, to{}, posting = QStringLiteral("全部");
+    QString colour{}, size{}, name{}, barcode{};
+    QString ling{}, type{}, year{}, month{};
+    QString sort{};
 };
 
 // One run request holding every criterion of the member.

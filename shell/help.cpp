@@ -81,12 +81,16 @@ bool showWindowHelp(const QString& window)
 
 void setHelpTopic(QWidget* window, int topic)
 {
+    // Marks the window so that the registry's page key does not add a second
+    // F1, which would make the key ambiguous and open nothing.
+    window->setProperty("helpTopic", topic);
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
     QObject::connect(f1, &QShortcut::activated, window, [topic] { showHelpTopic(topic); });
 }
 
 void setWindowHelpKey(QWidget* window, const QString& name)
 {
+    if (window->property("helpTopic").isValid()) return;
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
     QObject::connect(f1, &QShortcut::activated, window, [name] { showWindowHelp(name); });
 }
