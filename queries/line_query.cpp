@@ -134,15 +134,30 @@ QString LineQueryRunner::orderBy(const View& view) const
 Condition LineQueryRunner::viewSource(const View& view) const
 {
     const QString cols = source_.workColumns().join(u',');
-    if (view.topN <= 0)
-        return {QStringLiteral("(SELECT rowid AS row_, %1 FROM %2)").arg(cols, source_.workTable), {}};
-    // rank() gives tied rows the same rank: the first N rows and every row
-    // tied with the N-th have rank <= N. In copy order nothing ties.
-    const QString rank = view.sort < 0 ? QStringLiteral("row_number() OVER (ORDER BY rowid)")
-                                       : QStringLiteral("rank() OVER (ORDER BY %1)").arg(orderBy(view));
-    return {QStringLiteral("(SELECT rowid AS row_, %1, %3 AS rank_ FROM %2) WHERE rank_ <= ?")
-                .arg(cols, source_.workTable, rank),
-            {view.topN}};
+    const QString all = QStringLiteral("(SELECT rowid AS row_, %1 FROM %2)").arg(cols, source_.workTable);
+    if (view.topN <= 0) return {all, {}};
+    // In copy order nothing ties: exactly N rows.
+    if (view.sort < 0)
+        return {QStringLiteral("(SELECT rowid AS row_, %1 FROM %2 ORDER BY rowid LIMIT ?)").arg(cols, source_.workTable),
+                {view.topN}};
+    // The first N rows and every row tied with the N-th are the rows on the
+    // N-th's side of its value (Null sorts first). Reading that value keeps
+    // only N rows in one pass, so counting, summing and showing the rows
+    // need no sort of the whole table.
+    const SortItem& item = sortItems().at(qMin(view.sort, int(sortItems().size()) - 1));
+    const QString column = item.column.isEmpty() ? source_.dateSort : item.column;
+    const auto nth = main_.first(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1 OFFSET ?")
+                                     .arg(column, source_.workTable, orderBy(view)),
+                                 {view.topN - 1});
+    if (!nth) return {all, {}}; // fewer rows than N
+    const QVariant value = nth->value(0);
+    Condition within;
+    if (value.isNull() && item.descending) return {all, {}};
+    if (value.isNull()) within = {column + QStringLiteral(" IS NULL"), {}};
+    else if (item.descending) within = {column + QStringLiteral(" >= ?"), {value}};
+    else within = {QStringLiteral("(%1 IS NULL OR %1 <= ?)").arg(column), {value}};
+    return {QStringLiteral("(SELECT rowid AS row_, %1 FROM %2 WHERE %3)").arg(cols, source_.workTable, within.sql),
+            within.values};
 }
 
 QString LineQueryRunner::viewOrder(const View& view) const

@@ -194,6 +194,20 @@ TEST_F(RankingCoreTest, TopNKeepsTheRowsTiedWithTheNth)
         fx.main().run("DELETE FROM cycg_input WHERE barcode = 'X'");
     }
     EXPECT_EQ(endSignal(m, RankingEnd::BadTopN).message, "请输入要统计的位数！");
+
+    // Null sorts first and ties with Null.
+    fx.main().run("DELETE FROM cycg_input");
+    for (const QVariant& price : {QVariant(), QVariant(), QVariant(7.0)})
+        fx.main().run("INSERT INTO cycg_input (no1, barcode, price, amount1, summoneny) VALUES ('1', 'N', ?, 1, 1)",
+                      {price});
+    const struct {
+        const char *sort, *n;
+        int rows;
+    } nulls[] = {{"价格升序↑", "1", 2}, {"价格升序↑", "3", 3}, {"价格降序↓", "2", 3}, {"价格降序↓", "1", 1}};
+    for (const auto& c : nulls) {
+        SCOPED_TRACE(std::string(c.sort) + " " + c.n);
+        EXPECT_EQ(run(m, sorted(QString::fromUtf8(c.sort)), QString::fromLatin1(c.n)).rows, c.rows);
+    }
 }
 
 TEST_F(RankingCoreTest, CombinedCriteriaOfACounterDeliveryRanking)

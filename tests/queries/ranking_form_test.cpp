@@ -10,6 +10,7 @@
 #include "shell/menus.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
+#include "testkit/windows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QRadioButton>
 #include <QSet>
 #include <QTableView>
+#include <QTextBrowser>
 
 using namespace queries;
 using testkit::child;
@@ -154,6 +156,24 @@ TEST_F(RankingFormTest, EveryMemberConforms)
         EXPECT_EQ(missing, QStringList());
         EXPECT_NO_THROW(report::loadTemplate(report::templateFile(fx.programFolder(), m.reportTemplate)));
         w->close();
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+}
+
+TEST_F(RankingFormTest, F1OpensTheMembersTopicOrItsOwnPage)
+{
+    const struct {
+        const char *window, *page;
+    } cases[] = {{"saler_backsort", "179.html"},
+                 {"zhuangui_diaohuosort", "199.html"},
+                 {"saler_diaohuosort", "219.html"},
+                 {"company_sort", "company_sort.html"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        testkit::pressKey(open(c.window), "F1");
+        auto* help = qobject_cast<QTextBrowser*>(shell::findWindow("helpwin"));
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->source().fileName(), c.page);
     }
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
 }
