@@ -162,7 +162,7 @@ QComboBox* ranking_form::addCombo(QFormLayout* form, const QString& label, const
     auto* l = new QLabel(label, form->parentWidget());
     form->addRow(l, c);
     texts_ << c;
-    segmentLabels_.insert(name, l);
+    comboLabels_.insert(name, l);
     return c;
 }
 
@@ -353,7 +353,7 @@ void ranking_form::vSetupSegmentCriteria()
     for (const auto& s : kSegmentCriteria) {
         if (documents::segmentStart(s.segment) != 0) continue;
         if (auto* box = findChild<QComboBox*>(QLatin1String(s.box))) box->hide();
-        if (QLabel* l = segmentLabels_.value(QLatin1String(s.box))) l->hide();
+        if (QLabel* l = comboLabels_.value(QLatin1String(s.box))) l->hide();
     }
 }
 

@@ -81,7 +81,7 @@ private:
     LineQueryRunner::HeadSlots lastRunCriteria_;
 
     QList<QWidget*> texts_;     // every criterion text box and combo, emptied by 清空
-    QHash<QString, QLabel*> segmentLabels_;
+    QHash<QString, QLabel*> comboLabels_; // by combo name, to hide a criterion with its label
     QLabel* labhead = nullptr;
     QComboBox* sortcombo = nullptr;
     QComboBox* jizhangtxt = nullptr;
