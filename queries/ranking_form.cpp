@@ -472,7 +472,7 @@ void ranking_form::vRunRanking()
     vShowGrid();
     vShowCombinedQueryTotals();
     shown_ = out.end == RankingEnd::Rows;
-    if (out.end != RankingEnd::NoHead) lastRunCriteria_ = lastRunCriteria(member_, c);
+    if (out.end != RankingEnd::NoHead) last_run_criteria = lastRunCriteria(member_, c);
     for (const QString& a : end.animations) vAgentStopAndPlay(a);
     if (!end.message.isEmpty()) say(end.message);
     if (end.focusGrid) DBGrid1->setFocus();
@@ -495,7 +495,7 @@ void ranking_form::vPrintCombinedQuery()
         return;
     }
     try {
-        runner_.fillPrintTables(view_, lastRunCriteria_, runner_.totals(view_));
+        runner_.fillPrintTables(view_, last_run_criteria, runner_.totals(view_));
     } catch (const db::DbError& e) {
         showError(e);
         return;

@@ -78,7 +78,7 @@ private:
     bool boxShown_ = false;     // the next activation is the return from this window's box
     PanelKeys panelKeys_;
     quint64 generation_ = 0;    // of the work table when this window last filled it
-    LineQueryRunner::HeadSlots lastRunCriteria_;
+    LineQueryRunner::HeadSlots last_run_criteria; // kept by a completed run for the print
 
     QList<QWidget*> texts_;     // every criterion text box and combo, emptied by 清空
     QHash<QString, QLabel*> comboLabels_; // by combo name, to hide a criterion with its label
