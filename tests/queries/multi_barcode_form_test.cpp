@@ -354,7 +354,7 @@ TEST_F(MultiBarcodeFormTest, ThePrintTakesTheListAsItStandsAndOnlyThisWindowsRow
 
 TEST_F(MultiBarcodeFormTest, TheLayoutKeepsItsBlocksApartAtTheDesignSizeAndNeverGoesNegative)
 {
-    // Client areas the windows were drawn for, in pixels (15 twips each).
+    // The client areas the windows were drawn for, in pixels.
     const QHash<QString, QSize> design{{"company_in_barcodes", {772, 491}}, {"work_barcodes", {775, 492}},
                                        {"saler_in_barcodes", {774, 492}},  {"zhuangui_in_barcodes", {771, 495}},
                                        {"zhuangui_out_barcodes", {772, 496}}, {"saler_out_barcodes", {772, 487}}};
