@@ -9,6 +9,7 @@
 #include "pos/poswindows.h"
 #include "queries/line_query_form.h"
 #include "queries/ranking_form.h"
+#include "queries/multi_barcode_query_form.h"
 #include "queries/trend_chart_form.h"
 #include "settings/settingswindows.h"
 #include "shell/connections.h"
@@ -36,6 +37,7 @@ void registerProgramWindows()
     finance::registerFinanceWindows();
     queries::registerLineQueryWindows();
     queries::registerRankingWindows();
+    queries::registerMultiBarcodeWindows();
     stock::registerStockWindows();
     queries::registerTrendChartWindows();
     // The stock windows, the opening stock and its query.

@@ -49,7 +49,10 @@ std::optional<int> parseTopN(const QString& text)
     return n;
 }
 
-LineQueryRunner::LineQueryRunner(db::Database& main, const KindSource& source) : main_(main), source_(source) {}
+LineQueryRunner::LineQueryRunner(db::Database& main, const KindSource& source, std::optional<MoneyRule> money)
+    : main_(main), source_(source), money_(money.value_or(source.moneyRule()))
+{
+}
 
 void LineQueryRunner::clearWorkTable() { main_.run(QStringLiteral("DELETE FROM %1").arg(source_.workTable)); }
 
@@ -183,7 +186,7 @@ int LineQueryRunner::shownRows(const View& view)
 
 documents::Totals LineQueryRunner::totals(const View& view)
 {
-    const QString money = source_.roundLineMoney ? sqlRoundHalfAway(sqlNumVal(QStringLiteral("summoneny")), 2)
+    const QString money = money_.roundLines ? sqlRoundHalfAway(sqlNumVal(QStringLiteral("summoneny")), 2)
                                                  : sqlNumVal(QStringLiteral("summoneny"));
     const Condition v = viewSource(view);
     const auto r = main_.first(QStringLiteral("SELECT total(%1), total(%2) FROM %3")
@@ -193,7 +196,7 @@ documents::Totals LineQueryRunner::totals(const View& view)
     t.quantity = r->value(0).toDouble();
     t.money = r->value(1).toDouble();
     t.quantityText = fmtQty(t.quantity);
-    t.moneyText = source_.signAfterCurrency ? QStringLiteral("￥") + fmtAmount(t.money) : fmtMoney(t.money);
+    t.moneyText = money_.signAfterCurrency ? QStringLiteral("￥") + fmtAmount(t.money) : fmtMoney(t.money);
     return t;
 }
 
@@ -202,7 +205,8 @@ void LineQueryRunner::fillPrintTables(const View& view, Criterion criterion, con
 {
     HeadSlots head;
     const QStringList names = printSlots(criterion);
-    for (int i = 0; i < names.size(); ++i) head.append({names.at(i), i < texts.size() ? texts.at(i).trimmed() : QString()});
+    const QStringList slotTexts = printSlotTexts(criterion, texts);
+    for (int i = 0; i < names.size(); ++i) head.append({names.at(i), slotTexts.value(i)});
     head.append({QStringLiteral("Address_out"), posting.trimmed()});
     head.append({sortTextSlot(criterion), sortText.trimmed()});
     fillPrintTables(view, head, shown);

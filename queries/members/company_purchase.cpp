@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -36,6 +37,12 @@ RankingMember companyPurchaseRanking()
     m.noHeadMessage = QStringLiteral("没有查询记录！");
     m.alwaysMessage = QStringLiteral("查询结束！");
     return m;
+}
+
+MultiBarcodeMember companyPurchaseBarcodesMember()
+{
+    return multiBarcodeMember(QStringLiteral("company_in_barcodes"),
+                              QStringLiteral("公司进货"), &companyPurchaseSource());
 }
 
 } // namespace queries

@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -46,6 +47,14 @@ RankingMember companyReturnRanking()
     m.segmentCriteria = true;
     m.noHeadMessage = QStringLiteral("没有统计条件的记录！");
     m.alwaysMessage = QStringLiteral("统计结束！");
+    return m;
+}
+
+MultiBarcodeMember companyReturnBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("company_back_barcodes"),
+                                              QStringLiteral("公司退货"), &companyReturnSource());
+    m.clearTip = QStringLiteral("清空查询条件内容");
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -31,6 +32,12 @@ RankingMember counterDeliveryRanking()
     m.listFill = ListFill::Skipping;
     m.noHeadMessage = QStringLiteral("没有统计记录！");
     return m;
+}
+
+MultiBarcodeMember counterDeliveryBarcodesMember()
+{
+    return multiBarcodeMember(QStringLiteral("zhuangui_in_barcodes"),
+                              QStringLiteral("专柜进货"), &counterDeliverySource());
 }
 
 } // namespace queries

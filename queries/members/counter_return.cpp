@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -38,6 +39,12 @@ RankingMember counterReturnRanking()
     m.returnDates = true;
     m.noHeadMessage = QStringLiteral("没有统计记录！");
     return m;
+}
+
+MultiBarcodeMember counterReturnBarcodesMember()
+{
+    return multiBarcodeMember(QStringLiteral("zhuangui_back_barcodes"),
+                              QStringLiteral("专柜退货"), &counterReturnSource(), QStringLiteral("sql_back.rpt"));
 }
 
 } // namespace queries

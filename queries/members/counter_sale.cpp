@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -30,6 +31,14 @@ RankingMember counterSaleRanking()
     m.dateLabel = QStringLiteral("销售日期");
     m.toLabel = QStringLiteral("到");
     m.noHeadMessage = QStringLiteral("没有统计的记录！");
+    return m;
+}
+
+MultiBarcodeMember counterSaleBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("zhuangui_out_barcodes"),
+                                              QStringLiteral("专柜销售"), &counterSaleSource());
+    m.clearTip = QStringLiteral("清空查询记录 ");
     return m;
 }
 

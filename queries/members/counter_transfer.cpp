@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -38,6 +39,15 @@ RankingMember counterTransferRanking()
     m.receivingWord = QStringLiteral("调入专柜：");
     m.noHeadMessage = QStringLiteral("没有统计的记录！");
     m.helpTopic = 199;
+    return m;
+}
+
+MultiBarcodeMember counterTransferBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("zhuangui_diaohuo_barcodes"),
+                                              QStringLiteral("专柜调货"), &counterTransferSource());
+    m.linesAnimation = QStringLiteral("decline");
+    m.clearCaption = QStringLiteral("清空 ");
     return m;
 }
 

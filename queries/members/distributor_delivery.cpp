@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -36,6 +37,12 @@ RankingMember distributorDeliveryRanking()
     m.listFill = ListFill::Skipping;
     m.noHeadMessage = QStringLiteral("没有统计条件的记录！");
     return m;
+}
+
+MultiBarcodeMember distributorDeliveryBarcodesMember()
+{
+    return multiBarcodeMember(QStringLiteral("saler_in_barcodes"),
+                              QStringLiteral("经销商进货"), &distributorDeliverySource());
 }
 
 } // namespace queries

@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -40,6 +41,14 @@ RankingMember distributorReturnRanking()
     m.noHeadMessage = QStringLiteral("没有统计记录！");
     m.emptyMessage = QStringLiteral("统计结束");
     m.helpTopic = 179;
+    return m;
+}
+
+MultiBarcodeMember distributorReturnBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("saler_back_barcodes"),
+                                              QStringLiteral("经销商退货"), &distributorReturnSource());
+    m.barcodeLabel = QStringLiteral("条码");
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -34,6 +35,12 @@ RankingMember distributorSaleRanking()
     m.clearTip = QStringLiteral("清空查询条件");
     m.noHeadMessage = QStringLiteral("没有统计记录！");
     return m;
+}
+
+MultiBarcodeMember distributorSaleBarcodesMember()
+{
+    return multiBarcodeMember(QStringLiteral("saler_out_barcodes"),
+                              QStringLiteral("经销商销售"), &distributorSaleSource());
 }
 
 } // namespace queries

@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -45,6 +46,15 @@ RankingMember distributorTransferRanking()
     m.noHeadMessage = QStringLiteral("没有统计记录！");
     m.topNTestWhenEmpty = false;
     m.helpTopic = 219;
+    return m;
+}
+
+MultiBarcodeMember distributorTransferBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("saler_diaohuo_barcodes"),
+                                              QStringLiteral("经销商调货"), &distributorTransferSource());
+    m.barcodeLabel = QStringLiteral("条码");
+    m.refreshPanelOnGridLeave = true;
     return m;
 }
 

@@ -1,5 +1,6 @@
 #include "queries/line_query_member.h"
 #include "queries/ranking_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -33,6 +34,14 @@ RankingMember employeePurchaseRanking()
     m.dateLabel = QStringLiteral("购买日期");
     m.noHeadMessage = QStringLiteral("没有统计记录！");
     m.alwaysMessage = QStringLiteral("统计结束！");
+    return m;
+}
+
+MultiBarcodeMember employeePurchaseBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("work_barcodes"),
+                                              QStringLiteral("员购"), &employeePurchaseSource());
+    m.clearKeepsList = true;
     return m;
 }
 
