@@ -4,6 +4,7 @@
 #include "documents/segment_grid.h"
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
+#include "queries/line_query_form.h"
 #include "shell/connections.h"
 #include "shell/datepicker.h"
 #include "shell/gridcells.h"
@@ -150,15 +151,7 @@ QStringList ranking_form::list(db::Database& db, const QString& table, const QSt
 
 QComboBox* ranking_form::addCombo(QFormLayout* form, const QString& label, const QString& name, const QStringList& items)
 {
-    auto* c = new QComboBox(form->parentWidget());
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    // Typed text is the criterion as typed: no inline completion.
-    c->setCompleter(nullptr);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    c->setEditText(QString());
+    QComboBox* c = criterionBox(name, items, form->parentWidget());
     auto* l = new QLabel(label, form->parentWidget());
     form->addRow(l, c);
     texts_ << c;
