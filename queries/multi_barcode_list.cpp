@@ -4,8 +4,10 @@ namespace queries {
 
 ListRefusal addBarcode(QStringList& items, const QString& typed)
 {
-    if (typed.isEmpty()) return {QStringLiteral("请选择条码"), msgbox::Icon::Information};
+    // Blanks alone are no barcode either: an empty item would only look for
+    // lines without a barcode.
     const QString candidate = typed.trimmed();
+    if (candidate.isEmpty()) return {QStringLiteral("请选择条码"), msgbox::Icon::Information};
     for (const QString& item : items)
         if (item.trimmed() == candidate) return {QStringLiteral("此条码已经重复"), msgbox::Icon::Question};
     items << candidate;

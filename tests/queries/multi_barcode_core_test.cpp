@@ -47,6 +47,7 @@ TEST_F(MultiBarcodeCoreTest, TheListAddsTrimmedBarcodesOnceAndRemovesTheSelected
     };
     const Step steps[]{
         {"", -1, "请选择条码", {}},
+        {"   ", -1, "请选择条码", {}},
         {" A1 ", -1, "", {"A1"}},
         {"A1", -1, "此条码已经重复", {"A1"}},
         {" A1", -1, "此条码已经重复", {"A1"}},
