@@ -73,6 +73,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
     QLabel* labhead = nullptr;
+    // Each time the user brings the window back: all lines again, N "0",
+    // the segment columns and the shown party read anew.
+    virtual void Form_Activate();
     QTableView* DBGrid1 = nullptr;
     QToolBar* Toolbar2 = nullptr;
 
@@ -81,9 +84,6 @@ private:
     QWidget* buildTotals();
     void buildToolbar();
     void Form_Load();
-    // Each time the user brings the window back: all lines again, N "0",
-    // the segment columns and the shown party read anew.
-    void Form_Activate();
     void Option1_Click();
     void Option2_Click();
     void vShowGrid();

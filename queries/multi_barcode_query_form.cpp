@@ -88,6 +88,14 @@ CriterionTexts multi_barcode_query_form::typedTexts() const
     return items;
 }
 
+void multi_barcode_query_form::Form_Activate()
+{
+    const QAbstractItemModel* rows = DBGrid1->model();
+    if (member().source->panel.present() && rows && rows->rowCount() > 0)
+        DBGrid1->setCurrentIndex(rows->index(0, qMax(0, DBGrid1->currentIndex().column())));
+    line_query_form::Form_Activate();
+}
+
 void multi_barcode_query_form::cmdNext_Click()
 {
     QStringList items = typedTexts();

@@ -28,6 +28,9 @@ protected:
     // stand when it prints.
     CriterionTexts typedTexts() const override;
     CriterionTexts textsToPrint() const override { return typedTexts(); }
+    // A party-side window comes back on its first line, whose party the
+    // panel then shows.
+    void Form_Activate() override;
 
 private:
     void cmdNext_Click();

@@ -307,6 +307,10 @@ TEST_F(MultiBarcodeFormTest, ThePanelShowsTheFirstRowsPartyAndFollowsTheRow)
     EXPECT_EQ(panel(), second);
     testkit::selectRow(grid, 3); // an id that is no number shows none
     EXPECT_EQ(panel(), QStringList(4, ""));
+    QEvent back(QEvent::WindowActivate); // the user returns: first line, its party
+    QCoreApplication::sendEvent(w, &back);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(panel(), second);
 
     // A distributor transfer also follows the grid when the focus leaves it,
     // and shows the receiving party's name.
