@@ -251,6 +251,60 @@ qint64 StockBook::move(Book b, const QString& party, const BookedLine& line, int
     return 0;
 }
 
+void StockBook::moveInAll(Book b, const BookedLines& lines)
+{
+    const QString stock = stockTable(b);
+    const bool party = b != Book::Company;
+    const QString partyOf = !party ? QStringLiteral("NULL")
+                            : lines.partyColumn.isEmpty() ? QStringLiteral("''")
+                                                          : lines.partyColumn;
+    // One group per stock row the lines reach, as move() finds it: the
+    // barcode (and party) without regard to case. `first` is the line that
+    // makes a missing row; the rest of the group adds to it.
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_move_in (first INTEGER PRIMARY KEY, "
+                             "barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, lines INTEGER, qty REAL, "
+                             "worth REAL, restQty REAL, restWorth REAL, target INTEGER)"));
+    main_.run(QStringLiteral("DELETE FROM stock_move_in"));
+    main_.run(QStringLiteral("INSERT INTO stock_move_in (first, barcode, party, lines, qty, worth, restQty, restWorth) "
+                             "SELECT first, barcode, party, COUNT(*), SUM(q), SUM(q * p), "
+                             "SUM(CASE WHEN line = first THEN 0 ELSE q END), "
+                             "SUM(CASE WHEN line = first THEN 0 ELSE q * p END) "
+                             "FROM (SELECT rowid AS line, barcode, %2 AS party, COALESCE(%3, 0) AS q, "
+                             "COALESCE(%4, 0) AS p, MIN(rowid) OVER (PARTITION BY barcode COLLATE NOCASE%5) AS first "
+                             "FROM %1) GROUP BY first")
+                  .arg(lines.table, partyOf, sqlNumVal(QStringLiteral("amount1")), sqlNumVal(QStringLiteral("price")),
+                       party ? QStringLiteral(", %1 COLLATE NOCASE").arg(partyOf) : QString()));
+    main_.run(QStringLiteral("UPDATE stock_move_in SET target = (SELECT s.rowid FROM %1 s WHERE s.barcode = "
+                             "stock_move_in.barcode%2 ORDER BY s.rowid LIMIT 1)")
+                  .arg(stock, party ? QStringLiteral(" AND s.idname = stock_move_in.party") : QString()));
+    // Rows there: they keep their price; quantity and worth grow.
+    main_.run(QStringLiteral("UPDATE %1 SET amount1 = COALESCE(%2, 0) + m.qty, summoneny = COALESCE(%1.summoneny, 0) "
+                             "+ m.worth FROM stock_move_in m WHERE %1.rowid = m.target")
+                  .arg(stock, sqlNumVal(stock + QStringLiteral(".amount1"))));
+    // Rows missing: the first line as it is, the rest of its group added.
+    QStringList cols, values;
+    for (const QString& c : stockColumns(b)) {
+        if (!lines.columns.contains(c) || (party && c == QLatin1String("idname"))) continue;
+        cols << c;
+        if (c == QLatin1String("amount1"))
+            values << QStringLiteral("CASE WHEN m.lines = 1 THEN l.amount1 ELSE COALESCE(%1, 0) + m.restQty END")
+                          .arg(sqlNumVal(QStringLiteral("l.amount1")));
+        else if (c == QLatin1String("summoneny"))
+            values << QStringLiteral("CASE WHEN m.lines = 1 THEN l.summoneny ELSE COALESCE(l.summoneny, 0) + "
+                                     "m.restWorth END");
+        else
+            values << QStringLiteral("l.") + c;
+    }
+    if (party) {
+        cols << QStringLiteral("idname");
+        values << (lines.partyColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("l.") + lines.partyColumn);
+    }
+    main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM stock_move_in m JOIN %4 l ON l.rowid = m.first "
+                             "WHERE m.target IS NULL ORDER BY m.first")
+                  .arg(stock, cols.join(u','), values.join(u','), lines.table));
+    main_.run(QStringLiteral("DELETE FROM stock_move_in"));
+}
+
 QString StockBook::legParty(const StockLeg& leg, const QStringList& parties)
 {
     if (leg.role < 0 || leg.role >= parties.size()) return {};

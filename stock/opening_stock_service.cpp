@@ -184,8 +184,9 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         archiveValues.replaceInStrings(QStringLiteral("rkdate"), QStringLiteral("?"));
         if (s.party) archiveValues.replaceInStrings(QStringLiteral("idname"), QStringLiteral("?"));
 
+        // The carried rows, then the stock book takes them all at once.
         QStringList marks;
-        for (int k = 0; k < kCarryColumns.size(); ++k) marks << QStringLiteral("?");
+        for (int k = 0; k <= kCarryColumns.size(); ++k) marks << QStringLiteral("?");
         const QString insertCarried = QStringLiteral("INSERT INTO kucun_carry VALUES (%1)").arg(marks.join(u','));
         const QString addToArchive = QStringLiteral("UPDATE %1 SET amount1 = COALESCE(amount1, 0) + ?, "
                                                     "summoneny = COALESCE(summoneny, 0) + ? WHERE rowid = ?")
@@ -193,12 +194,12 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         const QString newArchiveRow = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM kucun_carry WHERE rowid = ?")
                                           .arg(s.archive, archiveCols.join(u','), archiveValues.join(u','));
 
+        const Said cancelled{QStringLiteral("导入已取消，库存和期初数据都没有改变。"), Icon::Information};
         db::Transaction t(main_);
-        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry (%1)").arg(kCarryColumns.join(u',')));
+        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry (%1, party)").arg(kCarryColumns.join(u',')));
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
         for (int i = 0; i < int(rows.size()); ++i) {
-            if (progress && i % 512 == 0 && !progress(i, int(rows.size())))
-                return {QStringLiteral("导入已取消，库存和期初数据都没有改变。"), Icon::Information};
+            if (progress && i % 512 == 0 && !progress(i, int(rows.size()))) return cancelled;
             const QString barcode = rows[i][0].toString().trimmed(), party = rows[i][1].toString().trimmed();
             const double price = numVal(rows[i][2].toString()), qty = numVal(rows[i][3].toString()),
                          money = numVal(rows[i][4].toString());
@@ -208,12 +209,8 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
             for (const auto& c : documents::segmentColumns())
                 if (module1().*c.start != 0)
                     values[kCarryColumns.indexOf(QLatin1String(c.column))] = texts.segment(c, barcode);
+            values << party;
             const qint64 rowid = main_.run(insertCarried, values).lastInsertId.toLongLong();
-            // Stock: the row keeps its price, quantity and value grow; a new row is the carried one.
-            book.move(s.book, party,
-                      documents::BookedLine{QStringLiteral("kucun_carry"), lineColumns, rowid, barcode, qty, price,
-                                            money, {party}},
-                      1, documents::Valuation::LineMoneyAdded, false);
             // The archive: one row per barcode (and party) and day.
             const QString key = barcode.toCaseFolded() + u'\x1f' + party;
             if (const auto it = archived.constFind(key); it != archived.constEnd()) {
@@ -227,6 +224,10 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
                 archived.insert(key, main_.run(newArchiveRow, args).lastInsertId.toLongLong());
             }
         }
+        if (progress && !progress(int(rows.size()), int(rows.size()))) return cancelled;
+        // Stock: a row keeps its price, quantity and value grow; a new row is the carried one.
+        book.moveInAll(s.book, {QStringLiteral("kucun_carry"), lineColumns,
+                                s.party ? QStringLiteral("party") : QString()});
         main_.run(QStringLiteral("DELETE FROM %1").arg(s.staging));
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
         t.commit();
