@@ -255,28 +255,25 @@ void StockBook::moveInAll(Book b, const BookedLines& lines)
 {
     const QString stock = stockTable(b);
     const bool party = b != Book::Company;
-    const QString partyOf = !party ? QStringLiteral("NULL")
-                            : lines.partyColumn.isEmpty() ? QStringLiteral("''")
-                                                          : lines.partyColumn;
+    const QString partyOf = party && !lines.partyColumn.isEmpty() ? lines.partyColumn : QStringLiteral("''");
     // One group per stock row the lines reach, as move() finds it: the
-    // barcode (and party) without regard to case. `first` is the line that
-    // makes a missing row; the rest of the group adds to it.
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_move_in (first INTEGER PRIMARY KEY, "
-                             "barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, lines INTEGER, qty REAL, "
-                             "worth REAL, restQty REAL, restWorth REAL, target INTEGER)"));
+    // barcode (and party) without regard to case, with that row (target)
+    // when there is one. The lines come in order: the first of a group is
+    // the one that makes a missing row, the rest add to it.
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_move_in (barcode TEXT COLLATE NOCASE, "
+                             "party TEXT COLLATE NOCASE, first INTEGER, lines INTEGER, qty REAL, worth REAL, "
+                             "restQty REAL, restWorth REAL, target INTEGER, PRIMARY KEY (barcode, party))"));
     main_.run(QStringLiteral("DELETE FROM stock_move_in"));
-    main_.run(QStringLiteral("INSERT INTO stock_move_in (first, barcode, party, lines, qty, worth, restQty, restWorth) "
-                             "SELECT first, barcode, party, COUNT(*), SUM(q), SUM(q * p), "
-                             "SUM(CASE WHEN line = first THEN 0 ELSE q END), "
-                             "SUM(CASE WHEN line = first THEN 0 ELSE q * p END) "
-                             "FROM (SELECT rowid AS line, barcode, %2 AS party, COALESCE(%3, 0) AS q, "
-                             "COALESCE(%4, 0) AS p, MIN(rowid) OVER (PARTITION BY barcode COLLATE NOCASE%5) AS first "
-                             "FROM %1) GROUP BY first")
-                  .arg(lines.table, partyOf, sqlNumVal(QStringLiteral("amount1")), sqlNumVal(QStringLiteral("price")),
-                       party ? QStringLiteral(", %1 COLLATE NOCASE").arg(partyOf) : QString()));
-    main_.run(QStringLiteral("UPDATE stock_move_in SET target = (SELECT s.rowid FROM %1 s WHERE s.barcode = "
-                             "stock_move_in.barcode%2 ORDER BY s.rowid LIMIT 1)")
-                  .arg(stock, party ? QStringLiteral(" AND s.idname = stock_move_in.party") : QString()));
+    main_.run(QStringLiteral("INSERT INTO stock_move_in SELECT barcode, party, line, 1, q, q * p, 0, 0, "
+                             "(SELECT s.rowid FROM %2 s WHERE s.barcode = l.barcode%3 ORDER BY s.rowid LIMIT 1) "
+                             "FROM (SELECT rowid AS line, barcode, %4 AS party, COALESCE(%5, 0) AS q, "
+                             "COALESCE(%6, 0) AS p FROM %1 ORDER BY rowid) l WHERE 1 "
+                             "ON CONFLICT (barcode, party) DO UPDATE SET lines = lines + 1, qty = qty + excluded.qty, "
+                             "worth = worth + excluded.worth, restQty = restQty + excluded.qty, "
+                             "restWorth = restWorth + excluded.worth")
+                  .arg(lines.table, stock, party ? QStringLiteral(" AND s.idname = l.party") : QString(),
+                       partyOf, sqlNumVal(QStringLiteral("amount1")),
+                       sqlNumVal(QStringLiteral("price"))));
     // Rows there: they keep their price; quantity and worth grow.
     main_.run(QStringLiteral("UPDATE %1 SET amount1 = COALESCE(%2, 0) + m.qty, summoneny = COALESCE(%1.summoneny, 0) "
                              "+ m.worth FROM stock_move_in m WHERE %1.rowid = m.target")

@@ -267,9 +267,21 @@ TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
            "('0', 'b1', 9, 1, 1, 9, 'e', '8'), ('0', 'T1', 5, 1, 2, 10, 'f', '7'), ('0', 'T1', 5, 1, 1, 5, 'g', '7')");
     const QStringList columns{"no1", "barcode", "price", "discount", "amount1", "summoneny", "m_huohao"};
 
+    // Every cell of every row, stored text apart from stored numbers.
+    auto rows = [&](Book b) {
+        QStringList out;
+        for (const auto& r : d.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(StockBook::stockTable(b)))) {
+            QStringList cells;
+            for (const QVariant& v : r) {
+                const bool text = v.typeId() == QMetaType::QString;
+                cells << (v.isNull() ? QStringLiteral("-") : text ? u'"' + v.toString() + u'"' : v.toString());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    };
     for (Book b : {Book::Company, Book::Counter, Book::Distributor}) {
-        const QString dump = QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(StockBook::stockTable(b));
-        std::vector<QVariantList> oneByOne, atOnce;
+        QStringList oneByOne, atOnce;
         {
             db::Transaction tx(d);
             for (const auto& l : d.rows("SELECT rowid, barcode, amount1, price, summoneny, party FROM arriving "
@@ -280,15 +292,15 @@ TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
                            l[4].toDouble(), {party}},
                           1, Valuation::LineMoneyAdded, false);
             }
-            oneByOne = d.rows(dump);
+            oneByOne = rows(b);
         }
         {
             db::Transaction tx(d);
             book.moveInAll(b, {"arriving", columns, "party"});
-            atOnce = d.rows(dump);
+            atOnce = rows(b);
         }
         EXPECT_EQ(atOnce, oneByOne) << StockBook::stockTable(b).toStdString();
-        EXPECT_GT(oneByOne.size(), size_t(3));
+        EXPECT_GT(oneByOne.size(), 3);
     }
     EXPECT_EQ(d.value("SELECT COUNT(*) FROM company_kc_body").toInt(), 3); // every move rolled back
 }
