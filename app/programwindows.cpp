@@ -8,6 +8,7 @@
 #include "navigation/daohang.h"
 #include "pos/poswindows.h"
 #include "queries/line_query_form.h"
+#include "queries/multi_barcode_query_form.h"
 #include "queries/trend_chart_form.h"
 #include "settings/settingswindows.h"
 #include "shell/connections.h"
@@ -34,6 +35,7 @@ void registerProgramWindows()
     pos::registerPosWindows();
     finance::registerFinanceWindows();
     queries::registerLineQueryWindows();
+    queries::registerMultiBarcodeWindows();
     stock::registerStockWindows();
     queries::registerTrendChartWindows();
     // The stock windows, the opening stock and its query.

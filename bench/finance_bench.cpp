@@ -117,6 +117,10 @@ void BM_ChooseDocuments(benchmark::State& state)
     SettlementService service(main, m);
     const QString paidSum = QStringLiteral("SELECT SUM(y_moneny) FROM %1 WHERE no1 = ?").arg(m.paymentTable);
     const QString dueSum = QStringLiteral("SELECT SUM(summoneny) FROM %1 WHERE no1 = ?").arg(m.kind->lineTable);
+    // Choosing a document also lists its payments, so the bare work reads them too.
+    const QString paidRows =
+        QStringLiteral("SELECT \"table\", y_moneny, moneny, date, type, TableName, memo FROM %1 WHERE no1 = ? ORDER BY rowid")
+            .arg(m.paymentTable);
     bench::compare(
         state,
         [&] {
@@ -132,6 +136,7 @@ void BM_ChooseDocuments(benchmark::State& state)
                 const QString no1 = QString::number(chosen(i));
                 benchmark::DoNotOptimize(main.value(paidSum, {no1}));
                 benchmark::DoNotOptimize(main.value(dueSum, {no1}));
+                benchmark::DoNotOptimize(main.rows(paidRows, {no1}));
             }
         });
 }

@@ -156,7 +156,8 @@ const QHash<QString, QString>& panelItemNames()
 
 const QHash<QString, QString>& panelCaptions()
 {
-    static const QHash<QString, QString> captions{{"saler_sort", "经销商进货排序统计"}};
+    static const QHash<QString, QString> captions{{"saler_sort", "经销商进货排序统计"},
+                                                  {"company_in_barcodes", "多条码查询"}};
     return captions;
 }
 

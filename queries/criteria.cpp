@@ -35,6 +35,16 @@ Condition equals(const QString& column, const QString& text)
     return {column + QStringLiteral(" = ?"), {text}};
 }
 
+// Any listed barcode, each as listed; an empty list matches every line.
+Condition barcodeListCondition(const CriterionTexts& items)
+{
+    if (items.isEmpty()) return {};
+    QStringList marks;
+    QVariantList values;
+    for (const QString& item : items) marks << QStringLiteral("?"), values << item;
+    return {QStringLiteral("l.barcode IN (%1)").arg(marks.join(u',')), values};
+}
+
 QString textAt(const CriterionTexts& texts, int i) { return i < texts.size() ? texts.at(i).trimmed() : QString(); }
 
 } // namespace
@@ -67,6 +77,7 @@ CriterionConditions criterionConditions(db::Database& main, const KindSource& so
         return {both, {}};
     }
     case Criterion::DateRange: return {dateRangeCondition(source.kind->dateColumn, a, b), {}};
+    case Criterion::BarcodeList: return {{}, barcodeListCondition(texts)};
     }
     return {};
 }
@@ -81,8 +92,17 @@ QStringList printSlots(Criterion criterion)
     case Criterion::Party: return {QStringLiteral("Tel_out")};
     case Criterion::TransferParties: return {QStringLiteral("Tel_out"), QStringLiteral("Fax_in")};
     case Criterion::DateRange: return {QStringLiteral("Tel_in"), QStringLiteral("Fax_in")};
+    case Criterion::BarcodeList: return {QStringLiteral("fax_out")};
     }
     return {};
+}
+
+QStringList printSlotTexts(Criterion criterion, const CriterionTexts& texts)
+{
+    QStringList trimmed;
+    for (const QString& t : texts) trimmed << t.trimmed();
+    if (criterion == Criterion::BarcodeList) return {trimmed.join(u',')};
+    return trimmed;
 }
 
 QString sortTextSlot(Criterion criterion)

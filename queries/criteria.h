@@ -17,7 +17,7 @@ namespace queries {
 
 struct KindSource;
 
-enum class Criterion { BarcodePrefix, Size, Colour, NumberAndName, Party, TransferParties, DateRange };
+enum class Criterion { BarcodePrefix, Size, Colour, NumberAndName, Party, TransferParties, DateRange, BarcodeList };
 
 // A condition joined to the others with AND; empty sql = none.
 struct Condition {
@@ -27,7 +27,8 @@ struct Condition {
 };
 
 // The texts of the criterion's controls, in the order of its slots
-// (number and name; sending and receiving party; from and to; otherwise one).
+// (number and name; sending and receiving party; from and to; the listed
+// barcodes; otherwise one).
 using CriterionTexts = QStringList;
 
 struct CriterionConditions {
@@ -41,6 +42,10 @@ CriterionConditions criterionConditions(db::Database& main, const KindSource& so
 
 // report_head slots receiving the criterion's texts, in the texts' order.
 QStringList printSlots(Criterion criterion);
+
+// The texts for the print slots, in their order: the criterion's texts
+// trimmed; a barcode list is one text, its items joined by ",".
+QStringList printSlotTexts(Criterion criterion, const CriterionTexts& texts);
 
 // report_head slot receiving the sort item's text: "sort", except on the
 // transfer pair, whose templates read it from Tel_in.

@@ -30,6 +30,13 @@ struct PartyPanel {
     bool hasReceiving() const { return !receivingBox.isEmpty(); }
 };
 
+// How line money enters the totals and how the total shows. A kind source
+// gives the line queries' rule; another design may set its own.
+struct MoneyRule {
+    bool roundLines = false;        // each line to cents, half away from zero
+    bool signAfterCurrency = false; // "￥-15.00" rather than "-￥15.00"
+};
+
 struct KindSource {
     const documents::DocumentKind* kind = nullptr;
     QString workTable;
@@ -56,6 +63,7 @@ struct KindSource {
     // The work table's columns: the line columns, then the stamps. A stamp
     // named like a line column overwrites it in the work row.
     QStringList workColumns() const;
+    MoneyRule moneyRule() const { return {roundLineMoney, signAfterCurrency}; }
     QStringList stampColumns() const;
 };
 

@@ -37,7 +37,10 @@ std::optional<int> parseTopN(const QString& text)
     return n;
 }
 
-LineQueryRunner::LineQueryRunner(db::Database& main, const KindSource& source) : main_(main), source_(source) {}
+LineQueryRunner::LineQueryRunner(db::Database& main, const KindSource& source, std::optional<MoneyRule> money)
+    : main_(main), source_(source), money_(money.value_or(source.moneyRule()))
+{
+}
 
 void LineQueryRunner::clearWorkTable() { main_.run(QStringLiteral("DELETE FROM %1").arg(source_.workTable)); }
 
@@ -143,7 +146,7 @@ int LineQueryRunner::shownRows(const View& view)
 
 documents::Totals LineQueryRunner::totals(const View& view)
 {
-    const QString money = source_.roundLineMoney ? sqlRoundHalfAway(sqlNumVal(QStringLiteral("summoneny")), 2)
+    const QString money = money_.roundLines ? sqlRoundHalfAway(sqlNumVal(QStringLiteral("summoneny")), 2)
                                                  : sqlNumVal(QStringLiteral("summoneny"));
     const Condition v = viewSource(view);
     const auto r = main_.first(QStringLiteral("SELECT total(%1), total(%2) FROM %3")
@@ -153,7 +156,7 @@ documents::Totals LineQueryRunner::totals(const View& view)
     t.quantity = r->value(0).toDouble();
     t.money = r->value(1).toDouble();
     t.quantityText = fmtQty(t.quantity);
-    t.moneyText = source_.signAfterCurrency ? QStringLiteral("￥") + fmtAmount(t.money) : fmtMoney(t.money);
+    t.moneyText = money_.signAfterCurrency ? QStringLiteral("￥") + fmtAmount(t.money) : fmtMoney(t.money);
     return t;
 }
 
@@ -169,8 +172,9 @@ void LineQueryRunner::fillPrintTables(const View& view, Criterion criterion, con
               v.values);
     main_.run(QStringLiteral("DELETE FROM report_head"));
     QStringList cols = printSlots(criterion), marks;
+    const QStringList slotTexts = printSlotTexts(criterion, texts);
     QVariantList args;
-    for (int i = 0; i < cols.size(); ++i) args << (i < texts.size() ? texts.at(i).trimmed() : QString());
+    for (int i = 0; i < cols.size(); ++i) args << slotTexts.value(i);
     cols << QStringLiteral("Address_out") << sortTextSlot(criterion) << QStringLiteral("Num") << QStringLiteral("Moneny");
     args << posting.trimmed() << sortText.trimmed() << shown.quantityText << shown.moneyText;
     for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");

@@ -42,7 +42,8 @@ struct View {
 
 class LineQueryRunner {
 public:
-    LineQueryRunner(db::Database& main, const KindSource& source);
+    // Totals follow `money`, by default the kind source's rule.
+    LineQueryRunner(db::Database& main, const KindSource& source, std::optional<MoneyRule> money = {});
 
     void clearWorkTable();
     // One transaction: empties the work table and copies the matching lines
@@ -71,6 +72,7 @@ private:
 
     db::Database& main_;
     const KindSource& source_;
+    MoneyRule money_;
 };
 
 } // namespace queries

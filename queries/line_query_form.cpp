@@ -42,6 +42,8 @@ QHash<QString, quint64>& generations()
 }
 quint64 bump(const QString& workTable) { return ++generations()[workTable]; }
 
+} // namespace
+
 QComboBox* criterionBox(const QString& name, const QStringList& items, QWidget* parent)
 {
     auto* c = new QComboBox(parent);
@@ -55,6 +57,8 @@ QComboBox* criterionBox(const QString& name, const QStringList& items, QWidget* 
     c->setEditText(QString());
     return c;
 }
+
+namespace {
 
 // The work columns the panel reads from the current row (not shown).
 QStringList panelColumns(const KindSource& s)
@@ -78,56 +82,88 @@ QString toPickerName(const LineQueryMember& member)
 } // namespace
 
 line_query_form::line_query_form(const LineQueryMember& member, QWidget* parent)
-    : QWidget(parent), member_(member), runner_(shell::mainDb(), *member.source)
+    : line_query_form(member, parent, Deferred{})
+{
+    build();
+}
+
+line_query_form::line_query_form(const LineQueryMember& member, QWidget* parent, Deferred)
+    : QWidget(parent), member_(member), runner_(shell::mainDb(), *member.source, member.money)
 {
     setObjectName(member.window);
     setWindowTitle(member.caption());
     setAttribute(Qt::WA_DeleteOnClose);
+}
 
-    auto* root = new QVBoxLayout(this);
-    labhead = new QLabel(member.caption(), this);
+void line_query_form::build()
+{
+    labhead = new QLabel(member_.caption(), this);
     labhead->setObjectName("labhead");
-    root->addWidget(labhead);
-
     auto* frmQuery = new QGroupBox(this);
     frmQuery->setObjectName("frmQuery");
     buildCriteria(frmQuery);
-    root->addWidget(frmQuery);
 
-    auto* body = new QHBoxLayout;
-    root->addLayout(body, 1);
     QList<CellFormat> formats;
     QStringList fields, captions;
-    for (const auto& c : member.source->grid) formats << c.format, fields << c.field, captions << c.caption;
+    for (const auto& c : member_.source->grid) formats << c.format, fields << c.field, captions << c.caption;
     model_ = new db::QueryModel(shell::mainDb(), this);
     model_->setFormatter(shell::cellFormatter(formats));
-    model_->setQuery(fields, captions, member.source->workTable, {}, QStringLiteral("rowid"), panelColumns(*member.source));
+    model_->setQuery(fields, captions, member_.source->workTable, {}, QStringLiteral("rowid"),
+                     panelColumns(*member_.source));
     DBGrid1 = shell::makeGridView("DBGrid1", model_, this);
-    body->addWidget(DBGrid1, 1);
-    buildPartyPanel(body);
+    QWidget* panel = buildPartyPanel();
+    QWidget* totals = buildTotals();
+    buildToolbar();
+    arrange(frmQuery, panel, totals);
+    resize(1024, 680);
+    Form_Load();
+}
 
-    auto* totals = new QHBoxLayout;
-    MonenyLab = new QLabel(this);
+void line_query_form::arrange(QWidget* frmQuery, QWidget* panel, QWidget* totals)
+{
+    auto* root = new QVBoxLayout(this);
+    root->addWidget(labhead);
+    root->addWidget(frmQuery);
+    auto* body = new QHBoxLayout;
+    root->addLayout(body, 1);
+    body->addWidget(DBGrid1, 1);
+    if (panel) body->addWidget(panel);
+    root->addWidget(totals);
+    root->addWidget(Toolbar2);
+}
+
+QWidget* line_query_form::buildTotals()
+{
+    auto* frame = new QWidget(this);
+    auto* totals = new QHBoxLayout(frame);
+    totals->setContentsMargins(0, 0, 0, 0);
+    MonenyLab = new QLabel(frame);
     MonenyLab->setObjectName("MonenyLab");
-    amountlab = new QLabel(this);
+    amountlab = new QLabel(frame);
     amountlab->setObjectName("amountlab");
-    totals->addWidget(new QLabel(QStringLiteral("金额总计:"), this));
+    totals->addWidget(new QLabel(QStringLiteral("金额总计:"), frame));
     totals->addWidget(MonenyLab);
     totals->addStretch();
-    totals->addWidget(new QLabel(QStringLiteral("数量总计:"), this));
+    totals->addWidget(new QLabel(QStringLiteral("数量总计:"), frame));
     totals->addWidget(amountlab);
-    root->addLayout(totals);
+    return frame;
+}
 
+void line_query_form::buildToolbar()
+{
     Toolbar2 = new QToolBar(this);
     Toolbar2->setObjectName("Toolbar2");
     Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const std::pair<const char*, const char*> keys[] = {{"sql", "查询"}, {"null", "清空"}, {"print", "打印"}, {"exit", "返回"}};
+    const std::pair<const char*, QString> keys[] = {{"sql", QStringLiteral("查询")},
+                                                    {"null", member_.clearCaption},
+                                                    {"print", QStringLiteral("打印")},
+                                                    {"exit", QStringLiteral("返回")}};
     for (const auto& [key, caption] : keys) {
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(caption));
+        QAction* a = Toolbar2->addAction(caption);
         a->setParent(Toolbar2);
         a->setObjectName(QString::fromLatin1(key));
     }
-    toolbarButton("null")->setToolTip(QStringLiteral("清空查询条件"));
+    toolbarButton("null")->setToolTip(member_.clearTip);
     connect(toolbarButton("sql"), &QAction::triggered, this, [this] {
         vAgentPlay(QStringLiteral("reading"));
         vRunLineQuery();
@@ -135,9 +171,6 @@ line_query_form::line_query_form(const LineQueryMember& member, QWidget* parent)
     connect(toolbarButton("null"), &QAction::triggered, this, &line_query_form::vClearQueryCriteria);
     connect(toolbarButton("print"), &QAction::triggered, this, &line_query_form::vPrintCombinedQuery);
     connect(toolbarButton("exit"), &QAction::triggered, this, &QWidget::close);
-    root->addWidget(Toolbar2);
-    resize(1024, 680);
-    Form_Load();
 }
 
 QAction* line_query_form::toolbarButton(const QString& key) const
@@ -155,15 +188,9 @@ void line_query_form::buildCriteria(QWidget* frame)
         rows->addWidget(w);
         criteria_ << w;
     };
-    // Lists hold each distinct trimmed value once, in the table's own order.
     const QString tableOrder = QStringLiteral("rowid");
-    auto list = [&](db::Database& db, const QString& table, const QString& field, const QString& order) {
-        try {
-            return documents::distinctColumnValues(db, table, field, order);
-        } catch (const db::DbError& e) {
-            showError(e);
-            return QStringList();
-        }
+    auto list = [this](db::Database& db, const QString& table, const QString& field, const QString& order) {
+        return listOf(db, table, field, order);
     };
     const auto& party = s.kind->party;
     switch (member_.criterion) {
@@ -197,26 +224,43 @@ void line_query_form::buildCriteria(QWidget* frame)
             add(name == QStringLiteral("datecom") ? QStringLiteral("日期 从：") : QStringLiteral("到："), d);
         }
         break;
+    case Criterion::BarcodeList: break; // a design of its own: multi_barcode_query_form
     }
     buildCommonControls(frame, rows);
 }
 
+QStringList line_query_form::listOf(db::Database& db, const QString& table, const QString& field, const QString& order)
+{
+    // Each distinct trimmed value once, in the given order.
+    try {
+        return documents::distinctColumnValues(db, table, field, order);
+    } catch (const db::DbError& e) {
+        showError(e);
+        return {};
+    }
+}
+
 void line_query_form::buildCommonControls(QWidget* frame, QBoxLayout* rows)
 {
-    rows->addWidget(new QLabel(QStringLiteral("排序"), frame));
+    // One group per line when the criteria stand in a column.
+    const bool stacked = rows->direction() == QBoxLayout::TopToBottom;
+    auto group = [&](const QList<QWidget*>& widgets) {
+        QBoxLayout* line = rows;
+        if (stacked) rows->addLayout(line = new QHBoxLayout);
+        for (QWidget* w : widgets) line->addWidget(w);
+    };
     sortcombo = new QComboBox(frame);
     sortcombo->setObjectName("sortcombo");
     sortcombo->setEditable(true);
     sortcombo->setCompleter(nullptr);
     for (const auto& item : sortItems()) sortcombo->addItem(item.caption);
-    rows->addWidget(sortcombo);
-    rows->addWidget(new QLabel(QStringLiteral("是否记帐"), frame));
+    group({new QLabel(QStringLiteral("排序"), frame), sortcombo});
     jizhangtxt = new QComboBox(frame);
     jizhangtxt->setObjectName("jizhangtxt");
     jizhangtxt->setEditable(true);
     jizhangtxt->setCompleter(nullptr);
     jizhangtxt->addItems({QStringLiteral("全部"), QStringLiteral("已记帐"), QStringLiteral("未记帐")});
-    rows->addWidget(jizhangtxt);
+    group({new QLabel(QStringLiteral("是否记帐"), frame), jizhangtxt});
     Option1 = new QRadioButton(QStringLiteral("全部"), frame);
     Option1->setObjectName("Option1");
     Option2 = new QRadioButton(QStringLiteral("前"), frame);
@@ -228,21 +272,17 @@ void line_query_form::buildCommonControls(QWidget* frame, QBoxLayout* rows)
     UpDown1->setRange(0, 100000);
     UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     UpDown1->setFixedWidth(22);
-    rows->addWidget(Option1);
-    rows->addWidget(Option2);
-    rows->addWidget(tongjishutxt);
-    rows->addWidget(UpDown1);
-    rows->addWidget(new QLabel(QStringLiteral("位"), frame));
+    group({Option1, Option2, tongjishutxt, UpDown1, new QLabel(QStringLiteral("位"), frame)});
     connect(UpDown1, &QSpinBox::valueChanged, this, [this](int n) { tongjishutxt->setText(QString::number(n)); });
     connect(Option1, &QRadioButton::toggled, this, [this](bool on) { if (on) Option1_Click(); });
     connect(Option2, &QRadioButton::toggled, this, [this](bool on) { if (on) Option2_Click(); });
     Option1->setChecked(true);
 }
 
-void line_query_form::buildPartyPanel(QLayout* into)
+QWidget* line_query_form::buildPartyPanel()
 {
     const PartyPanel& panel = member_.source->panel;
-    if (!panel.present()) return;
+    if (!panel.present()) return nullptr;
     auto* box = new QGroupBox(this);
     box->setObjectName("party_panel");
     auto* rows = new QFormLayout(box);
@@ -256,9 +296,16 @@ void line_query_form::buildPartyPanel(QLayout* into)
     };
     for (int i = 0; i < panel.boxes.size(); ++i) panelBoxes_ << addBox(panel.boxes.at(i), panel.labels.at(i));
     if (panel.hasReceiving()) receivingBox_ = addBox(panel.receivingBox, panel.receivingLabel);
-    into->addWidget(box);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { vResultGridRowChanged(); });
+    if (member_.refreshPanelOnGridLeave) DBGrid1->installEventFilter(this);
+    return box;
+}
+
+bool line_query_form::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == DBGrid1 && e->type() == QEvent::FocusOut) vResultGridRowChanged();
+    return QWidget::eventFilter(watched, e);
 }
 
 void line_query_form::showError(const db::DbError& e) { say(e.message(), msgbox::Icon::Critical); }
@@ -476,7 +523,7 @@ void line_query_form::vPrintCombinedQuery()
         return;
     }
     try {
-        runner_.fillPrintTables(view_, member_.criterion, printedTexts_, printedPosting_, printedSort_,
+        runner_.fillPrintTables(view_, member_.criterion, textsToPrint(), printedPosting_, printedSort_,
                                 runner_.totals(view_));
     } catch (const db::DbError& e) {
         showError(e);

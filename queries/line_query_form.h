@@ -25,6 +25,7 @@ class QTableView;
 class QToolBar;
 
 namespace db {
+class Database;
 class DbError;
 class QueryModel;
 }
@@ -42,16 +43,43 @@ public:
 public slots:
     void vRunLineQuery();
     void vPrintCombinedQuery();
-    void vClearQueryCriteria();
+    virtual void vClearQueryCriteria();
 
 protected:
+    // For a design built on this one: its constructor calls build() once
+    // its own members are set, so that the hooks below are its own.
+    struct Deferred {};
+    line_query_form(const LineQueryMember& member, QWidget* parent, Deferred);
+    // Creates the controls, arranges them and loads the window.
+    void build();
+
+    // The criterion's controls in frmQuery, then the common ones.
+    virtual void buildCriteria(QWidget* frame);
+    // Places the title, criteria, grid, panel (or nullptr), totals and toolbar.
+    virtual void arrange(QWidget* frmQuery, QWidget* panel, QWidget* totals);
+    // The criterion's texts for a run, and those the print's slots take:
+    // by default as the last completed run read them.
+    virtual CriterionTexts typedTexts() const;
+    virtual CriterionTexts textsToPrint() const { return printedTexts_; }
+    // Sort, posting state and top N: the same in every member; in a
+    // vertical layout each label stays beside its control.
+    void buildCommonControls(QWidget* frame, QBoxLayout* rows);
+    // The distinct trimmed values of a column for a criterion's list; a
+    // failure is shown and gives an empty list.
+    QStringList listOf(db::Database& db, const QString& table, const QString& field, const QString& order);
+    void say(const QString& text, msgbox::Icon icon = msgbox::Icon::Information);
+
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+    QLabel* labhead = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QToolBar* Toolbar2 = nullptr;
 
 private:
-    void buildCriteria(QWidget* frame);
-    // Sort, posting state and top N: the same in every member.
-    void buildCommonControls(QWidget* frame, QBoxLayout* rows);
-    void buildPartyPanel(QLayout* into);
+    QWidget* buildPartyPanel();
+    QWidget* buildTotals();
+    void buildToolbar();
     void Form_Load();
     // Each time the user brings the window back: all lines again, N "0",
     // the segment columns and the shown party read anew.
@@ -64,8 +92,6 @@ private:
     void vResultGridRowChanged();
     void vRefreshPartyPanel();
     void showError(const db::DbError& e);
-    void say(const QString& text, msgbox::Icon icon = msgbox::Icon::Information);
-    CriterionTexts typedTexts() const;
     // The texts a run keeps for the print: dates in the system's short form.
     CriterionTexts printTexts() const;
 
@@ -80,22 +106,23 @@ private:
     CriterionTexts printedTexts_;
     QString printedPosting_, printedSort_;
 
-    QLabel* labhead = nullptr;
     QComboBox* sortcombo = nullptr;
     QComboBox* jizhangtxt = nullptr;
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
     QLineEdit* tongjishutxt = nullptr;
     QSpinBox* UpDown1 = nullptr;
-    QTableView* DBGrid1 = nullptr;
     db::QueryModel* model_ = nullptr;
     QLabel* MonenyLab = nullptr;
     QLabel* amountlab = nullptr;
     QList<QLineEdit*> panelBoxes_;   // id box first
     QLineEdit* receivingBox_ = nullptr; // transfers
-    QToolBar* Toolbar2 = nullptr;
     report::ReportControl Report1;
 };
+
+// An editable criterion box that takes the typed text as typed (no inline
+// completion), its list given, its text empty.
+QComboBox* criterionBox(const QString& name, const QStringList& items, QWidget* parent);
 
 // Registers every member with the window registry (menus and navigation panel).
 void registerLineQueryWindows();

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace queries {
 
 struct LineQueryMember {
@@ -31,6 +33,13 @@ struct LineQueryMember {
     QString linesAnimation;
     // A run without lines plays "restpose" before "decline".
     bool restposeBeforeDecline = false;
+    // Totals by this rule instead of the kind source's.
+    std::optional<MoneyRule> money;
+    // The clear key's caption and tool tip.
+    QString clearCaption = QStringLiteral("清空");
+    QString clearTip = QStringLiteral("清空查询条件");
+    // The panel follows the current row again when the focus leaves the grid.
+    bool refreshPanelOnGridLeave = false;
 
     QString caption() const { return kindName + item; }
 };

@@ -46,7 +46,7 @@ const QList<BusinessMenu>& businessMenus()
 {
     static const QList<BusinessMenu> menus{
         {"进货管理[&J]", "mnuJinhuo",
-         {{"公司进货", "cycg_input_form", {}, "company_in", "按供应商查询", "supplier", "多条码查询", "query_form",
+         {{"公司进货", "cycg_input_form", {}, "company_in", "按供应商查询", "supplier", "多条码组合查询", "query_form",
            "company_sort", "Company_Graph_form", true},
           {"专柜进货", "zhuangui_form", {}, "zhuangui_in", "按专柜查询", "zhuangui", "多条码组合查询", "zhuangui_query",
            "zhuangui_sort", "zhuangui_Graph"},

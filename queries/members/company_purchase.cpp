@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -15,6 +16,12 @@ QList<LineQueryMember> companyPurchaseMembers()
         {QStringLiteral("company_in_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("company_in_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+MultiBarcodeMember companyPurchaseBarcodesMember()
+{
+    return multiBarcodeMember(QStringLiteral("company_in_barcodes"),
+                              QStringLiteral("公司进货"), &companyPurchaseSource());
 }
 
 } // namespace queries

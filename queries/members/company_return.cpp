@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -15,6 +16,14 @@ QList<LineQueryMember> companyReturnMembers()
         {QStringLiteral("company_back_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("company_back_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+MultiBarcodeMember companyReturnBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("company_back_barcodes"),
+                                              QStringLiteral("公司退货"), &companyReturnSource());
+    m.clearTip = QStringLiteral("清空查询条件内容");
+    return m;
 }
 
 } // namespace queries

@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -19,6 +20,12 @@ QList<LineQueryMember> counterReturnMembers()
     // line, settles the agent before it declines.
     members[4].restposeBeforeDecline = true;
     return members;
+}
+
+MultiBarcodeMember counterReturnBarcodesMember()
+{
+    return multiBarcodeMember(QStringLiteral("zhuangui_back_barcodes"),
+                              QStringLiteral("专柜退货"), &counterReturnSource(), QStringLiteral("sql_back.rpt"));
 }
 
 } // namespace queries

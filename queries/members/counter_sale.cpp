@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -15,6 +16,14 @@ QList<LineQueryMember> counterSaleMembers()
         {QStringLiteral("zhuangui_out_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("zhuangui_out_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+MultiBarcodeMember counterSaleBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("zhuangui_out_barcodes"),
+                                              QStringLiteral("专柜销售"), &counterSaleSource());
+    m.clearTip = QStringLiteral("清空查询记录 ");
+    return m;
 }
 
 } // namespace queries

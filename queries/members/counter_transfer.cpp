@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -15,6 +16,15 @@ QList<LineQueryMember> counterTransferMembers()
         {QStringLiteral("zhuangui_diaohuo_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("zhuangui_diaohuo_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+MultiBarcodeMember counterTransferBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("zhuangui_diaohuo_barcodes"),
+                                              QStringLiteral("专柜调货"), &counterTransferSource());
+    m.linesAnimation = QStringLiteral("decline");
+    m.clearCaption = QStringLiteral("清空 ");
+    return m;
 }
 
 } // namespace queries

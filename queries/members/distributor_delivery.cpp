@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -16,6 +17,12 @@ QList<LineQueryMember> distributorDeliveryMembers()
         {QStringLiteral("saler_in_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("saler_in_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+MultiBarcodeMember distributorDeliveryBarcodesMember()
+{
+    return multiBarcodeMember(QStringLiteral("saler_in_barcodes"),
+                              QStringLiteral("经销商进货"), &distributorDeliverySource());
 }
 
 } // namespace queries

@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -15,6 +16,14 @@ QList<LineQueryMember> distributorReturnMembers()
         {QStringLiteral("saler_back_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("saler_back_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+MultiBarcodeMember distributorReturnBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("saler_back_barcodes"),
+                                              QStringLiteral("经销商退货"), &distributorReturnSource());
+    m.barcodeLabel = QStringLiteral("条码");
+    return m;
 }
 
 } // namespace queries

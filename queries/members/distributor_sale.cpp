@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -15,6 +16,12 @@ QList<LineQueryMember> distributorSaleMembers()
         {QStringLiteral("saler_out_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("saler_out_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+MultiBarcodeMember distributorSaleBarcodesMember()
+{
+    return multiBarcodeMember(QStringLiteral("saler_out_barcodes"),
+                              QStringLiteral("经销商销售"), &distributorSaleSource());
 }
 
 } // namespace queries

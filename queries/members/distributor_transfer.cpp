@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -18,6 +19,15 @@ QList<LineQueryMember> distributorTransferMembers()
     // The size query ends a run with lines reading.
     members[2].linesAnimation = QStringLiteral("reading");
     return members;
+}
+
+MultiBarcodeMember distributorTransferBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("saler_diaohuo_barcodes"),
+                                              QStringLiteral("经销商调货"), &distributorTransferSource());
+    m.barcodeLabel = QStringLiteral("条码");
+    m.refreshPanelOnGridLeave = true;
+    return m;
 }
 
 } // namespace queries

@@ -1,4 +1,5 @@
 #include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
 
 namespace queries {
 
@@ -14,6 +15,14 @@ QList<LineQueryMember> employeePurchaseMembers()
         {QStringLiteral("work_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("work_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+}
+
+MultiBarcodeMember employeePurchaseBarcodesMember()
+{
+    MultiBarcodeMember m = multiBarcodeMember(QStringLiteral("work_barcodes"),
+                                              QStringLiteral("员购"), &employeePurchaseSource());
+    m.clearKeepsList = true;
+    return m;
 }
 
 } // namespace queries

@@ -1,0 +1,123 @@
+// The multi-barcode query of company purchases with 100 listed barcodes over
+// 500,000 and 1,000,000 document lines, against the one hand-written
+// INSERT ... SELECT with the IN list that copies the same lines with the
+// same stamps (the head's date, the supplier's name). Every run happens
+// inside an outer transaction that is rolled back, so each iteration starts
+// from the same data.
+//
+//   tovalin-bench-multi-barcode [--benchmark_...]
+// prints ours_ms, bare_ms and ratio (ours / bare) per size; compare ours_ms
+// of the two sizes for the growth.
+#include "bench/compare.h"
+#include "bench/generator.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "queries/line_query.h"
+#include "queries/multi_barcode_member.h"
+#include "shell/connections.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace queries;
+
+namespace {
+
+constexpr int kLinesPerHead = 50;
+constexpr int kListed = 100;
+
+void exec(QSqlQuery& q, const QVariantList& args)
+{
+    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
+    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
+}
+
+// `lines` purchase lines over 10,000 articles under heads of three months
+// and four suppliers, half of them posted; the list holds every 100th
+// article's barcode.
+struct World {
+    QTemporaryDir dir;
+    QStringList listed;
+
+    explicit World(int lines)
+    {
+        shell::setProgramFolder(dir.path());
+        const auto files = db::createAccountSetFiles(dir.path(), "bench");
+        bench::Volume v;
+        v.articles = 10000;
+        bench::generateMasterData(files.mainDb, files.productDb, 1, v);
+        shell::enterAccountSet("bench");
+        db::Database& main = shell::mainDb();
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode");
+        for (size_t i = 0; i < barcodes.size() && listed.size() < kListed; i += barcodes.size() / kListed)
+            listed << barcodes[i].at(0).toString();
+        db::Transaction tx(main);
+        QSqlQuery head(main.handle()), line(main.handle());
+        head.prepare("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)");
+        line.prepare("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny, m_huohao, m_sehao, "
+                     "m_chima) VALUES (?, ?, ?, ?, 2, ?, 'x', 'c', 'm')");
+        for (int h = 0; h < lines / kLinesPerHead; ++h) {
+            const QString date = QStringLiteral("2026-0%1-%2").arg(3 + h % 3).arg(10 + h % 18);
+            const QVariant flag = h % 2 ? QVariant(QStringLiteral("是")) : QVariant();
+            exec(head, {QStringLiteral("GSJH%1").arg(h + 1, 5, 10, QLatin1Char('0')), date,
+                        QString::number(1 + h % 4), flag});
+            for (int l = 0; l < kLinesPerHead; ++l) {
+                const QVariant b = barcodes[size_t((h * kLinesPerHead + l) % barcodes.size())].at(0);
+                const double price = 5 + (h + l) % 40;
+                exec(line, {QString::number(h + 1), b, QString::number(1 + h % 4), price, price * 2});
+            }
+        }
+        tx.commit();
+        main.run("ANALYZE");
+    }
+};
+
+World& world(int lines) { return bench::worldOf<World>(lines); }
+
+// The bare statements: empty the work table, copy the listed lines with
+// their stamps.
+void bare(const QStringList& listed)
+{
+    const QStringList cols = companyPurchaseSource().kind->lineColumns;
+    QStringList marks;
+    QVariantList values;
+    for (const QString& b : listed) marks << "?", values << b;
+    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
+    clear.prepare("DELETE FROM cg_query_sort");
+    fill.prepare(QStringLiteral("INSERT INTO cg_query_sort (%1, rkdate, supplier_name) SELECT l.%2, h.date, s.name "
+                                "FROM cycg_head h JOIN cycg_input l ON l.no1 = CAST(h.no1 AS TEXT) "
+                                "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER) "
+                                "WHERE l.barcode IN (%3)")
+                     .arg(cols.join(u','), cols.join(QStringLiteral(",l.")), marks.join(u',')));
+    exec(clear, {});
+    exec(fill, values);
+}
+
+// Argument: lines.
+void BM_MultiBarcodeRun(benchmark::State& state)
+{
+    World& w = world(int(state.range(0)));
+    const MultiBarcodeMember member = companyPurchaseBarcodesMember();
+    LineQueryRunner runner(shell::mainDb(), *member.source, member.money);
+    int rows = 0;
+    bench::compare(
+        state, [&] { runner.run({Criterion::BarcodeList, w.listed, "全部"}); },
+        [&] {
+            bare(w.listed);
+            rows = shell::mainDb().value("SELECT count(*) FROM cg_query_sort").toInt();
+        });
+    state.counters["rows"] = rows;
+}
+
+BENCHMARK(BM_MultiBarcodeRun)
+    ->Arg(500000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }
