@@ -10,6 +10,7 @@
 #include "shell/module1.h"
 
 #include <QFile>
+#include <algorithm>
 #include <stdexcept>
 
 namespace documents {
@@ -31,14 +32,43 @@ struct Count {
     double amount = 0;
 };
 
+// Thrown when the progress callback answers false; the import's
+// transaction guard then rolls everything back.
+struct Cancelled {};
+
 } // namespace
+
+// The import's progress: reading the file's lines is the first half of the
+// work, writing the rows the second. The callback is asked every so often,
+// not on every line.
+class ImportService::Steps {
+public:
+    Steps(const ImportProgress& report, int lines) : report_(report), lines_(std::max(lines, 1)) {}
+    void reading(int line) { at(line); }
+    void writing(int row, int rows) { at(lines_ + int(qint64(row) * lines_ / std::max(rows, 1))); }
+    void done() { ask(2 * lines_); }
+
+private:
+    void at(int done)
+    {
+        if (++calls_ % 256 == 0) ask(done);
+    }
+    void ask(int done)
+    {
+        if (report_ && !report_(done, 2 * lines_)) throw Cancelled{};
+    }
+    const ImportProgress& report_;
+    int lines_;
+    int calls_ = 0;
+};
 
 ImportService::ImportService(db::Database& main, db::Database& product)
     : main_(main), product_(product), article_(product)
 {
 }
 
-ImportResult ImportService::run(const ImportKind& kind, const QString& file, qint64 docNo)
+ImportResult ImportService::run(const ImportKind& kind, const QString& file, qint64 docNo,
+                                const ImportProgress& progress)
 {
     // The file first: a cancelled dialog or an unreadable file leaves every
     // table as it was (the staging lists of the opening stock included).
@@ -48,17 +78,21 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
     f.close();
 
     article_.clear();
+    Steps steps(progress, int(lines.size()));
     try {
         db::Transaction tx(main_);
         main_.run(QStringLiteral("DELETE FROM %1").arg(kind.tempTable));
         if (kind.finish == ImportFinish::PartyOpening) {
-            readPartyOpening(kind, lines);
+            readPartyOpening(kind, lines, steps);
         } else {
-            readDocumentPieces(kind, lines);
-            if (kind.finish == ImportFinish::DocumentLines) finishDocumentLines(kind, docNo);
-            if (kind.finish == ImportFinish::CompanyOpening) finishCompanyOpening(kind);
+            readDocumentPieces(kind, lines, steps);
+            if (kind.finish == ImportFinish::DocumentLines) finishDocumentLines(kind, docNo, steps);
+            if (kind.finish == ImportFinish::CompanyOpening) finishCompanyOpening(kind, steps);
         }
+        steps.done(); // a cancel up to the last moment still writes nothing
         tx.commit();
+    } catch (const Cancelled&) {
+        return {ImportResult::Status::Cancelled, {}};
     } catch (const db::DbError& e) {
         return {ImportResult::Status::Failed, e.message()};
     } catch (const std::exception& e) {
@@ -67,13 +101,14 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
     return {ImportResult::Status::Completed, {}};
 }
 
-void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList& lines)
+void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList& lines, Steps& steps)
 {
     CollectorParser parser;
     QHash<QString, int> index;
     std::vector<Count> counts;
-    for (const QString& line : lines) {
-        const CollectorReading r = parser.read(line);
+    for (int i = 0; i < lines.size(); ++i) {
+        steps.reading(i);
+        const CollectorReading r = parser.read(lines[i]);
         if (!article_(r.barcode).found) {
             unknownBarcode(r.barcode);
             continue;
@@ -87,10 +122,14 @@ void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList
         }
     }
     const QString insert = QStringLiteral("INSERT INTO %1 (barcode, memo, amount) VALUES (?, ?, ?)").arg(kind.tempTable);
-    for (const Count& c : counts) main_.run(insert, {c.barcode, c.memo, c.amount});
+    for (size_t i = 0; i < counts.size(); ++i) {
+        // A stocktaking's counts are its result; the other kinds report the pass that follows.
+        if (kind.finish == ImportFinish::Stocktaking) steps.writing(int(i), int(counts.size()));
+        main_.run(insert, {counts[i].barcode, counts[i].memo, counts[i].amount});
+    }
 }
 
-void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& lines)
+void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& lines, Steps& steps)
 {
     struct Party {
         bool found = false;
@@ -117,8 +156,9 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
     QHash<QString, int> index;
     std::vector<Row> rows;
     CollectorParser parser;
-    for (const QString& line : lines) {
-        const CollectorReading r = parser.read(line);
+    for (int i = 0; i < lines.size(); ++i) {
+        steps.reading(i);
+        const CollectorReading r = parser.read(lines[i]);
         const Articles::Article& a = article_(r.barcode);
         if (!a.found) {
             unknownBarcode(r.barcode);
@@ -144,10 +184,14 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
     const QString insert = QStringLiteral("INSERT INTO %1 (id, name, barcode, price, amount1, summoneny, flag) "
                                           "VALUES (?, ?, ?, ?, ?, ?, 1)")
                                .arg(kind.tempTable);
-    for (const Row& r : rows) main_.run(insert, {r.id, r.name, r.barcode, r.price, r.amount1, r.price * r.amount1});
+    for (size_t i = 0; i < rows.size(); ++i) {
+        steps.writing(int(i), int(rows.size()));
+        const Row& r = rows[i];
+        main_.run(insert, {r.id, r.name, r.barcode, r.price, r.amount1, r.price * r.amount1});
+    }
 }
 
-void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
+void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo, Steps& steps)
 {
     const DocumentFormMember& doc = kind.document();
     // Imported lines carry the head's parties like typed ones (ids by role,
@@ -156,17 +200,21 @@ void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo)
     const QStringList parties = DocumentService(main_, product_, doc).headPartyIds(docNo);
     LineWriter writer(main_, product_, doc, &article_);
     const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
-    for (const auto& c : counts) {
+    for (size_t i = 0; i < counts.size(); ++i) {
+        steps.writing(int(i), int(counts.size()));
+        const auto& c = counts[i];
         const QString barcode = c.at(0).toString();
         if (!article_(barcode).found) continue;
         writer.write(docNo, parties, {barcode, numVal(c.at(1).toString()), std::nullopt});
     }
 }
 
-void ImportService::finishCompanyOpening(const ImportKind& kind)
+void ImportService::finishCompanyOpening(const ImportKind& kind, Steps& steps)
 {
     const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
-    for (const auto& c : counts) {
+    for (size_t i = 0; i < counts.size(); ++i) {
+        steps.writing(int(i), int(counts.size()));
+        const auto& c = counts[i];
         const QString barcode = c.at(0).toString();
         const double amount = numVal(c.at(1).toString());
         const double price = article_(barcode).price; // 0 for a barcode without an article

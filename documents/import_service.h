@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 
 namespace db {
 class Database;
@@ -19,10 +20,15 @@ struct ImportResult {
     enum class Status {
         NotStarted, // no file chosen, or it cannot be read: nothing changed
         Completed,
-        Failed, // rolled back: the tables are as they were
+        Failed,    // rolled back: the tables are as they were
+        Cancelled, // the progress callback said stop: rolled back as well
     } status = Status::NotStarted;
     QString error;
 };
+
+// progress(done, total), called now and then while the file is read and
+// while its rows are written; answering false cancels the import.
+using ImportProgress = std::function<bool(int, int)>;
 
 class ImportService {
 public:
@@ -32,13 +38,14 @@ public:
     // file is read before anything is emptied, and the whole import is one
     // transaction. Messages about unknown barcodes and parties are shown
     // while reading, as the collector's lines come.
-    ImportResult run(const ImportKind& kind, const QString& file, qint64 docNo);
+    ImportResult run(const ImportKind& kind, const QString& file, qint64 docNo, const ImportProgress& progress = {});
 
 private:
-    void readDocumentPieces(const ImportKind& kind, const QStringList& lines);
-    void readPartyOpening(const ImportKind& kind, const QStringList& lines);
-    void finishDocumentLines(const ImportKind& kind, qint64 docNo);
-    void finishCompanyOpening(const ImportKind& kind);
+    class Steps;
+    void readDocumentPieces(const ImportKind& kind, const QStringList& lines, Steps& steps);
+    void readPartyOpening(const ImportKind& kind, const QStringList& lines, Steps& steps);
+    void finishDocumentLines(const ImportKind& kind, qint64 docNo, Steps& steps);
+    void finishCompanyOpening(const ImportKind& kind, Steps& steps);
 
     db::Database& main_;
     db::Database& product_;

@@ -251,6 +251,57 @@ qint64 StockBook::move(Book b, const QString& party, const BookedLine& line, int
     return 0;
 }
 
+void StockBook::moveInAll(Book b, const BookedLines& lines)
+{
+    const QString stock = stockTable(b);
+    const bool party = b != Book::Company;
+    const QString partyOf = party && !lines.partyColumn.isEmpty() ? lines.partyColumn : QStringLiteral("''");
+    // One group per stock row the lines reach, as move() finds it: the
+    // barcode (and party) without regard to case, with that row (target)
+    // when there is one. The lines come in order: the first of a group is
+    // the one that makes a missing row, the rest add to it.
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_move_in (barcode TEXT COLLATE NOCASE, "
+                             "party TEXT COLLATE NOCASE, first INTEGER, lines INTEGER, qty REAL, worth REAL, "
+                             "restQty REAL, restWorth REAL, target INTEGER, PRIMARY KEY (barcode, party))"));
+    main_.run(QStringLiteral("DELETE FROM stock_move_in"));
+    main_.run(QStringLiteral("INSERT INTO stock_move_in SELECT barcode, party, line, 1, q, q * p, 0, 0, "
+                             "(SELECT s.rowid FROM %2 s WHERE s.barcode = l.barcode%3 ORDER BY s.rowid LIMIT 1) "
+                             "FROM (SELECT rowid AS line, barcode, %4 AS party, COALESCE(%5, 0) AS q, "
+                             "COALESCE(%6, 0) AS p FROM %1 ORDER BY rowid) l WHERE 1 "
+                             "ON CONFLICT (barcode, party) DO UPDATE SET lines = lines + 1, qty = qty + excluded.qty, "
+                             "worth = worth + excluded.worth, restQty = restQty + excluded.qty, "
+                             "restWorth = restWorth + excluded.worth")
+                  .arg(lines.table, stock, party ? QStringLiteral(" AND s.idname = l.party") : QString(),
+                       partyOf, sqlNumVal(QStringLiteral("amount1")),
+                       sqlNumVal(QStringLiteral("price"))));
+    // Rows there: they keep their price; quantity and worth grow.
+    main_.run(QStringLiteral("UPDATE %1 SET amount1 = COALESCE(%2, 0) + m.qty, summoneny = COALESCE(%1.summoneny, 0) "
+                             "+ m.worth FROM stock_move_in m WHERE %1.rowid = m.target")
+                  .arg(stock, sqlNumVal(stock + QStringLiteral(".amount1"))));
+    // Rows missing: the first line as it is, the rest of its group added.
+    QStringList cols, values;
+    for (const QString& c : stockColumns(b)) {
+        if (!lines.columns.contains(c) || (party && c == QLatin1String("idname"))) continue;
+        cols << c;
+        if (c == QLatin1String("amount1"))
+            values << QStringLiteral("CASE WHEN m.lines = 1 THEN l.amount1 ELSE COALESCE(%1, 0) + m.restQty END")
+                          .arg(sqlNumVal(QStringLiteral("l.amount1")));
+        else if (c == QLatin1String("summoneny"))
+            values << QStringLiteral("CASE WHEN m.lines = 1 THEN l.summoneny ELSE COALESCE(l.summoneny, 0) + "
+                                     "m.restWorth END");
+        else
+            values << QStringLiteral("l.") + c;
+    }
+    if (party) {
+        cols << QStringLiteral("idname");
+        values << (lines.partyColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("l.") + lines.partyColumn);
+    }
+    main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM stock_move_in m JOIN %4 l ON l.rowid = m.first "
+                             "WHERE m.target IS NULL ORDER BY m.first")
+                  .arg(stock, cols.join(u','), values.join(u','), lines.table));
+    main_.run(QStringLiteral("DELETE FROM stock_move_in"));
+}
+
 QString StockBook::legParty(const StockLeg& leg, const QStringList& parties)
 {
     if (leg.role < 0 || leg.role >= parties.size()) return {};

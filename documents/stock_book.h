@@ -64,6 +64,16 @@ struct BookedLine {
     QStringList parties; // by role; an empty one books without a party
 };
 
+// Many arriving lines at once: every row of `table`, in rowid order, with
+// its `barcode`, its quantity `amount1`, its `price` and its money
+// `summoneny`; on a party's book `partyColumn` holds the party id as the
+// stock rows keep it.
+struct BookedLines {
+    QString table;
+    QStringList columns;   // the columns a made stock row copies, as BookedLine::columns
+    QString partyColumn{}; // empty on the company's book
+};
+
 class StockBook {
 public:
     StockBook(db::Database& main, db::Database& product, QDate today = QDate::currentDate());
@@ -93,6 +103,14 @@ public:
     // `reversal` is the move of a reversal row (valued by the row's money,
     // never re-priced). Returns the rowid of the row moved.
     qint64 move(Book b, const QString& party, const BookedLine& line, int sign, Valuation value, bool reversal);
+    // Books every line of `lines` as move(b, party, line, +1,
+    // Valuation::LineMoneyAdded, false) would, one after the other, in a
+    // fixed number of statements however many lines there are: the first
+    // stock row of a barcode (and party) gains the lines' quantities and
+    // their worth at their own prices and keeps its price; without one the
+    // barcode's first line becomes the row and the later ones add to it.
+    // The counters are not touched. Runs inside the caller's transaction.
+    void moveInAll(Book b, const BookedLines& lines);
 
     // The legs of a kind. hold/release: an entered line's pending
     // quantities under the given parties (the head's).

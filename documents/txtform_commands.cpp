@@ -4,6 +4,7 @@
 #include "shell/connections.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
+#include "shell/work_progress.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -34,13 +35,15 @@ void Command1_Click()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ImportResult result;
     {
+        shell::WorkProgress progress(QStringLiteral("导入数据"), shell::findWindow(kind->window));
         ImportService svc(shell::mainDb(), shell::productDb());
-        result = svc.run(*kind, m.gImportFile, m.gImportDocNo);
+        result = svc.run(*kind, m.gImportFile, m.gImportDocNo, progress.callback());
     }
     QApplication::restoreOverrideCursor();
 
     switch (result.status) {
-    case ImportResult::Status::NotStarted: return;
+    case ImportResult::Status::NotStarted:
+    case ImportResult::Status::Cancelled: return; // nothing was written
     case ImportResult::Status::Failed:
         msgbox::info(QStringLiteral("导入失败，没有导入任何数据！\n") + result.error, msgbox::Icon::Critical);
         callBack(*kind);

@@ -7,7 +7,9 @@
 #include "shell/connections.h"
 #include "shell/gridcells.h"
 #include "shell/windowregistry.h"
+#include "shell/work_progress.h"
 #include "stock/form_parts.h"
+#include "stock/frame_drag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,7 +20,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTableView>
@@ -103,7 +104,6 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
             &opening_stock_form::cmdcancel_Click);
     entry->addRow(entryButtons);
     connect(amounttxt, &QLineEdit::returnPressed, this, &opening_stock_form::cmdok_Click);
-    root->addWidget(Frame2);
 
     // The query frame.
     sqlfrm = new QGroupBox(this);
@@ -121,7 +121,11 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
     connect(button("sqlcancel", party ? QStringLiteral("返回") : QStringLiteral("返回(&F)"), sqlfrm, queryButtons),
             &QPushButton::clicked, this, &opening_stock_form::sqlcancel_Click);
     query->addRow(queryButtons);
-    root->addWidget(sqlfrm);
+    // Both frames float over the grid, where the user can drag them.
+    for (QGroupBox* frame : {Frame2, sqlfrm}) {
+        frame->adjustSize();
+        dragOntoGrid(frame, DBGrid1);
+    }
 
     auto* bottom = new QHBoxLayout;
     Toolbar2 = new QToolBar(this);
@@ -167,6 +171,14 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
     sqlfrm->hide();
     resize(760, 560);
     vShowOpeningTotals();
+}
+
+void opening_stock_form::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Every resize brings the entry frame back to the middle; the query frame sits where it does.
+    centreInParent(Frame2);
+    sqlfrm->move(Frame2->pos());
 }
 
 QAction* opening_stock_form::toolbarButton(const QString& key) const
@@ -357,17 +369,11 @@ void opening_stock_form::vTransferOpeningStock()
 {
     if (!msgbox::ask(QStringLiteral("是否要导入当前数据到库存吗？导入后期初数据将不能修改！"), msgbox::Icon::None)) return;
     filter_ = {};
-    QProgressDialog progress(QStringLiteral("导入库存"), QStringLiteral("取消"), 0, 0, this);
-    progress.setMinimumDuration(500);
-    progress.setWindowModality(Qt::WindowModal);
+    shell::WorkProgress progress(QStringLiteral("导入库存"), this);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const Said s = service_.carry([&](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        return !progress.wasCanceled();
-    });
+    const Said s = service_.carry(progress.callback());
     QApplication::restoreOverrideCursor();
-    progress.reset();
+    progress.finish();
     vShowOpeningTotals();
     if (!s.ok()) msgbox::info(s.text, s.icon);
 }

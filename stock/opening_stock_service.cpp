@@ -8,6 +8,7 @@
 #include "shell/procedures.h"
 
 #include <QHash>
+#include <vector>
 
 namespace stock {
 
@@ -22,7 +23,7 @@ const QStringList kCarryColumns =
 
 // Name and segment texts, each looked up once per carry: the price list's
 // names are read in one pass (the first row of a barcode counts), the
-// segment texts per code.
+// texts of the segments in use once per code.
 class ArticleTexts {
 public:
     ArticleTexts(db::Database& main, db::Database& product) : main_(main)
@@ -31,24 +32,38 @@ public:
             const QString b = r[0].toString().toCaseFolded();
             if (!names_.contains(b)) names_.insert(b, r[1].toString().trimmed());
         }
+        for (const auto& c : documents::segmentColumns())
+            if (module1().*c.start != 0) segments_.push_back({&c, {}});
     }
-    QString name(const QString& barcode) const
+    // The columns texts() fills: the name's m_huohao, then the segments in use.
+    QStringList columns() const
     {
-        return names_.value(barcode.toCaseFolded(), QStringLiteral("unkown"));
+        QStringList out{QStringLiteral("m_huohao")};
+        for (const Segment& s : segments_) out << QLatin1String(s.column->column);
+        return out;
     }
-    QString segment(const documents::SegmentColumn& c, const QString& barcode)
+    void append(QVariantList& row, const QString& barcode)
     {
+        row << names_.value(barcode.toCaseFolded(), QStringLiteral("unkown"));
         const Module1& m = module1();
-        const QString k = QLatin1String(c.column) + u'\x1f' + segmentCode(barcode, m.*c.start, m.*c.length);
-        auto it = memos_.find(k);
-        if (it == memos_.end())
-            it = memos_.insert(k, vFindSegmentMemo(main_, barcode, c.table, m.*c.start, m.*c.length).trimmed());
-        return it.value();
+        for (Segment& s : segments_) {
+            const documents::SegmentColumn& c = *s.column;
+            const QString code = segmentCode(barcode, m.*c.start, m.*c.length);
+            auto it = s.memos.find(code);
+            if (it == s.memos.end())
+                it = s.memos.insert(code, vFindSegmentMemo(main_, barcode, c.table, m.*c.start, m.*c.length).trimmed());
+            row << it.value();
+        }
     }
 
 private:
+    struct Segment {
+        const documents::SegmentColumn* column;
+        QHash<QString, QString> memos;
+    };
     db::Database& main_;
-    QHash<QString, QString> names_, memos_;
+    QHash<QString, QString> names_;
+    std::vector<Segment> segments_;
 };
 
 } // namespace
@@ -153,6 +168,45 @@ void OpeningStock::remove(qint64 rowid)
     main_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_.side().staging), {rowid});
 }
 
+// The archive keeps one row per barcode (and party) and day: today's
+// first row of a barcode takes the carried quantities and money, a barcode
+// without one gets a row from its first carried row with the sums.
+void OpeningStock::archiveCarried()
+{
+    const Side& s = m_.side();
+    const QString day = isoDate(today_);
+    // The carried rows by barcode (and party), in order, each group with
+    // today's row it adds to.
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry_day (barcode TEXT COLLATE NOCASE, "
+                             "party TEXT COLLATE NOCASE, first INTEGER, qty REAL, money REAL, target INTEGER, "
+                             "PRIMARY KEY (barcode, party))"));
+    main_.run(QStringLiteral("DELETE FROM kucun_carry_day"));
+    main_.run(QStringLiteral("INSERT INTO kucun_carry_day SELECT c.barcode, %2, c.rowid, c.amount1, c.summoneny, "
+                             "(SELECT a.rowid FROM %1 a WHERE a.rkdate = ? AND a.barcode = c.barcode%3 "
+                             "ORDER BY a.rowid LIMIT 1) FROM kucun_carry c WHERE 1 ORDER BY c.rowid "
+                             "ON CONFLICT (barcode, party) DO UPDATE SET qty = qty + excluded.qty, "
+                             "money = money + excluded.money")
+                  .arg(s.archive, s.party ? QStringLiteral("c.party") : QStringLiteral("''"),
+                       s.party ? QStringLiteral(" AND a.idname = c.party") : QString()),
+              {day});
+    main_.run(QStringLiteral("UPDATE %1 SET amount1 = COALESCE(amount1, 0) + g.qty, summoneny = COALESCE(summoneny, 0) "
+                             "+ g.money FROM kucun_carry_day g WHERE %1.rowid = g.target")
+                  .arg(s.archive));
+    QStringList values;
+    for (const QString& c : s.archiveColumns) {
+        if (c == QLatin1String("rkdate")) values << QStringLiteral("?");
+        else if (c == QLatin1String("idname")) values << QStringLiteral("c.party");
+        else if (c == QLatin1String("amount1")) values << QStringLiteral("g.qty");
+        else if (c == QLatin1String("summoneny")) values << QStringLiteral("g.money");
+        else values << QStringLiteral("c.") + c;
+    }
+    main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM kucun_carry_day g JOIN kucun_carry c "
+                             "ON c.rowid = g.first WHERE g.target IS NULL ORDER BY g.first")
+                  .arg(s.archive, s.archiveColumns.join(u','), values.join(u',')),
+              {day});
+    main_.run(QStringLiteral("DELETE FROM kucun_carry_day"));
+}
+
 Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
 {
     const Side& s = m_.side();
@@ -169,64 +223,35 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
     }
     try {
         vLoadBarcodeStructure(main_);
-        const QString day = isoDate(today_);
         ArticleTexts texts(main_, product_);
-        // Today's archive rows, by barcode (and party): added to, or made once.
-        QHash<QString, qint64> archived;
-        for (const auto& r : main_.rows(QStringLiteral("SELECT rowid, barcode, %1 FROM %2 WHERE rkdate = ? ORDER BY rowid DESC")
-                                            .arg(s.party ? QStringLiteral("idname") : QStringLiteral("''"), s.archive),
-                                        {day}))
-            archived.insert(r[1].toString().toCaseFolded() + u'\x1f' + r[2].toString(), r[0].toLongLong());
-        documents::StockBook book(main_, product_, today_);
         QStringList lineColumns = kCarryColumns;
         if (!s.party) lineColumns.removeOne(QStringLiteral("discount"));
-        QStringList archiveCols = s.archiveColumns, archiveValues = s.archiveColumns;
-        archiveValues.replaceInStrings(QStringLiteral("rkdate"), QStringLiteral("?"));
-        if (s.party) archiveValues.replaceInStrings(QStringLiteral("idname"), QStringLiteral("?"));
-
+        // Only what differs between rows is bound: no1 is '0' for every row, a party's discount 1.
+        const QStringList bound = QStringList{"barcode", "price", "amount1", "summoneny", "party"} + texts.columns();
         QStringList marks;
-        for (int k = 0; k < kCarryColumns.size(); ++k) marks << QStringLiteral("?");
-        const QString insertCarried = QStringLiteral("INSERT INTO kucun_carry VALUES (%1)").arg(marks.join(u','));
-        const QString addToArchive = QStringLiteral("UPDATE %1 SET amount1 = COALESCE(amount1, 0) + ?, "
-                                                    "summoneny = COALESCE(summoneny, 0) + ? WHERE rowid = ?")
-                                         .arg(s.archive);
-        const QString newArchiveRow = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM kucun_carry WHERE rowid = ?")
-                                          .arg(s.archive, archiveCols.join(u','), archiveValues.join(u','));
+        for (int k = 0; k < bound.size(); ++k) marks << QStringLiteral("?");
+        const QString insertCarried = QStringLiteral("INSERT INTO kucun_carry (no1, discount, %1) VALUES ('0', %2, %3)")
+                                          .arg(bound.join(u','), s.party ? QStringLiteral("1") : QStringLiteral("NULL"),
+                                               marks.join(u','));
+        const Said cancelled{QStringLiteral("导入已取消，库存和期初数据都没有改变。"), Icon::Information};
 
         db::Transaction t(main_);
-        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry (%1)").arg(kCarryColumns.join(u',')));
+        // The carried rows with their texts, then stock and archive take them all at once.
+        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry (%1, party)").arg(kCarryColumns.join(u',')));
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
         for (int i = 0; i < int(rows.size()); ++i) {
-            if (progress && i % 512 == 0 && !progress(i, int(rows.size())))
-                return {QStringLiteral("导入已取消，库存和期初数据都没有改变。"), Icon::Information};
-            const QString barcode = rows[i][0].toString().trimmed(), party = rows[i][1].toString().trimmed();
-            const double price = numVal(rows[i][2].toString()), qty = numVal(rows[i][3].toString()),
-                         money = numVal(rows[i][4].toString());
-            QVariantList values{QStringLiteral("0"), barcode, price, s.party ? QVariant(1) : QVariant(), qty, money,
-                                texts.name(barcode)};
-            values.resize(kCarryColumns.size());
-            for (const auto& c : documents::segmentColumns())
-                if (module1().*c.start != 0)
-                    values[kCarryColumns.indexOf(QLatin1String(c.column))] = texts.segment(c, barcode);
-            const qint64 rowid = main_.run(insertCarried, values).lastInsertId.toLongLong();
-            // Stock: the row keeps its price, quantity and value grow; a new row is the carried one.
-            book.move(s.book, party,
-                      documents::BookedLine{QStringLiteral("kucun_carry"), lineColumns, rowid, barcode, qty, price,
-                                            money, {party}},
-                      1, documents::Valuation::LineMoneyAdded, false);
-            // The archive: one row per barcode (and party) and day.
-            const QString key = barcode.toCaseFolded() + u'\x1f' + party;
-            if (const auto it = archived.constFind(key); it != archived.constEnd()) {
-                main_.run(addToArchive, {qty, money, it.value()});
-            } else {
-                QVariantList args;
-                for (const QString& c : s.archiveColumns)
-                    if (c == QLatin1String("rkdate")) args << day;
-                    else if (c == QLatin1String("idname")) args << party;
-                args << rowid;
-                archived.insert(key, main_.run(newArchiveRow, args).lastInsertId.toLongLong());
-            }
+            if (progress && i % 512 == 0 && !progress(i, int(rows.size()))) return cancelled;
+            const QString barcode = rows[i][0].toString().trimmed();
+            QVariantList values{barcode, numVal(rows[i][2].toString()), numVal(rows[i][3].toString()),
+                                numVal(rows[i][4].toString()), rows[i][1].toString().trimmed()};
+            texts.append(values, barcode);
+            main_.run(insertCarried, values);
         }
+        if (progress && !progress(int(rows.size()), int(rows.size()))) return cancelled;
+        // Stock: a row keeps its price, quantity and value grow; a new row is the carried one.
+        documents::StockBook(main_, product_, today_)
+            .moveInAll(s.book, {QStringLiteral("kucun_carry"), lineColumns, s.party ? QStringLiteral("party") : QString()});
+        archiveCarried();
         main_.run(QStringLiteral("DELETE FROM %1").arg(s.staging));
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
         t.commit();

@@ -61,6 +61,8 @@ public:
     static QString sqlSelect(const OpeningStockMember& member); // the grid's columns
 
 private:
+    void archiveCarried();
+
     db::Database& main_;
     db::Database& product_;
     const OpeningStockMember& m_;

@@ -15,6 +15,7 @@
 #include "shell/module1.h"
 #include "shell/procedures.h"
 #include "shell/windowregistry.h"
+#include "shell/work_progress.h"
 #include "stock/form_parts.h"
 #include "stock/stock_window_alarm.h"
 #include "stock/stock_window_dispatch.h"
@@ -29,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -343,20 +343,14 @@ void stock_form::baojing()
         Rudivuzud1->hide();
     }
     DispatchedAlarm control(*Rudivuzud1);
-    QProgressDialog progress(QStringLiteral("库存报警"), QStringLiteral("取消"), 0, 0, this);
-    progress.setMinimumDuration(500);
-    progress.setWindowModality(Qt::WindowModal);
+    shell::WorkProgress progress(QStringLiteral("库存报警"), this);
     AlarmOutcome out;
     try {
-        out = AlarmRun(shell::mainDb(), m_).run(control, [&](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-            return !progress.wasCanceled();
-        });
+        out = AlarmRun(shell::mainDb(), m_).run(control, progress.callback());
     } catch (const db::DbError& e) {
         out.error = e.message();
     }
-    progress.reset();
+    progress.finish();
     if (!out.error.isEmpty()) msgbox::info(out.error, msgbox::Icon::Warning);
     if (out.alarms == 0) return;
     QWidget* list = shell::openDependentWindow(QStringLiteral("looksafekucuen"));
@@ -412,12 +406,13 @@ void stock_form::Command1_Click()
     if (!m_.taking) return;
     TakingFigures f;
     try {
-        f = Stocktaking(shell::mainDb(), m_).refresh();
+        shell::WorkProgress progress(QStringLiteral("盘点"), this);
+        f = Stocktaking(shell::mainDb(), m_).refresh(progress.callback());
     } catch (const db::DbError& e) {
         msgbox::info(e.message(), msgbox::Icon::Critical);
         return;
     }
-    if (!f.filled) return;
+    if (!f.filled) return; // no statistics rows, or cancelled: nothing was written
     takingModel_->refresh();
     vShowTakingFigures(f);
 }

@@ -2,13 +2,22 @@
 
 #include "platform/db/database.h"
 
+#include <vector>
+
 namespace stock {
+
+namespace {
+struct Step {
+    QString sql;
+    QVariantList args;
+};
+} // namespace
 
 Stocktaking::Stocktaking(db::Database& main, const StockFormMember& member) : main_(main), m_(member) {}
 
 void Stocktaking::start() { main_.run(QStringLiteral("DELETE FROM %1").arg(m_.side().scratch)); }
 
-TakingFigures Stocktaking::refresh()
+TakingFigures Stocktaking::refresh(const std::function<bool(int, int)>& progress)
 {
     const TakingMember& tm = *m_.taking;
     const QString scratch = m_.side().scratch, stats = m_.side().statistics;
@@ -18,29 +27,41 @@ TakingFigures Stocktaking::refresh()
     // per party, so several parties' rows add up instead of the last winning.
     const QString book = tm.emptyBookAsZero ? QStringLiteral("SUM(COALESCE(s.amount1, 0))")
                                             : QStringLiteral("SUM(s.amount1)");
-    db::Transaction t(main_);
     // The book per barcode first (keyed, so that both writes below look it up).
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_book (barcode TEXT COLLATE NOCASE PRIMARY KEY, "
-                             "qty REAL)"));
-    main_.run(QStringLiteral("DELETE FROM kucun_book"));
-    main_.run(QStringLiteral("INSERT INTO kucun_book SELECT trim(s.barcode), %2 FROM %1 s WHERE s.barcode IS NOT NULL "
-                             "GROUP BY trim(s.barcode)")
-                  .arg(stats, book));
-    main_.run(QStringLiteral("UPDATE %1 SET l_amount = (SELECT qty FROM kucun_book k WHERE k.barcode = %1.barcode) "
-                             "WHERE barcode IN (SELECT barcode FROM kucun_book)")
-                  .arg(scratch));
-    main_.run(QStringLiteral("INSERT INTO %1 (barcode, l_amount%2) SELECT k.barcode, k.qty%3 FROM kucun_book k "
-                             "WHERE NOT EXISTS (SELECT 1 FROM %1 p WHERE p.barcode = k.barcode)")
-                  .arg(scratch, tm.zeroMissing ? QStringLiteral(", amount") : QString(),
-                       tm.zeroMissing ? QStringLiteral(", 0") : QString()));
-    if (tm.zeroMissing) {
-        main_.run(QStringLiteral("UPDATE %1 SET amount = COALESCE(amount, 0), l_amount = COALESCE(l_amount, 0) "
-                                 "WHERE amount IS NULL OR l_amount IS NULL")
-                      .arg(scratch));
+    std::vector<Step> steps{
+        {QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_book (barcode TEXT COLLATE NOCASE PRIMARY KEY, "
+                        "qty REAL)"),
+         {}},
+        {QStringLiteral("DELETE FROM kucun_book"), {}},
+        {QStringLiteral("INSERT INTO kucun_book SELECT trim(s.barcode), %2 FROM %1 s WHERE s.barcode IS NOT NULL "
+                        "GROUP BY trim(s.barcode)")
+             .arg(stats, book),
+         {}},
+        {QStringLiteral("UPDATE %1 SET l_amount = (SELECT qty FROM kucun_book k WHERE k.barcode = %1.barcode) "
+                        "WHERE barcode IN (SELECT barcode FROM kucun_book)")
+             .arg(scratch),
+         {}},
+        {QStringLiteral("INSERT INTO %1 (barcode, l_amount%2) SELECT k.barcode, k.qty%3 FROM kucun_book k "
+                        "WHERE NOT EXISTS (SELECT 1 FROM %1 p WHERE p.barcode = k.barcode)")
+             .arg(scratch, tm.zeroMissing ? QStringLiteral(", amount") : QString(),
+                  tm.zeroMissing ? QStringLiteral(", 0") : QString()),
+         {}},
+    };
+    if (tm.zeroMissing)
+        steps.push_back({QStringLiteral("UPDATE %1 SET amount = COALESCE(amount, 0), "
+                                        "l_amount = COALESCE(l_amount, 0) WHERE amount IS NULL OR l_amount IS NULL")
+                             .arg(scratch),
+                         {}});
+    steps.push_back({QStringLiteral("UPDATE %1 SET memo = '盘亏' WHERE amount < l_amount").arg(scratch), {}});
+    steps.push_back({QStringLiteral("UPDATE %1 SET memo = ? WHERE amount > l_amount").arg(scratch), {tm.surplus}});
+    steps.push_back({QStringLiteral("UPDATE %1 SET memo = 'ok' WHERE amount = l_amount").arg(scratch), {}});
+
+    db::Transaction t(main_);
+    for (int i = 0; i < int(steps.size()); ++i) {
+        if (progress && !progress(i, int(steps.size()))) return {};
+        main_.run(steps[size_t(i)].sql, steps[size_t(i)].args);
     }
-    main_.run(QStringLiteral("UPDATE %1 SET memo = '盘亏' WHERE amount < l_amount").arg(scratch));
-    main_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE amount > l_amount").arg(scratch), {tm.surplus});
-    main_.run(QStringLiteral("UPDATE %1 SET memo = 'ok' WHERE amount = l_amount").arg(scratch));
+    if (progress && !progress(int(steps.size()), int(steps.size()))) return {};
     const auto r = main_.first(
         QStringLiteral("SELECT COALESCE(SUM(amount), 0), COALESCE(SUM(l_amount), 0) FROM %1").arg(scratch));
     t.commit();

@@ -6,6 +6,7 @@
 #include "stock/stock_window_member.h"
 
 #include <QString>
+#include <functional>
 
 namespace db {
 class Database;
@@ -26,8 +27,10 @@ public:
 
     // The start: the counted pieces of an earlier stocktaking go.
     void start();
-    // "刷新" and the import's callback: one transaction.
-    TakingFigures refresh();
+    // "刷新" and the import's callback: one transaction. progress(done,
+    // total) is asked between its steps; answering false rolls it back and
+    // returns figures that are not filled.
+    TakingFigures refresh(const std::function<bool(int, int)>& progress = {});
 
 private:
     db::Database& main_;

@@ -210,6 +210,55 @@ TEST_F(ImportTest, OutgoingKindHoldsPendingQuantityAndTheHeadsParty)
     EXPECT_EQ(rowText("SELECT amount1 FROM company_amount"), "4");
 }
 
+TEST_F(ImportTest, CancelWritesNothingWhereverItComes)
+{
+    // A big file: every kind asks its progress callback while reading and
+    // while writing, in order, and a stop at any call leaves every table as it was.
+    fx.main().run("INSERT INTO saler_base (saler_id, name) VALUES (7, '七号')");
+    fx.main().run("INSERT INTO saler_init_kc (id, name, barcode, amount1) VALUES ('5', '旧', '123', 9)");
+    fx.main().run("INSERT INTO company_padian (barcode, amount) VALUES ('456', 3)");
+    fx.main().run("INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES ('123', 5, 2, 10)");
+    const qint64 no1 = purchase();
+    QString text;
+    for (int i = 0; i < 1000; ++i) text += i % 2 ? QStringLiteral("a,7,x,123,\n") : QStringLiteral("a,7,x,456,\n");
+    const QString path = file(text);
+    auto tables = [&] {
+        return rowText("SELECT barcode, amount FROM company_padian") + "/" +
+               rowText("SELECT id, barcode, amount1 FROM saler_init_kc") + "/" +
+               rowText("SELECT barcode, amount1 FROM company_init_kc") + "/" +
+               rowText("SELECT barcode, amount1 FROM cycg_input");
+    };
+    const QString before = tables();
+    ImportService svc(fx.main(), fx.product());
+    for (const char* name : {"companypandian", "companyqc", "salerqc", "companyin"}) {
+        SCOPED_TRACE(name);
+        const ImportKind& kind = *findImportKind(QString::fromLatin1(name));
+        int calls = 0, last = 0;
+        bool ordered = true;
+        {
+            db::Transaction whole(fx.main()); // a full run, undone
+            ASSERT_EQ(svc.run(kind, path, no1,
+                              [&](int done, int total) {
+                                  ordered = ordered && last <= done && done <= total;
+                                  last = done;
+                                  return ++calls > 0;
+                              })
+                          .status,
+                      ImportResult::Status::Completed);
+            EXPECT_NE(tables(), before);
+        }
+        EXPECT_TRUE(ordered);
+        ASSERT_GE(calls, 3);
+        for (int stopAt : {1, calls / 2, calls}) {
+            int call = 0;
+            EXPECT_EQ(svc.run(kind, path, no1, [&](int, int) { return ++call < stopAt; }).status,
+                      ImportResult::Status::Cancelled);
+            EXPECT_EQ(tables(), before) << "stopped at call " << stopAt;
+        }
+    }
+    EXPECT_TRUE(fx.messages().texts().isEmpty());
+}
+
 TEST_F(ImportTest, EmptyFileCompletes)
 {
     importInto("companyin", purchase(), file(""));

@@ -249,4 +249,60 @@ TEST_F(StockLegsTest, MissingStockRowIsCreatedFromTheLine)
     EXPECT_EQ(row("SELECT no1, idname, price, amount1, summoneny, m_huohao FROM zhuangui_kc_body"), "1|9|8|-2|-16|衣");
 }
 
+TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
+{
+    auto& d = fx.main();
+    // A second company row of B1 (the first takes the goods) and rows whose
+    // stored quantity is text.
+    d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', 'B1', 9, 1, 9)");
+    for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body"})
+        d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1) VALUES ('5', 'T1', '7', 5, "
+                              "'3 pcs')")
+                   .arg(t));
+    // New barcodes, existing ones, a barcode under two parties and in two
+    // spellings, repeated lines.
+    d.exec("CREATE TEMP TABLE arriving (no1, barcode, price, discount, amount1, summoneny, m_huohao, party)");
+    d.exec("INSERT INTO arriving VALUES ('0', 'N1', 10, 1, 2, 20, 'a', '7'), ('0', 'B1', 10, 1, 2, 20, 'b', '7'), "
+           "('0', 'n1', 12, 1, 3, 36, 'c', '7'), ('0', 'N1', 10, 1, 1, 10, 'd', '8'), "
+           "('0', 'b1', 9, 1, 1, 9, 'e', '8'), ('0', 'T1', 5, 1, 2, 10, 'f', '7'), ('0', 'T1', 5, 1, 1, 5, 'g', '7')");
+    const QStringList columns{"no1", "barcode", "price", "discount", "amount1", "summoneny", "m_huohao"};
+
+    // Every cell of every row, stored text apart from stored numbers.
+    auto rows = [&](Book b) {
+        QStringList out;
+        for (const auto& r : d.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(StockBook::stockTable(b)))) {
+            QStringList cells;
+            for (const QVariant& v : r) {
+                const bool text = v.typeId() == QMetaType::QString;
+                cells << (v.isNull() ? QStringLiteral("-") : text ? u'"' + v.toString() + u'"' : v.toString());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    for (Book b : {Book::Company, Book::Counter, Book::Distributor}) {
+        QStringList oneByOne, atOnce;
+        {
+            db::Transaction tx(d);
+            for (const auto& l : d.rows("SELECT rowid, barcode, amount1, price, summoneny, party FROM arriving "
+                                        "ORDER BY rowid")) {
+                const QString party = b == Book::Company ? QString() : l[5].toString();
+                book.move(b, party,
+                          {"arriving", columns, l[0].toLongLong(), l[1].toString(), l[2].toDouble(), l[3].toDouble(),
+                           l[4].toDouble(), {party}},
+                          1, Valuation::LineMoneyAdded, false);
+            }
+            oneByOne = rows(b);
+        }
+        {
+            db::Transaction tx(d);
+            book.moveInAll(b, {"arriving", columns, "party"});
+            atOnce = rows(b);
+        }
+        EXPECT_EQ(atOnce, oneByOne) << StockBook::stockTable(b).toStdString();
+        EXPECT_GT(oneByOne.size(), 3);
+    }
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM company_kc_body").toInt(), 3); // every move rolled back
+}
+
 } // namespace

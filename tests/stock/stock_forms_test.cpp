@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 
 using namespace stock;
 using testkit::child;
@@ -104,6 +105,39 @@ TEST_F(StockFormsTest, EnteredOpeningStockIsCarriedAndTheTotalsFollow)
     EXPECT_EQ(fx.main().value("SELECT amount1 FROM company_kc_body WHERE barcode = 'X1001'").toDouble(), 3);
     EXPECT_EQ(testkit::gridRows(testkit::control("company_in_kc", "DBGrid1")), 0);
     EXPECT_EQ(label("company_in_kc", "SumMonenyLab"), "￥0.00");
+}
+
+TEST_F(StockFormsTest, EntryAndQueryFramesAreDraggedOntoTheGrid)
+{
+    QWidget* w = testkit::openWindow("company_in_kc");
+    auto* grid = child<QTableView>(w, "DBGrid1");
+    const struct {
+        const char *key, *frame, *leave;
+    } modes[] = {{"add", "Frame2", "cmdcancel"}, {"sql", "sqlfrm", "sqlcancel"}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.frame);
+        key("company_in_kc", "Toolbar2", mode.key);
+        QWidget* frame = child<QWidget>(w, mode.frame);
+        ASSERT_TRUE(frame->isVisible());
+        EXPECT_EQ(frame->parentWidget(), w);
+        EXPECT_TRUE(frame->geometry().intersects(grid->geometry())) << "floats over the grid";
+        // Dragged from its edge and dropped on the grid: its middle lands on the drop point.
+        auto drag = [&](QPoint toOnGrid) {
+            QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseRelease(frame, Qt::LeftButton, {}, frame->mapFromGlobal(grid->mapToGlobal(toOnGrid)));
+        };
+        const QPoint drop(grid->width() - 10, grid->height() - 10);
+        drag(drop);
+        const QPoint middle = frame->pos() + QPoint(frame->width() / 2, frame->height() / 2);
+        const QPoint dropped = w->mapFromGlobal(grid->mapToGlobal(drop));
+        EXPECT_TRUE(middle == dropped) << middle.x() << "," << middle.y() << " for " << dropped.x() << "," << dropped.y();
+        // Dropped off the grid, or on the frame itself: it stays.
+        const QRect placed = frame->geometry();
+        drag(QPoint(grid->width() / 2, grid->height() + 30));
+        drag(grid->mapFromGlobal(frame->mapToGlobal(QPoint(frame->width() / 2, frame->height() / 2))));
+        EXPECT_EQ(frame->geometry(), placed);
+        testkit::click(testkit::control("company_in_kc", QString::fromLatin1(mode.leave)));
+    }
 }
 
 } // namespace

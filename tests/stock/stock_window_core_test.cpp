@@ -202,4 +202,28 @@ TEST_F(StocktakingTest, NoStatisticsRowsChangesNothing)
     EXPECT_EQ(fx.main().value("SELECT memo FROM company_padian").toString(), "line");
 }
 
+TEST_F(StocktakingTest, CancelledBookFillLeavesTheCountAsItWas)
+{
+    auto& db = fx.main();
+    const Side& s = saler_kc_form().side();
+    db.run(QStringLiteral("INSERT INTO %1 (barcode, amount1) VALUES ('X1', 5), ('Y1', 2)").arg(s.statistics));
+    db.run(QStringLiteral("INSERT INTO %1 (barcode, amount, memo) VALUES ('X1', 3, 'x')").arg(s.scratch));
+    const auto counted = [&] {
+        return db.rows(QStringLiteral("SELECT barcode, amount, l_amount, memo FROM %1 ORDER BY rowid").arg(s.scratch));
+    };
+    const auto before = counted();
+    int calls = 0;
+    {
+        db::Transaction whole(db); // a full fill, undone: how often it asks
+        EXPECT_TRUE(Stocktaking(db, saler_kc_form()).refresh([&](int, int) { return ++calls > 0; }).filled);
+        EXPECT_NE(counted(), before);
+    }
+    ASSERT_GT(calls, 2);
+    for (int stopAt = 1; stopAt <= calls; ++stopAt) {
+        int call = 0;
+        EXPECT_FALSE(Stocktaking(db, saler_kc_form()).refresh([&](int, int) { return ++call < stopAt; }).filled);
+        EXPECT_EQ(counted(), before) << "stopped at call " << stopAt;
+    }
+}
+
 } // namespace
