@@ -37,9 +37,7 @@ TakingFigures Stocktaking::refresh(const std::function<bool(int, int)>& progress
                         "GROUP BY trim(s.barcode)")
              .arg(stats, book),
          {}},
-        {QStringLiteral("UPDATE %1 SET l_amount = (SELECT qty FROM kucun_book k WHERE k.barcode = %1.barcode) "
-                        "WHERE barcode IN (SELECT barcode FROM kucun_book)")
-             .arg(scratch),
+        {QStringLiteral("UPDATE %1 SET l_amount = k.qty FROM kucun_book k WHERE k.barcode = %1.barcode").arg(scratch),
          {}},
         {QStringLiteral("INSERT INTO %1 (barcode, l_amount%2) SELECT k.barcode, k.qty%3 FROM kucun_book k "
                         "WHERE NOT EXISTS (SELECT 1 FROM %1 p WHERE p.barcode = k.barcode)")
@@ -52,9 +50,12 @@ TakingFigures Stocktaking::refresh(const std::function<bool(int, int)>& progress
                                         "l_amount = COALESCE(l_amount, 0) WHERE amount IS NULL OR l_amount IS NULL")
                              .arg(scratch),
                          {}});
-    steps.push_back({QStringLiteral("UPDATE %1 SET memo = '盘亏' WHERE amount < l_amount").arg(scratch), {}});
-    steps.push_back({QStringLiteral("UPDATE %1 SET memo = ? WHERE amount > l_amount").arg(scratch), {tm.surplus}});
-    steps.push_back({QStringLiteral("UPDATE %1 SET memo = 'ok' WHERE amount = l_amount").arg(scratch), {}});
+    // The three marks in one pass; a row missing either quantity keeps its memo.
+    steps.push_back({QStringLiteral("UPDATE %1 SET memo = CASE WHEN amount < l_amount THEN '盘亏' "
+                                    "WHEN amount > l_amount THEN ? ELSE 'ok' END "
+                                    "WHERE amount IS NOT NULL AND l_amount IS NOT NULL")
+                         .arg(scratch),
+                     {tm.surplus}});
 
     db::Transaction t(main_);
     for (int i = 0; i < int(steps.size()); ++i) {
