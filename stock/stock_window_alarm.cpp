@@ -65,17 +65,21 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
     }
     // Period sales per (barcode, party): one grouped read per source, each
     // line's quantity taken as the nearest whole number (halves to even).
+    // Lines of one barcode, party and stored quantity come as one row with
+    // their count, so the rounding is the line's and the read stays small.
     QHash<QString, qint64> sales;
     const bool byParty = am.salesByParty;
     for (const SalesSource& src : am.sales) {
         const QString party = byParty ? QStringLiteral("l.idname") : QStringLiteral("''");
         for (const auto& r : main_.rows(
-                 QStringLiteral("SELECT l.barcode, %4, l.amount1 FROM %1 h JOIN %2 l ON l.no1 = trim(CAST(h.no1 AS TEXT)) "
-                                "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ?")
+                 QStringLiteral("SELECT l.barcode, %4, l.amount1, count(*) FROM %1 h JOIN %2 l "
+                                "ON l.no1 = trim(CAST(h.no1 AS TEXT)) "
+                                "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ? "
+                                "GROUP BY l.barcode COLLATE BINARY, %4 COLLATE BINARY, l.amount1")
                      .arg(src.heads, src.lines, src.dateColumn, party),
                  {start}))
             sales[key(r[0].toString().trimmed().toLower(), r[1].toString().trimmed())] +=
-                qint64(std::nearbyint(numVal(r[2].toString())));
+                qint64(std::nearbyint(numVal(r[2].toString()))) * r[3].toLongLong();
     }
     QHash<QString, QString> names; // party id -> name
     if (s.party)

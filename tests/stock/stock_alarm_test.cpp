@@ -94,6 +94,20 @@ TEST_F(StockAlarmTest, CompanyPeriodPostingDefaultsAndMaximum)
     EXPECT_EQ(rows[2], (QVariantList{"公司库存", "C3", 5, 20.5, 100, 25, 0.0}));
 }
 
+TEST_F(StockAlarmTest, EachSalesLineIsRoundedOnItsOwnBeforeTheSum)
+{
+    fx.main().run("INSERT INTO company_kc_body (barcode, amount1) VALUES ('C1', 0)");
+    setting("setsafe_company", "C1", "", 1000, 0, 10, 20);
+    // Halves go to the even number line by line: 2 + 2 + 4, and the same
+    // barcode written in other case and with a blank adds its 1.
+    for (double qty : {2.5, 2.5, 3.5}) sale("work_head", "work_body", "buydate", 1, "C1", qty);
+    sale("work_head", "work_body", "buydate", 1, "c1 ", 1);
+    run(company_kc_form());
+    const auto rows = alarms();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][6], 9.0);
+}
+
 TEST_F(StockAlarmTest, CountersUseTheirOwnSettingsAndSkipUnknownCounters)
 {
     auto& db = fx.main();
