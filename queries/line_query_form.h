@@ -2,48 +2,27 @@
 // (LineQueryMember) names its kind source, criterion and template; the
 // window builds the criterion's controls, runs LineQueryRunner, shows the
 // work table in chunks with its totals and, on the party side, the party of
-// the current line.
+// the current line (query_result_form).
 #pragma once
 
-#include "platform/msgbox/msgbox.h"
-#include "platform/report/control.h"
-#include "queries/line_query.h"
 #include "queries/line_query_member.h"
-#include "queries/party_panel.h"
+#include "queries/query_result_form.h"
 
-#include <QWidget>
-
-class QAction;
 class QBoxLayout;
 class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-class QSpinBox;
-class QTableView;
-class QToolBar;
-
-namespace db {
-class Database;
-class DbError;
-class QueryModel;
-}
 
 namespace queries {
 
-class line_query_form : public QWidget {
+class line_query_form : public query_result_form {
     Q_OBJECT
 public:
     explicit line_query_form(const LineQueryMember& member, QWidget* parent = nullptr);
 
     const LineQueryMember& member() const { return member_; }
-    QAction* toolbarButton(const QString& key) const;
 
 public slots:
     void vRunLineQuery();
-    void vPrintCombinedQuery();
-    virtual void vClearQueryCriteria();
+    void vClearQueryCriteria() override;
 
 protected:
     // For a design built on this one: its constructor calls build() once
@@ -64,60 +43,22 @@ protected:
     // Sort, posting state and top N: the same in every member; in a
     // vertical layout each label stays beside its control.
     void buildCommonControls(QWidget* frame, QBoxLayout* rows);
-    // The distinct trimmed values of a column for a criterion's list; a
-    // failure is shown and gives an empty list.
-    QStringList listOf(db::Database& db, const QString& table, const QString& field, const QString& order);
-    void say(const QString& text, msgbox::Icon icon = msgbox::Icon::Information);
 
-    bool event(QEvent* e) override;
+    // The focus leaving the grid refreshes the panel where the member asks.
     bool eventFilter(QObject* watched, QEvent* e) override;
 
-    QLabel* labhead = nullptr;
-    // Each time the user brings the window back: all lines again, N "0",
-    // the segment columns and the shown party read anew.
-    virtual void Form_Activate();
-    QTableView* DBGrid1 = nullptr;
-    QToolBar* Toolbar2 = nullptr;
-
 private:
-    QWidget* buildPartyPanel();
-    QWidget* buildTotals();
-    void buildToolbar();
+    void runQuery() override { vRunLineQuery(); }
+    void fillPrintTables() override;
     void Form_Load();
-    void Option1_Click();
-    void Option2_Click();
-    void vShowGrid();
-    void vShowCombinedQueryTotals();
     void vResetQueryForm();
-    void vResultGridRowChanged();
-    void vRefreshPartyPanel();
-    void showError(const db::DbError& e);
     // The texts a run keeps for the print: dates in the system's short form.
     CriterionTexts printTexts() const;
 
     const LineQueryMember& member_;
-    LineQueryRunner runner_;
-    View view_;                  // what the grid shows
     QList<QWidget*> criteria_;   // the criterion's controls, in text order
-    bool shown_ = false;         // a completed run is on the grid
-    bool boxShown_ = false;      // the next activation is the return from this window's box
-    PanelKeys panelKeys_;        // the party the panel shows
-    quint64 generation_ = 0;     // of the work table when this window last filled it
     CriterionTexts printedTexts_;
     QString printedPosting_, printedSort_;
-
-    QComboBox* sortcombo = nullptr;
-    QComboBox* jizhangtxt = nullptr;
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QLineEdit* tongjishutxt = nullptr;
-    QSpinBox* UpDown1 = nullptr;
-    db::QueryModel* model_ = nullptr;
-    QLabel* MonenyLab = nullptr;
-    QLabel* amountlab = nullptr;
-    QList<QLineEdit*> panelBoxes_;   // id box first
-    QLineEdit* receivingBox_ = nullptr; // transfers
-    report::ReportControl Report1;
 };
 
 // An editable criterion box that takes the typed text as typed (no inline
