@@ -12,31 +12,24 @@
 //   tovalin-bench-line-query [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/compare.h"
-#include "bench/generator.h"
+#include "bench/query_world.h"
 #include "platform/db/database.h"
-#include "platform/db/files.h"
 #include "platform/db/query_model.h"
 #include "queries/line_query.h"
 #include "shell/connections.h"
 #include "shell/gridcells.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace queries;
+using bench::exec;
 
 namespace {
 
 constexpr int kLinesPerHead = 50;
 constexpr int kCounter = 7; // the counter of the one-counter query
-
-void exec(QSqlQuery& q, const QVariantList& args)
-{
-    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-}
 
 // `lines` purchase lines and as many counter-sale lines, under heads of
 // three months, four suppliers and fifty counters, half of them posted.
@@ -45,14 +38,8 @@ struct World {
 
     explicit World(int lines)
     {
-        shell::setProgramFolder(dir.path());
-        const auto files = db::createAccountSetFiles(dir.path(), "bench");
-        bench::Volume v;
-        v.articles = 10000;
-        bench::generateMasterData(files.mainDb, files.productDb, 1, v);
-        shell::enterAccountSet("bench");
+        const auto barcodes = bench::enterGeneratedSet(dir.path(), 10000);
         db::Database& main = shell::mainDb();
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode");
         db::Transaction tx(main);
         QSqlQuery purchase(main.handle()), purchaseLine(main.handle()), sale(main.handle()), saleLine(main.handle());
         purchase.prepare("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)");
@@ -62,8 +49,8 @@ struct World {
         saleLine.prepare("INSERT INTO zhuangui_body_sale (no1, barcode, idname, price, x_price, discount, amount1, "
                          "summoneny, m_huohao) VALUES (?, ?, ?, ?, ?, 0.9, 1, ?, 'x')");
         for (int h = 0; h < lines / kLinesPerHead; ++h) {
-            const QString date = QStringLiteral("2026-0%1-%2").arg(3 + h % 3).arg(10 + h % 18);
-            const QVariant flag = h % 2 ? QVariant(QStringLiteral("是")) : QVariant();
+            const QString date = bench::headDate(h);
+            const QVariant flag = bench::headFlag(h);
             const QString number = QString::number(h + 1); // no1 of both heads
             exec(purchase, {QStringLiteral("GSJH%1").arg(h + 1, 5, 10, QLatin1Char('0')), date,
                             QString::number(1 + h % 4), flag});

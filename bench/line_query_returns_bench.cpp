@@ -8,30 +8,23 @@
 //   tovalin-bench-line-query-returns [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/compare.h"
-#include "bench/generator.h"
+#include "bench/query_world.h"
 #include "platform/db/database.h"
-#include "platform/db/files.h"
 #include "queries/line_query.h"
 #include "shell/connections.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace queries;
+using bench::exec;
 
 namespace {
 
 constexpr int kLinesPerHead = 50;
 constexpr int kSupplier = 4; // of the four with returns; no other name contains its name
 constexpr int kCounter = 7;  // of fifty
-
-void exec(QSqlQuery& q, const QVariantList& args)
-{
-    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-}
 
 QString counterName(int id)
 {
@@ -45,14 +38,8 @@ struct World {
 
     explicit World(int lines)
     {
-        shell::setProgramFolder(dir.path());
-        const auto files = db::createAccountSetFiles(dir.path(), "bench");
-        bench::Volume v;
-        v.articles = 10000;
-        bench::generateMasterData(files.mainDb, files.productDb, 1, v);
-        shell::enterAccountSet("bench");
+        const auto barcodes = bench::enterGeneratedSet(dir.path(), 10000);
         db::Database& main = shell::mainDb();
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode");
         QStringList counters;
         for (int c = 1; c <= 50; ++c) counters << counterName(c);
         db::Transaction tx(main);
@@ -64,8 +51,8 @@ struct World {
         moveLine.prepare("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idtxt, idname1, idtxt1, price, "
                          "amount1, summoneny, m_huohao) VALUES (?, ?, ?, ?, ?, ?, ?, 1, ?, 'x')");
         for (int h = 0; h < lines / kLinesPerHead; ++h) {
-            const QString date = QStringLiteral("2026-0%1-%2").arg(3 + h % 3).arg(10 + h % 18);
-            const QVariant flag = h % 2 ? QVariant(QStringLiteral("是")) : QVariant();
+            const QString date = bench::headDate(h);
+            const QVariant flag = bench::headFlag(h);
             const QString number = QString::number(h + 1);
             const int from = h % 50, to = (h + 1) % 50;
             exec(back, {QStringLiteral("GSTH%1").arg(h + 1, 5, 10, QLatin1Char('0')), date,

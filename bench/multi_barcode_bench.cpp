@@ -9,30 +9,23 @@
 // prints ours_ms, bare_ms and ratio (ours / bare) per size; compare ours_ms
 // of the two sizes for the growth.
 #include "bench/compare.h"
-#include "bench/generator.h"
+#include "bench/query_world.h"
 #include "platform/db/database.h"
-#include "platform/db/files.h"
 #include "queries/line_query.h"
 #include "queries/multi_barcode_member.h"
 #include "shell/connections.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace queries;
+using bench::exec;
 
 namespace {
 
 constexpr int kLinesPerHead = 50;
 constexpr int kListed = 100;
-
-void exec(QSqlQuery& q, const QVariantList& args)
-{
-    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-}
 
 // `lines` purchase lines over 10,000 articles under heads of three months
 // and four suppliers, half of them posted; the list holds every 100th
@@ -43,14 +36,8 @@ struct World {
 
     explicit World(int lines)
     {
-        shell::setProgramFolder(dir.path());
-        const auto files = db::createAccountSetFiles(dir.path(), "bench");
-        bench::Volume v;
-        v.articles = 10000;
-        bench::generateMasterData(files.mainDb, files.productDb, 1, v);
-        shell::enterAccountSet("bench");
+        const auto barcodes = bench::enterGeneratedSet(dir.path(), 10000);
         db::Database& main = shell::mainDb();
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode");
         for (size_t i = 0; i < barcodes.size() && listed.size() < kListed; i += barcodes.size() / kListed)
             listed << barcodes[i].at(0).toString();
         db::Transaction tx(main);
@@ -59,8 +46,8 @@ struct World {
         line.prepare("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny, m_huohao, m_sehao, "
                      "m_chima) VALUES (?, ?, ?, ?, 2, ?, 'x', 'c', 'm')");
         for (int h = 0; h < lines / kLinesPerHead; ++h) {
-            const QString date = QStringLiteral("2026-0%1-%2").arg(3 + h % 3).arg(10 + h % 18);
-            const QVariant flag = h % 2 ? QVariant(QStringLiteral("是")) : QVariant();
+            const QString date = bench::headDate(h);
+            const QVariant flag = bench::headFlag(h);
             exec(head, {QStringLiteral("GSJH%1").arg(h + 1, 5, 10, QLatin1Char('0')), date,
                         QString::number(1 + h % 4), flag});
             for (int l = 0; l < kLinesPerHead; ++l) {

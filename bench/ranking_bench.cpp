@@ -10,29 +10,22 @@
 //   tovalin-bench-ranking [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per size.
 #include "bench/compare.h"
-#include "bench/generator.h"
+#include "bench/query_world.h"
 #include "platform/db/database.h"
-#include "platform/db/files.h"
 #include "queries/ranking.h"
 #include "shell/connections.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 using namespace queries;
+using bench::exec;
 
 namespace {
 
 constexpr int kLinesPerHead = 50;
 constexpr int kTopN = 100;
-
-void exec(QSqlQuery& q, const QVariantList& args)
-{
-    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-}
 
 // `lines` counter-sale lines under heads of three months and fifty
 // counters, half of them posted; amounts repeat, so the 100th ties.
@@ -41,22 +34,16 @@ struct World {
 
     explicit World(int lines)
     {
-        shell::setProgramFolder(dir.path());
-        const auto files = db::createAccountSetFiles(dir.path(), "bench");
-        bench::Volume v;
-        v.articles = 10000;
-        bench::generateMasterData(files.mainDb, files.productDb, 1, v);
-        shell::enterAccountSet("bench");
+        const auto barcodes = bench::enterGeneratedSet(dir.path(), 10000);
         db::Database& main = shell::mainDb();
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode");
         db::Transaction tx(main);
         QSqlQuery sale(main.handle()), saleLine(main.handle());
         sale.prepare("INSERT INTO zhuangui_head_sale (table1, date, id, flag) VALUES (?, ?, ?, ?)");
         saleLine.prepare("INSERT INTO zhuangui_body_sale (no1, barcode, idname, price, x_price, discount, amount1, "
                          "summoneny, m_huohao) VALUES (?, ?, ?, ?, ?, 0.9, 1, ?, 'x')");
         for (int h = 0; h < lines / kLinesPerHead; ++h) {
-            const QString date = QStringLiteral("2026-0%1-%2").arg(3 + h % 3).arg(10 + h % 18);
-            const QVariant flag = h % 2 ? QVariant(QStringLiteral("是")) : QVariant();
+            const QString date = bench::headDate(h);
+            const QVariant flag = bench::headFlag(h);
             exec(sale, {QStringLiteral("ZGXS%1").arg(h + 1, 6, 10, QLatin1Char('0')), date,
                         QString::number(1 + h % 50), flag});
             for (int l = 0; l < kLinesPerHead; ++l) {
