@@ -143,24 +143,40 @@ Condition LineQueryRunner::viewSource(const View& view) const
     if (view.sort < 0)
         return {QStringLiteral("(SELECT rowid AS row_, %1 FROM %2 ORDER BY rowid LIMIT ?)").arg(cols, source_.workTable),
                 {view.topN}};
-    // The first N rows and every row tied with the N-th are the rows on the
-    // N-th's side of its value (Null sorts first). Reading that value keeps
-    // only N rows in one pass, so counting, summing and showing the rows
-    // need no sort of the whole table.
+    const Condition within = view.within ? *view.within : topNWithin(view);
+    if (within.empty()) return {all, {}};
+    return {QStringLiteral("(SELECT rowid AS row_, %1 FROM %2 WHERE %3)").arg(cols, source_.workTable, within.sql),
+            within.values};
+}
+
+// The first N rows and every row tied with the N-th are the rows on the
+// N-th's side of its value (Null sorts first). Reading that value keeps only
+// N rows in one pass, so counting, summing and showing the rows need no sort
+// of the whole table. Empty: every row is shown.
+Condition LineQueryRunner::topNWithin(const View& view) const
+{
     const SortItem& item = sortItems().at(qMin(view.sort, int(sortItems().size()) - 1));
     const QString column = item.column.isEmpty() ? source_.dateSort : item.column;
     const auto nth = main_.first(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1 OFFSET ?")
                                      .arg(column, source_.workTable, orderBy(view)),
                                  {view.topN - 1});
-    if (!nth) return {all, {}}; // fewer rows than N
+    if (!nth) return {}; // fewer rows than N
     const QVariant value = nth->value(0);
-    Condition within;
-    if (value.isNull() && item.descending) return {all, {}};
-    if (value.isNull()) within = {column + QStringLiteral(" IS NULL"), {}};
-    else if (item.descending) within = {column + QStringLiteral(" >= ?"), {value}};
-    else within = {QStringLiteral("(%1 IS NULL OR %1 <= ?)").arg(column), {value}};
-    return {QStringLiteral("(SELECT rowid AS row_, %1 FROM %2 WHERE %3)").arg(cols, source_.workTable, within.sql),
-            within.values};
+    if (value.isNull() && item.descending) return {};
+    if (value.isNull()) return {column + QStringLiteral(" IS NULL"), {}};
+    if (item.descending) return {column + QStringLiteral(" >= ?"), {value}};
+    return {QStringLiteral("(%1 IS NULL OR %1 <= ?)").arg(column), {value}};
+}
+
+View LineQueryRunner::fixed(View view) const
+{
+    if (view.topN <= 0 || view.sort < 0 || view.within) return view;
+    try {
+        view.within = topNWithin(view);
+    } catch (const db::DbError&) {
+        // Each reader reads the bound itself and reports the failure where it shows.
+    }
+    return view;
 }
 
 QString LineQueryRunner::viewOrder(const View& view) const

@@ -45,8 +45,12 @@ struct RunRequest {
 // What the grid shows: the work table in a sort order, all rows or the top
 // N (rows tied with the N-th included), in copy order within equal keys.
 struct View {
-    int sort = 0;  // index into sortItems(); -1 = copy order (top N then keeps exactly N)
-    int topN = 0;  // 0 = every row
+    View(int sort = 0, int topN = 0) : sort(sort), topN(topN) {}
+    int sort;  // index into sortItems(); -1 = copy order (top N then keeps exactly N)
+    int topN;  // 0 = every row
+    // The top-N bound on the order column once read (LineQueryRunner::fixed);
+    // an empty condition keeps every row.
+    std::optional<Condition> within;
 };
 
 class LineQueryRunner {
@@ -66,6 +70,10 @@ public:
     // The same as the parts a chunked grid model takes: the source with its
     // bound values (row_ among its columns) and the order.
     Condition viewSource(const View& view) const;
+    // The view with its top-N bound read now: counting, summing, showing
+    // and printing the rows then read the N-th value no more. A failure
+    // leaves the bound to be read by each of them.
+    View fixed(View view) const;
     QString viewOrder(const View& view) const;
     int shownRows(const View& view);
     documents::Totals totals(const View& view);
@@ -82,6 +90,7 @@ public:
 
 private:
     QString orderBy(const View& view) const;
+    Condition topNWithin(const View& view) const;
 
     db::Database& main_;
     const KindSource& source_;

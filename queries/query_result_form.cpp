@@ -238,7 +238,7 @@ void query_result_form::showEmptyWorkTable()
 void query_result_form::showRun(const View& view)
 {
     generation_ = bumpWorkTable(source_.workTable);
-    view_ = view;
+    view_ = runner_.fixed(view);
     vShowGrid();
     vShowCombinedQueryTotals();
 }

@@ -113,10 +113,11 @@ RankingOutcome runRanking(db::Database& main, LineQueryRunner& runner, const Ran
     const int heads = runner.run(rankingRequest(m, c));
     if (heads > 0 && sortItemIndex(c.sort) >= 0) out.sort = sortItemIndex(c.sort);
     const bool ordered = n || !m.orderUnderTopNOnly;
-    out.view = {ordered ? out.sort : -1, n.value_or(0)};
+    out.view = runner.fixed({ordered ? out.sort : -1, n.value_or(0)});
     out.rows = heads > 0 ? runner.shownRows(out.view) : 0;
     if (badN && out.rows > 0) {
         tx.rollback();
+        out.view.within.reset(); // read from the rows as they were
         out.sort = previousSort;
         out.rows = 0;
         return out;

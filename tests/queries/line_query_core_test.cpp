@@ -145,7 +145,11 @@ TEST_F(LineQueryCoreTest, SortIsStableAndTopNKeepsTies)
         {{priceDown, 2}, {"BA1", "A1X", "A1%X"}},
         {{dateDown, 1}, {"C1"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(barcodes(c.view), c.expected) << c.view.sort << " " << c.view.topN;
+    for (const auto& c : cases) {
+        EXPECT_EQ(barcodes(c.view), c.expected) << c.view.sort << " " << c.view.topN;
+        // The bound read once after the run keeps the same rows.
+        EXPECT_EQ(barcodes(runner().fixed(c.view)), c.expected) << c.view.sort << " " << c.view.topN << " fixed";
+    }
 }
 
 TEST(LineQueryTopN, OnlyWholeNumbersFromOneToOneHundredThousand)
