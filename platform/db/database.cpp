@@ -82,11 +82,12 @@ void Database::open()
     }
     open_ = true;
     // WAL survives in the file; setting it again is cheap and idempotent. A
-    // query over a million lines writes a work table of a quarter of them in
-    // one transaction: with SQLite's 2 MB page cache it spills to the log part
-    // way, so the time grows faster than the rows; 64 MB keeps it in memory.
+    // query run over a million lines fills its work table in one transaction:
+    // with SQLite's 2 MB page cache it spills to the log part way, so the time
+    // grows faster than the rows. 128 MB holds such a run; the cache only
+    // grows as pages are read.
     QSqlQuery q(c);
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-65536"})
+    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-131072"})
         if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
 }
 
