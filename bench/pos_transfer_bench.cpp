@@ -12,7 +12,12 @@
 // The same load again while an address publication run waits on a silent
 // FTP server: its rate beside the plain run's (stuck_ftp_share).
 //
-// Writer alone: the same lines through the record writer in its batches.
+// Read rate: one till, then eight, sending back to back; the records read
+// and journaled a second.
+//
+// Writer beside bare insert: the same lines through the record writer and
+// through a bare prepared INSERT, in turns; the writer's share of the bare
+// rate.
 //
 // Killed: the tillvex program is killed with SIGKILL in the middle of a
 // stream from two tills and started again. It compares what the tills sent,
@@ -25,7 +30,9 @@
 #include "platform/db/files.h"
 #include "platform/db/schema.h"
 #include "pos_transfer/engine.h"
+#include "pos_transfer/recordqueue.h"
 #include "pos_transfer/recordwriter.h"
+#include "pos_transfer/workers.h"
 #include "pos_transfer/tcpserver.h"
 #include "ftp_server.h"
 #include "till_simulator.h"
@@ -199,28 +206,112 @@ void BM_TillvexLoad(benchmark::State& state)
 }
 BENCHMARK(BM_TillvexLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The record writer alone, in the batches the writer thread takes: the share
-// of the load's time that the database work needs.
-void BM_RecordWriterAlone(benchmark::State& state)
+// Reading: tills send their lines back to back as fast as the system takes
+// them; the rate is that of the records read and journaled (the writer
+// stores them meanwhile). Goals: one till 20,000 a second, eight 50,000.
+void BM_TillvexReadRate(benchmark::State& state)
 {
+    const int tills = int(state.range(0));
+    const int perTill = tills == 1 ? 40000 : 20000;
+    const quint64 total = quint64(tills) * quint64(perTill);
     for (auto _ : state) {
-        state.PauseTiming();
         QTemporaryDir dir;
-        db::Database db(freshProductDb(dir.path()));
-        std::vector<pos::ReceivedRecord> records;
-        for (int till = 0; till < kTills; ++till)
-            for (int n = 1; n <= kLinesPerTill; ++n) records.push_back(pos::parsePayload(saleLine(till, n)));
-        state.ResumeTiming();
+        writeIni(dir.path(), freshProductDb(dir.path()), 0, 0);
+        pos::Engine engine(dir.path());
+        engine.start(QHostAddress(QHostAddress::LocalHost));
+        const std::uint16_t ports[2] = {engine.server1()->port(), engine.server2()->port()};
+        std::vector<std::string> streams;
+        std::vector<std::unique_ptr<tillsim::TillSimulator>> sims;
+        bool connected = true;
+        for (int till = 0; till < tills; ++till) {
+            std::string stream;
+            for (int n = 1; n <= perTill; ++n) stream += pos::buildFrame(saleLine(till, n));
+            streams.push_back(std::move(stream));
+            sims.push_back(std::make_unique<tillsim::TillSimulator>());
+            connected &= sims.back()->connectTo(ports[till % 2]);
+        }
+        pumpUntil([&] { return engine.server1()->shopCount() + engine.server2()->shopCount() == tills; }, 5000);
+        std::atomic<int> failed{0};
         QElapsedTimer t;
         t.start();
-        pos::RecordWriter writer(db);
-        for (std::size_t at = 0; at < records.size(); at += 200)
-            writer.write({records.begin() + std::ptrdiff_t(at),
-                          records.begin() + std::ptrdiff_t(std::min(records.size(), at + 200))});
-        state.counters["writer_lines_per_s"] = records.size() / (t.nsecsElapsed() / 1e9);
+        std::vector<std::thread> senders;
+        for (int till = 0; till < tills; ++till)
+            senders.emplace_back([&, till] {
+                if (!sims[std::size_t(till)]->sendRaw(streams[std::size_t(till)])) ++failed;
+            });
+        const bool done = pumpUntil([&] { return engine.receivedCount() >= total; }, 60000);
+        const double seconds = t.nsecsElapsed() / 1e9;
+        for (auto& th : senders) th.join();
+        engine.stop(0);
+        if (!connected || failed || !done) state.SkipWithError("not every line was read within 60 s");
+        state.counters["records_per_s"] = double(engine.receivedCount()) / seconds;
+        state.counters["goal_per_s"] = tills == 1 ? 20000 : 50000;
     }
 }
-BENCHMARK(BM_RecordWriterAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TillvexReadRate)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The record writer beside the bare insert of the same rows, in turns on
+// fresh databases of the same kind, so that both see the same machine
+// load: the writer thread stores a filled queue in its batches; the bare
+// SQL binds the same values into one prepared INSERT, committing as often.
+void BM_RecordWriterBesideBareInsert(benchmark::State& state)
+{
+    constexpr int kRounds = 5;
+    std::vector<pos::ReceivedRecord> records;
+    for (int till = 0; till < kTills; ++till)
+        for (int n = 1; n <= kLinesPerTill; ++n) records.push_back(pos::parsePayload(saleLine(till, n)));
+    for (auto _ : state) {
+        double writerSeconds = 0, bareSeconds = 0;
+        for (int round = 0; round < kRounds; ++round) {
+            {
+                QTemporaryDir dir;
+                const QString productDb = freshProductDb(dir.path());
+                pos::RecordQueue queue;
+                for (const pos::ReceivedRecord& r : records) queue.push(0, r);
+                std::atomic<qint64> doneAt{0};
+                QElapsedTimer t;
+                pos::WriterThread writer(productDb, queue, nullptr, nullptr, [&](int, bool) {
+                    if (queue.size() == 0) doneAt = t.nsecsElapsed();
+                });
+                t.start();
+                writer.start();
+                QElapsedTimer limit;
+                limit.start();
+                while (!doneAt && limit.elapsed() < 60000) QThread::msleep(1);
+                writer.stop(0);
+                writer.wait();
+                writerSeconds += doneAt / 1e9;
+                if (writer.stored() != records.size()) state.SkipWithError("the writer did not store every line");
+            }
+            {
+                QTemporaryDir dir;
+                db::Database db(freshProductDb(dir.path()));
+                QElapsedTimer t;
+                t.start();
+                QSqlQuery q(db.handle());
+                q.prepare(QStringLiteral("INSERT INTO Sale (nID, Barcode, Name, Price, Number, Discount, \"Sum\", Shop, "
+                                         "\"Date\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                for (std::size_t at = 0; at < records.size(); at += pos::WriterThread::kBatch) {
+                    db::Transaction tx(db);
+                    for (std::size_t k = at; k < std::min(records.size(), at + pos::WriterThread::kBatch); ++k) {
+                        const auto& f = records[k].fields;
+                        q.bindValue(0, pos::leadingInt(f[0]));
+                        for (int c = 1; c <= 7; ++c) q.bindValue(c, QString::fromStdString(f[std::size_t(c)]));
+                        q.bindValue(8, QString::fromStdString(f[8]));
+                        q.exec();
+                    }
+                    tx.commit();
+                }
+                bareSeconds += t.nsecsElapsed() / 1e9;
+            }
+        }
+        const double lines = double(records.size()) * kRounds;
+        state.counters["writer_lines_per_s"] = lines / writerSeconds;
+        state.counters["bare_lines_per_s"] = lines / bareSeconds;
+        state.counters["writer_share_of_bare"] = bareSeconds / writerSeconds; // at least 0.6 is the aim
+    }
+}
+BENCHMARK(BM_RecordWriterBesideBareInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int freePort()
 {
@@ -251,6 +342,9 @@ QSet<QString> receivedRecords(const QString& folder)
     }
     return out;
 }
+
+// A frame takes 6 bytes at least (header and a one-field payload).
+constexpr qlonglong kMostRecordsInABlock = pos::TcpServer::kReadBlock / 6;
 
 void BM_TillvexKilledMidStream(benchmark::State& state)
 {
@@ -332,10 +426,11 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
                      sent.load(), qlonglong(receivedSet.size()), storedRows, receivedNotStored);
         if (!restarted) state.SkipWithError("the server did not start again after the kill");
         else if (receivedNotStored) state.SkipWithError("a received record was not stored after the restart");
-        // The server journals a record just before it logs it in
-        // "Receive.txt": a kill between the two leaves one record stored
-        // but not logged. More than one is a row that was never received.
-        else if (storedNotReceived > 1) state.SkipWithError("a stored row that was never received");
+        // The server journals the records of one read block just before it
+        // logs them in "Receive.txt": a kill between the two leaves that
+        // block's records stored but not logged. More are rows that were
+        // never received.
+        else if (storedNotReceived > kMostRecordsInABlock) state.SkipWithError("a stored row that was never received");
         else if (storedRows != qlonglong(stored.size())) state.SkipWithError("a received record was stored twice");
         else if (receivedSet.size() > qsizetype(sent.load())) state.SkipWithError("more records received than sent");
     }

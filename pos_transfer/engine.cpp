@@ -7,7 +7,10 @@
 #include "pos_transfer/workers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMetaObject>
+
+#include <poll.h>
 
 namespace pos {
 
@@ -25,8 +28,8 @@ Engine::Engine(const QString& programFolder, QObject* parent)
 {
     for (auto [server, log] : {std::pair{server1_.get(), &log1_}, std::pair{server2_.get(), &log2_}}) {
         server->setAllowedPeers(settings_.allowedTills);
-        connect(server, &TcpServer::payloadReceived, this,
-                [this, log](const QByteArray& payload, const QString&) { queueReceivedPayload(payload, log); });
+        connect(server, &TcpServer::payloadsReceived, this,
+                [this, log](const QList<QByteArray>& payloads, const QString&) { queueReceivedPayloads(payloads, log); });
     }
 }
 
@@ -45,6 +48,7 @@ void Engine::start(const QHostAddress& bindAddress)
             writerLog_.print(QStringLiteral("cannot prepare the product database: %1").arg(e.message()));
         }
     }
+    if (!journal_.damage().isEmpty()) writerLog_.print(journal_.damage());
     // What the last run left in the journal waits for the writer first.
     if (journal_.isOpen()) queue_.attach(&journal_, queueMemoryLimit_);
     else writerLog_.print(QStringLiteral("received records are kept in memory only: %1").arg(journal_.error()));
@@ -67,6 +71,7 @@ void Engine::start(const QHostAddress& bindAddress)
 
 void Engine::stop(int drainLimitMs)
 {
+    readWhatTheTillsSent();
     if (writer_) {
         writer_->stop(drainLimitMs);
         writer_->wait();
@@ -77,21 +82,53 @@ void Engine::stop(int drainLimitMs)
     }
 }
 
+void Engine::readWhatTheTillsSent()
+{
+    // The tills count what the system accepted as delivered: it is read and
+    // journaled before the connections close.
+    server1_->stopAccepting();
+    server2_->stopAccepting();
+    QElapsedTimer sinceStop, quiet;
+    sinceStop.start();
+    quiet.start();
+    for (;;) {
+        if (server1_->readWaiting() + server2_->readWaiting() > 0) quiet.restart();
+        std::vector<pollfd> open;
+        for (TcpServer* server : {server1_.get(), server2_.get()})
+            for (int fd : server->openDescriptors()) open.push_back({fd, POLLIN, 0});
+        const qint64 left = std::min(kStopQuietMs - quiet.elapsed(), kStopReadLimitMs - sinceStop.elapsed());
+        if (open.empty() || left <= 0) break;
+        ::poll(open.data(), nfds_t(open.size()), int(left));
+    }
+    server1_->closeAll();
+    server2_->closeAll();
+}
+
 quint64 Engine::storedCount() const { return writer_ ? writer_->stored() : 0; }
 
-void Engine::queueReceivedPayload(const QByteArray& payload, LogFile* log)
+void Engine::queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log)
 {
-    const std::string_view bytes(payload.constData(), std::size_t(payload.size()));
-    if (payloadCode(bytes) != CmdClientHello) {
+    QList<QByteArray> toJournal;
+    std::vector<ReceivedRecord> records;
+    for (const QByteArray& payload : payloads) {
+        const std::string_view bytes(payload.constData(), std::size_t(payload.size()));
+        if (payloadCode(bytes) == CmdClientHello) continue;
         ReceivedRecord record = parsePayload(bytes);
         if (record.cut && log) log->print(QStringLiteral("record of kind %1: a field cut to %2 bytes").arg(record.code).arg(kFieldBytes));
-        // Journaled first: from here on a kill cannot lose it.
-        const quint64 number = journal_.append(payload);
-        if (number == 0 && journal_.isOpen())
-            writerLog_.print(QStringLiteral("cannot write %1: a record kept in memory only").arg(ReceivedJournal::kFileName));
-        queue_.push(number, std::move(record));
+        toJournal.append(payload);
+        records.push_back(std::move(record));
     }
-    appendReceiveLog(folder_, payload);
+    if (!records.empty()) {
+        // Journaled first: from here on a kill cannot lose them.
+        const quint64 first = journal_.append(toJournal);
+        if (first == 0 && journal_.isOpen())
+            writerLog_.print(QStringLiteral("cannot write %1: %2 records kept in memory only")
+                                 .arg(ReceivedJournal::kFileName)
+                                 .arg(records.size()));
+        received_ += records.size();
+        queue_.push(first, std::move(records));
+    }
+    appendReceiveLog(folder_, payloads);
 }
 
 } // namespace pos

@@ -34,7 +34,9 @@ public:
     // servers listen and starts the worker threads. Ports that cannot be
     // opened are logged and the rest runs on.
     void start(const QHostAddress& bindAddress = QHostAddress::AnyIPv4);
-    // Stops the workers; the records already queued are written first.
+    // Stops accepting, reads what the tills have sent and closes their
+    // connections, then stops the workers; the records queued are written
+    // first.
     void stop(int drainLimitMs = 30000);
     // How long the writer's statements wait for another writer before the
     // batch counts as failed and is retried (set before start).
@@ -48,20 +50,29 @@ public:
     std::size_t queuedCount() const { return queue_.size(); }
     std::size_t queuedInMemory() const { return queue_.inMemory(); }
     quint64 storedCount() const;
+    // Records received from the tills (hellos apart) since the start.
+    quint64 receivedCount() const { return received_; }
     TcpServer* server1() const { return server1_.get(); }
     TcpServer* server2() const { return server2_.get(); }
     // Publishes the server's address for the tills (started by the program,
     // not by start(), so that headless runs publish nothing).
     AddressPublisher& publisher() { return publisher_; }
 
-    // What a server does with each payload: hellos only name the shop;
-    // every other payload is journaled and queued for the writer; every
-    // one goes to "Receive.txt".
-    void queueReceivedPayload(const QByteArray& payload, LogFile* log);
+    // What a server does with the payloads of one read: hellos only name
+    // the shop; the others are journaled (with one write) and queued for
+    // the writer; every one goes to "Receive.txt".
+    void queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log);
+
+    // How long a stop goes on reading the tills: until none has sent
+    // anything for kStopQuietMs, or kStopReadLimitMs at most.
+    static constexpr int kStopQuietMs = 200;
+    static constexpr int kStopReadLimitMs = 5000;
 
     static inline const QString kLogFolder = QStringLiteral("JRQLOG");
 
 private:
+    void readWhatTheTillsSent();
+
     QString folder_;
     ServerSettings settings_;
     LogFile log1_, log2_, writerLog_;
@@ -72,6 +83,7 @@ private:
     std::unique_ptr<WriterThread> writer_;
     std::unique_ptr<RebroadcastThread> rebroadcast_;
     int writerBusyTimeoutMs_ = 5000;
+    quint64 received_ = 0;
     AddressPublisher publisher_;
 };
 

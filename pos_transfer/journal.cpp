@@ -1,12 +1,18 @@
 #include "pos_transfer/journal.h"
 
 #include "platform/db/database.h"
+#include "pos_transfer/codec.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 #include <QUuid>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,12 +22,20 @@ namespace pos {
 
 namespace {
 
-// File: "TVJ1", the journal's 16-byte id, the first record's number.
+// File: a header written twice, so that one damaged copy leaves the
+// journal's identity readable; each copy is "TVJ2", the journal's 16-byte
+// id, the first record's number and a checksum of the three.
 // Record: number (8 bytes), payload length (2), payload, checksum (2) of
 // the three before it. Numbers are little-endian.
-constexpr char kMagic[4] = {'T', 'V', 'J', '1'};
-constexpr qint64 kHeaderSize = 4 + 16 + 8;
+// Journals of the first format ("TVJ1") have one header copy without a
+// checksum; they are read and go on as they are until they start afresh.
+constexpr char kMagic[4] = {'T', 'V', 'J', '2'};
+constexpr char kFirstFormatMagic[4] = {'T', 'V', 'J', '1'};
+constexpr qint64 kJournalHeaderCopy = 4 + 16 + 8 + 2;
+constexpr qint64 kJournalHeader = 2 * kJournalHeaderCopy;
+constexpr qint64 kFirstFormatHeaderSize = 4 + 16 + 8;
 constexpr qint64 kEntryHead = 8 + 2;
+constexpr qint64 kSmallestEntry = kEntryHead + 2;
 
 quint16 checksum(const char* data, qsizetype size) { return qChecksum(QByteArrayView(data, size)); }
 
@@ -35,6 +49,91 @@ QByteArray entryBytes(quint64 number, const QByteArray& payload)
     return e;
 }
 
+QByteArray headerBytes(const QByteArray& id, quint64 first)
+{
+    QByteArray copy(kJournalHeaderCopy, '\0');
+    std::memcpy(copy.data(), kMagic, 4);
+    std::memcpy(copy.data() + 4, id.constData(), std::size_t(std::min<qsizetype>(id.size(), 16)));
+    qToLittleEndian(first, copy.data() + 20);
+    qToLittleEndian(checksum(copy.constData(), kJournalHeaderCopy - 2), copy.data() + kJournalHeaderCopy - 2);
+    return copy + copy;
+}
+
+struct Header {
+    QByteArray id;
+    quint64 first = 0;
+    bool operator==(const Header&) const = default;
+};
+
+// The header copy at `at`, when it is whole.
+std::optional<Header> headerCopy(const QByteArray& file, qint64 at)
+{
+    if (file.size() < at + kJournalHeaderCopy) return std::nullopt;
+    const char* h = file.constData() + at;
+    if (std::memcmp(h, kMagic, 4) != 0 ||
+        qFromLittleEndian<quint16>(h + kJournalHeaderCopy - 2) != checksum(h, kJournalHeaderCopy - 2))
+        return std::nullopt;
+    return Header{QByteArray(h + 4, 16), qFromLittleEndian<quint64>(h + 20)};
+}
+
+// The size of the whole record at `at` (its number in `number`); 0 when
+// the bytes there are not one.
+qint64 entryAt(const QByteArray& file, qint64 at, quint64& number)
+{
+    if (file.size() - at < kSmallestEntry) return 0;
+    const char* e = file.constData() + at;
+    const qint64 whole = kEntryHead + qFromLittleEndian<quint16>(e + 8) + 2;
+    if (whole - kSmallestEntry > qint64(kMaxPayload) || file.size() - at < whole ||
+        qFromLittleEndian<quint16>(e + whole - 2) != checksum(e, whole - 2))
+        return 0;
+    number = qFromLittleEndian<quint64>(e);
+    return whole;
+}
+
+// What could be read of a journal's records: the whole ones copied as they
+// are, those lost to damage in between as empty records (which store
+// nothing), so that the numbers stay consecutive.
+struct Readable {
+    QByteArray entries;
+    quint64 next = 0;
+    int recovered = 0;
+    int lost = 0;
+    QStringList faults;
+};
+
+Readable readableEntries(const QByteArray& file, qint64 at, quint64 first)
+{
+    Readable r;
+    r.next = first;
+    while (at < file.size()) {
+        quint64 number = 0;
+        qint64 size = entryAt(file, at, number);
+        if (size && number == r.next) {
+            r.entries += QByteArrayView(file.constData() + at, size);
+            ++r.next;
+            ++r.recovered;
+            at += size;
+            continue;
+        }
+        // Damaged here: go on at the next whole record whose number the
+        // skipped bytes can account for (each record takes 12 bytes at least).
+        const qint64 bad = at;
+        qint64 found = -1;
+        for (qint64 o = bad + 1; o + kSmallestEntry <= file.size() && found < 0; ++o)
+            if ((size = entryAt(file, o, number)) && number >= r.next &&
+                number - r.next <= quint64(o - bad) / kSmallestEntry)
+                found = o;
+        if (found < 0) {
+            r.faults << QStringLiteral("its last %1 bytes cannot be read").arg(file.size() - bad);
+            break;
+        }
+        r.faults << QStringLiteral("bytes %1 to %2 cannot be read").arg(bad).arg(found - 1);
+        for (; r.next < number; ++r.next, ++r.lost) r.entries += entryBytes(r.next, {});
+        at = found;
+    }
+    return r;
+}
+
 bool writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
@@ -44,6 +143,18 @@ bool writeAll(int fd, const QByteArray& bytes)
         done += n;
     }
     return true;
+}
+
+// Writes `bytes` as a new file at `path`, readable by the owner only.
+bool writeNewFile(const QString& path, const QByteArray& bytes)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok) ::unlink(name.constData());
+    return ok;
 }
 
 // Reads the record at the file's position; false at the end or at a
@@ -69,6 +180,7 @@ bool readEntry(QFile& f, quint64 expected, ReceivedJournal::Entry& out)
 ReceivedJournal::ReceivedJournal(const QString& path) : path_(path)
 {
     if (!load() && !create(1)) error_ = QStringLiteral("cannot write %1: %2").arg(path, qt_error_string());
+    numberAtOpen_ = next_;
 }
 
 ReceivedJournal::~ReceivedJournal()
@@ -79,67 +191,103 @@ ReceivedJournal::~ReceivedJournal()
 bool ReceivedJournal::load()
 {
     QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(kHeaderSize);
-    if (head.size() != kHeaderSize || !head.startsWith(QByteArrayView(kMagic, 4))) return false;
-    id_ = QString::fromLatin1(head.mid(4, 16).toHex());
-    first_ = next_ = qFromLittleEndian<quint64>(head.constData() + 20);
-    Entry e;
-    size_ = kHeaderSize;
-    while (readEntry(f, next_, e)) {
-        ++next_;
-        size_ = f.pos();
-    }
+    if (!f.open(QIODevice::ReadOnly)) return false; // none yet
+    const QByteArray file = f.readAll();
     f.close();
-    fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd_ < 0) return false;
-    // A record cut off by a power failure is dropped, so new ones follow
-    // the last whole one.
-    if (::ftruncate(fd_, size_) != 0) {
-        ::close(fd_);
-        fd_ = -1;
-        return false;
+    const std::optional<Header> a = headerCopy(file, 0), b = headerCopy(file, kJournalHeaderCopy);
+    Header header;
+    qint64 headerSize = kJournalHeader;
+    QStringList faults;
+    if (file.size() >= kFirstFormatHeaderSize && file.startsWith(QByteArrayView(kFirstFormatMagic, 4))) {
+        header = {file.mid(4, 16), qFromLittleEndian<quint64>(file.constData() + 20)};
+        headerSize = kFirstFormatHeaderSize;
+    } else if (a || b) {
+        header = a ? *a : *b;
+        if (!a || !b || !(*a == *b)) faults << QStringLiteral("one copy of its header is damaged");
+    } else {
+        // Without its identity nothing in it can be matched with the marks
+        // of what is stored: it is kept for a person to look at.
+        return setAside(QStringLiteral("its header cannot be read; its records cannot be told stored or not and "
+                                       "are not stored from it"),
+                        1, {}, 0, 0);
     }
-    return true;
+    id_ = QString::fromLatin1(header.id.toHex());
+    const Readable readable = readableEntries(file, headerSize, header.first);
+    faults += readable.faults;
+    if (!faults.isEmpty())
+        return setAside(faults.join(QStringLiteral("; ")), header.first, readable.entries, readable.recovered,
+                        readable.lost);
+    first_ = header.first;
+    next_ = readable.next;
+    size_ = file.size();
+    headerSize_ = headerSize;
+    fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    return fd_ >= 0;
 }
 
-bool ReceivedJournal::create(quint64 firstNumber)
+bool ReceivedJournal::setAside(const QString& what, quint64 first, const QByteArray& entries, int recovered, int lost)
+{
+    // A second name for the damaged file, then the journal written anew
+    // over the first: a crash in between leaves the damaged file in place
+    // to be set aside again at the next start.
+    const QByteArray name = QFile::encodeName(path_);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString aside;
+    for (int n = 1;; ++n) {
+        aside = QStringLiteral("%1.%2%3.damaged").arg(path_, stamp, n > 1 ? QStringLiteral("-%1").arg(n) : QString());
+        if (::link(name.constData(), QFile::encodeName(aside).constData()) == 0) break;
+        if (errno == EEXIST) continue;
+        // No hard links here: a copy keeps it as well.
+        QFile f(path_);
+        if (f.open(QIODevice::ReadOnly) && writeNewFile(aside, f.readAll())) break;
+        error_ = QStringLiteral("cannot set the damaged %1 aside: %2").arg(path_, qt_error_string());
+        return false;
+    }
+    damage_ = QStringLiteral("%1 was damaged (%2): set aside as %3; %4 records read from it, %5 unreadable")
+                  .arg(kFileName, what, QFileInfo(aside).fileName())
+                  .arg(recovered)
+                  .arg(lost);
+    return create(first, entries, quint64(recovered + lost));
+}
+
+bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, quint64 count)
 {
     if (id_.isEmpty()) id_ = QString::fromLatin1(QUuid::createUuid().toRfc4122().toHex());
-    QByteArray head(kMagic, 4);
-    head += QByteArray::fromHex(id_.toLatin1());
-    head.resize(kHeaderSize);
-    qToLittleEndian(firstNumber, head.data() + 20);
     // Written beside and renamed over, so a crash leaves the old or the new file.
     const QString fresh = path_ + QStringLiteral(".new");
     const QByteArray freshName = QFile::encodeName(fresh);
-    const int fd = ::open(freshName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    if (!writeAll(fd, head) || ::fsync(fd) != 0 ||
+    ::unlink(freshName.constData()); // left by a crash
+    if (!writeNewFile(fresh, headerBytes(QByteArray::fromHex(id_.toLatin1()), firstNumber) + entries) ||
         ::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) {
-        ::close(fd);
         ::unlink(freshName.constData());
         return false;
     }
-    ::close(fd);
     if (fd_ >= 0) ::close(fd_);
     fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    first_ = next_ = firstNumber;
-    size_ = kHeaderSize;
+    first_ = firstNumber;
+    next_ = firstNumber + count;
+    headerSize_ = kJournalHeader;
+    size_ = kJournalHeader + entries.size();
     hintNumber_ = 0;
     return fd_ >= 0;
 }
 
-quint64 ReceivedJournal::append(const QByteArray& payload)
+quint64 ReceivedJournal::append(const QByteArray& payload) { return append(QList<QByteArray>{payload}); }
+
+quint64 ReceivedJournal::append(const QList<QByteArray>& payloads)
 {
     QMutexLocker lock(&mutex_);
-    if (fd_ < 0) return 0;
-    if (!writeAll(fd_, entryBytes(next_, payload))) {
+    if (fd_ < 0 || payloads.isEmpty()) return 0;
+    QByteArray bytes;
+    for (qsizetype k = 0; k < payloads.size(); ++k) bytes += entryBytes(next_ + quint64(k), payloads[k]);
+    if (!writeAll(fd_, bytes)) {
         (void)::ftruncate(fd_, size_); // no half record in front of the next one
         return 0;
     }
-    size_ += kEntryHead + payload.size() + 2;
-    return next_++;
+    size_ += bytes.size();
+    const quint64 first = next_;
+    next_ += quint64(payloads.size());
+    return first;
 }
 
 quint64 ReceivedJournal::firstNumber() const
@@ -161,7 +309,7 @@ std::vector<ReceivedJournal::Entry> ReceivedJournal::read(quint64 from, std::siz
     QFile f(path_);
     if (from < first_ || !f.open(QIODevice::ReadOnly)) return out;
     quint64 number = first_;
-    f.seek(kHeaderSize);
+    f.seek(headerSize_);
     if (hintNumber_ >= first_ && hintNumber_ <= from) {
         number = hintNumber_;
         f.seek(hintOffset_);

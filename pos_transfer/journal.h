@@ -5,11 +5,15 @@
 // writer's own transactions, the number of the last record stored from
 // this journal: a record is stored once however often it is read back.
 //
-// Each record is one write() to the file, so a killed process loses none;
-// a cut-off last entry (power failure) is dropped when the file is opened.
+// Each read block of records is one write() to the file, so a killed
+// process loses none it had journaled. A journal found damaged when it is
+// opened (a bad byte, a cut-off tail after a power failure) is set aside
+// under another name, never cut: what can still be read from it goes into
+// a fresh journal of the same identity, and damage() says what happened.
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMutex>
 #include <QString>
 #include <vector>
@@ -35,10 +39,19 @@ public:
 
     // Appends a payload; its number, or 0 when it could not be written.
     quint64 append(const QByteArray& payload);
+    // Appends the payloads with one write(); the number of the first (the
+    // others follow it), or 0 when they could not be written.
+    quint64 append(const QList<QByteArray>& payloads);
 
     // Number of the first record the file holds and of the next one to come.
     quint64 firstNumber() const;
     quint64 nextNumber() const;
+    // The next number when the file was opened: records numbered from it on
+    // were received by this run, so none of them can have been stored before.
+    quint64 numberAtOpen() const { return numberAtOpen_; }
+    // What was wrong with the file when it was opened and where it was set
+    // aside, for the log; empty when it was whole.
+    const QString& damage() const { return damage_; }
 
     struct Entry {
         quint64 number;
@@ -55,16 +68,22 @@ public:
 
 private:
     bool load();
-    bool create(quint64 firstNumber);
+    bool create(quint64 firstNumber, const QByteArray& entries = {}, quint64 count = 0);
+    // Keeps the damaged file under a dated name beside the journal and
+    // writes what could be read from it as the journal anew.
+    bool setAside(const QString& what, quint64 first, const QByteArray& entries, int recovered, int lost);
 
     QString path_;
     QString id_;
     QString error_;
+    QString damage_;
     mutable QMutex mutex_;
     int fd_ = -1;
     quint64 first_ = 1;
     quint64 next_ = 1;
     qint64 size_ = 0;
+    qint64 headerSize_ = 0;
+    quint64 numberAtOpen_ = 1;
     // Where the last read() stopped, so the next one need not scan again.
     quint64 hintNumber_ = 0;
     qint64 hintOffset_ = 0;

@@ -70,7 +70,14 @@ void LogFile::print(const QString& text)
 
 void appendReceiveLog(const QString& folder, const QByteArray& payload)
 {
-    appendPrivate(QDir(folder).filePath(kReceiveLogName), payload + "\r\n");
+    appendReceiveLog(folder, QList<QByteArray>{payload});
+}
+
+void appendReceiveLog(const QString& folder, const QList<QByteArray>& payloads)
+{
+    QByteArray lines;
+    for (const QByteArray& p : payloads) lines += p + "\r\n";
+    appendPrivate(QDir(folder).filePath(kReceiveLogName), lines);
 }
 
 } // namespace pos

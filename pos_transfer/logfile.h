@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QMutex>
 #include <QString>
 
@@ -32,6 +33,8 @@ private:
 
 // Appends raw payload bytes and a line end to "Receive.txt".
 void appendReceiveLog(const QString& folder, const QByteArray& payload);
+// The same for several payloads, with one write.
+void appendReceiveLog(const QString& folder, const QList<QByteArray>& payloads);
 
 inline const QString kReceiveLogName = QStringLiteral("Receive.txt");
 

@@ -18,6 +18,20 @@ void RecordQueue::attach(ReceivedJournal* journal, std::size_t memoryLimit)
 void RecordQueue::push(quint64 number, ReceivedRecord record)
 {
     QMutexLocker lock(&mutex_);
+    pushLocked(number, std::move(record));
+    arrived_.wakeAll();
+}
+
+void RecordQueue::push(quint64 firstNumber, std::vector<ReceivedRecord> records)
+{
+    QMutexLocker lock(&mutex_);
+    for (std::size_t k = 0; k < records.size(); ++k)
+        pushLocked(firstNumber ? firstNumber + k : 0, std::move(records[k]));
+    arrived_.wakeAll();
+}
+
+void RecordQueue::pushLocked(quint64 number, ReceivedRecord&& record)
+{
     if (number == 0) {
         records_.push_back({0, std::move(record)});
     } else if (number < end_) {
@@ -29,7 +43,6 @@ void RecordQueue::push(quint64 number, ReceivedRecord record)
         records_.push_back({number, std::move(record)});
         journalFrom_ = end_ = number + 1;
     }
-    arrived_.wakeAll();
 }
 
 std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)

@@ -30,6 +30,9 @@ public:
     // A record just journaled under `number` (0: not journaled, kept in
     // memory whatever the bound).
     void push(quint64 number, ReceivedRecord record);
+    // Records journaled together, numbered from `firstNumber` on (0: not
+    // journaled); the writer is woken once.
+    void push(quint64 firstNumber, std::vector<ReceivedRecord> records);
     // Copies up to `max` records from the front, waiting up to `timeoutMs`
     // for the first one; empty after the timeout or a wake(). Reads records
     // back from the journal when none is in memory (writer thread only).
@@ -44,6 +47,7 @@ public:
 
 private:
     bool journalOnly() const { return journalFrom_ < end_; }
+    void pushLocked(quint64 number, ReceivedRecord&& record);
     void readBack();
 
     mutable QMutex mutex_;

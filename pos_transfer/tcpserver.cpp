@@ -7,6 +7,8 @@
 #include <QStringDecoder>
 #include <QTcpSocket>
 
+#include <limits>
+
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -28,10 +30,7 @@ TcpServer::TcpServer(LogFile* log, QObject* parent) : QObject(parent), log_(log)
     connect(&server_, &QTcpServer::newConnection, this, &TcpServer::onNewConnection);
 }
 
-TcpServer::~TcpServer()
-{
-    while (!clients_.empty()) removeClient(clients_.front().get(), false);
-}
+TcpServer::~TcpServer() { closeAll(); }
 
 void TcpServer::log(const QString& text)
 {
@@ -79,7 +78,9 @@ void TcpServer::onNewConnection()
             continue;
         }
         s->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-        s->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+        // The receive buffer is left to the system, which grows it while a
+        // till sends fast: a small fixed one holds a till to a few records
+        // per round trip (on loopback, per delayed acknowledgement).
         s->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 65536);
         log(QStringLiteral("< TCPIP Server:SendBuf=%1K").arg(65536 / 1024));
         log(QStringLiteral("<TCPIP Server: when WriteLen > %1 Bytes, then Send to All").arg(PendingSend::kFlushThreshold));
@@ -94,10 +95,9 @@ void TcpServer::onNewConnection()
             if (Client* listed = find(s)) readClient(listed);
         });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
-            if (Client* listed = find(s)) {
-                readClient(listed); // bytes that came with the close are still taken
-                removeClient(listed, true);
-            }
+            // Bytes that came with the close are still taken.
+            if (Client* listed = find(s)) readClient(listed, std::numeric_limits<int>::max());
+            if (Client* listed = find(s)) removeClient(listed, true);
         });
         trace(QStringLiteral("<TCPIP Server: Accept %1 (socket=%2)!!").arg(peer).arg(c->descriptor));
         emit shopAccepted(c->descriptor);
@@ -111,15 +111,64 @@ TcpServer::Client* TcpServer::find(QTcpSocket* s)
     return nullptr;
 }
 
-void TcpServer::readClient(Client* c)
+qint64 TcpServer::readClient(Client* c, int maxBlocks)
 {
+    // A handler of the payloads may drop the connection (a failed send):
+    // it is looked up again after each block.
     QTcpSocket* s = c->socket;
+    block_.resize(std::size_t(kReadBlock));
+    char* block = block_.data();
+    qint64 total = 0;
+    // First what the socket has fetched already, then straight from the
+    // system until it has nothing more, so that a till sending fast is not
+    // held to one block per notification.
     while (s->bytesAvailable() > 0) {
-        const QByteArray chunk = s->read(kReadChunk);
-        if (chunk.isEmpty()) break;
-        c->cutter.append(std::string_view(chunk.constData(), std::size_t(chunk.size())));
-        takeFrames(c);
+        const qint64 n = s->read(block, kReadBlock);
+        if (n <= 0) break;
+        total += n;
+        takeBlock(c, block, n);
+        if (!(c = find(s))) return total;
     }
+    for (int k = 0; k < maxBlocks && !c->ended && c->descriptor >= 0; ++k) {
+        const ssize_t n = ::recv(int(c->descriptor), block, std::size_t(kReadBlock), MSG_DONTWAIT);
+        if (n == 0) c->ended = true;
+        if (n <= 0) break;
+        total += n;
+        takeBlock(c, block, n);
+        if (!(c = find(s))) return total;
+    }
+    return total;
+}
+
+void TcpServer::takeBlock(Client* c, const char* bytes, qint64 size)
+{
+    c->cutter.append(std::string_view(bytes, std::size_t(size)));
+    QList<QByteArray> payloads;
+    takeFrames(c, payloads);
+    if (!payloads.isEmpty()) emit payloadsReceived(payloads, c->peer);
+}
+
+qint64 TcpServer::readWaiting()
+{
+    std::vector<QPointer<QTcpSocket>> sockets;
+    for (const auto& c : clients_) sockets.emplace_back(c->socket);
+    qint64 total = 0;
+    for (const QPointer<QTcpSocket>& s : sockets)
+        if (Client* c = s ? find(s) : nullptr) total += readClient(c);
+    return total;
+}
+
+std::vector<int> TcpServer::openDescriptors() const
+{
+    std::vector<int> out;
+    for (const auto& c : clients_)
+        if (!c->ended && c->descriptor >= 0) out.push_back(int(c->descriptor));
+    return out;
+}
+
+void TcpServer::closeAll()
+{
+    while (!clients_.empty()) removeClient(clients_.front().get(), false);
 }
 
 bool TcpServer::peerHasClosed(const Client& c)
@@ -144,22 +193,13 @@ void TcpServer::dropClosedClients()
     for (const auto& c : clients_)
         if (peerHasClosed(*c)) closed.emplace_back(c->socket);
     for (const QPointer<QTcpSocket>& s : closed) {
-        Client* c = s ? find(s) : nullptr;
-        if (!c) continue;
-        readClient(c);
-        // What the till sent before closing is still taken: the bytes the
-        // socket has not fetched from the system yet are read directly.
-        char chunk[kReadChunk];
-        ssize_t n;
-        while (c->descriptor >= 0 && (n = ::recv(int(c->descriptor), chunk, sizeof chunk, MSG_DONTWAIT)) > 0) {
-            c->cutter.append(std::string_view(chunk, std::size_t(n)));
-            takeFrames(c);
-        }
-        removeClient(c, true);
+        // What the till sent before closing is still taken, to its end.
+        if (Client* c = s ? find(s) : nullptr) readClient(c, std::numeric_limits<int>::max());
+        if (Client* c = s ? find(s) : nullptr) removeClient(c, true);
     }
 }
 
-void TcpServer::takeFrames(Client* c)
+void TcpServer::takeFrames(Client* c, QList<QByteArray>& payloads)
 {
     std::string payload;
     for (;;) {
@@ -182,6 +222,7 @@ void TcpServer::takeFrames(Client* c)
             emit shopNamed(c->id);
         }
         emit payloadReceived(bytes, c->peer);
+        payloads.append(bytes);
     }
 }
 

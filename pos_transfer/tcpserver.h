@@ -25,7 +25,12 @@ class TcpServer : public QObject {
     Q_OBJECT
 public:
     static constexpr int kMaxClients = 4;
-    static constexpr qint64 kReadChunk = 256;
+    // A connection is read in blocks as large as its receive buffer
+    // commonly grows, until the system has nothing more for it, but at
+    // most kBlocksPerTurn blocks before the other connections get their
+    // turn. Frames are cut from what is read as it comes.
+    static constexpr qint64 kReadBlock = 64 * 1024;
+    static constexpr int kBlocksPerTurn = 16;
 
     // `log` is the server's daily log (may be null: no log).
     explicit TcpServer(LogFile* log, QObject* parent = nullptr);
@@ -49,6 +54,15 @@ public:
     QList<Shop> shops() const;
     int shopCount() const { return int(clients_.size()); }
 
+    // For a stop: accepts no more tills, reads what every connection has
+    // waiting (its payloads are handed on as usual) and tells how many bytes
+    // that was; the descriptors of the connections still open to wait on.
+    void stopAccepting() { server_.close(); }
+    qint64 readWaiting();
+    std::vector<int> openDescriptors() const;
+    // Closes every connection (the server is going).
+    void closeAll();
+
     // Hands a whole frame to one shop's connection. A shop whose connection
     // fails, or with more than kMaxWaiting bytes not yet taken, is closed
     // and dropped (shopRemoved follows); false then.
@@ -62,6 +76,8 @@ public slots:
 signals:
     // Every payload received, in order of arrival, hello included.
     void payloadReceived(const QByteArray& payload, const QString& peer);
+    // The same payloads, those of one read block together.
+    void payloadsReceived(const QList<QByteArray>& payloads, const QString& peer);
     void shopAccepted(qintptr socket);
     void shopClosed(qintptr socket);
     void shopHello(qintptr socket, const QString& name);
@@ -77,12 +93,15 @@ private:
         QString peer;
         QString name;
         FrameCutter cutter;
+        bool ended = false; // the till closed its end and everything before it was read
     };
 
     void onNewConnection();
-    void onReadyRead(Client* c);
-    void readClient(Client* c);
-    void takeFrames(Client* c);
+    // Takes what the socket holds and what the system has for it; the
+    // number of bytes read.
+    qint64 readClient(Client* c, int maxBlocks = kBlocksPerTurn);
+    void takeBlock(Client* c, const char* bytes, qint64 size);
+    void takeFrames(Client* c, QList<QByteArray>& payloads);
     void removeClient(Client* c, bool notify);
     // Whether the till has closed its end (perhaps not yet seen by the socket).
     static bool peerHasClosed(const Client& c);
@@ -98,6 +117,7 @@ private:
     QStringList allowed_;
     QString listenFailure_;
     std::vector<std::unique_ptr<Client>> clients_;
+    std::vector<char> block_; // the read block, shared: every connection is read on this thread
     quint64 nextId_ = 1;
 };
 

@@ -123,21 +123,28 @@ std::size_t WriterThread::storeOnce(db::Database& db, const std::vector<QueuedRe
     if (journaled) {
         if (!markReady_) storedmark::prepare(db);
         stored = storedmark::load(db, journal_->id());
+        if (!markReady_ && stored >= journal_->numberAtOpen() && notes)
+            *notes << QStringLiteral("%1 ends before record %2, which is stored: it lost its last records (a power "
+                                     "failure?); the records received from now on are stored all the same")
+                          .arg(ReceivedJournal::kFileName)
+                          .arg(stored);
     }
-    // Records read back from the journal after a kill may be stored already.
+    // Records read back from the journal after a kill may be stored already;
+    // those received by this run cannot be, even when the journal lost its
+    // tail and numbers them again below the mark.
     RecordWriter writer(db);
     std::size_t written = 0;
-    quint64 last = stored;
+    quint64 last = 0;
     for (const QueuedRecord& q : batch) {
-        if (q.number != 0 && q.number <= stored) continue;
+        if (q.number != 0 && q.number < journal_->numberAtOpen() && q.number <= stored) continue;
         writer.writeOne(q.record, notes);
         last = std::max(last, q.number);
         ++written;
     }
-    if (last > stored) storedmark::save(db, journal_->id(), last);
+    if (last != 0 && last != stored) storedmark::save(db, journal_->id(), last);
     tx.commit();
     markReady_ = journaled;
-    if (journaled) journal_->restartIfStored(last);
+    if (last != 0) journal_->restartIfStored(last);
     return written;
 }
 

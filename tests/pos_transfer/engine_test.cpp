@@ -8,7 +8,9 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <random>
+#include <thread>
 
 using namespace postest;
 using tillsim::TillSimulator;
@@ -71,6 +73,34 @@ TEST_F(EngineTest, ThreeCardChangesGoOutAsThreeFramesInOrder)
     // The sender is a shop of the first port as well.
     std::vector<std::string> echoed = sender.takeReceived();
     EXPECT_EQ(echoed.size(), 3u);
+}
+
+// A stop reads what the till has sent before the connection closes: a burst
+// of 20,000 lines, stopped while it comes in, then started again.
+TEST_F(EngineTest, AStopStoresEveryRecordTheTillHadSentOnce)
+{
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    std::atomic<int> accepted{0}; // frames the system took from the till
+    std::thread burst([&] {
+        for (int n = 1; n <= 20000 && till.sendFrame(TillSimulator::saleLine(n, "A1", "0001", "2024-05-01")); ++n)
+            ++accepted;
+    });
+    ASSERT_TRUE(waitUntil([&] { return payloads.size() >= 1000; }, 10000));
+    const int acceptedBeforeStop = accepted.load();
+    engine->stop();
+    burst.join();
+    engine.reset();
+    startEngine(); // what a stop left in the journal would be stored now
+    pump(300);
+
+    const auto stored = fx.product().rows(QStringLiteral("SELECT nID, COUNT(*) FROM Sale GROUP BY nID ORDER BY nID"));
+    ASSERT_GE(stored.size(), std::size_t(acceptedBeforeStop));
+    EXPECT_EQ(qsizetype(stored.size()), payloads.size()); // every one read is stored
+    for (std::size_t k = 0; k < stored.size(); ++k) {
+        ASSERT_EQ(stored[k].value(0).toInt(), int(k) + 1);
+        ASSERT_EQ(stored[k].value(1).toInt(), 1) << "line " << k + 1 << " stored twice";
+    }
 }
 
 class LockedDatabaseTest : public ServerTest {

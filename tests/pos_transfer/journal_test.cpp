@@ -4,6 +4,10 @@
 #include "server_fixture.h"
 
 #include "pos_transfer/journal.h"
+#include "pos_transfer/logfile.h"
+
+#include <QDate>
+#include <QFileInfo>
 
 #include <QDir>
 #include <QFile>
@@ -51,6 +55,7 @@ TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
     pos::ReceivedJournal j(path);
     EXPECT_EQ(j.id(), id);
     EXPECT_EQ(j.nextNumber(), 4u);
+    EXPECT_TRUE(j.damage().contains(QStringLiteral("set aside as Received.jnl."))) << j.damage().toStdString();
     EXPECT_EQ(j.append("1;c;"), 4u);
     EXPECT_EQ(payloadsOf(j.read(2, 10)), (std::vector<QByteArray>{"", "2;b;", "1;c;"}));
     EXPECT_EQ(payloadsOf(j.read(3, 1)), (std::vector<QByteArray>{"2;b;"}));
@@ -93,6 +98,92 @@ TEST_F(JournalTest, WhileTheDatabaseIsHeldOnlyABoundedNumberWaitInMemory)
     const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale ORDER BY ID"));
     ASSERT_EQ(rows.size(), 500u);
     for (int k = 0; k < 500; ++k) ASSERT_EQ(rows[std::size_t(k)].value(0).toInt(), k + 1);
+}
+
+// A damaged journal never costs a new record, nor one it can still give
+// back: 300 records stored (or all waiting), the file damaged, a restart,
+// 20 new records.
+TEST_F(JournalTest, AfterDamageToTheJournalNewRecordsAndReadableOnesAreStoredOnce)
+{
+    enum Damage { HeaderByte, MiddleByte, CutTail };
+    const struct {
+        const char* name;
+        Damage damage;
+        bool stored;      // the 300 were stored before the damage
+        int oldReadable;  // of the 300, those the damaged file still holds
+    } cases[] = {
+        {"header byte, all stored", HeaderByte, true, 300},   {"header byte, none stored", HeaderByte, false, 300},
+        {"middle byte, all stored", MiddleByte, true, 299},   {"middle byte, none stored", MiddleByte, false, 299},
+        {"cut-off tail, all stored", CutTail, true, 299},     {"cut-off tail, none stored", CutTail, false, 299},
+    };
+    const QDir folder(fx.programFolder());
+    const QString journal = folder.filePath(pos::ReceivedJournal::kFileName);
+    const QString log = pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.product().exec(QStringLiteral("DELETE FROM Sale"));
+        for (const QString& f : folder.entryList({QStringLiteral("Received.jnl*")})) QFile::remove(folder.filePath(f));
+        QFile::remove(log);
+
+        startEngine({}, 100);
+        std::unique_ptr<db::Database> other;
+        if (!c.stored) { // held by another program: every record waits in the journal
+            other = std::make_unique<db::Database>(fx.product().path());
+            other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        }
+        {
+            TillSimulator till;
+            ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+            ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(300, "0001")));
+            ASSERT_TRUE(c.stored ? waitStored(300) : waitUntil([&] { return engine->queuedCount() == 300; }));
+            engine->stop(0);
+            engine.reset();
+        }
+        other.reset();
+        ASSERT_EQ(count(QStringLiteral("Sale")), c.stored ? 300 : 0);
+
+        QFile f(journal);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        if (c.damage == CutTail) {
+            ASSERT_TRUE(f.resize(size - 20));
+        } else {
+            const qint64 at = c.damage == HeaderByte ? 10 : size / 2;
+            f.seek(at);
+            const char flipped = char(f.read(1)[0] ^ 0x5A);
+            f.seek(at);
+            f.write(&flipped, 1);
+        }
+        f.close();
+
+        startEngine({}, 100);
+        TillSimulator till;
+        ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(20, "0002")));
+        const qlonglong expected = (c.stored ? 300 : c.oldReadable) + 20;
+        EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= expected; }, 10000));
+        pump(300); // nothing more may come
+        auto distinct = [&](const char* shop) {
+            return fx.product()
+                .value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)})
+                .toLongLong();
+        };
+        EXPECT_EQ(count(QStringLiteral("Sale")), expected);
+        EXPECT_EQ(distinct("0002"), 20);
+        EXPECT_EQ(distinct("0001"), expected - 20);
+
+        QFile logFile(log);
+        ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+        const QString logText = QString::fromUtf8(logFile.readAll());
+        const QStringList aside = folder.entryList({QStringLiteral("Received.jnl.*.damaged")});
+        ASSERT_EQ(aside.size(), 1);
+        EXPECT_TRUE(logText.contains(QStringLiteral("Received.jnl was damaged"))) << logText.toStdString();
+        EXPECT_TRUE(logText.contains(aside.first())) << logText.toStdString();
+        EXPECT_EQ(QFileInfo(folder.filePath(aside.first())).size(), c.damage == CutTail ? size - 20 : size);
+        engine->stop(0);
+        engine.reset();
+    }
 }
 
 // The tillvex program on free loopback ports over the fixture's account set.
