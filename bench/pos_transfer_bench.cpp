@@ -49,6 +49,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QEventLoop>
+#include <algorithm>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <csignal>
@@ -250,31 +251,62 @@ void BM_TillvexReadRate(benchmark::State& state)
 }
 BENCHMARK(BM_TillvexReadRate)->Arg(1)->Arg(8)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The bare insert of the writer's sale lines: the same values bound into
+// one prepared INSERT, committed as often as the writer commits.
+double bareInsertSeconds(const QString& productDb, const std::vector<pos::ReceivedRecord>& records)
+{
+    db::Database db(productDb);
+    QSqlQuery q(db.handle());
+    QElapsedTimer t;
+    t.start();
+    q.prepare(QStringLiteral("INSERT INTO Sale (nID, Barcode, Name, Price, Number, Discount, \"Sum\", Shop, \"Date\") "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (std::size_t at = 0; at < records.size(); at += pos::WriterThread::kBatch) {
+        db::Transaction tx(db);
+        for (std::size_t k = at; k < std::min(records.size(), at + pos::WriterThread::kBatch); ++k) {
+            const auto& f = records[k].fields;
+            q.bindValue(0, pos::leadingInt(f[0]));
+            for (int c = 1; c <= 8; ++c) q.bindValue(c, QString::fromStdString(f[std::size_t(c)]));
+            q.exec();
+        }
+        tx.commit();
+    }
+    return t.nsecsElapsed() / 1e9;
+}
+
 // The record writer beside the bare insert of the same rows, in turns on
 // fresh databases of the same kind, so that both see the same machine
-// load: the writer thread stores a filled queue in its batches; the bare
-// SQL binds the same values into one prepared INSERT, committing as often.
+// load. Each runs on a thread of its own with its own connection, opened
+// before the clock starts: the writer thread stores the records as they
+// arrive in its queue, in its batches. The share printed is the median of
+// the rounds' shares.
 void BM_RecordWriterBesideBareInsert(benchmark::State& state)
 {
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 9;
     std::vector<pos::ReceivedRecord> records;
     for (int till = 0; till < kTills; ++till)
         for (int n = 1; n <= kLinesPerTill; ++n) records.push_back(pos::parsePayload(saleLine(till, n)));
     for (auto _ : state) {
         double writerSeconds = 0, bareSeconds = 0;
+        std::vector<double> shares; // of each round, against bursts of the machine's other load
         for (int round = 0; round < kRounds; ++round) {
+            const double writerBefore = writerSeconds, bareBefore = bareSeconds;
             {
                 QTemporaryDir dir;
                 const QString productDb = freshProductDb(dir.path());
                 pos::RecordQueue queue;
-                for (const pos::ReceivedRecord& r : records) queue.push(0, r);
                 std::atomic<qint64> doneAt{0};
                 QElapsedTimer t;
                 pos::WriterThread writer(productDb, queue, nullptr, nullptr, [&](int, bool) {
                     if (queue.size() == 0) doneAt = t.nsecsElapsed();
                 });
-                t.start();
+                // Timed from the records' arrival, the writer's connection open
+                // and waiting as in the server.
                 writer.start();
+                QThread::msleep(200);
+                std::vector<pos::ReceivedRecord> arriving = records;
+                t.start();
+                queue.push(0, std::move(arriving));
                 QElapsedTimer limit;
                 limit.start();
                 while (!doneAt && limit.elapsed() < 60000) QThread::msleep(1);
@@ -285,30 +317,17 @@ void BM_RecordWriterBesideBareInsert(benchmark::State& state)
             }
             {
                 QTemporaryDir dir;
-                db::Database db(freshProductDb(dir.path()));
-                QElapsedTimer t;
-                t.start();
-                QSqlQuery q(db.handle());
-                q.prepare(QStringLiteral("INSERT INTO Sale (nID, Barcode, Name, Price, Number, Discount, \"Sum\", Shop, "
-                                         "\"Date\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-                for (std::size_t at = 0; at < records.size(); at += pos::WriterThread::kBatch) {
-                    db::Transaction tx(db);
-                    for (std::size_t k = at; k < std::min(records.size(), at + pos::WriterThread::kBatch); ++k) {
-                        const auto& f = records[k].fields;
-                        q.bindValue(0, pos::leadingInt(f[0]));
-                        for (int c = 1; c <= 7; ++c) q.bindValue(c, QString::fromStdString(f[std::size_t(c)]));
-                        q.bindValue(8, QString::fromStdString(f[8]));
-                        q.exec();
-                    }
-                    tx.commit();
-                }
-                bareSeconds += t.nsecsElapsed() / 1e9;
+                const QString productDb = freshProductDb(dir.path());
+                std::thread bare([&] { bareSeconds += bareInsertSeconds(productDb, records); });
+                bare.join();
             }
+            shares.push_back((bareSeconds - bareBefore) / (writerSeconds - writerBefore));
         }
+        std::sort(shares.begin(), shares.end());
         const double lines = double(records.size()) * kRounds;
         state.counters["writer_lines_per_s"] = lines / writerSeconds;
         state.counters["bare_lines_per_s"] = lines / bareSeconds;
-        state.counters["writer_share_of_bare"] = bareSeconds / writerSeconds; // at least 0.6 is the aim
+        state.counters["writer_share_of_bare"] = shares[shares.size() / 2]; // the median; at least 0.6 is the aim
     }
 }
 BENCHMARK(BM_RecordWriterBesideBareInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

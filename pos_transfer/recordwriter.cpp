@@ -5,12 +5,15 @@
 #include <QDateTime>
 #include <QStringDecoder>
 #include <algorithm>
-#include <cstdio>
 
 namespace pos {
 
 QString fieldText(const std::string& bytes)
 {
+    // The code page leaves ASCII as it is, and most fields are ASCII
+    // (numbers, barcodes, dates): those skip the converter.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
     // Opening a code-page converter is costly; each thread keeps one.
     thread_local QStringDecoder gbk("GB18030", QStringConverter::Flag::Stateless);
     return gbk.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
@@ -103,9 +106,14 @@ QVariant saleDateTime(const QString& text)
     int y, mo, d, h = 0, mi = 0, s = 0;
     if (!readDate(datePart, y, mo, d)) return {};
     if (!timePart.isEmpty() && !readTime(timePart, h, mi, s)) return {};
-    char out[32];
-    std::snprintf(out, sizeof out, "%04d-%02d-%02d %02d:%02d:%02d", y, mo, d, h, mi, s);
-    return QString::fromLatin1(out);
+    // "yyyy-MM-dd hh:mm:ss", put together by hand for the same reason.
+    char out[19];
+    const auto put = [&out](int at, int value, int width) {
+        for (int k = width - 1; k >= 0; --k, value /= 10) out[at + k] = char('0' + value % 10);
+    };
+    put(0, y, 4), put(5, mo, 2), put(8, d, 2), put(11, h, 2), put(14, mi, 2), put(17, s, 2);
+    out[4] = out[7] = '-', out[10] = ' ', out[13] = out[16] = ':';
+    return QString::fromLatin1(out, sizeof out);
 }
 
 void RecordWriter::write(const std::vector<ReceivedRecord>& records, QStringList* notes)
