@@ -46,6 +46,13 @@ void registerProgramWindows()
     navigation::registerNavigationWindows();
 }
 
+void registerShippedControls(const QString& folder)
+{
+    activex::registerShipped(folder,
+                             {{QString::fromLatin1(controls::kRudivuzudLibrary), QString::fromLatin1(controls::kRudivuzudClass)},
+                              {QString::fromLatin1(controls::kPellkeyLibrary), QString::fromLatin1(controls::kPellkeyClass)}});
+}
+
 int runProgram(QApplication& application)
 {
     msgbox::useDialogs();
@@ -59,11 +66,7 @@ int runProgram(QApplication& application)
     if (!parser.positionalArguments().isEmpty()) shell::setProgramFolder(parser.positionalArguments().first());
 
     registerProgramWindows();
-    // The controls ship beside the program: a registry that lacks them, or
-    // names files that are gone, gets them again.
-    activex::registerShipped(QCoreApplication::applicationDirPath(),
-                             {{QString::fromLatin1(controls::kRudivuzudLibrary), QString::fromLatin1(controls::kRudivuzudClass)},
-                              {QString::fromLatin1(controls::kPellkeyLibrary), QString::fromLatin1(controls::kPellkeyClass)}});
+    registerShippedControls(QCoreApplication::applicationDirPath());
     // The splash hands over to the start-up step when its timer runs out.
     if (!shell::openWindow(QStringLiteral("frmsplash"))) return 1;
     return application.exec();

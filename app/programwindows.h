@@ -5,9 +5,14 @@
 #pragma once
 
 class QApplication;
+class QString;
 
 namespace app {
 void registerProgramWindows();
+
+// The control libraries ship in `folder` (beside the program): a registry
+// that lacks them, or names files that are gone, gets them again.
+void registerShippedControls(const QString& folder);
 
 // The program from its command line (an optional program folder) to the end
 // of its event loop: every window registered, the splash first. Returns the

@@ -8,14 +8,19 @@
 #include "testkit/windows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QAbstractItemModel>
 #include <QAbstractSeries>
 #include <QChart>
 #include <QChartView>
 #include <QFile>
 #include <QMap>
+#include <QMenu>
+#include <QPointer>
+#include <QToolBar>
 #include <QTextStream>
 #include <algorithm>
+#include <optional>
 
 namespace testkit {
 
@@ -107,12 +112,24 @@ std::pair<QString, QString> splitPath(const QString& path)
     return {path.left(dot), path.mid(dot + 1)};
 }
 
+// WINDOW.TOOLBAR.KEY or WINDOW.CONTROL. A window's name holds no ".", but a
+// key or a control may ("请单击..."): a toolbar of the window named by the
+// text up to some "." with a key named by the rest is that key; otherwise
+// the whole rest names a control.
 QObject* resolve(const QString& path)
 {
     const auto [win, rest] = splitPath(path);
-    const QStringList parts = rest.split(u'.');
-    if (parts.size() == 2) return toolbarKey(win, parts[0], parts[1]);
-    return control(win, rest);
+    QString toolbar;
+    for (int dot = rest.indexOf(u'.'); dot > 0; dot = rest.indexOf(u'.', dot + 1)) {
+        if (QAction* key = findToolbarKey(win, rest.left(dot), rest.mid(dot + 1))) return key;
+        if (toolbar.isEmpty() && window(win)->findChild<QToolBar*>(rest.left(dot))) toolbar = rest.left(dot);
+    }
+    try {
+        return control(win, rest);
+    } catch (const StepError&) {
+        if (toolbar.isEmpty()) throw;
+        return toolbarKey(win, toolbar, rest.mid(toolbar.size() + 1)); // names the missing key
+    }
 }
 
 int number(const QString& s, const char* what)
@@ -137,6 +154,30 @@ std::pair<QString, QString> splitDatabase(const QString& argument)
 }
 
 void addVerb(const QString& verb, VerbHandler handler) { verbs().insert(verb.simplified(), std::move(handler)); }
+
+// expect message "TEXT" [title "TITLE"] [icon none|information|question|warning|critical]
+void expectMessage(ScenarioContext& c, const QString& a)
+{
+    static const QMap<QString, msgbox::Icon> icons{{"none", msgbox::Icon::None},
+                                                   {"information", msgbox::Icon::Information},
+                                                   {"question", msgbox::Icon::Question},
+                                                   {"warning", msgbox::Icon::Warning},
+                                                   {"critical", msgbox::Icon::Critical}};
+    const QStringList w = splitArguments(a);
+    const char* form = "expect message \"TEXT\" [title \"TITLE\"] [icon none|information|question|warning|critical]";
+    if (w.size() % 2 != 1) throw StepError(QStringLiteral("expected: ") + QString::fromUtf8(form));
+    std::optional<QString> title;
+    std::optional<msgbox::Icon> icon;
+    for (int i = 1; i < w.size(); i += 2) {
+        if (w[i] == QLatin1String("title")) title = w[i + 1];
+        else if (w[i] == QLatin1String("icon") && icons.contains(w[i + 1])) icon = icons.value(w[i + 1]);
+        else throw StepError(QStringLiteral("expected: ") + QString::fromUtf8(form));
+    }
+    const msgbox::Shown shown = c.takeMessage();
+    compare(QStringLiteral("the message"), shown.text, w[0]);
+    if (title) compare(QStringLiteral("the title"), shown.title, *title);
+    if (icon) compare(QStringLiteral("the icon"), icons.key(shown.icon), icons.key(*icon));
+}
 
 void registerDateAndChartVerbs();
 
@@ -189,7 +230,21 @@ void registerCoreVerbs()
         pressKey(resolve(w[0]), w[1]);
     });
     addVerb("click", [](ScenarioContext&, const QString& a) {
-        click(resolve(expectArguments(a, 1, "click WINDOW.CONTROL")[0]));
+        QObject* target = resolve(expectArguments(a, 1, "click WINDOW.CONTROL")[0]);
+        if (auto* item = qobject_cast<QAction*>(target))
+            if (QMenu* popup = closedPopup(item)) throw StepError(popup->objectName() + QStringLiteral(" is not open"));
+        click(target);
+    });
+    addVerb("right-click", [](ScenarioContext& c, const QString& a) {
+        const QStringList w = expectArguments(a, 2, "right-click WINDOW.GRID ROW");
+        rightClickRow(resolve(w[0]), number(w[1], "row"), [&c](QMenu* popup) {
+            if (c.popupOpened) c.popupOpened(popup);
+        });
+    });
+    addVerb("expect header", [](ScenarioContext&, const QString& a) {
+        const QStringList w = expectArguments(a, 3, "expect header WINDOW.GRID COLUMN \"TEXT\"");
+        const int col = number(w[1], "column");
+        compare(QStringLiteral("%1 header %2").arg(w[0]).arg(col), gridHeader(resolve(w[0]), col), w[2]);
     });
     addVerb("select", [](ScenarioContext&, const QString& a) {
         const QStringList w = expectArguments(a, 2, "select WINDOW.GRID ROW");
@@ -228,10 +283,7 @@ void registerCoreVerbs()
     addVerb("answer", [](ScenarioContext&, const QString&) {
         // Handled by the runner, which knows the step's line.
     });
-    addVerb("expect message", [](ScenarioContext& c, const QString& a) {
-        const QString expected = expectArguments(a, 1, "expect message \"TEXT\"")[0];
-        compare(QStringLiteral("the message"), c.takeMessage().text, expected);
-    });
+    addVerb("expect message", [](ScenarioContext& c, const QString& a) { expectMessage(c, a); });
     addVerb("expect no message", [](ScenarioContext& c, const QString& a) {
         expectArguments(a, 0, "expect no message");
         const auto left = c.untakenMessages();
@@ -343,48 +395,120 @@ void runStep(ScenarioContext& ctx, Step& step)
     verbs().value(verb)(ctx, argument);
 }
 
-// Runs one file; returns its steps with their outcome, in line order.
-std::vector<Step> runFile(ScenarioContext& ctx, const QString& path)
-{
-    std::vector<Step> steps;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        steps.push_back({0, QString(), QStringLiteral("cannot be read")});
-        return steps;
-    }
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
-    auto failAnswers = [&steps](const std::vector<int>& lines) {
-        for (int line : lines)
-            for (Step& s : steps)
-                if (s.line == line && s.error.isEmpty()) s.error = QStringLiteral("its answer was never asked for");
-    };
+// One file's run: its steps in line order, each with its outcome.
+class FileRun {
+public:
+    FileRun(ScenarioContext& ctx, QStringList lines) : ctx_(ctx), lines_(std::move(lines)) {}
 
-    ctx.fresh();
-    size_t seen = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        const QString t = lines[i].trimmed();
-        if (t.isEmpty() || t.startsWith(u'#')) continue;
-        Step step{i + 1, t, {}};
-        if (t == QLatin1String("fresh")) {
-            failAnswers(ctx.dropPendingAnswers());
-            seen = 0;
+    std::vector<Step> run()
+    {
+        ctx_.fresh();
+        ctx_.popupOpened = [this](QMenu* popup) { chooseFromPopup(popup); };
+        while (const auto step = nextStep()) {
+            if (step->text == QLatin1String("fresh")) {
+                failAnswers(ctx_.dropPendingAnswers());
+                seen_ = 0;
+                boxes_ = 0;
+            }
+            execute(*step);
         }
+        failAnswers(ctx_.dropPendingAnswers());
+        ctx_.popupOpened = nullptr;
+        return std::move(steps_);
+    }
+
+private:
+    // The next step of the file, moving past it.
+    std::optional<Step> nextStep()
+    {
+        for (; next_ < lines_.size(); ++next_) {
+            const QString t = lines_[next_].trimmed();
+            if (t.isEmpty() || t.startsWith(u'#')) continue;
+            return Step{int(++next_), t, {}};
+        }
+        return std::nullopt;
+    }
+
+    void execute(Step step)
+    {
+        const size_t index = steps_.size();
+        steps_.push_back(step); // a step run inside this one comes after it
         try {
-            runStep(ctx, step);
+            runStep(ctx_, step);
             settle();
         } catch (const StepError& e) {
             step.error = e.message();
         } catch (const std::exception& e) {
             step.error = QString::fromUtf8(e.what());
         }
-        ctx.consumedAnswerLines(nullptr);
-        const auto unanswered = ctx.unansweredSince(&seen);
+        ctx_.consumedAnswerLines(nullptr);
+        const auto unanswered = ctx_.unansweredSince(&seen_);
         if (step.error.isEmpty() && !unanswered.empty())
             step.error = QStringLiteral("question \"%1\" had no answer").arg(unanswered.front().text);
-        steps.push_back(step);
+        handBackActivation();
+        steps_[index] = step;
+        // A pop-up the step left up (one shown without waiting) serves the
+        // next step the same way, then closes.
+        if (QPointer<QMenu> popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            chooseFromPopup(popup);
+            if (popup && popup->isVisible()) popup->hide();
+        }
     }
-    failAnswers(ctx.dropPendingAnswers());
-    return steps;
+
+    // Each box the step showed took the activation and gave it back.
+    void handBackActivation()
+    {
+        const size_t shown = ctx_.fixture().messages().shown().size();
+        for (; boxes_ < shown; ++boxes_) passActivationThroughBox();
+    }
+
+    // While a pop-up a step opened is up, a next step that clicks one of its
+    // items runs; any other step finds it closed.
+    void chooseFromPopup(QMenu* popup)
+    {
+        const int at = next_;
+        const auto step = nextStep();
+        if (step && choosesFrom(step->text, popup)) {
+            execute(*step);
+            return;
+        }
+        next_ = at;
+    }
+
+    static bool choosesFrom(const QString& text, QMenu* popup)
+    {
+        QString verb, argument;
+        if (!splitVerb(text, &verb, &argument) || verb != QLatin1String("click")) return false;
+        try {
+            auto* item = qobject_cast<QAction*>(resolve(expectArguments(argument, 1, "click WINDOW.CONTROL")[0]));
+            for (QObject* p = item ? item->parent() : nullptr; p; p = p->parent())
+                if (p == popup) return true;
+        } catch (const StepError&) {
+        }
+        return false;
+    }
+
+    void failAnswers(const std::vector<int>& lines)
+    {
+        for (int line : lines)
+            for (Step& s : steps_)
+                if (s.line == line && s.error.isEmpty()) s.error = QStringLiteral("its answer was never asked for");
+    }
+
+    ScenarioContext& ctx_;
+    const QStringList lines_;
+    int next_ = 0;      // line index of the next step
+    size_t seen_ = 0;   // boxes checked for a missing answer
+    size_t boxes_ = 0;  // boxes whose activation has been handed back
+    std::vector<Step> steps_;
+};
+
+// Runs one file; returns its steps with their outcome, in line order.
+std::vector<Step> runFile(ScenarioContext& ctx, const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {{0, QString(), QStringLiteral("cannot be read")}};
+    return FileRun(ctx, QString::fromUtf8(f.readAll()).split(u'\n')).run();
 }
 
 } // namespace
@@ -409,7 +533,10 @@ QStringList splitArguments(const QString& argument)
             bool closed = false;
             while (i < n) {
                 const QChar ch = argument[i++];
-                if (ch == u'\\' && i < n) word += argument[i++];
+                if (ch == u'\\' && i < n) {
+                    const QChar escaped = argument[i++];
+                    word += escaped == u'n' ? QChar(u'\n') : escaped;
+                }
                 else if (ch == u'"') {
                     closed = true;
                     break;
@@ -443,8 +570,9 @@ int runScenarioFiles(const QStringList& files, QTextStream& out)
                 continue;
             }
             ++failed;
-            out << file << ':' << s.line << ": " << (s.text.isEmpty() ? QString() : s.text + QStringLiteral(": ")) << s.error
-                << '\n';
+            // One line per failed step: a line break in a text is written as in the file.
+            out << file << ':' << s.line << ": " << (s.text.isEmpty() ? QString() : s.text + QStringLiteral(": "))
+                << QString(s.error).replace(u'\n', QStringLiteral("\\n")) << '\n';
         }
     }
     shell::unloadAllWindows();

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
 class QTextStream;
 
 namespace db {
@@ -36,6 +37,10 @@ public:
     std::vector<msgbox::Shown> untakenMessages() const;
     msgbox::Shown takeMessage();
     void answer(msgbox::Answer a, int line);
+
+    // Called by a verb while a pop-up menu its step opened is up: the runner
+    // lets the next step choose one of its items then.
+    std::function<void(QMenu*)> popupOpened;
 
     // Runner bookkeeping (not for verbs).
     int consumedAnswerLines(std::vector<int>* lines); // answers used since last call

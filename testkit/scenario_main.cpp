@@ -1,6 +1,7 @@
 // tovalin-scenario FILE...: runs scenario files (see SCENARIOS.md).
 #include "documents/txtform_commands.h"
 #include "app/programwindows.h"
+#include "platform/activex/registry.h"
 #include "platform/msgbox/dialogs.h"
 #include "testkit/reports.h"
 #include "testkit/scenario.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
 
@@ -22,6 +24,11 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     app::registerProgramWindows();
+    // The shipped controls, registered as the program registers them, in a
+    // registry of this run's own.
+    QTemporaryDir controls;
+    activex::setRegistryPath(controls.filePath(QStringLiteral("controls.ini")));
+    app::registerShippedControls(QStringLiteral(TOVALIN_CONTROLS_DIR));
     // Libraries that add verbs register them here.
     testkit::registerReportVerbs();
     // `scanner file "LINE" ...`: the next import's file dialog chooses a

@@ -1,5 +1,6 @@
 #include "testkit/windows.h"
 
+#include "platform/activex/control.h"
 #include "shell/windowregistry.h"
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputMethodEvent>
@@ -18,7 +20,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -27,7 +31,9 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 namespace testkit {
 
@@ -52,22 +58,41 @@ QWidget* reachableWidget(QObject* c, const char* what)
     return w;
 }
 
+// The button that shows a toolbar key, null for an action on no toolbar.
+QToolButton* toolbarButton(QAction* a)
+{
+    for (QObject* o : a->associatedObjects())
+        if (auto* bar = qobject_cast<QToolBar*>(o))
+            if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a))) return b;
+    return nullptr;
+}
+
+// What keeps a user from choosing the action ("" when nothing does): it or
+// a menu above it hidden (when `hiddenCounts`) or disabled, its toolbar
+// button disabled (a disabled toolbar), or its window disabled (the main
+// window while a dependent window is open).
+QString actionBlocker(QAction* a, bool hiddenCounts)
+{
+    auto blocked = [hiddenCounts](QAction* x, const QString& name) -> QString {
+        if (hiddenCounts && !x->isVisible()) return name + QStringLiteral(" is hidden");
+        if (!x->isEnabled()) return name + QStringLiteral(" is disabled");
+        return {};
+    };
+    if (QString why = blocked(a, a->objectName()); !why.isEmpty()) return why;
+    if (QToolButton* b = toolbarButton(a); b && !b->isEnabled()) return a->objectName() + QStringLiteral(" is disabled");
+    for (QObject* p = a->parent(); p; p = p->parent())
+        if (auto* menu = qobject_cast<QMenu*>(p))
+            if (QString why = blocked(menu->menuAction(), menu->objectName()); !why.isEmpty()) return why;
+    for (QObject* p = a->parent(); p; p = p->parent())
+        if (auto* w = qobject_cast<QWidget*>(p); w && !w->isEnabled())
+            return w->window()->objectName() + QStringLiteral(" is disabled");
+    return {};
+}
+
 // An action is reachable when it and every menu above it is shown and enabled.
 void checkReachable(QAction* a)
 {
-    if (!a->isVisible()) throw StepError(a->objectName() + QStringLiteral(" is hidden"));
-    if (!a->isEnabled()) throw StepError(a->objectName() + QStringLiteral(" is disabled"));
-    for (QObject* p = a->parent(); p; p = p->parent()) {
-        if (auto* menu = qobject_cast<QMenu*>(p)) {
-            if (!menu->menuAction()->isVisible()) throw StepError(menu->objectName() + QStringLiteral(" is hidden"));
-            if (!menu->menuAction()->isEnabled()) throw StepError(menu->objectName() + QStringLiteral(" is disabled"));
-        }
-    }
-    // A menu of a disabled window (the main window while a dependent window
-    // is open) cannot be reached either.
-    for (QObject* p = a->parent(); p; p = p->parent())
-        if (auto* w = qobject_cast<QWidget*>(p); w && !w->isEnabled())
-            throw StepError(w->window()->objectName() + QStringLiteral(" is disabled"));
+    if (const QString why = actionBlocker(a, true); !why.isEmpty()) throw StepError(why);
 }
 
 // Moves the focus on, as a user leaving the box with the mouse would, so the
@@ -147,6 +172,23 @@ QAbstractItemView* gridOf(QObject* c)
     return view;
 }
 
+// Row `row` (from 1) at the first visible column.
+QModelIndex rowIndex(QAbstractItemView* view, int row)
+{
+    if (row < 1 || row > view->model()->rowCount()) throw StepError(QStringLiteral("%1 has no row %2").arg(view->objectName()).arg(row));
+    const QList<int> cols = visibleColumns(view);
+    return view->model()->index(row - 1, cols.isEmpty() ? 0 : cols.first());
+}
+
+// The model column of visible column `column` (from 1).
+int logicalColumn(QAbstractItemView* view, int column)
+{
+    const QList<int> cols = visibleColumns(view);
+    if (column < 1 || column > cols.size())
+        throw StepError(QStringLiteral("%1 has no column %2").arg(view->objectName()).arg(column));
+    return cols[column - 1];
+}
+
 } // namespace
 
 void settle()
@@ -183,17 +225,29 @@ QObject* control(const QString& windowName, const QString& controlName)
 {
     QWidget* w = window(windowName);
     if (controlName.isEmpty()) return w;
-    if (auto* a = w->findChild<QAction*>(controlName)) return a;
+    const auto actions = w->findChildren<QAction*>(controlName);
+    for (QAction* a : actions)
+        for (QObject* o : a->associatedObjects())
+            if (qobject_cast<QMenu*>(o)) return a;
+    if (!actions.isEmpty()) return actions.first();
     if (auto* c = w->findChild<QWidget*>(controlName)) return c;
     throw StepError(QStringLiteral("%1 has no control %2").arg(windowName, controlName));
 }
 
-QAction* toolbarKey(const QString& windowName, const QString& toolbar, const QString& key)
+QAction* findToolbarKey(const QString& windowName, const QString& toolbar, const QString& key)
 {
     auto* bar = window(windowName)->findChild<QToolBar*>(toolbar);
-    if (!bar) throw StepError(QStringLiteral("%1 has no toolbar %2").arg(windowName, toolbar));
+    if (!bar) return nullptr;
     for (QAction* a : bar->actions())
         if (a->objectName() == key) return a;
+    return nullptr;
+}
+
+QAction* toolbarKey(const QString& windowName, const QString& toolbar, const QString& key)
+{
+    if (QAction* a = findToolbarKey(windowName, toolbar, key)) return a;
+    if (!window(windowName)->findChild<QToolBar*>(toolbar))
+        throw StepError(QStringLiteral("%1 has no toolbar %2").arg(windowName, toolbar));
     throw StepError(QStringLiteral("toolbar %1 has no key %2").arg(toolbar, key));
 }
 
@@ -275,6 +329,9 @@ void click(QObject* c)
                 }
             }
         }
+        // Choosing an item closes the pop-up it lies in first, as a menu does.
+        for (QObject* p = a->parent(); p; p = p->parent())
+            if (auto* menu = qobject_cast<QMenu*>(p); menu && menu->isVisible()) menu->hide();
         a->trigger();
         QApplication::processEvents();
         return;
@@ -293,9 +350,7 @@ void selectRow(QObject* c, int row)
 {
     QAbstractItemView* view = gridOf(c);
     reachableWidget(view, "grid");
-    if (row < 1 || row > view->model()->rowCount()) throw StepError(QStringLiteral("%1 has no row %2").arg(view->objectName()).arg(row));
-    const QList<int> cols = visibleColumns(view);
-    const QModelIndex index = view->model()->index(row - 1, cols.isEmpty() ? 0 : cols.first());
+    const QModelIndex index = rowIndex(view, row);
     view->scrollTo(index);
     activate(view);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
@@ -307,8 +362,7 @@ void doubleClickRow(QObject* c, int row)
 {
     selectRow(c, row);
     QAbstractItemView* view = gridOf(c);
-    const QList<int> cols = visibleColumns(view);
-    const QModelIndex index = view->model()->index(row - 1, cols.isEmpty() ? 0 : cols.first());
+    const QModelIndex index = rowIndex(view, row);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
     QApplication::processEvents();
 }
@@ -318,17 +372,71 @@ void clickHeader(QObject* c, int column)
     auto* table = qobject_cast<QTableView*>(gridOf(c));
     if (!table) throw StepError(c->objectName() + QStringLiteral(" has no column headers"));
     reachableWidget(table, "grid");
-    const QList<int> cols = visibleColumns(table);
-    if (column < 1 || column > cols.size())
-        throw StepError(QStringLiteral("%1 has no column %2").arg(table->objectName()).arg(column));
+    const int logical = logicalColumn(table, column);
     QHeaderView* header = table->horizontalHeader();
     if (!header->isVisible()) throw StepError(table->objectName() + QStringLiteral("'s header is hidden"));
-    const int logical = cols[column - 1];
     table->scrollTo(table->model()->index(0, logical));
     activate(header);
     const int x = header->sectionViewportPosition(logical) + header->sectionSize(logical) / 2;
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
     QApplication::processEvents();
+}
+
+void rightClickRow(QObject* c, int row, const std::function<void(QMenu*)>& whileOpen)
+{
+    QAbstractItemView* view = gridOf(c);
+    reachableWidget(view, "grid");
+    const QModelIndex index = rowIndex(view, row);
+    view->scrollTo(index);
+    activate(view);
+    // A pop-up opened by exec() holds the press until it closes: it is
+    // handed over from inside, while it is up.
+    QPointer<QMenu> open;
+    auto handOver = [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || open) return;
+        open = menu;
+        whileOpen(menu);
+        if (open && open->isVisible()) open->hide(); // nothing chosen: the pop-up closes
+    };
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, handOver);
+    watch.start();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->visualRect(index).center());
+    watch.stop();
+    QApplication::processEvents();
+    handOver(); // a pop-up opened by popup() is up only now
+}
+
+QMenu* closedPopup(QAction* a)
+{
+    for (QObject* p = a->parent(); p; p = p->parent()) {
+        auto* menu = qobject_cast<QMenu*>(p);
+        if (!menu) continue;
+        const auto places = menu->menuAction()->associatedObjects();
+        const bool placed = std::any_of(places.begin(), places.end(), [](QObject* o) {
+            return qobject_cast<QMenuBar*>(o) || qobject_cast<QMenu*>(o) || qobject_cast<QToolBar*>(o);
+        });
+        if (!placed) return menu->isVisible() ? nullptr : menu;
+    }
+    return nullptr;
+}
+
+void passActivationThroughBox()
+{
+    QPointer<QWidget> under = QApplication::activeWindow();
+    if (!under) return;
+    {
+        // Modal over the window, so the window sees a modal widget up when
+        // it loses the activation.
+        QDialog box(under);
+        box.setObjectName(QStringLiteral("scripted message box"));
+        box.setModal(true);
+        activate(&box);
+    }
+    QApplication::processEvents();
+    if (under) activate(under);
 }
 
 bool hasFocus(QObject* c)
@@ -351,7 +459,7 @@ QString focusName(QObject* c)
 
 bool isEnabled(QObject* c)
 {
-    if (auto* a = qobject_cast<QAction*>(c)) return a->isEnabled();
+    if (auto* a = qobject_cast<QAction*>(c)) return actionBlocker(a, false).isEmpty();
     return qobject_cast<QWidget*>(c)->isEnabled();
 }
 
@@ -359,9 +467,7 @@ bool isShown(QObject* c)
 {
     if (auto* a = qobject_cast<QAction*>(c)) {
         // A toolbar key shows as its button.
-        for (QObject* o : a->associatedObjects())
-            if (auto* bar = qobject_cast<QToolBar*>(o))
-                if (QWidget* b = bar->widgetForAction(a)) return b->isVisible();
+        if (QToolButton* b = toolbarButton(a)) return b->isVisible();
         return a->isVisible();
     }
     return qobject_cast<QWidget*>(c)->isVisible();
@@ -387,11 +493,19 @@ QString text(QObject* c)
     if (auto* g = qobject_cast<QGroupBox*>(c)) return g->title();
     if (auto* tw = qobject_cast<QTabWidget*>(c)) return tw->tabText(tw->currentIndex());
     if (auto* lw = qobject_cast<QListWidget*>(c)) return lw->currentItem() ? lw->currentItem()->text() : QString();
+    if (auto* ax = qobject_cast<activex::Control*>(c))
+        if (const activex::Result caption = ax->get(activex::stock::Caption); caption.ok()) return caption.value.toString();
     if (auto* w = qobject_cast<QWidget*>(c); w && w->isWindow()) return w->windowTitle();
     throw StepError(c->objectName() + QStringLiteral(" has no text"));
 }
 
 int gridRows(QObject* c) { return gridOf(c)->model()->rowCount(); }
+
+QString gridHeader(QObject* c, int column)
+{
+    QAbstractItemView* view = gridOf(c);
+    return view->model()->headerData(logicalColumn(view, column), Qt::Horizontal, Qt::DisplayRole).toString();
+}
 
 QString gridCell(QObject* c, int row, int column)
 {

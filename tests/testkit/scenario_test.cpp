@@ -12,7 +12,14 @@
 #include <QTableWidget>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QApplication>
+#include <QCursor>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -22,12 +29,15 @@
 namespace {
 
 // A small window to drive: a box whose focus-out copies its text into a
-// label, and a button that asks a question.
+// label, a button that asks a question, one that shows a titled warning,
+// a grid with a row pop-up, toolbars and a menu, and counters of its
+// activations.
 class Probe : public QWidget {
 public:
     Probe()
     {
         auto* l = new QVBoxLayout(this);
+        buildKeysAndMenu(l);
         box = new QLineEdit(this);
         box->setObjectName("Text1");
         copy = new QLineEdit(this);
@@ -40,6 +50,7 @@ public:
         hidden->hide();
         auto* grid = new QTableWidget(2, 3, this);
         grid->setObjectName("DBGrid1");
+        grid->setHorizontalHeaderLabels({"键", "乙", "丙"});
         for (int r = 0; r < 2; ++r)
             for (int c = 0; c < 3; ++c) grid->setItem(r, c, new QTableWidgetItem(QString("r%1c%2").arg(r + 1).arg(c + 1)));
         grid->setColumnHidden(0, true); // the key column a user does not see
@@ -62,14 +73,101 @@ public:
         connect(ask, &QPushButton::clicked, this, [this] {
             copy->setText(msgbox::ask("继续吗？") ? "是" : "否");
         });
+        auto* warn = new QPushButton("警", this);
+        warn->setObjectName("Command3");
+        l->addWidget(warn);
+        connect(warn, &QPushButton::clicked, this,
+                [] { msgbox::info("第一行\n第二行", msgbox::Icon::Warning, "友情提示..."); });
+        auto* twice = new QPushButton("两", this);
+        twice->setObjectName("Command4");
+        l->addWidget(twice);
+        connect(twice, &QPushButton::clicked, this, [] {
+            msgbox::info("一");
+            msgbox::info("二");
+        });
+        // The row pop-up, opened as the document windows open theirs: the
+        // right press runs it modal before the grid takes the press.
+        auto* pop1 = new QMenu(this);
+        pop1->setObjectName("pop1");
+        QAction* del = pop1->addAction("删行");
+        del->setObjectName("删行");
+        connect(del, &QAction::triggered, this, [this, grid] { said->setText(QString("删 %1").arg(grid->currentRow() + 1)); });
+        grid->viewport()->installEventFilter(this);
+        rows = grid;
+        popup = pop1;
+        for (QLabel** label : {&said, &activations, &returns}) {
+            *label = new QLabel(this);
+            l->addWidget(*label);
+        }
+        said->setObjectName("Label3");
+        activations->setObjectName("Label1");
+        returns->setObjectName("Label2");
     }
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o == box && e->type() == QEvent::FocusOut) copy->setText(box->text().toUpper());
+        if (o == rows->viewport() && e->type() == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
+            popup->exec(QCursor::pos());
         return false;
+    }
+    // Every activation counts; those after a modal box count apart, as the
+    // windows that keep a box's return from their activation rule tell them.
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowDeactivate) modalUp = QApplication::activeModalWidget() != nullptr;
+        if (e->type() == QEvent::WindowActivate) {
+            activations->setText(QString("激活 %1").arg(++activated));
+            if (modalUp) returns->setText(QString("盒后 %1").arg(++returned));
+            modalUp = false;
+        }
+        return QWidget::event(e);
     }
     QLineEdit* box;
     QLineEdit* copy;
+
+private:
+    // Toolbar1 with a key that holds dots and a key that shares its name
+    // with a menu item; Toolbar2 disabled as a whole.
+    void buildKeysAndMenu(QVBoxLayout* l)
+    {
+        // The toolbars come first, so a plain search by name meets the key first.
+        auto* keys = new QToolBar(this);
+        keys->setObjectName("Toolbar1");
+        auto* off = new QToolBar(this);
+        off->setObjectName("Toolbar2");
+        auto* bar = new QMenuBar(this);
+        QMenu* file = bar->addMenu("文件");
+        file->setObjectName("mnuFile");
+        const std::tuple<QWidget*, const char*, const char*> actions[] = {
+            {keys, "请单击...", "请单击"}, {keys, "save", "键"}, {file, "save", "菜单"}, {off, "k", "k"}};
+        for (const auto& [owner, name, says] : actions) {
+            auto* a = new QAction(name, owner);
+            a->setObjectName(name);
+            owner->addAction(a);
+            connect(a, &QAction::triggered, this, [this, t = QString(says)] { said->setText(t); });
+        }
+        off->setEnabled(false);
+        // A key that pops up a menu without waiting, as the navigation panel's do.
+        auto* pop2 = new QMenu(this);
+        pop2->setObjectName("pop2");
+        QAction* item = pop2->addAction("甲项");
+        item->setObjectName("甲项");
+        connect(item, &QAction::triggered, this, [this] { said->setText("甲项"); });
+        QAction* opener = keys->addAction("pop");
+        opener->setObjectName("pop");
+        connect(opener, &QAction::triggered, this, [pop2] { pop2->popup(QCursor::pos()); });
+        l->setMenuBar(bar);
+        l->addWidget(keys);
+        l->addWidget(off);
+    }
+    QTableWidget* rows = nullptr;
+    QMenu* popup = nullptr;
+    QLabel* said = nullptr;
+    QLabel* activations = nullptr;
+    QLabel* returns = nullptr;
+    int activated = 0, returned = 0;
+    bool modalUp = false;
 };
 
 class ScenarioRunnerTest : public ::testing::Test {
@@ -78,8 +176,13 @@ protected:
     {
         shell::registerShellWindows();
         shell::registerWindow("probe", [] { return new Probe; });
+        shell::registerWindow("other", [] { return new QWidget; });
     }
-    void TearDown() override { shell::unregisterWindow("probe"); }
+    void TearDown() override
+    {
+        shell::unregisterWindow("probe");
+        shell::unregisterWindow("other");
+    }
 
     // Runs one scenario text; returns the exit code, the report in `out`.
     int run(const QString& text)
@@ -140,13 +243,17 @@ TEST_F(ScenarioRunnerTest, ControlsAreSetAndReadAsAUserSeesThem)
                   "set probe.SSTab1 \"明细\"\n"
                   "expect probe.SSTab1 \"明细\"\n"
                   "set probe.Combo1 \"S003\"\n"
-                  "expect grid probe.DBGrid1 cell 3 1 \"\"\n"),
+                  "expect grid probe.DBGrid1 cell 3 1 \"\"\n"
+                  "expect header probe.DBGrid1 1 \"乙\"\n" // the hidden first column is not counted
+                  "expect header probe.DBGrid1 2 \"乙\"\n"),
               1);
     const QStringList l = lines();
-    ASSERT_EQ(l.size(), 3) << qPrintable(output);
+    ASSERT_EQ(l.size(), 4) << qPrintable(output);
     EXPECT_TRUE(l[0].endsWith(":12: set probe.Combo1 \"S003\": Combo1 has no item \"S003\""));
     EXPECT_TRUE(l[1].endsWith(":13: expect grid probe.DBGrid1 cell 3 1 \"\": DBGrid1 has no cell 3 1"));
-    EXPECT_EQ(l[2], "11 passed, 2 failed");
+    EXPECT_TRUE(l[2].endsWith(":15: expect header probe.DBGrid1 2 \"乙\": probe.DBGrid1 header 2 is \"丙\", expected \"乙\""))
+        << qPrintable(l[2]);
+    EXPECT_EQ(l[3], "12 passed, 3 failed");
     auto* check = shell::findWindow("probe");
     EXPECT_EQ(check, nullptr); // the run ends with every window closed
 }
@@ -225,6 +332,90 @@ TEST_F(ScenarioRunnerTest, QuestionsNeedAnswersAndAnswersNeedQuestions)
     EXPECT_TRUE(lines()[0].endsWith("click probe.Command1: question \"继续吗？\" had no answer")) << qPrintable(output);
 }
 
+// Each case: the steps after "open probe", and the failure of its last step
+// ("" when every step passes).
+struct StepCase {
+    const char* steps;
+    const char* failure;
+};
+
+TEST_F(ScenarioRunnerTest, MessagesAreReadWithTheirTitleIconAndLineBreaks)
+{
+    const char* shown = "click probe.Command3\n";
+    for (const StepCase& c : std::initializer_list<StepCase>{
+             {"expect message \"第一行\\n第二行\" title \"友情提示...\" icon warning", ""},
+             {"expect message \"第一行\\n第二行\" icon warning", ""},
+             {"expect message \"第一行\\n第二行\" title \"Olvaro软件\"",
+              "the title is \"友情提示...\", expected \"Olvaro软件\""},
+             {"expect message \"第一行\\n第二行\" title \"友情提示...\" icon information",
+              "the icon is \"warning\", expected \"information\""},
+             // A line break in a report line is written as in the file: the report keeps one line per step.
+             {"expect message \"第一行第二行\"", "the message is \"第一行\\n第二行\", expected \"第一行第二行\""},
+             {"expect message \"第一行\\n第二行\" icon loud",
+              "expected: expect message \"TEXT\" [title \"TITLE\"] [icon none|information|question|warning|critical]"},
+         }) {
+        SCOPED_TRACE(c.steps);
+        run(QString("open probe\n") + shown + c.steps + "\n");
+        EXPECT_TRUE(output.contains(c.failure)) << qPrintable(output);
+        EXPECT_EQ(lines().last(), *c.failure ? "2 passed, 1 failed" : "3 passed, 0 failed") << qPrintable(output);
+    }
+}
+
+TEST_F(ScenarioRunnerTest, APopupItemIsChosenOnlyWhileItsPopupIsUp)
+{
+    for (const StepCase& c : std::initializer_list<StepCase>{
+             // Chosen inside the pop-up: the grid takes the press afterwards.
+             {"select probe.DBGrid1 1\nright-click probe.DBGrid1 2\nclick probe.删行\nexpect probe.Label3 \"删 1\"", ""},
+             {"right-click probe.DBGrid1 2\nexpect probe.Text2 \"2\"", ""},
+             {"click probe.删行", "pop1 is not open"},
+             {"right-click probe.DBGrid1 1\nexpect probe.Label3 \"\"\nclick probe.删行", "pop1 is not open"},
+             {"click probe.Toolbar1.pop\nclick probe.甲项\nexpect probe.Label3 \"甲项\"", ""},
+             {"click probe.Toolbar1.pop\nexpect probe.Label3 \"\"\nclick probe.甲项", "pop2 is not open"},
+         }) {
+        SCOPED_TRACE(c.steps);
+        run(QString("open probe\n") + c.steps + "\n");
+        const QString last = output.trimmed().split('\n').value(0);
+        if (*c.failure) EXPECT_TRUE(last.endsWith(c.failure)) << qPrintable(output);
+        else EXPECT_TRUE(lines().last().endsWith(" 0 failed")) << qPrintable(output);
+    }
+}
+
+TEST_F(ScenarioRunnerTest, KeysAndMenuItemsAreFoundAndSeenAsAUserMeetsThem)
+{
+    for (const StepCase& c : std::initializer_list<StepCase>{
+             {"click probe.Toolbar1.请单击...\nexpect probe.Label3 \"请单击\"", ""},
+             {"click probe.save\nexpect probe.Label3 \"菜单\"", ""}, // the menu item, not the key
+             {"click probe.Toolbar1.save\nexpect probe.Label3 \"键\"", ""},
+             {"click probe.Toolbar1.请单击", "toolbar Toolbar1 has no key 请单击"},
+             {"expect disabled probe.Toolbar2.k", ""}, // an enabled key on a disabled toolbar
+             {"expect enabled probe.Toolbar2.k", "probe.Toolbar2.k is not enabled"},
+             {"click probe.Toolbar2.k", "k is disabled"},
+         }) {
+        SCOPED_TRACE(c.steps);
+        run(QString("open probe\n") + c.steps + "\n");
+        if (*c.failure) EXPECT_TRUE(lines().first().endsWith(c.failure)) << qPrintable(output);
+        else EXPECT_TRUE(lines().last().endsWith(" 0 failed")) << qPrintable(output);
+    }
+}
+
+TEST_F(ScenarioRunnerTest, AScriptedBoxHandsTheActivationBackAsARealOneDoes)
+{
+    EXPECT_EQ(run("open probe\n"
+                  "expect probe.Label1 \"激活 1\"\n"
+                  "click probe.Command3\n"
+                  "expect probe.Label1 \"激活 2\"\n" // back from the box, with a modal box seen up
+                  "expect probe.Label2 \"盒后 1\"\n"
+                  "click probe.Command4\n"
+                  "expect probe.Label1 \"激活 4\"\n" // once per box
+                  "expect probe.Label2 \"盒后 3\"\n"
+                  "open other\n"
+                  "click probe.Text1\n"
+                  "expect probe.Label1 \"激活 5\"\n" // the user's return: no box
+                  "expect probe.Label2 \"盒后 3\"\n"),
+              0)
+        << qPrintable(output);
+}
+
 TEST_F(ScenarioRunnerTest, OtherLibrariesAddVerbs)
 {
     testkit::registerScenarioVerb("expect answer", [](testkit::ScenarioContext&, const QString& a) {
@@ -240,6 +431,7 @@ TEST(ScenarioArguments, QuotedWordsKeepBlanksAndEscapes)
     EXPECT_EQ(testkit::splitArguments(R"(w.c "a b" "say \"hi\"" x\y)"),
               (QStringList{"w.c", "a b", "say \"hi\"", "x\\y"}));
     EXPECT_EQ(testkit::splitArguments(R"("")"), QStringList{""});
+    EXPECT_EQ(testkit::splitArguments(R"("一\n二" \n)"), (QStringList{"一\n二", "\\n"})); // a line break only inside quotes
     EXPECT_THROW(testkit::splitArguments(R"("open)"), testkit::StepError);
 }
 
