@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 
 using namespace postest;
 using pos::CTillvexView;
@@ -211,6 +212,41 @@ TEST_F(ViewTest, ACustomQueryRunsWhileRecordsArriveAndEscapeEndsIt)
     view->setConditionSource([] { return std::optional<QString>(QStringLiteral("Shop = '0009'")); });
     customQuery();
     EXPECT_EQ(view->countText(), QStringLiteral("共有记录：300条"));
+}
+
+// The grid's model reads the lines it shows by ID, a page at a time, and
+// keeps a bounded number of pages: rows come right across pages, after
+// IDs are appended to a page it read while short, after pages were let go,
+// in the order found (an ID may stand twice), and a line deleted since
+// shows empty.
+TEST_F(ViewTest, TheGridReadsTheLinesItShowsByIdAPageAtATime)
+{
+    constexpr int kPage = pos::SaleGridModel::kPage;
+    const int many = kPage * int(pos::SaleGridModel::kPagesKept) + 3 * kPage;
+    fx.product().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                     "INSERT INTO Sale (nID, Shop) SELECT 1000 + i, 'P' FROM n"),
+                      {many});
+    std::vector<qint64> ids;
+    for (const QVariantList& r : fx.product().rows(QStringLiteral("SELECT ID FROM Sale WHERE Shop = 'P' ORDER BY ID")))
+        ids.push_back(r[0].toLongLong());
+    ASSERT_EQ(int(ids.size()), many);
+    std::reverse(ids.begin(), ids.end());
+    ids.push_back(ids.front());
+    pos::SaleGridModel model;
+    model.reset(fx.product().path());
+    const auto serial = [&](int row) { return model.text(row, 2).toInt(); };
+    model.append({ids.begin(), ids.begin() + kPage / 2});
+    EXPECT_EQ(serial(kPage / 2 - 1), 1000 + many - kPage / 2 + 1);
+    model.append({ids.begin() + kPage / 2, ids.end()});
+    ASSERT_EQ(model.rowCount(), many + 1);
+    for (int row = 0; row < many; ++row)
+        if (serial(row) != 1000 + many - row) FAIL() << "row " << row << " shows " << serial(row);
+    EXPECT_EQ(serial(many), 1000 + many);
+    EXPECT_EQ(serial(0), 1000 + many); // read again after it was let go
+    // Page 1 was let go while the later pages were read.
+    fx.product().exec(QStringLiteral("DELETE FROM Sale WHERE ID = ?"), {ids[kPage + 5]});
+    EXPECT_EQ(model.text(kPage + 5, 1), QString());
+    EXPECT_EQ(model.text(kPage + 6, 1), QStringLiteral("P"));
 }
 
 TEST_F(ViewTest, RecordMovesFollowTheGridAndTheTableSwitchEmptiesIt)
