@@ -7,6 +7,10 @@
 
 namespace accounts {
 
+namespace {
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+}
+
 OperationLog::OperationLog(const QString& programFolder) : folder_(programFolder) {}
 
 QString OperationLog::path() const { return QDir(folder_).filePath(QStringLiteral("zhangtaotxt.txt")); }
@@ -30,12 +34,16 @@ void OperationLog::append(const QString& operation, const QString& setName, cons
                        + u'\n';
     QDir().mkpath(folder_);
     QFile f(path());
-    if (!f.open(QIODevice::Append | QIODevice::Text) || f.write(line.toUtf8()) < 0 || !f.flush())
+    // Who did what to which account set is the owner's business, like the
+    // books themselves; a log made by an older version is narrowed too.
+    if (!f.open(QIODevice::Append | QIODevice::Text, kOwnerOnly) || !f.setPermissions(kOwnerOnly) ||
+        f.write(line.toUtf8()) < 0 || !f.flush())
         throw std::runtime_error("cannot write the operation log " + path().toStdString());
     f.close();
 
     QSaveFile copy(datedCopyPath(when.date()));
     if (!f.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) return;
+    copy.setPermissions(kOwnerOnly); // before the text goes in
     copy.write(f.readAll());
     copy.commit();
 }

@@ -60,6 +60,7 @@ TillImportResult TillSalesImport::run()
             main_.rows(QStringLiteral("SELECT zhuangui_id, name, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id"));
         if (counters.empty()) return {TillImportResult::Status::NoCounters, {}, {}};
         Attached attached(main_, product_.path());
+        mendLastBatch();
         for (const QVariantList& c : counters) {
             const QString number = importCounter(text(c[0]), text(c[1]).trimmed(), text(c[2]).trimmed());
             if (!number.isEmpty()) result.documents << number;
@@ -98,9 +99,51 @@ QString TillSalesImport::importCounter(const QString& counterId, const QString& 
                                  {QStringLiteral("是"), shop})
                            .rowsAffected;
     if (marked != int(rows.size())) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
+    recordBatch(rows);
     const QString number = service.head(no1)->table1;
     tx.commit();
+    if (afterCommit_) afterCommit_();
     return number;
+}
+
+void TillSalesImport::mendLastBatch()
+{
+    // Writes the product file only, so this mend is itself whole or not at all.
+    db::Transaction tx(main_);
+    const auto lastBatch = [&](const QString& schema) {
+        return main_.value(QStringLiteral("SELECT coalesce(max(batch_no), 0) FROM %1.till_import_batch").arg(schema)).toLongLong();
+    };
+    const qint64 inMain = lastBatch(QStringLiteral("main")), inProduct = lastBatch(kProduct);
+    if (inMain == inProduct) return;
+    if (inMain > inProduct) {
+        // The documents were kept, the marks lost: mark what they took.
+        main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = ? WHERE mark1 IS NULL "
+                                 "AND ID IN (SELECT sale_id FROM main.till_import_batch)")
+                      .arg(kProduct),
+                  {QStringLiteral("是")});
+    } else {
+        // The marks were kept, the documents lost: the rows are free again.
+        main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = NULL WHERE ID IN (SELECT sale_id FROM %1.till_import_batch)")
+                      .arg(kProduct));
+    }
+    main_.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(kProduct));
+    main_.run(QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) "
+                             "SELECT batch_no, sale_id FROM main.till_import_batch")
+                  .arg(kProduct));
+    tx.commit();
+}
+
+void TillSalesImport::recordBatch(const std::vector<QVariantList>& rows)
+{
+    // Both lists agree here (mended at the start of the run), so either
+    // file's number will do.
+    const qint64 batch =
+        main_.value(QStringLiteral("SELECT coalesce(max(batch_no), 0) + 1 FROM main.till_import_batch")).toLongLong();
+    for (const QString& schema : {QStringLiteral("main"), kProduct}) {
+        main_.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(schema));
+        const QString insert = QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) VALUES (?, ?)").arg(schema);
+        for (const QVariantList& r : rows) main_.run(insert, {batch, r[0]});
+    }
 }
 
 } // namespace pos

@@ -4,25 +4,20 @@
 
 #include <QAtomicInt>
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 namespace pos {
 
 namespace {
 
-// The grid's columns, read from `Sale` under the name `table`.
-QString saleColumns(const QString& table)
-{
-    QStringList out;
-    for (const char* c : {"Shop", "nID", "Barcode", "Name", "Price", "Number", "Discount", "\"Sum\"", "\"Date\""})
-        out << table + u'.' + QLatin1String(c);
-    return out.join(QStringLiteral(", "));
-}
+const char* const kHeaders[GridRow::kColumns] = {"", "分店号", "流水号", "条码", "名称", "单价", "数量", "折率", "小计", "日期"};
 
-// One read-only connection for the life of one query.
+// A read-only connection, used on the thread that made it.
 class ReadOnlyConnection {
 public:
     explicit ReadOnlyConnection(const QString& path)
@@ -83,40 +78,6 @@ bool saleConditions(const SaleCriteria& c, bool withShop, Where& w, QString* err
     return true;
 }
 
-SaleQueryResult run(const QString& dbPath, const QString& sql, const QVariantList& args)
-{
-    SaleQueryResult r;
-    ReadOnlyConnection conn(dbPath);
-    if (!conn.isOpen()) {
-        r.status = SaleQueryResult::Status::CannotOpen;
-        r.error = conn.error();
-        return r;
-    }
-    {
-        QSqlQuery q(conn.db());
-        q.setForwardOnly(true);
-        // prepare() refuses a text holding a second statement.
-        if (!q.prepare(sql)) {
-            r.status = SaleQueryResult::Status::Rejected;
-            r.error = q.lastError().text();
-            return r;
-        }
-        for (const QVariant& a : args) q.addBindValue(a);
-        if (!q.exec()) {
-            r.status = SaleQueryResult::Status::Rejected;
-            r.error = q.lastError().text();
-            return r;
-        }
-        while (q.next()) {
-            GridRow row;
-            for (int i = 0; i < 8; ++i) row.append(q.value(i).toString());
-            row.append(gridDate(q.value(8).toString()));
-            r.rows.push_back(std::move(row));
-        }
-    }
-    return r;
-}
-
 } // namespace
 
 void GridRow::append(QStringView column)
@@ -146,40 +107,239 @@ QString gridDate(const QString& stored)
     return out;
 }
 
-SaleQueryResult querySales(const QString& dbPath, const SaleCriteria& c)
+SaleStatement salesStatement(const SaleCriteria& c)
 {
+    SaleStatement st;
     Where w;
-    SaleQueryResult refused;
-    if (!saleConditions(c, true, w, &refused.error)) {
-        refused.status = SaleQueryResult::Status::Rejected;
-        return refused;
-    }
-    return run(dbPath, QStringLiteral("SELECT %1 FROM Sale s%2 ORDER BY s.ID").arg(saleColumns(QStringLiteral("s")), w.sql()), w.args);
+    if (!saleConditions(c, true, w, &st.refusal)) return st;
+    st.sql = QStringLiteral("SELECT s.ID FROM Sale s%1 ORDER BY s.ID").arg(w.sql());
+    st.args = w.args;
+    return st;
 }
 
-SaleQueryResult queryVipSales(const QString& dbPath, const SaleCriteria& c)
+SaleStatement vipSalesStatement(const SaleCriteria& c)
 {
+    SaleStatement st;
     Where w;
     // In this table a ticked box counts even when its text is empty.
     if (c.cardNo) w.add(QStringLiteral("v.CardNo = ?"), *c.cardNo);
     if (c.shop) w.add(QStringLiteral("v.Zh_No = ?"), *c.shop);
-    SaleQueryResult refused;
-    if (!saleConditions(c, false, w, &refused.error)) {
-        refused.status = SaleQueryResult::Status::Rejected;
-        return refused;
-    }
+    if (!saleConditions(c, false, w, &st.refusal)) return st;
     // The VIP sale names its sale by number as text: matched by value.
-    return run(dbPath,
-               QStringLiteral("SELECT %1 FROM Sale_VIP v JOIN Sale s ON s.nID = CAST(v.ID AS INTEGER) "
-                              "AND s.Shop = v.Zh_No AND trim(v.ID) <> ''%2 ORDER BY v.\"No\", s.ID")
-                   .arg(saleColumns(QStringLiteral("s")), w.sql()),
-               w.args);
+    st.sql = QStringLiteral("SELECT s.ID FROM Sale_VIP v JOIN Sale s ON s.nID = CAST(v.ID AS INTEGER) "
+                            "AND s.Shop = v.Zh_No AND trim(v.ID) <> ''%1 ORDER BY v.\"No\", s.ID")
+                 .arg(w.sql());
+    st.args = w.args;
+    return st;
 }
 
-SaleQueryResult customSaleQuery(const QString& dbPath, const QString& condition)
+SaleStatement customStatement(const QString& condition)
 {
     // As typed, after "Select * From Sale Where", as the dialog shows it.
-    return run(dbPath, QStringLiteral("SELECT %1 FROM Sale WHERE %2").arg(saleColumns(QStringLiteral("Sale")), condition), {});
+    return {QStringLiteral("SELECT ID FROM Sale WHERE %1").arg(condition), {}, {}};
+}
+
+SaleQueryRun::SaleQueryRun(const QString& dbPath, SaleStatement statement, QObject* parent)
+    : QObject(parent), path_(dbPath), statement_(std::move(statement))
+{
+}
+
+SaleQueryRun::~SaleQueryRun()
+{
+    if (!thread_) return;
+    cancel();
+    thread_->wait();
+    delete thread_;
+}
+
+void SaleQueryRun::start()
+{
+    thread_ = QThread::create([this] { work(); });
+    thread_->start();
+}
+
+SaleQueryRun::Status SaleQueryRun::status() const
+{
+    QMutexLocker lock(&mutex_);
+    return status_;
+}
+
+QString SaleQueryRun::error() const
+{
+    QMutexLocker lock(&mutex_);
+    return error_;
+}
+
+std::vector<qint64> SaleQueryRun::takeFound()
+{
+    QMutexLocker lock(&mutex_);
+    return std::exchange(found_, {});
+}
+
+void SaleQueryRun::hand(std::vector<qint64>& batch)
+{
+    if (batch.empty()) return;
+    bool wasEmpty;
+    {
+        QMutexLocker lock(&mutex_);
+        wasEmpty = found_.empty();
+        found_.insert(found_.end(), batch.begin(), batch.end());
+    }
+    batch.clear();
+    if (wasEmpty) emit found(); // one notice until the window takes them
+}
+
+void SaleQueryRun::end(Status status, const QString& error)
+{
+    {
+        QMutexLocker lock(&mutex_);
+        status_ = status;
+        error_ = error;
+    }
+    emit finished();
+}
+
+void SaleQueryRun::work()
+{
+    ReadOnlyConnection conn(path_);
+    if (!conn.isOpen()) return end(Status::CannotOpen, conn.error());
+    interrupter_.attach(conn.db());
+    Status status = Status::Ok;
+    QString error;
+    {
+        QSqlQuery q(conn.db());
+        q.setForwardOnly(true);
+        // prepare() refuses a text holding a second statement.
+        bool ok = q.prepare(statement_.sql);
+        for (const QVariant& a : statement_.args) q.addBindValue(a);
+        ok = ok && q.exec();
+        std::vector<qint64> batch;
+        bool first = true;
+        QDeadlineTimer handOn(100);
+        while (ok && q.next()) {
+            batch.push_back(q.value(0).toLongLong());
+            if ((first && batch.size() == kFirstBatch) || handOn.hasExpired()) {
+                hand(batch);
+                first = false;
+                handOn.setRemainingTime(100);
+            }
+        }
+        if (q.lastError().isValid()) {
+            ok = false;
+            error = q.lastError().text();
+        }
+        if (interrupter_.interrupted()) status = Status::Cancelled;
+        else if (!ok) status = Status::Rejected;
+        else hand(batch);
+    }
+    interrupter_.detach();
+    end(status, error);
+}
+
+// The model's own read-only connection, on the window thread.
+class SaleGridModel::Connection : public ReadOnlyConnection {
+public:
+    using ReadOnlyConnection::ReadOnlyConnection;
+};
+
+SaleGridModel::SaleGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+SaleGridModel::~SaleGridModel() = default;
+
+void SaleGridModel::reset(const QString& dbPath)
+{
+    beginResetModel();
+    path_ = dbPath;
+    ids_.clear();
+    ids_.shrink_to_fit();
+    pages_.clear();
+    recent_.clear();
+    connection_.reset();
+    endResetModel();
+}
+
+void SaleGridModel::append(const std::vector<qint64>& ids)
+{
+    if (ids.empty()) return;
+    const int first = int(ids_.size());
+    // The last page may have been read while it was short.
+    const int lastPage = (first - 1) / kPage;
+    if (first > 0 && first % kPage != 0 && pages_.erase(lastPage)) recent_.remove(lastPage);
+    beginInsertRows({}, first, first + int(ids.size()) - 1);
+    ids_.insert(ids_.end(), ids.begin(), ids.end());
+    endInsertRows();
+}
+
+QVariant SaleGridModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    return text(index.row(), index.column());
+}
+
+QVariant SaleGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns) return {};
+    return QString::fromUtf8(kHeaders[section]);
+}
+
+QString SaleGridModel::text(int row, int column) const
+{
+    if (row < 0 || row >= int(ids_.size()) || column < 0 || column >= kColumns) return {};
+    const std::vector<GridRow>& rows = page(row / kPage);
+    const std::size_t at = std::size_t(row % kPage);
+    return at < rows.size() ? rows[at].column(column) : QString();
+}
+
+const std::vector<GridRow>& SaleGridModel::page(int number) const
+{
+    auto it = pages_.find(number);
+    if (it != pages_.end()) {
+        recent_.remove(number);
+        recent_.push_front(number);
+        return it->second;
+    }
+    if (recent_.size() >= kPagesKept) {
+        pages_.erase(recent_.back());
+        recent_.pop_back();
+    }
+    recent_.push_front(number);
+    return pages_[number] = readPage(number);
+}
+
+std::vector<GridRow> SaleGridModel::readPage(int number) const
+{
+    const std::size_t from = std::size_t(number) * kPage;
+    const std::size_t to = std::min(ids_.size(), from + kPage);
+    std::vector<GridRow> rows(to - from);
+    if (!connection_) connection_ = std::make_unique<Connection>(path_);
+    if (!connection_->isOpen() || from >= to) return rows;
+    QStringList marks;
+    QVariantList args;
+    for (std::size_t i = from; i < to; ++i) {
+        marks << QStringLiteral("?");
+        args << ids_[i];
+    }
+    QSqlQuery q(connection_->db());
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT ID, Shop, nID, Barcode, Name, Price, Number, Discount, \"Sum\", \"Date\" FROM Sale "
+                             "WHERE ID IN (%1)")
+                  .arg(marks.join(u',')));
+    for (const QVariant& a : args) q.addBindValue(a);
+    if (!q.exec()) return rows;
+    std::unordered_map<qint64, GridRow> byId;
+    while (q.next()) {
+        GridRow row;
+        for (int i = 1; i < 9; ++i) row.append(q.value(i).toString());
+        row.append(gridDate(q.value(9).toString()));
+        byId.emplace(q.value(0).toLongLong(), std::move(row));
+    }
+    // In the order found; a row deleted since shows empty. An ID may stand
+    // twice (two VIP sales naming one line).
+    for (std::size_t i = from; i < to; ++i) {
+        const auto it = byId.find(ids_[i]);
+        if (it != byId.end()) rows[i - from] = it->second;
+    }
+    return rows;
 }
 
 } // namespace pos

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -26,7 +27,6 @@ namespace pos {
 
 namespace {
 
-const char* const kHeaders[SaleGridModel::kColumns] = {"", "分店号", "流水号", "条码", "名称", "单价", "数量", "折率", "小计", "日期"};
 // Widths in twips, as the form gives them (15 twips a pixel).
 const int kWidthsTwips[SaleGridModel::kColumns] = {200, 1500, 1000, 1500, 2000, 1000, 500, 500, 1000, 1000};
 // The grid columns the current-line fields show: 流水号, 名称, 数量, 条码, 单价, 小计, 日期.
@@ -40,25 +40,6 @@ template <class W> W* named(W* w, int id)
 }
 
 } // namespace
-
-QVariant SaleGridModel::data(const QModelIndex& index, int role) const
-{
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
-    return rows_[std::size_t(index.row())].column(index.column());
-}
-
-QVariant SaleGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns) return {};
-    return QString::fromUtf8(kHeaders[section]);
-}
-
-void SaleGridModel::setRows(std::vector<GridRow> rows)
-{
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-}
 
 CCustomQueryDlg::CCustomQueryDlg(QWidget* parent) : QDialog(parent)
 {
@@ -97,12 +78,18 @@ CTillvexView::CTillvexView(Engine& engine, QWidget* parent) : QWidget(parent), e
         return dlg.condition();
     };
     buildForm();
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &CTillvexView::cancelQuery);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
     sendDialog_ = new CSendDataDlg(engine_, this);
     ShowCurrentRow();
     timer_ = startTimer(1000);
 }
 
-CTillvexView::~CTillvexView() { closeDialogs(); }
+CTillvexView::~CTillvexView()
+{
+    closeDialogs();
+    run_.reset(); // stops a running query before the model goes
+}
 
 void CTillvexView::buildForm()
 {
@@ -218,19 +205,92 @@ void CTillvexView::setGridRow(int row)
     emit commandsChanged();
 }
 
-void CTillvexView::fillGrid(std::vector<GridRow> rows)
+void CTillvexView::startQuery(SaleStatement statement, bool custom)
 {
-    model_.setRows(std::move(rows));
-    // The first line found is the current one, as the grid starts there.
-    if (model_.rowCount() > 0) grid_->setCurrentIndex(model_.index(0, 1));
-    ShowCurrentRow();
+    run_.reset(); // a query still running is stopped, its rows stay
+    querying_ = false;
+    if (!statement.refusal.isEmpty()) {
+        // The grid and the count keep what they showed.
+        msgbox::show(statement.refusal, msgbox::Buttons::Ok, msgbox::Icon::Warning, kProgramTitle);
+        if (custom && character_) character_->stopAll();
+        return;
+    }
+    customRun_ = custom;
+    runShown_ = false;
+    run_ = std::make_unique<SaleQueryRun>(engine_.settings().productDatabase, std::move(statement));
+    connect(run_.get(), &SaleQueryRun::found, this, &CTillvexView::onFound);
+    connect(run_.get(), &SaleQueryRun::finished, this, &CTillvexView::onFinished);
+    querying_ = true;
+    run_->start();
+}
+
+void CTillvexView::onFound()
+{
+    if (!run_) return;
+    const std::vector<qint64> ids = run_->takeFound();
+    if (ids.empty()) return;
+    if (!runShown_) {
+        // The first rows replace what the grid showed; the first line found
+        // is the current one, as the grid starts there.
+        model_.reset(engine_.settings().productDatabase);
+        runShown_ = true;
+        model_.append(ids);
+        grid_->setCurrentIndex(model_.index(0, 1));
+        ShowCurrentRow();
+    } else {
+        model_.append(ids);
+    }
+    setCount(model_.rowCount());
     emit commandsChanged();
+}
+
+void CTillvexView::onFinished()
+{
+    if (!run_) return;
+    onFound();
+    querying_ = false;
+    const SaleQueryRun::Status status = run_->status();
+    switch (status) {
+    case SaleQueryRun::Status::CannotOpen:
+        msgbox::show(QStringLiteral("打开数据库出错!"), msgbox::Buttons::Ok, msgbox::Icon::Warning, kProgramTitle);
+        if (!customRun_) { // the custom query leaves grid and count as they were
+            model_.clear();
+            setCount(0);
+            ShowCurrentRow();
+            emit commandsChanged();
+        }
+        break;
+    case SaleQueryRun::Status::Rejected:
+        // The grid and the count keep what they showed.
+        msgbox::show(run_->error(), msgbox::Buttons::Ok, msgbox::Icon::Warning, kProgramTitle);
+        break;
+    case SaleQueryRun::Status::Ok:
+        if (!runShown_) { // nothing found
+            model_.clear();
+            ShowCurrentRow();
+            emit commandsChanged();
+        }
+        setCount(model_.rowCount());
+        break;
+    case SaleQueryRun::Status::Cancelled: // the rows found so far stay
+    case SaleQueryRun::Status::Running:
+        setCount(gridRows() - 1);
+        break;
+    }
+    if (customRun_ && character_) character_->stopAll();
+}
+
+void CTillvexView::cancelQuery()
+{
+    if (run_) run_->cancel();
 }
 
 void CTillvexView::emptyGrid()
 {
     // The current-line fields keep what they show.
-    model_.setRows({});
+    run_.reset();
+    querying_ = false;
+    model_.clear();
     emit commandsChanged();
 }
 
@@ -258,24 +318,7 @@ SaleCriteria CTillvexView::criteria() const
 void CTillvexView::OnQuery()
 {
     play(QStringLiteral("search"));
-    const QString path = engine_.settings().productDatabase;
-    SaleQueryResult r = table_ == Sales ? querySales(path, criteria()) : queryVipSales(path, criteria());
-    switch (r.status) {
-    case SaleQueryResult::Status::CannotOpen:
-        msgbox::show(QStringLiteral("打开数据库出错!"), msgbox::Buttons::Ok, msgbox::Icon::Warning, kProgramTitle);
-        fillGrid({});
-        setCount(0);
-        return;
-    case SaleQueryResult::Status::Rejected:
-        // The grid and the count keep what they showed.
-        msgbox::show(r.error, msgbox::Buttons::Ok, msgbox::Icon::Warning, kProgramTitle);
-        return;
-    case SaleQueryResult::Status::Ok:
-        break;
-    }
-    const int lines = int(r.rows.size());
-    fillGrid(std::move(r.rows));
-    setCount(lines);
+    startQuery(table_ == Sales ? salesStatement(criteria()) : vipSalesStatement(criteria()), false);
 }
 
 void CTillvexView::OnCustomQuery()
@@ -286,18 +329,7 @@ void CTillvexView::OnCustomQuery()
     checkCard_->setEnabled(false);
     card_->clear();
     play(QStringLiteral("thinking"));
-    if (const std::optional<QString> condition = askCondition_()) {
-        SaleQueryResult r = customSaleQuery(engine_.settings().productDatabase, *condition);
-        if (r.status == SaleQueryResult::Status::CannotOpen) {
-            msgbox::show(QStringLiteral("打开数据库出错!"), msgbox::Buttons::Ok, msgbox::Icon::Warning, kProgramTitle);
-            if (character_) character_->stopAll();
-            return;
-        }
-        if (r.status == SaleQueryResult::Status::Rejected)
-            msgbox::show(r.error, msgbox::Buttons::Ok, msgbox::Icon::Warning, kProgramTitle);
-        else
-            fillGrid(std::move(r.rows));
-    }
+    if (const std::optional<QString> condition = askCondition_()) return startQuery(customStatement(*condition), true);
     setCount(gridRows() - 1);
     if (character_) character_->stopAll();
 }

@@ -8,11 +8,11 @@
 #include "platform/agent/characterwindow.h"
 #include "pos_transfer/salequery.h"
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,22 +28,6 @@ namespace pos {
 class CHoverBitmapButton;
 class CSendDataDlg;
 class Engine;
-
-// The result grid's rows (the header is the view's own header row).
-class SaleGridModel : public QAbstractTableModel {
-public:
-    static constexpr int kColumns = 10;
-    using QAbstractTableModel::QAbstractTableModel;
-    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(rows_.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
-    QVariant data(const QModelIndex& index, int role) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    void setRows(std::vector<GridRow> rows);
-    QString text(int row, int column) const { return rows_[std::size_t(row)].column(column); }
-
-private:
-    std::vector<GridRow> rows_;
-};
 
 // "自定义查询": the condition that follows "Select * From Sale Where".
 class CCustomQueryDlg : public QDialog {
@@ -71,6 +55,7 @@ public:
     QString cell(int row, int column) const { return model_.text(row - 1, column); }
     Table currentTable() const { return table_; }
     QString countText() const;
+    QTableView* grid() const { return grid_; }
 
     bool canRecordFirst() const { return gridRows() != 1 && gridRow() != 1; }
     bool canRecordPrev() const { return gridRow() > 1; }
@@ -84,6 +69,11 @@ public:
     // Where the custom query's condition comes from (the dialog; tests
     // give the text, or nullopt for Cancel).
     void setConditionSource(std::function<std::optional<QString>()> source) { askCondition_ = std::move(source); }
+
+    // A query runs on its own thread: the grid fills as rows are found and
+    // messages come when it ends. Escape or the next query stops it.
+    bool isQuerying() const { return querying_; }
+    void cancelQuery();
 
     void OnQuery();
     void OnCustomQuery();
@@ -109,7 +99,9 @@ private:
     void buildForm();
     void ShowCurrentRow();
     void setGridRow(int row);
-    void fillGrid(std::vector<GridRow> rows);
+    void startQuery(SaleStatement statement, bool custom);
+    void onFound();
+    void onFinished();
     void emptyGrid();
     void setCount(int lines);
     void onCheck(QCheckBox* box, QLineEdit* edit);
@@ -120,6 +112,10 @@ private:
 
     Engine& engine_;
     SaleGridModel model_;
+    std::unique_ptr<SaleQueryRun> run_;
+    bool customRun_ = false;
+    bool querying_ = false; // until the window has taken the end of the run
+    bool runShown_ = false; // the grid shows the running query's rows
     QTableView* grid_ = nullptr;
     QLineEdit* current_[7] = {};
     QCheckBox *checkBarcode_, *checkName_, *checkShop_, *checkDate_, *checkCard_;

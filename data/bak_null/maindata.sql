@@ -645,6 +645,13 @@ CREATE TABLE IF NOT EXISTS zhuangui_head_sale (
 );
 CREATE INDEX IF NOT EXISTS zhuangui_head_sale_table1 ON zhuangui_head_sale(table1);
 
+-- The Sale rows (by ID) that the last till-sales import wrote into counter
+-- sales documents, under its batch number (see product.sql).
+CREATE TABLE IF NOT EXISTS till_import_batch (
+    batch_no INTEGER NOT NULL,
+    sale_id  INTEGER NOT NULL
+);
+
 -- Counter sales lines (L-SALE); no1 is the head's no1 as text, idname the counter.
 CREATE TABLE IF NOT EXISTS zhuangui_body_sale (
     no1       TEXT COLLATE NOCASE,

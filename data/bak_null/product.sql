@@ -40,6 +40,15 @@ CREATE TABLE IF NOT EXISTS Sale (
     mark1    TEXT
 );
 
+-- The Sale rows (by ID) that the last till-sales import of the account set
+-- marked, under its batch number; the main database keeps the same list
+-- beside the documents. A commit over both files is atomic per file only:
+-- the next import compares the two lists and mends the marks.
+CREATE TABLE IF NOT EXISTS till_import_batch (
+    batch_no INTEGER NOT NULL,
+    sale_id  INTEGER NOT NULL
+);
+
 -- One row per VIP sale; ID is the sale's nID as text.
 CREATE TABLE IF NOT EXISTS Sale_VIP (
     "No"   INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -62,9 +62,17 @@ TEST_F(AccountSetsTest, CreateMakesTheFolderBothDatabasesTheAdministratorAndTheL
 }
 
 // The books are the owner's alone: every database file a new set brings,
-// the account-set list and the files SQLite keeps beside them included.
-TEST_F(AccountSetsTest, DatabasesAreReadableByTheirOwnerOnly)
+// the account-set list and the files SQLite keeps beside them included, and
+// the operation log with its day's copy, also one an older version left
+// readable by everyone.
+TEST_F(AccountSetsTest, DatabasesAndTheLogAreReadableByTheirOwnerOnly)
 {
+    const accounts::OperationLog log(fx.programFolder());
+    QFile older(log.path());
+    ASSERT_TRUE(older.open(QIODevice::Append));
+    older.setPermissions(older.permissions() | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+    older.close();
+    QFile::remove(log.datedCopyPath(QDate::currentDate()));
     const mode_t umask = ::umask(022); // the usual one, which leaves new files readable by everyone
     make("分店");
     ::umask(umask);
@@ -72,7 +80,8 @@ TEST_F(AccountSetsTest, DatabasesAreReadableByTheirOwnerOnly)
     db::Database main(f.mainDb); // a connection keeps the -wal and -shm files
     main.run("CREATE TABLE IF NOT EXISTS probe (x)");
     const QString base = db::baseDbPath(fx.programFolder());
-    for (const QString& path : {base, f.mainDb, f.productDb, f.mainDb + "-wal", f.mainDb + "-shm"}) {
+    for (const QString& path : {base, f.mainDb, f.productDb, f.mainDb + "-wal", f.mainDb + "-shm", log.path(),
+                                log.datedCopyPath(QDate::currentDate())}) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_TRUE(QFileInfo::exists(path));
         const auto others = QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |

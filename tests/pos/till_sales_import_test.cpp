@@ -10,6 +10,7 @@
 #include "testkit/fixture.h"
 
 #include <atomic>
+#include <optional>
 #include <thread>
 
 using namespace pos;
@@ -186,6 +187,87 @@ TEST_F(TillSalesImportTest, AFailureAnywhereLeavesTheCounterAsItWas)
         }
         EXPECT_FALSE(r.error.isEmpty());
         EXPECT_LT(heads, 2);
+    }
+}
+
+// What a crash between the two files' commits leaves: one file as the
+// counter's transaction committed it, the other as before it. Kept on the
+// file's own connection, in temporary copies of every table.
+class FileState {
+public:
+    explicit FileState(db::Database& d) : d_(d)
+    {
+        for (const QVariantList& t : d_.rows("SELECT name FROM main.sqlite_master WHERE type = 'table'")) {
+            const QString name = t[0].toString();
+            tables_ << name;
+            d_.exec(QStringLiteral("DROP TABLE IF EXISTS temp.\"snap_%1\"").arg(name));
+            d_.exec(QStringLiteral("CREATE TEMP TABLE \"snap_%1\" AS SELECT * FROM main.\"%1\"").arg(name));
+        }
+    }
+    void restore()
+    {
+        for (const QString& name : tables_) {
+            d_.exec(QStringLiteral("DELETE FROM main.\"%1\"").arg(name));
+            d_.exec(QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM temp.\"snap_%1\"").arg(name));
+        }
+    }
+
+private:
+    db::Database& d_;
+    QStringList tables_;
+};
+
+TEST_F(TillSalesImportTest, ACrashBetweenTheTwoFilesCommitsTakesEverySaleExactlyOnce)
+{
+    setCounterStock();
+    struct Case {
+        const char* name;
+        bool mainKept; // which file's commit survived the crash
+        int counter;   // after which counter's commit (1 or 2)
+    } cases[] = {
+        {"documents kept, marks lost, first counter", true, 1},
+        {"marks kept, documents lost, first counter", false, 1},
+        {"documents kept, marks lost, last counter", true, 2},
+        {"marks kept, documents lost, last counter", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* t : {"zhuangui_head_sale", "zhuangui_body_sale", "till_import_batch"})
+            fx.main().exec(QStringLiteral("DELETE FROM ") + t);
+        fx.main().exec("UPDATE zhuangui_amount SET amount1 = 0");
+        fx.product().exec("DELETE FROM Sale");
+        fx.product().exec("DELETE FROM till_import_batch");
+        // A barcode per sale: each must end in exactly one line.
+        addSales({{"0001", "S1", "1", "10", "10"}, {"0002", "S2", "1", "10", "10"}, {"0001", "S3", "1", "10", "10"},
+                  {"0002", "S4", "1", "10", "10"}});
+        // A first clean run, so that a batch of an earlier import lies in both files.
+        ASSERT_EQ(runImport().documents.size(), 2);
+        addSales({{"0001", "S5", "1", "10", "10"}, {"0002", "S6", "1", "10", "10"}, {"0001", "S7", "1", "10", "10"}});
+
+        TillSalesImport crashing(fx.main(), fx.product());
+        int committed = 0;
+        std::optional<FileState> lostFile;
+        auto snapshot = [&] { lostFile.emplace(c.mainKept ? fx.product() : fx.main()); };
+        snapshot();
+        crashing.setAfterCommit([&] {
+            if (++committed < c.counter) return snapshot();
+            lostFile->restore();
+            throw db::DbError(QStringLiteral("crash"));
+        });
+        ASSERT_EQ(crashing.run().status, TillImportResult::Status::Failed);
+        addSales({{"0002", "S8", "1", "10", "10"}}); // the till sells on meanwhile
+
+        EXPECT_EQ(runImport().status, TillImportResult::Status::Completed);
+        EXPECT_TRUE(runImport().documents.isEmpty());
+        QStringList lines;
+        for (int i = 1; i <= 8; ++i) lines << QStringLiteral("S%1|1|1").arg(i);
+        EXPECT_EQ(texts(fx.main().rows("SELECT barcode, count(*), sum(amount1) FROM zhuangui_body_sale "
+                                       "GROUP BY barcode ORDER BY barcode")),
+                  lines);
+        EXPECT_EQ(unmarked(), 0);
+        EXPECT_EQ(count(fx.main(), "SELECT count(*) FROM zhuangui_head_sale h WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM zhuangui_body_sale l WHERE l.no1 = CAST(h.no1 AS TEXT))"),
+                  0);
     }
 }
 

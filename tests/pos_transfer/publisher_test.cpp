@@ -188,6 +188,7 @@ TEST_F(PublisherTest, ASilentServerEndsTheRunInItsLimitWhileTheTillsAreServed)
     ASSERT_TRUE(waitStored(500));
     pos::MainFrame window(*engine);
     window.view()->OnQuery();
+    ASSERT_TRUE(waitUntil([&] { return !window.view()->isQuerying(); }));
     EXPECT_EQ(window.view()->countText(), QStringLiteral("共有记录：500条"));
     EXPECT_FALSE(publisher.state().idle); // the run still waits on the server
 

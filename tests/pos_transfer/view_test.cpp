@@ -11,10 +11,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QElapsedTimer>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
 
 using namespace postest;
 using pos::CTillvexView;
+using tillsim::TillSimulator;
 
 namespace {
 
@@ -51,6 +56,17 @@ protected:
     }
 
     template <class T> T* control(const char* name) { return testkit::child<T>(view, name); }
+    // Runs a query and waits until it has found everything.
+    void query()
+    {
+        view->OnQuery();
+        ASSERT_TRUE(waitUntil([&] { return !view->isQuerying(); }));
+    }
+    void customQuery()
+    {
+        view->OnCustomQuery();
+        ASSERT_TRUE(waitUntil([&] { return !view->isQuerying(); }));
+    }
     // Ticks (or unticks, with nullptr) a query box and types its value.
     void setBox(const char* box, const char* edit, const char* value)
     {
@@ -105,7 +121,7 @@ TEST_F(ViewTest, QueriesListTheLinesTheTickedBoxesAsk)
         setBox("id1015", "id1019", c.shop);
         setBox("id1016", "id1020", c.date);
         if (c.vip) setBox("id1036", "id1037", c.card);
-        view->OnQuery();
+        query();
         EXPECT_EQ(listed(), c.expected);
         EXPECT_EQ(view->countText(), QStringLiteral("共有记录：%1条").arg(c.expected.size()));
         // The current line is the first one found, or none.
@@ -139,16 +155,16 @@ TEST_F(ViewTest, CustomConditionsAndRefusedInput)
         SCOPED_TRACE(c.name);
         // From the full list in VIP销售: the custom query goes back to 销售记录.
         control<QRadioButton>("id1035")->click();
-        view->OnQuery();
+        query();
         ASSERT_EQ(view->gridRows(), 4);
         const std::size_t before = fx.messages().shown().size();
         if (c.date) {
             setBox("id1016", "id1020", c.date);
-            view->OnQuery();
+            query();
             setBox("id1016", "id1020", nullptr);
         } else {
             view->setConditionSource([&] { return c.custom; });
-            view->OnCustomQuery();
+            customQuery();
             EXPECT_EQ(view->currentTable(), CTillvexView::Sales);
             EXPECT_TRUE(control<QRadioButton>("id1034")->isChecked());
         }
@@ -157,6 +173,80 @@ TEST_F(ViewTest, CustomConditionsAndRefusedInput)
         EXPECT_EQ(fx.messages().shown().size(), before + (c.message ? 1 : 0));
         EXPECT_EQ(count(QStringLiteral("Sale")), sales);
     }
+}
+
+// A heavy condition runs beside the servers: a till's records are read and
+// stored while it runs, Escape ends it at once, and the grid keeps what it
+// showed. The next query finds the records stored meanwhile.
+TEST_F(ViewTest, ACustomQueryRunsWhileRecordsArriveAndEscapeEndsIt)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    query();
+    const QStringList before = listed();
+    ASSERT_EQ(before.size(), 4);
+    // A count over a hundred billion generated numbers: hours of work.
+    view->setConditionSource([] {
+        return std::optional<QString>(QStringLiteral("(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                                                     "WHERE x < 100000000000) SELECT count(*) FROM c) > 0"));
+    });
+    view->OnCustomQuery();
+    ASSERT_TRUE(view->isQuerying());
+
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port2(), engine->server2()));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(300, "0009")));
+    EXPECT_TRUE(waitStored(300));
+    EXPECT_TRUE(view->isQuerying());
+
+    QElapsedTimer clock;
+    clock.start();
+    view->grid()->setFocus();
+    QTest::keyClick(view->grid(), Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !view->isQuerying(); }, 2000));
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(listed(), before);
+    EXPECT_EQ(view->countText(), QStringLiteral("共有记录：4条"));
+    EXPECT_TRUE(fx.messages().shown().empty());
+
+    view->setConditionSource([] { return std::optional<QString>(QStringLiteral("Shop = '0009'")); });
+    customQuery();
+    EXPECT_EQ(view->countText(), QStringLiteral("共有记录：300条"));
+}
+
+// The grid's model reads the lines it shows by ID, a page at a time, and
+// keeps a bounded number of pages: rows come right across pages, after
+// IDs are appended to a page it read while short, after pages were let go,
+// in the order found (an ID may stand twice), and a line deleted since
+// shows empty.
+TEST_F(ViewTest, TheGridReadsTheLinesItShowsByIdAPageAtATime)
+{
+    constexpr int kPage = pos::SaleGridModel::kPage;
+    const int many = kPage * int(pos::SaleGridModel::kPagesKept) + 3 * kPage;
+    fx.product().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                     "INSERT INTO Sale (nID, Shop) SELECT 1000 + i, 'P' FROM n"),
+                      {many});
+    std::vector<qint64> ids;
+    for (const QVariantList& r : fx.product().rows(QStringLiteral("SELECT ID FROM Sale WHERE Shop = 'P' ORDER BY ID")))
+        ids.push_back(r[0].toLongLong());
+    ASSERT_EQ(int(ids.size()), many);
+    std::reverse(ids.begin(), ids.end());
+    ids.push_back(ids.front());
+    pos::SaleGridModel model;
+    model.reset(fx.product().path());
+    const auto serial = [&](int row) { return model.text(row, 2).toInt(); };
+    model.append({ids.begin(), ids.begin() + kPage / 2});
+    EXPECT_EQ(serial(kPage / 2 - 1), 1000 + many - kPage / 2 + 1);
+    model.append({ids.begin() + kPage / 2, ids.end()});
+    ASSERT_EQ(model.rowCount(), many + 1);
+    for (int row = 0; row < many; ++row)
+        if (serial(row) != 1000 + many - row) FAIL() << "row " << row << " shows " << serial(row);
+    EXPECT_EQ(serial(many), 1000 + many);
+    EXPECT_EQ(serial(0), 1000 + many); // read again after it was let go
+    // Page 1 was let go while the later pages were read.
+    fx.product().exec(QStringLiteral("DELETE FROM Sale WHERE ID = ?"), {ids[kPage + 5]});
+    EXPECT_EQ(model.text(kPage + 5, 1), QString());
+    EXPECT_EQ(model.text(kPage + 6, 1), QStringLiteral("P"));
 }
 
 TEST_F(ViewTest, RecordMovesFollowTheGridAndTheTableSwitchEmptiesIt)
@@ -168,7 +258,7 @@ TEST_F(ViewTest, RecordMovesFollowTheGridAndTheTableSwitchEmptiesIt)
         return out;
     };
     EXPECT_EQ(enabled(), QStringLiteral("0000"));
-    view->OnQuery();
+    query();
     EXPECT_EQ(view->gridRow(), 1);
     const struct {
         const char* command;
@@ -228,7 +318,7 @@ TEST_F(ViewTest, AddressTransferAndAssistantCommands)
     agentCommand->trigger();
     ASSERT_NE(view->assistant(), nullptr);
     EXPECT_EQ(agentCommand->text(), QStringLiteral("隐藏助手"));
-    view->OnQuery();
+    query();
     EXPECT_EQ(view->assistant()->animation(), QStringLiteral("search"));
     agentCommand->trigger();
     EXPECT_EQ(agentCommand->text(), QStringLiteral("显示助手"));
