@@ -30,8 +30,11 @@ QVariant cellData(const QVariant& value, CellFormat format, int role);
 // whole trimmed text when there is none. `afterBar` receives the rest.
 QString keyBeforeBar(const QString& comboText, QString* afterBar = nullptr);
 
-// Rounds half away from zero, as the report formats do.
+// Rounds half away from zero, as the report formats do, taking a value for
+// the decimal it was typed as: 2.675 gives 2.68, 9999999999.99 stays.
 double roundHalfAway(double value, int decimals);
+// The factor roundHalfAway scales by first: two units in the last place.
+inline constexpr double kRoundingNudge = 1.0 + 2 * 2.220446049250313e-16;
 
 // The same two readings in SQL, for sums over many rows: numVal of a column
 // (numbers as they stand, text by its leading number), and an expression
