@@ -1060,7 +1060,7 @@ void document_form::vAddDocumentLine()
         else if (!parsePrice(e.price, nullptr)) pricetxt->setFocus();
         return;
     }
-    const QString question = svc_->entryQuestion(e, bLineLoaded_ ? loadedRowid_ : 0);
+    const QString question = svc_->entryQuestion(e, currentNo1(), bLineLoaded_ ? loadedRowid_ : 0);
     if (!question.isEmpty() && !msgbox::ask(question, msgbox::Icon::None)) return;
     try {
         if (bEntryMode_ && bLineLoaded_) {
