@@ -23,6 +23,7 @@ struct Seller {
     Book book;
     Valuation value;
     QString noParty, chooseParty, barcodeNoParty, postQuestion;
+    QString editNoDocument; // "" = the design's text
     bool stockTestFirst = true;
     QString headDateCaption, headIdCaption;
     int rowDeleteCode = 0;
@@ -59,6 +60,10 @@ DocumentFormMember makeSale(const Seller& s)
     k.messages.saveNoPartyIcon = msgbox::Icon::None;
     k.messages.cancelQuestion = QStringLiteral("确定要放弃吗？");
     k.messages.postQuestion = s.postQuestion;
+    if (!s.editNoDocument.isEmpty()) {
+        k.messages.editNoDocument = s.editNoDocument;
+        k.messages.editNoDocumentIcon = msgbox::Icon::Information;
+    }
     k.messages.partyNotChosen = s.noParty;
     k.messages.lineNoParty = s.noParty;
     k.messages.barcodeNoParty = s.barcodeNoParty;
@@ -123,7 +128,8 @@ DocumentFormMember makeCounterSaleKind()
         .book = Book::Counter, .value = Valuation::LinePrice,
         .noParty = kNoCounter, .chooseParty = QStringLiteral("请选择专柜！"),
         .barcodeNoParty = QStringLiteral("请选择专柜"),
-        .postQuestion = QStringLiteral("确定要记帐吗？数据将不能修改！"),
+        .postQuestion = QStringLiteral("确定要记帐吗"),
+        .editNoDocument = QStringLiteral("没有单号的数据，不能修改！"),
         .headDateCaption = QStringLiteral("日期"), .headIdCaption = QStringLiteral("专柜编号"),
         .rowDeleteCode = 6, .reportTemplate = QStringLiteral("outzhuangui.rpt"),
         .import = {.tempTable = QStringLiteral("zhuangui_padian"), .kind = QStringLiteral("zhuanguiout"),
@@ -148,7 +154,7 @@ DocumentFormMember makeDistributorSaleKind()
         // The distributor's row keeps its price; its money falls by the goods' list worth.
         .book = Book::Distributor, .value = Valuation::ListMoneyTaken,
         .noParty = choose, .chooseParty = choose, .barcodeNoParty = choose,
-        .postQuestion = QStringLiteral("确定要记帐吗？记帐将不能修改！"),
+        .postQuestion = QStringLiteral("确定要记帐吗？记帐将不能修改！"), .editNoDocument = {},
         // Party, price and quantity are asked for before the stock.
         .stockTestFirst = false,
         .headDateCaption = QStringLiteral("日期"), .headIdCaption = QStringLiteral("编号"),

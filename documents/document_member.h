@@ -95,8 +95,10 @@ struct Messages {
     // vSaveDocument's question, and the question when the entry boxes still
     // hold an unfinished line.
     QString saveQuestion = QStringLiteral("确定要保存吗？");
-    // The refusals of the head operations on a posted document, and the
-    // questions before a document or a line is deleted.
+    // The refusals of the head operations without a document and on a posted
+    // one, and the questions before a document or a line is deleted.
+    QString editNoDocument = QStringLiteral("没有数据，不能修改！");
+    msgbox::Icon editNoDocumentIcon = msgbox::Icon::None;
     QString editPosted = QStringLiteral("已经记帐，不能修改！");
     QString deletePosted = QStringLiteral("你不能删除已经记帐的单据号");
     msgbox::Icon deletePostedIcon = msgbox::Icon::Information;

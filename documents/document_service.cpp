@@ -596,7 +596,7 @@ QString flagOf(const std::optional<Head>& h) { return h ? h->flag.trimmed() : QS
 
 Guard DocumentService::guardEdit(const std::optional<Head>& h, const Messages& m)
 {
-    if (!h) return Guard::refuse(QStringLiteral("没有数据，不能修改！"));
+    if (!h) return Guard::refuse(m.editNoDocument, m.editNoDocumentIcon);
     if (flagOf(h) == kPosted) return Guard::refuse(m.editPosted);
     if (flagOf(h) == kReversal) return Guard::refuse(QStringLiteral("冲红不能修改！"));
     return Guard::ok();
