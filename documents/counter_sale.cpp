@@ -52,8 +52,10 @@ DocumentFormMember makeSale(const Seller& s)
     k.price = PriceModel::ListAndCharged;
     k.pricePicker = false;
     k.proposedPrice = ProposedPrice::ListPrice;
+    k.priceLab.shown = true;
     k.quantityTakesPoint = true;
     k.emptyDiscountOnEnter = QStringLiteral("0.00");
+    k.noRateDiscount = QStringLiteral("0");
     k.stockTestFirst = s.stockTestFirst;
     k.messages.newQuestion = QStringLiteral("确定要添加新的%1销售单据号吗?").arg(s.partyWord);
     k.messages.saveNoParty = s.chooseParty;
@@ -143,7 +145,7 @@ DocumentFormMember makeCounterSaleKind()
 DocumentFormMember makeDistributorSaleKind()
 {
     const QString choose = QStringLiteral("请选择经销商！");
-    return makeSale({
+    DocumentFormMember k = makeSale({
         .window = QStringLiteral("saler_saleform"), .caption = QStringLiteral("经销商销售输入"),
         .title = QStringLiteral("经销商销售单"), .partyWord = QStringLiteral("经销商"),
         .headTable = QStringLiteral("saler_head_sale"), .lineTable = QStringLiteral("saler_body_sale"),
@@ -166,6 +168,14 @@ DocumentFormMember makeDistributorSaleKind()
         .queryFrameParty = QStringLiteral("经销商名称"),
         .refusalIcons = {{QStringLiteral("请输入出货的数量"), msgbox::Icon::Warning}},
     });
+    // Whole pieces only: the quantity box takes no point.
+    k.quantityTakesPoint = false;
+    // Prices and amounts without the currency sign, the quantity as stored.
+    for (GridColumn& c : k.lineGrid) {
+        if (c.format == F::Money) c.format = F::Amount;
+        if (c.field == QLatin1String("amount1")) c.format = F::Number;
+    }
+    return k;
 }
 
 } // namespace

@@ -176,6 +176,16 @@ struct QueryFrameText {
     enum class PartyMatch { Contains, ExactOrAny } partyMatch = PartyMatch::Contains;
 };
 
+// The label PriceLab beside the price box, captioned "原价": the list price
+// of the barcode looked up, in its format, and its texts when the entry
+// line is emptied and after a line is written.
+struct ListPriceLabel {
+    bool shown = false; // the window has it; its price box is then captioned "现价"
+    CellFormat format = CellFormat::Price;
+    QString cleared = QStringLiteral("￥0.00");
+    QString afterLine = QStringLiteral("现价");
+};
+
 struct DocumentFormMember : DocumentKind {
     QString window;  // class and object name of the member window
     QString caption; // window caption
@@ -194,6 +204,10 @@ struct DocumentFormMember : DocumentKind {
     bool proposesQuantity = false;
     // The discount box takes digits and a point only (false: any key).
     bool discountKeysFiltered = true;
+    // Leaving the price box empty, or for an article listed at 0, writes
+    // this rate into the discount box ("" = an empty box leaves the rate,
+    // a list price of 0 gives 0.00).
+    QString noRateDiscount;
     // Leaving the discount box writes its rate "0.00" (an empty box 0.00)
     // before the price follows it.
     bool discountBoxFormatted = false;
@@ -208,6 +222,7 @@ struct DocumentFormMember : DocumentKind {
     bool stockTestFirst = true;
     // The entry area has the remark box memotxt, written into each line's memo.
     bool lineMemo = false;
+    ListPriceLabel priceLab;
     ControlNames controls;
     QString queryKeyCaption = QStringLiteral("查单"); // caption of the toolbar key sql
 

@@ -101,11 +101,13 @@ QString cellText(const QVariant& value, CellFormat format)
 {
     if (value.isNull()) return {};
     switch (format) {
-    case CellFormat::Price: return QStringLiteral("￥") + QString::number(numVal(value.toString()), 'f', 2);
+    case CellFormat::Price: return QStringLiteral("￥") + QString::number(roundHalfAway(numVal(value.toString()), 2), 'f', 2);
+    case CellFormat::Amount: return fmtAmount(numVal(value.toString()));
     case CellFormat::Quantity: return fmtQty(numVal(value.toString()));
     case CellFormat::Money: return fmtMoney(numVal(value.toString()));
     case CellFormat::Percent: return QString::number(numVal(value.toString()) * 100, 'f', 2) + u'%';
-    case CellFormat::Text: break;
+    case CellFormat::Text:
+    case CellFormat::Number: break;
     }
     return value.toString();
 }

@@ -17,8 +17,10 @@ QString isoDate(const QDate& date);
 
 // How a grid column shows its stored values: the one cell formatter of every
 // grid and table model. Prices "￥0.00", quantities "##,##0", amounts
-// "￥##,##0.00", rates "0.00%"; text and Null (as "") as stored.
-enum class CellFormat { Text, Price, Quantity, Money, Percent };
+// "￥##,##0.00" (Amount: "##,##0.00"), rates "0.00%"; a Number as stored
+// (a column without a format), standing right as a figure; text and Null
+// (as "") as stored.
+enum class CellFormat { Text, Price, Quantity, Money, Percent, Amount, Number };
 QString cellText(const QVariant& value, CellFormat format);
 // Figures stand to the right so that their places line up; text to the left.
 Qt::Alignment cellAlignment(CellFormat format);

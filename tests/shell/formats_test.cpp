@@ -119,7 +119,11 @@ TEST(Formats, GridCellsShowFiguresRightAligned)
         {QStringLiteral("19.125"), F::Money, "￥19.13", Qt::AlignRight},
         {QStringLiteral("-56"), F::Money, "-￥56.00", Qt::AlignRight},
         {QStringLiteral("12.5"), F::Price, "￥12.50", Qt::AlignRight},
+        {QStringLiteral("2.675"), F::Price, "￥2.68", Qt::AlignRight},
         {QStringLiteral("0.85"), F::Percent, "85.00%", Qt::AlignRight},
+        {QStringLiteral("1234.5"), F::Amount, "1,234.50", Qt::AlignRight},
+        {1500.0, F::Number, "1500", Qt::AlignRight},
+        {QStringLiteral("0.81"), F::Number, "0.81", Qt::AlignRight},
         {QStringLiteral("1200"), F::Text, "1200", Qt::AlignLeft},
         {QVariant(), F::Money, "", Qt::AlignRight},
     };
