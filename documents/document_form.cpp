@@ -373,7 +373,9 @@ QWidget* document_form::buildEntryFrame()
     boxes->addWidget(amountlab1, 2, 2, 1, 2);
     if (listBeside) {
         // The list price kept beside the charged one in the price box.
-        boxes->addWidget(new QLabel(QStringLiteral("原价"), Frame5), 2, 4);
+        // Its caption is shown and enabled with the other entry captions.
+        entryLabels << new QLabel(QStringLiteral("原价"), Frame5);
+        boxes->addWidget(entryLabels.last(), 2, 4);
         PriceLab = new QLabel(kind_.priceLab.cleared, Frame5);
         PriceLab->setObjectName("PriceLab");
         boxes->addWidget(PriceLab, 2, 5);
