@@ -23,6 +23,7 @@ struct Seller {
     Book book;
     Valuation value;
     QString noParty, chooseParty, barcodeNoParty, postQuestion;
+    QString editNoDocument; // "" = the design's text
     bool stockTestFirst = true;
     QString headDateCaption, headIdCaption;
     int rowDeleteCode = 0;
@@ -51,14 +52,20 @@ DocumentFormMember makeSale(const Seller& s)
     k.price = PriceModel::ListAndCharged;
     k.pricePicker = false;
     k.proposedPrice = ProposedPrice::ListPrice;
+    k.priceLab.shown = true;
     k.quantityTakesPoint = true;
     k.emptyDiscountOnEnter = QStringLiteral("0.00");
+    k.noRateDiscount = QStringLiteral("0");
     k.stockTestFirst = s.stockTestFirst;
     k.messages.newQuestion = QStringLiteral("确定要添加新的%1销售单据号吗?").arg(s.partyWord);
     k.messages.saveNoParty = s.chooseParty;
     k.messages.saveNoPartyIcon = msgbox::Icon::None;
     k.messages.cancelQuestion = QStringLiteral("确定要放弃吗？");
     k.messages.postQuestion = s.postQuestion;
+    if (!s.editNoDocument.isEmpty()) {
+        k.messages.editNoDocument = s.editNoDocument;
+        k.messages.editNoDocumentIcon = msgbox::Icon::Information;
+    }
     k.messages.partyNotChosen = s.noParty;
     k.messages.lineNoParty = s.noParty;
     k.messages.barcodeNoParty = s.barcodeNoParty;
@@ -123,7 +130,8 @@ DocumentFormMember makeCounterSaleKind()
         .book = Book::Counter, .value = Valuation::LinePrice,
         .noParty = kNoCounter, .chooseParty = QStringLiteral("请选择专柜！"),
         .barcodeNoParty = QStringLiteral("请选择专柜"),
-        .postQuestion = QStringLiteral("确定要记帐吗？数据将不能修改！"),
+        .postQuestion = QStringLiteral("确定要记帐吗"),
+        .editNoDocument = QStringLiteral("没有单号的数据，不能修改！"),
         .headDateCaption = QStringLiteral("日期"), .headIdCaption = QStringLiteral("专柜编号"),
         .rowDeleteCode = 6, .reportTemplate = QStringLiteral("outzhuangui.rpt"),
         .import = {.tempTable = QStringLiteral("zhuangui_padian"), .kind = QStringLiteral("zhuanguiout"),
@@ -137,7 +145,7 @@ DocumentFormMember makeCounterSaleKind()
 DocumentFormMember makeDistributorSaleKind()
 {
     const QString choose = QStringLiteral("请选择经销商！");
-    return makeSale({
+    DocumentFormMember k = makeSale({
         .window = QStringLiteral("saler_saleform"), .caption = QStringLiteral("经销商销售输入"),
         .title = QStringLiteral("经销商销售单"), .partyWord = QStringLiteral("经销商"),
         .headTable = QStringLiteral("saler_head_sale"), .lineTable = QStringLiteral("saler_body_sale"),
@@ -148,7 +156,7 @@ DocumentFormMember makeDistributorSaleKind()
         // The distributor's row keeps its price; its money falls by the goods' list worth.
         .book = Book::Distributor, .value = Valuation::ListMoneyTaken,
         .noParty = choose, .chooseParty = choose, .barcodeNoParty = choose,
-        .postQuestion = QStringLiteral("确定要记帐吗？记帐将不能修改！"),
+        .postQuestion = QStringLiteral("确定要记帐吗？记帐将不能修改！"), .editNoDocument = {},
         // Party, price and quantity are asked for before the stock.
         .stockTestFirst = false,
         .headDateCaption = QStringLiteral("日期"), .headIdCaption = QStringLiteral("编号"),
@@ -160,6 +168,14 @@ DocumentFormMember makeDistributorSaleKind()
         .queryFrameParty = QStringLiteral("经销商名称"),
         .refusalIcons = {{QStringLiteral("请输入出货的数量"), msgbox::Icon::Warning}},
     });
+    // Whole pieces only: the quantity box takes no point.
+    k.quantityTakesPoint = false;
+    // Prices and amounts without the currency sign, the quantity as stored.
+    for (GridColumn& c : k.lineGrid) {
+        if (c.format == F::Money) c.format = F::Amount;
+        if (c.field == QLatin1String("amount1")) c.format = F::Number;
+    }
+    return k;
 }
 
 } // namespace

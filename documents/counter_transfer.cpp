@@ -46,6 +46,8 @@ DocumentFormMember makeCounterTransferKind()
     k.priceKeptOffList = true;
     k.pricePicker = false;
     k.proposedPrice = ProposedPrice::ListPrice;
+    // The list price stays in sight while the price is changed.
+    k.priceLab = {.shown = true, .format = F::Money, .cleared = {}, .afterLine = {}};
     k.controls = {.headGrid = QStringLiteral("DBGrid"),
                   .lineGrid = QStringLiteral("DBGrid1"),
                   .date = QStringLiteral("datecom"),
@@ -105,7 +107,7 @@ DocumentFormMember makeCounterTransferKind()
                  QList<GridColumn>{{"idtxt", QStringLiteral("调出专柜")},
                                    {"idtxt1", QStringLiteral("调入专柜")},
                                    {"price", QStringLiteral("单价"), F::Money},
-                                   {"amount1", QStringLiteral("数量"), F::Quantity},
+                                   {"amount1", QStringLiteral("数量"), F::Number},
                                    {"summoneny", QStringLiteral("小计金额"), F::Money}};
     k.rowDeleteCode = 11;
     k.reportTemplate = QStringLiteral("diaohuozhuangui.rpt");

@@ -84,7 +84,7 @@ DocumentFormMember makeDelivery(const Receiver& r)
                  segmentGridColumns() +
                  QList<GridColumn>{{"price", QStringLiteral("单价"), F::Price},
                                    {"discount", QStringLiteral("扣率"), F::Percent},
-                                   {"amount1", QStringLiteral("进货数量"), F::Quantity},
+                                   {"amount1", QStringLiteral("进货数量"), F::Number},
                                    {"summoneny", QStringLiteral("金额小计"), F::Money}};
     k.rowDeleteCode = r.rowDeleteCode;
     k.reportTemplate = r.reportTemplate;
@@ -150,6 +150,8 @@ DocumentFormMember makeDistributorDeliveryKind()
     });
     k.lineGrid.last().caption = QStringLiteral("小计金额");
     k.lineGrid.last().format = F::Price;
+    for (GridColumn& c : k.lineGrid) // the rate as stored
+        if (c.field == QLatin1String("discount")) c.format = F::Number;
     k.queryFrame.ok = QStringLiteral("查询");
     k.queryFrame.cancel = QStringLiteral("放弃");
     // "放弃" closes the frame and leaves what was typed for the next search.

@@ -336,8 +336,8 @@ QWidget* document_form::buildEntryFrame()
     if (kind_.quantityTakesPoint) amounttxt = new shell::PriceBox(5, Frame5);
     else amounttxt = new shell::QuantityBox(5, Frame5);
     amounttxt->setObjectName("amounttxt");
-    // A sales line's price box holds the charged price (现价) beside the list price (原价).
-    const bool listBeside = kind_.price == PriceModel::ListAndCharged;
+    // The price box holds the charged price (现价) where the list price (原价) stands beside it.
+    const bool listBeside = kind_.priceLab.shown;
     QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {listBeside ? "现价" : "单价", pricetxt}};
     if (kind_.lineDiscount()) {
         // A member whose discount box filters no key takes any text; it reads as a number.
@@ -372,9 +372,11 @@ QWidget* document_form::buildEntryFrame()
     boxes->addWidget(amountlab, 2, 0, 1, 2);
     boxes->addWidget(amountlab1, 2, 2, 1, 2);
     if (listBeside) {
-        // The list price a sales line keeps beside the charged one in the price box.
-        boxes->addWidget(new QLabel(QStringLiteral("原价"), Frame5), 2, 4);
-        PriceLab = new QLabel(QStringLiteral("￥0.00"), Frame5);
+        // The list price kept beside the charged one in the price box.
+        // Its caption is shown and enabled with the other entry captions.
+        entryLabels << new QLabel(QStringLiteral("原价"), Frame5);
+        boxes->addWidget(entryLabels.last(), 2, 4);
+        PriceLab = new QLabel(kind_.priceLab.cleared, Frame5);
         PriceLab->setObjectName("PriceLab");
         boxes->addWidget(PriceLab, 2, 5);
     }
@@ -977,7 +979,7 @@ void document_form::vLookUpBarcode(bool onEnter)
     pricetxt->setText(price);
     if (discounttxt) discounttxt->setText(QStringLiteral("1"));
     if (onEnter && kind_.proposesQuantity) amounttxt->setText(QStringLiteral("1"));
-    if (PriceLab) PriceLab->setText(QStringLiteral("￥") + QString::number(numVal(price), 'f', 2));
+    if (PriceLab) PriceLab->setText(cellText(price, kind_.priceLab.format));
     try {
         const auto labels = svc_->stockLabels(currentNo1(), barcode);
         amountlab->setText(labels.first);
@@ -1016,10 +1018,14 @@ void document_form::pricetxt_LostFocus()
         pricetxt->setText(QString::number(price, 'f', 2));
         return;
     }
-    if (discounttxt && !pricetxt->text().trimmed().isEmpty()) {
-        // An article listed at 0 has no rate: the box shows 0.00.
+    if (discounttxt) {
+        // An article listed at 0 has no rate, nor has an empty price.
         const double list = listPrice();
-        discounttxt->setText(QString::number(list != 0 ? numVal(pricetxt->text()) / list : 0.0, 'f', 2));
+        const bool priceGiven = !pricetxt->text().trimmed().isEmpty();
+        if ((list == 0 || !priceGiven) && !kind_.noRateDiscount.isEmpty())
+            discounttxt->setText(kind_.noRateDiscount);
+        else if (priceGiven)
+            discounttxt->setText(QString::number(list != 0 ? numVal(pricetxt->text()) / list : 0.0, 'f', 2));
     }
     if (!pricetxt->text().isEmpty()) pricetxt->setText(QString::number(numVal(pricetxt->text()), 'f', 2));
 }
@@ -1060,7 +1066,7 @@ void document_form::vAddDocumentLine()
         else if (!parsePrice(e.price, nullptr)) pricetxt->setFocus();
         return;
     }
-    const QString question = svc_->entryQuestion(e, bLineLoaded_ ? loadedRowid_ : 0);
+    const QString question = svc_->entryQuestion(e, currentNo1(), bLineLoaded_ ? loadedRowid_ : 0);
     if (!question.isEmpty() && !msgbox::ask(question, msgbox::Icon::None)) return;
     try {
         if (bEntryMode_ && bLineLoaded_) {
@@ -1093,7 +1099,7 @@ void document_form::vAddDocumentLine()
     if (discounttxt) discounttxt->clear();
     if (lineMemotxt) lineMemotxt->clear();
     vClearStockLabels();
-    if (PriceLab) PriceLab->setText(QStringLiteral("现价"));
+    if (PriceLab) PriceLab->setText(kind_.priceLab.afterLine);
     barcodetxt->setFocus();
 }
 
@@ -1241,7 +1247,11 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
     auto* ke = static_cast<QKeyEvent*>(e);
     const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
     if (watched == Combo_id || (Combo_id1 && watched == Combo_id1)) {
-        if (enter) barcodetxt->setFocus();
+        // Enter moves on from a chosen party, to the second one first; an
+        // empty box keeps the focus.
+        const auto* box = static_cast<QComboBox*>(watched);
+        if (enter && !box->currentText().trimmed().isEmpty())
+            (watched == Combo_id && Combo_id1 ? static_cast<QWidget*>(Combo_id1) : barcodetxt)->setFocus();
         const QString t = ke->text();
         return enter || (!t.isEmpty() && t.at(0).isPrint()); // typed characters are dropped
     }

@@ -95,8 +95,10 @@ struct Messages {
     // vSaveDocument's question, and the question when the entry boxes still
     // hold an unfinished line.
     QString saveQuestion = QStringLiteral("确定要保存吗？");
-    // The refusals of the head operations on a posted document, and the
-    // questions before a document or a line is deleted.
+    // The refusals of the head operations without a document and on a posted
+    // one, and the questions before a document or a line is deleted.
+    QString editNoDocument = QStringLiteral("没有数据，不能修改！");
+    msgbox::Icon editNoDocumentIcon = msgbox::Icon::None;
     QString editPosted = QStringLiteral("已经记帐，不能修改！");
     QString deletePosted = QStringLiteral("你不能删除已经记帐的单据号");
     msgbox::Icon deletePostedIcon = msgbox::Icon::Information;
@@ -174,6 +176,16 @@ struct QueryFrameText {
     enum class PartyMatch { Contains, ExactOrAny } partyMatch = PartyMatch::Contains;
 };
 
+// The label PriceLab beside the price box, captioned "原价": the list price
+// of the barcode looked up, in its format, and its texts when the entry
+// line is emptied and after a line is written.
+struct ListPriceLabel {
+    bool shown = false; // the window has it; its price box is then captioned "现价"
+    CellFormat format = CellFormat::Price;
+    QString cleared = QStringLiteral("￥0.00");
+    QString afterLine = QStringLiteral("现价");
+};
+
 struct DocumentFormMember : DocumentKind {
     QString window;  // class and object name of the member window
     QString caption; // window caption
@@ -192,6 +204,10 @@ struct DocumentFormMember : DocumentKind {
     bool proposesQuantity = false;
     // The discount box takes digits and a point only (false: any key).
     bool discountKeysFiltered = true;
+    // Leaving the price box empty, or for an article listed at 0, writes
+    // this rate into the discount box ("" = an empty box leaves the rate,
+    // a list price of 0 gives 0.00).
+    QString noRateDiscount;
     // Leaving the discount box writes its rate "0.00" (an empty box 0.00)
     // before the price follows it.
     bool discountBoxFormatted = false;
@@ -206,6 +222,7 @@ struct DocumentFormMember : DocumentKind {
     bool stockTestFirst = true;
     // The entry area has the remark box memotxt, written into each line's memo.
     bool lineMemo = false;
+    ListPriceLabel priceLab;
     ControlNames controls;
     QString queryKeyCaption = QStringLiteral("查单"); // caption of the toolbar key sql
 

@@ -438,11 +438,12 @@ double DocumentService::loadedQuantity(qint64 rowid)
         text(main_.value(QStringLiteral("SELECT amount1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable), {rowid})));
 }
 
-QString DocumentService::entryQuestion(const LineEntry& e, qint64 loadedRowid)
+QString DocumentService::entryQuestion(const LineEntry& e, qint64 no1, qint64 loadedRowid)
 {
     const QString barcode = e.barcode.trimmed();
     const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
-    const QStringList parties{comboPartyId(e.party, 0), comboPartyId(e.party1, 1)};
+    const auto h = no1 ? head(no1) : std::nullopt;
+    const QStringList parties = h ? partyIds(*h) : QStringList{};
     if (const StockLeg* leg = sourceLeg(); leg && !kind_.messages.pendingOverStock.isEmpty()) {
         // A corrected line moves the pending quantity by the difference only.
         const QString party = StockBook::legParty(*leg, parties);
@@ -595,7 +596,7 @@ QString flagOf(const std::optional<Head>& h) { return h ? h->flag.trimmed() : QS
 
 Guard DocumentService::guardEdit(const std::optional<Head>& h, const Messages& m)
 {
-    if (!h) return Guard::refuse(QStringLiteral("没有数据，不能修改！"));
+    if (!h) return Guard::refuse(m.editNoDocument, m.editNoDocumentIcon);
     if (flagOf(h) == kPosted) return Guard::refuse(m.editPosted);
     if (flagOf(h) == kReversal) return Guard::refuse(QStringLiteral("冲红不能修改！"));
     return Guard::ok();

@@ -99,8 +99,10 @@ public:
     // Line entry. checkEntry gives the first refusal of the confirmation
     // of a line of document no1, loadedRowid being the line it overwrites.
     Guard checkEntry(const LineEntry& entry, qint64 no1 = 0, qint64 loadedRowid = 0);
-    // The member's Yes/No question before the checked line is written ("" = none).
-    QString entryQuestion(const LineEntry& entry, qint64 loadedRowid = 0);
+    // The member's Yes/No question before the checked line of document no1
+    // is written ("" = none). The pending quantity is the head's party's, as
+    // the stock test reads it: the box may show a bare name.
+    QString entryQuestion(const LineEntry& entry, qint64 no1, qint64 loadedRowid = 0);
     // The member's two stock labels for a barcode looked up in document no1.
     QPair<QString, QString> stockLabels(qint64 no1, const QString& barcode);
     // The price the entry area proposes for a barcode (a null text: no article).

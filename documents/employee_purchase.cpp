@@ -28,6 +28,7 @@ DocumentFormMember makeEmployeePurchaseKind()
     k.discountToCents = true;
     k.pricePicker = false;
     k.proposedPrice = ProposedPrice::ListPrice;
+    k.priceLab = {.shown = true, .afterLine = QStringLiteral("￥0.00")};
     k.proposesQuantity = true;
     k.discountKeysFiltered = false;
     k.emptyDiscountOnEnter = QStringLiteral("0.00");

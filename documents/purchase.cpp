@@ -46,7 +46,7 @@ DocumentFormMember makePurchaseKind()
     k.lineGrid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
                  segmentGridColumns() +
                  QList<GridColumn>{{"price", QStringLiteral("单价"), F::Price},
-                                   {"amount1", QStringLiteral("进货数量"), F::Quantity},
+                                   {"amount1", QStringLiteral("进货数量"), F::Number},
                                    {"summoneny", QStringLiteral("小计金额"), F::Money}};
     k.rowDeleteCode = 1;
     k.reportTemplate = QStringLiteral("incompany.rpt");

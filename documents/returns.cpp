@@ -33,7 +33,7 @@ DocumentFormMember returnMember()
     k.lineGridCaption = QStringLiteral("相应退货单数据明细");
     k.lineGrid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
                  segmentGridColumns() +
-                 QList<GridColumn>{{"amount1", QStringLiteral("退货数量"), F::Quantity},
+                 QList<GridColumn>{{"amount1", QStringLiteral("退货数量"), F::Number},
                                    {"price", QStringLiteral("价格"), F::Money},
                                    {"summoneny", QStringLiteral("小计"), F::Money},
                                    {"memo", QStringLiteral("备注")}};
@@ -72,9 +72,10 @@ DocumentFormMember partyReturnMember(const ReturningParty& r)
     k.messages.reverseQuestion = r.reverseQuestion;
     k.messages.partyNotChosen = r.chooseParty;
     k.messages.barcodeNoParty = r.chooseParty;
-    k.messages.lineNoParty = r.chooseParty;
-    // Nothing looked up, or nothing at the party: there is nothing to return.
+    // No party, nothing looked up, or nothing at the party: there is no
+    // stock to return from.
     k.messages.lineNoBarcode = QStringLiteral("%1没有库存！不能退货！").arg(r.partyWord);
+    k.messages.lineNoParty = k.messages.lineNoBarcode;
     k.messages.noSourceStock = k.messages.lineNoBarcode;
     k.messages.lineNoQuantity = QStringLiteral("数量未输入！");
     k.messages.sourceStockShort = r.sourceStockShort;

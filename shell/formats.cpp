@@ -42,8 +42,10 @@ double numVal(const QString& text)
 double roundHalfAway(double value, int decimals)
 {
     const double f = std::pow(10.0, decimals);
-    // The small nudge keeps 2.675 (stored as 2.67499999...) rounding up as typed.
-    return std::round(value * f * (1.0 + 1e-12)) / f;
+    // A value typed as a half (2.675, stored as 2.67499999...) lands a unit
+    // or two in the last place below it; a nudge of two units lifts it back,
+    // far too little to move any amount of the money range by a cent.
+    return std::round(value * f * kRoundingNudge) / f;
 }
 
 QString sqlNumVal(const QString& column)
@@ -62,8 +64,8 @@ QString sqlRoundHalfAway(const QString& expression, int decimals)
     // The same steps as roundHalfAway, nudge included; the cast to integer
     // cuts toward zero, so the half is added to the size and the sign put back.
     const QString f = QString::number(std::pow(10.0, decimals), 'f', 0);
-    return QStringLiteral("(CASE WHEN (%1) < 0 THEN -1 ELSE 1 END * CAST(abs(%1) * %2.0 * (1.0 + 1e-12) + 0.5 AS INTEGER) / %2.0)")
-        .arg(expression, f);
+    return QStringLiteral("(CASE WHEN (%1) < 0 THEN -1 ELSE 1 END * CAST(abs(%1) * %2.0 * %3 + 0.5 AS INTEGER) / %2.0)")
+        .arg(expression, f, QString::number(kRoundingNudge, 'g', 17));
 }
 
 namespace {
@@ -99,11 +101,13 @@ QString cellText(const QVariant& value, CellFormat format)
 {
     if (value.isNull()) return {};
     switch (format) {
-    case CellFormat::Price: return QStringLiteral("￥") + QString::number(numVal(value.toString()), 'f', 2);
+    case CellFormat::Price: return QStringLiteral("￥") + QString::number(roundHalfAway(numVal(value.toString()), 2), 'f', 2);
+    case CellFormat::Amount: return fmtAmount(numVal(value.toString()));
     case CellFormat::Quantity: return fmtQty(numVal(value.toString()));
     case CellFormat::Money: return fmtMoney(numVal(value.toString()));
     case CellFormat::Percent: return QString::number(numVal(value.toString()) * 100, 'f', 2) + u'%';
-    case CellFormat::Text: break;
+    case CellFormat::Text:
+    case CellFormat::Number: break;
     }
     return value.toString();
 }

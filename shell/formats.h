@@ -17,8 +17,10 @@ QString isoDate(const QDate& date);
 
 // How a grid column shows its stored values: the one cell formatter of every
 // grid and table model. Prices "￥0.00", quantities "##,##0", amounts
-// "￥##,##0.00", rates "0.00%"; text and Null (as "") as stored.
-enum class CellFormat { Text, Price, Quantity, Money, Percent };
+// "￥##,##0.00" (Amount: "##,##0.00"), rates "0.00%"; a Number as stored
+// (a column without a format), standing right as a figure; text and Null
+// (as "") as stored.
+enum class CellFormat { Text, Price, Quantity, Money, Percent, Amount, Number };
 QString cellText(const QVariant& value, CellFormat format);
 // Figures stand to the right so that their places line up; text to the left.
 Qt::Alignment cellAlignment(CellFormat format);
@@ -30,8 +32,11 @@ QVariant cellData(const QVariant& value, CellFormat format, int role);
 // whole trimmed text when there is none. `afterBar` receives the rest.
 QString keyBeforeBar(const QString& comboText, QString* afterBar = nullptr);
 
-// Rounds half away from zero, as the report formats do.
+// Rounds half away from zero, as the report formats do, taking a value for
+// the decimal it was typed as: 2.675 gives 2.68, 9999999999.99 stays.
 double roundHalfAway(double value, int decimals);
+// The factor roundHalfAway scales by first: two units in the last place.
+inline constexpr double kRoundingNudge = 1.0 + 2 * 2.220446049250313e-16;
 
 // The same two readings in SQL, for sums over many rows: numVal of a column
 // (numbers as they stand, text by its leading number), and an expression

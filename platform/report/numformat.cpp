@@ -11,8 +11,9 @@ bool isDigitChar(QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u
 double roundHalfAway(double value, int decimals)
 {
     const double f = std::pow(10.0, decimals);
-    // The nudge keeps 2.675 (stored as 2.67499999...) rounding up as typed.
-    return std::round(value * f * (1.0 + 1e-12)) / f;
+    // Two units in the last place keep 2.675 (stored as 2.67499999...)
+    // rounding up as typed, and move no amount of the money range by a cent.
+    return std::round(value * f * (1.0 + 2 * 2.220446049250313e-16)) / f;
 }
 } // namespace
 

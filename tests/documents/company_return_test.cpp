@@ -115,8 +115,8 @@ TEST_F(CompanyReturnTest, LineEntryTestsCompanyStockLessEveryUnpostedReturn)
     }
     EXPECT_EQ(svc.stockLabels(doc, "A"), qMakePair(QStringLiteral("最大库存：5"), QStringLiteral("已退货：3")));
     // The counter already holds the other supplier's 3: another 3 would pass the stock.
-    EXPECT_TRUE(svc.entryQuestion({kSupplier, "A", "10", "2"}).isEmpty());
-    EXPECT_FALSE(svc.entryQuestion({kSupplier, "A", "10", "3"}).isEmpty());
+    EXPECT_TRUE(svc.entryQuestion({kSupplier, "A", "10", "2"}, doc).isEmpty());
+    EXPECT_FALSE(svc.entryQuestion({kSupplier, "A", "10", "3"}, doc).isEmpty());
 }
 
 TEST_F(CompanyReturnTest, RepeatedBarcodeMergesIntoOneLineAtTheAveragePrice)

@@ -147,7 +147,7 @@ TEST_F(CounterReturnTest, LineChecks)
         {"no stock", kCounter, "B", "", "", 0, "专柜没有库存！不能退货！"},
         {"nothing looked up", kCounter, "", "", "", 0, "专柜没有库存！不能退货！"},
         {"unknown", kCounter, "NOPE", "10", "1", 0, "此条码没有建挡,你需要先输入此条码的相关信息"},
-        {"no counter", "", "A", "10", "1", 0, "请选择专柜！"},
+        {"no counter", "", "A", "10", "1", 0, "专柜没有库存！不能退货！"},
         {"no price", kCounter, "A", "", "1", 0, "价格不能为空！"},
         {"no quantity", kCounter, "A", "10", "0", 0, "数量未输入！"},
     };

@@ -107,8 +107,8 @@ TEST_F(CounterSaleTest, LineEntryTestsTheCountersStockLessItsUnpostedSales)
     EXPECT_EQ(svc.stockLabels(doc, "S1"), qMakePair(QStringLiteral("最大库存：10"), QStringLiteral("已销售：4")));
     EXPECT_EQ(svc.stockLabels(doc, "S2"), qMakePair(QStringLiteral("最大库存：0"), QStringLiteral("已销售：0")));
     // Pending past the stock is asked about before writing.
-    EXPECT_TRUE(svc.entryQuestion({kCounter, "S1", "100", "6"}).isEmpty());
-    EXPECT_EQ(svc.entryQuestion({kCounter, "S1", "100", "7"}),
+    EXPECT_TRUE(svc.entryQuestion({kCounter, "S1", "100", "6"}, doc).isEmpty());
+    EXPECT_EQ(svc.entryQuestion({kCounter, "S1", "100", "7"}, doc),
               "如果继续操作,该条码未记帐数量将大于实际库存数量，有可能造成库存为负数，继续吗？");
     // Another counter's stock and sales are not this one's.
     EXPECT_EQ(svc.checkEntry({"13|二号柜", "S1", "100", "1"}, sale("13|二号柜")).text, kOverStock);

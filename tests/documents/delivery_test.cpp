@@ -136,8 +136,8 @@ TEST_F(DeliveryTest, CorrectionMovesThePendingQuantityByTheDifference)
 
     // The pending question counts the difference as well.
     fx.main().exec("UPDATE company_amount SET amount1 = 9.5 WHERE barcode = 'D1'");
-    EXPECT_TRUE(svc.entryQuestion({kCounter, "D1", "20", "9"}, line).isEmpty());
-    EXPECT_FALSE(svc.entryQuestion({kCounter, "D1", "20", "10"}, line).isEmpty());
+    EXPECT_TRUE(svc.entryQuestion({kCounter, "D1", "20", "9"}, doc, line).isEmpty());
+    EXPECT_FALSE(svc.entryQuestion({kCounter, "D1", "20", "10"}, doc, line).isEmpty());
 }
 
 TEST_F(DeliveryTest, RemovingLinesGivesThePendingQuantityBackOnce)

@@ -147,8 +147,8 @@ TEST_F(DistributorDeliveryTest, CorrectingALoadedLineMovesThePendingQuantityByTh
 
     // Pending 8 against the limit 10: 2 is written silently, 3 asks first.
     fx.main().exec("UPDATE company_amount SET amount1 = 8");
-    EXPECT_TRUE(svc.entryQuestion({kSaler, "D1", "100", "2"}).isEmpty());
-    EXPECT_FALSE(svc.entryQuestion({kSaler, "D1", "100", "3"}).isEmpty());
+    EXPECT_TRUE(svc.entryQuestion({kSaler, "D1", "100", "2"}, 0).isEmpty());
+    EXPECT_FALSE(svc.entryQuestion({kSaler, "D1", "100", "3"}, 0).isEmpty());
 }
 
 TEST_F(DistributorDeliveryTest, LinesMergeAtTheAveragePriceAndCancellingGivesThePendingBack)

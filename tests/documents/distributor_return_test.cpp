@@ -154,7 +154,7 @@ TEST_F(DistributorReturnTest, LineChecks)
         {"nothing looked up", kDistributor, "", "", "", 0, "经销商没有库存！不能退货！"},
         {"no stock", kDistributor, "B", "20", "1", 0, "经销商没有库存！不能退货！"},
         {"unknown", kDistributor, "NOPE", "20", "1", 0, "此条码没有建挡,你需要先输入此条码的相关信息"},
-        {"no distributor", "", "A", "20", "1", 0, "请选择退货经销商！"},
+        {"no distributor", "", "A", "20", "1", 0, "经销商没有库存！不能退货！"},
         {"no price", kDistributor, "A", "", "1", 0, "价格不能为空！"},
         {"no quantity", kDistributor, "A", "20", "0", 0, "数量未输入！"},
     };

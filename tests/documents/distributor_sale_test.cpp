@@ -117,7 +117,7 @@ TEST_F(DistributorSaleTest, LineEntryTestsTheDistributorsStockLessItsUnpostedSal
                    "('91', 'S2', '7', 5)");
     fx.main().exec("INSERT INTO saler_kc_body_sale (no1, barcode, idname, amount1) VALUES ('90', 'S2', '12', 9)");
     EXPECT_EQ(svc.stockLabels(doc, "S2").second, "已销售：3");
-    EXPECT_EQ(svc.entryQuestion({kSeller, "S1", "100", "7"}),
+    EXPECT_EQ(svc.entryQuestion({kSeller, "S1", "100", "7"}, doc),
               "如果继续操作,该条码未记帐数量将大于实际库存数量，有可能造成库存为负数，继续吗？");
     // The save of a document without a distributor is refused.
     EXPECT_EQ(svc.kind().messages.saveNoParty, kChoose);

@@ -112,8 +112,8 @@ TEST_F(EmployeePurchaseTest, LineEntryRefusesInOrder)
     }
     EXPECT_EQ(svc.stockLabels(doc, "P1"), qMakePair(QStringLiteral("最大库存：10"), QStringLiteral("已销售：4")));
     EXPECT_EQ(svc.proposedPrice("P1"), "100.00");
-    EXPECT_TRUE(svc.entryQuestion({"", "P1", "100", "6"}).isEmpty());
-    EXPECT_EQ(svc.entryQuestion({"", "P1", "100", "7"}),
+    EXPECT_TRUE(svc.entryQuestion({"", "P1", "100", "6"}, doc).isEmpty());
+    EXPECT_EQ(svc.entryQuestion({"", "P1", "100", "7"}, doc),
               "如果继续操作,该条码未记帐数量将大于实际库存数量，有可能造成库存为负数，继续吗？");
 }
 

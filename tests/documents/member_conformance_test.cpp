@@ -14,6 +14,9 @@
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QMap>
 #include <QMetaObject>
 #include <QSet>
 #include <QWidget>
@@ -123,6 +126,71 @@ TEST_F(MemberConformanceTest, EveryMemberAgreesWithSchemaTemplateAndImport)
     ASSERT_FALSE(documentMembers().isEmpty());
     for (MemberOf member : documentMembers())
         EXPECT_EQ(memberFaults(fx.main(), fx.programFolder(), member()), QStringList()) << member().window.toStdString();
+}
+
+// What each member's line grid shows of one stored line: each figure column
+// in the format its window gives it, and as stored where it gives none.
+TEST_F(MemberConformanceTest, LineGridsShowEachFigureInItsFormat)
+{
+    const QList<QPair<QString, QVariant>> stored{{"price", 1500.0},  {"x_price", 1200.0},
+                                                 {"discount", 0.8},  {"amount1", 1500.0},
+                                                 {"summoneny", 1800000.0}};
+    const QMap<QString, QString> shown{
+        {"cycg_input_form", "price ￥1500.00 | amount1 1500 | summoneny ￥1,800,000.00"},
+        {"zhuangui_form", "price ￥1500.00 | discount 80.00% | amount1 1500 | summoneny ￥1,800,000.00"},
+        {"saler_form", "price ￥1500.00 | discount 0.8 | amount1 1500 | summoneny ￥1800000.00"},
+        {"zhuanguisaler",
+         "price ￥1,500.00 | x_price ￥1,200.00 | discount 80.00% | amount1 1,500 | summoneny ￥1,800,000.00"},
+        {"saler_saleform", "price 1,500.00 | x_price 1,200.00 | discount 80.00% | amount1 1500 | summoneny 1,800,000.00"},
+        {"worker_form",
+         "price ￥1,500.00 | x_price ￥1,200.00 | discount 80.00% | amount1 1,500 | summoneny ￥1,800,000.00"},
+        {"company_back_form", "amount1 1500 | price ￥1,500.00 | summoneny ￥1,800,000.00"},
+        {"zhuangui_back_form", "amount1 1500 | price ￥1,500.00 | summoneny ￥1,800,000.00"},
+        {"supplier_back_form", "amount1 1500 | price ￥1,500.00 | summoneny ￥1,800,000.00"},
+        {"zhuangui_diaohuo", "price ￥1,500.00 | amount1 1500 | summoneny ￥1,800,000.00"},
+        {"saler_diaohuo", "price ￥1,500.00 | amount1 1500 | summoneny ￥1,800,000.00"},
+    };
+    ASSERT_EQ(shown.size(), documentMembers().size());
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        QStringList cells;
+        for (const GridColumn& c : m.lineGrid)
+            for (const auto& [field, value] : stored)
+                if (c.field == field) cells << field + u' ' + cellText(value, c.format);
+        EXPECT_EQ(cells.join(" | "), shown.value(m.window)) << m.window.toStdString();
+    }
+}
+
+// The caption over the price box and the list price label PriceLab as the
+// window opens: the price box holds the charged price (现价) where the list
+// price stands beside it.
+TEST_F(MemberConformanceTest, PriceBoxCaptionAndListPriceLabel)
+{
+    registerDocumentWindows();
+    const QMap<QString, QString> shown{
+        {"zhuanguisaler", "现价 | ￥0.00"}, {"saler_saleform", "现价 | ￥0.00"}, {"worker_form", "现价 | ￥0.00"},
+        {"zhuangui_diaohuo", "现价 | "},     {"saler_diaohuo", "现价 | "},
+    };
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        QWidget* w = shell::openWindow(m.window);
+        ASSERT_NE(w, nullptr);
+        auto* price = w->findChild<QWidget*>("pricetxt");
+        auto* boxes = qobject_cast<QGridLayout*>(price->parentWidget()->layout());
+        ASSERT_NE(boxes, nullptr);
+        int row = 0, column = 0, rows = 0, columns = 0;
+        boxes->getItemPosition(boxes->indexOf(price), &row, &column, &rows, &columns);
+        const auto* caption = qobject_cast<QLabel*>(boxes->itemAtPosition(row - 1, column)->widget());
+        const auto* list = w->findChild<QLabel*>("PriceLab");
+        if (!shown.contains(m.window)) {
+            EXPECT_EQ(list, nullptr);
+            continue;
+        }
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(caption->text() + " | " + list->text(), shown.value(m.window));
+        shell::unloadAllWindows();
+    }
 }
 
 TEST_F(MemberConformanceTest, ABrokenDescriptorIsFound)

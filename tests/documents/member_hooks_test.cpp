@@ -66,8 +66,8 @@ TEST_F(MemberHooksTest, StockTestAndPendingQuantitiesFollowTheLines)
     EXPECT_EQ(refused.text, "公司库存不足！");
     EXPECT_EQ(refused.icon, msgbox::Icon::Warning);
     // The question before writing is asked for the head's party.
-    EXPECT_TRUE(svc.entryQuestion({"7|柜", "S1", "1.00", "4"}).isEmpty());
-    EXPECT_EQ(svc.entryQuestion({"7|柜", "S1", "1.00", "5"}), "继续吗？");
+    EXPECT_TRUE(svc.entryQuestion({"7|柜", "S1", "1.00", "4"}, no1).isEmpty());
+    EXPECT_EQ(svc.entryQuestion({"7|柜", "S1", "1.00", "5"}, no1), "继续吗？");
     EXPECT_EQ(hooks.askedParty, "7");
     // Changing the loaded line counts its old quantity out first.
     EXPECT_TRUE(svc.checkEntry({"7|柜", "S1", "1.00", "10"}, no1, line).pass);

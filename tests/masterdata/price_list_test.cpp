@@ -36,6 +36,31 @@ TEST(PriceFormat, TwoDecimalsAndWhatIsANumber)
     }
 }
 
+// A price as typed, as the box shows it when left, and as saved: each keeps
+// its cents, up to the top of the money range.
+TEST_F(PriceListTest, TypedPricesAreShownAndStoredWithTheirCents)
+{
+    structure13();
+    const struct {
+        const char *typed, *shown;
+    } cases[] = {
+        {"2.675", "2.68"}, {"1.005", "1.01"}, {"6000000000", "6000000000.00"}, {"9999999999.99", "9999999999.99"},
+        {"0.125", "0.13"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString barcode = QStringLiteral("690000000000%1").arg(++n);
+        const QString shown = formatPrice(c.typed);
+        EXPECT_EQ(shown, c.shown);
+        const PriceEntry e = entry(barcode, shown, shown);
+        ASSERT_FALSE(list.check(e).has_value());
+        list.write(e, std::nullopt);
+        EXPECT_EQ(fx.product().rows("SELECT Price, costprice FROM bar WHERE Barcode = ?", {barcode}),
+                  (std::vector<QVariantList>{{c.shown, c.shown}}));
+    }
+}
+
 TEST_F(PriceListTest, SaveChecksInTheirOrder)
 {
     const QString ok = QStringLiteral("6901234567892");

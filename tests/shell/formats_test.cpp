@@ -25,7 +25,8 @@ TEST(Formats, SqlFormsReadAndRoundAsTheCodeDoes)
     d.exec("CREATE TABLE v (x)");
     const QVariantList values{"", "12abc", "  7", "-3", "+4.5", "1,200", "abc", ".5", "1.2.3", "1 2", "3e2", "3e",
                               "2.5D1", "-", "１２", "0.10", "\t8\r\n", 2.675, -2.675, 1.005, 0.125, -0.125, 0.005,
-                              1234567.891, 1e9 + 0.005, 19.999, -0.004, 42, QVariant()};
+                              1234567.891, 1e9 + 0.005, 19.999, -0.004, 42, 6000000000.0, 9999999999.99,
+                              "-9999999999.99", QVariant()};
     for (const QVariant& v : values) d.exec("INSERT INTO v (x) VALUES (?)", {v});
     const auto rows = d.rows(QStringLiteral("SELECT x, %1, %2, %3 FROM v ORDER BY rowid")
                                  .arg(sqlNumVal("x"), sqlRoundHalfAway(sqlNumVal("x"), 2), sqlRoundHalfAway(sqlNumVal("x"), 0)));
@@ -36,6 +37,29 @@ TEST(Formats, SqlFormsReadAndRoundAsTheCodeDoes)
         EXPECT_EQ(r.at(1).toDouble(), expected);
         EXPECT_EQ(r.at(2).toDouble(), roundHalfAway(expected, 2));
         EXPECT_EQ(r.at(3).toDouble(), roundHalfAway(expected, 0));
+    }
+}
+
+// An amount keeps the cents it was typed with, at the top of the money
+// range too, and a typed half rounds up.
+TEST(Formats, TypedAmountsKeepTheirCents)
+{
+    struct {
+        const char* typed;
+        double rounded;
+        const char* shown;
+    } cases[] = {
+        {"2.675", 2.68, "￥2.68"},
+        {"1.005", 1.01, "￥1.01"},
+        {"6000000000", 6000000000.0, "￥6,000,000,000.00"},
+        {"9999999999.99", 9999999999.99, "￥9,999,999,999.99"},
+        {"-9999999999.99", -9999999999.99, "-￥9,999,999,999.99"},
+        {"0.125", 0.13, "￥0.13"},
+        {"0.124999", 0.12, "￥0.12"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundHalfAway(numVal(c.typed), 2), c.rounded) << c.typed;
+        EXPECT_EQ(fmtMoney(numVal(c.typed)), QString::fromUtf8(c.shown)) << c.typed;
     }
 }
 
@@ -95,7 +119,11 @@ TEST(Formats, GridCellsShowFiguresRightAligned)
         {QStringLiteral("19.125"), F::Money, "￥19.13", Qt::AlignRight},
         {QStringLiteral("-56"), F::Money, "-￥56.00", Qt::AlignRight},
         {QStringLiteral("12.5"), F::Price, "￥12.50", Qt::AlignRight},
+        {QStringLiteral("2.675"), F::Price, "￥2.68", Qt::AlignRight},
         {QStringLiteral("0.85"), F::Percent, "85.00%", Qt::AlignRight},
+        {QStringLiteral("1234.5"), F::Amount, "1,234.50", Qt::AlignRight},
+        {1500.0, F::Number, "1500", Qt::AlignRight},
+        {QStringLiteral("0.81"), F::Number, "0.81", Qt::AlignRight},
         {QStringLiteral("1200"), F::Text, "1200", Qt::AlignLeft},
         {QVariant(), F::Money, "", Qt::AlignRight},
     };
