@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "platform/secret/secret.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
 
@@ -118,7 +119,7 @@ QString AccountSets::createHashed(const QString& rawName, const QString& setPass
     try {
         db::Transaction tx(base_);
         base_.exec(QStringLiteral("INSERT INTO zhangtao (name, path, date, password, flag) VALUES (?, ?, ?, ?, '')"),
-                   {name, name, QDate::currentDate().toString(Qt::ISODate), setPasswordHash});
+                   {name, name, shell::today().toString(Qt::ISODate), setPasswordHash});
         db::createAccountSetFiles(folder_, name);
         {
             db::Database main(files.mainDb);

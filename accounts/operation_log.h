@@ -5,6 +5,8 @@
 // keeps the log as it stood at its end. Passwords never reach the log.
 #pragma once
 
+#include "shell/clock.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,7 +21,7 @@ public:
 
     // Throws std::runtime_error when the file cannot be written.
     void append(const QString& operation, const QString& setName, const QString& userId,
-                const QDateTime& when = QDateTime::currentDateTime());
+                const QDateTime& when = shell::now());
 
     QString text() const; // the whole log, "" when there is none
 

@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
@@ -720,7 +721,7 @@ void document_form::vNewDocument()
     vRefreshDocumentList();
     {
         const QSignalBlocker block(datetxt); // setting today writes no head
-        datetxt->setDate(QDate::currentDate());
+        datetxt->setDate(shell::today());
     }
     if (!msgbox::ask(kind_.messages.newQuestion, msgbox::Icon::None)) return;
     qint64 no1 = 0;

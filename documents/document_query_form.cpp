@@ -121,9 +121,9 @@ void document_query_form::buildWindow()
     jizhangtxt->setCurrentIndex(0);
 
     // A date picker beside each date box writes its day into the box.
-    auto dateRow = [&](QLineEdit* box, QDateEdit*& picker) {
+    auto dateRow = [&](QLineEdit* box, QDateEdit*& picker, const QString& pickerName) {
         auto* row = new QHBoxLayout;
-        picker = shell::datePicker(box->objectName() + u'1', Frame3);
+        picker = shell::datePicker(pickerName.isEmpty() ? box->objectName() + u'1' : pickerName, Frame3);
         row->addWidget(box);
         row->addWidget(picker);
         connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(isoDate(d)); });
@@ -136,8 +136,8 @@ void document_query_form::buildWindow()
     form->addRow(kind_.numberLabel, nocom);
     if (partyCriteria.isEmpty()) namecom->hide();
     for (const auto& c : partyCriteria) form->addRow(c.label, c.role == 1 ? namecom1 : namecom);
-    form->addRow(kind_.dateLabel, dateRow(datecom, datecom1));
-    form->addRow(QStringLiteral("至"), dateRow(tocom, tocom1));
+    form->addRow(kind_.dateLabel, dateRow(datecom, datecom1, {}));
+    form->addRow(QStringLiteral("至"), dateRow(tocom, tocom1, kind_.toPicker));
     form->addRow(QStringLiteral("是否记帐"), jizhangtxt);
     body->addWidget(Frame3);
 

@@ -9,6 +9,7 @@
 
 #include "documents/document_member.h"
 #include "documents/document_types.h"
+#include "shell/clock.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -128,9 +129,9 @@ public:
     static Guard guardReverse(const std::optional<Head>& head, int lineCount, bool right);
 
     // vPostDocument after its question: flag "是" and every line booked.
-    void vPostDocument(qint64 no1, const QDate& today = QDate::currentDate());
+    void vPostDocument(qint64 no1, const QDate& today = shell::today());
     // vReverseDocument after its question and guards.
-    ReversalResult vReverseDocument(qint64 no1, const QDate& today = QDate::currentDate());
+    ReversalResult vReverseDocument(qint64 no1, const QDate& today = shell::today());
 
     // Empties and refills report_body and report_head for the document.
     void fillPrintTables(qint64 no1, const Totals& totals, const PrintValues& values);

@@ -58,6 +58,8 @@ struct QueryKind {
     // The date-range boxes (each with its picker, named box + "1").
     QString fromBox = QStringLiteral("datecom");
     QString toBox = QStringLiteral("tocom");
+    // The to-date's picker where its name is not box + "1".
+    QString toPicker;
 
     // report_head slot -> the stored criterion it prints (Num and Moneny,
     // the shown totals, follow always).

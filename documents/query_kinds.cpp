@@ -284,6 +284,7 @@ QueryKind makeCounterReturnQueryKind()
     k.endMessageOnlyWhenEmpty = true;
     k.partyLabel = QStringLiteral("专柜");
     k.toBox = QStringLiteral("backtocom");
+    k.toPicker = QStringLiteral("backtocombo1");
     k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
              segmentGridColumns() +
              QList<GridColumn>{{"price", QStringLiteral("单价"), F::Price},

@@ -4,6 +4,7 @@
 #include "documents/stock_book.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
@@ -409,7 +410,7 @@ void saler_huanhuo::vRunAllowanceQuery()
                                 combo_OrderNo->currentText(), combo_Barcode->currentText()};
     if (auto r = ExchangeService::checkAllowance(c)) return refuse(*r);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    guarded([&] { svc_.runAllowance(c, QDate::currentDate()); });
+    guarded([&] { svc_.runAllowance(c, shell::today()); });
     QApplication::restoreOverrideCursor();
     allowance_->select();
     vShowExchangeTotals();

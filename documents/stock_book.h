@@ -5,6 +5,8 @@
 // member writes stock SQL of its own.
 #pragma once
 
+#include "shell/clock.h"
+
 #include <QDate>
 #include <QVariant>
 #include <optional>
@@ -76,7 +78,7 @@ struct BookedLines {
 
 class StockBook {
 public:
-    StockBook(db::Database& main, db::Database& product, QDate today = QDate::currentDate());
+    StockBook(db::Database& main, db::Database& product, QDate today = shell::today());
 
     static QString stockTable(Book b);
     static QString counterTable(Book b);

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
@@ -189,7 +190,7 @@ void settlement_form::buildEntryFrame()
     sjje->setMaxLength(10);
     label(Frame2, "Label1_0", QStringLiteral("付款日期"));
     txt_date = named(new QLineEdit(Frame2), "txt_date");
-    chdate = named(new QDateEdit(QDate::currentDate(), Frame2), "chdate");
+    chdate = named(new QDateEdit(shell::today(), Frame2), "chdate");
     chdate->setCalendarPopup(true);
     connect(chdate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txt_date->setText(isoDate(d)); });
     label(Frame2, "Label5", QStringLiteral("备注"));
@@ -205,7 +206,7 @@ void settlement_form::buildQueryFrame()
     cx_cb_dh = typedCombo(query_frm, "cx_cb_dh");
     label(query_frm, "Label1_16", QStringLiteral("进货日期"));
     txt_query_date = named(new QLineEdit(query_frm), "txt_query_date");
-    datesqltxt1 = named(new QDateEdit(QDate::currentDate(), query_frm), "datesqltxt1");
+    datesqltxt1 = named(new QDateEdit(shell::today(), query_frm), "datesqltxt1");
     datesqltxt1->setCalendarPopup(true);
     connect(datesqltxt1, &QDateEdit::dateChanged, this, [this](const QDate& d) { txt_query_date->setText(isoDate(d)); });
     if (member_.hasParty()) {
@@ -398,7 +399,7 @@ void settlement_form::vAddPayment()
         chdate->setEnabled(true);
         Frame2->setTitle(QStringLiteral("增加记录"));
         cb_oldnum->setText(number);
-        txt_date->setText(isoDate(QDate::currentDate()));
+        txt_date->setText(isoDate(shell::today()));
         Cb_type->setCurrentIndex(-1);
         Cb_type->setEditText(QString());
         sjje->clear();
@@ -425,7 +426,7 @@ void settlement_form::vCancelPaymentEntry()
     for (QLineEdit* e : {cb_oldnum, yfje, txt_date, sjje, txtmemo}) e->clear();
     {
         const QSignalBlocker block(chdate);
-        chdate->setDate(QDate::currentDate());
+        chdate->setDate(shell::today());
     }
     Cb_type->setEditText(QString());
     dj_grid->setFocus();

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/gridcells.h"
 
@@ -123,7 +124,7 @@ void zhuangui_moneny_tongji::vRunProfitStatistics()
 {
     ProfitRun run;
     try {
-        run = service_.run(namecom->currentText(), QDate::currentDate());
+        run = service_.run(namecom->currentText(), shell::today());
     } catch (const db::DbError& e) {
         msgbox::info(QStringLiteral("统计失败，没有保存任何数据：") + e.message(), msgbox::Icon::Warning);
         return;

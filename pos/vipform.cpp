@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/datepicker.h"
 #include "shell/formats.h"
@@ -128,7 +129,7 @@ VipForm::VipForm(QWidget* parent) : QWidget(parent)
 
     // Load: the card list, today's birthdays, the bar by the right vip.
     int listed = 0;
-    guarded([&] { listed = reg().vGreetBirthdays(QDate::currentDate()); });
+    guarded([&] { listed = reg().vGreetBirthdays(shell::today()); });
     refreshList();
     birthdays_->setQuery({"CardNo", "name"}, {"卡号", "姓名"}, QStringLiteral("shengri_name"), {}, QStringLiteral("rowid"));
     if (listed > 0) {
@@ -164,7 +165,7 @@ void VipForm::buildEntryFrame()
             const QString picker = name.left(name.indexOf(QLatin1String("txt"))) + QStringLiteral("dtp") +
                                    (range ? QStringLiteral("_to") : QString());
             QDateEdit* p = shell::datePicker(picker, Frame1);
-            p->setDate(QDate::currentDate());
+            p->setDate(shell::today());
             auto write = [e, p] { e->setText(isoDate(p->date())); };
             connect(p, &QDateEdit::dateChanged, e, write);
             connect(p, &QDateEdit::editingFinished, e, write);
@@ -302,7 +303,7 @@ void VipForm::saveCard()
     const bool adding = mEntryMode == 1;
     // The greeting comes before the card is written.
     const bool saved = guarded([&] {
-        reg().greetOnSave(c, QDate::currentDate());
+        reg().greetOnSave(c, shell::today());
         if (adding) reg().add(c);
         else reg().update(no, c);
     });

@@ -269,8 +269,9 @@ const KindSource& distributorTransferSource()
         const auto& kind = documents::distributorTransferKind();
         KindSource k = transferSource(kind, QStringLiteral("query_saler_diaohuo_sort"), QStringLiteral("dhdate"));
         k.numberLabel = QStringLiteral("调货单号");
-        // The sender's labels carry no 调出 here; the boxes keep their names.
+        // Only the id names the sender; the boxes keep their names.
         k.panel.labels = panelOf(kind.party, {}, {}, {}).labels;
+        k.panel.labels[0] = QStringLiteral("调出经销商");
         k.untrimmedPartyTexts = true;
         return k;
     }();

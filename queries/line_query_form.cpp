@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/procedures.h"
 #include "shell/windowregistry.h"
@@ -59,7 +60,7 @@ line_query_form::line_query_form(const LineQueryMember& member, QWidget* parent)
 
 line_query_form::line_query_form(const LineQueryMember& member, QWidget* parent, Deferred)
     : query_result_form({member.window, member.caption(), *member.source, member.money, member.reportTemplate,
-                         msgbox::Icon::Information},
+                         msgbox::Icon::Information, true, member.panelIdLabel},
                         parent),
       member_(member)
 {
@@ -134,7 +135,7 @@ void line_query_form::buildCriteria(QWidget* frame)
     }
     case Criterion::DateRange:
         for (const QString& name : {QStringLiteral("datecom"), toPickerName(member_)}) {
-            auto* d = new QDateEdit(QDate::currentDate(), frame);
+            auto* d = new QDateEdit(shell::today(), frame);
             d->setObjectName(name);
             d->setCalendarPopup(true);
             add(name == QStringLiteral("datecom") ? QStringLiteral("日期 从：") : QStringLiteral("到："), d);

@@ -40,6 +40,8 @@ struct LineQueryMember {
     QString clearTip = QStringLiteral("清空查询条件");
     // The panel follows the current row again when the focus leaves the grid.
     bool refreshPanelOnGridLeave = false;
+    // The party panel's first label where it is not the kind's.
+    QString panelIdLabel;
 
     QString caption() const { return kindName + item; }
 };

@@ -51,7 +51,8 @@ QComboBox* typedBox(const char* name, const QStringList& items, QWidget* parent)
 
 query_result_form::query_result_form(const ResultSetup& setup, QWidget* parent)
     : QWidget(parent), source_(setup.source), runner_(shell::mainDb(), setup.source, setup.money),
-      reportTemplate_(setup.reportTemplate), sayIcon_(setup.sayIcon), resetTopNOnActivate_(setup.resetTopNOnActivate)
+      reportTemplate_(setup.reportTemplate), sayIcon_(setup.sayIcon), resetTopNOnActivate_(setup.resetTopNOnActivate),
+      panelIdLabel_(setup.panelIdLabel)
 {
     setObjectName(setup.window);
     setWindowTitle(setup.caption);
@@ -86,7 +87,8 @@ QWidget* query_result_form::buildPartyPanel()
         rows->addRow(label, e);
         return e;
     };
-    for (int i = 0; i < panel.boxes.size(); ++i) panelBoxes_ << addBox(panel.boxes.at(i), panel.labels.value(i));
+    for (int i = 0; i < panel.boxes.size(); ++i)
+        panelBoxes_ << addBox(panel.boxes.at(i), i == 0 && !panelIdLabel_.isEmpty() ? panelIdLabel_ : panel.labels.value(i));
     if (panel.hasReceiving()) receivingBox_ = addBox(panel.receivingBox, panel.receivingLabel);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { vResultGridRowChanged(); });

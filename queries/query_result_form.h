@@ -39,6 +39,7 @@ struct ResultSetup {
     QString reportTemplate;
     msgbox::Icon sayIcon;            // the icon of a box that names none
     bool resetTopNOnActivate = true; // the user's return brings back 全部 with "0"
+    QString panelIdLabel;            // the panel's first label where not the source's
 };
 
 class query_result_form : public QWidget {
@@ -117,6 +118,7 @@ private:
     const QString reportTemplate_;
     const msgbox::Icon sayIcon_;
     const bool resetTopNOnActivate_;
+    const QString panelIdLabel_;
 
     QLabel* MonenyLab = nullptr;
     QLabel* amountlab = nullptr;

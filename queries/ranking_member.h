@@ -28,7 +28,7 @@ struct RankingMember {
     // receiving party of a transfer (idcom1), the date pair.
     QString numberLabel, partyLabel, party1Label, dateLabel, toLabel = QStringLiteral("至");
     QString clearCaption = QStringLiteral("清空");
-    QString clearTip = QStringLiteral("清空统计条件");
+    QString clearTip; // "" : the key shows its caption as its tip
     bool frameCaption = false;  // frmQuery captioned "综合查询"
 
     // The return rankings filter on the return date (backdatecom/backtocombo).

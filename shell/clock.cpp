@@ -12,6 +12,12 @@ QDate& fixedDay()
 
 QDate today() { return fixedDay().isValid() ? fixedDay() : QDate::currentDate(); }
 
+QDateTime now()
+{
+    const QDateTime system = QDateTime::currentDateTime();
+    return fixedDay().isValid() ? QDateTime(fixedDay(), system.time()) : system;
+}
+
 void setToday(const QDate& day) { fixedDay() = day; }
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #include "shell/datepicker.h"
 
+#include "shell/clock.h"
+
 #include <QDateEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -8,7 +10,7 @@ namespace shell {
 
 QDateEdit* datePicker(const QString& objectName, QWidget* parent)
 {
-    auto* d = new QDateEdit(QDate::currentDate(), parent);
+    auto* d = new QDateEdit(shell::today(), parent);
     d->setObjectName(objectName);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));

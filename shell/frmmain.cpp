@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/assistant.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/help.h"
 #include "shell/menus.h"
@@ -180,7 +181,7 @@ void frmMain::buildStatusBar()
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     auto* set = new QLabel(QStringLiteral("账套：") + module1().gSetName, sbStatusBar);
     set->setObjectName(QStringLiteral("sbSetName"));
-    auto* date = new QLabel(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), sbStatusBar);
+    auto* date = new QLabel(shell::today().toString(QStringLiteral("yyyy-MM-dd")), sbStatusBar);
     date->setObjectName(QStringLiteral("sbDate"));
     sbStatusBar->addWidget(set, 1);
     sbStatusBar->addPermanentWidget(date);

@@ -3,6 +3,7 @@
 #include "documents/layouts.h"
 #include "documents/segments.h"
 #include "platform/db/database.h"
+#include "shell/clock.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
@@ -171,10 +172,10 @@ void OpeningStock::remove(qint64 rowid)
 // The archive keeps one row per barcode (and party) and day: today's
 // first row of a barcode takes the carried quantities and money, a barcode
 // without one gets a row from its first carried row with the sums.
-void OpeningStock::archiveCarried()
+void OpeningStock::archiveCarried(const QDate& today)
 {
     const Side& s = m_.side();
-    const QString day = isoDate(today_);
+    const QString day = isoDate(today);
     // The carried rows by barcode (and party), in order, each group with
     // today's row it adds to.
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry_day (barcode TEXT COLLATE NOCASE, "
@@ -210,6 +211,7 @@ void OpeningStock::archiveCarried()
 Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
 {
     const Side& s = m_.side();
+    const QDate today = today_.isValid() ? today_ : shell::today();
     const auto rows = main_.rows(QStringLiteral("SELECT barcode, %1, price, amount1, summoneny FROM %2 ORDER BY rowid")
                                      .arg(s.party ? QStringLiteral("id") : QStringLiteral("''"), s.staging));
     if (rows.empty()) return {QStringLiteral("没有期初数据，导入无效！"), Icon::None};
@@ -249,9 +251,9 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         }
         if (progress && !progress(int(rows.size()), int(rows.size()))) return cancelled;
         // Stock: a row keeps its price, quantity and value grow; a new row is the carried one.
-        documents::StockBook(main_, product_, today_)
+        documents::StockBook(main_, product_, today)
             .moveInAll(s.book, {QStringLiteral("kucun_carry"), lineColumns, s.party ? QStringLiteral("party") : QString()});
-        archiveCarried();
+        archiveCarried(today);
         main_.run(QStringLiteral("DELETE FROM %1").arg(s.staging));
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
         t.commit();

@@ -34,8 +34,10 @@ struct StagingFilter {
 
 class OpeningStock {
 public:
+    // Without a fixed day a carry takes the program's date of its moment,
+    // since the window that holds the service stays open across days.
     OpeningStock(db::Database& main, db::Database& product, const OpeningStockMember& member,
-                 QDate today = QDate::currentDate());
+                 QDate today = {});
 
     // The price-list price of a barcode, or nothing when bar does not hold it.
     std::optional<double> price(const QString& barcode);
@@ -61,7 +63,7 @@ public:
     static QString sqlSelect(const OpeningStockMember& member); // the grid's columns
 
 private:
-    void archiveCarried();
+    void archiveCarried(const QDate& today);
 
     db::Database& main_;
     db::Database& product_;

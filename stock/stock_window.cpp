@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/gridcells.h"
 #include "shell/module1.h"
@@ -161,9 +162,9 @@ void stock_form::buildCriteria(QGroupBox* frame)
         grid->addLayout(options, 0, col + 1);
         grid->addWidget(Warningtxt, 1, col + 1);
     } else {
-        datecom = new QDateEdit(QDate::currentDate(), frame);
+        datecom = new QDateEdit(shell::today(), frame);
         datecom->setObjectName("datecom");
-        tocom = new QDateEdit(QDate::currentDate(), frame);
+        tocom = new QDateEdit(shell::today(), frame);
         tocom->setObjectName("tocom");
         for (auto* d : {datecom, tocom}) d->setCalendarPopup(true), d->setDisplayFormat("yyyy-MM-dd");
         add(0, QStringLiteral("日期  从："), datecom);

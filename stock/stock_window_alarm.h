@@ -3,6 +3,7 @@
 // stock-alarm control, and each alarmed row becomes a safequery row.
 #pragma once
 
+#include "shell/clock.h"
 #include "stock/stock_window_member.h"
 
 #include <QDate>
@@ -32,7 +33,7 @@ struct AlarmOutcome {
 
 class AlarmRun {
 public:
-    AlarmRun(db::Database& main, const StockFormMember& member, QDate today = QDate::currentDate());
+    AlarmRun(db::Database& main, const StockFormMember& member, QDate today = shell::today());
     // progress(done, total) is called now and then; returning false stops
     // the run with the alarms found so far.
     AlarmOutcome run(AlarmControl& control, const std::function<bool(int, int)>& progress = {});

@@ -5,6 +5,7 @@
 #include "platform/report/control.h"
 #include "platform/secret/secret.h"
 #include "shell/assistant.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/windowregistry.h"
 #include "shell/module1.h"
@@ -32,8 +33,8 @@ Fixture::Fixture()
     module1().reset();
     shell::setProgramFolder(dir_.path());
     db::createAccountSetFiles(dir_.path(), kSetName);
-    shell::baseDb().exec(QStringLiteral("INSERT INTO zhangtao (name, path, date, password, flag) VALUES (?, ?, date('now'), '', ?)"),
-                         {kSetName, kSetName, QStringLiteral("选定")});
+    shell::baseDb().exec(QStringLiteral("INSERT INTO zhangtao (name, path, date, password, flag) VALUES (?, ?, ?, '', ?)"),
+                         {kSetName, kSetName, shell::today().toString(Qt::ISODate), QStringLiteral("选定")});
     shell::enterAccountSet(kSetName);
 
     main().exec(QStringLiteral(

@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "app/programwindows.h"
 #include "platform/msgbox/dialogs.h"
+#include "shell/clock.h"
 #include "testkit/fixture.h"
 #include "testkit/reports.h"
 #include "testkit/windows.h"
@@ -42,7 +43,7 @@ QWidget* openTrendChart(testkit::Fixture& demo, const QString& window, const QSt
     if (k.party.present())
         for (const char* name : {"东门店", "西门店", "南门店"})
             db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(k.party.table, k.party.name), {QString::fromUtf8(name)});
-    const QDate today = QDate::currentDate();
+    const QDate today = shell::today();
     int i = 0;
     for (QDate d = today.addYears(-2); d <= today; d = d.addDays(2), ++i) {
         QStringList cols{k.dateColumn};

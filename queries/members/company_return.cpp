@@ -9,7 +9,7 @@ QList<LineQueryMember> companyReturnMembers()
     const QString kind = QStringLiteral("公司退货");
     const KindSource* s = &companyReturnSource();
     using C = Criterion;
-    return {
+    QList<LineQueryMember> members{
         {QStringLiteral("company_back_name"), kind, QStringLiteral("按名称查询"), s, C::NumberAndName, QStringLiteral("sql_name.rpt")},
         {QStringLiteral("company_back_supplier"), kind, QStringLiteral("按供应商查询"), s, C::Party, QStringLiteral("sql_company.rpt")},
         {QStringLiteral("company_back_chima"), kind, QStringLiteral("按尺码查询"), s, C::Size, QStringLiteral("sql_chima.rpt")},
@@ -17,6 +17,8 @@ QList<LineQueryMember> companyReturnMembers()
         {QStringLiteral("company_back_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("company_back_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+    members[4].clearTip = QStringLiteral("清空查询条件内容");
+    return members;
 }
 
 // The company return ranking: the return dates, four more segment criteria,
@@ -27,6 +29,7 @@ RankingMember companyReturnRanking()
     RankingMember m;
     m.window = QStringLiteral("company_backsort");
     m.caption = QStringLiteral("公司退货排行统计");
+    m.clearTip = QStringLiteral("清空统计条件");
     m.source = companyReturnSource();
     m.source.roundLineMoney = true;
     const auto& party = m.source.kind->party;

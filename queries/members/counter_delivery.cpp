@@ -24,6 +24,7 @@ RankingMember counterDeliveryRanking()
     RankingMember m;
     m.window = QStringLiteral("zhuangui_sort");
     m.caption = QStringLiteral("专柜进货排行统计");
+    m.clearTip = QStringLiteral("清空统计条件");
     m.source = counterDeliverySource();
     m.reportTemplate = QStringLiteral("zhuangui_tongji.rpt");
     m.numberLabel = QStringLiteral("进货单号");

@@ -20,6 +20,7 @@ QList<LineQueryMember> counterReturnMembers()
     // The barcode query prints on the returns' own sheet and, finding no
     // line, settles the agent before it declines.
     members[4].restposeBeforeDecline = true;
+    members[2].clearTip = QStringLiteral("清空查询记录");
     return members;
 }
 
@@ -30,6 +31,7 @@ RankingMember counterReturnRanking()
     RankingMember m;
     m.window = QStringLiteral("zhuangui_backsort");
     m.caption = QStringLiteral("专柜退货排行统计");
+    m.clearTip = QStringLiteral("清空统计条件");
     m.source = counterReturnSource();
     m.source.partyStamp = QStringLiteral("idname");
     m.reportTemplate = QStringLiteral("zhuangui_tongji.rpt");

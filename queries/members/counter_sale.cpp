@@ -9,7 +9,7 @@ QList<LineQueryMember> counterSaleMembers()
     const QString kind = QStringLiteral("专柜销售");
     const KindSource* s = &counterSaleSource();
     using C = Criterion;
-    return {
+    QList<LineQueryMember> members{
         {QStringLiteral("zhuangui_out_name"), kind, QStringLiteral("按名称查询"), s, C::NumberAndName, QStringLiteral("sql_name.rpt")},
         {QStringLiteral("zhuangui_out_zhuangui"), kind, QStringLiteral("按专柜查询"), s, C::Party, QStringLiteral("sql_zg.rpt")},
         {QStringLiteral("zhuangui_out_chima"), kind, QStringLiteral("按尺码查询"), s, C::Size, QStringLiteral("sql_chima.rpt")},
@@ -17,6 +17,8 @@ QList<LineQueryMember> counterSaleMembers()
         {QStringLiteral("zhuangui_out_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("zhuangui_out_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+    members[4].clearTip = QStringLiteral("清空查询记录 ");
+    return members;
 }
 
 RankingMember counterSaleRanking()
@@ -24,6 +26,7 @@ RankingMember counterSaleRanking()
     RankingMember m;
     m.window = QStringLiteral("zhuangui_salesort");
     m.caption = QStringLiteral("专柜销售排行统计");
+    m.clearTip = QStringLiteral("清空统计条件");
     m.source = counterSaleSource();
     m.reportTemplate = QStringLiteral("zhuangui_tongji.rpt");
     m.numberLabel = QStringLiteral("销售单号");

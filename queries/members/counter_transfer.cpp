@@ -9,7 +9,7 @@ QList<LineQueryMember> counterTransferMembers()
     const QString kind = QStringLiteral("专柜调货");
     const KindSource* s = &counterTransferSource();
     using C = Criterion;
-    return {
+    QList<LineQueryMember> members{
         {QStringLiteral("zhuangui_diaohuo_name"), kind, QStringLiteral("按名称查询"), s, C::NumberAndName, QStringLiteral("sql_name.rpt")},
         {QStringLiteral("zhuangui_diaohuo_zhuangui"), kind, QStringLiteral("按专柜查询"), s, C::TransferParties, QStringLiteral("sql_diaohuo_zg.rpt")},
         {QStringLiteral("zhuangui_diaohuo_chima"), kind, QStringLiteral("按尺码查询"), s, C::Size, QStringLiteral("sql_chima.rpt")},
@@ -17,6 +17,9 @@ QList<LineQueryMember> counterTransferMembers()
         {QStringLiteral("zhuangui_diaohuo_barcode"), kind, QStringLiteral("按条码查询"), s, C::BarcodePrefix, QStringLiteral("sql_barcode.rpt")},
         {QStringLiteral("zhuangui_diaohuo_month"), kind, QStringLiteral("按日期查询"), s, C::DateRange, QStringLiteral("sql_month.rpt")},
     };
+    members[4].clearCaption = QStringLiteral("清空 ");
+    members[4].clearTip = QStringLiteral("查询条件清空");
+    return members;
 }
 
 RankingMember counterTransferRanking()

@@ -26,6 +26,7 @@ RankingMember distributorReturnRanking()
     RankingMember m;
     m.window = QStringLiteral("saler_backsort");
     m.caption = QStringLiteral("经销商退货排行统计");
+    m.clearTip = QStringLiteral("清空统计条件");
     m.source = distributorReturnSource();
     m.source.partyStamp = QStringLiteral("idname");
     m.source.panel.labels = {QStringLiteral("经销商编号"), QStringLiteral("名称"), QStringLiteral("联系电话"),

@@ -19,6 +19,8 @@ QList<LineQueryMember> distributorTransferMembers()
     };
     // The size query ends a run with lines reading.
     members[2].linesAnimation = QStringLiteral("reading");
+    // The pair query names the sender plainly; its criteria say which is which.
+    members[1].panelIdLabel = QStringLiteral("经销商编号");
     return members;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "platform/secret/secret.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
 #include "testkit/fixture.h"
@@ -49,12 +50,12 @@ TEST_F(AccountSetsTest, CreateMakesTheFolderBothDatabasesTheAdministratorAndTheL
 
     const auto row = shell::baseDb().first("SELECT * FROM zhangtao WHERE name = '总店2024'");
     ASSERT_TRUE(row);
-    EXPECT_EQ(row->value("date").toString(), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(row->value("date").toString(), shell::today().toString(Qt::ISODate));
     EXPECT_TRUE(secret::verifyPassword("setpass", row->value("password").toString()));
 
     const accounts::OperationLog log(fx.programFolder());
     EXPECT_TRUE(log.text().contains("新建账套\t总店2024")) << log.text().toStdString();
-    EXPECT_TRUE(QFileInfo::exists(log.datedCopyPath(QDate::currentDate())));
+    EXPECT_TRUE(QFileInfo::exists(log.datedCopyPath(shell::today())));
     for (const char* secretText : {"setpass", "adminpass"}) {
         EXPECT_FALSE(log.text().contains(secretText));
         EXPECT_FALSE(row->value("password").toString().contains(secretText));

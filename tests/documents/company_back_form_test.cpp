@@ -5,6 +5,7 @@
 #include "documents/documentwindows.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
+#include "shell/clock.h"
 #include "shell/module1.h"
 #include "shell/rowdelete.h"
 #include "shell/windowregistry.h"
@@ -119,7 +120,7 @@ TEST_F(CompanyReturnWindowTest, PrintPutsTheCompanyInAndTheSupplierOut)
     report::clearLastReport();
     key("toolbar", "print");
     EXPECT_EQ(fx.main().value("SELECT Company_in || '/' || Company_out || '/' || Fax_out FROM report_head").toString(),
-              "本公司/华衣/" + QDate::currentDate().toString("yyyy-MM-dd"));
+              "本公司/华衣/" + shell::today().toString("yyyy-MM-dd"));
     EXPECT_TRUE(report::lastReport().reportFile.endsWith("backcompany.rpt"));
     // The line pop-up of this window carries code 7.
     EXPECT_EQ(shell::rowDeleteWindow(w->kind().rowDeleteCode), "company_back_form");

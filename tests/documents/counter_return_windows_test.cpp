@@ -7,6 +7,7 @@
 #include "documents/zhuangui_back_form.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
+#include "shell/clock.h"
 #include "shell/module1.h"
 #include "shell/rowdelete.h"
 #include "shell/windowregistry.h"
@@ -98,7 +99,7 @@ TEST_F(CounterReturnWindowTest, EntryPostingAndPrint)
                          "Address_out || '/' || Fax_out || '/' || COALESCE(Tel_in, '') || COALESCE(Fax_in, '') || "
                          "COALESCE(Address_in, '') || '/' || Num || '/' || Moneny FROM report_head")
                   .toString(),
-              "ZGTH00001/东门/本公司/021-1/东街1号/" + QDate::currentDate().toString("yyyy-MM-dd") + "//2/￥200.00");
+              "ZGTH00001/东门/本公司/021-1/东街1号/" + shell::today().toString("yyyy-MM-dd") + "//2/￥200.00");
     EXPECT_TRUE(report::lastReport().reportFile.endsWith("backzhuangui.rpt"));
 }
 

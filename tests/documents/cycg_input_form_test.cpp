@@ -4,6 +4,7 @@
 #include "documents/documentwindows.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
+#include "shell/clock.h"
 #include "shell/module1.h"
 #include "shell/rowdelete.h"
 #include "shell/windowregistry.h"
@@ -307,7 +308,7 @@ TEST_F(PurchaseWindowTest, PrintRendersTheDocumentOnlyAfterAGoodFill)
     const QString number = cell("DBGrid1", 0, 1);
     EXPECT_TRUE(text.contains(number)) << text.toStdString();
     EXPECT_TRUE(text.contains("本公司"));
-    EXPECT_TRUE(text.contains(QDate::currentDate().toString("yyyy-MM-dd")));
+    EXPECT_TRUE(text.contains(shell::today().toString("yyyy-MM-dd")));
     // Lines in barcode order, the totals as the window shows them.
     const qsizetype a = text.indexOf("A001"), b = text.indexOf("B002"), c = text.indexOf("C003");
     EXPECT_TRUE(a >= 0 && a < b && b < c) << text.toStdString();

@@ -8,6 +8,7 @@
 #include "documents/supplier_back_form.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
+#include "shell/clock.h"
 #include "shell/module1.h"
 #include "shell/rowdelete.h"
 #include "shell/windowregistry.h"
@@ -106,7 +107,7 @@ TEST_F(DistributorReturnWindowTest, EntryPostingReversalAndPrint)
                          "Address_out || '/' || Fax_out || '/' || COALESCE(Tel_in, '') || COALESCE(Fax_in, '') || "
                          "COALESCE(Address_in, '') || '/' || Num || '/' || Moneny FROM report_head")
                   .toString(),
-              "JXSTH00002/华东商贸/本公司/021-1/东街1号/" + QDate::currentDate().toString("yyyy-MM-dd") + "//2/￥200.00");
+              "JXSTH00002/华东商贸/本公司/021-1/东街1号/" + shell::today().toString("yyyy-MM-dd") + "//2/￥200.00");
     EXPECT_TRUE(report::lastReport().reportFile.endsWith("backsaler.rpt"));
 
     fx.messages().answerYes();

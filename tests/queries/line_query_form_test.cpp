@@ -5,6 +5,7 @@
 // user comes back from elsewhere.
 #include "platform/db/database.h"
 #include "queries/line_query_form.h"
+#include "shell/clock.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 
@@ -116,11 +117,11 @@ TEST_F(LineQueryFormTest, ListsKeepTheTableOrderAndTheDatePickersSurviveClear)
 
     auto* months = open("company_in_month");
     auto* from = child<QDateEdit>(months, "datecom");
-    EXPECT_EQ(from->date(), QDate::currentDate());
+    EXPECT_EQ(from->date(), shell::today());
     from->setDate(QDate(2026, 3, 1));
     months->toolbarButton("null")->trigger();
     EXPECT_EQ(from->date(), QDate(2026, 3, 1));
-    EXPECT_EQ(child<QDateEdit>(months, "dateto")->date(), QDate::currentDate());
+    EXPECT_EQ(child<QDateEdit>(months, "dateto")->date(), shell::today());
 }
 
 TEST_F(LineQueryFormTest, TheTopNIsResetOnlyWhenTheUserComesBack)

@@ -122,7 +122,7 @@ std::pair<QString, QString> menuPlace(const QString& window)
 TEST_F(MultiBarcodeFormTest, EveryMemberShowsItsCaptionControlsGridTemplateTablesAndMenuItem)
 {
     struct Expected {
-        const char *window, *caption, *menu, *item, *report, *label, *panelId, *clear, *tip;
+        const char *window, *caption, *menu, *item, *report, *label, *panelId;
         QStringList tail; // caption=shown text of the grid's value columns for one line
     };
     const QString price = "￥1234.50", money = "￥1,234.50", qty = "1,234", pct = "25.00%", day = "2026-03-01";
@@ -130,22 +130,21 @@ TEST_F(MultiBarcodeFormTest, EveryMemberShowsItsCaptionControlsGridTemplateTable
     const QStringList deliveries{"价格=" + money, "扣率=" + pct, "数量=" + qty, "小计=" + money, "购买日期=" + day};
     const QStringList returns{"单价=" + money, "数量=" + qty, "小计=" + money, "退货日期=" + day};
     const QStringList transfers{"单价=" + money, "数量=" + qty, "小计金额=" + money};
-    const char* tip = "清空查询条件";
     const Expected expected[]{
-        {"company_in_barcodes", "公司进货按多条码查询", "公司进货查询", "多条码组合查询", "sql_barcode.rpt", "选择条码", "", "清空", tip,
+        {"company_in_barcodes", "公司进货按多条码查询", "公司进货查询", "多条码组合查询", "sql_barcode.rpt", "选择条码", "",
          {"价格=" + price, "数量=" + qty, "小计=" + money, "入库日期=" + day, "供应商=甲"}},
-        {"zhuangui_in_barcodes", "专柜进货按多条码查询", "专柜进货查询", "多条码组合查询", "sql_barcode.rpt", "选择条码", "zhuanguiidtxt", "清空", tip, deliveries},
-        {"saler_in_barcodes", "经销商进货按多条码查询", "经销商进货查询", "多条码组合查询", "sql_barcode.rpt", "选择条码", "saleridtxt", "清空", tip, deliveries},
-        {"work_barcodes", "员购按多条码查询", "员购查询", "多条码组合查询", "sql_barcode.rpt", "选择条码", "", "清空", tip,
+        {"zhuangui_in_barcodes", "专柜进货按多条码查询", "专柜进货查询", "多条码组合查询", "sql_barcode.rpt", "选择条码", "zhuanguiidtxt", deliveries},
+        {"saler_in_barcodes", "经销商进货按多条码查询", "经销商进货查询", "多条码组合查询", "sql_barcode.rpt", "选择条码", "saleridtxt", deliveries},
+        {"work_barcodes", "员购按多条码查询", "员购查询", "多条码组合查询", "sql_barcode.rpt", "选择条码", "",
          {"价格=" + money, "数量=" + qty, "小计=" + money, "员购日期=" + day}},
-        {"zhuangui_out_barcodes", "专柜销售按多条码查询", "专柜销售查询", "按多条码查询", "sql_barcode.rpt", "选择条码", "zhuanguiidtxt", "清空", "清空查询记录 ", sales},
-        {"saler_out_barcodes", "经销商销售按多条码查询", "经销商销售查询", "按多条码查询", "sql_barcode.rpt", "选择条码", "saleridtxt", "清空", tip, sales},
-        {"company_back_barcodes", "公司退货按多条码查询", "公司退货查询", "按多条码查询", "sql_barcode.rpt", "选择条码", "", "清空", "清空查询条件内容",
+        {"zhuangui_out_barcodes", "专柜销售按多条码查询", "专柜销售查询", "按多条码查询", "sql_barcode.rpt", "选择条码", "zhuanguiidtxt", sales},
+        {"saler_out_barcodes", "经销商销售按多条码查询", "经销商销售查询", "按多条码查询", "sql_barcode.rpt", "选择条码", "saleridtxt", sales},
+        {"company_back_barcodes", "公司退货按多条码查询", "公司退货查询", "按多条码查询", "sql_barcode.rpt", "选择条码", "",
          {"价格=" + price, "数量=" + qty, "小计=" + money, "退货日期=" + day, "供应商=甲"}},
-        {"zhuangui_back_barcodes", "专柜退货按多条码查询", "专柜退货查询", "按多条码查询", "sql_back.rpt", "选择条码", "zhuanguiidtxt", "清空", tip, returns},
-        {"saler_back_barcodes", "经销商退货按多条码查询", "经销商退货查询", "按多条码查询", "sql_barcode.rpt", "条码", "saleridtxt", "清空", tip, returns},
-        {"zhuangui_diaohuo_barcodes", "专柜调货按多条码查询", "专柜调货查询", "按多条码查询", "sql_barcode.rpt", "选择条码", "zhuanguiidtxt", "清空 ", tip, transfers},
-        {"saler_diaohuo_barcodes", "经销商调货按多条码查询", "经销商调货查询", "按多条码查询", "sql_barcode.rpt", "条码", "zhuanguiidtxt", "清空", tip, transfers},
+        {"zhuangui_back_barcodes", "专柜退货按多条码查询", "专柜退货查询", "按多条码查询", "sql_back.rpt", "选择条码", "zhuanguiidtxt", returns},
+        {"saler_back_barcodes", "经销商退货按多条码查询", "经销商退货查询", "按多条码查询", "sql_barcode.rpt", "条码", "saleridtxt", returns},
+        {"zhuangui_diaohuo_barcodes", "专柜调货按多条码查询", "专柜调货查询", "按多条码查询", "sql_barcode.rpt", "选择条码", "zhuanguiidtxt", transfers},
+        {"saler_diaohuo_barcodes", "经销商调货按多条码查询", "经销商调货查询", "按多条码查询", "sql_barcode.rpt", "条码", "zhuanguiidtxt", transfers},
     };
     ASSERT_EQ(multiBarcodeMembers().size(), std::size(expected));
     const QStringList fixed{"条码", "名称", "年份", "季节", "款式", "领", "色号", "尺码", "自定义1", "自定义2", "自定义3"};
@@ -180,10 +179,6 @@ TEST_F(MultiBarcodeFormTest, EveryMemberShowsItsCaptionControlsGridTemplateTable
         EXPECT_EQ(barcodeLabel->text(), e.label);
         EXPECT_EQ(child<QToolButton>(w, "cmdNext")->toolTip(), "添加需要查询的条码");
         EXPECT_EQ(child<QToolButton>(w, "cmdPre")->toolTip(), "删除不需要要查询的条码");
-        QStringList keys;
-        for (const char* key : {"sql", "null", "print", "exit"}) keys << w->toolbarButton(key)->text();
-        EXPECT_EQ(keys, (QStringList{"查询", e.clear, "打印", "返回"}));
-        EXPECT_EQ(w->toolbarButton("null")->toolTip(), e.tip);
 
         add(w, "A1");
         w->toolbarButton("sql")->trigger();

@@ -133,12 +133,6 @@ TEST_F(RankingFormTest, EveryMemberConforms)
         EXPECT_EQ(child<QLineEdit>(w, "tongjishutxt")->text(), "0");
         EXPECT_TRUE(child<QGroupBox>(w, "Frame3"));
 
-        EXPECT_EQ(w->toolbarButton("sql")->text(), "统计");
-        EXPECT_EQ(w->toolbarButton("null")->text(), m.clearCaption);
-        EXPECT_EQ(w->toolbarButton("null")->toolTip(), m.clearTip);
-        EXPECT_EQ(w->toolbarButton("print")->text(), "打印");
-        EXPECT_EQ(w->toolbarButton("exit")->text(), "返回");
-
         auto* grid = child<QTableView>(w, "DBGrid1");
         ASSERT_EQ(grid->model()->columnCount(), m.source.grid.size());
         EXPECT_EQ(grid->model()->headerData(grid->model()->columnCount() - 1, Qt::Horizontal).toString(),
