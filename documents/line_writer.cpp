@@ -14,6 +14,14 @@ namespace {
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
+// The settings window may have changed the structure since the window
+// opened: it is read before the writer takes the segments in use.
+db::Database& withStructure(db::Database& main)
+{
+    vLoadBarcodeStructure(main);
+    return main;
+}
+
 } // namespace
 
 const Articles::Article& Articles::operator()(const QString& barcode)
@@ -29,22 +37,16 @@ const Articles::Article& Articles::operator()(const QString& barcode)
 }
 
 LineWriter::LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind, Articles* articles)
-    : main_(main), product_(product), kind_(kind), own_(product), articles_(articles ? *articles : own_)
+    : main_(main), product_(product), kind_(kind), segments_(withStructure(main)), own_(product),
+      articles_(articles ? *articles : own_)
 {
-    // The settings window may have changed the structure since the window opened.
-    vLoadBarcodeStructure(main_);
-    attributeColumns_ << QStringLiteral("m_huohao");
-    for (const auto& s : segmentColumns())
-        if (module1().*s.start != 0) attributeColumns_ << QLatin1String(s.column);
 }
 
 QVariantList LineWriter::attributes(const QString& barcode)
 {
     const Articles::Article& a = articles_(barcode);
     QVariantList values{a.found ? a.name.trimmed() : QStringLiteral("unkown")};
-    const Module1& m = module1();
-    for (const auto& s : segmentColumns())
-        if (m.*s.start != 0) values << vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed();
+    segments_.append(values, barcode);
     return values;
 }
 
@@ -128,13 +130,16 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
     return line;
 }
 
-QString LineWriter::partyName(const Party& p, const QString& id)
+QString LineWriter::partyName(int role, const Party& p, const QString& id)
 {
     if (id.isEmpty()) return {};
-    return text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
-                                .arg(p.name, p.table, p.key),
-                            {id}))
-        .trimmed();
+    QHash<QString, QString>& names = partyNames_[role];
+    if (auto it = names.find(id); it != names.end()) return *it;
+    const QString name = text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+                                              .arg(p.name, p.table, p.key),
+                                          {id}))
+                             .trimmed();
+    return *names.insert(id, name);
 }
 
 qint64 LineWriter::write(qint64 no1, const QString& party, const LinePiece& piece)
@@ -159,7 +164,7 @@ qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece
         if (!party.present()) continue;
         const QString id = parties.value(r);
         cols << party.lineColumn, values << orNull(id);
-        if (!party.lineName.isEmpty()) cols << party.lineName, values << orNull(partyName(party, id));
+        if (!party.lineName.isEmpty()) cols << party.lineName, values << orNull(partyName(r, party, id));
     }
     if (kind_.lineDiscount()) cols << QStringLiteral("discount"), values << p.discount;
     // A line without a rate of its own that keeps the column: counted pieces
@@ -169,7 +174,7 @@ qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece
     if (kind_.price == PriceModel::ListAndCharged) cols << QStringLiteral("x_price"), values << p.xPrice;
     if (piece.memo && kind_.lineColumns.contains(QStringLiteral("memo")))
         cols << QStringLiteral("memo"), values << piece.memo->trimmed();
-    cols << attributeColumns_;
+    cols << QStringLiteral("m_huohao") << segments_.columns();
     values << attributes(barcode);
 
     qint64 written = 0;
