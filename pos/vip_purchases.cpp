@@ -45,10 +45,12 @@ PurchaseRun VipPurchases::run(const PurchaseCriteria& c)
 
     PurchaseRun result;
     db::Transaction tx(product_);
-    // The previous result stays when nothing is found: look before emptying.
-    if (product_.value(QStringLiteral("SELECT EXISTS (%1)").arg(select), args).toInt() == 0) return {PurchaseRun::Outcome::NoRows, {}};
+    // The join runs once: when it finds nothing, the rollback brings the
+    // previous result back.
     product_.run(QStringLiteral("DELETE FROM sale_sort"));
-    product_.run(QStringLiteral("INSERT INTO sale_sort (Barcode, CardNo, shop, Name, Price, Number, Discount, \"Sum\", \"Date\") ") + select, args);
+    const int found = product_.run(QStringLiteral("INSERT INTO sale_sort (Barcode, CardNo, shop, Name, Price, Number, Discount, \"Sum\", \"Date\") ") + select, args)
+                          .rowsAffected;
+    if (found == 0) return {PurchaseRun::Outcome::NoRows, {}};
     nameShops(&result);
     tx.commit();
     return result;

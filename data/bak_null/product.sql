@@ -39,6 +39,8 @@ CREATE TABLE IF NOT EXISTS Sale (
     Shop     TEXT COLLATE NOCASE,
     mark1    TEXT
 );
+-- VIP sales reach their sale lines by nID.
+CREATE INDEX IF NOT EXISTS Sale_nID ON Sale (nID);
 
 -- One row per VIP sale; ID is the sale's nID as text.
 CREATE TABLE IF NOT EXISTS Sale_VIP (
