@@ -62,13 +62,36 @@ std::optional<qint64> LineWriter::existingLine(const QString& no, const QString&
     }
     const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
     const QString xPrice = kind_.price == PriceModel::ListAndCharged ? QStringLiteral("x_price") : QStringLiteral("NULL");
-    const auto r = main_.first(QStringLiteral("SELECT rowid, amount1, summoneny, price, %1, %2 FROM %3 WHERE %4 "
+    const QStringList key = QStringList{QStringLiteral("no1")} + kind_.mergeKey;
+    const auto r = main_.first(QStringLiteral("SELECT rowid, amount1, summoneny, price, %1, %2, %3 FROM %4 WHERE %5 "
                                               "ORDER BY rowid LIMIT 1")
-                                   .arg(discount, xPrice, kind_.lineTable, where),
+                                   .arg(discount, xPrice, key.join(u','), kind_.lineTable, where),
                                args);
     if (!r) return std::nullopt;
     *p = {numVal(text(r->value(1))), numVal(text(r->value(2))), numVal(text(r->value(3))), r->value(4), r->value(5)};
+    storedKey_.clear();
+    for (int i = 0; i < key.size(); ++i) storedKey_.insert(key[i], r->value(6 + i));
     return r->value(0).toLongLong();
+}
+
+// An UPDATE that sets an indexed column rewrites its index entries even
+// when the value stays: the key columns are set only where they change
+// (a barcode typed in another case, say).
+void LineWriter::update(qint64 rowid, const QStringList& cols, const QVariantList& values)
+{
+    QStringList set;
+    QVariantList args;
+    for (int i = 0; i < cols.size(); ++i) {
+        const auto stored = storedKey_.constFind(cols[i]);
+        const bool same = stored != storedKey_.cend() && stored->isNull() == values[i].isNull() &&
+                          stored->toString() == values[i].toString();
+        if (same) continue;
+        set << cols[i];
+        args << values[i];
+    }
+    args << rowid;
+    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kind_.lineTable, set.join(QStringLiteral(" = ?, "))),
+              args);
 }
 
 LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece)
@@ -179,9 +202,7 @@ qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece
 
     qint64 written = 0;
     if (rowid) {
-        values << *rowid;
-        main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kind_.lineTable, cols.join(QStringLiteral(" = ?, "))),
-                  values);
+        update(*rowid, cols, values);
         written = *rowid;
     } else {
         const QString marks = QStringLiteral("?,").repeated(cols.size() - 1) + QStringLiteral("?");

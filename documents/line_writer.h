@@ -75,6 +75,7 @@ private:
     };
     std::optional<qint64> existingLine(const QString& no, const QString& barcode, const QStringList& parties, Prices* p);
     QString partyName(int role, const Party& p, const QString& id);
+    void update(qint64 rowid, const QStringList& cols, const QVariantList& values);
     Prices merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece);
     QVariantList attributes(const QString& barcode);
 
@@ -82,6 +83,7 @@ private:
     db::Database& product_;
     const DocumentKind& kind_;
     SegmentTexts segments_;
+    QHash<QString, QVariant> storedKey_; // the found line's no1 and merge key
     QHash<QString, QString> partyNames_[2]; // by role, by id
     Articles own_;
     Articles& articles_;
