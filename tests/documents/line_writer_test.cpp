@@ -27,7 +27,8 @@ TEST_F(LineWriterTest, NextRunWritesChangedCodeTextsAndPartyNames)
     }
     fx.main().run("UPDATE m_sehao SET memo = '蓝'");
     fx.main().run("UPDATE zhuangui_base SET name = '丙柜' WHERE zhuangui_id = 1");
-    LineWriter(fx.main(), fx.product(), counterTransferKind()).write(7, counters, {"01AA", 1, std::nullopt});
+    // Typed in another case, the barcode merges into its line and is kept as typed.
+    LineWriter(fx.main(), fx.product(), counterTransferKind()).write(7, counters, {"01aa", 1, std::nullopt});
 
     QStringList lines;
     for (const auto& r : fx.main().rows("SELECT barcode, amount1, m_huohao, m_sehao, idtxt, idtxt1 "
@@ -36,7 +37,7 @@ TEST_F(LineWriterTest, NextRunWritesChangedCodeTextsAndPartyNames)
         for (const QVariant& v : r) cells << v.toString();
         lines << cells.join(u'|');
     }
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("01AA|2|衫|蓝|丙柜|乙柜"), QStringLiteral("01BB|1|裙|红|甲柜|乙柜")}));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral("01aa|2|衫|蓝|丙柜|乙柜"), QStringLiteral("01BB|1|裙|红|甲柜|乙柜")}));
 }
 
 } // namespace
