@@ -40,6 +40,28 @@ LineWriter::LineWriter(db::Database& main, db::Database& product, const Document
     : main_(main), product_(product), kind_(kind), segments_(withStructure(main)), own_(product),
       articles_(articles ? *articles : own_)
 {
+    // The line of the merge key, with the key as stored (see update()).
+    QString where = QStringLiteral("no1 = ?");
+    for (const QString& c : kind_.mergeKey) where += QStringLiteral(" AND %1 = ?").arg(c);
+    const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
+    const QString xPrice = kind_.price == PriceModel::ListAndCharged ? QStringLiteral("x_price") : QStringLiteral("NULL");
+    findKey_ = QStringList{QStringLiteral("no1")} + kind_.mergeKey;
+    findSql_ = QStringLiteral("SELECT rowid, amount1, summoneny, price, %1, %2, %3 FROM %4 WHERE %5 ORDER BY rowid LIMIT 1")
+                   .arg(discount, xPrice, findKey_.join(u','), kind_.lineTable, where);
+}
+
+// The statement texts of a run, made once per set of columns.
+const QString& LineWriter::statement(const QStringList& cols, bool update)
+{
+    QString key = cols.join(u',');
+    if (update) key.prepend(u'=');
+    auto it = statements_.find(key);
+    if (it != statements_.end()) return *it;
+    const QString sql =
+        update ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kind_.lineTable, cols.join(QStringLiteral(" = ?, ")))
+               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(kind_.lineTable, cols.join(u','), QStringLiteral("?,").repeated(cols.size() - 1) + QStringLiteral("?"));
+    return *statements_.insert(key, sql);
 }
 
 QVariantList LineWriter::attributes(const QString& barcode)
@@ -53,24 +75,16 @@ QVariantList LineWriter::attributes(const QString& barcode)
 std::optional<qint64> LineWriter::existingLine(const QString& no, const QString& barcode, const QStringList& parties,
                                                Prices* p)
 {
-    QString where = QStringLiteral("no1 = ?");
     QVariantList args{no};
     for (const QString& c : kind_.mergeKey) {
-        where += QStringLiteral(" AND %1 = ?").arg(c);
         const bool second = kind_.party1.present() && c == kind_.party1.lineColumn;
         args << (c == QLatin1String("barcode") ? barcode : parties.value(second ? 1 : 0));
     }
-    const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
-    const QString xPrice = kind_.price == PriceModel::ListAndCharged ? QStringLiteral("x_price") : QStringLiteral("NULL");
-    const QStringList key = QStringList{QStringLiteral("no1")} + kind_.mergeKey;
-    const auto r = main_.first(QStringLiteral("SELECT rowid, amount1, summoneny, price, %1, %2, %3 FROM %4 WHERE %5 "
-                                              "ORDER BY rowid LIMIT 1")
-                                   .arg(discount, xPrice, key.join(u','), kind_.lineTable, where),
-                               args);
+    const auto r = main_.first(findSql_, args);
     if (!r) return std::nullopt;
     *p = {numVal(text(r->value(1))), numVal(text(r->value(2))), numVal(text(r->value(3))), r->value(4), r->value(5)};
     storedKey_.clear();
-    for (int i = 0; i < key.size(); ++i) storedKey_.insert(key[i], r->value(6 + i));
+    for (int i = 0; i < findKey_.size(); ++i) storedKey_.insert(findKey_[i], r->value(6 + i));
     return r->value(0).toLongLong();
 }
 
@@ -90,8 +104,7 @@ void LineWriter::update(qint64 rowid, const QStringList& cols, const QVariantLis
         args << values[i];
     }
     args << rowid;
-    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kind_.lineTable, set.join(QStringLiteral(" = ?, "))),
-              args);
+    main_.run(statement(set, true), args);
 }
 
 LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece)
@@ -205,10 +218,7 @@ qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece
         update(*rowid, cols, values);
         written = *rowid;
     } else {
-        const QString marks = QStringLiteral("?,").repeated(cols.size() - 1) + QStringLiteral("?");
-        written = main_.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kind_.lineTable, cols.join(u','), marks),
-                            values)
-                      .lastInsertId.toLongLong();
+        written = main_.run(statement(cols, false), values).lastInsertId.toLongLong();
     }
     StockBook(main_, product_).hold(kind_.legs, barcode, parties, piece.quantity);
     return written;

@@ -76,6 +76,7 @@ private:
     std::optional<qint64> existingLine(const QString& no, const QString& barcode, const QStringList& parties, Prices* p);
     QString partyName(int role, const Party& p, const QString& id);
     void update(qint64 rowid, const QStringList& cols, const QVariantList& values);
+    const QString& statement(const QStringList& cols, bool update);
     Prices merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece);
     QVariantList attributes(const QString& barcode);
 
@@ -83,7 +84,10 @@ private:
     db::Database& product_;
     const DocumentKind& kind_;
     SegmentTexts segments_;
-    QHash<QString, QVariant> storedKey_; // the found line's no1 and merge key
+    QString findSql_;
+    QStringList findKey_;                // no1 and the merge key
+    QHash<QString, QVariant> storedKey_; // findKey_ as the found line stores it
+    QHash<QString, QString> statements_;
     QHash<QString, QString> partyNames_[2]; // by role, by id
     Articles own_;
     Articles& articles_;
