@@ -14,6 +14,14 @@ namespace {
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
 
+// The settings window may have changed the structure since the window
+// opened: it is read before the writer takes the segments in use.
+db::Database& withStructure(db::Database& main)
+{
+    vLoadBarcodeStructure(main);
+    return main;
+}
+
 } // namespace
 
 const Articles::Article& Articles::operator()(const QString& barcode)
@@ -29,44 +37,74 @@ const Articles::Article& Articles::operator()(const QString& barcode)
 }
 
 LineWriter::LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind, Articles* articles)
-    : main_(main), product_(product), kind_(kind), own_(product), articles_(articles ? *articles : own_)
+    : main_(main), product_(product), kind_(kind), segments_(withStructure(main)), own_(product),
+      articles_(articles ? *articles : own_)
 {
-    // The settings window may have changed the structure since the window opened.
-    vLoadBarcodeStructure(main_);
-    attributeColumns_ << QStringLiteral("m_huohao");
-    for (const auto& s : segmentColumns())
-        if (module1().*s.start != 0) attributeColumns_ << QLatin1String(s.column);
+    // The line of the merge key, with the key as stored (see update()).
+    QString where = QStringLiteral("no1 = ?");
+    for (const QString& c : kind_.mergeKey) where += QStringLiteral(" AND %1 = ?").arg(c);
+    const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
+    const QString xPrice = kind_.price == PriceModel::ListAndCharged ? QStringLiteral("x_price") : QStringLiteral("NULL");
+    findKey_ = QStringList{QStringLiteral("no1")} + kind_.mergeKey;
+    findSql_ = QStringLiteral("SELECT rowid, amount1, summoneny, price, %1, %2, %3 FROM %4 WHERE %5 ORDER BY rowid LIMIT 1")
+                   .arg(discount, xPrice, findKey_.join(u','), kind_.lineTable, where);
+}
+
+// The statement texts of a run, made once per set of columns.
+const QString& LineWriter::statement(const QStringList& cols, bool update)
+{
+    QString key = cols.join(u',');
+    if (update) key.prepend(u'=');
+    auto it = statements_.find(key);
+    if (it != statements_.end()) return *it;
+    const QString sql =
+        update ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kind_.lineTable, cols.join(QStringLiteral(" = ?, ")))
+               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(kind_.lineTable, cols.join(u','), QStringLiteral("?,").repeated(cols.size() - 1) + QStringLiteral("?"));
+    return *statements_.insert(key, sql);
 }
 
 QVariantList LineWriter::attributes(const QString& barcode)
 {
     const Articles::Article& a = articles_(barcode);
     QVariantList values{a.found ? a.name.trimmed() : QStringLiteral("unkown")};
-    const Module1& m = module1();
-    for (const auto& s : segmentColumns())
-        if (m.*s.start != 0) values << vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed();
+    segments_.append(values, barcode);
     return values;
 }
 
 std::optional<qint64> LineWriter::existingLine(const QString& no, const QString& barcode, const QStringList& parties,
                                                Prices* p)
 {
-    QString where = QStringLiteral("no1 = ?");
     QVariantList args{no};
     for (const QString& c : kind_.mergeKey) {
-        where += QStringLiteral(" AND %1 = ?").arg(c);
         const bool second = kind_.party1.present() && c == kind_.party1.lineColumn;
         args << (c == QLatin1String("barcode") ? barcode : parties.value(second ? 1 : 0));
     }
-    const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
-    const QString xPrice = kind_.price == PriceModel::ListAndCharged ? QStringLiteral("x_price") : QStringLiteral("NULL");
-    const auto r = main_.first(QStringLiteral("SELECT rowid, amount1, summoneny, price, %1, %2 FROM %3 WHERE %4 "
-                                              "ORDER BY rowid LIMIT 1")
-                                   .arg(discount, xPrice, kind_.lineTable, where),
-                               args);
+    const auto r = main_.first(findSql_, args);
     if (!r) return std::nullopt;
     *p = {numVal(text(r->value(1))), numVal(text(r->value(2))), numVal(text(r->value(3))), r->value(4), r->value(5)};
+    storedKey_.clear();
+    for (int i = 0; i < findKey_.size(); ++i) storedKey_.insert(findKey_[i], r->value(6 + i));
     return r->value(0).toLongLong();
+}
+
+// An UPDATE that sets an indexed column rewrites its index entries even
+// when the value stays: the key columns are set only where they change
+// (a barcode typed in another case, say).
+void LineWriter::update(qint64 rowid, const QStringList& cols, const QVariantList& values)
+{
+    QStringList set;
+    QVariantList args;
+    for (int i = 0; i < cols.size(); ++i) {
+        const auto stored = storedKey_.constFind(cols[i]);
+        const bool same = stored != storedKey_.cend() && stored->isNull() == values[i].isNull() &&
+                          stored->toString() == values[i].toString();
+        if (same) continue;
+        set << cols[i];
+        args << values[i];
+    }
+    args << rowid;
+    main_.run(statement(set, true), args);
 }
 
 LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece)
@@ -128,13 +166,16 @@ LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& ba
     return line;
 }
 
-QString LineWriter::partyName(const Party& p, const QString& id)
+QString LineWriter::partyName(int role, const Party& p, const QString& id)
 {
     if (id.isEmpty()) return {};
-    return text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
-                                .arg(p.name, p.table, p.key),
-                            {id}))
-        .trimmed();
+    QHash<QString, QString>& names = partyNames_[role];
+    if (auto it = names.find(id); it != names.end()) return *it;
+    const QString name = text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+                                              .arg(p.name, p.table, p.key),
+                                          {id}))
+                             .trimmed();
+    return *names.insert(id, name);
 }
 
 qint64 LineWriter::write(qint64 no1, const QString& party, const LinePiece& piece)
@@ -159,7 +200,7 @@ qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece
         if (!party.present()) continue;
         const QString id = parties.value(r);
         cols << party.lineColumn, values << orNull(id);
-        if (!party.lineName.isEmpty()) cols << party.lineName, values << orNull(partyName(party, id));
+        if (!party.lineName.isEmpty()) cols << party.lineName, values << orNull(partyName(r, party, id));
     }
     if (kind_.lineDiscount()) cols << QStringLiteral("discount"), values << p.discount;
     // A line without a rate of its own that keeps the column: counted pieces
@@ -169,20 +210,15 @@ qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece
     if (kind_.price == PriceModel::ListAndCharged) cols << QStringLiteral("x_price"), values << p.xPrice;
     if (piece.memo && kind_.lineColumns.contains(QStringLiteral("memo")))
         cols << QStringLiteral("memo"), values << piece.memo->trimmed();
-    cols << attributeColumns_;
+    cols << QStringLiteral("m_huohao") << segments_.columns();
     values << attributes(barcode);
 
     qint64 written = 0;
     if (rowid) {
-        values << *rowid;
-        main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kind_.lineTable, cols.join(QStringLiteral(" = ?, "))),
-                  values);
+        update(*rowid, cols, values);
         written = *rowid;
     } else {
-        const QString marks = QStringLiteral("?,").repeated(cols.size() - 1) + QStringLiteral("?");
-        written = main_.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(kind_.lineTable, cols.join(u','), marks),
-                            values)
-                      .lastInsertId.toLongLong();
+        written = main_.run(statement(cols, false), values).lastInsertId.toLongLong();
     }
     StockBook(main_, product_).hold(kind_.legs, barcode, parties, piece.quantity);
     return written;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "documents/document_kind.h"
+#include "documents/segments.h"
 
 #include <QHash>
 #include <QStringList>
@@ -54,8 +55,9 @@ private:
 
 class LineWriter {
 public:
-    // The barcode structure is read once per writer: a window makes one
-    // per line, the import one per file (sharing its articles).
+    // The barcode structure, the segment texts and the party names are read
+    // once per writer: a window makes one per line, an import one per run
+    // (sharing its articles), so the next run sees a changed code table.
     LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind, Articles* articles = nullptr);
 
     // Adds the pieces to document no1 under the head's party; returns the
@@ -72,14 +74,21 @@ private:
         QVariant discount, xPrice; // only for the models that keep them
     };
     std::optional<qint64> existingLine(const QString& no, const QString& barcode, const QStringList& parties, Prices* p);
-    QString partyName(const Party& p, const QString& id);
+    QString partyName(int role, const Party& p, const QString& id);
+    void update(qint64 rowid, const QStringList& cols, const QVariantList& values);
+    const QString& statement(const QStringList& cols, bool update);
     Prices merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece);
     QVariantList attributes(const QString& barcode);
 
     db::Database& main_;
     db::Database& product_;
     const DocumentKind& kind_;
-    QStringList attributeColumns_; // m_huohao and the segment columns in use
+    SegmentTexts segments_;
+    QString findSql_;
+    QStringList findKey_;                // no1 and the merge key
+    QHash<QString, QVariant> storedKey_; // findKey_ as the found line stores it
+    QHash<QString, QString> statements_;
+    QHash<QString, QString> partyNames_[2]; // by role, by id
     Articles own_;
     Articles& articles_;
 };

@@ -35,6 +35,31 @@ const QList<SegmentColumn>& segmentColumns()
     return columns;
 }
 
+SegmentTexts::SegmentTexts(db::Database& main) : main_(main)
+{
+    for (const auto& c : segmentColumns())
+        if (module1().*c.start != 0) columns_.push_back({&c, {}});
+}
+
+QStringList SegmentTexts::columns() const
+{
+    QStringList out;
+    for (const Column& c : columns_) out << QLatin1String(c.segment->column);
+    return out;
+}
+
+void SegmentTexts::append(QVariantList& row, const QString& barcode)
+{
+    const Module1& m = module1();
+    for (Column& c : columns_) {
+        const SegmentColumn& s = *c.segment;
+        const QString code = segmentCode(barcode, m.*s.start, m.*s.length);
+        auto it = c.memos.find(code);
+        if (it == c.memos.end()) it = c.memos.insert(code, vFindSegmentMemo(main_, barcode, s.table, m.*s.start, m.*s.length).trimmed());
+        row << it.value();
+    }
+}
+
 int segmentStart(Segment s)
 {
     const Module1& m = module1();

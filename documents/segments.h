@@ -7,7 +7,10 @@
 #include "shell/module1.h"
 #include "shell/procedures.h"
 
+#include <QHash>
 #include <QList>
+#include <QVariantList>
+#include <vector>
 
 namespace documents {
 
@@ -22,6 +25,26 @@ struct SegmentColumn {
 // In the order lines are filled: m_chima, m_sehao, m_type, m_ling, m_year,
 // m_month, m_define1..3.
 const QList<SegmentColumn>& segmentColumns();
+
+// The texts of the segments in use for a run of lines (an import, a carry):
+// each code is looked up once, so the run sees the code tables and the
+// barcode structure as they stood when it began. A new run reads them again.
+class SegmentTexts {
+public:
+    explicit SegmentTexts(db::Database& main);
+    // The columns append() fills, in the order lines are filled.
+    QStringList columns() const;
+    // The trimmed text of each segment in use of the barcode.
+    void append(QVariantList& row, const QString& barcode);
+
+private:
+    struct Column {
+        const SegmentColumn* segment;
+        QHash<QString, QString> memos; // by segment code
+    };
+    db::Database& main_;
+    std::vector<Column> columns_;
+};
 
 // The nine segment columns of a line grid, in grid order (year, season,
 // style, collar, colour, size, custom 1..3), each hidden while unused.

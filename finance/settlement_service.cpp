@@ -206,11 +206,10 @@ QString SettlementService::settle(const QString& table1, const GroupTotals& tota
     const QString mark = totals.equal() ? QStringLiteral("T") : QStringLiteral("F");
     QVariantList args{kSettled, mark};
     const QString where = groupCondition(baseNumber(table1), args);
-    db::Transaction tx(db_);
+    // One statement marks every head of the group, whole or not at all.
     db_.run(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4")
                 .arg(headTable(), member_.settledColumn, member_.markColumn, where),
             args);
-    tx.commit();
     return mark;
 }
 

@@ -45,27 +45,40 @@ PurchaseRun VipPurchases::run(const PurchaseCriteria& c)
 
     PurchaseRun result;
     db::Transaction tx(product_);
-    // The previous result stays when nothing is found: look before emptying.
-    if (product_.value(QStringLiteral("SELECT EXISTS (%1)").arg(select), args).toInt() == 0) return {PurchaseRun::Outcome::NoRows, {}};
+    // The join runs once: when it finds nothing, the rollback brings the
+    // previous result back.
     product_.run(QStringLiteral("DELETE FROM sale_sort"));
-    product_.run(QStringLiteral("INSERT INTO sale_sort (Barcode, CardNo, shop, Name, Price, Number, Discount, \"Sum\", \"Date\") ") + select, args);
+    const int found = product_.run(QStringLiteral("INSERT INTO sale_sort (Barcode, CardNo, shop, Name, Price, Number, Discount, \"Sum\", \"Date\") ") + select, args)
+                          .rowsAffected;
+    if (found == 0) return {PurchaseRun::Outcome::NoRows, {}};
     nameShops(&result);
     tx.commit();
     return result;
 }
 
+// Every code a counter carries gets the counter's name, in one pass over
+// the result: each row is named after its own code.
 void VipPurchases::nameShops(PurchaseRun* result)
 {
+    QString cases;
+    QVariantList args;
+    QStringList codes;
     for (const QString& code : column(product_, QStringLiteral("SELECT shop FROM sale_sort WHERE shop IS NOT NULL GROUP BY shop ORDER BY min(rowid)"))) {
         const auto names = main_.rows(QStringLiteral("SELECT DISTINCT name FROM zhuangui_base WHERE zhuanguiNo = ?"), {code});
         // A code no counter carries keeps the code.
         if (names.empty()) continue;
         if (names.size() > 1) {
             *result = {PurchaseRun::Outcome::ManyNames, QStringLiteral("与给定的专柜号相匹配的专柜由多个，请检查专柜信息的正确性！")};
-            return;
+            break; // the codes named so far keep their names
         }
-        product_.run(QStringLiteral("UPDATE sale_sort SET shop = ? WHERE shop = ?"), {names.front()[0], code});
+        cases += QStringLiteral(" WHEN ? THEN ?");
+        args << code << names.front()[0];
+        codes << code;
     }
+    if (codes.isEmpty()) return;
+    args << QVariantList(codes.begin(), codes.end());
+    const QString marks = QStringLiteral("?,").repeated(codes.size() - 1) + QStringLiteral("?");
+    product_.run(QStringLiteral("UPDATE sale_sort SET shop = CASE shop%1 END WHERE shop IN (%2)").arg(cases, marks), args);
 }
 
 void VipPurchases::clear() { product_.run(QStringLiteral("DELETE FROM sale_sort")); }

@@ -93,18 +93,36 @@ void closeDatabases()
 
 void releaseDatabaseFiles() { connections().closeAll(); }
 
-QList<QPair<QString, QString>> maintainDatabases()
+QStringList databaseFiles()
 {
-    releaseDatabaseFiles();
-    QList<QPair<QString, QString>> failed;
+    QStringList out;
     const Module1& m = module1();
-    for (const QString& path : {m.gMainDbPath, m.gProductDbPath}) {
-        if (path.isEmpty() || !QFileInfo::exists(path)) continue;
-        const db::MaintenanceResult r = db::repairAndCompact(path);
+    for (const QString& path : {m.gMainDbPath, m.gProductDbPath})
+        if (!path.isEmpty() && QFileInfo::exists(path)) out << path;
+    return out;
+}
+
+namespace {
+using Failures = QList<QPair<QString, QString>>;
+
+Failures eachFile(const QStringList& paths, db::MaintenanceResult (*step)(const QString&))
+{
+    Failures failed;
+    for (const QString& path : paths) {
+        const db::MaintenanceResult r = step(path);
         if (r.outcome == db::MaintenanceResult::Outcome::Failed) failed.append({path, r.detail});
     }
     return failed;
 }
+} // namespace
+
+QList<QPair<QString, QString>> maintainDatabases()
+{
+    releaseDatabaseFiles();
+    return eachFile(databaseFiles(), db::compactIfWorthwhile);
+}
+
+QList<QPair<QString, QString>> checkDatabases(const QStringList& paths) { return eachFile(paths, db::checkIntegrity); }
 
 void enterAccountSet(const QString& setName)
 {

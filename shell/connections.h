@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class Database;
@@ -28,11 +29,19 @@ void closeDatabases();
 // databases: each opens its file again at its next statement.
 void releaseDatabaseFiles();
 
-// The start-up check and compaction of the entered set's two databases.
-// Our connections let go of the files first (releaseDatabaseFiles), so the
-// windows already open keep working. Returns the files that failed their
-// check, each with what was wrong.
+// The entered set's two database files (main, product) that exist.
+QStringList databaseFiles();
+
+// The log-in's part of the maintenance: compaction of the entered set's two
+// databases where it pays (it needs the files to itself). Our connections
+// let go of the files first (releaseDatabaseFiles), so the windows already
+// open keep working. Returns the files that failed, each with what was wrong.
 QList<QPair<QString, QString>> maintainDatabases();
+
+// The integrity check of the files, each on a connection of its own: it
+// reads every page, so it runs in the background while the user works.
+// Returns the files that failed their check, each with what was wrong.
+QList<QPair<QString, QString>> checkDatabases(const QStringList& paths);
 
 // Points Module1's paths at an account set under the program folder.
 void enterAccountSet(const QString& setName);

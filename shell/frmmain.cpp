@@ -22,7 +22,9 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
+#include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 
 namespace {
@@ -65,9 +67,30 @@ void frmMain::Form_Load()
 
 void frmMain::vSetHelpFile() { shell::setHelpFile(QDir(shell::programFolder()).filePath(QStringLiteral("brelvane.chm"))); }
 
+frmMain::~frmMain()
+{
+    // The check holds no part of the window, but its files belong to the
+    // set this window closes.
+    check_.waitForFinished();
+}
+
+// Compaction needs the files to itself, so it runs now; the check reads
+// every page of both files, so it runs once the window is up, in the
+// background on connections of its own, and reports what it finds then.
 void frmMain::vMaintainDatabases()
 {
-    for (const auto& [path, detail] : shell::maintainDatabases())
+    const auto failed = shell::maintainDatabases();
+    reportFailedChecks(failed);
+    QStringList paths = shell::databaseFiles();
+    for (const auto& f : failed) paths.removeAll(f.first); // reported once
+    connect(&check_, &QFutureWatcher<QList<QPair<QString, QString>>>::finished, this,
+            [this] { reportFailedChecks(check_.result()); });
+    QTimer::singleShot(0, this, [this, paths] { check_.setFuture(QtConcurrent::run(shell::checkDatabases, paths)); });
+}
+
+void frmMain::reportFailedChecks(const QList<QPair<QString, QString>>& failed)
+{
+    for (const auto& [path, detail] : failed)
         msgbox::info(QStringLiteral("数据库检查未通过，请备份后修复：") + QDir::toNativeSeparators(path) +
                          QStringLiteral("\n") + detail,
                      msgbox::Icon::Warning);

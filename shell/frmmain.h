@@ -3,8 +3,11 @@
 // windows call (the assistant, the hang tags, the navigation panel, exit).
 #pragma once
 
+#include <QFutureWatcher>
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QPair>
 
 class QAction;
 class QLabel;
@@ -14,6 +17,7 @@ class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
 
     // Commands the navigation panel calls as well.
     void 显示助手_Click();
@@ -46,6 +50,7 @@ private:
     void Form_Load();
     void vSetHelpFile();
     void vMaintainDatabases();
+    void reportFailedChecks(const QList<QPair<QString, QString>>& failed);
     void vRestorePosition();
     void vLoadCompanyHeader();
 
@@ -58,4 +63,6 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     bool leaving_ = false;
+    // The integrity check of the set's files, running while the user works.
+    QFutureWatcher<QList<QPair<QString, QString>>> check_;
 };

@@ -9,7 +9,6 @@
 #include "shell/procedures.h"
 
 #include <QHash>
-#include <vector>
 
 namespace stock {
 
@@ -27,44 +26,24 @@ const QStringList kCarryColumns =
 // texts of the segments in use once per code.
 class ArticleTexts {
 public:
-    ArticleTexts(db::Database& main, db::Database& product) : main_(main)
+    ArticleTexts(db::Database& main, db::Database& product) : segments_(main)
     {
         for (const auto& r : product.rows(QStringLiteral("SELECT Barcode, Name FROM bar ORDER BY rowid"))) {
             const QString b = r[0].toString().toCaseFolded();
             if (!names_.contains(b)) names_.insert(b, r[1].toString().trimmed());
         }
-        for (const auto& c : documents::segmentColumns())
-            if (module1().*c.start != 0) segments_.push_back({&c, {}});
     }
     // The columns texts() fills: the name's m_huohao, then the segments in use.
-    QStringList columns() const
-    {
-        QStringList out{QStringLiteral("m_huohao")};
-        for (const Segment& s : segments_) out << QLatin1String(s.column->column);
-        return out;
-    }
+    QStringList columns() const { return QStringList{QStringLiteral("m_huohao")} + segments_.columns(); }
     void append(QVariantList& row, const QString& barcode)
     {
         row << names_.value(barcode.toCaseFolded(), QStringLiteral("unkown"));
-        const Module1& m = module1();
-        for (Segment& s : segments_) {
-            const documents::SegmentColumn& c = *s.column;
-            const QString code = segmentCode(barcode, m.*c.start, m.*c.length);
-            auto it = s.memos.find(code);
-            if (it == s.memos.end())
-                it = s.memos.insert(code, vFindSegmentMemo(main_, barcode, c.table, m.*c.start, m.*c.length).trimmed());
-            row << it.value();
-        }
+        segments_.append(row, barcode);
     }
 
 private:
-    struct Segment {
-        const documents::SegmentColumn* column;
-        QHash<QString, QString> memos;
-    };
-    db::Database& main_;
     QHash<QString, QString> names_;
-    std::vector<Segment> segments_;
+    documents::SegmentTexts segments_;
 };
 
 } // namespace

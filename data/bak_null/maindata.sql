@@ -976,6 +976,9 @@ CREATE TABLE IF NOT EXISTS company_in_cwtable (
 );
 CREATE INDEX IF NOT EXISTS company_in_cwtable_no1 ON company_in_cwtable(no1);
 CREATE INDEX IF NOT EXISTS company_in_cwtable_table ON company_in_cwtable("table");
+-- A statement lists payments in the exact (binary) order of their
+-- numbers: the *_statement indexes supply it, so no run sorts.
+CREATE INDEX IF NOT EXISTS company_in_cwtable_statement ON company_in_cwtable("table" COLLATE BINARY);
 CREATE TABLE IF NOT EXISTS company_ysk_work (
     no1       TEXT COLLATE NOCASE,
     Name      TEXT COLLATE NOCASE,
@@ -989,6 +992,7 @@ CREATE TABLE IF NOT EXISTS company_ysk_work (
 );
 CREATE INDEX IF NOT EXISTS company_ysk_work_no1 ON company_ysk_work(no1);
 CREATE INDEX IF NOT EXISTS company_ysk_work_table ON company_ysk_work("table");
+CREATE INDEX IF NOT EXISTS company_ysk_work_statement ON company_ysk_work("table" COLLATE BINARY);
 CREATE TABLE IF NOT EXISTS company_ysk_saler (
     no1       TEXT COLLATE NOCASE,
     Name      TEXT COLLATE NOCASE,
@@ -1002,6 +1006,7 @@ CREATE TABLE IF NOT EXISTS company_ysk_saler (
 );
 CREATE INDEX IF NOT EXISTS company_ysk_saler_no1 ON company_ysk_saler(no1);
 CREATE INDEX IF NOT EXISTS company_ysk_saler_table ON company_ysk_saler("table");
+CREATE INDEX IF NOT EXISTS company_ysk_saler_statement ON company_ysk_saler("table" COLLATE BINARY);
 CREATE TABLE IF NOT EXISTS company_ysk_zhuangui (
     no1       TEXT COLLATE NOCASE,
     Name      TEXT COLLATE NOCASE,
@@ -1015,6 +1020,7 @@ CREATE TABLE IF NOT EXISTS company_ysk_zhuangui (
 );
 CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_no1 ON company_ysk_zhuangui(no1);
 CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_table ON company_ysk_zhuangui("table");
+CREATE INDEX IF NOT EXISTS company_ysk_zhuangui_statement ON company_ysk_zhuangui("table" COLLATE BINARY);
 
 -- Settlement payments, counter and distributor side: the same column list
 -- as the company side's payment tables.
@@ -1031,6 +1037,7 @@ CREATE TABLE IF NOT EXISTS zhuangui_yfk_company (
 );
 CREATE INDEX IF NOT EXISTS zhuangui_yfk_company_no1 ON zhuangui_yfk_company(no1);
 CREATE INDEX IF NOT EXISTS zhuangui_yfk_company_table ON zhuangui_yfk_company("table");
+CREATE INDEX IF NOT EXISTS zhuangui_yfk_company_statement ON zhuangui_yfk_company("table" COLLATE BINARY);
 CREATE TABLE IF NOT EXISTS zhuangui_ysk_saler (
     no1       TEXT COLLATE NOCASE,
     Name      TEXT COLLATE NOCASE,
@@ -1044,6 +1051,7 @@ CREATE TABLE IF NOT EXISTS zhuangui_ysk_saler (
 );
 CREATE INDEX IF NOT EXISTS zhuangui_ysk_saler_no1 ON zhuangui_ysk_saler(no1);
 CREATE INDEX IF NOT EXISTS zhuangui_ysk_saler_table ON zhuangui_ysk_saler("table");
+CREATE INDEX IF NOT EXISTS zhuangui_ysk_saler_statement ON zhuangui_ysk_saler("table" COLLATE BINARY);
 CREATE TABLE IF NOT EXISTS saler_yfk_company (
     no1       TEXT COLLATE NOCASE,
     Name      TEXT COLLATE NOCASE,
@@ -1057,6 +1065,7 @@ CREATE TABLE IF NOT EXISTS saler_yfk_company (
 );
 CREATE INDEX IF NOT EXISTS saler_yfk_company_no1 ON saler_yfk_company(no1);
 CREATE INDEX IF NOT EXISTS saler_yfk_company_table ON saler_yfk_company("table");
+CREATE INDEX IF NOT EXISTS saler_yfk_company_statement ON saler_yfk_company("table" COLLATE BINARY);
 CREATE TABLE IF NOT EXISTS saler_ysk_sale (
     no1       TEXT COLLATE NOCASE,
     Name      TEXT COLLATE NOCASE,
@@ -1070,6 +1079,7 @@ CREATE TABLE IF NOT EXISTS saler_ysk_sale (
 );
 CREATE INDEX IF NOT EXISTS saler_ysk_sale_no1 ON saler_ysk_sale(no1);
 CREATE INDEX IF NOT EXISTS saler_ysk_sale_table ON saler_ysk_sale("table");
+CREATE INDEX IF NOT EXISTS saler_ysk_sale_statement ON saler_ysk_sale("table" COLLATE BINARY);
 
 -- Statement results: one table per payment table, refilled by its own
 -- statement window on every run and kept after it closes.

@@ -39,6 +39,8 @@ CREATE TABLE IF NOT EXISTS Sale (
     Shop     TEXT COLLATE NOCASE,
     mark1    TEXT
 );
+-- VIP sales reach their sale lines by nID.
+CREATE INDEX IF NOT EXISTS Sale_nID ON Sale (nID);
 
 -- The Sale rows (by ID) that the last till-sales import of the account set
 -- marked, under its batch number; the main database keeps the same list

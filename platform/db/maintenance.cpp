@@ -31,39 +31,43 @@ std::optional<MaintenanceResult> runCheck(QSqlQuery& q, const char* pragma, QStr
     return std::nullopt;
 }
 
-qint64 pragmaValue(QSqlQuery& q, const char* pragma)
+std::optional<qint64> pragmaValue(QSqlQuery& q, const char* pragma)
 {
-    const qint64 v = q.exec(QString::fromLatin1(pragma)) && q.next() ? q.value(0).toLongLong() : 0;
+    std::optional<qint64> v;
+    if (q.exec(QString::fromLatin1(pragma)) && q.next()) v = q.value(0).toLongLong();
     q.finish();
     return v;
 }
 
-MaintenanceResult checkThenCompact(QSqlDatabase& c)
+// The quick check reads every page but skips matching each index with its
+// table, the slow part of a large file; the full check runs only to name
+// what the quick one found wrong.
+MaintenanceResult check(QSqlQuery& q)
 {
-    QSqlQuery q(c);
+    QStringList problems;
+    if (auto r = runCheck(q, "PRAGMA quick_check", problems)) return *r;
+    if (problems.isEmpty()) return {Outcome::Checked, {}};
+    problems.clear();
+    if (auto r = runCheck(q, "PRAGMA integrity_check", problems)) return *r;
+    if (problems.isEmpty()) problems << QStringLiteral("quick check failed");
+    return {Outcome::Failed, QStringLiteral("integrity check: ") + problems.join(QStringLiteral("; "))};
+}
+
+MaintenanceResult compact(QSqlQuery& q)
+{
     auto run = [&q](const char* sql) {
         const bool ok = q.exec(QString::fromLatin1(sql));
         q.finish();
         return ok;
     };
-
-    // The quick check reads every page but skips matching each index with
-    // its table, the slow part of a large file; the full check runs only to
-    // name what the quick one found wrong.
-    QStringList problems;
-    if (auto r = runCheck(q, "PRAGMA quick_check", problems)) return *r;
-    if (!problems.isEmpty()) {
-        problems.clear();
-        if (auto r = runCheck(q, "PRAGMA integrity_check", problems)) return *r;
-        if (problems.isEmpty()) problems << QStringLiteral("quick check failed");
-        return {Outcome::Failed, QStringLiteral("integrity check: ") + problems.join(QStringLiteral("; "))};
-    }
-
     // Rewriting the whole file pays only when it gives back a useful share.
-    const qint64 pages = pragmaValue(q, "PRAGMA page_count");
-    const qint64 free = pragmaValue(q, "PRAGMA freelist_count");
-    if (free * 5 <= pages) return {Outcome::Checked, {}};
+    // The two counts come from the file's header: no page is read.
+    const auto pages = pragmaValue(q, "PRAGMA page_count");
+    const auto free = pragmaValue(q, "PRAGMA freelist_count");
+    if (!pages || !free) return {Outcome::Failed, q.lastError().text()};
+    if (*free * 5 <= *pages) return {Outcome::Kept, {}};
 
+    if (const MaintenanceResult r = check(q); r.outcome != Outcome::Checked) return r;
     // In WAL mode even an idle reader keeps the exclusive lock from us; a
     // file someone else holds is not compacted, since that could lose writes.
     if (!run("PRAGMA locking_mode=EXCLUSIVE") || !run("BEGIN EXCLUSIVE"))
@@ -71,11 +75,11 @@ MaintenanceResult checkThenCompact(QSqlDatabase& c)
     if (!run("COMMIT") || !run("VACUUM")) return {Outcome::Failed, q.lastError().text()};
     return {Outcome::Compacted, {}};
 }
-} // namespace
 
-MaintenanceResult repairAndCompact(const QString& path)
+// Runs `work` on a connection of its own to the file, closed afterwards.
+template <typename F>
+MaintenanceResult onOwnConnection(const QString& path, F work)
 {
-    using Outcome = MaintenanceResult::Outcome;
     if (!QFileInfo::exists(path)) return {Outcome::Failed, QStringLiteral("file not found: %1").arg(path)};
 
     const QString name = QStringLiteral("tovalin-maint-%1").arg(seq.fetchAndAddRelaxed(1));
@@ -85,11 +89,21 @@ MaintenanceResult repairAndCompact(const QString& path)
         c.setDatabaseName(path);
         // No waiting: a file in use by someone else is simply left alone.
         c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        result = c.open() ? checkThenCompact(c) : MaintenanceResult{Outcome::Failed, c.lastError().text()};
+        if (c.open()) {
+            QSqlQuery q(c);
+            result = work(q);
+        } else {
+            result = {Outcome::Failed, c.lastError().text()};
+        }
         c.close();
     }
     QSqlDatabase::removeDatabase(name);
     return result;
 }
+} // namespace
+
+MaintenanceResult checkIntegrity(const QString& path) { return onOwnConnection(path, check); }
+
+MaintenanceResult compactIfWorthwhile(const QString& path) { return onOwnConnection(path, compact); }
 
 } // namespace db

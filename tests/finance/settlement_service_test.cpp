@@ -247,7 +247,7 @@ TEST_F(SettlementServiceTest, AFailingSettleOrSaveWritesNothing)
     head(m, "GSJH00001_2", "冲", {5});
     SettlementService s(main(), m);
     const GroupTotals t = s.totals("GSJH00001");
-    main().failAfter(1); // the statement after BEGIN
+    main().failAfter(0); // the one statement that marks the group
     EXPECT_THROW(s.settle("GSJH00001", t), db::DbError);
     main().failAfter(-1);
     EXPECT_EQ(marks(m), (QStringList{"GSJH00001::", "GSJH00001_1::", "GSJH00001_2::"}));

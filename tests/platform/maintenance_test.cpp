@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,13 +43,13 @@ TEST(Maintenance, CompactsOnlyWhenAUsefulShareOfTheFileIsFree)
         int keep;
         Outcome outcome;
     };
-    for (const Case& c : {Case{1000, Outcome::Compacted}, Case{1500, Outcome::Compacted}, Case{1700, Outcome::Checked},
-                          Case{2000, Outcome::Checked}}) {
+    for (const Case& c : {Case{1000, Outcome::Compacted}, Case{1500, Outcome::Compacted}, Case{1700, Outcome::Kept},
+                          Case{2000, Outcome::Kept}}) {
         SCOPED_TRACE(c.keep);
         QTemporaryDir dir;
         const QString path = makeDb(dir, c.keep);
         const qint64 before = pagesIn(path);
-        const auto r = db::repairAndCompact(path);
+        const auto r = db::compactIfWorthwhile(path);
         EXPECT_EQ(r.outcome, c.outcome) << r.detail.toStdString();
         EXPECT_EQ(rowsIn(path), c.keep);
         if (c.outcome == Outcome::Compacted) EXPECT_LT(pagesIn(path), before);
@@ -63,7 +64,7 @@ TEST(Maintenance, SkipsAFileAnotherConnectionHolds)
     db::Database other(path);
     ASSERT_EQ(other.value("SELECT count(*) FROM t").toInt(), 1000); // the other connection has read
 
-    const auto r = db::repairAndCompact(path);
+    const auto r = db::compactIfWorthwhile(path);
     EXPECT_EQ(r.outcome, Outcome::Skipped) << r.detail.toStdString();
 
     // The holder goes on writing, and nothing is lost.
@@ -71,22 +72,60 @@ TEST(Maintenance, SkipsAFileAnotherConnectionHolds)
     EXPECT_EQ(rowsIn(path), 1001);
 }
 
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Overwrites the third page (a leaf of table t's first rows, kept) with junk.
+void damageAPageOfT(const QString& path)
+{
+    const qint64 pages = pagesIn(path);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 pageSize = f.size() / pages;
+    f.seek(2 * pageSize);
+    f.write(QByteArray(pageSize, '\x5a'));
+}
+
+// The check finds a damaged file, whether its header or a page of a table
+// is broken; compaction leaves such a file exactly as it was.
 TEST(Maintenance, ReportsADamagedFileInsteadOfCompactingIt)
 {
+    const struct {
+        const char* damage;
+        std::function<QString(const QTemporaryDir&)> make;
+    } cases[] = {
+        {"header",
+         [](const QTemporaryDir& dir) {
+             const QString path = dir.filePath("bad.db");
+             QFile f(path);
+             f.open(QIODevice::WriteOnly);
+             f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x5a'));
+             return path;
+         }},
+        {"a table's page", [](const QTemporaryDir& dir) {
+             const QString path = makeDb(dir); // half the pages free: worth compacting
+             damageAPageOfT(path);
+             return path;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        QTemporaryDir dir;
+        const QString path = c.make(dir);
+        const QByteArray before = bytesOf(path);
+
+        const auto checked = db::checkIntegrity(path);
+        EXPECT_EQ(checked.outcome, Outcome::Failed);
+        EXPECT_FALSE(checked.detail.isEmpty());
+        const auto compacted = db::compactIfWorthwhile(path);
+        EXPECT_EQ(compacted.outcome, Outcome::Failed);
+        EXPECT_FALSE(compacted.detail.isEmpty());
+        EXPECT_EQ(bytesOf(path), before); // untouched
+    }
     QTemporaryDir dir;
-    const QString path = dir.filePath("bad.db");
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\x5a'));
-    f.close();
-    const QByteArray before = [&] { QFile g(path); g.open(QIODevice::ReadOnly); return g.readAll(); }();
-
-    const auto r = db::repairAndCompact(path);
-    EXPECT_EQ(r.outcome, Outcome::Failed);
-    EXPECT_FALSE(r.detail.isEmpty());
-    QFile g(path);
-    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
-    EXPECT_EQ(g.readAll(), before); // untouched
-
-    EXPECT_EQ(db::repairAndCompact(dir.filePath("missing.db")).outcome, Outcome::Failed);
+    EXPECT_EQ(db::checkIntegrity(makeDb(dir, 2000)).outcome, Outcome::Checked);
+    EXPECT_EQ(db::checkIntegrity(dir.filePath("missing.db")).outcome, Outcome::Failed);
 }

@@ -3,6 +3,7 @@
 #include "platform/agent/characterwindow.h"
 #include "platform/db/database.h"
 #include "shell/assistant.h"
+#include "shell/connections.h"
 #include "shell/frmmain.h"
 #include "shell/frmsplash.h"
 #include "shell/menus.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTextBrowser>
+#include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -468,3 +470,27 @@ TEST(HelpPages, EveryWindowOfTheProgramHasAPage)
 }
 
 } // namespace
+
+// The check of the databases reads every page, so it runs once the window
+// is up, in the background: a damaged file is still found and reported.
+TEST_F(MainWindowTest, DamagedDatabaseIsReportedOnceTheWindowIsUp)
+{
+    db::Database& product = fx.product();
+    product.exec("CREATE TABLE filler (x TEXT)");
+    for (int i = 0; i < 200; ++i) product.exec("INSERT INTO filler VALUES (?)", {QString(500, QChar(u'a' + i % 26))});
+    const QString path = module1().gProductDbPath;
+    shell::releaseDatabaseFiles(); // everything written into the file itself
+    {
+        // The last page holds the filler's last rows: junk over it.
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(f.size() - 4096);
+        f.write(QByteArray(4096, '\x5a'));
+    }
+
+    openMain();
+    QTRY_VERIFY_WITH_TIMEOUT(!fx.messages().texts().isEmpty(), 10000);
+    EXPECT_EQ(fx.messages().texts().size(), 1);
+    EXPECT_TRUE(fx.messages().last().startsWith(QStringLiteral("数据库检查未通过，请备份后修复：") + QDir::toNativeSeparators(path)))
+        << fx.messages().last().toStdString();
+}
