@@ -21,8 +21,10 @@ std::optional<MaintenanceResult> runCheck(QSqlQuery& q, const char* pragma, QStr
 {
     if (!q.exec(QString::fromLatin1(pragma))) {
         // Locked by a writer is busy, not damaged; anything else is a failure.
-        const QString code = q.lastError().nativeErrorCode();
-        const bool busy = code == QLatin1String("5") || code == QLatin1String("6");
+        // The driver reports extended codes (SQLITE_BUSY_RECOVERY is 261):
+        // the primary code is the low byte.
+        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+        const bool busy = code == 5 || code == 6;
         return MaintenanceResult{busy ? Outcome::Skipped : Outcome::Failed, q.lastError().text()};
     }
     while (q.next())

@@ -72,6 +72,22 @@ TEST(Maintenance, SkipsAFileAnotherConnectionHolds)
     EXPECT_EQ(rowsIn(path), 1001);
 }
 
+// The background check meets files the program is writing: a lock is not
+// damage, so such a file is skipped, never reported as failed.
+TEST(Maintenance, ACheckOfALockedFileIsSkippedNotReported)
+{
+    QTemporaryDir dir;
+    const QString path = makeDb(dir);
+    db::Database holder(path);
+    holder.exec("PRAGMA locking_mode=EXCLUSIVE");
+    holder.exec("BEGIN EXCLUSIVE");
+    holder.exec("INSERT INTO t VALUES ('held')");
+
+    const auto r = db::checkIntegrity(path);
+    EXPECT_EQ(r.outcome, Outcome::Skipped) << r.detail.toStdString();
+    holder.exec("COMMIT");
+}
+
 QByteArray bytesOf(const QString& path)
 {
     QFile f(path);
