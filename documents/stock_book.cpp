@@ -341,7 +341,8 @@ void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, 
                                                : QStringLiteral("(%1) * w.price").arg(dq);
     // The figures a missing row holds once the group's first line is booked.
     QString amount = QStringLiteral("0.0 + x.dq"), money = QStringLiteral("0.0 + x.dm");
-    switch (madeAs(l, reversal)) {
+    const Made made = madeAs(l, reversal);
+    switch (made) {
     case Made::Whole:
         amount = QStringLiteral("x.qty");
         money = QStringLiteral("COALESCE(l.summoneny, 0)");
@@ -361,11 +362,14 @@ void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, 
                              "SELECT ?, x.key, x.party, x.seq, x.seq, 1, x.target, "
                              "CASE WHEN x.target IS NULL THEN %8 ELSE %10 + x.dq END, "
                              "CASE WHEN x.target IS NULL THEN %9 ELSE COALESCE(s.summoneny, 0) + x.dm END, x.dq, x.dm "
-                             "FROM x LEFT JOIN %1 s ON s.rowid = x.target LEFT JOIN %2 l ON l.rowid = x.line "
+                             "FROM x LEFT JOIN %1 s ON s.rowid = x.target%2 "
                              "WHERE 1 ORDER BY x.seq "
                              "ON CONFLICT (leg, barcode, party) DO UPDATE SET last = excluded.first, n = n + 1, "
                              "amount = amount + excluded.dq, money = money + excluded.dm")
-                  .arg(stock, lines.table, key, party, dq, dm, target, amount, money)
+                  .arg(stock,
+                       // Only a row made from the line reads the line's own columns.
+                       made == Made::Zero ? QString() : QStringLiteral(" LEFT JOIN %1 l ON l.rowid = x.line").arg(lines.table),
+                       key, party, dq, dm, target, amount, money)
                   .arg(sqlFigure(QStringLiteral("s.amount1"))),
               {leg});
 }
