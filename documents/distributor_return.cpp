@@ -8,7 +8,7 @@ namespace {
 
 DocumentFormMember makeDistributorReturnKind()
 {
-    return partyReturnMember({
+    DocumentFormMember k = partyReturnMember({
         .window = QStringLiteral("supplier_back_form"), .caption = QStringLiteral("经销商退货系统"),
         .title = QStringLiteral("经销商退货单"), .partyWord = QStringLiteral("经销商"),
         .headTable = QStringLiteral("saler_back_head"), .lineTable = QStringLiteral("saler_back_body"),
@@ -24,6 +24,14 @@ DocumentFormMember makeDistributorReturnKind()
         .rowDeleteCode = 8, .reportTemplate = QStringLiteral("backsaler.rpt"),
         .importTempTable = QStringLiteral("saler_padian"), .importKind = QStringLiteral("salerback"),
     });
+    // A distributor's row made for goods it never held is priced 0 where the
+    // line has no price; a company row made for goods it never held takes
+    // the line's quantity, price, money, number, party and seven attributes,
+    // the rest (the custom segments among them) left at the table's defaults.
+    k.legs[0].madeRowBlankPriceIsZero = true;
+    k.legs[1].arrivingRowColumns = {"no1",    "barcode", "m_huohao", "m_year",  "m_sehao",  "m_month",  "m_type",
+                                    "m_ling", "m_chima", "amount1",  "price",   "summoneny", "idname"};
+    return k;
 }
 
 } // namespace

@@ -304,10 +304,9 @@ void DocumentService::movePending(qint64 no1, const QStringList& before, const Q
         if (leg.pendingSign && StockBook::legParty(leg, before) != StockBook::legParty(leg, after)) moved << leg;
     if (moved.isEmpty()) return;
     StockBook book(main_, product_);
-    for (const Line& l : lines(no1)) {
-        book.release(moved, l.barcode, before, l.amount1);
-        book.hold(moved, l.barcode, after, l.amount1);
-    }
+    const QString no = QString::number(no1);
+    book.release(moved, BookedLines{kind_.lineTable, kind_.lineColumns, {}, before, no});
+    book.hold(moved, BookedLines{kind_.lineTable, kind_.lineColumns, {}, after, no});
 }
 
 void DocumentService::setMemo(qint64 no1, const QString& memo)
@@ -420,15 +419,15 @@ QStringList DocumentService::partyIds(const Head& h)
     return ids;
 }
 
-BookedLine DocumentService::booked(const QString& table, const QStringList& headIds, const Line& l) const
+BookedLines DocumentService::booked(const QString& table, const QStringList& headIds, const QString& no1) const
 {
     // A line the import wrote without its party books on the document's.
-    const auto pick = [&](const QString& line, int r) {
-        return line.trimmed().isEmpty() ? headIds.value(r).trimmed() : line.trimmed();
-    };
-    QStringList parties{pick(l.idname, 0)};
-    if (kind_.party1.present()) parties << pick(l.idname1, 1);
-    return {table, kind_.lineColumns, l.rowid, l.barcode, l.amount1, l.price, l.summoneny, parties};
+    QStringList columns{kind_.party.lineColumn}, heads{headIds.value(0)};
+    if (kind_.party1.present()) {
+        columns << kind_.party1.lineColumn;
+        heads << headIds.value(1);
+    }
+    return {table, kind_.lineColumns, columns, heads, no1};
 }
 
 double DocumentService::loadedQuantity(qint64 rowid)
@@ -579,9 +578,8 @@ void DocumentService::deleteLine(qint64 rowid)
 void DocumentService::deleteDocument(qint64 no1)
 {
     db::Transaction tx(main_);
-    StockBook book(main_, product_);
-    const QStringList parties = headParties(QString::number(no1));
-    for (const Line& l : lines(no1)) book.release(kind_.legs, l.barcode, parties, l.amount1);
+    const QString no = QString::number(no1);
+    StockBook(main_, product_).release(kind_.legs, BookedLines{kind_.lineTable, kind_.lineColumns, {}, headParties(no), no});
     main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.lineTable), {QString::number(no1)});
     main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.headTable), {no1});
     tx.commit();
@@ -675,8 +673,7 @@ void DocumentService::vPostDocument(qint64 no1, const QDate& today)
     if (!kind_.postedLineTable.isEmpty())
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(kind_.postedLineTable, kind_.lineTable),
                    {no});
-    StockBook book(main_, product_, today);
-    for (const Line& l : lines(no1)) book.post(kind_.legs, booked(kind_.lineTable, ids, l));
+    StockBook(main_, product_, today).post(kind_.legs, booked(kind_.lineTable, ids, no));
     tx.commit();
 }
 
@@ -716,21 +713,18 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
                                   "summoneny = -COALESCE(summoneny, 0)")
                        .arg(scratch),
                    {QString::number(newNo1)});
-        const auto rows = readLines(scratch, QString(), {});
-        if (rows.empty()) continue;
+        if (main_.value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(scratch)).toInt() == 0) continue;
         StockBook book(main_, product_, today);
         const QStringList ids = partyIds(h);
-        for (const Line& r : rows) {
-            // The reversal moves the stock back; the re-issued copy holds
-            // its pending quantities again, as an entered line does.
-            if (pass == 0) book.reverseCounters(kind_.legs, booked(scratch, ids, r));
-            else book.hold(kind_.legs, r.barcode, ids, r.amount1);
-        }
+        // The reversal moves the stock back; the re-issued copy holds its
+        // pending quantities again, as entered lines do (under the head's parties).
+        if (pass == 0) book.reverseCounters(kind_.legs, booked(scratch, ids, {}));
+        else book.hold(kind_.legs, BookedLines{scratch, kind_.lineColumns, {}, ids});
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.lineTable, scratch));
         if (pass == 0) {
             if (!kind_.postedLineTable.isEmpty())
                 main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.postedLineTable, scratch));
-            for (const Line& r : rows) book.reverseStock(kind_.legs, booked(scratch, ids, r));
+            book.reverseStock(kind_.legs, booked(scratch, ids, {}));
         }
     }
     tx.commit();

@@ -158,7 +158,7 @@ private:
     const Party& role(int r) const { return kind_.role(r); }
     // The refusal of posting a head without the parties it books under ("" = none).
     QString missingPartyRefusal(const Head& h);
-    BookedLine booked(const QString& table, const QStringList& headIds, const Line& l) const;
+    BookedLines booked(const QString& table, const QStringList& headIds, const QString& no1) const;
     // The refusals of the role-1 party of an entered line.
     Guard checkParty1(const LineEntry& e) const;
     qint64 insertHead(const Head& h);

@@ -4,6 +4,9 @@
 #include "platform/db/database.h"
 #include "shell/formats.h"
 
+#include <QHash>
+#include <algorithm>
+
 namespace documents {
 
 namespace {
@@ -131,175 +134,399 @@ double StockBook::recordAverageCost(const QString& barcode, double qty, double p
     return average;
 }
 
-std::optional<StockBook::Row> StockBook::stockRow(Book b, const QString& barcode, const QString& party)
+// ---------------------------------------------------------------------------
+// Set-wise booking. A leg books all lines at once: the lines are loaded into
+// a work table in order; a leg folds them, in line order, into one group per
+// stock row they reach (the row there, or the one the group's first line
+// makes), carrying the figures each line would leave on that row; then one
+// statement writes the rows found and one per table makes the rows missing.
+// The sums run in line order, so the figures are those a line-by-line
+// booking leaves, to the last bit.
+
+namespace {
+
+// QString::trimmed in SQL.
+QString sqlTrimmed(const QString& e) { return QStringLiteral("trim(%1, ' ' || char(9, 10, 11, 12, 13))").arg(e); }
+
+// A stored figure as numVal reads it: Null and text without a number are 0.
+QString sqlFigure(const QString& column) { return QStringLiteral("COALESCE(%1, 0)").arg(sqlNumVal(column)); }
+
+// The party a leg books a line of the work table `w` under.
+QString lineParty(const StockLeg& leg, const QString& w)
 {
-    // The company keeps one row per barcode; a party book one per barcode and party.
-    const RowChoice c = b == Book::Company ? RowChoice{QStringLiteral("barcode = ?"), {barcode.trimmed()}}
-                                           : RowChoice{QStringLiteral("barcode = ? AND idname = ?"), {barcode, party}};
-    const auto r = main_.first(
-        QStringLiteral("SELECT rowid, amount1 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(stockTable(b), c.where),
-        c.args);
-    if (!r) return std::nullopt;
-    return Row{r->value(0).toLongLong(), numVal(r->value(1).toString())};
+    return leg.role == 0 || leg.role == 1 ? QStringLiteral("%1.party%2").arg(w).arg(leg.role) : QStringLiteral("''");
 }
 
-// A missing stock row comes from the line: whole (the line as it is, on
-// the party's book) or at quantity 0 with the line's identity and
-// attributes. The company's rows carry no party.
-qint64 StockBook::createRow(Book b, const QString& party, const BookedLine& line, bool whole, const QVariant& price)
+// How a leg finds a line's stock row: the company keeps one row per
+// (trimmed) barcode, a party's book one per barcode and party.
+QString stockKey(const StockLeg& leg, const QString& w)
 {
-    QStringList identity = QStringList{"no1", "barcode"} + layout::kAttributes;
-    // A party's row takes the line's prices: a sales line's charged price too.
-    if (b != Book::Company) identity << QStringLiteral("price") << QStringLiteral("x_price") << QStringLiteral("discount");
-    QStringList cols, values;
+    return leg.book == Book::Company ? sqlTrimmed(w + QStringLiteral(".barcode")) : w + QStringLiteral(".barcode");
+}
+QString stockParty(const StockLeg& leg, const QString& w)
+{
+    return leg.book == Book::Company ? QStringLiteral("''") : lineParty(leg, w);
+}
+
+// Valuations whose money moves by each line's worth (the others value the
+// row's quantity at one price at the end).
+bool adds(Valuation v, bool reversal)
+{
+    if (v == Valuation::MovingAverage || v == Valuation::UnitCostKept) return false;
+    return reversal || v != Valuation::LinePrice;
+}
+
+// How a missing row is made from the first line that reaches it.
+enum class Made {
+    Whole, // an arriving line becomes the row as it is
+    Zero,  // the line's identity at quantity 0, then the line books onto it
+    Sold,  // a sale from a stock without the row: valued at what was charged
+};
+Made madeAs(const StockLeg& leg, bool reversal)
+{
+    if (!reversal && leg.value == Valuation::ListMoneyTaken) return Made::Sold;
+    if (!reversal && leg.sign > 0 && leg.value != Valuation::UnitCostKept) return Made::Whole;
+    return Made::Zero;
+}
+
+// A factor times the line's quantity; 0 stays a plain 0.
+QString timesQty(int factor)
+{
+    return factor ? QStringLiteral("(%1) * w.qty").arg(factor) : QStringLiteral("0.0");
+}
+
+// The moving-average price a row of a purchase group ends at: the cost the
+// group's last line recorded, or that line's price where the cost is 0.
+const QString kAveragePrice = QStringLiteral("(CASE WHEN pt.price <> 0 THEN pt.price ELSE wl.price END)");
+const QString kLatestCost =
+    QStringLiteral(" LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = g.barcode)");
+
+// The money a group leaves on its row; rowPrice is the row's own price.
+QString finalMoney(Valuation v, bool reversal, const QString& rowPrice)
+{
+    if (adds(v, reversal)) return QStringLiteral("g.money");
+    switch (v) {
+    case Valuation::MovingAverage: return kAveragePrice + QStringLiteral(" * g.amount");
+    case Valuation::UnitCostKept: return QStringLiteral("COALESCE(%1, 0) * g.amount").arg(rowPrice);
+    default: return QStringLiteral("wl.price * g.amount");
+    }
+}
+
+} // namespace
+
+void StockBook::loadLines(const BookedLines& lines)
+{
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_lines (seq INTEGER PRIMARY KEY, line INTEGER, "
+                             "barcode TEXT COLLATE NOCASE, qty REAL, price REAL, money REAL, "
+                             "party0 TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE)"));
+    main_.run(QStringLiteral("DELETE FROM stock_lines"));
+    QStringList parties;
     QVariantList args;
-    for (const QString& c : stockColumns(b)) {
-        if (!line.columns.contains(c) || c == QLatin1String("idname")) continue;
-        if (!whole && !identity.contains(c)) continue;
-        if (!whole && c == QLatin1String("price") && b == Book::Company) continue;
-        cols << c;
-        values << c;
-    }
-    if (b != Book::Company) {
-        cols << QStringLiteral("idname");
-        values << QStringLiteral("?");
-        args << party;
-    } else if (whole && line.columns.contains(QStringLiteral("idname"))) {
-        cols << QStringLiteral("idname");
-        values << QStringLiteral("idname");
-    }
-    if (!whole) {
-        cols << QStringLiteral("amount1") << QStringLiteral("summoneny");
-        values << QStringLiteral("0") << QStringLiteral("0");
-        if (b == Book::Company) {
-            cols << QStringLiteral("price");
-            values << QStringLiteral("?");
-            args << price;
+    for (int r = 0; r < 2; ++r) {
+        const QString column = lines.partyColumns.value(r);
+        if (r >= lines.headParties.size()) {
+            parties << QStringLiteral("''");
+            continue;
         }
+        parties << (column.isEmpty() ? QStringLiteral("?")
+                                     : QStringLiteral("COALESCE(NULLIF(%1, ''), ?)").arg(sqlTrimmed(column)));
+        args << lines.headParties.at(r).trimmed();
     }
-    args << line.rowid;
-    return main_
-        .run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE rowid = ?")
-                 .arg(stockTable(b), cols.join(u','), values.join(u','), line.table),
-             args)
-        .lastInsertId.toLongLong();
+    QString where;
+    if (!lines.no1.isEmpty()) {
+        where = QStringLiteral(" WHERE no1 = ?");
+        args << lines.no1;
+    }
+    main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, qty, price, money, party0, party1) "
+                             "SELECT rowid, barcode, %2, %3, %4, %5, %6 FROM %1%7 ORDER BY rowid")
+                  .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
+                       sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where),
+              args);
 }
 
-qint64 StockBook::move(Book b, const QString& party, const BookedLine& line, int sign, Valuation value, bool reversal)
+void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
 {
-    auto row = stockRow(b, line.barcode, party);
-    const double qty = sign * line.qty;
-    // Posting an arriving line onto a book without its row: the line itself becomes the row.
-    const bool copyLine = !reversal && sign > 0 && value != Valuation::UnitCostKept;
-    const auto table = stockTable(b);
-    switch (value) {
-    case Valuation::MovingAverage: {
-        const double average = recordAverageCost(line.barcode, qty, line.price);
-        if (!row && copyLine) return createRow(b, party, line, true, {});
-        if (!row) row = Row{createRow(b, party, line, false, {}), 0};
-        const double price = average != 0 ? average : line.price;
-        const double amount = row->amount + qty;
-        main_.run(QStringLiteral("UPDATE %1 SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?").arg(table),
-                  {price, amount, price * amount, row->rowid});
-        return row->rowid;
-    }
-    case Valuation::UnitCostKept: {
-        if (!row) row = Row{createRow(b, party, line, false, barcodeCost(line.barcode)), 0};
-        const double amount = row->amount + qty;
-        main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(price, 0) * ? WHERE rowid = ?")
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_counts (leg INTEGER, barcode TEXT COLLATE NOCASE, "
+                             "party TEXT COLLATE NOCASE, first INTEGER, target INTEGER, kc REAL, pend REAL, "
+                             "dkc REAL, dpend REAL, PRIMARY KEY (leg, barcode, party))"));
+    main_.run(QStringLiteral("DELETE FROM stock_counts"));
+    QList<QPair<Book, QStringList>> making; // legs whose missing rows are added, by counter table
+    for (int i = 0; i < legs.size(); ++i) {
+        const StockLeg& l = legs.at(i);
+        int stock = 0, pending = 0;
+        bool create = false;
+        switch (pass) {
+        case CounterPass::Posting:
+            if (!l.movesCounters) continue;
+            // A pending leg gives back what the entered line held; its row was there when it was held.
+            stock = l.sign, pending = -l.pendingSign, create = l.pendingSign == 0;
+            break;
+        case CounterPass::Reversal:
+            if (!l.movesCounters) continue;
+            stock = l.sign, create = true; // the posting gave the pending quantity back already
+            break;
+        case CounterPass::Hold:
+        case CounterPass::Release:
+            if (!l.pendingSign) continue;
+            pending = pass == CounterPass::Hold ? l.pendingSign : -l.pendingSign;
+            break;
+        }
+        const QString table = counterTable(l.book), key = sqlTrimmed(QStringLiteral("w.barcode")),
+                      party = lineParty(l, QStringLiteral("w"));
+        // The first row of the barcode, and of the party when the line has one.
+        const QString anyParty = QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2)").arg(table, key);
+        const QString target =
+            party == QLatin1String("''")
+                ? anyParty
+                : QStringLiteral("CASE WHEN %3 = '' THEN %4 ELSE (SELECT min(rowid) FROM %1 WHERE barcode = %2 "
+                                 "AND idname = %3) END")
+                      .arg(table, key, party, anyParty);
+        main_.run(QStringLiteral("WITH x AS MATERIALIZED (SELECT w.seq, %2 AS key, %3 AS party, %4 AS dkc, %5 AS dpend, "
+                                 "%6 AS target FROM stock_lines w) "
+                                 "INSERT INTO stock_counts (leg, barcode, party, first, target, kc, pend, dkc, dpend) "
+                                 "SELECT ?, x.key, x.party, x.seq, x.target, "
+                                 "CASE WHEN x.target IS NULL THEN 0.0 + x.dkc "
+                                 "ELSE ifnull(CAST(c.amountkc AS REAL), 0) + x.dkc END, "
+                                 "CASE WHEN x.target IS NULL THEN 0.0 ELSE ifnull(CAST(c.amount1 AS REAL), 0) + x.dpend END, "
+                                 "x.dkc, x.dpend FROM x LEFT JOIN %1 c ON c.rowid = x.target WHERE 1 ORDER BY x.seq "
+                                 "ON CONFLICT (leg, barcode, party) DO UPDATE SET kc = kc + excluded.dkc, "
+                                 "pend = pend + excluded.dpend")
+                      .arg(table, key, party, timesQty(stock), timesQty(pending), target),
+                  {i});
+        main_.run(QStringLiteral("UPDATE %1 SET amountkc = g.kc, amount1 = g.pend FROM stock_counts g "
+                                 "WHERE g.leg = ? AND %1.rowid = g.target")
                       .arg(table),
-                  {amount, amount, row->rowid});
-        return row->rowid;
+                  {i});
+        if (!create) continue;
+        auto it = std::find_if(making.begin(), making.end(), [&](const auto& m) { return m.first == l.book; });
+        if (it == making.end()) it = making.insert(making.end(), {l.book, {}});
+        it->second << QString::number(i);
     }
-    case Valuation::ListMoneyTaken:
-        if (!reversal && !row) {
-            // A sale from a stock that never held the barcode: the row is
-            // made from the line and valued at what was charged.
-            const qint64 made = createRow(b, party, line, false, {});
-            main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = ? * COALESCE(x_price, 0), "
-                                     "discount = COALESCE(discount, 0) WHERE rowid = ?")
-                          .arg(table),
-                      {qty, qty, made});
-            return made;
-        }
-        [[fallthrough]];
-    case Valuation::LinePrice:
-    case Valuation::LineMoneyAdded:
-        if (!row && copyLine) return createRow(b, party, line, true, {});
-        // A company row made for goods leaving it stands at the line's price.
-        if (!row) row = Row{createRow(b, party, line, false, QVariant(line.price)), 0};
-        if (!reversal && value != Valuation::LinePrice) {
-            // The row keeps its own price; the goods add (or take) their worth at the line's.
-            main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? "
-                                     "WHERE rowid = ?")
-                          .arg(table),
-                      {row->amount + qty, qty * line.price, row->rowid});
-        } else if (reversal) {
-            // A reversal takes out the line's own money; the row is not re-priced.
-            const double money = sign * line.money;
-            main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? "
-                                     "WHERE rowid = ?")
-                          .arg(table),
-                      {row->amount + qty, money, row->rowid});
-        } else {
-            const double amount = row->amount + qty;
-            main_.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = ? WHERE rowid = ?").arg(table),
-                      {amount, line.price * amount, row->rowid});
-        }
-        return row->rowid;
+    // Rows the lines of several legs make in one table come in line order, as a line at a time made them.
+    for (const auto& [book, made] : making)
+        main_.run(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) SELECT barcode, NULLIF(party, ''), "
+                                 "kc, pend FROM stock_counts WHERE leg IN (%2) AND target IS NULL ORDER BY first, leg")
+                      .arg(counterTable(book), made.join(u',')));
+}
+
+void StockBook::bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal)
+{
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_groups (leg INTEGER, barcode TEXT COLLATE NOCASE, "
+                             "party TEXT COLLATE NOCASE, first INTEGER, last INTEGER, n INTEGER, target INTEGER, "
+                             "amount REAL, money REAL, dq REAL, dm REAL, cost REAL, PRIMARY KEY (leg, barcode, party))"));
+    main_.run(QStringLiteral("DELETE FROM stock_groups"));
+    for (int i = 0; i < legs.size(); ++i) foldStock(i, legs.at(i), lines, reversal);
+    for (int i = 0; i < legs.size(); ++i) {
+        const StockLeg& l = legs.at(i);
+        if (l.value == Valuation::MovingAverage) recordAverageCosts(i, l);
+        if (l.value == Valuation::UnitCostKept && l.book == Book::Company) costMadeRows(i, l);
+        updateFoundRows(i, l, reversal);
     }
-    return 0;
+    QList<int> all;
+    for (int i = 0; i < legs.size(); ++i) all << i;
+    insertMadeRows(legs, all, lines, reversal);
+}
+
+void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, bool reversal)
+{
+    const QString stock = stockTable(l.book), key = stockKey(l, QStringLiteral("w")),
+                  party = stockParty(l, QStringLiteral("w"));
+    const QString target = l.book == Book::Company
+                               ? QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2)").arg(stock, key)
+                               : QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2 AND idname = %3)")
+                                     .arg(stock, key, party);
+    const QString dq = timesQty(l.sign);
+    const QString dm = !adds(l.value, reversal) ? QStringLiteral("0.0")
+                       : reversal              ? QStringLiteral("(%1) * w.money").arg(l.sign)
+                                               : QStringLiteral("(%1) * w.price").arg(dq);
+    // The figures a missing row holds once the group's first line is booked.
+    QString amount = QStringLiteral("0.0 + x.dq"), money = QStringLiteral("0.0 + x.dm");
+    const Made made = madeAs(l, reversal);
+    switch (made) {
+    case Made::Whole:
+        amount = QStringLiteral("x.qty");
+        money = QStringLiteral("COALESCE(l.summoneny, 0)");
+        break;
+    case Made::Sold:
+        amount = QStringLiteral("x.dq");
+        money = QStringLiteral("x.dq * COALESCE(%1, 0)")
+                    .arg(lines.columns.contains(QStringLiteral("x_price")) && l.book != Book::Company
+                             ? QStringLiteral("l.x_price")
+                             : QStringLiteral("NULL"));
+        break;
+    case Made::Zero: break;
+    }
+    main_.run(QStringLiteral("WITH x AS MATERIALIZED (SELECT w.seq, w.line, w.qty, %3 AS key, %4 AS party, %5 AS dq, "
+                             "%6 AS dm, %7 AS target FROM stock_lines w) "
+                             "INSERT INTO stock_groups (leg, barcode, party, first, last, n, target, amount, money, dq, dm) "
+                             "SELECT ?, x.key, x.party, x.seq, x.seq, 1, x.target, "
+                             "CASE WHEN x.target IS NULL THEN %8 ELSE %10 + x.dq END, "
+                             "CASE WHEN x.target IS NULL THEN %9 ELSE COALESCE(s.summoneny, 0) + x.dm END, x.dq, x.dm "
+                             "FROM x LEFT JOIN %1 s ON s.rowid = x.target%2 "
+                             "WHERE 1 ORDER BY x.seq "
+                             "ON CONFLICT (leg, barcode, party) DO UPDATE SET last = excluded.first, n = n + 1, "
+                             "amount = amount + excluded.dq, money = money + excluded.dm")
+                  .arg(stock,
+                       // Only a row made from the line reads the line's own columns.
+                       made == Made::Zero ? QString() : QStringLiteral(" LEFT JOIN %1 l ON l.rowid = x.line").arg(lines.table),
+                       key, party, dq, dm, target, amount, money)
+                  .arg(sqlFigure(QStringLiteral("s.amount1"))),
+              {leg});
+}
+
+// The purchase's moving average depends on the order of the lines: it is
+// folded here, line by line, from one read, each line's cost row appended.
+void StockBook::recordAverageCosts(int leg, const StockLeg& l)
+{
+    const QString key = stockKey(l, QStringLiteral("w"));
+    const auto lines = main_.rows(
+        QStringLiteral("SELECT g.first, %1, (%2) * w.qty, w.price, pt.no1, pt.price, pt.amount1 FROM stock_lines w "
+                       "JOIN stock_groups g ON g.leg = ? AND g.barcode = %1 AND g.party = '' "
+                       "LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = %1) "
+                       "ORDER BY w.seq")
+            .arg(key)
+            .arg(l.sign),
+        {leg});
+    struct Cost {
+        bool has = false;
+        double price = 0, qty = 0;
+    };
+    QHash<qint64, Cost> latest; // by group
+    const QString day = isoDate(today_);
+    for (const QVariantList& r : lines) {
+        const qint64 group = r.at(0).toLongLong();
+        auto it = latest.find(group);
+        if (it == latest.end())
+            it = latest.insert(group, {!r.at(4).isNull(), numVal(r.at(5).toString()), numVal(r.at(6).toString())});
+        const double qty = r.at(2).toDouble(), price = r.at(3).toDouble();
+        double cumulative = qty, average = price;
+        if (it->has) {
+            cumulative = qty + it->qty;
+            average = cumulative != 0 ? (price * qty + it->price * it->qty) / cumulative : 0;
+        }
+        average = QString::number(average, 'g', 15).toDouble(); // carried to 15 significant digits
+        main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, ?, ?, ?)"),
+                  {r.at(1), average, cumulative, day});
+        *it = {true, average, cumulative};
+    }
+}
+
+// Goods leaving company stock that has no row of the barcode: the row is
+// valued at the barcode's cost (barcodeCost).
+void StockBook::costMadeRows(int leg, const StockLeg&)
+{
+    main_.run(QStringLiteral("UPDATE stock_groups SET cost = (SELECT %1 FROM price_table p WHERE p.barcode = "
+                             "stock_groups.barcode ORDER BY p.no1 DESC LIMIT 1) WHERE leg = ? AND target IS NULL")
+                  .arg(sqlFigure(QStringLiteral("p.price"))),
+              {leg});
+    // Barcodes never purchased take the article's cost from the product
+    // database, a connection of its own: one look-up per such barcode.
+    for (const auto& r : main_.rows(
+             QStringLiteral("SELECT barcode FROM stock_groups WHERE leg = ? AND target IS NULL AND cost IS NULL"), {leg}))
+        main_.run(QStringLiteral("UPDATE stock_groups SET cost = ? WHERE leg = ? AND barcode = ? AND party = ''"),
+                  {barcodeCost(r.at(0).toString()), leg, r.at(0)});
+}
+
+void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
+{
+    const QString stock = stockTable(l.book);
+    const bool average = l.value == Valuation::MovingAverage;
+    QString set = QStringLiteral("amount1 = g.amount, summoneny = ") +
+                  finalMoney(l.value, reversal, stock + QStringLiteral(".price"));
+    if (average) set += QStringLiteral(", price = ") + kAveragePrice;
+    main_.run(QStringLiteral("UPDATE %1 SET %2 FROM stock_groups g JOIN stock_lines wl ON wl.seq = g.last%3 "
+                             "WHERE g.leg = ? AND %1.rowid = g.target")
+                  .arg(stock, set, average ? kLatestCost : QString()),
+              {leg});
+}
+
+QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal)
+{
+    const StockLeg& l = legs.at(leg);
+    const Made made = madeAs(l, reversal);
+    const bool party = l.book != Book::Company;
+    const auto has = [&](const QString& c) {
+        return lines.columns.contains(c) &&
+               (made != Made::Whole || l.arrivingRowColumns.isEmpty() || l.arrivingRowColumns.contains(c));
+    };
+    const auto fromLine = [&](const QString& c) { return has(c) ? QStringLiteral("l.") + c : QStringLiteral("NULL"); };
+    const QString linePrice =
+        l.madeRowBlankPriceIsZero && has(QStringLiteral("price"))
+            ? QStringLiteral("CASE WHEN %1 = '' THEN 0 ELSE l.price END").arg(sqlTrimmed(QStringLiteral("COALESCE(l.price, '')")))
+            : fromLine(QStringLiteral("price"));
+    // A row made on the company's book is priced as it is made: goods
+    // leaving at the barcode's cost, a purchase at its average, a sale at
+    // nothing, others at the line's price.
+    QString rowPrice = linePrice;
+    if (!party)
+        rowPrice = l.value == Valuation::UnitCostKept    ? QStringLiteral("g.cost")
+                   : l.value == Valuation::MovingAverage ? kAveragePrice
+                   : made == Made::Sold                  ? QStringLiteral("NULL")
+                                                         : QStringLiteral("wf.price");
+    const QString money = finalMoney(l.value, reversal, rowPrice);
+    QStringList identity = QStringList{"no1", "barcode"} + layout::kAttributes;
+    if (party) identity << QStringLiteral("price") << QStringLiteral("x_price") << QStringLiteral("discount");
+    QString joins = l.value == Valuation::MovingAverage ? kLatestCost : QString();
+    const bool numbered = !reversal && l.madeRowTakesPreviousNumber && leg > 0;
+    QStringList values;
+    for (const QString& c : stockColumns(l.book)) {
+        QString v;
+        const bool whole = made == Made::Whole;
+        if (c == QLatin1String("idname")) v = party ? QStringLiteral("g.party") : whole ? fromLine(c) : QStringLiteral("NULL");
+        else if (c == QLatin1String("no1") && numbered) {
+            // The number of the row the leg before moved for this line.
+            const StockLeg& p = legs.at(leg - 1);
+            joins += QStringLiteral(" JOIN stock_groups pg ON pg.leg = %1 AND pg.barcode = %2 AND pg.party = %3")
+                         .arg(leg - 1)
+                         .arg(stockKey(p, QStringLiteral("wf")), stockParty(p, QStringLiteral("wf")));
+            v = QStringLiteral("CASE WHEN pg.target IS NOT NULL THEN (SELECT no1 FROM %1 WHERE rowid = pg.target) "
+                               "ELSE (SELECT l2.no1 FROM stock_lines w2 JOIN %2 l2 ON l2.rowid = w2.line "
+                               "WHERE w2.seq = pg.first) END")
+                    .arg(stockTable(p.book), lines.table);
+        } else if (c == QLatin1String("amount1"))
+            v = whole ? QStringLiteral("CASE WHEN g.n = 1 THEN l.amount1 ELSE g.amount END") : QStringLiteral("g.amount");
+        else if (c == QLatin1String("summoneny"))
+            v = whole ? QStringLiteral("CASE WHEN g.n = 1 THEN l.summoneny ELSE %1 END").arg(money) : money;
+        else if (c == QLatin1String("price") && whole)
+            v = l.value == Valuation::MovingAverage ? QStringLiteral("CASE WHEN g.n = 1 THEN l.price ELSE %1 END").arg(kAveragePrice)
+                                                    : fromLine(c);
+        else if (whole) v = fromLine(c);
+        else if (c == QLatin1String("price")) v = rowPrice;
+        else if (c == QLatin1String("discount") && made == Made::Sold)
+            v = QStringLiteral("COALESCE(%1, 0)").arg(party ? fromLine(c) : QStringLiteral("NULL"));
+        else v = identity.contains(c) ? fromLine(c) : QStringLiteral("NULL");
+        values << QStringLiteral("%1 AS c%2").arg(v).arg(values.size());
+    }
+    return QStringLiteral("SELECT g.first AS o1, %1 AS o2, %2 FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
+                          "JOIN stock_lines wl ON wl.seq = g.last JOIN %3 l ON l.rowid = wf.line%4 "
+                          "WHERE g.leg = %1 AND g.target IS NULL")
+        .arg(leg)
+        .arg(values.join(QStringLiteral(", ")), lines.table, joins);
+}
+
+void StockBook::insertMadeRows(const QList<StockLeg>& legs, const QList<int>& made, const BookedLines& lines,
+                               bool reversal)
+{
+    // Rows the legs make in one table come in line order, as a line at a
+    // time made them (a line's first leg before its second).
+    QList<Book> books;
+    for (int i : made)
+        if (!books.contains(legs.at(i).book)) books << legs.at(i).book;
+    for (Book b : books) {
+        QStringList selects, columns;
+        for (int i : made)
+            if (legs.at(i).book == b) selects << madeRowSelect(legs, i, lines, reversal);
+        for (int c = 0; c < stockColumns(b).size(); ++c) columns << QStringLiteral("c%1").arg(c);
+        main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) ORDER BY o1, o2")
+                      .arg(stockTable(b), stockColumns(b).join(u','), columns.join(u','),
+                           selects.join(QStringLiteral(" UNION ALL "))));
+    }
 }
 
 void StockBook::moveInAll(Book b, const BookedLines& lines)
 {
-    const QString stock = stockTable(b);
-    const bool party = b != Book::Company;
-    const QString partyOf = party && !lines.partyColumn.isEmpty() ? lines.partyColumn : QStringLiteral("''");
-    // One group per stock row the lines reach, as move() finds it: the
-    // barcode (and party) without regard to case, with that row (target)
-    // when there is one. The lines come in order: the first of a group is
-    // the one that makes a missing row, the rest add to it.
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_move_in (barcode TEXT COLLATE NOCASE, "
-                             "party TEXT COLLATE NOCASE, first INTEGER, lines INTEGER, qty REAL, worth REAL, "
-                             "restQty REAL, restWorth REAL, target INTEGER, PRIMARY KEY (barcode, party))"));
-    main_.run(QStringLiteral("DELETE FROM stock_move_in"));
-    main_.run(QStringLiteral("INSERT INTO stock_move_in SELECT barcode, party, line, 1, q, q * p, 0, 0, "
-                             "(SELECT s.rowid FROM %2 s WHERE s.barcode = l.barcode%3 ORDER BY s.rowid LIMIT 1) "
-                             "FROM (SELECT rowid AS line, barcode, %4 AS party, COALESCE(%5, 0) AS q, "
-                             "COALESCE(%6, 0) AS p FROM %1 ORDER BY rowid) l WHERE 1 "
-                             "ON CONFLICT (barcode, party) DO UPDATE SET lines = lines + 1, qty = qty + excluded.qty, "
-                             "worth = worth + excluded.worth, restQty = restQty + excluded.qty, "
-                             "restWorth = restWorth + excluded.worth")
-                  .arg(lines.table, stock, party ? QStringLiteral(" AND s.idname = l.party") : QString(),
-                       partyOf, sqlNumVal(QStringLiteral("amount1")),
-                       sqlNumVal(QStringLiteral("price"))));
-    // Rows there: they keep their price; quantity and worth grow.
-    main_.run(QStringLiteral("UPDATE %1 SET amount1 = COALESCE(%2, 0) + m.qty, summoneny = COALESCE(%1.summoneny, 0) "
-                             "+ m.worth FROM stock_move_in m WHERE %1.rowid = m.target")
-                  .arg(stock, sqlNumVal(stock + QStringLiteral(".amount1"))));
-    // Rows missing: the first line as it is, the rest of its group added.
-    QStringList cols, values;
-    for (const QString& c : stockColumns(b)) {
-        if (!lines.columns.contains(c) || (party && c == QLatin1String("idname"))) continue;
-        cols << c;
-        if (c == QLatin1String("amount1"))
-            values << QStringLiteral("CASE WHEN m.lines = 1 THEN l.amount1 ELSE COALESCE(%1, 0) + m.restQty END")
-                          .arg(sqlNumVal(QStringLiteral("l.amount1")));
-        else if (c == QLatin1String("summoneny"))
-            values << QStringLiteral("CASE WHEN m.lines = 1 THEN l.summoneny ELSE COALESCE(l.summoneny, 0) + "
-                                     "m.restWorth END");
-        else
-            values << QStringLiteral("l.") + c;
-    }
-    if (party) {
-        cols << QStringLiteral("idname");
-        values << (lines.partyColumn.isEmpty() ? QStringLiteral("''") : QStringLiteral("l.") + lines.partyColumn);
-    }
-    main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM stock_move_in m JOIN %4 l ON l.rowid = m.first "
-                             "WHERE m.target IS NULL ORDER BY m.first")
-                  .arg(stock, cols.join(u','), values.join(u','), lines.table));
-    main_.run(QStringLiteral("DELETE FROM stock_move_in"));
+    loadLines(lines);
+    bookStock({{b, b == Book::Company ? -1 : 0, +1, Valuation::LineMoneyAdded}}, lines, false);
 }
 
 QString StockBook::legParty(const StockLeg& leg, const QStringList& parties)
@@ -319,42 +546,35 @@ void StockBook::release(const QList<StockLeg>& legs, const QString& barcode, con
     hold(legs, barcode, parties, -qty);
 }
 
-void StockBook::post(const QList<StockLeg>& legs, const BookedLine& line)
+void StockBook::hold(const QList<StockLeg>& legs, const BookedLines& lines)
 {
-    for (const StockLeg& leg : legs) {
-        if (!leg.movesCounters) continue;
-        const double q = leg.sign * line.qty;
-        // A pending leg gives back what the entered line held; its row was there when it was held.
-        changeCounters(leg.book, line.barcode, legParty(leg, line.parties), q, -leg.pendingSign * line.qty,
-                       leg.pendingSign == 0);
-    }
-    qint64 previous = 0;
-    Book previousBook = Book::Company;
-    for (const StockLeg& leg : legs) {
-        const QString party = legParty(leg, line.parties);
-        const bool numbered = leg.madeRowTakesPreviousNumber && previous && !stockRow(leg.book, line.barcode, party);
-        const qint64 moved = move(leg.book, party, line, leg.sign, leg.value, false);
-        if (numbered)
-            main_.run(QStringLiteral("UPDATE %1 SET no1 = (SELECT no1 FROM %2 WHERE rowid = ?) WHERE rowid = ?")
-                          .arg(stockTable(leg.book), stockTable(previousBook)),
-                      {previous, moved});
-        previous = moved;
-        previousBook = leg.book;
-    }
+    loadLines(lines);
+    bookCounters(legs, CounterPass::Hold);
 }
 
-void StockBook::reverseCounters(const QList<StockLeg>& legs, const BookedLine& row)
+void StockBook::release(const QList<StockLeg>& legs, const BookedLines& lines)
 {
-    // The posting gave the pending quantity back already; only stock moves back.
-    for (const StockLeg& leg : legs)
-        if (leg.movesCounters)
-            changeCounters(leg.book, row.barcode, legParty(leg, row.parties), leg.sign * row.qty, 0, true);
+    loadLines(lines);
+    bookCounters(legs, CounterPass::Release);
 }
 
-void StockBook::reverseStock(const QList<StockLeg>& legs, const BookedLine& row)
+void StockBook::post(const QList<StockLeg>& legs, const BookedLines& lines)
 {
-    for (const StockLeg& leg : legs)
-        move(leg.book, legParty(leg, row.parties), row, leg.sign, leg.value, true);
+    loadLines(lines);
+    bookCounters(legs, CounterPass::Posting);
+    bookStock(legs, lines, false);
+}
+
+void StockBook::reverseCounters(const QList<StockLeg>& legs, const BookedLines& rows)
+{
+    loadLines(rows);
+    bookCounters(legs, CounterPass::Reversal);
+}
+
+void StockBook::reverseStock(const QList<StockLeg>& legs, const BookedLines& rows)
+{
+    loadLines(rows);
+    bookStock(legs, rows, true);
 }
 
 } // namespace documents

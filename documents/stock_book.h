@@ -51,29 +51,26 @@ struct StockLeg {
     // the leg before it moved (a transfer's receiver row carries the number
     // of the sender's row the goods came from), not the line's.
     bool madeRowTakesPreviousNumber = false;
+    // The columns a stock row made whole from an arriving line takes from
+    // it (empty: every column the row and the line share); the others keep
+    // the table's defaults.
+    QStringList arrivingRowColumns{};
+    // A row this leg makes from a line whose price is blank is priced 0.
+    bool madeRowBlankPriceIsZero = false;
 };
 
-// A line (or reversal scratch row) as the legs book it. The table and
-// rowid let a missing stock row be created from the line itself.
-struct BookedLine {
-    QString table;
-    QStringList columns; // the table's column list
-    qint64 rowid = 0;
-    QString barcode;
-    double qty = 0; // as stored: negative on the rows of a reversal
-    double price = 0;
-    double money = 0;
-    QStringList parties; // by role; an empty one books without a party
-};
-
-// Many arriving lines at once: every row of `table`, in rowid order, with
-// its `barcode`, its quantity `amount1`, its `price` and its money
-// `summoneny`; on a party's book `partyColumn` holds the party id as the
-// stock rows keep it.
+// The lines the legs book together: the rows of `table` (those of document
+// `no1`, or every row when no1 is empty, as in a reversal's scratch), in
+// rowid order, each with its `barcode`, quantity `amount1`, `price` and
+// money `summoneny` read by their leading number. A line books under the
+// party its own column of a role holds, else under the head's party of
+// that role; a role beyond headParties has no party.
 struct BookedLines {
     QString table;
-    QStringList columns;   // the columns a made stock row copies, as BookedLine::columns
-    QString partyColumn{}; // empty on the company's book
+    QStringList columns;            // the table's columns, as a made stock row may copy them
+    QStringList partyColumns{};     // by role; "" where the lines keep no party
+    QStringList headParties{QString()}; // by role
+    QString no1{};
 };
 
 class StockBook {
@@ -100,41 +97,41 @@ public:
     // the new moving average (see vRecordAverageCost).
     double recordAverageCost(const QString& barcode, double qty, double price);
 
-    // Moves sign * the line's quantity on the party's stock row of the
-    // barcode, creating the row from the line where it is missing;
-    // `reversal` is the move of a reversal row (valued by the row's money,
-    // never re-priced). Returns the rowid of the row moved.
-    qint64 move(Book b, const QString& party, const BookedLine& line, int sign, Valuation value, bool reversal);
-    // Books every line of `lines` as move(b, party, line, +1,
-    // Valuation::LineMoneyAdded, false) would, one after the other, in a
-    // fixed number of statements however many lines there are: the first
-    // stock row of a barcode (and party) gains the lines' quantities and
-    // their worth at their own prices and keeps its price; without one the
-    // barcode's first line becomes the row and the later ones add to it.
-    // The counters are not touched. Runs inside the caller's transaction.
+    // Books every line of `lines` onto the first stock row of its barcode
+    // (and party), in line order, as a document's arriving line does (the
+    // row keeps its price and gains the line's worth at the line's price;
+    // without a row the first line becomes it). The counters are not
+    // touched. Runs inside the caller's transaction.
     void moveInAll(Book b, const BookedLines& lines);
 
-    // The legs of a kind. hold/release: an entered line's pending
-    // quantities under the given parties (the head's).
+    // The legs of a kind, for all lines at once, each leg in a fixed number
+    // of statements. hold/release: entered lines' pending quantities.
+    void hold(const QList<StockLeg>& legs, const BookedLines& lines);
+    void release(const QList<StockLeg>& legs, const BookedLines& lines);
+    // One line's pending quantity under the given parties (the head's).
     void hold(const QList<StockLeg>& legs, const QString& barcode, const QStringList& parties, double qty);
     void release(const QList<StockLeg>& legs, const QString& barcode, const QStringList& parties, double qty);
-    // Posting one line: every leg's counters (the pending given back), then
-    // every leg's stock row.
-    void post(const QList<StockLeg>& legs, const BookedLine& line);
-    // Reversal of one negated scratch row: the counters, and (after the
-    // rows are copied) the stock rows, of the same legs.
-    void reverseCounters(const QList<StockLeg>& legs, const BookedLine& row);
-    void reverseStock(const QList<StockLeg>& legs, const BookedLine& row);
+    // Posting: every leg's counters (the pending given back), then every
+    // leg's stock rows, line after line.
+    void post(const QList<StockLeg>& legs, const BookedLines& lines);
+    // Reversal of negated scratch rows: the counters, and (after the rows
+    // are copied) the stock rows, of the same legs.
+    void reverseCounters(const QList<StockLeg>& legs, const BookedLines& rows);
+    void reverseStock(const QList<StockLeg>& legs, const BookedLines& rows);
     // The party a leg books under, of the parties by role ("" for none).
     static QString legParty(const StockLeg& leg, const QStringList& parties);
 
 private:
-    struct Row {
-        qint64 rowid;
-        double amount;
-    };
-    std::optional<Row> stockRow(Book b, const QString& barcode, const QString& party);
-    qint64 createRow(Book b, const QString& party, const BookedLine& line, bool whole, const QVariant& price);
+    enum class CounterPass { Posting, Reversal, Hold, Release };
+    void loadLines(const BookedLines& lines);
+    void bookCounters(const QList<StockLeg>& legs, CounterPass pass);
+    void bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal);
+    void foldStock(int leg, const StockLeg& l, const BookedLines& lines, bool reversal);
+    void recordAverageCosts(int leg, const StockLeg& l);
+    void costMadeRows(int leg, const StockLeg& l);
+    void updateFoundRows(int leg, const StockLeg& l, bool reversal);
+    void insertMadeRows(const QList<StockLeg>& legs, const QList<int>& made, const BookedLines& lines, bool reversal);
+    QString madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal);
     db::Database& main_;
     db::Database& product_;
     QDate today_;

@@ -231,7 +231,7 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         if (progress && !progress(int(rows.size()), int(rows.size()))) return cancelled;
         // Stock: a row keeps its price, quantity and value grow; a new row is the carried one.
         documents::StockBook(main_, product_, today)
-            .moveInAll(s.book, {QStringLiteral("kucun_carry"), lineColumns, s.party ? QStringLiteral("party") : QString()});
+            .moveInAll(s.book, {QStringLiteral("kucun_carry"), lineColumns, {s.party ? QStringLiteral("party") : QString()}});
         archiveCarried(today);
         main_.run(QStringLiteral("DELETE FROM %1").arg(s.staging));
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));

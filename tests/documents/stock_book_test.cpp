@@ -1,7 +1,11 @@
 // The stock books: the counter procedures under their shared names, and
 // the legs of every kind of document on a small fixture.
 #include "documents/stock_book.h"
+#include "documents/counter_return.h"
+#include "documents/distributor_return.h"
 #include "documents/layouts.h"
+#include "documents/members.h"
+#include "line_by_line_book.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
@@ -130,11 +134,16 @@ protected:
                "VALUES ('1', 'B1', '7', 8, 1, 2, 16, '衣')");
     }
 
-    // A line of 2 pieces at 8 (or its reversal row) on the given parties.
-    BookedLine line(const QStringList& parties, double sign = 1)
+    // The document of one line of 2 pieces at 8 on the given parties.
+    BookedLines line(const QStringList& parties) { return {"zhuangui_body", layout::kDeliveryLine, {}, parties, "1"}; }
+    // Its reversal row: the line negated, in a scratch table of its own.
+    BookedLines reversal(const QStringList& parties)
     {
-        const qint64 rowid = fx.main().value("SELECT rowid FROM zhuangui_body").toLongLong();
-        return {"zhuangui_body", layout::kDeliveryLine, rowid, "B1", 2 * sign, 8, 16 * sign, parties};
+        fx.main().exec("CREATE TEMP TABLE IF NOT EXISTS reversing AS SELECT * FROM zhuangui_body WHERE 0");
+        fx.main().exec("DELETE FROM reversing");
+        fx.main().exec("INSERT INTO reversing SELECT * FROM zhuangui_body");
+        fx.main().exec("UPDATE reversing SET amount1 = -amount1, summoneny = -summoneny");
+        return {"reversing", layout::kDeliveryLine, {}, parties};
     }
 
     // Every stock and counter row, in one text.
@@ -204,8 +213,8 @@ TEST_F(StockLegsTest, PostingThenReversingLeavesEveryBookAsEntered)
 
         // The reversal row holds the line negated; the re-issued copy holds
         // its pending quantity again.
-        book.reverseCounters(c.legs, line(c.parties, -1));
-        book.reverseStock(c.legs, line(c.parties, -1));
+        book.reverseCounters(c.legs, reversal(c.parties));
+        book.reverseStock(c.legs, reversal(c.parties));
         book.hold(c.legs, "B1", c.parties, 2);
         EXPECT_EQ(books(), entered) << c.name;
         tx.rollback();
@@ -245,7 +254,7 @@ TEST_F(StockLegsTest, MissingStockRowIsCreatedFromTheLine)
 
     // A reversal onto a party without a row starts it at 0 from the row.
     d.exec("DELETE FROM zhuangui_kc_body");
-    book.reverseStock(delivery, line({"9"}, -1));
+    book.reverseStock(delivery, reversal({"9"}));
     EXPECT_EQ(row("SELECT no1, idname, price, amount1, summoneny, m_huohao FROM zhuangui_kc_body"), "1|9|8|-2|-16|衣");
 }
 
@@ -287,7 +296,8 @@ TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
             for (const auto& l : d.rows("SELECT rowid, barcode, amount1, price, summoneny, party FROM arriving "
                                         "ORDER BY rowid")) {
                 const QString party = b == Book::Company ? QString() : l[5].toString();
-                book.move(b, party,
+                linewise::LineByLineBook(d, fx.product(), QDate(2026, 3, 1))
+                    .move(b, party,
                           {"arriving", columns, l[0].toLongLong(), l[1].toString(), l[2].toDouble(), l[3].toDouble(),
                            l[4].toDouble(), {party}},
                           1, Valuation::LineMoneyAdded, false);
@@ -296,13 +306,204 @@ TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
         }
         {
             db::Transaction tx(d);
-            book.moveInAll(b, {"arriving", columns, "party"});
+            book.moveInAll(b, {"arriving", columns, {"party"}});
             atOnce = rows(b);
         }
         EXPECT_EQ(atOnce, oneByOne) << StockBook::stockTable(b).toStdString();
         EXPECT_GT(oneByOne.size(), 3);
     }
     EXPECT_EQ(d.value("SELECT COUNT(*) FROM company_kc_body").toInt(), 3); // every move rolled back
+}
+
+} // namespace
+
+// --- set-wise against line by line ----------------------------------------
+
+
+namespace {
+
+using namespace documents;
+
+// A world of stock rows (two of one barcode on the company's book, stored
+// text quantities, rows under two parties), counters and costs, and per
+// member a document whose lines repeat barcodes in two spellings, miss rows,
+// book under a party of their own, carry text quantities, a blank price,
+// cents that do not add up exactly in binary, and both signs.
+class SetWiseBookingTest : public TovalinTest {
+protected:
+    void SetUp() override
+    {
+        auto& d = fx.main();
+        d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_define1) VALUES "
+               "('1', 'B1', 8.1, 10, 81, 'x'), ('2', 'B1', 9, 1, 9, NULL), ('3', 'T1', 5.3, '3 pcs', 15.9, NULL)");
+        for (const char* t : {"zhuangui_kc_body", "saler_kc_body"})
+            d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, x_price, amount1, summoneny) VALUES "
+                                  "('4', 'B1', '7', 8.1, 7.7, 5, 40.5), ('5', 'B1', '8', 8.2, 7.9, 4, 32.8), "
+                                  "('6', 'T1', '7', 5.3, NULL, '3 pcs', NULL)")
+                       .arg(t));
+        seed(d, "company_amount", {{"B1", QVariant(), 11, 2}, {"T1", QVariant(), 3, 0}});
+        for (const char* t : {"zhuangui_amount", "saler_amount"})
+            seed(d, t, {{"B1", "7", 5, 3}, {"B1", "8", 4, 1}, {"T1", "7", 3, 2}});
+        d.exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES ('B1', 8.1, 11, '2026-01-01'), "
+               "('T1', 5.3, 3, '2026-01-01')");
+        fx.product().exec("INSERT INTO bar (Barcode, costprice) VALUES ('N1', 6.45)");
+    }
+
+    // The document's lines in the member's line table: {barcode, quantity, price, own party}.
+    void writeDocument(const DocumentFormMember& m)
+    {
+        struct L {
+            const char* barcode;
+            QVariant qty, price;
+            const char* party;
+        };
+        const L lines[] = {{"B1", 2, 12.34, ""},  {"N1", 3, 9.99, ""},    {"b1", "1 pc", 12.34, ""},
+                           {"N1", 1, 10.01, ""},  {"T1", 2, 5.55, ""},    {"B1", 1, 7.77, "9"},
+                           {"B1", -1, 12.34, ""}, {"N2", 2, QVariant(), ""}, {"n1", 0.5, 3.3, "9"},
+                           {"T1", 1, 0.1, ""},    {"N2", 1, 0.2, ""},        {"S1", 1, 0.1, ""},
+                           {"S1", 1, 0.2, ""},    {"S1", 1, 0.3, ""}}; // 0.1 + 0.2 + 0.3 is not 0.1 + (0.2 + 0.3)
+        const bool sales = m.lineColumns.contains("x_price"), twoParties = m.party1.present();
+        for (const L& l : lines) {
+            QStringList cols{"no1", "barcode", "amount1", "price", "summoneny", "m_huohao", "m_define1"};
+            const double qty = numVal(l.qty.toString()), price = l.price.toDouble();
+            QVariantList args{"900", l.barcode, l.qty, l.price, qty * price, "衣", "d1"};
+            if (sales) cols << "x_price", args << price * 0.9;
+            if (m.lineColumns.contains("discount")) cols << "discount", args << 0.9;
+            if (!m.party.lineColumn.isEmpty()) cols << m.party.lineColumn, args << l.party;
+            if (twoParties) cols << m.party1.lineColumn, args << "";
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i) marks << "?";
+            fx.main().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m.lineTable, cols.join(','), marks.join(',')),
+                           args);
+        }
+    }
+
+    BookedLines document(const DocumentFormMember& m, const QString& table, const QString& no1)
+    {
+        BookedLines b{table, m.lineColumns, {m.party.lineColumn}, {"7"}, no1};
+        if (m.party1.present()) b.partyColumns << m.party1.lineColumn, b.headParties << "8";
+        return b;
+    }
+
+    // The reversal's scratch: the document's lines negated, as reversal writes them.
+    BookedLines reversal(const DocumentFormMember& m)
+    {
+        auto& d = fx.main();
+        d.exec("DROP TABLE IF EXISTS temp.reversing");
+        d.exec(QStringLiteral("CREATE TEMP TABLE reversing AS SELECT * FROM %1 WHERE no1 = '900'").arg(m.lineTable));
+        d.exec("UPDATE reversing SET amount1 = -COALESCE(amount1, 0), summoneny = -COALESCE(summoneny, 0)");
+        return document(m, "reversing", {});
+    }
+
+    // Every cell of every stock, counter and cost row, by rowid, numbers to
+    // the last bit and stored text apart.
+    QStringList books()
+    {
+        QStringList out;
+        for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body", "company_amount",
+                              "zhuangui_amount", "saler_amount", "price_table"})
+            for (const auto& r : fx.main().rows(QStringLiteral("SELECT rowid, * FROM %1 ORDER BY rowid").arg(t))) {
+                QStringList cells{t};
+                for (const QVariant& v : r)
+                    cells << (v.isNull()                             ? QStringLiteral("-")
+                              : v.typeId() == QMetaType::QString     ? u'"' + v.toString() + u'"'
+                              : v.typeId() == QMetaType::Double      ? QString::number(v.toDouble(), 'g', 17)
+                                                                     : v.toString());
+                out << cells.join(u'|');
+            }
+        return out;
+    }
+};
+
+TEST_F(SetWiseBookingTest, EveryKindsLegsLeaveTheTablesALineAtATimeBookingLeaves)
+{
+    auto& d = fx.main();
+    const QDate day(2026, 3, 1);
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        db::Transaction world(d);
+        writeDocument(m);
+        const BookedLines doc = document(m, m.lineTable, "900");
+        // Each step in turn: entering (hold), posting, reversing, deleting (release).
+        const auto run = [&](auto& book) {
+            QList<QStringList> after;
+            book.hold(m.legs, doc);
+            after << books();
+            book.post(m.legs, doc);
+            after << books();
+            const BookedLines rows = reversal(m);
+            book.reverseCounters(m.legs, rows);
+            book.reverseStock(m.legs, rows);
+            after << books();
+            book.release(m.legs, doc);
+            after << books();
+            return after;
+        };
+        QList<QStringList> setWise, lineByLine;
+        {
+            db::Transaction tx(d);
+            StockBook book(d, fx.product(), day);
+            setWise = run(book);
+        }
+        {
+            db::Transaction tx(d);
+            linewise::LineByLineBook book(d, fx.product(), day);
+            lineByLine = run(book);
+        }
+        ASSERT_EQ(setWise.size(), lineByLine.size());
+        for (int step = 0; step < setWise.size(); ++step)
+            EXPECT_EQ(setWise.at(step).join(u'\n').toStdString(), lineByLine.at(step).join(u'\n').toStdString())
+                << "step " << step;
+        EXPECT_NE(lineByLine.at(0), lineByLine.at(1)); // posting moved something
+    }
+}
+
+
+TEST_F(SetWiseBookingTest, ReturnsMakeTheRowsTheirPostingNames)
+{
+    // A distributor return's new company row takes thirteen of the line's
+    // columns (not its custom segments, nor its rate), and the distributor's
+    // row made from a line without a price is priced 0; a counter return
+    // copies the line whole and keeps a blank price.
+    struct Case {
+        MemberOf member;
+        const char* partyTable;
+        const char* company; // the company row of NEW
+        const char* party;   // the party's rows of NEW and NP
+    };
+    const Case cases[] = {
+        {distributorReturnKind, "saler_kc_body", "900|NEW|7|20|-|3|60|衣|-|-|-",
+         "900|NEW|7|20|0.9|-3|-60|衣|a|b|c 900|NP|7|0|0.9|-2|0|衣|a|b|c"},
+        {counterReturnKind, "zhuangui_kc_body", "900|NEW|7|20|0.9|3|60|衣|a|b|c",
+         "900|NEW|7|20|0.9|-3|-60|衣|a|b|c 900|NP|7|-|0.9|-2|0|衣|a|b|c"},
+    };
+    auto& d = fx.main();
+    const auto rows = [&](const char* table, const char* barcodes) {
+        QStringList out;
+        for (const auto& r : d.rows(QStringLiteral("SELECT no1, barcode, idname, price, discount, amount1, summoneny, "
+                                                   "m_huohao, m_define1, m_define2, m_define3 FROM %1 "
+                                                   "WHERE barcode IN (%2) ORDER BY rowid")
+                                        .arg(table, barcodes))) {
+            QStringList cells;
+            for (const QVariant& v : r) cells << (v.isNull() ? QStringLiteral("-") : v.toString());
+            out << cells.join(u'|');
+        }
+        return out.join(u' ');
+    };
+    for (const Case& c : cases) {
+        const DocumentFormMember& m = c.member();
+        SCOPED_TRACE(m.window.toStdString());
+        db::Transaction tx(d);
+        d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, "
+                              "m_define1, m_define2, m_define3) VALUES ('900', 'NEW', '7', 20, 0.9, 3, 60, '衣', 'a', 'b', "
+                              "'c'), ('900', 'NP', '7', NULL, 0.9, 2, NULL, '衣', 'a', 'b', 'c')")
+                   .arg(m.lineTable));
+        StockBook(d, fx.product(), QDate(2026, 3, 1)).post(m.legs, document(m, m.lineTable, "900"));
+        EXPECT_EQ(rows("company_kc_body", "'NEW'"), c.company);
+        EXPECT_EQ(rows(c.partyTable, "'NEW', 'NP'"), c.party);
+        tx.rollback();
+    }
 }
 
 } // namespace
