@@ -4,9 +4,10 @@
 // by barcode with an empty criterion (every line, stamped with the head's
 // date and the supplier's name) and counter sales of one counter (stamped
 // with the date and the counter's id). Each side runs to its commit, and
-// the work tables both wrote are compared. The window's way to its first screen (the run, the totals, the grid's
-// model reading its first chunk and one screen of cells formatted) is set
-// beside the bare statement and the bare SELECT of that chunk.
+// the work tables both wrote are compared. The window's way to its first
+// screen (the run, the totals, the grid's model reading its first chunk and
+// one screen of cells formatted) is set beside the bare statement and the
+// bare SELECT of that chunk.
 //
 //   tovalin-bench-line-query [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
