@@ -1,36 +1,218 @@
-// Timing our operation against the bare SQL for the same rows. Each run
-// happens inside an outer transaction that is rolled back afterwards, so
-// every iteration starts from the same data; the figures therefore leave
-// out the final commit. A benchmark reports ours_ms, bare_ms and ratio.
+// Timing our operation against bare SQL making the same row changes. Each
+// side runs to its COMMIT inside the timing (ours through its own
+// transactions, the bare in one), from the same data: a case that changes
+// the world saves the account set's files before its first round and puts
+// them back before each side runs and after the case. After the first round
+// the tables the case names are compared side by side (ours, bare, and the
+// set-based bare where there is one); a difference fails the case loudly.
+// A benchmark reports ours_ms, bare_ms and ratio, set_ms and set_ratio where
+// a set-based bare exists, and peak_mb: the process's peak memory while our
+// side ran.
+//
+// Sizes come from the environment: TOVALIN_BENCH_SIZES="10000,100000"
+// replaces the sizes a program registers by default. TOVALIN_BENCH_TABLE
+// names a file that receives one tab-separated line per case (bench/run-all
+// prints them as one table); TOVALIN_BENCH_DUMP a folder that receives the
+// compared tables' rows of each side.
 #pragma once
 
 #include "platform/db/database.h"
 #include "shell/connections.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSqlRecord>
+#include <QStringList>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace bench {
 
-inline double timedAndRolledBack(const std::function<void()>& work)
+// ---------------------------------------------------------------------------
+// Sizes
+
+// The sizes TOVALIN_BENCH_SIZES gives, else the defaults.
+inline std::vector<int64_t> sizesOr(std::vector<int64_t> defaults)
 {
-    db::Database& main = shell::mainDb();
-    db::Transaction outer(main);
-    const auto t0 = std::chrono::steady_clock::now();
+    const QString env = qEnvironmentVariable("TOVALIN_BENCH_SIZES");
+    if (env.trimmed().isEmpty()) return defaults;
+    std::vector<int64_t> out;
+    for (const auto& part : env.split(u',', Qt::SkipEmptyParts)) out.push_back(part.trimmed().toLongLong());
+    return out;
+}
+inline std::vector<int64_t> postingSizes() { return sizesOr({10000, 100000}); }
+inline std::vector<int64_t> querySizes() { return sizesOr({500000, 1000000}); }
+
+// Registration helpers (->Apply): every size of the family. A case with a
+// second argument registers ->ArgsProduct({querySizes(), {...}}).
+inline void postings(benchmark::internal::Benchmark* b) { b->ArgsProduct({postingSizes()}); }
+inline void queries(benchmark::internal::Benchmark* b) { b->ArgsProduct({querySizes()}); }
+
+// ---------------------------------------------------------------------------
+// The world's files
+
+// The account set's two files, saved beside themselves and put back.
+class SavedWorld {
+public:
+    SavedWorld() : paths_{shell::mainDb().path(), shell::productDb().path()}
     {
-        db::Transaction tx(main);
-        work();
-        tx.commit();
+        shell::releaseDatabaseFiles();
+        for (const QString& p : paths_) copy(p, p + QStringLiteral(".saved"));
     }
-    const auto t1 = std::chrono::steady_clock::now();
-    outer.rollback();
-    return std::chrono::duration<double>(t1 - t0).count();
+    ~SavedWorld()
+    {
+        restore();
+        for (const QString& p : paths_) QFile::remove(p + QStringLiteral(".saved"));
+    }
+    SavedWorld(const SavedWorld&) = delete;
+    SavedWorld& operator=(const SavedWorld&) = delete;
+
+    // Our connections open the files again at their next statement.
+    void restore()
+    {
+        shell::releaseDatabaseFiles();
+        for (const QString& p : paths_) {
+            QFile::remove(p + QStringLiteral("-wal"));
+            QFile::remove(p + QStringLiteral("-shm"));
+            copy(p + QStringLiteral(".saved"), p);
+        }
+    }
+
+private:
+    static void copy(const QString& from, const QString& to)
+    {
+        QFile::remove(to);
+        if (!QFile::copy(from, to)) throw std::runtime_error(("cannot copy " + from + " to " + to).toStdString());
+    }
+    QStringList paths_;
+};
+
+// ---------------------------------------------------------------------------
+// Checking the tables
+
+// A table's rows as a multiset: sorted on every column, each value with its
+// type, hashed. Reals are taken to 12 significant digits, so that sums made
+// in another order (a set-wise statement against a loop) compare equal.
+// With `dump`, the rows also go there as text, one a line, in that order.
+inline QByteArray fingerprint(db::Database& db, const QString& table, QIODevice* dump = nullptr)
+{
+    QStringList order;
+    for (const QString& c : db.columns(table)) order << QStringLiteral("\"%1\" COLLATE BINARY").arg(c);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order.join(u',')));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i) {
+            const QVariant v = r.value(i);
+            const QString text = v.isNull()                          ? QStringLiteral("\\N")
+                                 : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 12)
+                                                                   : v.toString();
+            const QByteArray field = QByteArray::number(v.isNull() ? 0 : v.typeId()) + ':' + text.toUtf8() + '\t';
+            hash.addData(field);
+            if (dump) dump->write(field);
+        }
+        hash.addData(QByteArrayView("\n", 1));
+        if (dump) dump->write("\n");
+    }
+    return hash.result();
 }
 
-// The figures every benchmark prints: mean times and their ratio.
+// The fingerprints of the tables given: of the main database, or of the
+// product database when named "product:<table>". When TOVALIN_BENCH_DUMP
+// names a folder, each table's rows are also written there as
+// <table>.<side>, for a diff of what differs.
+inline std::vector<QByteArray> fingerprints(const QStringList& tables, const QString& side)
+{
+    const QString product = QStringLiteral("product:");
+    const QString folder = qEnvironmentVariable("TOVALIN_BENCH_DUMP");
+    std::vector<QByteArray> out;
+    for (const QString& t : tables) {
+        QFile dump(folder + u'/' + QString(t).replace(u':', u'_') + u'.' + side);
+        if (!folder.isEmpty()) dump.open(QIODevice::WriteOnly);
+        QIODevice* to = dump.isOpen() ? &dump : nullptr;
+        out.push_back(t.startsWith(product) ? fingerprint(shell::productDb(), t.mid(product.size()), to)
+                                            : fingerprint(shell::mainDb(), t, to));
+    }
+    return out;
+}
+
+// Every table of the main database: an operation's row changes anywhere show.
+inline QStringList everyTable()
+{
+    QStringList out;
+    for (const auto& r : shell::mainDb().rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
+        out << r.at(0).toString();
+    return out;
+}
+
+// The names of the tables whose fingerprints differ.
+inline QStringList differing(const QStringList& tables, const std::vector<QByteArray>& a,
+                             const std::vector<QByteArray>& b)
+{
+    QStringList out;
+    for (int i = 0; i < tables.size(); ++i)
+        if (a[size_t(i)] != b[size_t(i)]) out << tables.at(i);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Peak memory
+
+// The peak resident size is counted again from now (Linux: clear_refs 5).
+inline void resetPeakMemory()
+{
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+}
+// The peak resident size since the last reset, in MB.
+inline double peakMemoryMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// The comparison
+
+struct Sides {
+    std::function<void()> ours;     // the program's way, committing itself
+    std::function<void()> bare;     // the row-by-row bare SQL, run in one transaction unless it has its own
+    std::function<void()> setBased; // postings: a temporary table and a few statements (may be empty)
+    QStringList tables;             // the main database's tables both sides write
+    bool changesWorld = true;       // false: each side starts by emptying what it writes (queries)
+    bool bareCommits = false;       // the bare opens and commits its transactions itself
+};
+
+inline double seconds(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+inline double bareSeconds(const std::function<void()>& bare, bool commits = false)
+{
+    if (commits) return seconds(bare);
+    return seconds([&] {
+        db::Transaction tx(shell::mainDb());
+        bare();
+        tx.commit();
+    });
+}
+
+// The figures of a case that times its sides itself.
 inline void setRatioCounters(benchmark::State& state, double oursTotal, double bareTotal, int n)
 {
     state.counters["ours_ms"] = oursTotal / n * 1000;
@@ -38,19 +220,59 @@ inline void setRatioCounters(benchmark::State& state, double oursTotal, double b
     state.counters["ratio"] = oursTotal / bareTotal;
 }
 
-// Times our operation and the bare SQL alternately, each from the same data.
-inline void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare)
+// Times every side alternately, each from the same data, and checks the
+// tables after the first round.
+inline void compare(benchmark::State& state, const Sides& sides)
 {
-    double oursTotal = 0, bareTotal = 0;
+    std::unique_ptr<SavedWorld> saved;
+    if (sides.changesWorld) saved = std::make_unique<SavedWorld>();
+    auto fresh = [&] {
+        if (saved) saved->restore();
+    };
+    double oursTotal = 0, bareTotal = 0, setTotal = 0, peak = 0;
     int n = 0;
     for (auto _ : state) {
-        const double o = timedAndRolledBack(ours);
-        bareTotal += timedAndRolledBack(bare);
+        fresh();
+        resetPeakMemory();
+        const double o = seconds(sides.ours);
+        peak = std::max(peak, peakMemoryMb());
+        const auto oursTables = n == 0 ? fingerprints(sides.tables, QStringLiteral("ours")) : std::vector<QByteArray>{};
+        fresh();
+        bareTotal += bareSeconds(sides.bare, sides.bareCommits);
+        QStringList wrong;
+        if (n == 0) wrong = differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("bare")));
+        if (sides.setBased) {
+            fresh();
+            setTotal += bareSeconds(sides.setBased);
+            if (n == 0)
+                for (const QString& t : differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("set"))))
+                    wrong << QStringLiteral("%1 (set-based)").arg(t);
+        }
         state.SetIterationTime(o);
         oursTotal += o;
         ++n;
+        if (!wrong.isEmpty()) {
+            const std::string msg = "tables differ from the program's: " + wrong.join(QStringLiteral(", ")).toStdString();
+            std::fprintf(stderr, "%s\n", msg.c_str());
+            state.SkipWithError(msg.c_str());
+            break;
+        }
     }
+    if (saved) saved.reset(); // puts the world back for the next case
+    if (n == 0) return;
     setRatioCounters(state, oursTotal, bareTotal, n);
+    if (sides.setBased) {
+        state.counters["set_ms"] = setTotal / n * 1000;
+        state.counters["set_ratio"] = oursTotal / setTotal;
+    }
+    state.counters["peak_mb"] = peak;
+}
+
+// The older form: a query-like case that writes only the tables it empties first.
+inline void compare(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare,
+                    const QStringList& tables = {})
+{
+    compare(state, Sides{ours, bare, {}, tables, false});
 }
 
 // One generated world at a time (World(size) builds an account set), made
@@ -68,17 +290,52 @@ template <class World> World& worldOf(int size)
     return *w;
 }
 
+// ---------------------------------------------------------------------------
+// main()
+
+// The console output, and one line per case to the file TOVALIN_BENCH_TABLE
+// names: case, ours_ms, bare_ms, ratio, set_ms, set_ratio, peak_mb, check.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    bool failed = false; // a case stopped with an error (tables that differ among them)
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) failed = failed || r.error_occurred;
+        const QString path = qEnvironmentVariable("TOVALIN_BENCH_TABLE");
+        if (path.isEmpty()) return;
+        std::ofstream out(path.toStdString(), std::ios::app);
+        for (const Run& r : runs) {
+            if (r.run_type != Run::RT_Iteration) continue;
+            auto counter = [&](const char* name) -> std::string {
+                const auto it = r.counters.find(name);
+                if (it == r.counters.end()) return "-";
+                char text[32];
+                std::snprintf(text, sizeof text, std::string(name).find("ratio") != std::string::npos ? "%.2f" : "%.0f",
+                              double(it->second));
+                return text;
+            };
+            out << r.benchmark_name() << '\t' << counter("ours_ms") << '\t' << counter("bare_ms") << '\t'
+                << counter("ratio") << '\t' << counter("set_ms") << '\t' << counter("set_ratio") << '\t'
+                << counter("peak_mb") << '\t' << (r.error_occurred ? r.error_message : std::string("ok")) << '\n';
+        }
+    }
+};
+
 // main() of a benchmark program: an offscreen application (the services
-// expect one; nothing is drawn), then every benchmark asked for.
+// expect one; nothing is drawn), then every benchmark asked for. Fails when
+// a case failed.
 inline int runBenchmarks(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     shell::closeDatabases();
-    return 0;
+    return reporter.failed ? 1 : 0;
 }
 
 } // namespace bench

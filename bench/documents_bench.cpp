@@ -1,11 +1,12 @@
-// Posting and reversing one purchase of 10,000 lines, and posting one
-// delivery of 10,000 lines to a counter and one to a distributor, one
-// employee purchase, one counter sale and one company return of 10,000
-// lines, each against the bare SQL that makes the same row changes in one
-// transaction (statements prepared once, values bound, no layers). Each run
-// happens inside an outer transaction that is rolled back afterwards, so
-// every iteration starts from the same data; the figures therefore leave out
-// the final commit.
+// Posting and reversing one purchase of n lines (n = 10,000 and 100,000),
+// and posting one document of n lines of every other stock-moving kind
+// (deliveries, employee purchase, sales, returns, transfers), each against
+// the bare SQL that makes the same row changes in one transaction
+// (statements prepared once, values bound, no layers). Each side runs to its
+// commit from the same saved world, and every table of the main database is
+// compared after the first round. The purchase's posting is also set beside
+// a set-based bare: a temporary table of the document's lines and a few
+// statements, the same tables after.
 //
 //   tovalin-bench-documents [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -38,17 +40,19 @@ using namespace documents;
 
 namespace {
 
-constexpr int kLines = 10000;
 const QDate kToday(2026, 6, 1);
 
 struct World {
     QTemporaryDir dir;
-    qint64 unposted = 0; // a document of kLines lines
+    int lines = 0;
+    qint64 unposted = 0; // a document of `lines` lines
     qint64 posted = 0;   // the same lines, posted
-    qint64 delivery = 0; // a delivery of kLines lines to counter 1, unposted
+    qint64 delivery = 0; // a delivery of `lines` lines to counter 1, unposted
+    QHash<QString, qint64> documents; // further documents, made when a case first asks
 
-    World()
+    explicit World(int n) : lines(n)
     {
+        const int kLines = n;
         shell::setProgramFolder(dir.path());
         const auto files = db::createAccountSetFiles(dir.path(), "bench");
         bench::Volume v;
@@ -103,10 +107,29 @@ struct World {
     }
 };
 
-World& world()
+World* current = nullptr;
+
+World& world(int lines)
 {
-    static World w;
-    return w;
+    current = &bench::worldOf<World>(lines);
+    return *current;
+}
+World& world() { return *current; }
+int lineCount() { return world().lines; }
+
+// A document of the current world, made by `make` the first time it is asked for.
+qint64 document(const QString& name, const std::function<qint64()>& make)
+{
+    auto& docs = world().documents;
+    if (!docs.contains(name)) docs.insert(name, make());
+    return docs.value(name);
+}
+
+// Our side and the bare side of a posting, every table compared.
+void comparePosting(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare,
+                    const std::function<void()>& setBased = {})
+{
+    bench::compare(state, bench::Sides{ours, bare, setBased, bench::everyTable(), true});
 }
 
 // ---------------------------------------------------------------------------
@@ -201,6 +224,45 @@ void barePost(db::Database& db, qint64 no1)
     }
 }
 
+// The same row changes as set-wise statements over a temporary table of
+// the document's lines, as a developer would write them when every barcode
+// stands on one line (the generated documents' case): each line's last cost
+// and the first counter and stock rows of its barcode looked up once, then
+// one statement per table.
+void setBasedPost(db::Database& db, qint64 no1)
+{
+    const QString no = QString::number(no1);
+    db.run("CREATE TEMP TABLE IF NOT EXISTS post_line (r INTEGER PRIMARY KEY, barcode TEXT COLLATE NOCASE, q REAL, "
+           "p REAL, last_p REAL, last_q REAL, counter INTEGER, stock INTEGER)");
+    db.run("DELETE FROM temp.post_line");
+    db.run("UPDATE cycg_head SET flag = '是' WHERE no1 = ?", {no1});
+    db.run("INSERT INTO temp.post_line (r, barcode, q, p, last_p, last_q, counter, stock) "
+           "SELECT l.rowid, l.barcode, l.amount1, l.price, c.price, c.amount1, "
+           "(SELECT rowid FROM company_amount WHERE barcode = l.barcode LIMIT 1), "
+           "(SELECT rowid FROM company_kc_body WHERE barcode = l.barcode LIMIT 1) "
+           "FROM cycg_input l LEFT JOIN price_table c ON c.no1 = "
+           "(SELECT no1 FROM price_table WHERE barcode = l.barcode ORDER BY no1 DESC LIMIT 1) WHERE l.no1 = ?",
+           {no});
+    db.run("UPDATE company_amount SET amountkc = amountkc + t.q FROM temp.post_line t WHERE company_amount.rowid = t.counter");
+    db.run("INSERT INTO company_amount (barcode, amountkc, amount1) SELECT barcode, q, 0 FROM temp.post_line "
+           "WHERE counter IS NULL ORDER BY r");
+    // The moving average: the new cost and quantity of each line.
+    const QString n = QStringLiteral("(t.q + coalesce(t.last_q, 0))");
+    const QString a = QStringLiteral("(CASE WHEN t.last_q IS NULL THEN t.p WHEN %1 <> 0 THEN "
+                                     "(t.p * t.q + t.last_p * t.last_q) / %1 ELSE 0 END)")
+                          .arg(n);
+    db.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT t.barcode, %1, %2, "
+                          "'2026-06-01' FROM temp.post_line t ORDER BY t.r")
+               .arg(a, n));
+    const QString price = QStringLiteral("(CASE WHEN %1 <> 0 THEN %1 ELSE t.p END)").arg(a);
+    db.run(QStringLiteral("UPDATE company_kc_body SET price = %1, amount1 = amount1 + t.q, "
+                          "summoneny = %1 * (amount1 + t.q) FROM temp.post_line t WHERE company_kc_body.rowid = t.stock")
+               .arg(price));
+    db.run("INSERT INTO company_kc_body (no1, barcode, idname, price, amount1, summoneny, m_huohao, m_year, m_month, "
+           "m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) SELECT l.* FROM temp.post_line t "
+           "JOIN cycg_input l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
+}
+
 void bareReverse(db::Database& db, qint64 no1)
 {
     Bare b(db);
@@ -255,20 +317,24 @@ void bareReverse(db::Database& db, qint64 no1)
 
 // Goods leaving company stock as a posting books them: both counters
 // lowered, the stock row lowered at its unit cost, or made at the
-// barcode's cost when missing.
+// barcode's cost with the line's article texts when missing.
 struct CompanyOut {
-    CompanyOut(Bare& b, db::Database& product)
+    CompanyOut(Bare& b, db::Database& product, const QString& lineTable)
         : counters(b.prepare("UPDATE company_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
                              "WHERE rowid = (SELECT rowid FROM company_amount WHERE barcode = ? LIMIT 1)")),
           find(b.prepare("SELECT rowid, amount1, price FROM company_kc_body WHERE barcode = ? LIMIT 1")),
           set(b.prepare("UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?")),
           costLast(b.prepare("SELECT price FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1")),
-          add(b.prepare("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES (?, ?, ?, ?, ?)")),
+          add(b.prepare(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_huohao, "
+                                       "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, "
+                                       "m_define3) SELECT ?, ?, ?, ?, ?, m_huohao, m_year, m_month, m_type, m_ling, "
+                                       "m_sehao, m_chima, m_define1, m_define2, m_define3 FROM %1 WHERE rowid = ?")
+                            .arg(lineTable))),
           articleCost(product.handle())
     {
         articleCost.prepare("SELECT costprice FROM bar WHERE Barcode = ?");
     }
-    void take(const QString& no, const QString& barcode, double q)
+    void take(const QString& no, const QString& barcode, double q, qint64 lineRowid)
     {
         Bare::run(counters, {q, q, barcode});
         Bare::run(find, {barcode});
@@ -290,7 +356,7 @@ struct CompanyOut {
             articleCost.finish();
         }
         costLast.finish();
-        Bare::run(add, {no, barcode, cost, -q, -q * cost});
+        Bare::run(add, {no, barcode, cost, -q, -q * cost, lineRowid});
     }
     QSqlQuery counters, find, set, costLast, add, articleCost;
 };
@@ -330,7 +396,7 @@ void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const
     QSqlQuery stockCopy = prepare("INSERT INTO %4 (no1, barcode, idname, price, discount, amount1, "
                                   "summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, "
                                   "m_define2, m_define3) SELECT * FROM %2 WHERE rowid = ?");
-    CompanyOut company(b, product);
+    CompanyOut company(b, product, QString::fromLatin1(r.line));
     const QString no = QString::number(no1);
     Bare::run(flag, {no1});
     Bare::run(copy, {no});
@@ -359,19 +425,19 @@ void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const
             stockFind.finish();
             Bare::run(stockCopy, {rowid});
         }
-        company.take(no, barcode, q);
+        company.take(no, barcode, q, rowid);
     }
 }
 
-// An employee purchase of kLines lines out of the company stock that the
+// An employee purchase of n lines out of the company stock that the
 // purchase made (half its barcodes never had stock before), unposted.
 qint64 employeePurchase()
 {
-    static const qint64 no1 = [] {
+    return document(QStringLiteral("employeePurchase"), [] {
         world();
         db::Database& main = shell::mainDb();
         DocumentService svc(main, shell::productDb(), employeePurchaseKind());
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()});
         db::Transaction tx(main);
         const qint64 doc = svc.vNewDocument(kToday);
         int i = 0;
@@ -387,8 +453,7 @@ qint64 employeePurchase()
         }
         tx.commit();
         return doc;
-    }();
-    return no1;
+    });
 }
 
 // The same row changes as the employee purchase's posting: flag,
@@ -398,32 +463,31 @@ void bareEmployeePurchasePost(db::Database& db, db::Database& product, qint64 no
     Bare b(db);
     QSqlQuery flag = b.prepare("UPDATE work_head SET flag = '是' WHERE no1 = ?");
     QSqlQuery copy = b.prepare("INSERT INTO work_body_kc SELECT * FROM work_body WHERE no1 = ?");
-    QSqlQuery lines = b.prepare("SELECT barcode, amount1 FROM work_body WHERE no1 = ?");
-    CompanyOut company(b, product);
+    QSqlQuery lines = b.prepare("SELECT rowid, barcode, amount1 FROM work_body WHERE no1 = ?");
+    CompanyOut company(b, product, QStringLiteral("work_body"));
     const QString no = QString::number(no1);
     Bare::run(flag, {no1});
     Bare::run(copy, {no});
     Bare::run(lines, {no});
-    std::vector<std::pair<QString, double>> rows;
-    while (lines.next()) rows.emplace_back(lines.value(0).toString(), lines.value(1).toDouble());
-    for (const auto& [barcode, q] : rows) company.take(no, barcode, q);
+    std::vector<std::tuple<qint64, QString, double>> rows;
+    while (lines.next())
+        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toDouble());
+    for (const auto& [rowid, barcode, q] : rows) company.take(no, barcode, q, rowid);
 }
 
 // ---------------------------------------------------------------------------
-// A company return of kLines lines to supplier 1, unposted: every barcode
+// A company return of n lines to supplier 1, unposted: every barcode
 // the purchase stocked, most of them with a counter row holding the
 // pending quantity; some barcodes lack a stock row.
 
-struct ReturnWorld {
-    qint64 doc = 0;
-    ReturnWorld()
-    {
-        world();
+qint64 companyReturn()
+{
+    return document(QStringLiteral("companyReturn"), [] {
         db::Database& main = shell::mainDb();
         DocumentService svc(main, shell::productDb(), companyReturnKind());
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()});
         db::Transaction tx(main);
-        doc = svc.vNewDocument(kToday);
+        const qint64 doc = svc.vNewDocument(kToday);
         int i = 0;
         for (const auto& b : barcodes) {
             main.exec("INSERT INTO company_back_body (no1, barcode, idname, price, amount1, summoneny, m_huohao) "
@@ -434,13 +498,8 @@ struct ReturnWorld {
             ++i;
         }
         tx.commit();
-    }
-};
-
-ReturnWorld& returnWorld()
-{
-    static ReturnWorld w;
-    return w;
+        return doc;
+    });
 }
 
 // The same row changes as the company return's posting: flag, posted-line
@@ -485,35 +544,35 @@ void bareReturnPost(db::Database& db, qint64 no1)
 
 // ---------------------------------------------------------------------------
 
-using bench::compare;
-
-void BM_PostPurchase10000(benchmark::State& state)
+void BM_PostPurchase(benchmark::State& state)
 {
-    World& w = world();
+    World& w = world(int(state.range(0)));
     DocumentService svc(shell::mainDb(), shell::productDb(), purchaseKind());
-    compare(state, [&] { svc.vPostDocument(w.unposted, kToday); }, [&] { barePost(shell::mainDb(), w.unposted); });
+    comparePosting(
+        state, [&] { svc.vPostDocument(w.unposted, kToday); }, [&] { barePost(shell::mainDb(), w.unposted); },
+        [&] { setBasedPost(shell::mainDb(), w.unposted); });
 }
 
-void BM_ReversePurchase10000(benchmark::State& state)
+void BM_ReversePurchase(benchmark::State& state)
 {
-    World& w = world();
+    World& w = world(int(state.range(0)));
     DocumentService svc(shell::mainDb(), shell::productDb(), purchaseKind());
-    compare(state, [&] { svc.vReverseDocument(w.posted, kToday); }, [&] { bareReverse(shell::mainDb(), w.posted); });
+    comparePosting(state, [&] { svc.vReverseDocument(w.posted, kToday); }, [&] { bareReverse(shell::mainDb(), w.posted); });
 }
 
-void BM_PostDelivery10000(benchmark::State& state)
+void BM_PostDelivery(benchmark::State& state)
 {
-    World& w = world();
+    World& w = world(int(state.range(0)));
     DocumentService svc(shell::mainDb(), shell::productDb(), deliveryKind());
-    compare(state, [&] { svc.vPostDocument(w.delivery, kToday); },
+    comparePosting(state, [&] { svc.vPostDocument(w.delivery, kToday); },
             [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), w.delivery); });
 }
 
-// A delivery of kLines lines to distributor 1, unposted, on the stock the
+// A delivery of n lines to distributor 1, unposted, on the stock the
 // purchase made; half of the barcodes the distributor already holds.
 qint64 distributorDelivery()
 {
-    static const qint64 no1 = [] {
+    return document(QStringLiteral("distributorDelivery"), [] {
         world();
         db::Database& main = shell::mainDb();
         main.exec("INSERT OR IGNORE INTO saler_base (saler_id, name) VALUES (1, '甲经销商')");
@@ -522,7 +581,7 @@ qint64 distributorDelivery()
         const qint64 doc = svc.vNewDocument(kToday);
         svc.setParty(doc, "1|甲经销商");
         int i = 0;
-        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines})) {
+        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()})) {
             main.exec("INSERT INTO saler_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao) "
                       "VALUES (?, ?, '1', ?, 1, ?, ?, 'x')",
                       {QString::number(doc), b.at(0), 20.0 + i % 3, 1 + i % 2, (20.0 + i % 3) * (1 + i % 2)});
@@ -535,31 +594,33 @@ qint64 distributorDelivery()
         }
         tx.commit();
         return doc;
-    }();
-    return no1;
+    });
 }
 
-void BM_PostDistributorDelivery10000(benchmark::State& state)
+void BM_PostDistributorDelivery(benchmark::State& state)
 {
+    world(int(state.range(0)));
     const qint64 doc = distributorDelivery();
     DocumentService svc(shell::mainDb(), shell::productDb(), distributorDeliveryKind());
-    compare(state, [&] { svc.vPostDocument(doc, kToday); },
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
             [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), doc, kToDistributor); });
 }
 
-void BM_PostEmployeePurchase10000(benchmark::State& state)
+void BM_PostEmployeePurchase(benchmark::State& state)
 {
+    world(int(state.range(0)));
     const qint64 doc = employeePurchase();
     DocumentService svc(shell::mainDb(), shell::productDb(), employeePurchaseKind());
-    compare(state, [&] { svc.vPostDocument(doc, kToday); },
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
             [&] { bareEmployeePurchasePost(shell::mainDb(), shell::productDb(), doc); });
 }
 
-void BM_PostCompanyReturn10000(benchmark::State& state)
+void BM_PostCompanyReturn(benchmark::State& state)
 {
-    ReturnWorld& w = returnWorld();
+    world(int(state.range(0)));
+    const qint64 doc = companyReturn();
     DocumentService svc(shell::mainDb(), shell::productDb(), companyReturnKind());
-    compare(state, [&] { svc.vPostDocument(w.doc, kToday); }, [&] { bareReturnPost(shell::mainDb(), w.doc); });
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareReturnPost(shell::mainDb(), doc); });
 }
 
 // ---------------------------------------------------------------------------
@@ -574,7 +635,7 @@ const Selling kCounterSelling{"zhuangui_base", "zhuangui_id", "zhuangui_body_sal
 const Selling kDistributorSelling{"saler_base", "saler_id", "saler_body_sale", "saler_amount", "saler_kc_body",
                                   "2|乙经销商"};
 
-// A sale of kLines lines by party 2, unposted: each line's pieces are held as
+// A sale of n lines by party 2, unposted: each line's pieces are held as
 // pending on the party; it has stock rows for half the barcodes, the others
 // get a row made from the line at posting.
 qint64 unpostedSale(const DocumentFormMember& kind, const Selling& t)
@@ -585,7 +646,7 @@ qint64 unpostedSale(const DocumentFormMember& kind, const Selling& t)
     main.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, name) VALUES (2, ?)").arg(t.base, t.baseKey),
               {party.section('|', 1)});
     DocumentService svc(main, shell::productDb(), kind);
-    const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+    const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()});
     db::Transaction tx(main);
     const qint64 doc = svc.vNewDocument(kToday);
     svc.setParty(doc, party);
@@ -612,8 +673,7 @@ qint64 unpostedSale(const DocumentFormMember& kind, const Selling& t)
 
 qint64 counterSale()
 {
-    static const qint64 no1 = unpostedSale(counterSaleKind(), kCounterSelling);
-    return no1;
+    return document(QStringLiteral("counterSaleKind"), [] { return unpostedSale(counterSaleKind(), kCounterSelling); });
 }
 
 // The same row changes as the counter sale's posting: flag, posted-line
@@ -659,23 +719,23 @@ void bareCounterSalePost(db::Database& db, qint64 no1)
     }
 }
 
-void BM_PostCounterSale10000(benchmark::State& state)
+void BM_PostCounterSale(benchmark::State& state)
 {
+    world(int(state.range(0)));
     const qint64 doc = counterSale();
     DocumentService svc(shell::mainDb(), shell::productDb(), counterSaleKind());
-    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); },
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
                    [&] { bareCounterSalePost(shell::mainDb(), doc); });
 }
 
-BENCHMARK(BM_PostCounterSale10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostCounterSale)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---------------------------------------------------------------------------
 // Distributor sales
 
 qint64 distributorSale()
 {
-    static const qint64 no1 = unpostedSale(distributorSaleKind(), kDistributorSelling);
-    return no1;
+    return document(QStringLiteral("distributorSaleKind"), [] { return unpostedSale(distributorSaleKind(), kDistributorSelling); });
 }
 
 // The same row changes as the distributor sale's posting: flag, posted-line
@@ -722,15 +782,16 @@ void bareDistributorSalePost(db::Database& db, qint64 no1)
     }
 }
 
-void BM_PostDistributorSale10000(benchmark::State& state)
+void BM_PostDistributorSale(benchmark::State& state)
 {
+    world(int(state.range(0)));
     const qint64 doc = distributorSale();
     DocumentService svc(shell::mainDb(), shell::productDb(), distributorSaleKind());
-    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); },
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
                    [&] { bareDistributorSalePost(shell::mainDb(), doc); });
 }
 
-BENCHMARK(BM_PostDistributorSale10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostDistributorSale)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---------------------------------------------------------------------------
 // Counter returns
@@ -746,7 +807,7 @@ const Returning kFromCounter{"zhuangui_base", "zhuangui_id", "zhuangui_back_head
 const Returning kFromDistributor{"saler_base", "saler_id", "saler_back_head", "saler_back_body",
                                  "saler_back_body_kc", "saler_amount", "saler_kc_body", "3|丙经销商", true};
 
-// A return of kLines lines from party 3, unposted: each line holds its
+// A return of n lines from party 3, unposted: each line holds its
 // piece as pending on the party; the party lacks a stock row for one
 // barcode in ten, and the company for half of them (the purchase stocked
 // every other barcode).
@@ -758,7 +819,7 @@ qint64 unpostedReturn(const DocumentFormMember& kind, const Returning& t)
     main.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, name) VALUES (3, ?)").arg(t.base, t.baseKey),
               {party.section('|', 1)});
     DocumentService svc(main, shell::productDb(), kind);
-    const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+    const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()});
     db::Transaction tx(main);
     const qint64 doc = svc.vNewDocument(kToday);
     svc.setParty(doc, party);
@@ -784,8 +845,7 @@ qint64 unpostedReturn(const DocumentFormMember& kind, const Returning& t)
 
 qint64 counterReturn()
 {
-    static const qint64 no1 = unpostedReturn(counterReturnKind(), kFromCounter);
-    return no1;
+    return document(QStringLiteral("counterReturnKind"), [] { return unpostedReturn(counterReturnKind(), kFromCounter); });
 }
 
 // The same row changes as a return's posting: flag, posted-line copy, and
@@ -858,44 +918,45 @@ void bareReturnFromPartyPost(db::Database& db, qint64 no1, const Returning& t)
     }
 }
 
-void BM_PostCounterReturn10000(benchmark::State& state)
+void BM_PostCounterReturn(benchmark::State& state)
 {
+    world(int(state.range(0)));
     const qint64 doc = counterReturn();
     DocumentService svc(shell::mainDb(), shell::productDb(), counterReturnKind());
-    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); },
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
                    [&] { bareReturnFromPartyPost(shell::mainDb(), doc, kFromCounter); });
 }
 
-BENCHMARK(BM_PostCounterReturn10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostCounterReturn)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---------------------------------------------------------------------------
 // Distributor returns
 
 qint64 distributorReturn()
 {
-    static const qint64 no1 = unpostedReturn(distributorReturnKind(), kFromDistributor);
-    return no1;
+    return document(QStringLiteral("distributorReturnKind"), [] { return unpostedReturn(distributorReturnKind(), kFromDistributor); });
 }
 
-void BM_PostDistributorReturn10000(benchmark::State& state)
+void BM_PostDistributorReturn(benchmark::State& state)
 {
+    world(int(state.range(0)));
     const qint64 doc = distributorReturn();
     DocumentService svc(shell::mainDb(), shell::productDb(), distributorReturnKind());
-    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); },
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
                    [&] { bareReturnFromPartyPost(shell::mainDb(), doc, kFromDistributor); });
 }
 
-BENCHMARK(BM_PostDistributorReturn10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostDistributorReturn)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---------------------------------------------------------------------------
 // Counter transfers
 
-// A transfer of kLines lines from counter 6 to counter 7, unposted: each
+// A transfer of n lines from counter 6 to counter 7, unposted: each
 // line holds its piece as pending on both counters; the sender lacks a
 // stock row for one barcode in ten, the receiver for every other one.
 qint64 counterTransfer()
 {
-    static const qint64 no1 = [] {
+    return document(QStringLiteral("counterTransfer"), [] {
         world();
         db::Database& main = shell::mainDb();
         main.exec("INSERT OR IGNORE INTO zhuangui_base (zhuangui_id, name) VALUES (6, '六号柜'), (7, '七号柜')");
@@ -907,7 +968,7 @@ qint64 counterTransfer()
         svc.setParty(doc, from, 0);
         svc.setParty(doc, to, 1);
         int i = 0;
-        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines})) {
+        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()})) {
             main.exec("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idtxt, idname1, idtxt1, price, "
                       "discount, amount1, summoneny, m_huohao) VALUES (?, ?, '6', ?, '7', ?, ?, 1, 1, ?, 'x')",
                       {QString::number(doc), b.at(0), from, to, 10.0 + i % 7, 10.0 + i % 7});
@@ -926,15 +987,14 @@ qint64 counterTransfer()
         }
         tx.commit();
         return doc;
-    }();
-    return no1;
+    });
 }
 
 // The same row changes as the transfer's posting: flag, posted-line copy,
 // and per line each counter's counters (the sender's stock and pending
 // down, the receiver's up) and stock rows, the money moving by quantity x
-// the line's price (the sender's missing row made at 0 first, the
-// receiver's made from the line).
+// the line's price (the sender's missing row made from the line, the
+// receiver's made from the line under the number of the sender's row).
 void bareCounterTransferPost(db::Database& db, qint64 no1)
 {
     Bare b(db);
@@ -945,7 +1005,7 @@ void bareCounterTransferPost(db::Database& db, qint64 no1)
     QSqlQuery counterSet = b.prepare("UPDATE zhuangui_amount SET amountkc = amountkc + ?, amount1 = amount1 + ? "
                                      "WHERE rowid = (SELECT rowid FROM zhuangui_amount WHERE barcode = ? AND idname = ? "
                                      "LIMIT 1)");
-    QSqlQuery find = b.prepare("SELECT rowid FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
+    QSqlQuery find = b.prepare("SELECT rowid, no1 FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
     QSqlQuery move = b.prepare("UPDATE zhuangui_kc_body SET amount1 = amount1 + ?, summoneny = summoneny + ? "
                                "WHERE rowid = ?");
     QSqlQuery senderMake = b.prepare(
@@ -956,7 +1016,7 @@ void bareCounterTransferPost(db::Database& db, qint64 no1)
     QSqlQuery receiverMake = b.prepare(
         "INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
         "m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
-        "SELECT no1, barcode, idname1, price, discount, amount1, summoneny, m_huohao, m_year, m_month, m_type, "
+        "SELECT ?, barcode, idname1, price, discount, amount1, summoneny, m_huohao, m_year, m_month, m_type, "
         "m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM zhuangui_diaohuo_body WHERE rowid = ?");
     const QString no = QString::number(no1);
     Bare::run(flag, {no1});
@@ -969,40 +1029,45 @@ void bareCounterTransferPost(db::Database& db, qint64 no1)
     for (const auto& [rowid, barcode, sender, receiver, q, p] : rows) {
         Bare::run(counterSet, {-q, -q, barcode, sender});
         Bare::run(counterSet, {q, q, barcode, receiver});
+        // A receiver's row made here takes the number of the sender's row.
+        QString senderNo = no;
         for (const auto& [party, sign] : {std::pair{sender, -1.0}, std::pair{receiver, 1.0}}) {
             Bare::run(find, {barcode, party});
             if (find.next()) {
                 const qint64 id = find.value(0).toLongLong();
+                if (sign < 0) senderNo = find.value(1).toString();
                 find.finish();
                 Bare::run(move, {sign * q, sign * q * p, id});
             } else {
                 find.finish();
-                Bare::run(sign < 0 ? senderMake : receiverMake, {rowid});
+                if (sign < 0) Bare::run(senderMake, {rowid});
+                else Bare::run(receiverMake, {senderNo, rowid});
             }
         }
     }
 }
 
-void BM_PostCounterTransfer10000(benchmark::State& state)
+void BM_PostCounterTransfer(benchmark::State& state)
 {
+    world(int(state.range(0)));
     const qint64 doc = counterTransfer();
     DocumentService svc(shell::mainDb(), shell::productDb(), counterTransferKind());
-    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareCounterTransferPost(shell::mainDb(), doc); });
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareCounterTransferPost(shell::mainDb(), doc); });
 }
 
-BENCHMARK(BM_PostCounterTransfer10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostCounterTransfer)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 
 // ---------------------------------------------------------------------------
 // Distributor transfers
 
-// A transfer of kLines lines between two distributors of their own,
+// A transfer of n lines between two distributors of their own,
 // unposted: each line holds its pieces as pending on both (the sender +q,
 // the receiver -q); the sender has a stock row of every barcode, the
 // receiver of half of them.
 qint64 distributorTransfer()
 {
-    static const qint64 no1 = [] {
+    return document(QStringLiteral("distributorTransfer"), [] {
         world();
         db::Database& main = shell::mainDb();
         const QString from = main.run("INSERT INTO saler_base (name) VALUES ('调出经销商甲')").lastInsertId.toString();
@@ -1013,7 +1078,7 @@ qint64 distributorTransfer()
         svc.setParty(doc, from + "|调出经销商甲", 0);
         svc.setParty(doc, to + "|调入经销商乙", 1);
         int i = 0;
-        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines})) {
+        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()})) {
             const double q = 1 + i % 2, p = 20.0 + i % 3;
             main.exec("INSERT INTO saler_diaohuo_body (no1, barcode, idname, idtxt, idname1, idtxt1, price, discount, "
                       "amount1, summoneny, m_huohao) VALUES (?, ?, ?, '调出经销商甲', ?, '调入经销商乙', ?, 1, ?, ?, 'x')",
@@ -1031,8 +1096,7 @@ qint64 distributorTransfer()
         }
         tx.commit();
         return doc;
-    }();
-    return no1;
+    });
 }
 
 // The same row changes as the transfer's posting: flag, posted-line copy,
@@ -1083,23 +1147,24 @@ void bareDistributorTransferPost(db::Database& db, qint64 no1)
     }
 }
 
-void BM_PostDistributorTransfer10000(benchmark::State& state)
+void BM_PostDistributorTransfer(benchmark::State& state)
 {
+    world(int(state.range(0)));
     const qint64 doc = distributorTransfer();
     DocumentService svc(shell::mainDb(), shell::productDb(), distributorTransferKind());
-    bench::compare(state, [&] { svc.vPostDocument(doc, kToday); },
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
                    [&] { bareDistributorTransferPost(shell::mainDb(), doc); });
 }
 
-BENCHMARK(BM_PostDistributorTransfer10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostDistributorTransfer)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 
-BENCHMARK(BM_PostPurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ReversePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PostDelivery10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PostDistributorDelivery10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PostEmployeePurchase10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PostCompanyReturn10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PostPurchase)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReversePurchase)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostDelivery)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostDistributorDelivery)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostEmployeePurchase)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PostCompanyReturn)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

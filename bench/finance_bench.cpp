@@ -1,11 +1,13 @@
-// Settlement figures on 1,000,000 document lines under 100,000 posted
-// heads, each with one payment, for the company's purchases and for the
-// counters' sales: choosing 1,000 documents in turn (group, payment list,
-// both totals) against the bare SQL of their two sums, and settling 1,000
-// groups against one bare UPDATE each. Then a statement over 100,000 and
-// 200,000 payments against one bare INSERT ... SELECT of the same rows, and
-// a counter profit run over 10,000 and 20,000 sales lines against 200,000
-// purchase lines, against one bare INSERT ... SELECT of the same rows.
+// Settlement figures on n document lines (n = 500,000 and 1,000,000) under
+// n/10 posted heads, each with one payment, for the company's purchases and
+// for the counters' sales: choosing 1,000 documents in turn (group, payment
+// list, both totals) against the bare SQL of their two sums, and settling
+// 1,000 groups against one bare UPDATE of each group's heads. Then a
+// statement over n/10 and 2n/10 payments against one bare INSERT ... SELECT
+// of the same rows in the same order with its totals, and a counter profit
+// run over 10,000 and 20,000 sales lines against 200,000 purchase lines,
+// against one bare INSERT ... SELECT of the same rows. Each side runs to its
+// commit from the same saved world; the tables both wrote are compared.
 //
 //   tovalin-bench-finance [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
@@ -23,8 +25,8 @@ using namespace finance;
 
 namespace {
 
-constexpr int kHeads = 100000;
 constexpr int kLinesPerHead = 10;
+int heads = 0; // of the current world
 constexpr int kChosen = 1000;
 
 // The settlement windows measured, by benchmark argument.
@@ -47,7 +49,7 @@ void fill(db::Database& main, const SettlementMember& m)
     const QString line = QStringLiteral("INSERT INTO %1 (no1, summoneny) VALUES (?, ?)").arg(k.lineTable);
     const QString pay = QStringLiteral("INSERT INTO %1 (no1, \"table\", y_moneny) VALUES (?, ?, 50)").arg(m.paymentTable);
     db::Transaction tx(main);
-    for (int i = 1; i <= kHeads; ++i) {
+    for (int i = 1; i <= heads; ++i) {
         main.run(head, {i, number(m, i)});
         for (int l = 0; l < kLinesPerHead; ++l) main.run(line, {QString::number(i), 10.5 + l});
         main.run(pay, {QString::number(i), number(m, i)});
@@ -86,8 +88,9 @@ void fillStatementsAndProfit(db::Database& main)
 struct World {
     QTemporaryDir dir;
 
-    World()
+    explicit World(int lines)
     {
+        heads = lines / kLinesPerHead;
         shell::setProgramFolder(dir.path());
         db::createAccountSetFiles(dir.path(), "bench");
         shell::enterAccountSet("bench");
@@ -96,23 +99,19 @@ struct World {
     }
 };
 
-World& world()
-{
-    static World w;
-    return w;
-}
+World& world(int lines) { return bench::worldOf<World>(lines); }
 
 // The documents chosen: spread over the whole list.
 int chosen(int i)
 {
-    return 1 + i * (kHeads / kChosen);
+    return 1 + i * (heads / kChosen);
 }
 
 void BM_ChooseDocuments(benchmark::State& state)
 {
-    world();
+    world(int(state.range(0)));
     db::Database& main = shell::mainDb();
-    const SettlementMember& m = measured(state.range(0));
+    const SettlementMember& m = measured(state.range(1));
     state.SetLabel(m.window.toStdString());
     SettlementService service(main, m);
     const QString paidSum = QStringLiteral("SELECT SUM(y_moneny) FROM %1 WHERE no1 = ?").arg(m.paymentTable);
@@ -138,38 +137,44 @@ void BM_ChooseDocuments(benchmark::State& state)
                 benchmark::DoNotOptimize(main.value(dueSum, {no1}));
                 benchmark::DoNotOptimize(main.rows(paidRows, {no1}));
             }
-        });
+        },
+        {});
 }
-BENCHMARK(BM_ChooseDocuments)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChooseDocuments)->ArgsProduct({bench::querySizes(), {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SettleGroups(benchmark::State& state)
 {
-    world();
+    world(int(state.range(0)));
     db::Database& main = shell::mainDb();
-    const SettlementMember& m = measured(state.range(0));
+    const SettlementMember& m = measured(state.range(1));
     state.SetLabel(m.window.toStdString());
     SettlementService service(main, m);
     const GroupTotals paid; // both totals 0: the mark is "T"
-    const QString bare = QStringLiteral("UPDATE %1 SET %2 = '是', %3 = 'T' WHERE no1 = ?")
+    // A group: the posted heads numbered as the document or as its reversals (number_...).
+    const QString bare = QStringLiteral("UPDATE %1 SET %2 = '是', %3 = 'T' WHERE flag IN ('是', '冲') AND "
+                                        "(table1 = ? OR (table1 > ? || '_' AND table1 < ? || '`'))")
                              .arg(m.kind->headTable, m.settledColumn, m.markColumn);
-    bench::compare(
-        state,
-        [&] {
-            for (int i = 0; i < kChosen; ++i) service.settle(number(m, chosen(i)), paid);
-        },
-        [&] {
-            for (int i = 0; i < kChosen; ++i) main.run(bare, {chosen(i)});
-        });
+    bench::compare(state, bench::Sides{[&] {
+                                           for (int i = 0; i < kChosen; ++i) service.settle(number(m, chosen(i)), paid);
+                                       },
+                                       [&] {
+                                           for (int i = 0; i < kChosen; ++i) {
+                                               const QString n = number(m, chosen(i));
+                                               main.run(bare, {n, n, n});
+                                           }
+                                       },
+                                       {},
+                                       {m.kind->headTable}});
 }
-BENCHMARK(BM_SettleGroups)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SettleGroups)->ArgsProduct({bench::querySizes(), {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Argument 1: the first day's 100,000 payments; 2: both days'.
+// Arguments: lines; 1: the first day's payments, 2: both days'.
 void BM_Statement(benchmark::State& state)
 {
-    world();
+    world(int(state.range(0)));
     db::Database& main = shell::mainDb();
     StatementService service(main, companyYskCwquery());
-    const QString to = state.range(0) == 1 ? QStringLiteral("2026-06-01") : QStringLiteral("2026-06-02");
+    const QString to = state.range(1) == 1 ? QStringLiteral("2026-06-01") : QStringLiteral("2026-06-02");
     StatementRun run;
     bench::compare(
         state, [&] { run = service.run({"", "", "2026-06-01", to, QStringLiteral("全部")}); },
@@ -177,24 +182,28 @@ void BM_Statement(benchmark::State& state)
             main.run("DELETE FROM company_in_cwtable_sort");
             main.run("INSERT INTO company_in_cwtable_sort SELECT p.Name, p.moneny, p.y_moneny, p.\"table\", p.date, p.type"
                      " FROM company_in_cwtable p JOIN cycg_head h ON h.no1 = CAST(p.no1 AS INTEGER)"
-                     " WHERE p.date >= ? AND p.date <= ? AND h.flag IN ('是', '冲') ORDER BY p.\"table\"",
+                     " WHERE p.date >= ? AND p.date <= ? AND h.flag IN ('是', '冲')"
+                     " ORDER BY p.\"table\" COLLATE BINARY, p.rowid",
                      {QStringLiteral("2026-06-01"), to});
-        });
+            benchmark::DoNotOptimize(main.first("SELECT sum(CAST(round(Moneny * 100) AS INTEGER)), "
+                                                "sum(CAST(round(Y_Moneny * 100) AS INTEGER)) FROM company_in_cwtable_sort"));
+        },
+        {QStringLiteral("company_in_cwtable_sort")});
     state.counters["payments"] = run.rows;
 }
-BENCHMARK(BM_Statement)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Statement)->ArgsProduct({bench::querySizes(), {1, 2}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Argument 1: the counter of 10,000 sales lines; 2: the one of 20,000.
+// Arguments: lines; 1: the counter of 10,000 sales lines, 2: the one of 20,000.
 void BM_ProfitRun(benchmark::State& state)
 {
-    world();
+    world(int(state.range(0)));
     db::Database& main = shell::mainDb();
     ProfitService service(main);
-    const QString counter = state.range(0) == 1 ? QStringLiteral("半柜") : QStringLiteral("整柜");
-    const QString id = QString::number(state.range(0));
+    const QString counter = state.range(1) == 1 ? QStringLiteral("半柜") : QStringLiteral("整柜");
+    const QString id = QString::number(state.range(1));
     ProfitRun run;
     bench::compare(
-        state, [&] { run = service.run(counter, QDate(2026, 6, 1)); },
+        state, bench::Sides{[&] { run = service.run(counter, QDate(2026, 6, 1)); },
         [&] {
             const qint64 no1 = main.run("INSERT INTO zhuangui_moneny_head (zhuangui_name, Date) VALUES (?, '2026-06-01')",
                                         {counter})
@@ -211,10 +220,12 @@ void BM_ProfitRun(benchmark::State& state)
                          " FROM (SELECT *, (q * p - c) / (q - sold) AS x FROM (%1))")
                          .arg(ProfitService::perBarcodeSql()),
                      {counter, QString::number(no1), id, id});
-        });
+        },
+        {},
+        {"zhuangui_moneny_head", "zhuangui_moneny", "sqlite_sequence"}});
     state.counters["rows"] = run.rows;
 }
-BENCHMARK(BM_ProfitRun)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProfitRun)->ArgsProduct({bench::querySizes(), {1, 2}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,17 +1,18 @@
-// The scanned-file import of a 100,000-line collector file into one
-// purchase, and the purchase combined query over 200,000 and 1,000,000
-// lines, each against the bare SQL that makes the same rows in one
-// transaction (statements prepared once, values bound, no layers). Every run
-// happens inside an outer transaction that is rolled back, so each iteration
-// starts from the same data; the figures leave out the final commit.
-// The query window's first screen at 200,000 lines (the run, then the grid's
+// The scanned-file import of an n-line collector file into one purchase
+// (n = 10,000 and 100,000), and the purchase combined query over 500,000
+// and 1,000,000 lines, each against the bare SQL that makes the same rows in
+// one transaction (statements prepared once, values bound, no layers). Each
+// side runs to its commit from the same data, and the tables both wrote are
+// compared after the first round.
+// The query window's first screen (the run, then the grid's
 // model reading its first chunk and formatting one screen of cells) is set
 // beside the bare run and the bare SELECT of that first chunk.
-// The log-in at 1,000,000 lines (the main window's check and compaction of
+// The log-in (the main window's check and compaction of
 // both databases) is set beside the bare opening of the two files.
 //
 //   tovalin-bench-import-query [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/bare_segments.h"
 #include "bench/compare.h"
 #include "bench/generator.h"
 #include "documents/collector_file.h"
@@ -44,7 +45,6 @@ using namespace documents;
 
 namespace {
 
-constexpr int kFileLines = 100000;
 constexpr int kArticles = 10000;
 constexpr int kLinesPerHead = 100;
 const QDate kToday(2026, 6, 1);
@@ -56,7 +56,7 @@ struct World {
 
     explicit World(int lines)
     {
-        const int heads = lines / kLinesPerHead;
+        const int heads = lines / kLinesPerHead, kFileLines = lines;
         shell::setProgramFolder(dir.path());
         const auto files = db::createAccountSetFiles(dir.path(), "bench");
         bench::Volume v;
@@ -110,19 +110,7 @@ struct World {
     }
 };
 
-// One world at a time, made again when a benchmark needs another size.
-World& world(int lines = 200000)
-{
-    static std::unique_ptr<World> w;
-    static int made = 0;
-    if (!w || made != lines) {
-        shell::closeDatabases();
-        w.reset();
-        w = std::make_unique<World>(lines);
-        made = lines;
-    }
-    return *w;
-}
+World& world(int lines) { return bench::worldOf<World>(lines); }
 
 // ---------------------------------------------------------------------------
 // The bare SQL
@@ -140,7 +128,8 @@ void run(QSqlQuery& q, const QVariantList& args)
     if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
 }
 
-// The same rows as the import: scratch counts, then the document's lines.
+// The same rows as the import: scratch counts, then the document's lines
+// with their article texts.
 void bareImport(const QString& path, qint64 no1)
 {
     db::Database& main = shell::mainDb();
@@ -152,9 +141,15 @@ void bareImport(const QString& path, qint64 no1)
     QSqlQuery clear = prepare(main, "DELETE FROM company_padian");
     QSqlQuery scratch = prepare(main, "INSERT INTO company_padian (barcode, memo, amount) VALUES (?, ?, ?)");
     QSqlQuery findLine = prepare(main, "SELECT rowid, price, amount1 FROM cycg_input WHERE no1 = ? AND barcode = ? LIMIT 1");
-    QSqlQuery setLine = prepare(main, "UPDATE cycg_input SET amount1 = ?, summoneny = ? WHERE rowid = ?");
-    QSqlQuery addLine = prepare(main, "INSERT INTO cycg_input (no1, barcode, idname, amount1, price, m_huohao, summoneny) "
-                                      "VALUES (?, ?, '1', ?, ?, ?, ?)");
+    // Both a new and a merged line carry the article's name and segment texts.
+    bench::BareSegments segments(main);
+    const QString texts = QStringList(QStringList{"m_huohao"} + segments.columns()).join(u',');
+    const QString marks = QStringLiteral(", ?").repeated(segments.columns().size() + 1);
+    QSqlQuery setLine(main.handle()), addLine(main.handle());
+    setLine.prepare(QStringLiteral("UPDATE cycg_input SET (amount1, summoneny, %1) = (?, ?%2) WHERE rowid = ?").arg(texts, marks));
+    addLine.prepare(QStringLiteral("INSERT INTO cycg_input (no1, barcode, idname, amount1, price, summoneny, %1) "
+                                   "VALUES (?, ?, '1', ?, ?, ?%2)")
+                        .arg(texts, marks));
     run(clear, {});
     CollectorParser parser;
     QHash<QString, int> index;
@@ -173,7 +168,7 @@ void bareImport(const QString& path, qint64 no1)
     for (const auto& [barcode, memo, amount] : counts) {
         run(article, {barcode});
         article.next();
-        const QString name = article.value(0).toString();
+        const QVariantList attributes = QVariantList{article.value(0).toString().trimmed()} + segments.memos(barcode);
         const double price = article.value(1).toString().toDouble();
         article.finish();
         run(findLine, {no, barcode});
@@ -181,10 +176,10 @@ void bareImport(const QString& path, qint64 no1)
             const QVariant rowid = findLine.value(0);
             const double p = findLine.value(1).toDouble(), q = findLine.value(2).toDouble() + amount;
             findLine.finish();
-            run(setLine, {q, p * q, rowid});
+            run(setLine, QVariantList{q, p * q} + attributes + QVariantList{rowid});
         } else {
             findLine.finish();
-            run(addLine, {no, barcode, amount, price, name, price * amount});
+            run(addLine, QVariantList{no, barcode, amount, price, price * amount} + attributes);
         }
     }
 }
@@ -224,18 +219,16 @@ void bareFirstScreen(const QStringList& fields)
 
 using bench::compare;
 
-void BM_ImportCollectorFile100000(benchmark::State& state)
+void BM_ImportCollectorFile(benchmark::State& state)
 {
-    World& w = world();
+    World& w = world(int(state.range(0)));
     ImportService svc(shell::mainDb(), shell::productDb());
     const ImportKind& kind = *findImportKind("companyin");
-    compare(
-        state,
-        [&] {
-            if (svc.run(kind, w.file, w.target).status != ImportResult::Status::Completed)
-                throw std::runtime_error("import failed");
-        },
-        [&] { bareImport(w.file, w.target); });
+    compare(state, bench::Sides{[&] {
+                                    if (svc.run(kind, w.file, w.target).status != ImportResult::Status::Completed)
+                                        throw std::runtime_error("import failed");
+                                },
+                                [&] { bareImport(w.file, w.target); }, {}, bench::everyTable(), true});
 }
 
 void BM_CombinedQuery(benchmark::State& state)
@@ -250,7 +243,7 @@ void BM_CombinedQuery(benchmark::State& state)
             svc.run(all);
             benchmark::DoNotOptimize(svc.totals());
         },
-        [] { bareQuery(); });
+        [] { bareQuery(); }, {QStringLiteral("cg_query")});
 }
 
 // The window's path to its first screen: the run with its totals, the grid's
@@ -285,7 +278,8 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
         [&] {
             bareQuery();
             bareFirstScreen(fields);
-        });
+        },
+        {QStringLiteral("cg_query")});
     state.counters["rows_held"] = held;
 }
 
@@ -321,10 +315,10 @@ void BM_LogIn(benchmark::State& state)
     bench::setRatioCounters(state, oursTotal, bareTotal, n);
 }
 
-BENCHMARK(BM_ImportCollectorFile100000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CombinedQuery)->Arg(200000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CombinedQueryFirstScreen)->Arg(200000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LogIn)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportCollectorFile)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CombinedQuery)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CombinedQueryFirstScreen)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogIn)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

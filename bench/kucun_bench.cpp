@@ -1,11 +1,13 @@
 // The stock windows' bulk work against the bare SQL of the same row
-// changes in one transaction:
-// - a stocktaking of 100,000 counted barcodes against 100,000 statistics rows
-//   (book fill, marks, totals);
-// - carrying 100,000 staging rows into company stock and the archive, half
-//   of them new to stock;
-// - the company alarm run over 20,000 stock rows with 200,000 sales lines in
-//   the period.
+// changes in one transaction, in a world of n barcodes:
+// - a stocktaking of n counted barcodes against n statistics rows (book
+//   fill, marks, totals), n = 10,000 and 100,000;
+// - carrying n staging rows into company stock and the archive, half of
+//   them new to stock, n = 10,000 and 100,000;
+// - the company alarm run over n/5 stock rows with 2n sales lines in the
+//   period, at 500,000 and 1,000,000 sales lines.
+// Each side runs to its commit from the same data; the tables both wrote
+// are compared.
 //
 //   tovalin-bench-kucun [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
@@ -29,10 +31,6 @@ using namespace stock;
 
 namespace {
 
-constexpr int kTaking = 100000;
-constexpr int kCarry = 100000;
-constexpr int kStock = 20000;
-constexpr int kSalesLines = 200000;
 const QDate kToday(2026, 6, 30);
 
 QString barcode(int i) { return QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char('0')); }
@@ -40,8 +38,9 @@ QString barcode(int i) { return QStringLiteral("B%1").arg(i, 7, 10, QLatin1Char(
 struct World {
     QTemporaryDir dir;
 
-    World()
+    explicit World(int n)
     {
+        const int kTaking = n, kCarry = n, kStock = n / 5, kSalesLines = 2 * n;
         shell::setProgramFolder(dir.path());
         db::createAccountSetFiles(dir.path(), "bench");
         shell::enterAccountSet("bench");
@@ -82,18 +81,14 @@ struct World {
     }
 };
 
-World& world()
-{
-    static World w;
-    return w;
-}
+World& world(int n) { return bench::worldOf<World>(n); }
 
 void BM_Stocktaking(benchmark::State& state)
 {
-    world();
+    world(int(state.range(0)));
     db::Database& main = shell::mainDb();
     bench::compare(
-        state, [&] { benchmark::DoNotOptimize(Stocktaking(main, company_kc_form()).refresh()); },
+        state, {[&] { benchmark::DoNotOptimize(Stocktaking(main, company_kc_form()).refresh()); },
         [&] {
             main.run("UPDATE company_padian SET l_amount = (SELECT SUM(COALESCE(s.amount1, 0)) FROM company_kc s "
                      "WHERE s.barcode = company_padian.barcode)");
@@ -101,16 +96,18 @@ void BM_Stocktaking(benchmark::State& state)
             main.run("UPDATE company_padian SET memo = '盘盈' WHERE amount > l_amount");
             main.run("UPDATE company_padian SET memo = 'ok' WHERE amount = l_amount");
             benchmark::DoNotOptimize(main.first("SELECT SUM(amount), SUM(l_amount) FROM company_padian"));
-        });
+        },
+        {},
+        {QStringLiteral("company_padian")}});
 }
 
 void BM_CarryIntoStock(benchmark::State& state)
 {
-    world();
+    world(int(state.range(0)));
     db::Database& main = shell::mainDb();
     bench::compare(
         state,
-        [&] {
+        {[&] {
             const Said s = OpeningStock(main, shell::productDb(), company_in_kc(), kToday).carry();
             if (!s.ok()) state.SkipWithError(s.text.toStdString().c_str());
         },
@@ -129,12 +126,15 @@ void BM_CarryIntoStock(benchmark::State& state)
                          {r[0], r[1], r[2], r[3], QStringLiteral("品名")});
             }
             main.run("DELETE FROM company_init_kc");
-        });
+        },
+        {},
+        {QStringLiteral("company_kc_body"), QStringLiteral("company_init_kc_all"), QStringLiteral("company_init_kc")}});
 }
 
+// Argument: sales lines.
 void BM_AlarmRun(benchmark::State& state)
 {
-    world();
+    world(int(state.range(0) / 2));
     db::Database& main = shell::mainDb();
     stockalarm::CRudivuzudCtrl control;
     DispatchedAlarm alarm(control);
@@ -156,13 +156,14 @@ void BM_AlarmRun(benchmark::State& state)
                              "VALUES ('公司库存', ?, ?, ?, 100, 5, ?)",
                              {r[0], advice, r[1], r[2]});
             }
-        });
+        },
+        {QStringLiteral("safequery")});
 }
 
 } // namespace
 
-BENCHMARK(BM_Stocktaking)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CarryIntoStock)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AlarmRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Stocktaking)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CarryIntoStock)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AlarmRun)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv) { return bench::runBenchmarks(argc, argv); }

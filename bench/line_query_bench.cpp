@@ -3,11 +3,11 @@
 // same stamps (no layers, the statement prepared once): company purchases
 // by barcode with an empty criterion (every line, stamped with the head's
 // date and the supplier's name) and counter sales of one counter (stamped
-// with the date and the counter's id). Every run happens inside an outer
-// transaction that is rolled back, so each iteration starts from the same
-// data. The window's way to its first screen (the run, the totals, the grid's
-// model reading its first chunk and one screen of cells formatted) is set
-// beside the bare statement and the bare SELECT of that chunk.
+// with the date and the counter's id). Each side runs to its commit, and
+// the work tables both wrote are compared. The window's way to its first
+// screen (the run, the totals, the grid's model reading its first chunk and
+// one screen of cells formatted) is set beside the bare statement and the
+// bare SELECT of that chunk.
 //
 //   tovalin-bench-line-query [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
@@ -141,7 +141,8 @@ void BM_LineQueryRun(benchmark::State& state)
         [&] {
             q.bare();
             rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
-        });
+        },
+        {q.source->workTable});
     state.counters["rows"] = rows;
 }
 
@@ -169,21 +170,18 @@ void BM_LineQueryFirstScreen(benchmark::State& state)
         [&] {
             q.bare();
             bareFirstScreen(*q.source);
-        });
+        },
+        {q.source->workTable});
 }
 
 // Sizes outermost, so that each world is made once.
 BENCHMARK(BM_LineQueryRun)
-    ->Args({500000, 0})
-    ->Args({500000, 1})
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
+    ->ArgsProduct({bench::querySizes(), {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_LineQueryFirstScreen)
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
+    ->ArgsProduct({bench::querySizes(), {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

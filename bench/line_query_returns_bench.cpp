@@ -2,8 +2,8 @@
 // against the one hand-written INSERT ... SELECT that copies the same rows
 // with the same stamps: company returns of one supplier (the supplier's name
 // in idname, the return date) and counter transfers of one sending counter
-// (the transfer date). Every run happens inside an outer transaction that is
-// rolled back, so each iteration starts from the same data.
+// (the transfer date). Each side runs to its commit, and the work tables
+// both wrote are compared.
 //
 //   tovalin-bench-line-query-returns [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
@@ -132,16 +132,14 @@ void BM_LineQueryRun(benchmark::State& state)
         [&] {
             q.bare();
             rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
-        });
+        },
+        {q.source->workTable});
     state.counters["rows"] = rows;
 }
 
 // Sizes outermost, so that each world is made once.
 BENCHMARK(BM_LineQueryRun)
-    ->Args({500000, 0})
-    ->Args({500000, 1})
-    ->Args({1000000, 0})
-    ->Args({1000000, 1})
+    ->ArgsProduct({bench::querySizes(), {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -1,9 +1,10 @@
 // The multi-barcode query of company purchases with 100 listed barcodes over
 // 500,000 and 1,000,000 document lines, against the one hand-written
 // INSERT ... SELECT with the IN list that copies the same lines with the
-// same stamps (the head's date, the supplier's name). Every run happens
-// inside an outer transaction that is rolled back, so each iteration starts
-// from the same data.
+// same stamps (the head's date, the supplier's name) in the same order, on
+// the plan a person would choose: the listed lines by the barcode index,
+// each line's head by its key. Each side runs to its commit, and the work
+// tables both wrote are compared.
 //
 //   tovalin-bench-multi-barcode [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per size; compare ours_ms
@@ -74,9 +75,9 @@ void bare(const QStringList& listed)
     QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
     clear.prepare("DELETE FROM cg_query_sort");
     fill.prepare(QStringLiteral("INSERT INTO cg_query_sort (%1, rkdate, supplier_name) SELECT l.%2, h.date, s.name "
-                                "FROM cycg_head h JOIN cycg_input l ON l.no1 = CAST(h.no1 AS TEXT) "
+                                "FROM cycg_input l JOIN cycg_head h ON h.no1 = CAST(l.no1 AS INTEGER) "
                                 "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER) "
-                                "WHERE l.barcode IN (%3)")
+                                "WHERE l.barcode IN (%3) ORDER BY h.no1, l.rowid")
                      .arg(cols.join(u','), cols.join(QStringLiteral(",l.")), marks.join(u',')));
     exec(clear, {});
     exec(fill, values);
@@ -94,13 +95,13 @@ void BM_MultiBarcodeRun(benchmark::State& state)
         [&] {
             bare(w.listed);
             rows = shell::mainDb().value("SELECT count(*) FROM cg_query_sort").toInt();
-        });
+        },
+        {QStringLiteral("cg_query_sort")});
     state.counters["rows"] = rows;
 }
 
 BENCHMARK(BM_MultiBarcodeRun)
-    ->Arg(500000)
-    ->Arg(1000000)
+    ->Apply(bench::queries)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

@@ -1,15 +1,13 @@
-// The till sales import of 10,000 Sale rows (20 counters, 500 barcodes)
-// and the VIP purchase query over 100,000 Sale and 20,000 Sale_VIP rows,
-// each beside the bare SQL that writes the same rows in one transaction
-// (statements prepared once, values bound, no layers).
-//
-// The import commits a transaction per counter with the product database
-// attached, so it cannot run inside an outer transaction that is rolled
-// back: each iteration first puts the data back (untimed), then times ours
-// and the bare SQL from the same state.
+// The till sales import of n Sale rows (20 counters, 500 barcodes; n =
+// 10,000 and 100,000) and the VIP purchase query over n Sale and n/5
+// Sale_VIP rows (n = 500,000 and 1,000,000), each beside the bare SQL that
+// writes the same rows (statements prepared once, values bound, no layers).
+// Each side runs to its commit from the same saved world, and the tables
+// both wrote are compared after the first round.
 //
 //   tovalin-bench-pos [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/bare_segments.h"
 #include "bench/compare.h"
 #include "bench/generator.h"
 #include "platform/db/database.h"
@@ -26,12 +24,11 @@
 
 namespace {
 
-constexpr int kSaleRows = 10000, kCounters = 20, kBarcodes = 500;
-constexpr int kQuerySales = 100000, kQueryVipSales = 20000;
+constexpr int kCounters = 20, kBarcodes = 500;
 
 struct World {
     QTemporaryDir dir;
-    World()
+    explicit World(int saleRows)
     {
         shell::setProgramFolder(dir.path());
         const auto files = db::createAccountSetFiles(dir.path(), "bench");
@@ -43,7 +40,7 @@ struct World {
         db::Database& product = shell::productDb();
         const auto barcodes = product.rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT 500");
         db::Transaction tx(product);
-        for (int i = 0; i < kSaleRows; ++i)
+        for (int i = 0; i < saleRows; ++i)
             product.run("INSERT INTO Sale (nID, Shop, Barcode, Number, \"Sum\", Price, \"Date\") "
                         "VALUES (?, ?, ?, '1', '90', '100', '2026-03-01 10:00:00')",
                         {i, QStringLiteral("%1").arg(1 + i % kCounters, 4, 10, QLatin1Char('0')),
@@ -52,29 +49,7 @@ struct World {
     }
 };
 
-World& world()
-{
-    static std::unique_ptr<World> w;
-    if (!w) w = std::make_unique<World>();
-    return *w;
-}
-
-// Puts the import's data back: no sales document, every row unmarked.
-void resetImport()
-{
-    db::Database& main = shell::mainDb();
-    main.exec("DELETE FROM zhuangui_head_sale");
-    main.exec("DELETE FROM zhuangui_body_sale");
-    main.exec("DELETE FROM sqlite_sequence WHERE name = 'zhuangui_head_sale'");
-    shell::productDb().exec("UPDATE Sale SET mark1 = NULL");
-}
-
-double seconds(const std::function<void()>& work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+World& world(int saleRows) { return bench::worldOf<World>(saleRows); }
 
 // The same rows by hand: per counter a head, per row its line found or
 // added (with the article's name and segment texts), the pending quantity,
@@ -83,18 +58,7 @@ void bareImport()
 {
     db::Database& main = shell::mainDb();
     main.run("ATTACH DATABASE ? AS p", {shell::productDb().path()});
-    // The segments in use and their code tables, read once.
-    struct Segment {
-        QString column;
-        int start, length;
-    };
-    std::vector<Segment> segments;
-    const auto config = main.first("SELECT chima, chimalen, sehao, sehaolen, type, typelen, ling, linglen, year, yearlen, "
-                                   "month, monthlen, define1, define1len, define2, define2len, define3, define3len FROM config");
-    const char* columns[] = {"m_chima", "m_sehao", "m_type", "m_ling", "m_year", "m_month", "m_define1", "m_define2", "m_define3"};
-    for (int i = 0; i < 9; ++i)
-        if (config && config->value(2 * i).toInt() > 0)
-            segments.push_back({QLatin1String(columns[i]), config->value(2 * i).toInt(), config->value(2 * i + 1).toInt()});
+    bench::BareSegments segments(main);
     {
         db::Transaction tx(main);
         for (const QVariantList& c : main.rows("SELECT zhuangui_id, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id")) {
@@ -122,11 +86,8 @@ void bareImport()
                     QStringList cols{"no1", "idname", "barcode", "amount1", "summoneny", "price", "x_price", "discount", "m_huohao"};
                     QVariantList values{QString::number(no1), id, barcode, amount, money, price, x, price == 0 ? 0 : x / price,
                                         main.value("SELECT Name FROM p.bar WHERE Barcode = ?", {barcode})};
-                    for (const Segment& s : segments) {
-                        const QVariant memo = main.value(QStringLiteral("SELECT memo FROM %1 WHERE id = ?").arg(s.column),
-                                                         {barcode.mid(s.start - 1, s.length)});
-                        cols << s.column, values << (memo.isNull() ? QVariant(QStringLiteral("unknown")) : memo);
-                    }
+                    cols << segments.columns();
+                    values << segments.memos(barcode);
                     main.run(QStringLiteral("INSERT INTO zhuangui_body_sale (%1) VALUES (%2)")
                                  .arg(cols.join(u','), QStringLiteral("?,").repeated(cols.size()).chopped(1)),
                              values);
@@ -142,33 +103,28 @@ void bareImport()
 
 void BM_TillSalesImport(benchmark::State& state)
 {
-    world();
-    double ours = 0, bare = 0;
-    int n = 0;
-    for (auto _ : state) {
-        resetImport();
-        const double o = seconds([] { pos::TillSalesImport(shell::mainDb(), shell::productDb()).run(); });
-        resetImport();
-        bare += seconds(bareImport);
-        state.SetIterationTime(o);
-        ours += o;
-        ++n;
-    }
-    bench::setRatioCounters(state, ours, bare, n);
+    world(int(state.range(0)));
+    bench::compare(state, bench::Sides{[] { pos::TillSalesImport(shell::mainDb(), shell::productDb()).run(); },
+                                       bareImport,
+                                       {},
+                                       bench::everyTable() << QStringLiteral("product:Sale"),
+                                       true,
+                                       true});
 }
-BENCHMARK(BM_TillSalesImport)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TillSalesImport)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void fillQueryData()
+void fillQueryData(int sales)
 {
+    const int vipSales = sales / 5;
     db::Database& product = shell::productDb();
-    if (product.value("SELECT count(*) FROM Sale_VIP").toInt() == kQueryVipSales) return;
+    if (product.value("SELECT count(*) FROM Sale_VIP").toInt() == vipSales) return;
     db::Transaction tx(product);
     product.exec("DELETE FROM Sale");
-    for (int i = 0; i < kQuerySales; ++i)
+    for (int i = 0; i < sales; ++i)
         product.run("INSERT INTO Sale (nID, Shop, Barcode, Name, Number, \"Sum\", Price, Discount, \"Date\") "
                     "VALUES (?, ?, ?, 'n', '1', '90', '100', '0.9', '2026-03-01 10:00:00')",
                     {i / 2, QStringLiteral("%1").arg(1 + i % kCounters, 4, 10, QLatin1Char('0')), QStringLiteral("B%1").arg(i % 997)});
-    for (int i = 0; i < kQueryVipSales; ++i)
+    for (int i = 0; i < vipSales; ++i)
         product.run("INSERT INTO Sale_VIP (Zh_No, ID, CardNo, Cent, \"Date\") VALUES ('0001', ?, ?, '1', '2026-03-01')",
                     {QString::number(i * 2), QStringLiteral("V%1").arg(i % 300)});
     tx.commit();
@@ -176,30 +132,32 @@ void fillQueryData()
 
 void BM_VipPurchaseQuery(benchmark::State& state)
 {
-    world();
-    fillQueryData();
+    const int sales = int(state.range(0));
+    world(sales / 10); // a small world: the query reads only the product database's sales
+    fillQueryData(sales);
     db::Database& product = shell::productDb();
     const QString bareSql = QStringLiteral("INSERT INTO sale_sort (Barcode, CardNo, shop, Name, Price, Number, Discount, \"Sum\", \"Date\") "
                                            "SELECT DISTINCT s.Barcode, v.CardNo, s.Shop, s.Name, s.Price, s.Number, s.Discount, s.\"Sum\", s.\"Date\" "
                                            "FROM Sale_VIP v JOIN Sale s ON s.nID = CAST(v.ID AS REAL)");
-    double ours = 0, bare = 0;
-    int n = 0;
-    for (auto _ : state) {
-        const double o = seconds([] { pos::VipPurchases(shell::mainDb(), shell::productDb()).run({}); });
-        bare += seconds([&] {
-            db::Transaction tx(product);
-            product.run("DELETE FROM sale_sort");
-            product.run(bareSql);
-            tx.commit();
-        });
-        state.SetIterationTime(o);
-        ours += o;
-        ++n;
-    }
+    bench::compare(state, bench::Sides{[] { pos::VipPurchases(shell::mainDb(), shell::productDb()).run({}); },
+                                       [&] {
+                                           db::Transaction tx(product);
+                                           product.run("DELETE FROM sale_sort");
+                                           product.run(bareSql);
+                                           // Each shop code of one counter shows as the counter's name.
+                                           for (const auto& c : shell::mainDb().rows(
+                                                    "SELECT zhuanguiNo, min(name) FROM zhuangui_base GROUP BY zhuanguiNo "
+                                                    "HAVING count(DISTINCT name) = 1"))
+                                               product.run("UPDATE sale_sort SET shop = ? WHERE shop = ?", {c[1], c[0]});
+                                           tx.commit();
+                                       },
+                                       {},
+                                       {"product:sale_sort"},
+                                       false,
+                                       true});
     state.counters["rows"] = product.value("SELECT count(*) FROM sale_sort").toDouble();
-    bench::setRatioCounters(state, ours, bare, n);
 }
-BENCHMARK(BM_VipPurchaseQuery)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_VipPurchaseQuery)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -2,10 +2,11 @@
 // over 500,000 and 1,000,000 sale lines, against the hand-written SQL for
 // the same result: one INSERT ... SELECT copying the lines with their
 // stamps (the head's date and counter), then the ordered top-N SELECT with
-// ties (every row whose amount reaches the 100th amount). Ours is the run
-// as the window does it: the ranking run (its copy and its count of the
-// shown rows), the totals and every shown row read in order. Every run
-// happens inside an outer transaction that is rolled back.
+// ties (every row whose amount reaches the 100th amount) and the totals of
+// those rows. Ours is the run as the window does it: the ranking run (its
+// copy and its count of the shown rows), the totals and every shown row
+// read in order. Each side runs to its commit, and the work tables both
+// wrote are compared.
 //
 //   tovalin-bench-ranking [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per size.
@@ -64,7 +65,8 @@ World& world(int lines) { return bench::worldOf<World>(lines); }
 int bare()
 {
     const QStringList cols = counterSaleSource().kind->lineColumns;
-    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle()), top(shell::mainDb().handle());
+    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle()), top(shell::mainDb().handle()),
+        sums(shell::mainDb().handle());
     clear.prepare("DELETE FROM query_zhuangui_sale_sort");
     fill.prepare(QStringLiteral("INSERT INTO query_zhuangui_sale_sort (%1, buydate, zhuangui_id) SELECT l.%2, h.date, "
                                 "h.id FROM zhuangui_head_sale h JOIN zhuangui_body_sale l ON l.no1 = CAST(h.no1 AS TEXT)")
@@ -73,8 +75,13 @@ int bare()
                                "query_zhuangui_sale_sort ORDER BY summoneny DESC LIMIT 1 OFFSET ?) "
                                "ORDER BY summoneny DESC")
                     .arg(cols.join(u',')));
+    sums.prepare("SELECT sum(amount1), sum(summoneny) FROM query_zhuangui_sale_sort WHERE summoneny >= (SELECT "
+                 "summoneny FROM query_zhuangui_sale_sort ORDER BY summoneny DESC LIMIT 1 OFFSET ?)");
     exec(clear, {});
     exec(fill, {});
+    exec(sums, {kTopN - 1});
+    sums.next();
+    benchmark::DoNotOptimize(sums.value(1));
     exec(top, {kTopN - 1});
     int rows = 0;
     while (top.next()) {
@@ -109,14 +116,14 @@ void BM_CounterSalesRanking(benchmark::State& state)
     world(int(state.range(0)));
     const RankingMember& m = *findRankingMember(QStringLiteral("zhuangui_salesort"));
     int oursRows = 0, bareRows = 0;
-    bench::compare(state, [&] { oursRows = ours(m); }, [&] { bareRows = bare(); });
+    bench::compare(state, [&] { oursRows = ours(m); }, [&] { bareRows = bare(); },
+                   {QStringLiteral("query_zhuangui_sale_sort")});
     if (oursRows != bareRows) state.SkipWithError("ours and bare show different rows");
     state.counters["rows"] = oursRows;
 }
 
 BENCHMARK(BM_CounterSalesRanking)
-    ->Arg(500000)
-    ->Arg(1000000)
+    ->Apply(bench::queries)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

@@ -1,7 +1,8 @@
-// The barcode history traces over 1,000,000 sales and purchase lines and
-// 200,000 stock rows: the trace by segments with every box empty, and the
-// list trace of 1,000 barcodes, each against hand-written SQL that fills
-// the same two trace tables in one transaction.
+// The barcode history traces over n sales and purchase lines and n/5 stock
+// rows (n = 500,000 and 1,000,000): the trace by segments with every box
+// empty, and the list trace of 1,000 barcodes, each against hand-written SQL
+// that fills the same two trace tables in one transaction. Each side runs to
+// its commit; the trace tables both wrote are compared.
 //
 //   tovalin-bench-stock [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
@@ -31,8 +32,9 @@ struct World {
     QTemporaryDir dir;
     QStringList listed;
 
-    World()
+    explicit World(int lines)
     {
+        const auto part = [lines](int ofAMillion) { return int(qint64(ofAMillion) * lines / 1000000); };
         shell::setProgramFolder(dir.path());
         db::createAccountSetFiles(dir.path(), "bench");
         shell::enterAccountSet("bench");
@@ -46,24 +48,22 @@ struct World {
         fill(main, "zhuangui_base", "name", "printf('柜%d', i)", 20);
         fill(main, "saler_base", "name", "printf('商%d', i)", 20);
         fill(main, "cycg_head", "flag", "CASE i % 3 WHEN 0 THEN '是' WHEN 1 THEN NULL ELSE '冲' END", 10000);
-        fill(main, "cycg_input", lineCols, "CAST(1 + i % 10000 AS TEXT), " + barcode + ", '', 1 + i % 5, " + attrs, 400000);
-        fill(main, "zhuangui_body_sale", lineCols, "'', " + barcode + ", CAST(1 + i % 20 AS TEXT), 1, " + attrs, 300000);
-        fill(main, "saler_body_sale", lineCols, "'', " + barcode + ", CAST(1 + i % 20 AS TEXT), 2, " + attrs, 200000);
-        fill(main, "work_body_kc", lineCols, "'', " + barcode + ", '', 1, " + attrs, 100000);
-        fill(main, "company_kc_body", lineCols, "'0', " + barcode + ", '', 7, " + attrs, 20000);
-        fill(main, "zhuangui_kc_body", lineCols, "'0', " + barcode + ", CAST(1 + i % 20 AS TEXT), 3, " + attrs, 100000);
-        fill(main, "saler_kc_body", lineCols, "'0', " + barcode + ", CAST(1 + i % 20 AS TEXT), 4, " + attrs, 80000);
+        fill(main, "cycg_input", lineCols, "CAST(1 + i % 10000 AS TEXT), " + barcode + ", '', 1 + i % 5, " + attrs, part(400000));
+        fill(main, "zhuangui_body_sale", lineCols, "'', " + barcode + ", CAST(1 + i % 20 AS TEXT), 1, " + attrs, part(300000));
+        fill(main, "saler_body_sale", lineCols, "'', " + barcode + ", CAST(1 + i % 20 AS TEXT), 2, " + attrs, part(200000));
+        fill(main, "work_body_kc", lineCols, "'', " + barcode + ", '', 1, " + attrs, part(100000));
+        fill(main, "company_kc_body", lineCols, "'0', " + barcode + ", '', 7, " + attrs, part(20000));
+        fill(main, "zhuangui_kc_body", lineCols, "'0', " + barcode + ", CAST(1 + i % 20 AS TEXT), 3, " + attrs, part(100000));
+        fill(main, "saler_kc_body", lineCols, "'0', " + barcode + ", CAST(1 + i % 20 AS TEXT), 4, " + attrs, part(80000));
         tx.commit();
         main.run("ANALYZE");
         for (int i = 0; i < kListed; ++i) listed << QStringLiteral("B%1").arg(i * (kBarcodes / kListed), 5, 10, QChar('0'));
     }
 };
 
-World& world()
-{
-    static World w;
-    return w;
-}
+World& world(int lines) { return bench::worldOf<World>(lines); }
+
+const QStringList kTraceTables{"history_query", "zhuangui_kc_sale"};
 
 void bareNames(db::Database& main)
 {
@@ -75,7 +75,7 @@ void bareNames(db::Database& main)
 
 void BM_SegmentTraceEverything(benchmark::State& state)
 {
-    world();
+    world(int(state.range(0)));
     db::Database& main = shell::mainDb();
     bench::compare(
         state, [&] { stock::traceSegments(main, {}); },
@@ -88,20 +88,21 @@ void BM_SegmentTraceEverything(benchmark::State& state)
                      "(SELECT SUM(amount1) FROM zhuangui_kc_body), (SELECT SUM(amount1) FROM saler_kc_body), "
                      "(SELECT SUM(amount1) FROM zhuangui_body_sale), (SELECT SUM(amount1) FROM saler_body_sale), "
                      "(SELECT SUM(amount1) FROM work_body_kc) WHERE EXISTS (SELECT 1 FROM cycg_input)");
-            main.run("INSERT INTO zhuangui_kc_sale (zhuangui_id, kc, sale) SELECT idname, SUM(kc), SUM(sale) FROM "
+            main.run("INSERT INTO zhuangui_kc_sale (zhuangui_id, barcode, kc, sale) SELECT idname, '', SUM(kc), SUM(sale) FROM "
                      "(SELECT idname, amount1 AS kc, 0 AS sale FROM zhuangui_kc_body UNION ALL "
                      "SELECT idname, 0, amount1 FROM zhuangui_body_sale) GROUP BY idname");
-            main.run("INSERT INTO zhuangui_kc_sale (saler_id, kc, sale) SELECT idname, SUM(kc), SUM(sale) FROM "
+            main.run("INSERT INTO zhuangui_kc_sale (saler_id, barcode, kc, sale) SELECT idname, '', SUM(kc), SUM(sale) FROM "
                      "(SELECT idname, amount1 AS kc, 0 AS sale FROM saler_kc_body UNION ALL "
                      "SELECT idname, 0, amount1 FROM saler_body_sale) GROUP BY idname");
             bareNames(main);
-        });
+        },
+        kTraceTables);
 }
-BENCHMARK(BM_SegmentTraceEverything)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SegmentTraceEverything)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_ListTrace1000(benchmark::State& state)
 {
-    World& w = world();
+    World& w = world(int(state.range(0)));
     db::Database& main = shell::mainDb();
     bench::compare(
         state, [&] { stock::traceBarcodes(main, w.listed); },
@@ -132,9 +133,10 @@ void BM_ListTrace1000(benchmark::State& state)
                                         "JOIN %3 x ON x.barcode = l.b) GROUP BY idname, b")
                              .arg(QLatin1String(id), QLatin1String(stockTable), QLatin1String(salesTable)));
             bareNames(main);
-        });
+        },
+        kTraceTables);
 }
-BENCHMARK(BM_ListTrace1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ListTrace1000)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -1,11 +1,14 @@
 // The trend chart run of the counter sales ("三年" by week, "一年" by day)
 // over 500,000 and 1,000,000 sale lines, each against the hand-written
-// grouped SELECT that sums the same lines per period. Every run happens
-// inside an outer transaction that is rolled back.
+// grouped SELECT that sums the same lines per period and writes the chart
+// table's rows as the run does (one per period, newest first, 0 where no
+// line fell). Each side runs to its commit, and the chart tables both wrote
+// are compared.
 //
 //   tovalin-bench-trend [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/compare.h"
+#include "bench/query_world.h"
 #include "bench/generator.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
@@ -13,6 +16,8 @@
 #include "shell/connections.h"
 #include "shell/module1.h"
 
+#include <QHash>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -50,18 +55,7 @@ struct World {
     }
 };
 
-World& world(int lines)
-{
-    static std::unique_ptr<World> w;
-    static int made = 0;
-    if (!w || made != lines) {
-        shell::closeDatabases();
-        w.reset();
-        w = std::make_unique<World>(lines);
-        made = lines;
-    }
-    return *w;
-}
+World& world(int lines) { return bench::worldOf<World>(lines); }
 
 // The grouped SELECT a developer would write for the same periods.
 const char* bareSql(PeriodMode mode)
@@ -75,6 +69,22 @@ const char* bareSql(PeriodMode mode)
                  "WHERE h.date >= ? AND h.date <= ? GROUP BY k";
 }
 
+// The bare run: the sums per period key, then the chart table's rows.
+void bare(const QString& chart, PeriodMode mode, const QList<Period>& periods)
+{
+    QHash<QString, double> sums;
+    for (const auto& r : shell::mainDb().rows(QString::fromLatin1(bareSql(mode)), {periods.last().from, periods.first().to}))
+        sums.insert(r.at(0).toString(), r.at(1).toDouble());
+    QSqlQuery clear(shell::mainDb().handle()), add(shell::mainDb().handle());
+    clear.prepare(QStringLiteral("DELETE FROM %1").arg(chart));
+    add.prepare(QStringLiteral("INSERT INTO %1 (row_, price, date) VALUES (?, ?, ?)").arg(chart));
+    bench::exec(clear, {});
+    for (int i = 0; i < periods.size(); ++i) {
+        const Period& p = periods.at(i);
+        bench::exec(add, {i + 1, sums.value(mode == PeriodMode::Week ? p.from : p.label, 0.0), p.label});
+    }
+}
+
 void trend(benchmark::State& state, PeriodMode mode, int periods)
 {
     world(int(state.range(0)));
@@ -82,20 +92,15 @@ void trend(benchmark::State& state, PeriodMode mode, int periods)
     const TrendRequest request{kToday, mode, periods, false, false, {}, QStringLiteral("所有专柜")};
     const auto bounds = PeriodCalendar::periods(kToday, mode, periods);
     bench::compare(
-        state,
-        [&] { TrendRunner(shell::mainDb(), member).run(request); },
-        [&] {
-            const auto rows = shell::mainDb().rows(QString::fromLatin1(bareSql(mode)),
-                                                   {bounds.last().from, bounds.first().to});
-            benchmark::DoNotOptimize(rows.size());
-        });
+        state, [&] { TrendRunner(shell::mainDb(), member).run(request); },
+        [&] { bare(member.chartTable, mode, bounds); }, {member.chartTable});
 }
 
 void BM_ThreeYearsByWeek(benchmark::State& state) { trend(state, PeriodMode::Week, 156); }
 void BM_OneYearByDay(benchmark::State& state) { trend(state, PeriodMode::Day, 365); }
 
-BENCHMARK(BM_ThreeYearsByWeek)->Arg(500000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_OneYearByDay)->Arg(500000)->Arg(1000000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ThreeYearsByWeek)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OneYearByDay)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

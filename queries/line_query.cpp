@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "shell/formats.h"
+#include "shell/procedures.h"
 
 #include <QHash>
 
@@ -80,10 +81,8 @@ QString partyStampExpression(const KindSource& s)
 
 } // namespace
 
-int LineQueryRunner::run(const RunRequest& request)
+LineQueryRunner::Selection LineQueryRunner::selection(const RunRequest& request)
 {
-    db::Transaction tx(main_);
-    clearWorkTable();
     const auto conditions = criterionConditions(main_, source_, request.criterion, request.texts);
     QStringList headWhere{QStringLiteral("1=1")};
     QVariantList headValues;
@@ -96,13 +95,6 @@ int LineQueryRunner::run(const RunRequest& request)
     add(headWhere, headValues, postingCondition(request.posting));
     const QString heads = headWhere.join(QStringLiteral(" AND "));
 
-    const int headCount =
-        main_.value(QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(source_.kind->headTable, heads), headValues)
-            .toInt();
-    if (headCount == 0) {
-        tx.commit();
-        return 0;
-    }
     QStringList where{heads};
     QVariantList values = headValues;
     add(where, values, conditions.line);
@@ -116,12 +108,23 @@ int LineQueryRunner::run(const RunRequest& request)
         else if (c == source_.partyStamp && source_.partyMode != PartyStamp::None) selected << partyStampExpression(source_);
         else selected << QStringLiteral("l.") + c;
     }
-    // Lines carry their head's no1 as text; heads are visited by no1, lines in entry order.
-    main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 l ON l.no1 = CAST(h.no1 AS TEXT) "
-                             "WHERE %6 ORDER BY h.no1, l.rowid")
-                  .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','),
-                       source_.kind->headTable, source_.kind->lineTable, where.join(QStringLiteral(" AND "))),
-              values);
+    // Heads are visited by no1, lines in entry order.
+    const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 l ON %6 WHERE %7 "
+                                        "ORDER BY h.no1, l.rowid")
+                             .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','),
+                                  source_.kind->headTable, source_.kind->lineTable, linesOfHead(),
+                                  where.join(QStringLiteral(" AND ")));
+    return {{QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(source_.kind->headTable, heads), headValues},
+            {copy, values}};
+}
+
+int LineQueryRunner::run(const RunRequest& request)
+{
+    db::Transaction tx(main_);
+    clearWorkTable();
+    const Selection s = selection(request);
+    const int headCount = main_.value(s.heads.sql, s.heads.values).toInt();
+    if (headCount > 0) main_.run(s.copy.sql, s.copy.values);
     tx.commit();
     return headCount;
 }

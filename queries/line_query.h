@@ -63,6 +63,12 @@ public:
     // of the matching heads (by no1) with their stamps. Returns the number of
     // heads matched; 0 leaves the work table empty.
     int run(const RunRequest& request);
+    // What a run reads: the count of the matching heads, and the statement
+    // copying their matching lines into the work table.
+    struct Selection {
+        Condition heads, copy;
+    };
+    Selection selection(const RunRequest& request);
 
     // The shown rows: the SELECT (row_ = copy order, then the work columns)
     // and its bound values.

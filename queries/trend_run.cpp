@@ -1,6 +1,7 @@
 #include "queries/trend_run.h"
 
 #include "platform/db/database.h"
+#include "shell/procedures.h"
 
 #include <QHash>
 
@@ -74,22 +75,15 @@ TrendRunner::PartyFilter TrendRunner::partyFilter(const TrendRequest& request)
     return f;
 }
 
-QList<double> TrendRunner::totalsWith(const TrendRequest& request, const QList<Period>& periods,
-                                      const PartyFilter& party)
+Condition TrendRunner::totalsRead(const TrendRequest& request, const QList<Period>& periods, const PartyFilter& party)
 {
-    QList<double> totals(periods.size(), 0.0);
-    if (periods.isEmpty()) return totals;
-    QHash<QString, int> index;
-    for (int i = 0; i < periods.size(); ++i) index.insert(keyOf(request.mode, periods.at(i)), i);
-
     const auto& kind = *member_.kind;
     const QString date = QStringLiteral("h.") + kind.dateColumn;
     // The span's outer bounds narrow the read; the key places each head.
-    QString sql = QStringLiteral("SELECT %1, total(l.%2) FROM %3 h JOIN %4 l ON l.no1 = CAST(h.no1 AS TEXT) "
-                                 "WHERE %5 >= ? AND %5 <= ?")
+    QString sql = QStringLiteral("SELECT %1, total(l.%2) FROM %3 h JOIN %4 l ON %6 WHERE %5 >= ? AND %5 <= ?")
                       .arg(periodKey(request.mode, date),
                            request.quantity ? QStringLiteral("amount1") : QStringLiteral("summoneny"),
-                           kind.headTable, kind.lineTable, date);
+                           kind.headTable, kind.lineTable, date, linesOfHead());
     QVariantList values{periods.last().from, periods.first().to};
     sql += party.sql;
     values += party.values;
@@ -98,7 +92,23 @@ QList<double> TrendRunner::totalsWith(const TrendRequest& request, const QList<P
         values << request.barcode;
     }
     sql += QStringLiteral(" GROUP BY 1");
-    for (const auto& r : main_.rows(sql, values)) {
+    return {sql, values};
+}
+
+Condition TrendRunner::totalsRead(const TrendRequest& request, const QList<Period>& periods)
+{
+    return totalsRead(request, periods, partyFilter(request));
+}
+
+QList<double> TrendRunner::totalsWith(const TrendRequest& request, const QList<Period>& periods,
+                                      const PartyFilter& party)
+{
+    QList<double> totals(periods.size(), 0.0);
+    if (periods.isEmpty()) return totals;
+    QHash<QString, int> index;
+    for (int i = 0; i < periods.size(); ++i) index.insert(keyOf(request.mode, periods.at(i)), i);
+    const Condition read = totalsRead(request, periods, party);
+    for (const auto& r : main_.rows(read.sql, read.values)) {
         const auto it = index.constFind(r.at(0).toString());
         if (!r.at(0).isNull() && it != index.constEnd()) totals[*it] += r.at(1).toDouble();
     }

@@ -5,6 +5,7 @@
 // 0 where nothing was found. The chart reads the table back in that order.
 #pragma once
 
+#include "queries/criteria.h"
 #include "queries/trend_calendar.h"
 #include "queries/trend_member.h"
 
@@ -46,6 +47,9 @@ public:
     TrendOutcome run(const TrendRequest& request);
     // The totals of the periods, in the periods' order, from one read.
     QList<double> periodTotals(const TrendRequest& request, const QList<Period>& periods);
+    // That one read (period key, sum per key) with its bound values; the
+    // periods must not be empty.
+    Condition totalsRead(const TrendRequest& request, const QList<Period>& periods);
 
     int rowCount();
     // Rows first..last (1-based, inclusive) in insertion order.
@@ -58,6 +62,7 @@ private:
         QVariantList values;
     };
     PartyFilter partyFilter(const TrendRequest& request);
+    Condition totalsRead(const TrendRequest& request, const QList<Period>& periods, const PartyFilter& party);
     QList<double> totalsWith(const TrendRequest& request, const QList<Period>& periods, const PartyFilter& party);
 
     db::Database& main_;

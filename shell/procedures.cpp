@@ -161,6 +161,11 @@ QString checkedName(const QString& name, const QSet<QString>& allowed)
 qint64 roundHalfEven(double v) { return qint64(std::nearbyint(v)); } // default rounding mode: to even
 } // namespace
 
+QString linesOfHead(const QString& head, const QString& line)
+{
+    return QStringLiteral("%2.no1 = CAST(%1.no1 AS TEXT) AND %1.no1 = CAST(%2.no1 AS INTEGER)").arg(head, line);
+}
+
 qint32 vGetQtySinceDate(db::Database& main, const QString& partyId, const QString& dateColumn,
                         const QDate& startDate, const QString& headTable, const QString& lineTable,
                         const QString& barcode)
@@ -171,9 +176,9 @@ qint32 vGetQtySinceDate(db::Database& main, const QString& partyId, const QStrin
     const QString dateCol = checkedName(dateColumn, dateColumns);
 
     QString sql = QStringLiteral(
-                      "SELECT l.amount1 FROM %1 h JOIN %2 l ON l.no1 = trim(CAST(h.no1 AS TEXT)) "
+                      "SELECT l.amount1 FROM %1 h JOIN %2 l ON %4 "
                       "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ? AND l.barcode = ?")
-                      .arg(head, line, dateCol);
+                      .arg(head, line, dateCol, linesOfHead());
     QVariantList args{isoDate(startDate), barcode.trimmed()};
     const QString party = partyId.trimmed();
     if (!party.isEmpty()) {

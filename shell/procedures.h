@@ -38,6 +38,13 @@ QString vFindSegmentMemo(db::Database& main, const QString& barcode, CodeTable t
 // The segment code itself, as vFindSegmentMemo cuts it.
 QString segmentCode(const QString& barcode, int start, int length);
 
+// The join of a document's lines (alias `line`) to their head (`head`):
+// lines keep the head's no1 as text. The integer equality beside the text
+// one selects the same rows and lets SQLite reach a head by its key from a
+// line, as well as the lines by their no1 index from a head, whichever side
+// a query narrows first.
+QString linesOfHead(const QString& head = QStringLiteral("h"), const QString& line = QStringLiteral("l"));
+
 // Sum of the quantities (each rounded to a whole number, halves to even) of
 // the barcode's lines in posted heads dated on or after startDate. The head
 // and line tables and the date column must be one of the document kinds'.

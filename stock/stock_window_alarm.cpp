@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "shell/formats.h"
+#include "shell/procedures.h"
 #include "stock/safety_settings.h"
 
 #include <QHash>
@@ -43,6 +44,15 @@ QString key(const QString& barcode, const QString& party) { return barcode + QCh
 
 } // namespace
 
+QString periodSalesRead(const SalesSource& src, bool byParty)
+{
+    const QString party = byParty ? QStringLiteral("l.idname") : QStringLiteral("''");
+    return QStringLiteral("SELECT l.barcode, %4, l.amount1, count(*) FROM %1 h JOIN %2 l ON %5 "
+                          "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ? "
+                          "GROUP BY l.barcode COLLATE BINARY, %4 COLLATE BINARY, l.amount1")
+        .arg(src.heads, src.lines, src.dateColumn, party, linesOfHead());
+}
+
 AlarmRun::AlarmRun(db::Database& main, const StockFormMember& member, QDate today)
     : main_(main), m_(member), today_(today)
 {
@@ -70,14 +80,7 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
     QHash<QString, qint64> sales;
     const bool byParty = am.salesByParty;
     for (const SalesSource& src : am.sales) {
-        const QString party = byParty ? QStringLiteral("l.idname") : QStringLiteral("''");
-        for (const auto& r : main_.rows(
-                 QStringLiteral("SELECT l.barcode, %4, l.amount1, count(*) FROM %1 h JOIN %2 l "
-                                "ON l.no1 = trim(CAST(h.no1 AS TEXT)) "
-                                "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ? "
-                                "GROUP BY l.barcode COLLATE BINARY, %4 COLLATE BINARY, l.amount1")
-                     .arg(src.heads, src.lines, src.dateColumn, party),
-                 {start}))
+        for (const auto& r : main_.rows(periodSalesRead(src, byParty), {start}))
             sales[key(r[0].toString().trimmed().toLower(), r[1].toString().trimmed())] +=
                 qint64(std::nearbyint(numVal(r[2].toString()))) * r[3].toLongLong();
     }

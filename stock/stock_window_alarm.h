@@ -31,6 +31,10 @@ struct AlarmOutcome {
     bool cancelled = false;
 };
 
+// The read of one sales source's posted lines since a date (bound): barcode,
+// party ("" unless by party), stored quantity and the count of such lines.
+QString periodSalesRead(const SalesSource& src, bool byParty);
+
 class AlarmRun {
 public:
     AlarmRun(db::Database& main, const StockFormMember& member, QDate today = shell::today());
