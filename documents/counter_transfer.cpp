@@ -84,6 +84,7 @@ DocumentFormMember makeCounterTransferKind()
     m.unknownBarcode = QStringLiteral("没有该条码的库存！");
     m.unknownBarcodeOnEnter = m.unknownBarcode;
     m.unknownBarcodeZeroesPrice = false;
+    m.unknownBarcodeEmptiesEntry = true;
     // Nothing looked up yet: no stock figure to transfer from.
     m.lineNoBarcode = QStringLiteral("没有库存不能调货");
     m.noSourceStock = m.lineNoBarcode;

@@ -974,7 +974,14 @@ void document_form::vLookUpBarcode(bool onEnter)
     if (price.isNull()) {
         const Messages& m = kind_.messages;
         if (m.unknownBarcodeZeroesPrice) pricetxt->setText(QStringLiteral("0.00"));
+        if (m.unknownBarcodeEmptiesEntry) {
+            for (QLineEdit* box : std::initializer_list<QLineEdit*>{pricetxt, amounttxt, discounttxt})
+                if (box) box->clear();
+            for (QLabel* label : {PriceLab, amountlab, amountlab1})
+                if (label) label->clear();
+        }
         msgbox::info(onEnter ? m.unknownBarcodeOnEnter : m.unknownBarcode, msgbox::Icon::Warning);
+        if (m.unknownBarcodeEmptiesEntry) barcodetxt->setFocus();
         return;
     }
     pricetxt->setText(price);

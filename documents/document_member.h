@@ -75,6 +75,9 @@ struct Messages {
     QString unknownBarcode;
     QString unknownBarcodeOnEnter;
     bool unknownBarcodeZeroesPrice = true;
+    // Whether the entry boxes and the figure labels are emptied then, with
+    // the focus back in the barcode box (a transfer shows no stale figures).
+    bool unknownBarcodeEmptiesEntry = false;
     QString lineNoBarcode;   // confirming with an empty barcode box
     QString lineNoQuantity;  // confirming a quantity that is empty or 0
     // Kinds whose lines hold goods of a stock (a leg with a pending sign):
