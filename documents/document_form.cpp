@@ -1067,7 +1067,10 @@ void document_form::vAddDocumentLine()
     }
     const Guard g = svc_->checkEntry(e, currentNo1(), bLineLoaded_ ? loadedRowid_ : 0);
     if (!showGuard(g)) {
-        if (g.text == kind_.messages.lineNoParty) Combo_id->setFocus();
+        // A refusal for want of source stock leaves the focus where it is,
+        // even where it is also the no-party refusal (returns).
+        if (!kind_.messages.noSourceStock.isEmpty() && g.text == kind_.messages.noSourceStock) {
+        } else if (g.text == kind_.messages.lineNoParty) Combo_id->setFocus();
         else if (Combo_id1 && (g.text == kind_.messages.lineNoParty1 || g.text == kind_.messages.samePartyTwice))
             Combo_id1->setFocus();
         else if (e.barcode.trimmed().isEmpty()) amounttxt->setFocus();
