@@ -53,7 +53,7 @@ World& world(int saleRows) { return bench::worldOf<World>(saleRows); }
 
 // The same rows by hand: per counter a head, per row its line found or
 // added (with the article's name and segment texts), the pending quantity,
-// and the counter's marks.
+// the counter's marks, and the rows it took listed in both files.
 void bareImport()
 {
     db::Database& main = shell::mainDb();
@@ -61,6 +61,7 @@ void bareImport()
     bench::BareSegments segments(main);
     {
         db::Transaction tx(main);
+        qint64 batch = main.value("SELECT coalesce(max(batch_no), 0) FROM till_import_batch").toLongLong();
         for (const QVariantList& c : main.rows("SELECT zhuangui_id, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id")) {
             const QString id = c[0].toString();
             const auto rows = main.rows("SELECT ID, \"Date\", Barcode, Number, \"Sum\", Price FROM p.Sale "
@@ -95,6 +96,12 @@ void bareImport()
                 main.run("UPDATE zhuangui_amount SET amount1 = amount1 + ? WHERE barcode = ? AND idname = ?", {qty, barcode, id});
             }
             main.run("UPDATE p.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL", {QStringLiteral("是"), c[1].toString().trimmed()});
+            ++batch;
+            for (const char* file : {"main", "p"}) {
+                main.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(QLatin1String(file)));
+                const QString insert = QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) VALUES (?, ?)").arg(QLatin1String(file));
+                for (const QVariantList& r : rows) main.run(insert, {batch, r[0]});
+            }
         }
         tx.commit();
     }
