@@ -80,7 +80,7 @@ MaintenanceResult compact(QSqlQuery& q)
 
 // Runs `work` on a connection of its own to the file, closed afterwards.
 template <typename F>
-MaintenanceResult onOwnConnection(const QString& path, F work)
+MaintenanceResult onOwnConnection(const QString& path, int busyTimeoutMs, F work)
 {
     if (!QFileInfo::exists(path)) return {Outcome::Failed, QStringLiteral("file not found: %1").arg(path)};
 
@@ -89,8 +89,7 @@ MaintenanceResult onOwnConnection(const QString& path, F work)
     {
         QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         c.setDatabaseName(path);
-        // No waiting: a file in use by someone else is simply left alone.
-        c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
         if (c.open()) {
             QSqlQuery q(c);
             result = work(q);
@@ -104,8 +103,11 @@ MaintenanceResult onOwnConnection(const QString& path, F work)
 }
 } // namespace
 
-MaintenanceResult checkIntegrity(const QString& path) { return onOwnConnection(path, check); }
+// The check runs in the background beside the program's own writes: it
+// waits out a passing lock rather than skip the file.
+MaintenanceResult checkIntegrity(const QString& path) { return onOwnConnection(path, 5000, check); }
 
-MaintenanceResult compactIfWorthwhile(const QString& path) { return onOwnConnection(path, compact); }
+// No waiting: a file in use by someone else is simply left alone.
+MaintenanceResult compactIfWorthwhile(const QString& path) { return onOwnConnection(path, 0, compact); }
 
 } // namespace db

@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <functional>
+#include <thread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,20 +74,23 @@ TEST(Maintenance, SkipsAFileAnotherConnectionHolds)
     EXPECT_EQ(rowsIn(path), 1001);
 }
 
-// The background check meets files the program is writing: a lock is not
-// damage, so such a file is skipped, never reported as failed.
-TEST(Maintenance, ACheckOfALockedFileIsSkippedNotReported)
+// The background check meets files the program is writing: it waits out a
+// passing lock and checks the file, instead of reporting the lock as damage.
+TEST(Maintenance, ACheckWaitsOutAPassingLock)
 {
     QTemporaryDir dir;
     const QString path = makeDb(dir);
     db::Database holder(path);
     holder.exec("PRAGMA locking_mode=EXCLUSIVE");
-    holder.exec("BEGIN EXCLUSIVE");
-    holder.exec("INSERT INTO t VALUES ('held')");
+    holder.exec("INSERT INTO t VALUES ('held')"); // the file is now held
 
-    const auto r = db::checkIntegrity(path);
-    EXPECT_EQ(r.outcome, Outcome::Skipped) << r.detail.toStdString();
-    holder.exec("COMMIT");
+    db::MaintenanceResult r;
+    std::thread check([&] { r = db::checkIntegrity(path); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    holder.exec("PRAGMA locking_mode=NORMAL");
+    holder.value("SELECT count(*) FROM t"); // lets the lock go
+    check.join();
+    EXPECT_EQ(r.outcome, Outcome::Checked) << r.detail.toStdString();
 }
 
 QByteArray bytesOf(const QString& path)
