@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
@@ -14,6 +15,17 @@ namespace shell {
 namespace {
 QString gHelpFile;
 const QString kHelpWindow = QStringLiteral("helpwin");
+
+// The help file's map of topic numbers: each topic is the page of the window
+// whose F1 opens it, so the page is written once and the contents list it
+// once. A page <topic>.html of the program folder's help still comes first.
+const QHash<int, QString> kTopicPages{
+    {10, QStringLiteral("Company_Graph_form")},   {30, QStringLiteral("zhuangui_Graph")},
+    {50, QStringLiteral("Saler_Graph_form")},     {70, QStringLiteral("Work_Graph_Form")},
+    {100, QStringLiteral("zhuangui_salerGraph")}, {120, QStringLiteral("saler_saleGraph")},
+    {179, QStringLiteral("saler_backsort")},      {199, QStringLiteral("zhuangui_diaohuosort")},
+    {219, QStringLiteral("saler_diaohuosort")},
+};
 
 // The page folder that stands for the .chm file (same place, same base
 // name) first, then the built-in pages; "" when neither has the page.
@@ -67,7 +79,9 @@ bool showHelp() { return showPage(QStringLiteral("index.html"), QStringLiteral("
 
 bool showHelpTopic(int topic)
 {
-    return showPage(QString::number(topic) + QStringLiteral(".html"), QStringLiteral("主题 %1").arg(topic));
+    QString page = QString::number(topic) + QStringLiteral(".html");
+    if (pageFile(page).isEmpty() && kTopicPages.contains(topic)) page = kTopicPages.value(topic) + QStringLiteral(".html");
+    return showPage(page, QStringLiteral("主题 %1").arg(topic));
 }
 
 bool showWindowHelp(const QString& window)

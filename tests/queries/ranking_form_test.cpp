@@ -158,9 +158,9 @@ TEST_F(RankingFormTest, F1OpensTheMembersTopicOrItsOwnPage)
 {
     const struct {
         const char *window, *page;
-    } cases[] = {{"saler_backsort", "179.html"},
-                 {"zhuangui_diaohuosort", "199.html"},
-                 {"saler_diaohuosort", "219.html"},
+    } cases[] = {{"saler_backsort", "saler_backsort.html"},
+                 {"zhuangui_diaohuosort", "zhuangui_diaohuosort.html"},
+                 {"saler_diaohuosort", "saler_diaohuosort.html"},
                  {"company_sort", "company_sort.html"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
