@@ -6,6 +6,7 @@
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
+#include "shell/datepicker.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
 
@@ -30,13 +31,19 @@ namespace {
 // The date pickers show this day until the user picks one.
 const QDate kPickerStart(2002, 9, 23);
 
-QDateEdit* picker(QWidget* parent, const char* name, QLineEdit* box)
+// A date box with its picker button at its right end: the picker writes
+// its day into the box, the box is wide enough for a whole date.
+QHBoxLayout* dateRow(QLineEdit* box, QDateEdit*& picker, const QString& pickerName, QWidget* parent)
 {
-    auto* d = named(new QDateEdit(kPickerStart, parent), name);
-    d->setCalendarPopup(true);
-    d->setMinimumDate(QDate(1601, 1, 1));
-    QObject::connect(d, &QDateEdit::dateChanged, box, [box](const QDate& day) { box->setText(isoDate(day)); });
-    return d;
+    shell::fitDateBox(box);
+    picker = shell::datePicker(pickerName, parent);
+    picker->setMinimumDate(QDate(1601, 1, 1));
+    picker->setDate(kPickerStart);
+    QObject::connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& day) { box->setText(isoDate(day)); });
+    auto* row = new QHBoxLayout;
+    row->addWidget(box);
+    row->addWidget(picker);
+    return row;
 }
 
 } // namespace
@@ -111,13 +118,9 @@ QWidget* statement_form::buildCriteria(QWidget* parent)
     form->addRow(member_.partyLabel, idcom_name);
     backdatecom = named(new QLineEdit(panel), "backdatecom");
     prordatecom = named(new QLineEdit(panel), "prordatecom");
-    backdatecom1 = picker(panel, "backdatecom1", backdatecom);
-    backtocombo1 = picker(panel, "backtocombo1", prordatecom);
-    auto* dates = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{backdatecom, backdatecom1, new QLabel(QStringLiteral("至"), panel),
-                                                      prordatecom, backtocombo1})
-        dates->addWidget(w);
-    form->addRow(member_.wording->date, dates);
+    // From and to on rows of their own, so that each box holds a whole date.
+    form->addRow(member_.wording->date, dateRow(backdatecom, backdatecom1, QStringLiteral("backdatecom1"), panel));
+    form->addRow(QStringLiteral("至"), dateRow(prordatecom, backtocombo1, QStringLiteral("backtocombo1"), panel));
     jizhangtxt = typedCombo(panel, "jizhangtxt");
     jizhangtxt->addItems({QStringLiteral("全部"), QStringLiteral("已记帐"), QStringLiteral("未记帐")});
     form->addRow(QStringLiteral("是否记帐"), jizhangtxt);

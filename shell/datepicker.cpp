@@ -3,8 +3,10 @@
 #include "shell/clock.h"
 
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 
 namespace shell {
 
@@ -24,6 +26,22 @@ QDateEdit* datePicker(const QString& objectName, QWidget* parent)
     const QRect field = d->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, d);
     d->setFixedWidth(opt.rect.width() - arrow.left() + field.left());
     return d;
+}
+
+void fitDateBox(QLineEdit* box)
+{
+    const QFontMetrics fm(box->font());
+    int digit = 0;
+    for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, fm.horizontalAdvance(QLatin1Char(c)));
+    // What QLineEdit adds around its text: its own margin of 2 on each side
+    // and the cursor, the text and contents margins, then the style's frame.
+    const QMargins text = box->textMargins() + box->contentsMargins();
+    const int inner = 8 * digit + 2 * fm.horizontalAdvance(QLatin1Char('-')) + 2 * 2 + 1 + text.left() + text.right();
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    const QSize size = box->style()->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(inner, fm.height()), box);
+    box->setMinimumWidth(size.width());
 }
 
 } // namespace shell

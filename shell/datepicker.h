@@ -6,10 +6,14 @@
 #include <QString>
 
 class QDateEdit;
+class QLineEdit;
 class QWidget;
 
 namespace shell {
 
 QDateEdit* datePicker(const QString& objectName, QWidget* parent);
+
+// Keeps `box` at least as wide as a whole "yyyy-mm-dd" date in its font.
+void fitDateBox(QLineEdit* box);
 
 } // namespace shell

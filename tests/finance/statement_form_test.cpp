@@ -4,6 +4,7 @@
 // and the print.
 #include "finance/financewindows.h"
 #include "finance/profit_service.h"
+#include "finance/statement_member.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
 #include "shell/windowregistry.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStyleOptionFrame>
 #include <QTableView>
 
 namespace {
@@ -107,6 +109,43 @@ TEST_F(StatementWindowsTest, ARefusedRangeKeepsTheLastRunAndARowShowsItsParty)
     EXPECT_EQ(text("nametxt"), "东方");
     key("print")->trigger(); // prints nothing
     EXPECT_EQ(fx.messages().texts().size(), 1);
+}
+
+// A typed date reads whole in every statement window at its first size: the
+// text's width in the box's font, with the line edit's margins and the
+// style's frame, fits the box, and the picker button stands beside it.
+TEST_F(StatementWindowsTest, DateBoxesShowAWholeTypedDate)
+{
+    const QString day = QStringLiteral("2026-12-01");
+    const QList<const finance::StatementMember*> members = finance::statementMembers();
+    ASSERT_EQ(members.size(), 8);
+    for (const finance::StatementMember* m : members) {
+        SCOPED_TRACE(m->window.toStdString());
+        open(qPrintable(m->window));
+        const struct {
+            const char *box, *picker;
+        } rows[] = {{"backdatecom", "backdatecom1"}, {"prordatecom", "backtocombo1"}};
+        for (const auto& r : rows) {
+            auto* box = find<QLineEdit>(r.box);
+            testkit::set(box, day);
+            EXPECT_EQ(box->text(), day);
+            QStyleOptionFrame opt;
+            opt.initFrom(box);
+            const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box);
+            const QMargins margins = box->textMargins() + box->contentsMargins();
+            const int needed = QFontMetrics(box->font()).horizontalAdvance(day) + 2 * 2 + margins.left() +
+                               margins.right() + 2 * frame;
+            EXPECT_LE(needed, box->width()) << r.box;
+            // Painted with the cursor at the end, the first digit still shows.
+            box->setCursorPosition(day.size());
+            box->grab();
+            EXPECT_EQ(box->cursorPositionAt(QPoint(frame + margins.left() + 3, box->height() / 2)), 0) << r.box;
+            auto* picker = find<QDateEdit>(r.picker);
+            EXPECT_TRUE(picker->isVisible());
+            EXPECT_FALSE(box->geometry().intersects(picker->geometry())) << r.picker;
+        }
+        w->close();
+    }
 }
 
 namespace {
