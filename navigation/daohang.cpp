@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -33,6 +34,20 @@ int buttonHeight(const Button& b)
 {
     if (b.page == QLatin1String("Frame_ziliao")) return 795;
     return b.toolbar == QLatin1String("Toolbar_shujuchuanshu") ? 1005 : 765;
+}
+
+// The place of a button: the layout's place, widened (about its centre,
+// within its page) where the caption in the panel's font needs more room
+// than the layout's width leaves, so no caption is cut short.
+QRect buttonPlace(const Button& b, const QSize& needed, const QSize& page)
+{
+    QRect r(px(b.left), px(b.top), px(b.width), px(buttonHeight(b)));
+    const int grow = std::max(0, needed.width() - r.width());
+    r.adjust(-grow / 2, 0, grow - grow / 2, 0);
+    r.setHeight(std::max(r.height(), needed.height()));
+    if (r.right() >= page.width()) r.moveRight(page.width() - 1);
+    if (r.left() < 0) r.moveLeft(0);
+    return r;
 }
 
 // A plain picture of our own: the caption's first character on a tinted tile.
@@ -200,13 +215,13 @@ void daohang::buildToolbar(const Button& b)
     bar->setObjectName(b.toolbar);
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->setGeometry(px(b.left), px(b.top), px(b.width), px(buttonHeight(b)));
     QAction* a = bar->addAction(picture(b.caption), b.caption);
     a->setObjectName(b.key);
     a->setToolTip(b.tooltip);
     a->setProperty("page", b.page);
     connect(a, &QAction::triggered, this, [this, &b] { runButton(b); });
     actions_.insert(b.toolbar, a);
+    bar->setGeometry(buttonPlace(b, bar->sizeHint(), bar->parentWidget()->size()));
 }
 
 void daohang::buildMenus()

@@ -2,6 +2,7 @@
 // pages, the shared single instances, the view switches and the windows
 // that must finish first.
 #include "controls/guids.h"
+#include "navigation/commands.h"
 #include "navigation/daohang.h"
 #include "platform/activex/host.h"
 #include "shell/frmmain.h"
@@ -17,9 +18,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyleOptionToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -277,6 +280,48 @@ TEST_F(PanelTest, PanelAndMainMenuReachOneInstanceInEitherOrder)
     EXPECT_EQ(shell::findWindow("saler_diaohuo_barcodes"), query);
     EXPECT_EQ(query->findChild<QLineEdit*>("Text1")->text(), "kept too");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Every caption reads whole at the panel's shown size: its width in the
+// button's font, with the frame the style draws around a tool button's
+// label, fits the button; the buttons stay inside their page, apart.
+TEST_F(PanelTest, EveryButtonCaptionReadsWholeAndButtonsKeepApart)
+{
+    daohang* panel = f4();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    QStringList cut, misplaced;
+    int checked = 0;
+    for (const navigation::GroupButton& g : navigation::groupButtons()) {
+        auto* key = panel->findChild<QWidget*>(g.name);
+        if (QFontMetrics(key->font()).horizontalAdvance(g.caption) > key->width()) cut << g.caption;
+        ++checked;
+    }
+    QHash<QString, QList<QRect>> placed; // per page
+    for (const navigation::Button& b : navigation::buttons()) {
+        panel->showPage(b.page);
+        auto* bar = panel->findChild<QToolBar*>(b.toolbar);
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(panel->action(b.toolbar)));
+        ASSERT_TRUE(button) << b.toolbar.toStdString();
+        QStyleOptionToolButton opt;
+        opt.initFrom(button);
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button);
+        const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        if (!button->isVisible() || text + 2 * frame > button->width())
+            cut << QStringLiteral("%1 (%2+%3 > %4)").arg(b.caption).arg(text).arg(2 * frame).arg(button->width());
+        const QRect r = bar->geometry();
+        if (!bar->parentWidget()->rect().contains(r)) misplaced << b.toolbar;
+        for (const QRect& other : placed.value(b.page))
+            if (other.intersects(r)) misplaced << b.toolbar;
+        placed[b.page] << r;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 7 + 61); // the group buttons and the toolbars
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
