@@ -1,3 +1,4 @@
+#include "shell/entry_boxes.h"
 #include "stock/opening_stock_form.h"
 
 #include "documents/document_query_form.h"
@@ -86,6 +87,7 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
         namecom->installEventFilter(this);
     }
     barcodecom = box("barcodecom", barcodes, Frame2);
+    shell::readFullWidthDigits(barcodecom);
     barcodecom->installEventFilter(this);
     pricetxt = new QLineEdit(Frame2);
     pricetxt->setObjectName("pricetxt");
@@ -110,6 +112,7 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
     sqlfrm->setObjectName("sqlfrm");
     auto* query = new QFormLayout(sqlfrm);
     barcodecom1 = box("barcodecom1", barcodes, sqlfrm);
+    shell::readFullWidthDigits(barcodecom1);
     query->addRow(QStringLiteral("条码"), barcodecom1);
     if (party) {
         namecom2 = box("namecom2", parties, sqlfrm);
