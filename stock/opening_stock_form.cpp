@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -92,10 +91,9 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
     pricetxt = new QLineEdit(Frame2);
     pricetxt->setObjectName("pricetxt");
     pricetxt->setReadOnly(true);
-    amounttxt = new QLineEdit(Frame2);
+    // Whole pieces only: digits pass (full-width ones as digits), every other key is dropped.
+    amounttxt = new shell::QuantityBox(0, Frame2);
     amounttxt->setObjectName("amounttxt");
-    // Whole pieces only: digits pass, every other key is dropped.
-    amounttxt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), amounttxt));
     entry->addRow(QStringLiteral("条码"), barcodecom);
     entry->addRow(QStringLiteral("价格"), pricetxt);
     entry->addRow(QStringLiteral("数量"), amounttxt);

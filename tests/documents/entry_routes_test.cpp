@@ -2,6 +2,7 @@
 // party named through an input method or a paste is chosen as the list
 // chooses it, or removed from the box; full-width digits in the barcode,
 // price and quantity boxes are the digits they are.
+#include "app/programwindows.h"
 #include "documents/documentwindows.h"
 #include "documents/members.h"
 #include "documents/stock_book.h"
@@ -215,4 +216,28 @@ TEST_F(EntryRoutesTest, FullWidthDigitsAreTheDigitsTheyAre)
     }
 }
 
+// The barcode boxes of the query, multi-barcode and reference windows read
+// full-width digits by each route as the document windows do.
+TEST(FullWidthBarcodes, EveryBarcodeBoxReadsThemAsDigits)
+{
+    testkit::Fixture fx;
+    app::registerProgramWindows();
+    const std::pair<const char*, const char*> boxes[] = {{"company_in_barcode", "barcodecom"},
+                                                         {"company_in_barcodes", "barcodecom"},
+                                                         {"zhuangui_query", "barcodecom"},
+                                                         {"reference", "barcode"}};
+    for (const auto& [window, name] : boxes) {
+        SCOPED_TRACE(window);
+        testkit::openWindow(window);
+        auto* combo = qobject_cast<QComboBox*>(testkit::control(window, name));
+        ASSERT_NE(combo, nullptr);
+        for (const auto& [route, put] : testkit::kInputRoutes) {
+            SCOPED_TRACE(route);
+            combo->setEditText(QString());
+            put(combo->lineEdit(), QStringLiteral("６９０１"));
+            EXPECT_EQ(combo->currentText(), "6901");
+        }
+    }
+    shell::unloadAllWindows();
+}
 } // namespace
