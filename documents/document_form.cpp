@@ -332,6 +332,7 @@ QWidget* document_form::buildEntryFrame()
     auto* boxes = new QGridLayout(Frame5);
     barcodetxt = new QLineEdit(Frame5);
     barcodetxt->setObjectName("barcodetxt");
+    shell::readFullWidthDigits(barcodetxt);
     pricetxt = new shell::PriceBox(7, Frame5);
     pricetxt->setObjectName("pricetxt");
     if (kind_.quantityTakesPoint) amounttxt = new shell::PriceBox(5, Frame5);
@@ -343,6 +344,7 @@ QWidget* document_form::buildEntryFrame()
     if (kind_.lineDiscount()) {
         // A member whose discount box filters no key takes any text; it reads as a number.
         discounttxt = kind_.discountKeysFiltered ? new shell::PriceBox(6, Frame5) : new QLineEdit(Frame5);
+        if (!kind_.discountKeysFiltered) shell::readFullWidthDigits(discounttxt);
         discounttxt->setObjectName("discounttxt");
         entryBoxes.append({"扣率", discounttxt});
     }
@@ -557,11 +559,17 @@ QComboBox* document_form::newPartyBox(const QString& name, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    box->setEditable(true);
-    box->lineEdit()->setReadOnly(true); // the party is only chosen from the list
-    box->setInsertPolicy(QComboBox::NoInsert);
+    // The party is only chosen from the list: a name that comes by an input
+    // method or a paste is taken as that choice and moves on as Enter does.
+    connect(new shell::ListOnlyRule(box), &shell::ListOnlyRule::chosen, this, [this, box] { movePastPartyBox(box); });
     box->installEventFilter(this);
     return box;
+}
+
+void document_form::movePastPartyBox(QComboBox* box)
+{
+    if (box->currentText().trimmed().isEmpty()) return;
+    (box == Combo_id && Combo_id1 ? static_cast<QWidget*>(Combo_id1) : barcodetxt)->setFocus();
 }
 
 void document_form::vShowPartyDetails()
@@ -1258,13 +1266,10 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
     auto* ke = static_cast<QKeyEvent*>(e);
     const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
     if (watched == Combo_id || (Combo_id1 && watched == Combo_id1)) {
-        // Enter moves on from a chosen party, to the second one first; an
-        // empty box keeps the focus.
-        const auto* box = static_cast<QComboBox*>(watched);
-        if (enter && !box->currentText().trimmed().isEmpty())
-            (watched == Combo_id && Combo_id1 ? static_cast<QWidget*>(Combo_id1) : barcodetxt)->setFocus();
-        const QString t = ke->text();
-        return enter || (!t.isEmpty() && t.at(0).isPrint()); // typed characters are dropped
+        // Enter moves on from a chosen party; an empty box keeps the focus.
+        // The box's own rule drops typed characters.
+        if (enter) movePastPartyBox(static_cast<QComboBox*>(watched));
+        return enter;
     }
     if (watched == barcodetxt) {
         if (enter) vLookUpBarcode(true);
@@ -1283,8 +1288,10 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
         const QString t = ke->text();
         if (t.isEmpty() || !t.at(0).isPrint() || (ke->modifiers() & Qt::ControlModifier)) return false;
         if (watched == discounttxt && !kind_.discountKeysFiltered) return false;
-        const bool digit = t.size() == 1 && t.at(0).isDigit() && t.at(0).unicode() < 128;
-        const bool point = (watched != amounttxt || kind_.quantityTakesPoint) && t == QLatin1String(".");
+        // A full-width digit or point passes: the box reads it as ASCII.
+        const QChar c = numbers::halfWidth(t.at(0));
+        const bool digit = t.size() == 1 && c >= u'0' && c <= u'9';
+        const bool point = t.size() == 1 && (watched != amounttxt || kind_.quantityTakesPoint) && c == u'.';
         return !(digit || point);
     }
     return QWidget::eventFilter(watched, e);

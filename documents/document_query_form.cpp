@@ -5,6 +5,7 @@
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/datepicker.h"
 #include "shell/gridcells.h"
@@ -106,6 +107,7 @@ void document_query_form::buildWindow()
     sehaocom = criterionBox("sehaocom", Frame3);
     chimacom = criterionBox("chimacom", Frame3);
     barcodecom = criterionBox("barcodecom", Frame3);
+    shell::readFullWidthDigits(barcodecom);
     Huohaocom = criterionBox("Huohaocom", Frame3);
     nocom = criterionBox("nocom", Frame3);
     const auto partyCriteria = kind_.criteria();

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/gridcells.h"
 #include "shell/module1.h"
 
@@ -40,6 +41,7 @@ reference::reference(QWidget* parent) : QWidget(parent)
     barcode = new QComboBox(this);
     barcode->setObjectName("barcode");
     barcode->setEditable(true);
+    shell::readFullWidthDigits(barcode);
     barcode->setInsertPolicy(QComboBox::NoInsert);
     barcode->setCompleter(nullptr);
     row->addWidget(barcode, 1);

@@ -210,6 +210,7 @@ void saler_huanhuo::buildConditions(QWidget* Frame1)
     combo_Saler = comboBox("combo_Saler", Frame_tiaojian);
     combo_OrderNo = comboBox("combo_OrderNo", Frame_tiaojian);
     combo_Barcode = comboBox("combo_Barcode", Frame_tiaojian);
+    shell::readFullWidthDigits(combo_Barcode);
     for (auto [caption, box] : {std::pair{"经销商", combo_Saler}, {"订单号", combo_OrderNo}, {"条形码", combo_Barcode}}) {
         conditions->addWidget(new QLabel(QString::fromUtf8(caption), Frame_tiaojian));
         conditions->addWidget(box, 1);
@@ -311,6 +312,8 @@ QGroupBox* saler_huanhuo::buildReturnedArea(QWidget* parent)
     txtbarcode_tui = area->findChild<QLineEdit*>(QStringLiteral("txtbarcode_tui"));
     combo_name_tui = area->findChild<QComboBox*>(QStringLiteral("combo_name_tui"));
     combo_barcode_tui = area->findChild<QComboBox*>(QStringLiteral("combo_barcode_tui"));
+    shell::readFullWidthDigits(txtbarcode_tui);
+    shell::readFullWidthDigits(combo_barcode_tui);
     txtnumber_tui = area->findChild<QLineEdit*>(QStringLiteral("txtnumber_tui"));
     connect(area->findChild<QPushButton*>(QStringLiteral("cmdSelect_tui")), &QPushButton::clicked, this,
             &saler_huanhuo::cmdSelect_tui_Click);
@@ -336,6 +339,7 @@ QGroupBox* saler_huanhuo::buildReceivedArea(QWidget* parent)
                                 none, parent);
     combo_name_jin = area->findChild<QComboBox*>(QStringLiteral("combo_name_jin"));
     combo_barcode_jin = area->findChild<QComboBox*>(QStringLiteral("combo_barcode_jin"));
+    shell::readFullWidthDigits(combo_barcode_jin);
     return area;
 }
 

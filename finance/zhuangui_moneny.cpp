@@ -6,6 +6,7 @@
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/gridcells.h"
 #include "shell/module1.h"
 
@@ -72,6 +73,7 @@ void zhuangui_moneny::buildCriteria(QWidget* panel)
     form->addRow(QStringLiteral("专柜"), NameLab);
     form->addRow(QStringLiteral("日期"), datelab);
     barcodecom = typedCombo(panel, "barcodecom");
+    shell::readFullWidthDigits(barcodecom);
     form->addRow(QStringLiteral("选择条码"), barcodecom);
     cmdNext = named(new QPushButton(QStringLiteral(">"), panel), "cmdNext");
     cmdNext->setToolTip(QStringLiteral("添加需要查询的条码"));

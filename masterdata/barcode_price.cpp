@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "platform/report/control.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
 
@@ -67,6 +68,7 @@ void Barcode_Price::buildWindow()
         return e;
     };
     txtBarcode = box("txtBarcode", "条    码", "Label1");
+    shell::readFullWidthDigits(txtBarcode);
     TxtName = box("TxtName", "名    称", "Label2");
     costPrice = box("costPrice", "成本价格", "Label3");
     txtprice = box("txtprice", "销售价格", "Label4");
@@ -80,6 +82,7 @@ void Barcode_Price::buildWindow()
     sqlbarcode = new QComboBox(sqlfrm);
     sqlbarcode->setObjectName(QStringLiteral("sqlbarcode"));
     sqlbarcode->setEditable(true);
+    shell::readFullWidthDigits(sqlbarcode);
     sqlbarcode->setInsertPolicy(QComboBox::NoInsert);
     // The typed barcode is the criterion: no inline completion to a list item.
     sqlbarcode->setCompleter(nullptr);

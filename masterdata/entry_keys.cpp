@@ -36,7 +36,8 @@ protected:
         if (c == QChar(27)) return !rule_.escKept;
         if (rule_.deleteSelection && edit_->hasSelectedText()) edit_->del();
         if (!accepts(c)) return true;
-        return rule_.limit > 0 && edit_->text().size() >= rule_.limit;
+        if (rule_.limit > 0 && edit_->text().size() >= rule_.limit) return true;
+        return typedHalfWidth(c);
     }
 
 private:
@@ -48,7 +49,17 @@ private:
         if (rule_.deleteSelection && edit_->hasSelectedText()) edit_->del();
         if (rule_.accept == KeyRule::Accept::Every) return false;
         for (QChar c : e->commitString())
-            if (accepts(c) && (rule_.limit == 0 || edit_->text().size() < rule_.limit)) edit_->insert(QString(c));
+            if (accepts(c) && (rule_.limit == 0 || edit_->text().size() < rule_.limit))
+                edit_->insert(QString(numbers::halfWidth(c)));
+        return true;
+    }
+
+    // A full-width digit or point typed into a number box goes in as its
+    // ASCII form; true when it was put in here.
+    bool typedHalfWidth(QChar c)
+    {
+        if (rule_.accept == KeyRule::Accept::Every || numbers::halfWidth(c) == c) return false;
+        edit_->insert(QString(numbers::halfWidth(c)));
         return true;
     }
 

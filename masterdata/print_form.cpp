@@ -4,6 +4,7 @@
 #include "masterdata/entry_keys.h"
 #include "masterdata/window_parts.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/windowregistry.h"
 
@@ -47,6 +48,7 @@ PrintForm::PrintForm(QWidget* parent) : QWidget(parent), list_(shell::productDb(
     barcodecom = new QComboBox(Frame2);
     barcodecom->setObjectName(QStringLiteral("barcodecom"));
     barcodecom->setEditable(true);
+    shell::readFullWidthDigits(barcodecom);
     namecom = new QComboBox(Frame2);
     namecom->setObjectName(QStringLiteral("namecom"));
     namecom->setEditable(true);

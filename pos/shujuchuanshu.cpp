@@ -6,6 +6,7 @@
 #include "pos/price_records.h"
 #include "pos/server_link.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
 
@@ -102,6 +103,7 @@ shujuchuanshu::shujuchuanshu(QWidget* parent) : QWidget(parent)
     auto* form = new QFormLayout(frmQuery);
     Comboname = criterionBox("Comboname", frmQuery);
     barcodecom = criterionBox("barcodecom", frmQuery);
+    shell::readFullWidthDigits(barcodecom);
     ComboPrice = criterionBox("ComboPrice", frmQuery);
     ComboCPrice = criterionBox("ComboCPrice", frmQuery);
     sortcombo = criterionBox("sortcombo", frmQuery);

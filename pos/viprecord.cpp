@@ -7,6 +7,7 @@
 #include "pos/renminbi.h"
 #include "pos/vip_purchases.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
 
@@ -75,6 +76,7 @@ viprecord::viprecord(QWidget* parent) : QWidget(parent)
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* criteria = new QFormLayout(Frame2);
     barcodecom = criterionBox(QStringLiteral("barcodecom"), Frame2);
+    shell::readFullWidthDigits(barcodecom);
     cardNocom = criterionBox(QStringLiteral("cardNocom"), Frame2);
     Shopcom = criterionBox(QStringLiteral("Shopcom"), Frame2);
     criteria->addRow(QStringLiteral("条码"), barcodecom);

@@ -6,6 +6,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/procedures.h"
 #include "shell/windowregistry.h"
 
@@ -112,7 +113,8 @@ void line_query_form::buildCriteria(QWidget* frame)
     const auto& party = s.kind->party;
     switch (member_.criterion) {
     case Criterion::BarcodePrefix:
-        add(QStringLiteral("条码"), criterionBox("barcodecom", list(shell::productDb(), "bar", "Barcode", "Barcode"), frame));
+        add(QStringLiteral("条码"), shell::readFullWidthDigits(criterionBox(
+                                       "barcodecom", list(shell::productDb(), "bar", "Barcode", "Barcode"), frame)));
         break;
     case Criterion::Size:
         add(QStringLiteral("尺码"), criterionBox("chimacom", list(main, "m_chima", "memo", tableOrder), frame));

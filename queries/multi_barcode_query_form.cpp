@@ -2,6 +2,7 @@
 
 #include "queries/multi_barcode_list.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/windowregistry.h"
 
 #include <QComboBox>
@@ -31,6 +32,7 @@ void multi_barcode_query_form::buildCriteria(QWidget* frame)
                               listOf(shell::productDb(), QStringLiteral("bar"), QStringLiteral("Barcode"),
                                      QStringLiteral("Barcode")),
                               frame);
+    shell::readFullWidthDigits(barcodecom);
     line->addWidget(barcodecom, 1);
     rows->addLayout(line);
 

@@ -6,6 +6,7 @@
 #include "queries/line_query_form.h"
 #include "shell/connections.h"
 #include "shell/datepicker.h"
+#include "shell/entry_boxes.h"
 #include "shell/help.h"
 #include "shell/procedures.h"
 #include "shell/windowregistry.h"
@@ -126,7 +127,8 @@ QWidget* ranking_form::buildCriteria()
     const ListFill fill = member_.listFill;
     addCombo(form, QStringLiteral("色号"), "sehaocom", list(main, "m_sehao", "memo", fill));
     addCombo(form, QStringLiteral("尺码"), "chimacom", list(main, "m_chima", "memo", fill));
-    addCombo(form, QStringLiteral("条码"), "barcodecom", listOf(shell::productDb(), "bar", "Barcode", "Barcode"));
+    shell::readFullWidthDigits(
+        addCombo(form, QStringLiteral("条码"), "barcodecom", listOf(shell::productDb(), "bar", "Barcode", "Barcode")));
     // Article names come from the product database; empty ones add nothing.
     addCombo(form, QStringLiteral("名称"), "Huohaocom", list(shell::productDb(), "bar", "Name", ListFill::Skipping));
     addCombo(form, member_.numberLabel, "nocom", list(main, kind.headTable, "table1", fill));

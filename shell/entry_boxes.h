@@ -1,7 +1,7 @@
-// The entry box types every window uses for numbers. The rule sits on the
-// text (a validator), not on the keys: typed keys, a paste, a drop and
-// text committed by an input method all keep the same characters and the
-// same length limit, and a programmatic setText obeys it too.
+// The entry box types every window uses for numbers and barcodes, and the
+// rule of combo boxes whose text comes from their list only. The rules sit
+// on the text, not on the keys: typed keys, a paste, a drop and text
+// committed by an input method all meet the same rule.
 #pragma once
 
 #include "shell/number_rules.h"
@@ -9,7 +9,18 @@
 #include <QLineEdit>
 #include <QValidator>
 
+class QComboBox;
+
 namespace shell {
+
+// What an edit did to a text: the unchanged head and tail it kept, and
+// what it put between them.
+struct TextChange {
+    qsizetype head = 0;
+    qsizetype tail = 0;
+    QString inserted;
+};
+TextChange changeBetween(const QString& before, const QString& after);
 
 // Keeps, of every change, the inserted characters the rule allows, as many
 // as the limit leaves room for (0: no limit). A change that inserts
@@ -58,6 +69,38 @@ public:
 class QuantityBox : public FilteredBox {
 public:
     explicit QuantityBox(int limit = 0, QWidget* parent = nullptr);
+};
+
+// A barcode box takes any text, but a scanner or an input method in
+// full-width mode types the digits "６９０１" that the price list holds as
+// "6901": the box reads them as the digits they are. For a box of a combo,
+// the combo's line edit is the box. Gives the box back.
+QLineEdit* readFullWidthDigits(QLineEdit* box);
+QComboBox* readFullWidthDigits(QComboBox* box);
+
+// A combo box whose text comes from its list only. Typed keys are dropped;
+// text that reaches the box by another route (committed by an input
+// method, pasted, dropped) chooses the one item it names (see itemNamed),
+// and is removed at once when it names none or several, so that the box
+// never shows a party the window has not taken. Text set by the program
+// is left alone.
+class ListOnlyRule : public QObject {
+    Q_OBJECT
+public:
+    explicit ListOnlyRule(QComboBox* box);
+
+signals:
+    // An item was chosen by text that came by such a route; the box shows it.
+    void chosen(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void judge(const QString& edited);
+
+    QComboBox* box_;
+    QString shown_; // the text as the program set it or the rule kept it
 };
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/formats.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <cmath>
 
 double numVal(const QString& text)
@@ -136,4 +137,21 @@ QString keyBeforeBar(const QString& comboText, QString* afterBar)
     }
     if (afterBar) *afterBar = t.mid(bar + 1);
     return t.left(bar).trimmed();
+}
+
+int itemNamed(const QStringList& items, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return -1;
+    int found = -1;
+    for (int i = 0; i < items.size(); ++i) {
+        QString name;
+        keyBeforeBar(items[i], &name);
+        const bool names = items[i].trimmed().compare(t, Qt::CaseInsensitive) == 0 ||
+                           (items[i].contains(u'|') && name.trimmed().compare(t, Qt::CaseInsensitive) == 0);
+        if (!names) continue;
+        if (found >= 0) return -1;
+        found = i;
+    }
+    return found;
 }

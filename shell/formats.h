@@ -31,6 +31,10 @@ QVariant cellData(const QVariant& value, CellFormat format, int role);
 // A combo's text "key|name": the trimmed text before the first "|", or the
 // whole trimmed text when there is none. `afterBar` receives the rest.
 QString keyBeforeBar(const QString& comboText, QString* afterBar = nullptr);
+// The one item of a list that a text names: the item itself, or for an
+// item "key|name" its name (trimmed, without regard to case); -1 when no
+// item or more than one is named.
+int itemNamed(const QStringList& items, const QString& text);
 
 // Rounds half away from zero, as the report formats do, taking a value for
 // the decimal it was typed as: 2.675 gives 2.68, 9999999999.99 stays.

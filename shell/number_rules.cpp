@@ -6,8 +6,17 @@
 
 namespace numbers {
 
+QChar halfWidth(QChar c)
+{
+    // U+FF10..U+FF19 are the digits, U+FF0E the point, 0xFEE0 above ASCII.
+    if ((c >= QChar(0xFF10) && c <= QChar(0xFF19)) || c == QChar(0xFF0E)) return QChar(c.unicode() - 0xFEE0);
+    return c;
+}
+
 bool keeps(Chars rule, QChar c)
 {
+    if (rule == Chars::Text) return true;
+    c = halfWidth(c);
     if (c >= u'0' && c <= u'9') return true;
     return rule == Chars::Decimal && c == u'.';
 }
@@ -17,7 +26,7 @@ QString filtered(Chars rule, const QString& text)
     QString out;
     out.reserve(text.size());
     for (QChar c : text)
-        if (keeps(rule, c)) out += c;
+        if (keeps(rule, c)) out += halfWidth(c);
     return out;
 }
 

@@ -8,10 +8,16 @@
 namespace numbers {
 
 // The characters a kind of entry box keeps, whatever route the text takes
-// (keys, paste, drop, input method): ASCII digits, and for decimals the point.
-enum class Chars { Digits, Decimal };
+// (keys, paste, drop, input method): digits, for decimals the point, for
+// free text (barcodes) every character. An input method in full-width mode
+// gives "１２．５" for 12.5: the full-width digits and point are those
+// characters, and boxes keep them as their ASCII forms.
+enum class Chars { Digits, Decimal, Text };
+// The character with a full-width digit or point read as its ASCII form.
+QChar halfWidth(QChar c);
 bool keeps(Chars rule, QChar c);
-// The text with every character the rule does not keep removed.
+// The text with every character the rule does not keep removed, and the
+// full-width digits and point read as ASCII.
 QString filtered(Chars rule, const QString& text);
 
 // The leading whole number of a text as typed ("12abc" 12, "" 0, "3.9" 3),

@@ -1,3 +1,4 @@
+#include "shell/entry_boxes.h"
 #include "stock/form_parts.h"
 
 #include "platform/db/database.h"
@@ -54,6 +55,7 @@ BarcodePicker addBarcodePicker(QWidget* parent, QBoxLayout* layout)
     BarcodePicker p;
     p.Label9 = named(new QLabel(QStringLiteral("条码"), parent), "Label9");
     p.barcodecom = criterionCombo("barcodecom", parent);
+    shell::readFullWidthDigits(p.barcodecom);
     p.cmdNext = named(new QToolButton(parent), "cmdNext");
     p.cmdNext->setText(QStringLiteral(">"));
     p.cmdNext->setToolTip(QStringLiteral("添加需要查询的条码"));

@@ -1,3 +1,4 @@
+#include "shell/entry_boxes.h"
 #include "stock/history_query_form.h"
 
 #include "platform/db/database.h"
@@ -165,6 +166,7 @@ void history_query_form::buildSegmentCriteria(QGroupBox* frame)
     sehaocom = criterionCombo("sehaocom", frame);
     chimacom = criterionCombo("chimacom", frame);
     barcodecom = criterionCombo("barcodecom", frame);
+    shell::readFullWidthDigits(barcodecom);
     Huohaocom = criterionCombo("Huohaocom", frame);
     fillList(chimacom, shell::mainDb(), QStringLiteral("m_chima"), QStringLiteral("memo"), false);
     fillList(sehaocom, shell::mainDb(), QStringLiteral("m_sehao"), QStringLiteral("memo"), false);

@@ -1,3 +1,4 @@
+#include "shell/entry_boxes.h"
 #include "stock/opening_stock_form.h"
 
 #include "documents/document_query_form.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -86,14 +86,14 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
         namecom->installEventFilter(this);
     }
     barcodecom = box("barcodecom", barcodes, Frame2);
+    shell::readFullWidthDigits(barcodecom);
     barcodecom->installEventFilter(this);
     pricetxt = new QLineEdit(Frame2);
     pricetxt->setObjectName("pricetxt");
     pricetxt->setReadOnly(true);
-    amounttxt = new QLineEdit(Frame2);
+    // Whole pieces only: digits pass (full-width ones as digits), every other key is dropped.
+    amounttxt = new shell::QuantityBox(0, Frame2);
     amounttxt->setObjectName("amounttxt");
-    // Whole pieces only: digits pass, every other key is dropped.
-    amounttxt->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9 ]*")), amounttxt));
     entry->addRow(QStringLiteral("条码"), barcodecom);
     entry->addRow(QStringLiteral("价格"), pricetxt);
     entry->addRow(QStringLiteral("数量"), amounttxt);
@@ -110,6 +110,7 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
     sqlfrm->setObjectName("sqlfrm");
     auto* query = new QFormLayout(sqlfrm);
     barcodecom1 = box("barcodecom1", barcodes, sqlfrm);
+    shell::readFullWidthDigits(barcodecom1);
     query->addRow(QStringLiteral("条码"), barcodecom1);
     if (party) {
         namecom2 = box("namecom2", parties, sqlfrm);

@@ -1,3 +1,4 @@
+#include "shell/entry_boxes.h"
 #include "stock/stock_window.h"
 
 #include "controls/guids.h"
@@ -122,6 +123,7 @@ void stock_form::buildCriteria(QGroupBox* frame)
     } catch (const db::DbError&) {
     }
     barcodecom = criterionBox("barcodecom", barcodes, frame);
+    shell::readFullWidthDigits(barcodecom);
     Huohaocom = criterionBox("Huohaocom", names, frame);
     chimacom = criterionBox("chimacom", listOf("m_chima", "memo"), frame);
     sehaocom = criterionBox("sehaocom", listOf("m_sehao", "memo"), frame);

@@ -84,8 +84,9 @@ TEST_F(MasterDataFormTest, SharedBehaviourOfEveryListMember)
         EXPECT_EQ(testkit::text(box("txttele")), QStringLiteral("010-12345678901234"));
         set(box("txtfax"), "0 2x0-123456789012");
         EXPECT_EQ(testkit::text(box("txtfax")), QStringLiteral("020-123456789"));
-        set(box("txtfax"), "０２０电话"); // what an input method commits is filtered too
-        EXPECT_EQ(testkit::text(box("txtfax")), QString());
+        // What an input method commits is filtered too; its full-width digits are digits.
+        set(box("txtfax"), "０２０电话");
+        EXPECT_EQ(testkit::text(box("txtfax")), QStringLiteral("020"));
         edit("txttele")->setFocus();
         edit("txttele")->setSelection(0, 3);
         QTest::keyClick(edit("txttele"), Qt::Key_A); // the selection goes although the letter is dropped
