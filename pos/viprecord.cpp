@@ -8,6 +8,7 @@
 #include "pos/vip_purchases.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
+#include "shell/gridcells.h"
 #include "shell/module1.h"
 
 #include <QApplication>
@@ -98,6 +99,7 @@ viprecord::viprecord(QWidget* parent) : QWidget(parent)
     DBGrid1->setModel(model_);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    shell::keepColumnsFitted(DBGrid1);
     outer->addWidget(DBGrid1, 1);
 
     auto* totalRow = new QHBoxLayout;

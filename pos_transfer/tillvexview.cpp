@@ -7,6 +7,7 @@
 #include "pos_transfer/mainframe.h"
 #include "pos_transfer/senddatadlg.h"
 #include "pos_transfer/shadedbutton.h"
+#include "shell/gridcells.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -102,6 +103,8 @@ void CTillvexView::buildForm()
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
     grid_->verticalHeader()->hide();
     for (int c = 0; c < SaleGridModel::kColumns; ++c) grid_->setColumnWidth(c, kWidthsTwips[c] / 15);
+    // Fitting the columns reads the rows near the screen, a page at most.
+    grid_->horizontalHeader()->setResizeContentsPrecision(SaleGridModel::kPage);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         ShowCurrentRow();
         emit commandsChanged();
@@ -235,6 +238,8 @@ void CTillvexView::onFound()
         model_.reset(engine_.settings().productDatabase);
         runShown_ = true;
         model_.append(ids);
+        // The widths the form gives cut barcodes and dates short.
+        shell::fitColumns(grid_);
         grid_->setCurrentIndex(model_.index(0, 1));
         ShowCurrentRow();
     } else {
