@@ -1,6 +1,6 @@
 // A window of each grid family at 1,024 x 768, run on rows with a long
-// barcode, a long name and "￥1,160.00": no cell or column head a user can
-// see is cut short, and the figures stand to the right.
+// barcode, a long name and "￥1,160.00": no cell, column head, caption or
+// button a user can see is cut short, and the figures stand to the right.
 #include "app/programwindows.h"
 #include "documents/members.h"
 #include "platform/db/database.h"
@@ -247,6 +247,7 @@ TEST_P(GridElisionTest, ShowsItsTextsWholeAndItsFiguresToTheRight)
         rows = rows || faults.rows;
     }
     EXPECT_TRUE(rows) << "the rows are not shown";
+    EXPECT_EQ(testkit::describe(testkit::elidedCaptions(w->window())).toStdString(), "");
 }
 
 // A grid over a chunked model fits its columns again at every refill, from
