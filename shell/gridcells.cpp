@@ -147,6 +147,9 @@ void giveColumnsRoom(QTableView* grid)
 
 void keepColumnsFitted(QTableView* grid)
 {
+    // A fit measures the rows near the screen, a chunk's worth, so that
+    // fitting again as rows come in stays quick.
+    grid->horizontalHeader()->setResizeContentsPrecision(db::QueryModel::kChunk);
     QAbstractItemModel* model = grid->model();
     auto* later = new QTimer(grid);
     later->setSingleShot(true);

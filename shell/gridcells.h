@@ -74,7 +74,8 @@ void fitColumns(QTableView* grid);
 // Fits the columns again whenever the grid's model is refilled (at once, so
 // that what reads the grid next sees the new widths) and, once the event
 // loop is back, when rows are added, removed or changed (a list filled row
-// by row is fitted once).
+// by row is fitted once). Each fit measures a chunk's worth of the rows
+// read, those near the screen.
 void keepColumnsFitted(QTableView* grid);
 
 } // namespace shell
