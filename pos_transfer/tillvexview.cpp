@@ -103,8 +103,6 @@ void CTillvexView::buildForm()
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 4);
     grid_->verticalHeader()->hide();
     for (int c = 0; c < SaleGridModel::kColumns; ++c) grid_->setColumnWidth(c, kWidthsTwips[c] / 15);
-    // Fitting the columns reads the rows near the screen, a page at most.
-    grid_->horizontalHeader()->setResizeContentsPrecision(SaleGridModel::kPage);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         ShowCurrentRow();
         emit commandsChanged();
@@ -238,7 +236,10 @@ void CTillvexView::onFound()
         model_.reset(engine_.settings().productDatabase);
         runShown_ = true;
         model_.append(ids);
-        // The widths the form gives cut barcodes and dates short.
+        // The widths the form gives cut barcodes and dates short: the columns
+        // take the widths of the rows on the screen.
+        grid_->horizontalHeader()->setResizeContentsPrecision(
+            grid_->viewport()->height() / grid_->verticalHeader()->defaultSectionSize() + 1);
         shell::fitColumns(grid_);
         grid_->setCurrentIndex(model_.index(0, 1));
         ShowCurrentRow();
