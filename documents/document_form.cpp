@@ -190,6 +190,9 @@ void document_form::buildWindow()
     lines_->setFormatter(shell::cellFormatter(formatsOf(kind_.lineGrid)));
     lines_->setQuery(fieldsOf(kind_.lineGrid), captionsOf(kind_.lineGrid), QString(), {}, QString(), {kRowid});
     (new QVBoxLayout(lineBox))->addWidget(DBGrid = shell::makeGridView(kind_.controls.lineGrid, lines_, lineBox));
+    // The lines are what the window is for: its first size shows their
+    // columns; the head list beside them scrolls instead.
+    shell::giveColumnsRoom(DBGrid);
     DBGrid->viewport()->installEventFilter(this);
     right->addWidget(lineBox, 1);
 
@@ -451,7 +454,6 @@ void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint
         keys << h.no1;
     }
     heads_->setRows(std::move(rows), keys);
-    shell::fitColumns(DBGrid1);
     if (selectRow >= 0) shell::setCurrentRow(DBGrid1, selectRow);
 }
 
@@ -543,7 +545,6 @@ void document_form::fillLineGrid(qint64 no1)
         lines_->setQuery(fields, captions, kind_.lineTable, {}, kRowid, {kRowid});
     else
         lines_->clear();
-    shell::fitColumns(DBGrid);
     if (lines_->rowCount() > 0) shell::setCurrentRow(DBGrid, 0);
 }
 

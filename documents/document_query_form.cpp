@@ -364,7 +364,6 @@ void document_query_form::vShowWorkTable(bool byBarcode)
         } catch (const db::DbError&) {
             workModel_->clear();
         }
-        shell::fitColumns(DBGrid1);
         if (workModel_->rowCount() > 0) shell::setCurrentRow(DBGrid1, 0);
     }
     // The first line's party, or none for an empty result.

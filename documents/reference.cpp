@@ -87,7 +87,6 @@ void reference::showRows()
     QVariantList keys;
     for (size_t i = 0; i < shown.size(); ++i) keys << qint64(i);
     rows_->setRows(std::move(shown), keys);
-    shell::fitColumns(DBGrid1);
 }
 
 void reference::vBuildReferenceTable()

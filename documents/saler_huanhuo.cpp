@@ -8,6 +8,7 @@
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
+#include "shell/gridcells.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -60,7 +61,8 @@ QTableView* scratchGrid(const char* name, QAbstractItemModel* model, QWidget* pa
     grid->setObjectName(QLatin1String(name));
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    shell::fitColumns(grid);
+    shell::keepColumnsFitted(grid);
     return grid;
 }
 

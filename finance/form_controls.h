@@ -2,8 +2,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QHeaderView>
-#include <QTableView>
 
 namespace finance {
 
@@ -21,18 +19,6 @@ inline QComboBox* typedCombo(QWidget* parent, const char* name)
     c->setCompleter(nullptr);
     c->setInsertPolicy(QComboBox::NoInsert);
     return c;
-}
-
-// A read-only grid of whole rows over a model.
-inline QTableView* readOnlyGrid(QWidget* parent, const char* name, QAbstractItemModel* model)
-{
-    auto* g = named(new QTableView(parent), name);
-    g->setModel(model);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->verticalHeader()->hide();
-    return g;
 }
 
 } // namespace finance

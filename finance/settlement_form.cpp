@@ -99,11 +99,11 @@ void settlement_form::buildControls()
 
     documents_ = new db::QueryModel(shell::mainDb(), this);
     documents_->setFormatter(shell::cellFormatter({CellFormat::Text, CellFormat::Text, CellFormat::Text, CellFormat::Text}));
-    dj_grid = readOnlyGrid(Frame1, "dj_grid", documents_);
+    dj_grid = shell::makeGridView("dj_grid", documents_, Frame1);
     payments_ = new db::QueryModel(shell::mainDb(), this);
     payments_->setFormatter(shell::cellFormatter({CellFormat::Text, CellFormat::Money, CellFormat::Money, CellFormat::Text,
                                            CellFormat::Text, CellFormat::Text, CellFormat::Text}));
-    yfk_grid = readOnlyGrid(Frame1, "yfk_grid", payments_);
+    yfk_grid = shell::makeGridView("yfk_grid", payments_, Frame1);
     connect(dj_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!quiet_) showPaymentsOrFail(); // vDocumentGridRowChanged
     });

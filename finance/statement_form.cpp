@@ -74,7 +74,7 @@ void statement_form::buildControls()
     result_ = new db::QueryModel(shell::mainDb(), this);
     result_->setFormatter(shell::cellFormatter(
         {CellFormat::Text, CellFormat::Money, CellFormat::Money, CellFormat::Text, CellFormat::Text}));
-    DBGrid1 = readOnlyGrid(frame1, "DBGrid1", result_);
+    DBGrid1 = shell::makeGridView("DBGrid1", result_, frame1);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { vStatementGridRowChanged(); });
 

@@ -52,7 +52,7 @@ zhuangui_moneny::zhuangui_moneny(QWidget* parent) : QWidget(parent), service_(sh
     right->addWidget(named(new QLabel(QStringLiteral("专柜销售利润查询"), this), "labhead"));
     rows_ = new db::QueryModel(shell::mainDb(), this);
     rows_->setFormatter(shell::cellFormatter(profitColumns(false).formats));
-    DBGrid1 = readOnlyGrid(this, "DBGrid1", rows_);
+    DBGrid1 = shell::makeGridView("DBGrid1", rows_, this);
     right->addWidget(DBGrid1);
     auto* frame = new QGroupBox(this);
     totals_ = makeProfitTotalLabels(frame);

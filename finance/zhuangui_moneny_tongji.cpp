@@ -41,7 +41,7 @@ zhuangui_moneny_tongji::zhuangui_moneny_tongji(QWidget* parent) : QWidget(parent
     namecom = typedCombo(query, "namecom");
     left->addWidget(namecom);
     runs_ = new db::QueryModel(shell::mainDb(), this);
-    DBGrid2 = readOnlyGrid(query, "DBGrid2", runs_);
+    DBGrid2 = shell::makeGridView("DBGrid2", runs_, query);
     left->addWidget(DBGrid2);
     Toolbar2 = new QToolBar(query);
     Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
@@ -58,7 +58,7 @@ zhuangui_moneny_tongji::zhuangui_moneny_tongji(QWidget* parent) : QWidget(parent
     right->addWidget(labhead);
     lines_ = new db::QueryModel(shell::mainDb(), this);
     lines_->setFormatter(shell::cellFormatter(profitColumns(true).formats));
-    DBGrid1 = readOnlyGrid(this, "DBGrid1", lines_);
+    DBGrid1 = shell::makeGridView("DBGrid1", lines_, this);
     right->addWidget(DBGrid1);
     auto* frame = new QGroupBox(this);
     totals_ = makeProfitTotalLabels(frame);

@@ -7,7 +7,6 @@
 #include "shell/windowregistry.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,8 +24,7 @@ addbarcode::addbarcode(QWidget* purchaseWindow, QWidget* parent) : QWidget(paren
     auto* outer = new QVBoxLayout(this);
     auto* caption = new QLabel(QStringLiteral("条码查找表"), this);
     outer->addWidget(caption);
-    DBGrid1 = listGrid({"条码", "名称", "成本价格"}, &model_, this);
-    DBGrid1->setColumnWidth(0, 140);
+    DBGrid1 = listGrid({"条码", "名称", "成本价格"}, &model_, this, {CellFormat::Text, CellFormat::Text, CellFormat::Money});
     outer->addWidget(DBGrid1, 1);
     auto* row = new QHBoxLayout;
     auto* Command1 = new QPushButton(QStringLiteral("确定(&Q)"), this);

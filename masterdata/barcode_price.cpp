@@ -114,9 +114,9 @@ void Barcode_Price::buildWindow()
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* gridBox = new QVBoxLayout(frame1);
-    DBGrid1 = listGrid({"条码", "名称", "成本价格", "销售价格", "扣率"}, &model_, frame1);
+    DBGrid1 = listGrid({"条码", "名称", "成本价格", "销售价格", "扣率"}, &model_, frame1,
+                       {CellFormat::Text, CellFormat::Text, CellFormat::Money, CellFormat::Money, CellFormat::Number});
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
-    DBGrid1->setColumnWidth(cBarcode, 170);
     connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Barcode_Price::DBGrid1_HeadClick);
     gridBox->addWidget(DBGrid1);
     body->addWidget(frame1, 1);

@@ -13,7 +13,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,8 +31,7 @@ PrintForm::PrintForm(QWidget* parent) : QWidget(parent), list_(shell::productDb(
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(titleLabel(QStringLiteral("打印吊牌"), QStringLiteral("labhead"), this));
 
-    DBGrid1 = listGrid({"条码", "名称", "价格"}, &model_, this);
-    DBGrid1->setColumnWidth(0, 140);
+    DBGrid1 = listGrid({"条码", "名称", "价格"}, &model_, this, {CellFormat::Text, CellFormat::Text, CellFormat::Money});
     outer->addWidget(DBGrid1, 1);
 
     auto button = [this](QWidget* parent, const char* name, const QString& caption, void (PrintForm::*slot)()) {

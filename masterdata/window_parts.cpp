@@ -1,7 +1,8 @@
 #include "masterdata/window_parts.h"
 
+#include "shell/gridcells.h"
+
 #include <QAction>
-#include <QHeaderView>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -21,17 +22,18 @@ QLabel* titleLabel(const QString& text, const QString& objectName, QWidget* pare
     return l;
 }
 
-QTableView* listGrid(const QStringList& captions, QStandardItemModel** model, QWidget* parent)
+QTableView* listGrid(const QStringList& captions, QStandardItemModel** model, QWidget* parent,
+                     const QList<CellFormat>& formats)
 {
     auto* grid = new QTableView(parent);
     grid->setObjectName(QStringLiteral("DBGrid1"));
-    *model = new QStandardItemModel(0, int(captions.size()), grid);
-    (*model)->setHorizontalHeaderLabels(captions);
+    *model = new shell::TextRowsModel(captions, formats, grid);
     grid->setModel(*model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    shell::fitColumns(grid);
+    shell::keepColumnsFitted(grid);
     return grid;
 }
 

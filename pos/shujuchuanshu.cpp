@@ -8,6 +8,7 @@
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
+#include "shell/gridcells.h"
 #include "shell/module1.h"
 
 #include <QAction>
@@ -143,6 +144,7 @@ shujuchuanshu::shujuchuanshu(QWidget* parent) : QWidget(parent)
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The grid's order: barcode, name, cost price, discount, price.
     DBGrid1->horizontalHeader()->moveSection(CPrice, CDiscount);
+    shell::keepColumnsFitted(DBGrid1);
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showCurrentDiscount(); });
     right->addWidget(DBGrid1, 1);
     auto* totals = new QHBoxLayout;

@@ -7,6 +7,7 @@
 #include "shell/connections.h"
 #include "shell/datepicker.h"
 #include "shell/formats.h"
+#include "shell/gridcells.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
 
@@ -51,16 +52,6 @@ QPushButton* button(const char* name, const char* caption, const char* tip, QWid
     return b;
 }
 
-QTableView* readOnlyGrid(const char* name, db::QueryModel* model, QWidget* parent)
-{
-    auto* g = new QTableView(parent);
-    g->setObjectName(QLatin1String(name));
-    g->setModel(model);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    return g;
-}
-
 // Runs a database step; a failure shows its text and keeps what was typed.
 template <class F> bool guarded(F&& step)
 {
@@ -87,7 +78,7 @@ VipForm::VipForm(QWidget* parent) : QWidget(parent)
     outer->addWidget(labhead);
 
     list_ = new db::QueryModel(shell::productDb(), this);
-    DBGrid1 = readOnlyGrid("DBGrid1", list_, this);
+    DBGrid1 = shell::makeGridView("DBGrid1", list_, this);
     outer->addWidget(DBGrid1, 1);
 
     Frame3 = new QWidget(this);
@@ -120,7 +111,7 @@ VipForm::VipForm(QWidget* parent) : QWidget(parent)
     label10->setWordWrap(true);
     greet->addWidget(label10);
     birthdays_ = new db::QueryModel(shell::productDb(), this);
-    DBGrid2 = readOnlyGrid("DBGrid2", birthdays_, Frame4);
+    DBGrid2 = shell::makeGridView("DBGrid2", birthdays_, Frame4);
     greet->addWidget(DBGrid2);
     auto* command1 = button("Command1", "确定(&Q)", "", Frame4);
     greet->addWidget(command1);

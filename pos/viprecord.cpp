@@ -9,6 +9,7 @@
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
+#include "shell/gridcells.h"
 #include "shell/module1.h"
 
 #include <QApplication>
@@ -100,6 +101,7 @@ viprecord::viprecord(QWidget* parent) : QWidget(parent)
     DBGrid1->setModel(model_);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    shell::keepColumnsFitted(DBGrid1);
     outer->addWidget(DBGrid1, 1);
 
     auto* totalRow = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "pos_transfer/salequery.h"
 
 #include "pos_transfer/recordwriter.h"
+#include "shell/formats.h"
 
 #include <QAtomicInt>
 #include <QDate>
@@ -16,6 +17,11 @@ namespace pos {
 namespace {
 
 const char* const kHeaders[GridRow::kColumns] = {"", "分店号", "流水号", "条码", "名称", "单价", "数量", "折率", "小计", "日期"};
+// The figures stand to the right, as in every grid of the program.
+const CellFormat kFormats[GridRow::kColumns] = {CellFormat::Text,   CellFormat::Text,   CellFormat::Text,
+                                                CellFormat::Text,   CellFormat::Text,   CellFormat::Number,
+                                                CellFormat::Number, CellFormat::Number, CellFormat::Number,
+                                                CellFormat::Text};
 
 // A read-only connection, used on the thread that made it.
 class ReadOnlyConnection {
@@ -272,13 +278,17 @@ void SaleGridModel::append(const std::vector<qint64>& ids)
 
 QVariant SaleGridModel::data(const QModelIndex& index, int role) const
 {
-    if (role != Qt::DisplayRole || !index.isValid()) return {};
+    if (!index.isValid() || index.column() >= kColumns) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(cellAlignment(kFormats[index.column()]));
+    if (role != Qt::DisplayRole) return {};
     return text(index.row(), index.column());
 }
 
 QVariant SaleGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumns) return {};
+    if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+    if (role == Qt::TextAlignmentRole) return QVariant::fromValue(cellAlignment(kFormats[section]));
+    if (role != Qt::DisplayRole) return {};
     return QString::fromUtf8(kHeaders[section]);
 }
 

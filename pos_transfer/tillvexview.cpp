@@ -7,6 +7,7 @@
 #include "pos_transfer/mainframe.h"
 #include "pos_transfer/senddatadlg.h"
 #include "pos_transfer/shadedbutton.h"
+#include "shell/gridcells.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -235,6 +236,11 @@ void CTillvexView::onFound()
         model_.reset(engine_.settings().productDatabase);
         runShown_ = true;
         model_.append(ids);
+        // The widths the form gives cut barcodes and dates short: the columns
+        // take the widths of the rows on the screen.
+        grid_->horizontalHeader()->setResizeContentsPrecision(
+            grid_->viewport()->height() / grid_->verticalHeader()->defaultSectionSize() + 1);
+        shell::fitColumns(grid_);
         grid_->setCurrentIndex(model_.index(0, 1));
         ShowCurrentRow();
     } else {

@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QStandardItemModel>
 #include <vector>
 
 class QTableView;
@@ -42,15 +43,39 @@ private:
     QVariantList keys_;
 };
 
-// A read-only grid of whole rows, one selected at a time, over `model`.
+// A list of texts already shown as they read (a price list filled row by
+// row), whose cells and heads stand as their column's format says.
+class TextRowsModel : public QStandardItemModel {
+    Q_OBJECT
+public:
+    TextRowsModel(const QStringList& captions, const QList<CellFormat>& formats, QObject* parent = nullptr);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QList<CellFormat> formats_;
+};
+
+// A read-only grid of whole rows, one selected at a time, over `model`,
+// that keeps its columns fitted (keepColumnsFitted).
 QTableView* makeGridView(const QString& name, QAbstractItemModel* model, QWidget* parent);
+// A grid made by makeGridView asks its window's layout for the width of its
+// columns, so that the window's first size shows them side by side.
+void giveColumnsRoom(QTableView* grid);
 // The current row of a grid, -1 when none; making a row current selects it.
 int currentRow(const QTableView* grid);
 void setCurrentRow(QTableView* grid, int row);
 
 // Sizes every column to its head and the rows the model holds so far (a
-// chunked model is never made to read more), so no column hides another
-// behind the scroll bar; the last column takes what width is left.
+// chunked model is never made to read more), so that no figure, barcode or
+// name is cut short; no column stretches over the others.
 void fitColumns(QTableView* grid);
+// Fits the columns again whenever the grid's model is refilled (at once, so
+// that what reads the grid next sees the new widths) and, once the event
+// loop is back, when rows are added, removed or changed (a list filled row
+// by row is fitted once). Each fit measures a chunk's worth of the rows
+// read, those near the screen.
+void keepColumnsFitted(QTableView* grid);
 
 } // namespace shell

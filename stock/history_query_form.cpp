@@ -229,8 +229,6 @@ void history_query_form::showResults()
     }
     totals_->refresh();
     parties_->refresh();
-    shell::fitColumns(DBGrid1);
-    shell::fitColumns(detail);
 }
 
 void history_query_form::vClearQueryCriteria()

@@ -61,7 +61,6 @@ looksafekucuen::looksafekucuen(QWidget* parent) : QWidget(parent)
                     QStringLiteral("safequery"), {}, QStringLiteral("barcode ASC"));
     DBGrid1 = shell::makeGridView("DBGrid1", Data1, Frame1);
     inner->addWidget(DBGrid1, 1);
-    shell::fitColumns(DBGrid1);
     resize(760, 460);
 }
 
