@@ -464,10 +464,15 @@ QString trend_chart_form::articleName(const QString& barcode)
 
 bool trend_chart_form::event(QEvent* e)
 {
+    // Coming back from another window shows a line again, the title word
+    // staying; a box of this window coming down is no such return.
+    if (e->type() == QEvent::WindowDeactivate) boxWasUp_ = QApplication::activeModalWidget() != nullptr;
     if (e->type() == QEvent::WindowActivate) {
-        // Every activation shows a line again; the title word stays.
-        setChartType(ChartType::Line);
-        if (member_.activationResetsTitle) state_.title = QStringLiteral("统计图");
+        if (!boxWasUp_) {
+            setChartType(ChartType::Line);
+            if (member_.activationResetsTitle) state_.title = QStringLiteral("统计图");
+        }
+        boxWasUp_ = false;
     }
     return QWidget::event(e);
 }

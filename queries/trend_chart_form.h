@@ -79,6 +79,7 @@ private:
     QLineEdit* Text1 = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
+    bool boxWasUp_ = false; // the window lost the activation to a modal box
 };
 
 // Registers every member with the window registry (menus and navigation panel).

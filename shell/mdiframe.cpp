@@ -1,0 +1,120 @@
+#include "shell/mdiframe.h"
+
+#include "shell/windowregistry.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <algorithm>
+
+namespace shell {
+
+namespace {
+
+class ChildActivation : public QObject {
+public:
+    explicit ChildActivation(QMdiArea* area) : QObject(area), area_(area)
+    {
+        area->installEventFilter(this);
+        area->viewport()->installEventFilter(this);
+        connect(area, &QMdiArea::subWindowActivated, this,
+                [this](QMdiSubWindow* child) { moveTo(area_->isActiveWindow() ? child : nullptr); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::WindowActivate && type != QEvent::WindowDeactivate) return false;
+        // The main window's own (de)activation passes through the viewport
+        // to every child: the children hear theirs from moveTo only.
+        if (watched == area_->viewport()) return true;
+        moveTo(type == QEvent::WindowActivate ? area_->currentSubWindow() : nullptr);
+        return false;
+    }
+
+private:
+    void moveTo(QMdiSubWindow* child)
+    {
+        if (child == active_) return;
+        if (active_) tell(active_->widget(), QEvent::WindowDeactivate);
+        active_ = child;
+        if (child) tell(child->widget(), QEvent::WindowActivate);
+    }
+
+    static void tell(QWidget* window, QEvent::Type type)
+    {
+        if (!window) return;
+        QEvent event(type);
+        QCoreApplication::sendEvent(window, &event);
+    }
+
+    QMdiArea* area_;
+    QPointer<QMdiSubWindow> active_;
+};
+
+// The first size of a child: what its design asked for, else three quarters
+// of the frame, as the window system's default placement gives; at least
+// what its controls need; within the frame.
+QSize firstSize(const QMdiArea* area, const QMdiSubWindow* child, const QWidget* window)
+{
+    const QSize room = area->viewport()->size();
+    QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : room * 3 / 4;
+    size = size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+    const QMargins m = child->contentsMargins(); // the title bar and the borders
+    return (size + QSize(m.left() + m.right(), m.top() + m.bottom())).boundedTo(room);
+}
+
+// The frame's placement, moved back inside the frame where the child would
+// reach past its edge.
+void keepInside(const QMdiArea* area, QMdiSubWindow* child)
+{
+    const QSize room = area->viewport()->size() - child->size();
+    const QPoint at(std::clamp(child->x(), 0, std::max(0, room.width())), std::clamp(child->y(), 0, std::max(0, room.height())));
+    if (at != child->pos()) child->move(at);
+}
+
+} // namespace
+
+QMdiArea* frameArea()
+{
+    auto* main = qobject_cast<QMainWindow*>(mainWindow());
+    return main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+}
+
+void followChildActivation(QMdiArea* area) { new ChildActivation(area); }
+
+QWidget* activeChildWindow(const QMdiArea* area)
+{
+    const QMdiSubWindow* child = area ? area->currentSubWindow() : nullptr;
+    return child ? child->widget() : nullptr;
+}
+
+void showInFrame(QMdiArea* area, QWidget* window)
+{
+    auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+    if (!child) {
+        const bool maximized = window->windowState() & Qt::WindowMaximized;
+        child = area->addSubWindow(window);
+        child->setObjectName(window->objectName() + QStringLiteral("_child"));
+        // A window that closes itself takes its child window with it.
+        QObject::connect(window, &QObject::destroyed, child, &QObject::deleteLater);
+        if (maximized) {
+            child->showMaximized();
+        } else {
+            child->show(); // the title bar's height is known once shown
+            child->resize(firstSize(area, child, window));
+            keepInside(area, child);
+        }
+    }
+    if (child->isMinimized()) child->showNormal();
+    child->show();
+    area->setActiveSubWindow(child);
+    QWidget* main = area->window();
+    main->raise();
+    main->activateWindow();
+}
+
+} // namespace shell
