@@ -67,6 +67,32 @@ QSize firstSize(const QMdiArea* area, const QMdiSubWindow* child, const QWidget*
     return (size + QSize(m.left() + m.right(), m.top() + m.bottom())).boundedTo(room);
 }
 
+void keepInside(const QMdiArea* area, QMdiSubWindow* child);
+
+// A top-level window grows when its controls come to need more room; a
+// child window of the frame does the same, within the frame.
+class GrowWithControls : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) grow(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    static void grow(QWidget* window)
+    {
+        auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        if (!child || !child->mdiArea() || child->isMaximized() || child->isMinimized()) return;
+        const QSize need = window->minimumSizeHint().expandedTo(window->minimumSize());
+        if (need.width() <= window->width() && need.height() <= window->height()) return;
+        const QSize more = need.expandedTo(window->size()) - window->size();
+        child->resize((child->size() + more).boundedTo(child->mdiArea()->viewport()->size()));
+        keepInside(child->mdiArea(), child);
+    }
+};
+
 // The frame's placement, moved back inside the frame where the child would
 // reach past its edge.
 void keepInside(const QMdiArea* area, QMdiSubWindow* child)
@@ -101,6 +127,7 @@ void showInFrame(QMdiArea* area, QWidget* window)
         child->setObjectName(window->objectName() + QStringLiteral("_child"));
         // A window that closes itself takes its child window with it.
         QObject::connect(window, &QObject::destroyed, child, &QObject::deleteLater);
+        window->installEventFilter(new GrowWithControls(child));
         if (maximized) {
             child->showMaximized();
         } else {
