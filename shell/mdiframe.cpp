@@ -58,13 +58,18 @@ private:
 // The first size of a child: what its design asked for, else three quarters
 // of the frame, as the window system's default placement gives; at least
 // what its controls need; within the frame.
-QSize firstSize(const QMdiArea* area, const QMdiSubWindow* child, const QWidget* window)
+// Read before the window goes into its child window, which sizes it anew.
+QSize firstSize(const QMdiArea* area, const QWidget* window)
 {
-    const QSize room = area->viewport()->size();
-    QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : room * 3 / 4;
-    size = size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+    const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : area->viewport()->size() * 3 / 4;
+    return size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+}
+
+// The child window around a window of `size`, within the frame.
+QSize childSize(const QMdiArea* area, const QMdiSubWindow* child, QSize size)
+{
     const QMargins m = child->contentsMargins(); // the title bar and the borders
-    return (size + QSize(m.left() + m.right(), m.top() + m.bottom())).boundedTo(room);
+    return (size + QSize(m.left() + m.right(), m.top() + m.bottom())).boundedTo(area->viewport()->size());
 }
 
 void keepInside(const QMdiArea* area, QMdiSubWindow* child);
@@ -123,6 +128,7 @@ void showInFrame(QMdiArea* area, QWidget* window)
     auto* child = qobject_cast<QMdiSubWindow*>(window->parentWidget());
     if (!child) {
         const bool maximized = window->windowState() & Qt::WindowMaximized;
+        const QSize size = firstSize(area, window);
         child = area->addSubWindow(window);
         child->setObjectName(window->objectName() + QStringLiteral("_child"));
         // A window that closes itself takes its child window with it.
@@ -132,7 +138,7 @@ void showInFrame(QMdiArea* area, QWidget* window)
             child->showMaximized();
         } else {
             child->show(); // the title bar's height is known once shown
-            child->resize(firstSize(area, child, window));
+            child->resize(childSize(area, child, size));
             keepInside(area, child);
         }
     }
