@@ -27,7 +27,6 @@
 #include <QListWidget>
 #include <QPieSeries>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStandardItemModel>
 #include <QToolBar>
 #include <QVBarModelMapper>
@@ -104,6 +103,7 @@ trend_chart_form::trend_chart_form(const TrendMember& member, QWidget* parent)
 
     buildToolbars(Frame1);
     buildBarcodePanel(Frame1);
+    if (member_.helpTopic > 0) shell::setHelpTopic(this, member_.helpTopic);
     Form_Load();
 }
 
@@ -481,17 +481,6 @@ void trend_chart_form::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     state_.resetWindow();
-}
-
-void trend_chart_form::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (helpTopicSet_ || member_.helpTopic == 0) return;
-    // F1 opens the member's topic instead of the window's page.
-    for (QShortcut* s : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
-        if (s->key() == QKeySequence(Qt::Key_F1)) delete s;
-    shell::setHelpTopic(this, member_.helpTopic);
-    helpTopicSet_ = true;
 }
 
 void registerTrendChartWindows()

@@ -43,7 +43,6 @@ public slots:
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void Form_Load();
@@ -64,7 +63,6 @@ private:
     const TrendMember& member_;
     TrendState state_;
     TrendRunner runner_;
-    bool helpTopicSet_ = false;
 
     QChartView* MSChart1 = nullptr;
     QStandardItemModel* points_ = nullptr;

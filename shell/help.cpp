@@ -84,17 +84,12 @@ bool showWindowHelp(const QString& window)
 
 void setHelpTopic(QWidget* window, int topic)
 {
-    // Marks the window so that the registry's page key does not add a second
-    // F1, which would make the key ambiguous and open nothing.
+    // A mark only: the window's one F1 (its own, or the frame's) reads it.
     window->setProperty("helpTopic", topic);
-    if (!window->isWindow()) return; // the frame's F1 serves its children
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    QObject::connect(f1, &QShortcut::activated, window, [topic] { showHelpTopic(topic); });
 }
 
 void setWindowHelpKey(QWidget* window, const QString& name)
 {
-    if (window->property("helpTopic").isValid()) return;
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
     // One window holds one F1: the main window's serves the child window
     // that is active in its frame.

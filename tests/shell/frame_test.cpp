@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
+#include <QTextBrowser>
 #include <QWidget>
 
 namespace {
@@ -142,6 +143,28 @@ TEST_F(FrameTest, F4FromAChildWindowOpensThePanel)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_TRUE(panel->isWindow());
     EXPECT_TRUE(childOf(w)); // the child stays in the frame
+}
+
+// The frame holds one F1, which opens the page (or the topic) of the child
+// window the key was pressed in.
+TEST_F(FrameTest, F1InAChildWindowOpensThatWindowsPage)
+{
+    openMain();
+    const struct {
+        const char *window, *page;
+    } cases[] = {{"saler_backsort", "179.html"},
+                 {"company_sort", "company_sort.html"},
+                 {"Company_Graph_form", "10.html"},
+                 {"saler_backsort", "179.html"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        testkit::pressKey(testkit::openWindow(c.window), "F1");
+        auto* help = qobject_cast<QTextBrowser*>(shell::findWindow("helpwin"));
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->source().fileName(), c.page);
+        EXPECT_TRUE(help->isWindow());
+    }
+    EXPECT_TRUE(fx.messages().texts().isEmpty()) << fx.messages().texts().join(u'|').toStdString();
 }
 
 // A child hears its activation when it becomes the active child, again
