@@ -55,6 +55,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     setCentralWidget(mdiArea);
     shell::followChildActivation(mdiArea);
+    shell::keepChildAccessKeys(mdiArea);
     buildMenus();
     buildToolBar();
     buildStatusBar();

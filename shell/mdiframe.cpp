@@ -2,7 +2,10 @@
 
 #include "shell/windowregistry.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -58,6 +61,46 @@ private:
 // The first size of a child: what its design asked for, else three quarters
 // of the frame, as the window system's default placement gives; at least
 // what its controls need; within the frame.
+// The button of `window` that Alt+`key` stands for, or nullptr.
+QAbstractButton* accessKeyButton(const QWidget* window, int key)
+{
+    const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed) return b;
+    return nullptr;
+}
+
+// A window of its own took Alt+letter for its own buttons; inside the frame
+// the main window's menus claim the same letters ("系统[&S]" and "查询(&S)"),
+// and a key claimed twice does nothing. The active child keeps its keys.
+class ChildAccessKeys : public QObject {
+public:
+    explicit ChildAccessKeys(QMdiArea* area) : QObject(area), area_(area) { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* target = qobject_cast<QWidget*>(watched);
+        const QMdiSubWindow* child = area_->activeSubWindow();
+        if (key->modifiers() != Qt::AltModifier || !target || !child || !child->widget() ||
+            !child->widget()->isAncestorOf(target))
+            return false;
+        QAbstractButton* button = accessKeyButton(child->widget(), key->key());
+        if (!button) return false;
+        event->accept(); // an accepted override keeps the key from the shortcuts
+        if (type == QEvent::KeyPress) {
+            button->setFocus(Qt::ShortcutFocusReason);
+            button->click();
+        }
+        return true;
+    }
+
+private:
+    QMdiArea* area_;
+};
+
 // Read before the window goes into its child window, which sizes it anew.
 QSize firstSize(const QMdiArea* area, const QWidget* window)
 {
@@ -116,6 +159,8 @@ QMdiArea* frameArea()
 }
 
 void followChildActivation(QMdiArea* area) { new ChildActivation(area); }
+
+void keepChildAccessKeys(QMdiArea* area) { new ChildAccessKeys(area); }
 
 QWidget* activeChildWindow(const QMdiArea* area)
 {

@@ -25,6 +25,10 @@ void showInFrame(QMdiArea* area, QWidget* window);
 // activation, which reaches every child at once.
 void followChildActivation(QMdiArea* area);
 
+// Alt+letter in the active child clicks the child's button of that access
+// key, before the main window's menus of the same letter.
+void keepChildAccessKeys(QMdiArea* area);
+
 // The working window of the frame's active child, or nullptr.
 QWidget* activeChildWindow(const QMdiArea* area);
 

@@ -10,6 +10,9 @@
 #include "testkit/windows.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
@@ -165,6 +168,29 @@ TEST_F(FrameTest, F1InAChildWindowOpensThatWindowsPage)
         EXPECT_TRUE(help->isWindow());
     }
     EXPECT_TRUE(fx.messages().texts().isEmpty()) << fx.messages().texts().join(u'|').toStdString();
+}
+
+// Alt+letter in a child clicks its button of that access key, as in a
+// window of its own, although a menu of the main window has the letter.
+TEST_F(FrameTest, AChildKeepsItsAccessKeysBeforeTheMenus)
+{
+    int clicks = 0;
+    shell::registerWindow("probe", [&clicks] {
+        auto* w = new QWidget;
+        auto* box = new QLineEdit(w);
+        box->setObjectName("box");
+        auto* button = new QPushButton(QStringLiteral("查询(&S)"), w);
+        button->move(0, 40);
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        return w;
+    });
+    frmMain* main = openMain();
+    testkit::openWindow("probe");
+    testkit::pressKey(testkit::control("probe", "box"), "Alt+S");
+    EXPECT_EQ(clicks, 1);
+    auto* system = main->findChild<QMenu*>("mnuSystem");
+    ASSERT_TRUE(system);
+    EXPECT_FALSE(system->isVisible());
 }
 
 // A child hears its activation when it becomes the active child, again
