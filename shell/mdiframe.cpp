@@ -58,9 +58,6 @@ private:
     QPointer<QMdiSubWindow> active_;
 };
 
-// The first size of a child: what its design asked for, else three quarters
-// of the frame, as the window system's default placement gives; at least
-// what its controls need; within the frame.
 // The button of `window` that Alt+`key` stands for, or nullptr.
 QAbstractButton* accessKeyButton(const QWidget* window, int key)
 {
@@ -101,6 +98,9 @@ private:
     QMdiArea* area_;
 };
 
+// The first size of a child: what its design asked for, else three quarters
+// of the frame, as the window system's default placement gives; at least
+// what its controls need; within the frame.
 // Read before the window goes into its child window, which sizes it anew.
 QSize firstSize(const QMdiArea* area, const QWidget* window)
 {
@@ -115,7 +115,14 @@ QSize childSize(const QMdiArea* area, const QMdiSubWindow* child, QSize size)
     return (size + QSize(m.left() + m.right(), m.top() + m.bottom())).boundedTo(area->viewport()->size());
 }
 
-void keepInside(const QMdiArea* area, QMdiSubWindow* child);
+// The frame's placement, moved back inside the frame where the child would
+// reach past its edge.
+void keepInside(const QMdiArea* area, QMdiSubWindow* child)
+{
+    const QSize room = area->viewport()->size() - child->size();
+    const QPoint at(std::clamp(child->x(), 0, std::max(0, room.width())), std::clamp(child->y(), 0, std::max(0, room.height())));
+    if (at != child->pos()) child->move(at);
+}
 
 // A top-level window grows when its controls come to need more room; a
 // child window of the frame does the same, within the frame.
@@ -140,15 +147,6 @@ private:
         keepInside(child->mdiArea(), child);
     }
 };
-
-// The frame's placement, moved back inside the frame where the child would
-// reach past its edge.
-void keepInside(const QMdiArea* area, QMdiSubWindow* child)
-{
-    const QSize room = area->viewport()->size() - child->size();
-    const QPoint at(std::clamp(child->x(), 0, std::max(0, room.width())), std::clamp(child->y(), 0, std::max(0, room.height())));
-    if (at != child->pos()) child->move(at);
-}
 
 } // namespace
 
