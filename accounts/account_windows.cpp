@@ -39,16 +39,16 @@ void registerAccountWindows()
             w->close();
         });
         return w;
-    });
+    }, shell::Placement::TopLevel);
     shell::registerWindow(QStringLiteral("LoginWindow"), [] {
         auto* w = new LoginWindow;
         QObject::connect(w, &LoginWindow::loggedIn, w, [] { shell::openWindow(QStringLiteral("frmMain")); });
         return w;
-    });
-    shell::registerWindow(QStringLiteral("zhangtaopassfrm"), [] { return new zhangtaopassfrm; });
-    shell::registerWindow(QStringLiteral("userfrm"), [] { return new userfrm; });
-    shell::registerWindow(QStringLiteral("userrightfrm"), [] { return new userrightfrm; });
-    shell::registerWindow(QStringLiteral("ClearDataForm"), [] { return new ClearDataForm; });
+    }, shell::Placement::TopLevel);
+    shell::registerWindow(QStringLiteral("zhangtaopassfrm"), [] { return new zhangtaopassfrm; }, shell::Placement::TopLevel);
+    shell::registerWindow(QStringLiteral("userfrm"), [] { return new userfrm; }, shell::Placement::TopLevel);
+    shell::registerWindow(QStringLiteral("userrightfrm"), [] { return new userrightfrm; }, shell::Placement::TopLevel);
+    shell::registerWindow(QStringLiteral("ClearDataForm"), [] { return new ClearDataForm; }, shell::Placement::TopLevel);
     shell::setStartupStep(startAfterSplash);
 }
 

@@ -20,7 +20,8 @@ void registerMasterDataWindows()
     shell::registerWindow(QStringLiteral("PrintForm1"), [] { return new PrintForm1; });
     // The chooser works on the purchase window that is open.
     shell::registerWindow(QStringLiteral("addbarcode"),
-                          [] { return new addbarcode(shell::findWindow(QStringLiteral("cycg_input_form"))); });
+                          [] { return new addbarcode(shell::findWindow(QStringLiteral("cycg_input_form"))); },
+                          shell::Placement::TopLevel);
 }
 
 } // namespace masterdata

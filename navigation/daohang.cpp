@@ -361,7 +361,7 @@ void daohang::隐藏助手_Click()
 
 void registerNavigationWindows()
 {
-    shell::registerWindow(QStringLiteral("daohang"), [] { return new daohang; });
+    shell::registerWindow(QStringLiteral("daohang"), [] { return new daohang; }, shell::Placement::TopLevel);
 }
 
 } // namespace navigation

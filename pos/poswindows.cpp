@@ -13,7 +13,7 @@ void registerPosWindows()
     shell::registerWindow(QStringLiteral("zhuangui_link_posdata"), [] { return new zhuangui_link_posdata; });
     shell::registerWindow(QStringLiteral("VipForm"), [] { return new VipForm; });
     shell::registerWindow(QStringLiteral("shujuchuanshu"), [] { return new shujuchuanshu; });
-    shell::registerWindow(QStringLiteral("viprecord"), [] { return new viprecord; });
+    shell::registerWindow(QStringLiteral("viprecord"), [] { return new viprecord; }, shell::Placement::TopLevel);
 }
 
 } // namespace pos

@@ -27,7 +27,6 @@
 #include <QListWidget>
 #include <QPieSeries>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStandardItemModel>
 #include <QToolBar>
 #include <QVBarModelMapper>
@@ -104,6 +103,7 @@ trend_chart_form::trend_chart_form(const TrendMember& member, QWidget* parent)
 
     buildToolbars(Frame1);
     buildBarcodePanel(Frame1);
+    if (member_.helpTopic > 0) shell::setHelpTopic(this, member_.helpTopic);
     Form_Load();
 }
 
@@ -464,10 +464,15 @@ QString trend_chart_form::articleName(const QString& barcode)
 
 bool trend_chart_form::event(QEvent* e)
 {
+    // Coming back from another window shows a line again, the title word
+    // staying; a box of this window coming down is no such return.
+    if (e->type() == QEvent::WindowDeactivate) boxWasUp_ = QApplication::activeModalWidget() != nullptr;
     if (e->type() == QEvent::WindowActivate) {
-        // Every activation shows a line again; the title word stays.
-        setChartType(ChartType::Line);
-        if (member_.activationResetsTitle) state_.title = QStringLiteral("统计图");
+        if (!boxWasUp_) {
+            setChartType(ChartType::Line);
+            if (member_.activationResetsTitle) state_.title = QStringLiteral("统计图");
+        }
+        boxWasUp_ = false;
     }
     return QWidget::event(e);
 }
@@ -476,17 +481,6 @@ void trend_chart_form::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
     state_.resetWindow();
-}
-
-void trend_chart_form::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (helpTopicSet_ || member_.helpTopic == 0) return;
-    // F1 opens the member's topic instead of the window's page.
-    for (QShortcut* s : findChildren<QShortcut*>(Qt::FindDirectChildrenOnly))
-        if (s->key() == QKeySequence(Qt::Key_F1)) delete s;
-    shell::setHelpTopic(this, member_.helpTopic);
-    helpTopicSet_ = true;
 }
 
 void registerTrendChartWindows()

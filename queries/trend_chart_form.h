@@ -43,7 +43,6 @@ public slots:
 protected:
     bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void Form_Load();
@@ -64,7 +63,6 @@ private:
     const TrendMember& member_;
     TrendState state_;
     TrendRunner runner_;
-    bool helpTopicSet_ = false;
 
     QChartView* MSChart1 = nullptr;
     QStandardItemModel* points_ = nullptr;
@@ -79,6 +77,7 @@ private:
     QLineEdit* Text1 = nullptr;
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
+    bool boxWasUp_ = false; // the window lost the activation to a modal box
 };
 
 // Registers every member with the window registry (menus and navigation panel).

@@ -624,21 +624,16 @@ void config::tabChosen(int t)
     else if (t == 1) usersPage_->userIdBox()->setFocus();
 }
 
-void config::changeEvent(QEvent* event)
+bool config::event(QEvent* event)
 {
-    QWidget::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange) return;
-    if (!isActiveWindow()) {
-        // A message box of ours takes the activation and gives it back when
-        // it closes; that is no switch from another window.
-        backFromModal_ = QApplication::activeModalWidget() != nullptr;
-        return;
-    }
-    if (backFromModal_) {
+    // A message box of ours takes the activation and gives it back when it
+    // closes; that is no switch from another window.
+    if (event->type() == QEvent::WindowDeactivate) backFromModal_ = QApplication::activeModalWidget() != nullptr;
+    if (event->type() == QEvent::WindowActivate) {
+        if (!backFromModal_) SSTab1_->setCurrentIndex(0);
         backFromModal_ = false;
-        return;
     }
-    SSTab1_->setCurrentIndex(0);
+    return QWidget::event(event);
 }
 
 } // namespace settings

@@ -7,6 +7,7 @@
 #include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/help.h"
+#include "shell/mdiframe.h"
 #include "shell/menus.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -48,7 +50,12 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Qirvan - ") + module1().gSetName);
-    resize(1024, 720);
+    resize(1024, 768);
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    setCentralWidget(mdiArea);
+    shell::followChildActivation(mdiArea);
+    shell::keepChildAccessKeys(mdiArea);
     buildMenus();
     buildToolBar();
     buildStatusBar();

@@ -1,5 +1,5 @@
-// The main window: menus built from the one menu descriptor list, toolbar,
-// status bar, the hidden pop-up menus pop and pop1, and the commands other
+// The main window: the frame whose client area holds the working windows,
+// menus built from the one menu descriptor list, toolbar, status bar, the hidden pop-up menus pop and pop1, and the commands other
 // windows call (the assistant, the hang tags, the navigation panel, exit).
 #pragma once
 
@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QMdiArea;
 class QMenu;
 
 class frmMain : public QMainWindow {
@@ -33,6 +34,8 @@ public:
     void 删除自定义_Click();
     void 删行_Click();
 
+    // The client area: the frame that holds the working windows.
+    QMdiArea* mdiArea = nullptr;
     QToolBar* tbToolBar = nullptr;
     QStatusBar* sbStatusBar = nullptr;
     QMenu* pop = nullptr;

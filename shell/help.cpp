@@ -1,11 +1,13 @@
 #include "shell/help.h"
 
 #include "platform/msgbox/msgbox.h"
+#include "shell/mdiframe.h"
 #include "shell/windowregistry.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QMdiArea>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
@@ -52,7 +54,7 @@ QTextBrowser* helpWindow()
                 b->setWindowTitle(QStringLiteral("帮助 - ") + b->documentTitle());
             });
             return b;
-        });
+        }, Placement::TopLevel);
     }
     return qobject_cast<QTextBrowser*>(openWindow(kHelpWindow));
 }
@@ -89,24 +91,26 @@ bool showWindowHelp(const QString& window)
     // F1 in the help window itself leads back to the contents.
     if (window == kHelpWindow) return showHelp();
     const QWidget* w = findWindow(window);
+    if (w && w->property("helpTopic").isValid()) return showHelpTopic(w->property("helpTopic").toInt());
     const QString caption = w && !w->windowTitle().isEmpty() ? w->windowTitle() : window;
     return showPage(window + QStringLiteral(".html"), QStringLiteral("窗口“%1”").arg(caption));
 }
 
 void setHelpTopic(QWidget* window, int topic)
 {
-    // Marks the window so that the registry's page key does not add a second
-    // F1, which would make the key ambiguous and open nothing.
+    // A mark only: the window's one F1 (its own, or the frame's) reads it.
     window->setProperty("helpTopic", topic);
-    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    QObject::connect(f1, &QShortcut::activated, window, [topic] { showHelpTopic(topic); });
 }
 
 void setWindowHelpKey(QWidget* window, const QString& name)
 {
-    if (window->property("helpTopic").isValid()) return;
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
-    QObject::connect(f1, &QShortcut::activated, window, [name] { showWindowHelp(name); });
+    // One window holds one F1: the main window's serves the child window
+    // that is active in its frame.
+    QObject::connect(f1, &QShortcut::activated, window, [window, name] {
+        const QWidget* child = activeChildWindow(window->findChild<QMdiArea*>());
+        showWindowHelp(child ? child->objectName() : name);
+    });
 }
 
 } // namespace shell

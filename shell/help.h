@@ -21,9 +21,10 @@ bool showHelp();
 bool showHelpTopic(int topic);
 bool showWindowHelp(const QString& window);
 
-// F1 in `window` opens `topic`.
+// F1 in `window` opens `topic` instead of the window's page.
 void setHelpTopic(QWidget* window, int topic);
-// F1 in `window` opens the page of the registry's window `name`.
+// F1 in `window` opens the page (or the topic) of the registry's window
+// `name`; in the main window, that of its active child window.
 void setWindowHelpKey(QWidget* window, const QString& name);
 
 } // namespace shell

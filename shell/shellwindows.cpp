@@ -11,9 +11,10 @@ namespace shell {
 
 void registerShellWindows()
 {
-    registerWindow(QStringLiteral("frmMain"), [] { return new frmMain; });
-    registerWindow(QStringLiteral("frmsplash"), [] { return new frmsplash; });
-    registerWindow(QStringLiteral("setagent"), [] { return new agent::setagent(programFolder(), reloadAssistant); });
+    registerWindow(QStringLiteral("frmMain"), [] { return new frmMain; }, Placement::TopLevel);
+    registerWindow(QStringLiteral("frmsplash"), [] { return new frmsplash; }, Placement::TopLevel);
+    registerWindow(QStringLiteral("setagent"), [] { return new agent::setagent(programFolder(), reloadAssistant); },
+                   Placement::TopLevel);
 }
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #include "shell/windowregistry.h"
 
 #include "shell/help.h"
+#include "shell/mdiframe.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -16,6 +17,7 @@ namespace {
 
 struct Entry {
     WindowFactory factory;
+    Placement placement = Placement::Frame;
     QPointer<QWidget> instance;
 };
 
@@ -65,9 +67,11 @@ private:
 
 } // namespace
 
-void registerWindow(const QString& name, WindowFactory factory)
+void registerWindow(const QString& name, WindowFactory factory, Placement placement)
 {
-    entries()[name].factory = std::move(factory);
+    Entry& e = entries()[name];
+    e.factory = std::move(factory);
+    e.placement = placement;
 }
 
 void unregisterWindow(const QString& name) { entries().remove(name); }
@@ -84,12 +88,23 @@ QWidget* findWindow(const QString& name)
 
 QWidget* mainWindow() { return findWindow(QStringLiteral("frmMain")); }
 
-QWidget* openWindow(const QString& name)
+namespace {
+
+void showTopLevel(QWidget* w)
+{
+    w->show();
+    if (w->isMinimized()) w->showNormal();
+    w->raise();
+    w->activateWindow();
+}
+
+QWidget* open(const QString& name, Placement placement)
 {
     auto it = entries().find(name);
     if (it == entries().end()) return nullptr;
     WaitCursor wait;
     QWidget* w = it->instance.data();
+    QMdiArea* frame = placement == Placement::Frame ? frameArea() : nullptr;
     if (!w) {
         try {
             w = it->factory();
@@ -102,13 +117,24 @@ QWidget* openWindow(const QString& name)
         w->setAttribute(Qt::WA_DeleteOnClose);
         it = entries().find(name); // the factory may have registered windows
         it->instance = w;
+        if (frame && w != mainWindow()) {
+            showInFrame(frame, w); // the frame's F1 serves its children
+            return w;
+        }
         setWindowHelpKey(w, name);
     }
-    w->show();
-    if (w->isMinimized()) w->showNormal();
-    w->raise();
-    w->activateWindow();
+    // A window keeps the place it was opened in.
+    if (frame && !w->isWindow()) showInFrame(frame, w);
+    else showTopLevel(w);
     return w;
+}
+
+} // namespace
+
+QWidget* openWindow(const QString& name)
+{
+    auto it = entries().find(name);
+    return open(name, it == entries().end() ? Placement::Frame : it->placement);
 }
 
 void makeDependent(QWidget* window)
@@ -121,7 +147,7 @@ void makeDependent(QWidget* window)
 
 QWidget* openDependentWindow(const QString& name)
 {
-    QWidget* w = openWindow(name);
+    QWidget* w = open(name, Placement::TopLevel);
     makeDependent(w);
     return w;
 }

@@ -7,6 +7,11 @@
 // show it modeless, bring it forward and give it the focus; a second opening
 // only brings the open instance forward. Closing a window unloads it; the
 // next opening creates it again.
+//
+// While the main window is open, working windows open as child windows of
+// its frame; the main window itself, the navigation panel, the start-up
+// windows, the help and the dependent windows stand outside it as windows
+// of their own.
 #pragma once
 
 #include <QString>
@@ -19,9 +24,14 @@ namespace shell {
 
 using WindowFactory = std::function<QWidget*()>;
 
+enum class Placement {
+    Frame,    // a working window: a child window of the main window's frame
+    TopLevel, // a window of its own beside the main window
+};
+
 // Registers (or replaces) the factory of a window. The window gets `name` as
 // its object name.
-void registerWindow(const QString& name, WindowFactory factory);
+void registerWindow(const QString& name, WindowFactory factory, Placement placement = Placement::Frame);
 void unregisterWindow(const QString& name);
 bool isRegistered(const QString& name);
 QStringList registeredWindows();
@@ -32,7 +42,8 @@ QStringList registeredWindows();
 QWidget* openWindow(const QString& name);
 
 // Opens a window that must finish first: the main window is disabled until
-// the window closes, whichever way it closes.
+// the window closes, whichever way it closes. It stands outside the frame,
+// whose children the disabled main window would keep from any input.
 QWidget* openDependentWindow(const QString& name);
 
 // Makes an already created window dependent (for windows opened another way).

@@ -279,14 +279,14 @@ void stock_form::Form_Load()
     vSetupSegmentColumns();
 }
 
-void stock_form::changeEvent(QEvent* event)
+bool stock_form::event(QEvent* event)
 {
-    QWidget::changeEvent(event);
     // Each activation follows the barcode structure; the totals always match the rows.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (event->type() == QEvent::WindowActivate) {
         vSetupSegmentColumns();
         vShowStockTotals();
     }
+    return QWidget::event(event);
 }
 
 void stock_form::vSetupSegmentColumns() { documents::vSetupSegmentColumns(DBGrid1, gridColumns(m_)); }

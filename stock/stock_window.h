@@ -50,7 +50,7 @@ public slots:
     void Command1_Click();
 
 protected:
-    void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void buildCriteria(QGroupBox* frame);

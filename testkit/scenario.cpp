@@ -36,6 +36,9 @@ void ScenarioContext::fresh()
     shell::setToday({});
     taken_ = 0;
     answerLines_.clear();
+    // The program stands at its main window after login: windows open in
+    // its frame, as the menus open them.
+    if (shell::isRegistered(QStringLiteral("frmMain"))) openWindow(QStringLiteral("frmMain"));
 }
 
 db::Database& ScenarioContext::database(const QString& name)

@@ -1,8 +1,11 @@
 // tovalin-screenshot WINDOW[.MENU] OUT.png: opens one window in a demo
-// account set offscreen and saves its picture (or that of one of its menus).
+// account set offscreen, as the program opens it and as a user first meets
+// it, and saves its picture (or that of one of its menus): a working window
+// inside the main window's frame (1,024 x 768), a window of its own alone.
 // WINDOW "report:TEMPLATE[@product]" pictures the print preview of a
 // template over the demo set's main (or product) database, whose print
 // scratch tables hold a small demo purchase.
+#include "platform/activex/registry.h"
 #include "platform/db/database.h"
 #include "app/programwindows.h"
 #include "platform/msgbox/dialogs.h"
@@ -20,6 +23,7 @@
 #include <QHash>
 #include <QMenu>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cmath>
@@ -60,7 +64,6 @@ QWidget* openTrendChart(testkit::Fixture& demo, const QString& window, const QSt
                 {no1, std::round(4 * swing), std::round(400 * swing + 7 * (i % 5))});
     }
     QWidget* w = testkit::openWindow(window);
-    w->resize(1000, 640);
     testkit::click(testkit::toolbarKey(window, QStringLiteral("Toolbar2"), keys.value(period)));
     if (auto* parties = w->findChild<QComboBox*>(QStringLiteral("Combo1"))) {
         parties->setCurrentIndex(0);
@@ -83,6 +86,11 @@ int main(int argc, char* argv[])
         return 2;
     }
     app::registerProgramWindows();
+    // The shipped controls, registered as the program registers them, in a
+    // registry of this run's own.
+    QTemporaryDir controls;
+    activex::setRegistryPath(controls.filePath(QStringLiteral("controls.ini")));
+    app::registerShippedControls(QStringLiteral(TOVALIN_CONTROLS_DIR));
     try {
         testkit::Fixture demo;
         demo.main().exec(QStringLiteral("INSERT INTO company_base (name, tel, fax, address) VALUES (?, ?, ?, ?)"),
@@ -97,7 +105,11 @@ int main(int argc, char* argv[])
         const QString name = args[1].section(u'.', 0, 0);
         const QString menuName = args[1].section(u'.', 1);
         QWidget* w = nullptr;
-        if (args[1].startsWith(QLatin1String("report:"))) {
+        // Windows open as the program opens them: working windows inside
+        // the main window's frame, which the picture shows with them.
+        const bool report = args[1].startsWith(QLatin1String("report:"));
+        if (!report) testkit::openWindow(QStringLiteral("frmMain"));
+        if (report) {
             demo.main().exec(QStringLiteral("INSERT INTO report_head (table1, Company_in, Tel_in, fax_out, Num, Moneny) "
                                             "VALUES ('GSJH00001', '演示服饰有限公司', '020-12345678', '2026-12-16', "
                                             "'1,250', '￥23,456.50')"));
@@ -109,15 +121,10 @@ int main(int argc, char* argv[])
             w = openTrendChart(demo, args[1].section(u'@', 0, 0), args[1].section(u'@', 1));
         } else {
             w = testkit::openWindow(name);
-            // Keys pressed after opening, so that the picture shows the window
-            // at work (the settings window shows the stored structure on "查看").
-            static const QHash<QString, QStringList> shownWith{
-                {QStringLiteral("config"), {QStringLiteral("Toolbar1"), QStringLiteral("look")}}};
-            if (const QStringList key = shownWith.value(name); !key.isEmpty())
-                testkit::click(testkit::toolbarKey(name, key[0], key[1]));
         }
+        if (!w->isWindow()) w = w->window();
         // WINDOW.MENU pictures one of the window's menus, opened.
-        if (!menuName.isEmpty() && !args[1].startsWith(QLatin1String("report:"))) {
+        if (!menuName.isEmpty() && !report) {
             auto* menu = w->findChild<QMenu*>(menuName);
             if (!menu) throw testkit::StepError(name + QStringLiteral(" has no menu ") + menuName);
             menu->popup(w->mapToGlobal(QPoint(0, 0)));

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -39,8 +41,20 @@ namespace testkit {
 
 namespace {
 
+// The child window of the main window's frame that holds `w`, or nullptr.
+QMdiSubWindow* frameChild(QWidget* w)
+{
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (auto* child = qobject_cast<QMdiSubWindow*>(p)) return child;
+    return nullptr;
+}
+
 void activate(QWidget* w)
 {
+    // A user clicks into a child window of the frame, which makes it the
+    // active child, as well as into a window of its own.
+    if (QMdiSubWindow* child = frameChild(w); child && child->mdiArea()->activeSubWindow() != child)
+        child->mdiArea()->setActiveSubWindow(child);
     QWidget* top = w->window();
     if (!top->isVisible()) top->show();
     top->raise();
@@ -495,7 +509,9 @@ QString text(QObject* c)
     if (auto* lw = qobject_cast<QListWidget*>(c)) return lw->currentItem() ? lw->currentItem()->text() : QString();
     if (auto* ax = qobject_cast<activex::Control*>(c))
         if (const activex::Result caption = ax->get(activex::stock::Caption); caption.ok()) return caption.value.toString();
-    if (auto* w = qobject_cast<QWidget*>(c); w && w->isWindow()) return w->windowTitle();
+    // A window's caption, also of a child window of the frame.
+    if (auto* w = qobject_cast<QWidget*>(c); w && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())))
+        return w->windowTitle();
     throw StepError(c->objectName() + QStringLiteral(" has no text"));
 }
 

@@ -1,0 +1,236 @@
+// The main window as the frame of the working windows: where each window
+// opens, at what size, how its children hear their activation, F4 from a
+// child, and the windows that stand outside the frame.
+#include "app/programwindows.h"
+#include "queries/trend_chart_form.h"
+#include "shell/frmmain.h"
+#include "shell/menus.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSet>
+#include <QTextBrowser>
+#include <QWidget>
+
+namespace {
+
+// A working window that counts the activations it hears.
+class Probe : public QWidget {
+public:
+    int activations = 0;
+    int deactivations = 0;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate) ++activations;
+        if (e->type() == QEvent::WindowDeactivate) ++deactivations;
+        return QWidget::event(e);
+    }
+};
+
+class FrameTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override { app::registerProgramWindows(); }
+    void TearDown() override
+    {
+        shell::unloadAllWindows();
+        testkit::settle();
+    }
+    frmMain* openMain() { return static_cast<frmMain*>(testkit::openWindow("frmMain")); }
+    static QMdiSubWindow* childOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+};
+
+TEST_F(FrameTest, TheMainWindowIsAFrameOfTheDefaultSize)
+{
+    frmMain* main = openMain();
+    EXPECT_EQ(main->size(), QSize(1024, 768));
+    EXPECT_EQ(main->centralWidget(), main->mdiArea);
+    QWidget* w = testkit::openWindow("company_in_barcode");
+    ASSERT_TRUE(childOf(w));
+    EXPECT_EQ(main->mdiArea->activeSubWindow(), childOf(w));
+    EXPECT_TRUE(testkit::hasFocus(w));
+    // Opening it again brings the one instance forward; closing unloads it.
+    EXPECT_EQ(testkit::openWindow("company_in_barcode"), w);
+    EXPECT_EQ(main->mdiArea->subWindowList().size(), 1);
+    childOf(w)->close();
+    testkit::settle();
+    EXPECT_EQ(shell::findWindow("company_in_barcode"), nullptr);
+    EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+    QWidget* again = testkit::openWindow("company_in_barcode");
+    ASSERT_TRUE(childOf(again));
+    // A window that closes itself leaves no empty child behind.
+    again->close();
+    testkit::settle();
+    EXPECT_EQ(shell::findWindow("company_in_barcode"), nullptr);
+    EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+}
+
+TEST_F(FrameTest, ASettlementWindowOpensMaximizedInTheFrame)
+{
+    frmMain* main = openMain();
+    // A statement window is not designed maximized.
+    EXPECT_FALSE(childOf(testkit::openWindow("company_ysk_cwquery"))->isMaximized());
+    for (const char* name : {"company_in_cwnew", "zhuangui_yfk_company"}) {
+        QWidget* w = testkit::openWindow(name);
+        ASSERT_TRUE(childOf(w)) << name;
+        EXPECT_TRUE(childOf(w)->isMaximized()) << name;
+        EXPECT_EQ(childOf(w)->size(), main->mdiArea->viewport()->size()) << name;
+    }
+}
+
+// Each working window opens inside the frame at a size that shows its
+// controls; the others stand outside it.
+TEST_F(FrameTest, EveryWorkingWindowOpensInsideTheFrameShowingItsControls)
+{
+    const QSet<QString> outside{"frmMain",      "daohang",    "frmsplash",       "setagent",      "AccountSetChooser",
+                                "LoginWindow",  "zhangtaopassfrm", "userfrm",    "userrightfrm",  "ClearDataForm",
+                                "set_safekucuen", "safesetquery", "looksafekucuen", "addbarcode", "viprecord"};
+    frmMain* main = openMain();
+    const QSize room = main->mdiArea->viewport()->size();
+    int inFrame = 0;
+    for (const QString& name : shell::registeredWindows()) {
+        if (outside.contains(name)) continue;
+        QWidget* w = shell::openWindow(name);
+        ASSERT_TRUE(w) << qPrintable(name);
+        testkit::settle();
+        QMdiSubWindow* child = childOf(w);
+        ASSERT_TRUE(child) << qPrintable(name) << " opened outside the frame";
+        ++inFrame;
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(child->geometry())) << qPrintable(name);
+        const QSize need = w->minimumSizeHint();
+        EXPECT_GE(w->width(), need.width()) << qPrintable(name);
+        EXPECT_GE(w->height(), need.height()) << qPrintable(name);
+        delete w;
+        testkit::settle();
+    }
+    EXPECT_GT(inFrame, 150);
+    EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+}
+
+// The windows that must finish first hold the main window disabled and
+// stand beside it, where they can take input.
+TEST_F(FrameTest, DependentWindowsStandOutsideAndDisableTheMainWindow)
+{
+    frmMain* main = openMain();
+    QStringList dependent{"looksafekucuen", "viprecord"};
+    for (const shell::MenuEntry& e : shell::mainMenuEntries())
+        if (e.kind == shell::Kind::Dependent) dependent << e.window;
+    for (const QString& name : dependent) {
+        QWidget* w = shell::openDependentWindow(name);
+        ASSERT_TRUE(w) << qPrintable(name);
+        EXPECT_TRUE(w->isWindow()) << qPrintable(name);
+        EXPECT_FALSE(main->isEnabled()) << qPrintable(name);
+        delete w;
+        testkit::settle();
+        EXPECT_TRUE(main->isEnabled()) << qPrintable(name);
+    }
+    // The panel stands beside the main window too.
+    EXPECT_TRUE(shell::openWindow("daohang")->isWindow());
+}
+
+TEST_F(FrameTest, F4FromAChildWindowOpensThePanel)
+{
+    openMain();
+    QWidget* w = testkit::openWindow("company_in_barcode");
+    testkit::pressKey(testkit::control("company_in_barcode", "barcodecom"), "F4");
+    QWidget* panel = shell::findWindow("daohang");
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(panel->isWindow());
+    EXPECT_TRUE(childOf(w)); // the child stays in the frame
+}
+
+// The frame holds one F1, which opens the page (or the topic) of the child
+// window the key was pressed in.
+TEST_F(FrameTest, F1InAChildWindowOpensThatWindowsPage)
+{
+    openMain();
+    const struct {
+        const char *window, *page;
+    } cases[] = {{"saler_backsort", "179.html"},
+                 {"company_sort", "company_sort.html"},
+                 {"Company_Graph_form", "10.html"},
+                 {"saler_backsort", "179.html"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        testkit::pressKey(testkit::openWindow(c.window), "F1");
+        auto* help = qobject_cast<QTextBrowser*>(shell::findWindow("helpwin"));
+        ASSERT_TRUE(help);
+        EXPECT_EQ(help->source().fileName(), c.page);
+        EXPECT_TRUE(help->isWindow());
+    }
+    EXPECT_TRUE(fx.messages().texts().isEmpty()) << fx.messages().texts().join(u'|').toStdString();
+}
+
+// Alt+letter in a child clicks its button of that access key, as in a
+// window of its own, although a menu of the main window has the letter.
+TEST_F(FrameTest, AChildKeepsItsAccessKeysBeforeTheMenus)
+{
+    int clicks = 0;
+    shell::registerWindow("probe", [&clicks] {
+        auto* w = new QWidget;
+        auto* box = new QLineEdit(w);
+        box->setObjectName("box");
+        auto* button = new QPushButton(QStringLiteral("查询(&S)"), w);
+        button->move(0, 40);
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        return w;
+    });
+    frmMain* main = openMain();
+    testkit::openWindow("probe");
+    testkit::pressKey(testkit::control("probe", "box"), "Alt+S");
+    EXPECT_EQ(clicks, 1);
+    auto* system = main->findChild<QMenu*>("mnuSystem");
+    ASSERT_TRUE(system);
+    EXPECT_FALSE(system->isVisible());
+}
+
+// A child hears its activation when it becomes the active child, again
+// after another child or a box had the activation; the others hear nothing.
+TEST_F(FrameTest, AChildHearsItsActivationWhenItBecomesTheActiveChildAgain)
+{
+    shell::registerWindow("probeA", [] { return new Probe; });
+    shell::registerWindow("probeB", [] { return new Probe; });
+    frmMain* main = openMain();
+    auto* a = static_cast<Probe*>(testkit::openWindow("probeA"));
+    EXPECT_EQ(a->activations, 1);
+    auto* b = static_cast<Probe*>(testkit::openWindow("probeB"));
+    EXPECT_EQ(a->deactivations, 1);
+    EXPECT_EQ(b->activations, 1);
+    main->mdiArea->setActiveSubWindow(childOf(a));
+    EXPECT_EQ(a->activations, 2);
+    EXPECT_EQ(b->deactivations, 1);
+    testkit::passActivationThroughBox();
+    EXPECT_EQ(a->activations, 3);
+    EXPECT_EQ(a->deactivations, 2);
+    EXPECT_EQ(b->activations, 1); // the main window's own activation is not the inactive child's
+}
+
+// A trend chart shows a line again when the user comes back to it from
+// another child window, not when a box it showed comes down.
+TEST_F(FrameTest, ATrendChartShowsALineOnlyWhenTheUserComesBack)
+{
+    frmMain* main = openMain();
+    auto* chart = qobject_cast<queries::trend_chart_form*>(testkit::openWindow("zhuangui_Graph"));
+    ASSERT_TRUE(chart);
+    QWidget* other = testkit::openWindow("company_in_barcode");
+    main->mdiArea->setActiveSubWindow(childOf(chart));
+    testkit::set(testkit::control("zhuangui_Graph", "Combo1"), "所有专柜"); // a run draws its rows
+    chart->button("graph")->trigger();
+    EXPECT_EQ(chart->state().chartType, queries::ChartType::Bar);
+    testkit::passActivationThroughBox();
+    EXPECT_EQ(chart->state().chartType, queries::ChartType::Bar);
+    main->mdiArea->setActiveSubWindow(childOf(other));
+    main->mdiArea->setActiveSubWindow(childOf(chart));
+    EXPECT_EQ(chart->state().chartType, queries::ChartType::Line);
+}
+
+} // namespace
