@@ -7,6 +7,7 @@
 #include "shell/formats.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 
 namespace pos {
 
@@ -78,28 +79,32 @@ QString TillSalesImport::importCounter(const QString& counterId, const QString& 
     // BEGIN IMMEDIATE write-locks both files before the rows are selected:
     // a second import waits here and then finds them marked.
     db::Transaction tx(main_);
-    const auto rows = main_.rows(QStringLiteral("SELECT ID, \"Date\", Barcode, Number, \"Sum\", Price FROM %1.Sale "
-                                                "WHERE Shop = ? AND mark1 IS NULL ORDER BY ID")
-                                     .arg(kProduct),
-                                 {shop});
-    if (rows.empty()) return {};
+    const QString unmarked = QStringLiteral("FROM %1.Sale WHERE Shop = ? AND mark1 IS NULL").arg(kProduct);
+    QSqlQuery q = main_.exec(QStringLiteral("SELECT \"Date\", Barcode, Number, \"Sum\", Price ") + unmarked +
+                                 QStringLiteral(" ORDER BY ID"),
+                             {shop});
+    QVariant firstDate;
+    std::vector<documents::LinePiece> pieces;
+    while (q.next()) {
+        if (pieces.empty()) firstDate = q.value(0);
+        documents::LinePiece piece{text(q.value(1)).trimmed(), numVal(text(q.value(2))), std::nullopt};
+        piece.money = numVal(text(q.value(3)));
+        piece.listPrice = numVal(text(q.value(4)));
+        pieces.push_back(std::move(piece));
+    }
+    q.finish();
+    if (pieces.empty()) return {};
 
     documents::DocumentService service(main_, product_, counterSaleKind());
-    const qint64 no1 = service.vNewDocument(saleDate(rows.front()[1]));
+    const qint64 no1 = service.vNewDocument(saleDate(firstDate));
     service.setParty(no1, counterId + u'|' + counterName);
-    documents::LineWriter writer(main_, product_, counterSaleKind());
-    for (const QVariantList& r : rows) {
-        documents::LinePiece piece{text(r[2]).trimmed(), numVal(text(r[3])), std::nullopt};
-        piece.money = numVal(text(r[4]));
-        piece.listPrice = numVal(text(r[5]));
-        writer.write(no1, counterId, piece);
-    }
+    documents::LineWriter(main_, product_, counterSaleKind()).writeAll(no1, {counterId}, pieces);
     // The write lock held since the rows were selected: the same rows.
+    recordBatch(unmarked, shop);
     const int marked = main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL").arg(kProduct),
                                  {QStringLiteral("是"), shop})
                            .rowsAffected;
-    if (marked != int(rows.size())) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
-    recordBatch(rows);
+    if (marked != int(pieces.size())) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
     const QString number = service.head(no1)->table1;
     tx.commit();
     if (afterCommit_) afterCommit_();
@@ -133,17 +138,18 @@ void TillSalesImport::mendLastBatch()
     tx.commit();
 }
 
-void TillSalesImport::recordBatch(const std::vector<QVariantList>& rows)
+void TillSalesImport::recordBatch(const QString& unmarked, const QString& shop)
 {
     // Both lists agree here (mended at the start of the run), so either
     // file's number will do.
     const qint64 batch =
         main_.value(QStringLiteral("SELECT coalesce(max(batch_no), 0) + 1 FROM main.till_import_batch")).toLongLong();
-    for (const QString& schema : {QStringLiteral("main"), kProduct}) {
+    for (const QString& schema : {QStringLiteral("main"), kProduct})
         main_.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(schema));
-        const QString insert = QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) VALUES (?, ?)").arg(schema);
-        for (const QVariantList& r : rows) main_.run(insert, {batch, r[0]});
-    }
+    main_.run(QStringLiteral("INSERT INTO main.till_import_batch (batch_no, sale_id) SELECT ?, ID ") + unmarked, {batch, shop});
+    main_.run(QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) "
+                             "SELECT batch_no, sale_id FROM main.till_import_batch")
+                  .arg(kProduct));
 }
 
 } // namespace pos

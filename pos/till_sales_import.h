@@ -52,8 +52,9 @@ private:
     // Brings the product file's marks in line with the main file's list of
     // the last batch, when the two files' lists differ.
     void mendLastBatch();
-    // The rows a counter's document took, as the newest batch in both files.
-    void recordBatch(const std::vector<QVariantList>& rows);
+    // The rows a counter's document took (the shop's unmarked rows, before
+    // they are marked), as the newest batch in both files.
+    void recordBatch(const QString& unmarked, const QString& shop);
 
     db::Database& main_;
     db::Database& product_;

@@ -33,8 +33,10 @@ TakingFigures Stocktaking::refresh(const std::function<bool(int, int)>& progress
                         "qty REAL)"),
          {}},
         {QStringLiteral("DELETE FROM kucun_book"), {}},
+        // Grouped as the book's key compares (trim() drops the column's
+        // NOCASE): "b1" and "B1" are one barcode, not two rows of one key.
         {QStringLiteral("INSERT INTO kucun_book SELECT trim(s.barcode), %2 FROM %1 s WHERE s.barcode IS NOT NULL "
-                        "GROUP BY trim(s.barcode)")
+                        "GROUP BY trim(s.barcode) COLLATE NOCASE")
              .arg(stats, book),
          {}},
         {QStringLiteral("UPDATE %1 SET l_amount = k.qty FROM kucun_book k WHERE k.barcode = %1.barcode").arg(scratch),

@@ -195,6 +195,14 @@ TEST_F(StocktakingTest, BookOfABarcodeIsTheSumOfItsPartiesAndRefreshIsIdempotent
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_padian").toInt(), 1);
 }
 
+TEST_F(StocktakingTest, ABarcodeBookedInOtherCasesAndWithBlanksIsOneBook)
+{
+    const TakingFigures f = take(company_kc_form(), {{"X1", 9}}, {{"X1", 3}, {" x1", 4}, {"x1 ", 2}});
+    EXPECT_EQ(f.book, 9);
+    EXPECT_EQ(mark(company_kc_form(), "X1"), "ok");
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM company_padian").toInt(), 1);
+}
+
 TEST_F(StocktakingTest, NoStatisticsRowsChangesNothing)
 {
     fx.main().run("INSERT INTO company_padian (barcode, amount, memo) VALUES ('X1', 2, 'line')");
