@@ -53,7 +53,8 @@ World& world(int saleRows) { return bench::worldOf<World>(saleRows); }
 
 // The same rows by hand: per counter a head, per row its line found or
 // added (with the article's name and segment texts), the pending quantity,
-// the counter's marks, and the rows it took listed in both files.
+// the counter's marks, and the rows it took listed in both files under the
+// run's batch number.
 void bareImport()
 {
     db::Database& main = shell::mainDb();
@@ -61,7 +62,8 @@ void bareImport()
     bench::BareSegments segments(main);
     {
         db::Transaction tx(main);
-        qint64 batch = main.value("SELECT coalesce(max(batch_no), 0) FROM till_import_batch").toLongLong();
+        const qint64 batch = main.value("SELECT coalesce(max(batch_no), 0) + 1 FROM till_import_batch").toLongLong();
+        for (const char* file : {"main", "p"}) main.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(QLatin1String(file)));
         for (const QVariantList& c : main.rows("SELECT zhuangui_id, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id")) {
             const QString id = c[0].toString();
             const auto rows = main.rows("SELECT ID, \"Date\", Barcode, Number, \"Sum\", Price FROM p.Sale "
@@ -96,9 +98,7 @@ void bareImport()
                 main.run("UPDATE zhuangui_amount SET amount1 = amount1 + ? WHERE barcode = ? AND idname = ?", {qty, barcode, id});
             }
             main.run("UPDATE p.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL", {QStringLiteral("是"), c[1].toString().trimmed()});
-            ++batch;
             for (const char* file : {"main", "p"}) {
-                main.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(QLatin1String(file)));
                 const QString insert = QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) VALUES (?, ?)").arg(QLatin1String(file));
                 for (const QVariantList& r : rows) main.run(insert, {batch, r[0]});
             }
@@ -111,8 +111,8 @@ void bareImport()
 // The same rows set-wise: the unimported rows of every counter into a
 // temporary table, then one statement each for the heads, their numbers,
 // the lines (grouped per counter and barcode, the last row's list price),
-// the pending quantities, the marks and the two files' lists of the last
-// counter's rows.
+// the pending quantities, the marks and the two files' lists of the rows
+// taken.
 void setBasedImport()
 {
     db::Database& main = shell::mainDb();
@@ -144,14 +144,11 @@ void setBasedImport()
                  "(SELECT barcode, cid, sum(q) a FROM ts GROUP BY barcode, cid) g "
                  "WHERE zhuangui_amount.barcode = g.barcode AND zhuangui_amount.idname = g.cid");
         main.run("UPDATE p.Sale SET mark1 = ? WHERE ID IN (SELECT id FROM ts)", {QStringLiteral("是")});
-        // The list keeps the rows of the last counter's document, under the run's last batch number.
-        const qint64 batch = main.value("SELECT coalesce(max(batch_no), 0) + (SELECT count(DISTINCT cid) FROM ts) "
-                                        "FROM till_import_batch")
-                                 .toLongLong();
+        // The lists keep the rows the run took, under a new batch number.
+        const qint64 batch = main.value("SELECT coalesce(max(batch_no), 0) + 1 FROM till_import_batch").toLongLong();
         for (const char* file : {"main", "p"}) {
             main.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(QLatin1String(file)));
-            main.run(QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) "
-                                    "SELECT ?, id FROM ts WHERE cid = (SELECT max(cid) FROM ts)")
+            main.run(QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) SELECT ?, id FROM ts")
                          .arg(QLatin1String(file)),
                      {batch});
         }

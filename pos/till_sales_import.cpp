@@ -62,10 +62,25 @@ TillImportResult TillSalesImport::run()
         if (counters.empty()) return {TillImportResult::Status::NoCounters, {}, {}};
         Attached attached(main_, product_.path());
         mendLastBatch();
+        // BEGIN IMMEDIATE write-locks both files before any row is selected:
+        // a second import waits here and then finds them marked.
+        db::Transaction tx(main_);
+        const qint64 batch = newBatch();
+        // One writer for the run: articles, texts and names are read once.
+        documents::LineWriter writer(main_, product_, documents::counterSaleKind());
+        QStringList documents;
         for (const QVariantList& c : counters) {
-            const QString number = importCounter(text(c[0]), text(c[1]).trimmed(), text(c[2]).trimmed());
-            if (!number.isEmpty()) result.documents << number;
+            const QString number = importCounter(writer, batch, text(c[0]), text(c[1]).trimmed(), text(c[2]).trimmed());
+            if (!number.isEmpty()) documents << number;
         }
+        // A run that took nothing keeps the last batch's lists (rolled back).
+        if (documents.isEmpty()) return result;
+        main_.run(QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) "
+                                 "SELECT batch_no, sale_id FROM main.till_import_batch")
+                      .arg(kProduct));
+        tx.commit();
+        result.documents = documents;
+        if (afterCommit_) afterCommit_();
     } catch (const db::DbError& e) {
         result.status = TillImportResult::Status::Failed;
         result.error = e.message();
@@ -73,12 +88,10 @@ TillImportResult TillSalesImport::run()
     return result;
 }
 
-QString TillSalesImport::importCounter(const QString& counterId, const QString& counterName, const QString& shop)
+QString TillSalesImport::importCounter(documents::LineWriter& writer, qint64 batch, const QString& counterId,
+                                       const QString& counterName, const QString& shop)
 {
     using documents::counterSaleKind;
-    // BEGIN IMMEDIATE write-locks both files before the rows are selected:
-    // a second import waits here and then finds them marked.
-    db::Transaction tx(main_);
     const QString unmarked = QStringLiteral("FROM %1.Sale WHERE Shop = ? AND mark1 IS NULL").arg(kProduct);
     QSqlQuery q = main_.exec(QStringLiteral("SELECT \"Date\", Barcode, Number, \"Sum\", Price ") + unmarked +
                                  QStringLiteral(" ORDER BY ID"),
@@ -98,17 +111,16 @@ QString TillSalesImport::importCounter(const QString& counterId, const QString& 
     documents::DocumentService service(main_, product_, counterSaleKind());
     const qint64 no1 = service.vNewDocument(saleDate(firstDate));
     service.setParty(no1, counterId + u'|' + counterName);
-    documents::LineWriter(main_, product_, counterSaleKind()).writeAll(no1, {counterId}, pieces);
-    // The write lock held since the rows were selected: the same rows.
-    recordBatch(unmarked, shop);
+    writer.writeAll(no1, {counterId}, pieces);
+    // The write lock held since the rows were selected: the same rows,
+    // listed under the run's batch before they are marked.
+    main_.run(QStringLiteral("INSERT INTO main.till_import_batch (batch_no, sale_id) SELECT ?, ID ") + unmarked,
+              {batch, shop});
     const int marked = main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL").arg(kProduct),
                                  {QStringLiteral("是"), shop})
                            .rowsAffected;
     if (marked != int(pieces.size())) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
-    const QString number = service.head(no1)->table1;
-    tx.commit();
-    if (afterCommit_) afterCommit_();
-    return number;
+    return service.head(no1)->table1;
 }
 
 void TillSalesImport::mendLastBatch()
@@ -138,18 +150,15 @@ void TillSalesImport::mendLastBatch()
     tx.commit();
 }
 
-void TillSalesImport::recordBatch(const QString& unmarked, const QString& shop)
+qint64 TillSalesImport::newBatch()
 {
     // Both lists agree here (mended at the start of the run), so either
-    // file's number will do.
+    // file's number will do; the lists keep the last batch only.
     const qint64 batch =
         main_.value(QStringLiteral("SELECT coalesce(max(batch_no), 0) + 1 FROM main.till_import_batch")).toLongLong();
     for (const QString& schema : {QStringLiteral("main"), kProduct})
         main_.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(schema));
-    main_.run(QStringLiteral("INSERT INTO main.till_import_batch (batch_no, sale_id) SELECT ?, ID ") + unmarked, {batch, shop});
-    main_.run(QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) "
-                             "SELECT batch_no, sale_id FROM main.till_import_batch")
-                  .arg(kProduct));
+    return batch;
 }
 
 } // namespace pos
