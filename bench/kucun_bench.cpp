@@ -101,9 +101,11 @@ void BM_Stocktaking(benchmark::State& state)
             main.run("UPDATE company_padian SET memo = 'ok' WHERE amount = l_amount");
             benchmark::DoNotOptimize(main.first("SELECT SUM(amount), SUM(l_amount) FROM company_padian"));
         },
+        // Set-wise: the book by the barcode index in one UPDATE (faster here
+        // than joining a grouped book), the missing rows, the marks in one pass.
         [&] {
-            main.run("UPDATE company_padian SET l_amount = k.qty FROM (SELECT barcode, SUM(COALESCE(amount1, 0)) qty "
-                     "FROM company_kc GROUP BY barcode) k WHERE k.barcode = company_padian.barcode");
+            main.run("UPDATE company_padian SET l_amount = (SELECT SUM(COALESCE(s.amount1, 0)) FROM company_kc s "
+                     "WHERE s.barcode = company_padian.barcode)");
             main.run("INSERT INTO company_padian (barcode, l_amount) SELECT barcode, SUM(COALESCE(amount1, 0)) "
                      "FROM company_kc k WHERE NOT EXISTS (SELECT 1 FROM company_padian p WHERE p.barcode = k.barcode) "
                      "GROUP BY barcode");

@@ -94,10 +94,15 @@ LineWriter::Line LineWriter::storedLine(const QString& no, const QString& barcod
 
 LineWriter::Line LineWriter::lineFrom(const QSqlRecord& r) const
 {
+    return lineFrom([&r](int i) { return r.value(i); });
+}
+
+LineWriter::Line LineWriter::lineFrom(const std::function<QVariant(int)>& value) const
+{
     Line line;
-    line.rowid = r.value(0).toLongLong();
-    line.prices = {numVal(text(r.value(1))), numVal(text(r.value(2))), numVal(text(r.value(3))), r.value(4), r.value(5)};
-    for (int i = 0; i < findKey_.size(); ++i) line.storedKey.insert(findKey_[i], r.value(6 + i));
+    line.rowid = value(0).toLongLong();
+    line.prices = {numVal(text(value(1))), numVal(text(value(2))), numVal(text(value(3))), value(4), value(5)};
+    for (int i = 0; i < findKey_.size(); ++i) line.storedKey.insert(findKey_[i], value(6 + i));
     return line;
 }
 
@@ -113,21 +118,23 @@ QString mergeKey(const QString& barcode)
 }
 } // namespace
 
-QHash<QString, LineWriter::Line> LineWriter::storedLines(const QString& no, const QStringList& parties)
+QHash<QString, LineWriter::Line> LineWriter::storedLines(const QString& no, const QStringList& parties,
+                                                         const QHash<QString, int>& keys)
 {
     QVariantList args{no};
     for (const QString& c : kind_.mergeKey) {
         const bool second = kind_.party1.present() && c == kind_.party1.lineColumn;
         if (c != QLatin1String("barcode")) args << parties.value(second ? 1 : 0);
     }
+    const int barcodeAt = 6 + int(findKey_.indexOf(QStringLiteral("barcode")));
     QHash<QString, Line> out;
     QSqlQuery q = main_.exec(documentSql_, args);
     while (q.next()) {
         // A Null barcode equals none; the first line of a key is the one found.
-        const QVariant barcode = q.value(6 + int(findKey_.indexOf(QStringLiteral("barcode"))));
+        const QVariant barcode = q.value(barcodeAt);
         if (barcode.isNull()) continue;
         const QString key = mergeKey(barcode.toString());
-        if (!out.contains(key)) out.insert(key, lineFrom(q.record()));
+        if (keys.contains(key) && !out.contains(key)) out.insert(key, lineFrom([&q](int i) { return q.value(i); }));
     }
     return out;
 }
@@ -239,25 +246,25 @@ qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece
 void LineWriter::writeAll(qint64 no1, const QStringList& parties, const std::vector<LinePiece>& pieces)
 {
     const QString no = QString::number(no1);
-    // The document's lines of these parties read at once, by merge key.
-    const QHash<QString, Line> stored = storedLines(no, parties);
+    // The line of each piece by merge key, in order of first appearance. A
+    // blank barcode matches no stored line (a Null one never equals): each
+    // such piece is a line of its own, written as it comes.
     QHash<QString, int> index;
-    std::vector<Line> lines;
-    for (const LinePiece& piece : pieces) {
-        const QString barcode = piece.barcode.trimmed();
-        // A blank barcode matches no stored line (a Null one never equals):
-        // each such piece is a line of its own, written as it comes.
-        if (barcode.isEmpty()) {
-            write(no1, parties, piece);
-            continue;
-        }
+    std::vector<int> lineOf(pieces.size(), -1);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const QString barcode = pieces[i].barcode.trimmed();
+        if (barcode.isEmpty()) continue;
         const QString key = mergeKey(barcode);
-        auto it = index.find(key);
-        if (it == index.end()) {
-            it = index.insert(key, int(lines.size()));
-            lines.push_back(stored.value(key));
-        }
-        add(lines[size_t(*it)], piece);
+        const auto it = index.constFind(key);
+        lineOf[i] = it != index.cend() ? *it : *index.insert(key, int(index.size()));
+    }
+    // The document's lines of these parties read at once.
+    const QHash<QString, Line> stored = storedLines(no, parties, index);
+    std::vector<Line> lines(size_t(index.size()));
+    for (auto it = index.cbegin(); it != index.cend(); ++it) lines[size_t(*it)] = stored.value(it.key());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (lineOf[i] < 0) write(no1, parties, pieces[i]);
+        else add(lines[size_t(lineOf[i])], pieces[i]);
     }
     for (const Line& line : lines) store(no, parties, line);
 }

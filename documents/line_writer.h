@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -92,9 +93,10 @@ private:
         double held = 0;                    // the pieces' quantity to hold
     };
     Line storedLine(const QString& no, const QString& barcode, const QStringList& parties);
-    // The document's lines of the parties, each key's first, by merge key.
-    QHash<QString, Line> storedLines(const QString& no, const QStringList& parties);
+    // The document's lines of the parties, each key's first, for the merge keys given.
+    QHash<QString, Line> storedLines(const QString& no, const QStringList& parties, const QHash<QString, int>& keys);
     Line lineFrom(const QSqlRecord& r) const;
+    Line lineFrom(const std::function<QVariant(int)>& value) const;
     void add(Line& line, const LinePiece& piece);
     qint64 store(const QString& no, const QStringList& parties, const Line& line);
     QString partyName(int role, const Party& p, const QString& id);

@@ -25,19 +25,21 @@ TakingFigures Stocktaking::refresh(const std::function<bool(int, int)>& progress
 
     // A barcode's book quantity is the sum of its statistics rows: one row
     // per party, so several parties' rows add up instead of the last winning.
-    const QString book = tm.emptyBookAsZero ? QStringLiteral("SUM(COALESCE(s.amount1, 0))")
-                                            : QStringLiteral("SUM(s.amount1)");
+    // Each row is added into the book's keyed row of its trimmed barcode (as
+    // the key compares: "b1" and "B1" are one), read as SUM reads a value;
+    // a Null adds nothing, and a book of Nulls only stays Null.
+    const QString value = tm.emptyBookAsZero ? QStringLiteral("COALESCE(s.amount1, 0)") : QStringLiteral("s.amount1");
     // The book per barcode first (keyed, so that both writes below look it up).
     std::vector<Step> steps{
         {QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_book (barcode TEXT COLLATE NOCASE PRIMARY KEY, "
                         "qty REAL)"),
          {}},
         {QStringLiteral("DELETE FROM kucun_book"), {}},
-        // Grouped as the book's key compares (trim() drops the column's
-        // NOCASE): "b1" and "B1" are one barcode, not two rows of one key.
-        {QStringLiteral("INSERT INTO kucun_book SELECT trim(s.barcode), %2 FROM %1 s WHERE s.barcode IS NOT NULL "
-                        "GROUP BY trim(s.barcode) COLLATE NOCASE")
-             .arg(stats, book),
+        {QStringLiteral("INSERT INTO kucun_book SELECT trim(s.barcode), CAST(%2 AS REAL) FROM %1 s "
+                        "WHERE s.barcode IS NOT NULL ORDER BY s.barcode "
+                        "ON CONFLICT (barcode) DO UPDATE SET qty = CASE WHEN excluded.qty IS NULL THEN qty "
+                        "WHEN qty IS NULL THEN excluded.qty ELSE qty + excluded.qty END")
+             .arg(stats, value),
          {}},
         {QStringLiteral("UPDATE %1 SET l_amount = k.qty FROM kucun_book k WHERE k.barcode = %1.barcode").arg(scratch),
          {}},

@@ -203,6 +203,35 @@ TEST_F(StocktakingTest, ABarcodeBookedInOtherCasesAndWithBlanksIsOneBook)
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM company_padian").toInt(), 1);
 }
 
+// The book of each barcode is what SUM over its rows, grouped by the trimmed
+// barcode as the key compares, gives: Nulls, stored text, several parties,
+// other cases and blanks, on every side (with and without empty books as 0).
+TEST_F(StocktakingTest, BookIsTheSumOfTheTrimmedBarcodesRows)
+{
+    const QVariant none;
+    const QList<std::pair<QString, QVariant>> book{
+        {"X1", 3},      {"x1 ", 2.5},  {" X1", "4 pcs"}, {"N1", none}, {"N1", none}, {"N2", none},
+        {"N2", 1.25},   {"T1", "1e1"}, {"Y1", -2},       {"y1", 2},    {"Z9", 0.1},  {"Z9", 0.2}};
+    for (StockFormMemberOf member : {company_kc_form, zhuangui_kc_form, saler_kc_form}) {
+        const StockFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        take(m, {{"X1", 9}, {"n1", 1}, {"Q1", 5}}, book);
+        const QString sum = m.taking->emptyBookAsZero ? QStringLiteral("SUM(COALESCE(amount1, 0))") : QStringLiteral("SUM(amount1)");
+        const auto expected = fx.main().rows(QStringLiteral("SELECT trim(barcode), %2 FROM %1 WHERE barcode IS NOT NULL "
+                                                            "GROUP BY trim(barcode) COLLATE NOCASE")
+                                                 .arg(m.side().statistics, sum));
+        ASSERT_EQ(expected.size(), 6u);
+        for (const QVariantList& e : expected) {
+            SCOPED_TRACE(e[0].toString().toStdString());
+            const auto got = fx.main().rows(
+                QStringLiteral("SELECT l_amount FROM %1 WHERE barcode = ?").arg(m.side().scratch), {e[0]});
+            ASSERT_EQ(got.size(), 1u);
+            EXPECT_EQ(got[0][0].isNull(), e[1].isNull());
+            EXPECT_NEAR(got[0][0].toDouble(), e[1].toDouble(), 1e-12);
+        }
+    }
+}
+
 TEST_F(StocktakingTest, NoStatisticsRowsChangesNothing)
 {
     fx.main().run("INSERT INTO company_padian (barcode, amount, memo) VALUES ('X1', 2, 'line')");
