@@ -247,8 +247,8 @@ void LineWriter::writeAll(qint64 no1, const QStringList& parties, const std::vec
 {
     const QString no = QString::number(no1);
     // The line of each piece by merge key, in order of first appearance. A
-    // blank barcode matches no stored line (a Null one never equals): each
-    // such piece is a line of its own, written as it comes.
+    // blank barcode may bind as Null, which equals nothing: such a piece is
+    // written as it comes, looked up on its own as write() does.
     QHash<QString, int> index;
     std::vector<int> lineOf(pieces.size(), -1);
     for (size_t i = 0; i < pieces.size(); ++i) {
