@@ -7,6 +7,7 @@
 #include "shell/formats.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace pos {
@@ -69,12 +70,26 @@ TillImportResult TillSalesImport::run()
         // One writer for the run: articles, texts and names are read once.
         documents::LineWriter writer(main_, product_, documents::counterSaleKind());
         QStringList documents;
+        int taken = 0;
+        QSet<QByteArray> shops; // as Shop compares (NOCASE: ASCII letters folded)
         for (const QVariantList& c : counters) {
-            const QString number = importCounter(writer, batch, text(c[0]), text(c[1]).trimmed(), text(c[2]).trimmed());
+            const QString shop = text(c[2]).trimmed();
+            // A shop an earlier counter has, in any case, gave that counter its rows.
+            if (const QByteArray key = shop.toUtf8().toLower(); !shops.contains(key)) shops.insert(key);
+            else continue;
+            const QString number = importCounter(writer, batch, text(c[0]), text(c[1]).trimmed(), shop, &taken);
             if (!number.isEmpty()) documents << number;
         }
         // A run that took nothing keeps the last batch's lists (rolled back).
         if (documents.isEmpty()) return result;
+        // The rows listed are marked at once, each page of Sale written once
+        // rather than once per counter whose rows it holds.
+        const int marked = main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = ? WHERE mark1 IS NULL "
+                                                    "AND ID IN (SELECT sale_id FROM main.till_import_batch)")
+                                         .arg(kProduct),
+                                     {QStringLiteral("是")})
+                               .rowsAffected;
+        if (marked != taken) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
         main_.run(QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) "
                                  "SELECT batch_no, sale_id FROM main.till_import_batch")
                       .arg(kProduct));
@@ -89,7 +104,7 @@ TillImportResult TillSalesImport::run()
 }
 
 QString TillSalesImport::importCounter(documents::LineWriter& writer, qint64 batch, const QString& counterId,
-                                       const QString& counterName, const QString& shop)
+                                       const QString& counterName, const QString& shop, int* taken)
 {
     using documents::counterSaleKind;
     const QString unmarked = QStringLiteral("FROM %1.Sale WHERE Shop = ? AND mark1 IS NULL").arg(kProduct);
@@ -113,13 +128,13 @@ QString TillSalesImport::importCounter(documents::LineWriter& writer, qint64 bat
     service.setParty(no1, counterId + u'|' + counterName);
     writer.writeAll(no1, {counterId}, pieces);
     // The write lock held since the rows were selected: the same rows,
-    // listed under the run's batch before they are marked.
-    main_.run(QStringLiteral("INSERT INTO main.till_import_batch (batch_no, sale_id) SELECT ?, ID ") + unmarked,
-              {batch, shop});
-    const int marked = main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL").arg(kProduct),
-                                 {QStringLiteral("是"), shop})
-                           .rowsAffected;
-    if (marked != int(pieces.size())) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
+    // listed under the run's batch and marked when every counter is done.
+    const int listed =
+        main_.run(QStringLiteral("INSERT INTO main.till_import_batch (batch_no, sale_id) SELECT ?, ID ") + unmarked,
+                  {batch, shop})
+            .rowsAffected;
+    if (listed != int(pieces.size())) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
+    *taken += listed;
     return service.head(no1)->table1;
 }
 

@@ -49,10 +49,11 @@ public:
     void setAfterCommit(std::function<void()> hook) { afterCommit_ = std::move(hook); }
 
 private:
-    // Writes the document of one counter and lists its rows under batch;
-    // its number, or "" when the counter has no unimported row.
+    // Writes the document of one counter and lists its rows under batch
+    // (adding their count to taken); its number, or "" when the counter has
+    // no unimported row.
     QString importCounter(documents::LineWriter& writer, qint64 batch, const QString& counterId,
-                          const QString& counterName, const QString& shop);
+                          const QString& counterName, const QString& shop, int* taken);
     // Brings the product file's marks in line with the main file's list of
     // the last batch, when the two files' lists differ.
     void mendLastBatch();

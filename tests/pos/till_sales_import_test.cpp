@@ -131,6 +131,16 @@ TEST_F(TillSalesImportTest, OneDocumentPerCounterDatedByItsFirstRow)
     EXPECT_EQ(count(fx.main(), "SELECT count(*) FROM zhuangui_head_sale"), 2);
 }
 
+TEST_F(TillSalesImportTest, ACounterWithAnEarlierCountersShopTakesNothing)
+{
+    fx.main().exec("INSERT INTO zhuangui_base (zhuangui_id, name, zhuanguiNo) VALUES (14, '三号柜', '0001')");
+    addSales({{"0001", "X1", "1", "100", "100"}, {"0001", "X1", "2", "200", "100"}});
+    EXPECT_EQ(runImport().documents, QStringList({"ZGXS00001"}));
+    EXPECT_EQ(texts(fx.main().rows("SELECT idname, amount1 FROM zhuangui_body_sale")), QStringList({"12|3"}));
+    EXPECT_EQ(count(fx.main(), "SELECT count(*) FROM till_import_batch"), 2);
+    EXPECT_EQ(unmarked(), 0);
+}
+
 TEST_F(TillSalesImportTest, NoCounterWritesNothing)
 {
     fx.main().exec("DELETE FROM zhuangui_base");
