@@ -1,7 +1,8 @@
 // The article texts a line carries, as bare SQL finds them: the barcode
 // structure read once from config, then per barcode each segment's code
 // looked up in its code table (a prepared statement per table). A code no
-// row has reads "unknown", a row without a text "".
+// row has reads "unknown", a row without a text "". joined() gives the same
+// texts as SQL for a set-based statement.
 #pragma once
 
 #include "platform/db/database.h"
@@ -51,6 +52,29 @@ public:
             s.find->finish();
         }
         return out;
+    }
+
+    // The same texts set-wise, for rows whose barcode is the expression
+    // `barcode`: the select list of columns() (each led by a comma, named as
+    // the column it fills) and the
+    // LEFT JOINs of the code tables it reads.
+    struct Joined {
+        QString select, joins;
+    };
+    Joined joined(const QString& barcode) const
+    {
+        Joined j;
+        for (size_t i = 0; i < segments_.size(); ++i) {
+            const Segment& s = segments_[i];
+            const QString a = QStringLiteral("seg%1").arg(i);
+            j.select += QStringLiteral(", CASE WHEN %1.rowid IS NULL THEN 'unknown' ELSE coalesce(trim(%1.memo), '') END AS %2")
+                            .arg(a, s.column);
+            j.joins += QStringLiteral(" LEFT JOIN %1 %2 ON %2.id = substr(%3, %4, %5)")
+                           .arg(s.column, a, barcode)
+                           .arg(s.start)
+                           .arg(s.length);
+        }
+        return j;
     }
 
 private:

@@ -193,6 +193,7 @@ struct Sides {
     QStringList tables;             // the main database's tables both sides write
     bool changesWorld = true;       // false: each side starts by emptying what it writes (queries)
     bool bareCommits = false;       // the bare opens and commits its transactions itself
+    bool setCommits = false;        // the same for the set-based bare
 };
 
 inline double seconds(const std::function<void()>& work)
@@ -243,7 +244,7 @@ inline void compare(benchmark::State& state, const Sides& sides)
         if (n == 0) wrong = differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("bare")));
         if (sides.setBased) {
             fresh();
-            setTotal += bareSeconds(sides.setBased);
+            setTotal += bareSeconds(sides.setBased, sides.setCommits);
             if (n == 0)
                 for (const QString& t : differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("set"))))
                     wrong << QStringLiteral("%1 (set-based)").arg(t);

@@ -184,6 +184,59 @@ void bareImport(const QString& path, qint64 no1)
     }
 }
 
+// The same rows set-wise: the file's counts into the scratch table, then
+// one UPDATE of the document's lines that exist and one INSERT of the
+// others, article and segment texts joined in (a purchase holds no pending).
+void setBasedImport(const QString& path, qint64 no1)
+{
+    db::Database& main = shell::mainDb();
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    const QStringList lines = collectorLines(f.readAll());
+    CollectorParser parser;
+    QHash<QString, int> index;
+    std::vector<std::tuple<QString, QString, double>> counts;
+    for (const QString& line : lines) {
+        const CollectorReading r = parser.read(line);
+        if (auto it = index.find(r.barcode); it != index.end()) {
+            std::get<2>(counts[size_t(*it)]) += 1;
+            continue;
+        }
+        index.insert(r.barcode, int(counts.size()));
+        counts.emplace_back(r.barcode, r.remark, 1);
+    }
+    main.run("ATTACH DATABASE ? AS p", {shell::productDb().path()});
+    bench::BareSegments segments(main);
+    const bench::BareSegments::Joined texts = segments.joined("c.barcode");
+    const QString columns = QStringList(QStringList{"m_huohao"} + segments.columns()).join(u',');
+    const QString no = QString::number(no1);
+    {
+        db::Transaction tx(main);
+        main.run("DELETE FROM company_padian");
+        QSqlQuery scratch = prepare(main, "INSERT INTO company_padian (barcode, memo, amount) VALUES (?, ?, ?)");
+        for (const auto& [barcode, memo, amount] : counts) run(scratch, {barcode, memo, amount});
+        const QString counted = QStringLiteral("SELECT c.rowid r, c.barcode, c.amount, CAST(b.Price AS REAL) price, "
+                                               "trim(b.Name) name%1 FROM company_padian c "
+                                               "JOIN p.bar b ON b.Barcode = c.barcode%2")
+                                    .arg(texts.select, texts.joins);
+        QStringList texted{"x.name"};
+        for (const QString& c : segments.columns()) texted << QStringLiteral("x.") + c;
+        main.run(QStringLiteral("UPDATE cycg_input SET (amount1, summoneny, %1) = (cycg_input.amount1 + x.amount, "
+                                "cycg_input.price * (cycg_input.amount1 + x.amount), %2) FROM (%3) x "
+                                "WHERE cycg_input.no1 = ? AND cycg_input.barcode = x.barcode")
+                     .arg(columns, texted.join(u','), counted),
+                 {no});
+        main.run(QStringLiteral("INSERT INTO cycg_input (no1, barcode, idname, amount1, price, summoneny, %1) "
+                                "SELECT ?, x.barcode, '1', x.amount, x.price, x.price * x.amount, %2 FROM (%3) x "
+                                "WHERE NOT EXISTS (SELECT 1 FROM cycg_input l WHERE l.no1 = ? AND l.barcode = x.barcode) "
+                                "ORDER BY x.r")
+                     .arg(columns, texted.join(u','), counted),
+                 {no, no});
+        tx.commit();
+    }
+    main.run("DETACH DATABASE p");
+}
+
 // The same work-table rows and totals as the combined query with blank
 // criteria and "全部": one statement joining heads, lines and suppliers.
 void bareQuery()
@@ -228,7 +281,12 @@ void BM_ImportCollectorFile(benchmark::State& state)
                                     if (svc.run(kind, w.file, w.target).status != ImportResult::Status::Completed)
                                         throw std::runtime_error("import failed");
                                 },
-                                [&] { bareImport(w.file, w.target); }, {}, bench::everyTable(), true});
+                                [&] { bareImport(w.file, w.target); },
+                                [&] { setBasedImport(w.file, w.target); },
+                                bench::everyTable(),
+                                true,
+                                false,
+                                true});
 }
 
 void BM_CombinedQuery(benchmark::State& state)

@@ -53,7 +53,8 @@ World& world(int saleRows) { return bench::worldOf<World>(saleRows); }
 
 // The same rows by hand: per counter a head, per row its line found or
 // added (with the article's name and segment texts), the pending quantity,
-// the counter's marks, and the rows it took listed in both files.
+// the counter's marks, and the rows it took listed in both files under the
+// run's batch number.
 void bareImport()
 {
     db::Database& main = shell::mainDb();
@@ -61,7 +62,8 @@ void bareImport()
     bench::BareSegments segments(main);
     {
         db::Transaction tx(main);
-        qint64 batch = main.value("SELECT coalesce(max(batch_no), 0) FROM till_import_batch").toLongLong();
+        const qint64 batch = main.value("SELECT coalesce(max(batch_no), 0) + 1 FROM till_import_batch").toLongLong();
+        for (const char* file : {"main", "p"}) main.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(QLatin1String(file)));
         for (const QVariantList& c : main.rows("SELECT zhuangui_id, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id")) {
             const QString id = c[0].toString();
             const auto rows = main.rows("SELECT ID, \"Date\", Barcode, Number, \"Sum\", Price FROM p.Sale "
@@ -96,13 +98,61 @@ void bareImport()
                 main.run("UPDATE zhuangui_amount SET amount1 = amount1 + ? WHERE barcode = ? AND idname = ?", {qty, barcode, id});
             }
             main.run("UPDATE p.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL", {QStringLiteral("是"), c[1].toString().trimmed()});
-            ++batch;
             for (const char* file : {"main", "p"}) {
-                main.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(QLatin1String(file)));
                 const QString insert = QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) VALUES (?, ?)").arg(QLatin1String(file));
                 for (const QVariantList& r : rows) main.run(insert, {batch, r[0]});
             }
         }
+        tx.commit();
+    }
+    main.run("DETACH DATABASE p");
+}
+
+// The same rows set-wise: the unimported rows of every counter into a
+// temporary table, then one statement each for the heads, their numbers,
+// the lines (grouped per counter and barcode, the last row's list price),
+// the pending quantities, the marks and the two files' lists of the rows
+// taken.
+void setBasedImport()
+{
+    db::Database& main = shell::mainDb();
+    main.run("ATTACH DATABASE ? AS p", {shell::productDb().path()});
+    const bench::BareSegments segments(main);
+    const bench::BareSegments::Joined texts = segments.joined("g.barcode");
+    {
+        db::Transaction tx(main);
+        main.run("CREATE TEMP TABLE ts (id INTEGER PRIMARY KEY, cid INTEGER, barcode TEXT COLLATE NOCASE, q REAL, m REAL, "
+                 "lp REAL, d TEXT)");
+        main.run("INSERT INTO ts SELECT s.ID, c.zhuangui_id, trim(s.Barcode), CAST(s.Number AS REAL), CAST(s.\"Sum\" AS REAL), "
+                 "CAST(s.Price AS REAL), s.\"Date\" FROM zhuangui_base c JOIN p.Sale s "
+                 "ON s.Shop = trim(c.zhuanguiNo) AND s.mark1 IS NULL");
+        const qint64 before = main.value("SELECT coalesce(max(no1), 0) FROM zhuangui_head_sale").toLongLong();
+        main.run("INSERT INTO zhuangui_head_sale (\"date\", id) SELECT substr(t.d, 1, 10), g.cid "
+                 "FROM (SELECT cid, min(id) first FROM ts GROUP BY cid) g JOIN ts t ON t.id = g.first ORDER BY g.cid");
+        main.run("UPDATE zhuangui_head_sale SET table1 = printf('ZGXS%05d', no1) WHERE no1 > ?", {before});
+        main.run(QStringLiteral("INSERT INTO zhuangui_body_sale (no1, idname, barcode, amount1, summoneny, price, x_price, "
+                                "discount, m_huohao, %1) "
+                                "SELECT CAST(h.no1 AS TEXT), g.cid, g.barcode, g.a, g.m, g.lp, g.x, "
+                                "CASE WHEN g.lp = 0 THEN 0 ELSE g.x / g.lp END, trim(b.Name)%2 "
+                                "FROM (SELECT cid, barcode, a, m, lp, CASE WHEN a = 0 THEN 0 ELSE m / a END x FROM "
+                                "(SELECT cid, barcode, sum(q) a, sum(m) m, lp, max(id) FROM ts GROUP BY cid, barcode)) g "
+                                "JOIN zhuangui_head_sale h ON h.no1 > ? AND h.id = g.cid "
+                                "LEFT JOIN p.bar b ON b.Barcode = g.barcode%3")
+                     .arg(segments.columns().join(u','), texts.select, texts.joins),
+                 {before});
+        main.run("UPDATE zhuangui_amount SET amount1 = amount1 + g.a FROM "
+                 "(SELECT barcode, cid, sum(q) a FROM ts GROUP BY barcode, cid) g "
+                 "WHERE zhuangui_amount.barcode = g.barcode AND zhuangui_amount.idname = g.cid");
+        main.run("UPDATE p.Sale SET mark1 = ? WHERE ID IN (SELECT id FROM ts)", {QStringLiteral("是")});
+        // The lists keep the rows the run took, under a new batch number.
+        const qint64 batch = main.value("SELECT coalesce(max(batch_no), 0) + 1 FROM till_import_batch").toLongLong();
+        for (const char* file : {"main", "p"}) {
+            main.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(QLatin1String(file)));
+            main.run(QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) SELECT ?, id FROM ts")
+                         .arg(QLatin1String(file)),
+                     {batch});
+        }
+        main.run("DROP TABLE ts");
         tx.commit();
     }
     main.run("DETACH DATABASE p");
@@ -113,8 +163,10 @@ void BM_TillSalesImport(benchmark::State& state)
     world(int(state.range(0)));
     bench::compare(state, bench::Sides{[] { pos::TillSalesImport(shell::mainDb(), shell::productDb()).run(); },
                                        bareImport,
-                                       {},
-                                       bench::everyTable() << QStringLiteral("product:Sale"),
+                                       setBasedImport,
+                                       bench::everyTable() << QStringLiteral("product:Sale")
+                                                           << QStringLiteral("product:till_import_batch"),
+                                       true,
                                        true,
                                        true});
 }

@@ -198,15 +198,17 @@ void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo, St
     // a head that keeps names resolved to them), so posting, cancelling and
     // deleting them find the same stock rows (a kind without a party writes none).
     const QStringList parties = DocumentService(main_, product_, doc).headPartyIds(docNo);
-    LineWriter writer(main_, product_, doc, &article_);
     const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
+    std::vector<LinePiece> pieces;
+    pieces.reserve(counts.size());
     for (size_t i = 0; i < counts.size(); ++i) {
         steps.writing(int(i), int(counts.size()));
         const auto& c = counts[i];
         const QString barcode = c.at(0).toString();
         if (!article_(barcode).found) continue;
-        writer.write(docNo, parties, {barcode, numVal(c.at(1).toString()), std::nullopt});
+        pieces.push_back({barcode, numVal(c.at(1).toString()), std::nullopt});
     }
+    LineWriter(main_, product_, doc, &article_).writeAll(docNo, parties, pieces);
 }
 
 void ImportService::finishCompanyOpening(const ImportKind& kind, Steps& steps)

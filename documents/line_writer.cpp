@@ -7,6 +7,9 @@
 #include "shell/module1.h"
 #include "shell/procedures.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace documents {
 
 namespace {
@@ -48,6 +51,12 @@ LineWriter::LineWriter(db::Database& main, db::Database& product, const Document
     findKey_ = QStringList{QStringLiteral("no1")} + kind_.mergeKey;
     findSql_ = QStringLiteral("SELECT rowid, amount1, summoneny, price, %1, %2, %3 FROM %4 WHERE %5 ORDER BY rowid LIMIT 1")
                    .arg(discount, xPrice, findKey_.join(u','), kind_.lineTable, where);
+    // The same for every barcode of a document at once.
+    QString partiesWhere = QStringLiteral("no1 = ?");
+    for (const QString& c : kind_.mergeKey)
+        if (c != QLatin1String("barcode")) partiesWhere += QStringLiteral(" AND %1 = ?").arg(c);
+    documentSql_ = QStringLiteral("SELECT rowid, amount1, summoneny, price, %1, %2, %3 FROM %4 WHERE %5 ORDER BY rowid")
+                       .arg(discount, xPrice, findKey_.join(u','), kind_.lineTable, partiesWhere);
 }
 
 // The statement texts of a run, made once per set of columns.
@@ -72,8 +81,7 @@ QVariantList LineWriter::attributes(const QString& barcode)
     return values;
 }
 
-std::optional<qint64> LineWriter::existingLine(const QString& no, const QString& barcode, const QStringList& parties,
-                                               Prices* p)
+LineWriter::Line LineWriter::storedLine(const QString& no, const QString& barcode, const QStringList& parties)
 {
     QVariantList args{no};
     for (const QString& c : kind_.mergeKey) {
@@ -81,23 +89,67 @@ std::optional<qint64> LineWriter::existingLine(const QString& no, const QString&
         args << (c == QLatin1String("barcode") ? barcode : parties.value(second ? 1 : 0));
     }
     const auto r = main_.first(findSql_, args);
-    if (!r) return std::nullopt;
-    *p = {numVal(text(r->value(1))), numVal(text(r->value(2))), numVal(text(r->value(3))), r->value(4), r->value(5)};
-    storedKey_.clear();
-    for (int i = 0; i < findKey_.size(); ++i) storedKey_.insert(findKey_[i], r->value(6 + i));
-    return r->value(0).toLongLong();
+    return r ? lineFrom(*r) : Line{};
+}
+
+LineWriter::Line LineWriter::lineFrom(const QSqlRecord& r) const
+{
+    return lineFrom([&r](int i) { return r.value(i); });
+}
+
+LineWriter::Line LineWriter::lineFrom(const std::function<QVariant(int)>& value) const
+{
+    Line line;
+    line.rowid = value(0).toLongLong();
+    line.prices = {numVal(text(value(1))), numVal(text(value(2))), numVal(text(value(3))), value(4), value(5)};
+    for (int i = 0; i < findKey_.size(); ++i) line.storedKey.insert(findKey_[i], value(6 + i));
+    return line;
+}
+
+namespace {
+// A barcode as the line tables' merge key compares it: NOCASE folds the
+// ASCII letters only.
+QString mergeKey(const QString& barcode)
+{
+    QString key = barcode;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+} // namespace
+
+QHash<QString, LineWriter::Line> LineWriter::storedLines(const QString& no, const QStringList& parties,
+                                                         const QHash<QString, int>& keys)
+{
+    QVariantList args{no};
+    for (const QString& c : kind_.mergeKey) {
+        const bool second = kind_.party1.present() && c == kind_.party1.lineColumn;
+        if (c != QLatin1String("barcode")) args << parties.value(second ? 1 : 0);
+    }
+    const int barcodeAt = 6 + int(findKey_.indexOf(QStringLiteral("barcode")));
+    QHash<QString, Line> out;
+    QSqlQuery q = main_.exec(documentSql_, args);
+    while (q.next()) {
+        // A Null barcode equals none; the first line of a key is the one found.
+        const QVariant barcode = q.value(barcodeAt);
+        if (barcode.isNull()) continue;
+        const QString key = mergeKey(barcode.toString());
+        if (keys.contains(key) && !out.contains(key)) out.insert(key, lineFrom([&q](int i) { return q.value(i); }));
+    }
+    return out;
 }
 
 // An UPDATE that sets an indexed column rewrites its index entries even
 // when the value stays: the key columns are set only where they change
 // (a barcode typed in another case, say).
-void LineWriter::update(qint64 rowid, const QStringList& cols, const QVariantList& values)
+void LineWriter::update(qint64 rowid, const QHash<QString, QVariant>& storedKey, const QStringList& cols,
+                        const QVariantList& values)
 {
     QStringList set;
     QVariantList args;
     for (int i = 0; i < cols.size(); ++i) {
-        const auto stored = storedKey_.constFind(cols[i]);
-        const bool same = stored != storedKey_.cend() && stored->isNull() == values[i].isNull() &&
+        const auto stored = storedKey.constFind(cols[i]);
+        const bool same = stored != storedKey.cend() && stored->isNull() == values[i].isNull() &&
                           stored->toString() == values[i].toString();
         if (same) continue;
         set << cols[i];
@@ -185,15 +237,56 @@ qint64 LineWriter::write(qint64 no1, const QString& party, const LinePiece& piec
 
 qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece& piece)
 {
-    const QString barcode = piece.barcode.trimmed();
     const QString no = QString::number(no1);
-    Prices p;
-    const auto rowid = existingLine(no, barcode, parties, &p);
-    p = merged(p, !rowid, barcode, piece);
+    Line line = storedLine(no, piece.barcode.trimmed(), parties);
+    add(line, piece);
+    return store(no, parties, line);
+}
 
+void LineWriter::writeAll(qint64 no1, const QStringList& parties, const std::vector<LinePiece>& pieces)
+{
+    const QString no = QString::number(no1);
+    // The line of each piece by merge key, in order of first appearance. A
+    // blank barcode may bind as Null, which equals nothing: such a piece is
+    // written as it comes, looked up on its own as write() does.
+    QHash<QString, int> index;
+    std::vector<int> lineOf(pieces.size(), -1);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const QString barcode = pieces[i].barcode.trimmed();
+        if (barcode.isEmpty()) continue;
+        const QString key = mergeKey(barcode);
+        const auto it = index.constFind(key);
+        lineOf[i] = it != index.cend() ? *it : *index.insert(key, int(index.size()));
+    }
+    // The document's lines of these parties read at once.
+    const QHash<QString, Line> stored = storedLines(no, parties, index);
+    std::vector<Line> lines(size_t(index.size()));
+    for (auto it = index.cbegin(); it != index.cend(); ++it) lines[size_t(*it)] = stored.value(it.key());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (lineOf[i] < 0) write(no1, parties, pieces[i]);
+        else add(lines[size_t(lineOf[i])], pieces[i]);
+    }
+    for (const Line& line : lines) store(no, parties, line);
+}
+
+void LineWriter::add(Line& line, const LinePiece& piece)
+{
+    const QString barcode = piece.barcode.trimmed();
+    const bool isNew = !line.rowid && !line.added;
+    if (isNew) line.firstUnpriced = !piece.price;
+    line.prices = merged(line.prices, isNew, barcode, piece);
+    line.barcode = barcode;
+    if (piece.memo) line.memo = piece.memo;
+    line.held += piece.quantity;
+    line.added = true;
+}
+
+qint64 LineWriter::store(const QString& no, const QStringList& parties, const Line& line)
+{
+    const Prices& p = line.prices;
     QStringList cols{QStringLiteral("no1"), QStringLiteral("barcode"), QStringLiteral("amount1"),
                      QStringLiteral("summoneny"), QStringLiteral("price")};
-    QVariantList values{no, barcode, p.amount, p.money, p.price};
+    QVariantList values{no, line.barcode, p.amount, p.money, p.price};
     const Party* roles[] = {&kind_.party, &kind_.party1};
     for (int r = 0; r < 2; ++r) {
         const Party& party = *roles[r];
@@ -205,22 +298,22 @@ qint64 LineWriter::write(qint64 no1, const QStringList& parties, const LinePiece
     if (kind_.lineDiscount()) cols << QStringLiteral("discount"), values << p.discount;
     // A line without a rate of its own that keeps the column: counted pieces
     // of a new line stand at the list price, rate 1.
-    else if (!piece.price && !rowid && kind_.lineColumns.contains(QStringLiteral("discount")))
+    else if (line.firstUnpriced && kind_.lineColumns.contains(QStringLiteral("discount")))
         cols << QStringLiteral("discount"), values << 1;
     if (kind_.price == PriceModel::ListAndCharged) cols << QStringLiteral("x_price"), values << p.xPrice;
-    if (piece.memo && kind_.lineColumns.contains(QStringLiteral("memo")))
-        cols << QStringLiteral("memo"), values << piece.memo->trimmed();
+    if (line.memo && kind_.lineColumns.contains(QStringLiteral("memo")))
+        cols << QStringLiteral("memo"), values << line.memo->trimmed();
     cols << QStringLiteral("m_huohao") << segments_.columns();
-    values << attributes(barcode);
+    values << attributes(line.barcode);
 
     qint64 written = 0;
-    if (rowid) {
-        update(*rowid, cols, values);
-        written = *rowid;
+    if (line.rowid) {
+        update(*line.rowid, line.storedKey, cols, values);
+        written = *line.rowid;
     } else {
         written = main_.run(statement(cols, false), values).lastInsertId.toLongLong();
     }
-    StockBook(main_, product_).hold(kind_.legs, barcode, parties, piece.quantity);
+    StockBook(main_, product_).hold(kind_.legs, line.barcode, parties, line.held);
     return written;
 }
 

@@ -9,9 +9,12 @@
 #include "documents/segments.h"
 
 #include <QHash>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Database;
@@ -66,6 +69,11 @@ public:
     // The same under the head's parties by role (their ids); each role's
     // line columns get its id and, where the kind keeps one, its name.
     qint64 write(qint64 no1, const QStringList& parties, const LinePiece& piece);
+    // Every piece in order under the same parties, leaving the lines exactly
+    // as writing them one by one does, but each line is found (or made) and
+    // written once and its pending quantity held in one change: a till's
+    // thousands of rows cost a statement per line, not several per row.
+    void writeAll(qint64 no1, const QStringList& parties, const std::vector<LinePiece>& pieces);
 
 private:
     // The prices and money a line holds after a write.
@@ -73,9 +81,27 @@ private:
         double amount = 0, money = 0, price = 0;
         QVariant discount, xPrice; // only for the models that keep them
     };
-    std::optional<qint64> existingLine(const QString& no, const QString& barcode, const QStringList& parties, Prices* p);
+    // A line as the pieces added so far leave it, before it is written.
+    struct Line {
+        std::optional<qint64> rowid;        // the stored line; none for a new one
+        QHash<QString, QVariant> storedKey; // findKey_ as that line stores it
+        Prices prices;
+        QString barcode;                    // as the last piece gave it
+        bool added = false;                 // a piece was added
+        bool firstUnpriced = false;         // a new line's first piece came without a price
+        std::optional<QString> memo;        // the last memo given
+        double held = 0;                    // the pieces' quantity to hold
+    };
+    Line storedLine(const QString& no, const QString& barcode, const QStringList& parties);
+    // The document's lines of the parties, each key's first, for the merge keys given.
+    QHash<QString, Line> storedLines(const QString& no, const QStringList& parties, const QHash<QString, int>& keys);
+    Line lineFrom(const QSqlRecord& r) const;
+    Line lineFrom(const std::function<QVariant(int)>& value) const;
+    void add(Line& line, const LinePiece& piece);
+    qint64 store(const QString& no, const QStringList& parties, const Line& line);
     QString partyName(int role, const Party& p, const QString& id);
-    void update(qint64 rowid, const QStringList& cols, const QVariantList& values);
+    void update(qint64 rowid, const QHash<QString, QVariant>& storedKey, const QStringList& cols,
+                const QVariantList& values);
     const QString& statement(const QStringList& cols, bool update);
     Prices merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece);
     QVariantList attributes(const QString& barcode);
@@ -84,9 +110,8 @@ private:
     db::Database& product_;
     const DocumentKind& kind_;
     SegmentTexts segments_;
-    QString findSql_;
-    QStringList findKey_;                // no1 and the merge key
-    QHash<QString, QVariant> storedKey_; // findKey_ as the found line stores it
+    QString findSql_, documentSql_;
+    QStringList findKey_; // no1 and the merge key
     QHash<QString, QString> statements_;
     QHash<QString, QString> partyNames_[2]; // by role, by id
     Articles own_;

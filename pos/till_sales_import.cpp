@@ -7,6 +7,8 @@
 #include "shell/formats.h"
 
 #include <QDateTime>
+#include <QSet>
+#include <QSqlQuery>
 
 namespace pos {
 
@@ -61,10 +63,39 @@ TillImportResult TillSalesImport::run()
         if (counters.empty()) return {TillImportResult::Status::NoCounters, {}, {}};
         Attached attached(main_, product_.path());
         mendLastBatch();
+        // BEGIN IMMEDIATE write-locks both files before any row is selected:
+        // a second import waits here and then finds them marked.
+        db::Transaction tx(main_);
+        const qint64 batch = newBatch();
+        // One writer for the run: articles, texts and names are read once.
+        documents::LineWriter writer(main_, product_, documents::counterSaleKind());
+        QStringList documents;
+        int taken = 0;
+        QSet<QByteArray> shops; // as Shop compares (NOCASE: ASCII letters folded)
         for (const QVariantList& c : counters) {
-            const QString number = importCounter(text(c[0]), text(c[1]).trimmed(), text(c[2]).trimmed());
-            if (!number.isEmpty()) result.documents << number;
+            const QString shop = text(c[2]).trimmed();
+            // A shop an earlier counter has, in any case, gave that counter its rows.
+            if (const QByteArray key = shop.toUtf8().toLower(); !shops.contains(key)) shops.insert(key);
+            else continue;
+            const QString number = importCounter(writer, batch, text(c[0]), text(c[1]).trimmed(), shop, &taken);
+            if (!number.isEmpty()) documents << number;
         }
+        // A run that took nothing keeps the last batch's lists (rolled back).
+        if (documents.isEmpty()) return result;
+        // The rows listed are marked at once, each page of Sale written once
+        // rather than once per counter whose rows it holds.
+        const int marked = main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = ? WHERE mark1 IS NULL "
+                                                    "AND ID IN (SELECT sale_id FROM main.till_import_batch)")
+                                         .arg(kProduct),
+                                     {QStringLiteral("是")})
+                               .rowsAffected;
+        if (marked != taken) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
+        main_.run(QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) "
+                                 "SELECT batch_no, sale_id FROM main.till_import_batch")
+                      .arg(kProduct));
+        tx.commit();
+        result.documents = documents;
+        if (afterCommit_) afterCommit_();
     } catch (const db::DbError& e) {
         result.status = TillImportResult::Status::Failed;
         result.error = e.message();
@@ -72,38 +103,39 @@ TillImportResult TillSalesImport::run()
     return result;
 }
 
-QString TillSalesImport::importCounter(const QString& counterId, const QString& counterName, const QString& shop)
+QString TillSalesImport::importCounter(documents::LineWriter& writer, qint64 batch, const QString& counterId,
+                                       const QString& counterName, const QString& shop, int* taken)
 {
     using documents::counterSaleKind;
-    // BEGIN IMMEDIATE write-locks both files before the rows are selected:
-    // a second import waits here and then finds them marked.
-    db::Transaction tx(main_);
-    const auto rows = main_.rows(QStringLiteral("SELECT ID, \"Date\", Barcode, Number, \"Sum\", Price FROM %1.Sale "
-                                                "WHERE Shop = ? AND mark1 IS NULL ORDER BY ID")
-                                     .arg(kProduct),
-                                 {shop});
-    if (rows.empty()) return {};
+    const QString unmarked = QStringLiteral("FROM %1.Sale WHERE Shop = ? AND mark1 IS NULL").arg(kProduct);
+    QSqlQuery q = main_.exec(QStringLiteral("SELECT \"Date\", Barcode, Number, \"Sum\", Price ") + unmarked +
+                                 QStringLiteral(" ORDER BY ID"),
+                             {shop});
+    QVariant firstDate;
+    std::vector<documents::LinePiece> pieces;
+    while (q.next()) {
+        if (pieces.empty()) firstDate = q.value(0);
+        documents::LinePiece piece{text(q.value(1)).trimmed(), numVal(text(q.value(2))), std::nullopt};
+        piece.money = numVal(text(q.value(3)));
+        piece.listPrice = numVal(text(q.value(4)));
+        pieces.push_back(std::move(piece));
+    }
+    q.finish();
+    if (pieces.empty()) return {};
 
     documents::DocumentService service(main_, product_, counterSaleKind());
-    const qint64 no1 = service.vNewDocument(saleDate(rows.front()[1]));
+    const qint64 no1 = service.vNewDocument(saleDate(firstDate));
     service.setParty(no1, counterId + u'|' + counterName);
-    documents::LineWriter writer(main_, product_, counterSaleKind());
-    for (const QVariantList& r : rows) {
-        documents::LinePiece piece{text(r[2]).trimmed(), numVal(text(r[3])), std::nullopt};
-        piece.money = numVal(text(r[4]));
-        piece.listPrice = numVal(text(r[5]));
-        writer.write(no1, counterId, piece);
-    }
-    // The write lock held since the rows were selected: the same rows.
-    const int marked = main_.run(QStringLiteral("UPDATE %1.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL").arg(kProduct),
-                                 {QStringLiteral("是"), shop})
-                           .rowsAffected;
-    if (marked != int(rows.size())) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
-    recordBatch(rows);
-    const QString number = service.head(no1)->table1;
-    tx.commit();
-    if (afterCommit_) afterCommit_();
-    return number;
+    writer.writeAll(no1, {counterId}, pieces);
+    // The write lock held since the rows were selected: the same rows,
+    // listed under the run's batch and marked when every counter is done.
+    const int listed =
+        main_.run(QStringLiteral("INSERT INTO main.till_import_batch (batch_no, sale_id) SELECT ?, ID ") + unmarked,
+                  {batch, shop})
+            .rowsAffected;
+    if (listed != int(pieces.size())) throw db::DbError(QStringLiteral("Sale rows changed during the import"));
+    *taken += listed;
+    return service.head(no1)->table1;
 }
 
 void TillSalesImport::mendLastBatch()
@@ -133,17 +165,15 @@ void TillSalesImport::mendLastBatch()
     tx.commit();
 }
 
-void TillSalesImport::recordBatch(const std::vector<QVariantList>& rows)
+qint64 TillSalesImport::newBatch()
 {
     // Both lists agree here (mended at the start of the run), so either
-    // file's number will do.
+    // file's number will do; the lists keep the last batch only.
     const qint64 batch =
         main_.value(QStringLiteral("SELECT coalesce(max(batch_no), 0) + 1 FROM main.till_import_batch")).toLongLong();
-    for (const QString& schema : {QStringLiteral("main"), kProduct}) {
+    for (const QString& schema : {QStringLiteral("main"), kProduct})
         main_.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(schema));
-        const QString insert = QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) VALUES (?, ?)").arg(schema);
-        for (const QVariantList& r : rows) main_.run(insert, {batch, r[0]});
-    }
+    return batch;
 }
 
 } // namespace pos

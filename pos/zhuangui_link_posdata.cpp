@@ -34,7 +34,7 @@ void zhuangui_link_posdata::cmdok_Click()
         msgbox::info(QStringLiteral("导入数据前，须先给专柜建档！"));
         return;
     case TillImportResult::Status::Failed:
-        // The counter being written was rolled back; the window stays open.
+        // Rolled back as a whole; the window stays open.
         msgbox::info(r.error, msgbox::Icon::Critical);
         return;
     case TillImportResult::Status::Completed:

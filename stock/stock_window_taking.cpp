@@ -6,16 +6,60 @@
 
 namespace stock {
 
-namespace {
-struct Step {
-    QString sql;
-    QVariantList args;
-};
-} // namespace
-
 Stocktaking::Stocktaking(db::Database& main, const StockFormMember& member) : main_(main), m_(member) {}
 
 void Stocktaking::start() { main_.run(QStringLiteral("DELETE FROM %1").arg(m_.side().scratch)); }
+
+bool Stocktaking::trimmedBarcodes(const QString& stats)
+{
+    return main_.value(QStringLiteral("SELECT 1 FROM %1 WHERE barcode <> trim(barcode) LIMIT 1").arg(stats)).isNull();
+}
+
+std::vector<Stocktaking::Step> Stocktaking::bookSteps(bool trimmed)
+{
+    const TakingMember& tm = *m_.taking;
+    const QString scratch = m_.side().scratch, stats = m_.side().statistics;
+    // A barcode's book quantity is the sum of its statistics rows, grouped
+    // by the trimmed barcode as the key compares ("b1" and "B1" are one):
+    // one row per party, so several parties' rows add up instead of the
+    // last winning. A Null adds nothing; a book of Nulls only stays Null.
+    const QString value = tm.emptyBookAsZero ? QStringLiteral("COALESCE(s.amount1, 0)") : QStringLiteral("s.amount1");
+    const QString missing = tm.zeroMissing ? QStringLiteral(", amount") : QString();
+    const QString zero = tm.zeroMissing ? QStringLiteral(", 0") : QString();
+    if (trimmed) {
+        // Barcodes stored trimmed (the usual case) are read through the
+        // statistics' barcode index: no book of its own. A counted barcode
+        // the book lacks keeps its quantity.
+        return {
+            {QStringLiteral("UPDATE %1 SET l_amount = (SELECT CASE WHEN count(*) > 0 THEN SUM(%3) ELSE %1.l_amount END "
+                            "FROM %2 s WHERE s.barcode = %1.barcode)")
+                 .arg(scratch, stats, value),
+             {}},
+            {QStringLiteral("INSERT INTO %1 (barcode, l_amount%3) SELECT s.barcode, SUM(%4)%5 FROM %2 s "
+                            "WHERE s.barcode IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %1 p WHERE p.barcode = s.barcode) "
+                            "GROUP BY s.barcode")
+                 .arg(scratch, stats, missing, value, zero),
+             {}},
+        };
+    }
+    // Else the book per trimmed barcode first (keyed, so that both writes
+    // below look it up), each row added as SUM reads it.
+    return {
+        {QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_book (barcode TEXT COLLATE NOCASE PRIMARY KEY, qty REAL)"), {}},
+        {QStringLiteral("DELETE FROM kucun_book"), {}},
+        {QStringLiteral("INSERT INTO kucun_book SELECT trim(s.barcode), CAST(%2 AS REAL) FROM %1 s "
+                        "WHERE s.barcode IS NOT NULL ORDER BY s.barcode "
+                        "ON CONFLICT (barcode) DO UPDATE SET qty = CASE WHEN excluded.qty IS NULL THEN qty "
+                        "WHEN qty IS NULL THEN excluded.qty ELSE qty + excluded.qty END")
+             .arg(stats, value),
+         {}},
+        {QStringLiteral("UPDATE %1 SET l_amount = k.qty FROM kucun_book k WHERE k.barcode = %1.barcode").arg(scratch), {}},
+        {QStringLiteral("INSERT INTO %1 (barcode, l_amount%2) SELECT k.barcode, k.qty%3 FROM kucun_book k "
+                        "WHERE NOT EXISTS (SELECT 1 FROM %1 p WHERE p.barcode = k.barcode)")
+             .arg(scratch, missing, zero),
+         {}},
+    };
+}
 
 TakingFigures Stocktaking::refresh(const std::function<bool(int, int)>& progress)
 {
@@ -23,28 +67,8 @@ TakingFigures Stocktaking::refresh(const std::function<bool(int, int)>& progress
     const QString scratch = m_.side().scratch, stats = m_.side().statistics;
     if (main_.value(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(stats)).isNull()) return {};
 
-    // A barcode's book quantity is the sum of its statistics rows: one row
-    // per party, so several parties' rows add up instead of the last winning.
-    const QString book = tm.emptyBookAsZero ? QStringLiteral("SUM(COALESCE(s.amount1, 0))")
-                                            : QStringLiteral("SUM(s.amount1)");
-    // The book per barcode first (keyed, so that both writes below look it up).
-    std::vector<Step> steps{
-        {QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_book (barcode TEXT COLLATE NOCASE PRIMARY KEY, "
-                        "qty REAL)"),
-         {}},
-        {QStringLiteral("DELETE FROM kucun_book"), {}},
-        {QStringLiteral("INSERT INTO kucun_book SELECT trim(s.barcode), %2 FROM %1 s WHERE s.barcode IS NOT NULL "
-                        "GROUP BY trim(s.barcode)")
-             .arg(stats, book),
-         {}},
-        {QStringLiteral("UPDATE %1 SET l_amount = k.qty FROM kucun_book k WHERE k.barcode = %1.barcode").arg(scratch),
-         {}},
-        {QStringLiteral("INSERT INTO %1 (barcode, l_amount%2) SELECT k.barcode, k.qty%3 FROM kucun_book k "
-                        "WHERE NOT EXISTS (SELECT 1 FROM %1 p WHERE p.barcode = k.barcode)")
-             .arg(scratch, tm.zeroMissing ? QStringLiteral(", amount") : QString(),
-                  tm.zeroMissing ? QStringLiteral(", 0") : QString()),
-         {}},
-    };
+    db::Transaction t(main_);
+    std::vector<Step> steps = bookSteps(trimmedBarcodes(stats));
     if (tm.zeroMissing)
         steps.push_back({QStringLiteral("UPDATE %1 SET amount = COALESCE(amount, 0), "
                                         "l_amount = COALESCE(l_amount, 0) WHERE amount IS NULL OR l_amount IS NULL")
@@ -57,7 +81,6 @@ TakingFigures Stocktaking::refresh(const std::function<bool(int, int)>& progress
                          .arg(scratch),
                      {tm.surplus}});
 
-    db::Transaction t(main_);
     for (int i = 0; i < int(steps.size()); ++i) {
         if (progress && !progress(i, int(steps.size()))) return {};
         main_.run(steps[size_t(i)].sql, steps[size_t(i)].args);

@@ -6,7 +6,9 @@
 #include "stock/stock_window_member.h"
 
 #include <QString>
+#include <QVariantList>
 #include <functional>
+#include <vector>
 
 namespace db {
 class Database;
@@ -33,6 +35,16 @@ public:
     TakingFigures refresh(const std::function<bool(int, int)>& progress = {});
 
 private:
+    struct Step {
+        QString sql;
+        QVariantList args;
+    };
+    // True when no statistics row's barcode has blanks around it.
+    bool trimmedBarcodes(const QString& stats);
+    // The statements that write each counted barcode's book quantity and add
+    // the booked barcodes nobody counted.
+    std::vector<Step> bookSteps(bool trimmed);
+
     db::Database& main_;
     const StockFormMember& m_;
 };

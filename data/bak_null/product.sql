@@ -41,6 +41,9 @@ CREATE TABLE IF NOT EXISTS Sale (
 );
 -- VIP sales reach their sale lines by nID.
 CREATE INDEX IF NOT EXISTS Sale_nID ON Sale (nID);
+-- The till import takes a shop's unimported rows; the imported ones, nearly
+-- all of them, stay out of this index.
+CREATE INDEX IF NOT EXISTS Sale_unmarked ON Sale (Shop) WHERE mark1 IS NULL;
 
 -- The Sale rows (by ID) that the last till-sales import of the account set
 -- marked, under its batch number; the main database keeps the same list

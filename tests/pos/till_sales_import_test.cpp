@@ -1,6 +1,6 @@
 // The till sales import on a small account set: rows of the POS server's
 // Sale table become one counter sales document per counter, written and
-// posted like a typed one, each counter whole or not at all.
+// posted like a typed one, the whole run at once or not at all.
 #include "documents/counter_sale.h"
 #include "documents/document_service.h"
 #include "platform/db/database.h"
@@ -10,7 +10,6 @@
 #include "testkit/fixture.h"
 
 #include <atomic>
-#include <optional>
 #include <thread>
 
 using namespace pos;
@@ -132,6 +131,16 @@ TEST_F(TillSalesImportTest, OneDocumentPerCounterDatedByItsFirstRow)
     EXPECT_EQ(count(fx.main(), "SELECT count(*) FROM zhuangui_head_sale"), 2);
 }
 
+TEST_F(TillSalesImportTest, ACounterWithAnEarlierCountersShopTakesNothing)
+{
+    fx.main().exec("INSERT INTO zhuangui_base (zhuangui_id, name, zhuanguiNo) VALUES (14, '三号柜', '0001')");
+    addSales({{"0001", "X1", "1", "100", "100"}, {"0001", "X1", "2", "200", "100"}});
+    EXPECT_EQ(runImport().documents, QStringList({"ZGXS00001"}));
+    EXPECT_EQ(texts(fx.main().rows("SELECT idname, amount1 FROM zhuangui_body_sale")), QStringList({"12|3"}));
+    EXPECT_EQ(count(fx.main(), "SELECT count(*) FROM till_import_batch"), 2);
+    EXPECT_EQ(unmarked(), 0);
+}
+
 TEST_F(TillSalesImportTest, NoCounterWritesNothing)
 {
     fx.main().exec("DELETE FROM zhuangui_base");
@@ -162,36 +171,44 @@ TEST_F(TillSalesImportTest, PendingIsBookedAndPostingGivesItBack)
     EXPECT_EQ(counterBooks(), QVariantList({8.0, 8.0, 0.0}));
 }
 
-TEST_F(TillSalesImportTest, AFailureAnywhereLeavesTheCounterAsItWas)
+TEST_F(TillSalesImportTest, AFailureAnywhereLeavesBothFilesAsTheyWere)
 {
     setCounterStock();
-    // At every statement in turn: counters before the failure stay done,
-    // the failing one has no head, no line, no mark and no pending.
+    // At every statement in turn: no head, no line, no mark, no pending and
+    // no batch listed, in either file, until the run completes.
     for (int at = 0;; ++at) {
         SCOPED_TRACE(at);
-        fx.main().exec("DELETE FROM zhuangui_head_sale");
-        fx.main().exec("DELETE FROM zhuangui_body_sale");
+        for (const char* t : {"zhuangui_head_sale", "zhuangui_body_sale", "till_import_batch"})
+            fx.main().exec(QStringLiteral("DELETE FROM ") + t);
         fx.main().exec("UPDATE zhuangui_amount SET amount1 = 0");
         fx.product().exec("DELETE FROM Sale");
+        fx.product().exec("DELETE FROM till_import_batch");
         addSales({{"0001", "X1", "1", "100", "100"}, {"0001", "X2", "1", "50", "50"}, {"0002", "X1", "1", "90", "100"}});
         fx.main().failAfter(at);
         const TillImportResult r = runImport();
         fx.main().failAfter(-1);
         const int heads = count(fx.main(), "SELECT count(*) FROM zhuangui_head_sale");
-        EXPECT_EQ(count(fx.main(), "SELECT count(*) FROM zhuangui_body_sale"), heads == 0 ? 0 : heads == 1 ? 2 : 3);
-        EXPECT_EQ(unmarked(), heads == 0 ? 3 : heads == 1 ? 1 : 0);
-        EXPECT_DOUBLE_EQ(counterBooks().value(2).toDouble(), heads == 0 ? 0 : 1);
+        const int listed = count(fx.main(), "SELECT count(*) FROM till_import_batch") +
+                           count(fx.product(), "SELECT count(*) FROM till_import_batch");
         if (r.status == TillImportResult::Status::Completed) {
             EXPECT_EQ(heads, 2);
+            EXPECT_EQ(count(fx.main(), "SELECT count(*) FROM zhuangui_body_sale"), 3);
+            EXPECT_EQ(unmarked(), 0);
+            EXPECT_EQ(listed, 6);
             break;
         }
         EXPECT_FALSE(r.error.isEmpty());
-        EXPECT_LT(heads, 2);
+        EXPECT_TRUE(r.documents.isEmpty());
+        EXPECT_EQ(heads, 0);
+        EXPECT_EQ(count(fx.main(), "SELECT count(*) FROM zhuangui_body_sale"), 0);
+        EXPECT_EQ(unmarked(), 3);
+        EXPECT_EQ(listed, 0);
+        EXPECT_DOUBLE_EQ(counterBooks().value(2).toDouble(), 0);
     }
 }
 
 // What a crash between the two files' commits leaves: one file as the
-// counter's transaction committed it, the other as before it. Kept on the
+// run's transaction committed it, the other as before it. Kept on the
 // file's own connection, in temporary copies of every table.
 class FileState {
 public:
@@ -223,12 +240,9 @@ TEST_F(TillSalesImportTest, ACrashBetweenTheTwoFilesCommitsTakesEverySaleExactly
     struct Case {
         const char* name;
         bool mainKept; // which file's commit survived the crash
-        int counter;   // after which counter's commit (1 or 2)
     } cases[] = {
-        {"documents kept, marks lost, first counter", true, 1},
-        {"marks kept, documents lost, first counter", false, 1},
-        {"documents kept, marks lost, last counter", true, 2},
-        {"marks kept, documents lost, last counter", false, 2},
+        {"documents kept, marks lost", true},
+        {"marks kept, documents lost", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,13 +259,9 @@ TEST_F(TillSalesImportTest, ACrashBetweenTheTwoFilesCommitsTakesEverySaleExactly
         addSales({{"0001", "S5", "1", "10", "10"}, {"0002", "S6", "1", "10", "10"}, {"0001", "S7", "1", "10", "10"}});
 
         TillSalesImport crashing(fx.main(), fx.product());
-        int committed = 0;
-        std::optional<FileState> lostFile;
-        auto snapshot = [&] { lostFile.emplace(c.mainKept ? fx.product() : fx.main()); };
-        snapshot();
+        FileState lostFile(c.mainKept ? fx.product() : fx.main());
         crashing.setAfterCommit([&] {
-            if (++committed < c.counter) return snapshot();
-            lostFile->restore();
+            lostFile.restore();
             throw db::DbError(QStringLiteral("crash"));
         });
         ASSERT_EQ(crashing.run().status, TillImportResult::Status::Failed);

@@ -195,6 +195,54 @@ TEST_F(StocktakingTest, BookOfABarcodeIsTheSumOfItsPartiesAndRefreshIsIdempotent
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_padian").toInt(), 1);
 }
 
+TEST_F(StocktakingTest, ABarcodeBookedInOtherCasesAndWithBlanksIsOneBook)
+{
+    const TakingFigures f = take(company_kc_form(), {{"X1", 9}}, {{"X1", 3}, {" x1", 4}, {"x1 ", 2}});
+    EXPECT_EQ(f.book, 9);
+    EXPECT_EQ(mark(company_kc_form(), "X1"), "ok");
+    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM company_padian").toInt(), 1);
+}
+
+// The book of each barcode is what SUM over its rows, grouped by the trimmed
+// barcode as the key compares, gives: Nulls, stored text, several parties,
+// other cases, with blanks around barcodes and without (read another way),
+// on every side (with and without empty books as 0).
+TEST_F(StocktakingTest, BookIsTheSumOfTheTrimmedBarcodesRows)
+{
+    const QVariant none;
+    QList<std::pair<QString, QVariant>> blanks{
+        {"X1", 3},      {"x1 ", 2.5},  {" X1", "4 pcs"}, {"N1", none}, {"N1", none}, {"N2", none},
+        {"N2", 1.25},   {"T1", "1e1"}, {"Y1", -2},       {"y1", 2},    {"Z9", 0.1},  {"Z9", 0.2}};
+    QList<std::pair<QString, QVariant>> trimmed = blanks;
+    for (auto& row : trimmed) row.first = row.first.trimmed();
+    for (const auto& book : {blanks, trimmed}) {
+        for (StockFormMemberOf member : {company_kc_form, zhuangui_kc_form, saler_kc_form}) {
+            const StockFormMember& m = member();
+            SCOPED_TRACE(m.window.toStdString() + (book == blanks ? " with blanks" : " trimmed"));
+            // A counted barcode the book lacks keeps the quantity an earlier refresh gave it.
+            take(m, {{"X1", 9}, {"n1", 1}, {"Q1", 5}}, book);
+            fx.main().run(QStringLiteral("UPDATE %1 SET l_amount = 4 WHERE barcode = 'Q1'").arg(m.side().scratch));
+            Stocktaking(fx.main(), m).refresh();
+            const QString scratch = m.side().scratch;
+            EXPECT_EQ(fx.main().value(QStringLiteral("SELECT l_amount FROM %1 WHERE barcode = 'Q1'").arg(scratch)), 4.0);
+            const QString sum = m.taking->emptyBookAsZero ? QStringLiteral("SUM(COALESCE(amount1, 0))")
+                                                          : QStringLiteral("SUM(amount1)");
+            const auto expected = fx.main().rows(QStringLiteral("SELECT trim(barcode), %2 FROM %1 WHERE barcode IS NOT NULL "
+                                                                "GROUP BY trim(barcode) COLLATE NOCASE")
+                                                     .arg(m.side().statistics, sum));
+            ASSERT_EQ(expected.size(), 6u);
+            for (const QVariantList& e : expected) {
+                SCOPED_TRACE(e[0].toString().toStdString());
+                const auto got = fx.main().rows(
+                    QStringLiteral("SELECT l_amount FROM %1 WHERE barcode = ?").arg(m.side().scratch), {e[0]});
+                ASSERT_EQ(got.size(), 1u);
+                EXPECT_EQ(got[0][0].isNull(), e[1].isNull());
+                EXPECT_NEAR(got[0][0].toDouble(), e[1].toDouble(), 1e-12);
+            }
+        }
+    }
+}
+
 TEST_F(StocktakingTest, NoStatisticsRowsChangesNothing)
 {
     fx.main().run("INSERT INTO company_padian (barcode, amount, memo) VALUES ('X1', 2, 'line')");
