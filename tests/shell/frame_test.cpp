@@ -155,10 +155,10 @@ TEST_F(FrameTest, F1InAChildWindowOpensThatWindowsPage)
     openMain();
     const struct {
         const char *window, *page;
-    } cases[] = {{"saler_backsort", "179.html"},
+    } cases[] = {{"saler_backsort", "saler_backsort.html"}, // by its topic, 179
                  {"company_sort", "company_sort.html"},
-                 {"Company_Graph_form", "10.html"},
-                 {"saler_backsort", "179.html"}};
+                 {"Company_Graph_form", "Company_Graph_form.html"}, // topic 10
+                 {"saler_backsort", "saler_backsort.html"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         testkit::pressKey(testkit::openWindow(c.window), "F1");
