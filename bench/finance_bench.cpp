@@ -193,6 +193,31 @@ void BM_Statement(benchmark::State& state)
 }
 BENCHMARK(BM_Statement)->ArgsProduct({bench::querySizes(), {1, 2}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The profit inputs per barcode as a person would write them for this data:
+// the counter's sales per barcode, the first line of the barcode in each
+// posted purchase (SQLite takes the other columns from the min() row) with
+// the sold quantity beside it, the running quantity before each purchase in
+// document order, and the cost of the sold quantity from the purchases
+// reached before it is covered.
+const char* const kBareProfit = R"(
+WITH s AS MATERIALIZED (
+    SELECT barcode AS b, MIN(rowid) AS first, SUM(amount1) AS sold, SUM(summoneny) AS money
+    FROM zhuangui_kc_body_sale WHERE idname = ? GROUP BY barcode),
+lot AS (
+    SELECT i.barcode AS b, round(s.sold) AS r, h.no1 AS hno, MIN(i.rowid), i.amount1 AS q, i.price AS p
+    FROM s JOIN cycg_input i ON i.barcode = s.b JOIN cycg_head h ON h.no1 = CAST(i.no1 AS INTEGER)
+    WHERE h.flag = '是' GROUP BY i.barcode, h.no1),
+walk AS (
+    SELECT b, r, q, p, SUM(q) OVER (PARTITION BY b ORDER BY hno) - q AS before FROM lot),
+cost AS MATERIALIZED (
+    SELECT b, SUM(MIN(q, r - before) * p) AS c FROM walk WHERE before < r GROUP BY b)
+SELECT l.barcode AS barcode, l.m_huohao AS huohao, t.amount1 AS q, t.price AS p, s.sold, s.money,
+       COALESCE(cost.c, 0) AS c
+FROM s JOIN zhuangui_kc_body_sale l ON l.rowid = s.first
+LEFT JOIN cost ON cost.b = s.b
+LEFT JOIN price_table t ON t.no1 = (SELECT MAX(no1) FROM price_table WHERE barcode = s.b)
+ORDER BY s.first)";
+
 // Arguments: lines; 1: the counter of 10,000 sales lines, 2: the one of 20,000.
 void BM_ProfitRun(benchmark::State& state)
 {
@@ -218,8 +243,8 @@ void BM_ProfitRun(benchmark::State& state)
                          " '2026-06-01', ?, round(money - x * sold, 2), huohao, round(money / sold, 2), sold,"
                          " round(money - x * sold, 2)"
                          " FROM (SELECT *, (q * p - c) / (q - sold) AS x FROM (%1))")
-                         .arg(ProfitService::perBarcodeSql()),
-                     {counter, QString::number(no1), id, id});
+                         .arg(QString::fromUtf8(kBareProfit)),
+                     {counter, QString::number(no1), id});
         },
         {},
         {"zhuangui_moneny_head", "zhuangui_moneny", "sqlite_sequence"}});
