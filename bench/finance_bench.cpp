@@ -2,7 +2,9 @@
 // n/10 posted heads, each with one payment, for the company's purchases and
 // for the counters' sales: choosing 1,000 documents in turn (group, payment
 // list, both totals) against the bare SQL of their two sums, and settling
-// 1,000 groups against one bare UPDATE of each group's heads. Then a
+// 1,000 groups against one bare UPDATE of each group's heads; each choice
+// and settlement stands alone on both sides, as the clicks that make them
+// (set_ms/set_ratio: the same bare with all 1,000 in one transaction). Then a
 // statement over n/10 and 2n/10 payments against one bare INSERT ... SELECT
 // of the same rows in the same order with its totals, and a counter profit
 // run over 10,000 and 20,000 sales lines against 200,000 purchase lines,
@@ -120,25 +122,30 @@ void BM_ChooseDocuments(benchmark::State& state)
     const QString paidRows =
         QStringLiteral("SELECT \"table\", y_moneny, moneny, date, type, TableName, memo FROM %1 WHERE no1 = ? ORDER BY rowid")
             .arg(m.paymentTable);
-    bench::compare(
-        state,
-        [&] {
-            for (int i = 0; i < kChosen; ++i) {
-                const GroupTotals t = service.totals(number(m, chosen(i)));
-                const Source s = service.payments(t.no1s);
-                main.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(s.columns.join(u','), s.from, s.orderBy), s.args);
-                benchmark::DoNotOptimize(t.due);
-            }
-        },
-        [&] {
-            for (int i = 0; i < kChosen; ++i) {
-                const QString no1 = QString::number(chosen(i));
-                benchmark::DoNotOptimize(main.value(paidSum, {no1}));
-                benchmark::DoNotOptimize(main.value(dueSum, {no1}));
-                benchmark::DoNotOptimize(main.rows(paidRows, {no1}));
-            }
-        },
-        {});
+    const auto bare = [&] {
+        for (int i = 0; i < kChosen; ++i) {
+            const QString no1 = QString::number(chosen(i));
+            benchmark::DoNotOptimize(main.value(paidSum, {no1}));
+            benchmark::DoNotOptimize(main.value(dueSum, {no1}));
+            benchmark::DoNotOptimize(main.rows(paidRows, {no1}));
+        }
+    };
+    // Each choice is a click of its own: the bare's statements run on their
+    // own as well; the same bare in one transaction is the second figure.
+    bench::Sides sides{[&] {
+                           for (int i = 0; i < kChosen; ++i) {
+                               const GroupTotals t = service.totals(number(m, chosen(i)));
+                               const Source s = service.payments(t.no1s);
+                               main.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                             .arg(s.columns.join(u','), s.from, s.orderBy),
+                                         s.args);
+                               benchmark::DoNotOptimize(t.due);
+                           }
+                       },
+                       bare, bare};
+    sides.changesWorld = false;
+    sides.bareCommits = true;
+    bench::compare(state, sides);
 }
 BENCHMARK(BM_ChooseDocuments)->ArgsProduct({bench::querySizes(), {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -154,17 +161,20 @@ void BM_SettleGroups(benchmark::State& state)
     const QString bare = QStringLiteral("UPDATE %1 SET %2 = '是', %3 = 'T' WHERE flag IN ('是', '冲') AND "
                                         "(table1 = ? OR (table1 > ? || '_' AND table1 < ? || '`'))")
                              .arg(m.kind->headTable, m.settledColumn, m.markColumn);
-    bench::compare(state, bench::Sides{[&] {
-                                           for (int i = 0; i < kChosen; ++i) service.settle(number(m, chosen(i)), paid);
-                                       },
-                                       [&] {
-                                           for (int i = 0; i < kChosen; ++i) {
-                                               const QString n = number(m, chosen(i));
-                                               main.run(bare, {n, n, n});
-                                           }
-                                       },
-                                       {},
-                                       {m.kind->headTable}});
+    const auto bareSettle = [&] {
+        for (int i = 0; i < kChosen; ++i) {
+            const QString n = number(m, chosen(i));
+            main.run(bare, {n, n, n});
+        }
+    };
+    // Each settlement is a click of its own and commits: so does each bare
+    // UPDATE; the same UPDATEs in one transaction are the second figure.
+    bench::Sides sides{[&] {
+                           for (int i = 0; i < kChosen; ++i) service.settle(number(m, chosen(i)), paid);
+                       },
+                       bareSettle, bareSettle, {m.kind->headTable}};
+    sides.bareCommits = true;
+    bench::compare(state, sides);
 }
 BENCHMARK(BM_SettleGroups)->ArgsProduct({bench::querySizes(), {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
