@@ -81,8 +81,23 @@ QString partyStampExpression(const KindSource& s)
 
 } // namespace
 
+namespace {
+
+// A run's stamps, once per matching head: evaluated per line, the trimmed
+// date and the party's name looked up cost more than copying the line.
+const QString kHeadStamps = QStringLiteral("temp.line_query_heads");
+
+void makeHeadStampTable(db::Database& main)
+{
+    main.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS line_query_heads "
+                            "(no1 INTEGER PRIMARY KEY, date_stamp, party_stamp)"));
+}
+
+} // namespace
+
 LineQueryRunner::Selection LineQueryRunner::selection(const RunRequest& request)
 {
+    makeHeadStampTable(main_);
     const auto conditions = criterionConditions(main_, source_, request.criterion, request.texts);
     QStringList headWhere{QStringLiteral("1=1")};
     QVariantList headValues;
@@ -101,21 +116,28 @@ LineQueryRunner::Selection LineQueryRunner::selection(const RunRequest& request)
     for (const auto& c : moreConditions) add(where, values, c.line);
     add(where, values, request.extraLine);
 
+    const bool stampsParty = source_.partyMode != PartyStamp::None;
+    const QString stamps = QStringLiteral("INSERT INTO %1 SELECT h.no1, %2, %3 FROM %4 h WHERE %5")
+                               .arg(kHeadStamps, trimmedColumn(source_.kind->dateColumn),
+                                    stampsParty ? partyStampExpression(source_) : QStringLiteral("NULL"),
+                                    source_.kind->headTable, heads);
+
     // Each work column takes its line column unless a stamp of that name replaces it.
     QStringList selected;
     for (const auto& c : source_.workColumns()) {
-        if (c == source_.dateStamp) selected << trimmedColumn(source_.kind->dateColumn);
-        else if (c == source_.partyStamp && source_.partyMode != PartyStamp::None) selected << partyStampExpression(source_);
+        if (c == source_.dateStamp) selected << QStringLiteral("s.date_stamp");
+        else if (c == source_.partyStamp && stampsParty) selected << QStringLiteral("s.party_stamp");
         else selected << QStringLiteral("l.") + c;
     }
-    // Heads are visited by no1, lines in entry order.
-    const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 l ON %6 WHERE %7 "
-                                        "ORDER BY h.no1, l.rowid")
+    // The heads' conditions stay so that the planner joins heads and lines as
+    // it would without the stamps; each line then finds its head's stamps by
+    // key. Heads are visited by no1, lines in entry order.
+    const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 l ON %6 "
+                                        "CROSS JOIN %7 s ON s.no1 = h.no1 WHERE %8 ORDER BY h.no1, l.rowid")
                              .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','),
-                                  source_.kind->headTable, source_.kind->lineTable, linesOfHead(),
+                                  source_.kind->headTable, source_.kind->lineTable, linesOfHead(), kHeadStamps,
                                   where.join(QStringLiteral(" AND ")));
-    return {{QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(source_.kind->headTable, heads), headValues},
-            {copy, values}};
+    return {{stamps, headValues}, {copy, values}};
 }
 
 int LineQueryRunner::run(const RunRequest& request)
@@ -123,8 +145,10 @@ int LineQueryRunner::run(const RunRequest& request)
     db::Transaction tx(main_);
     clearWorkTable();
     const Selection s = selection(request);
-    const int headCount = main_.value(s.heads.sql, s.heads.values).toInt();
+    main_.run(QStringLiteral("DELETE FROM ") + kHeadStamps);
+    const int headCount = main_.run(s.heads.sql, s.heads.values).rowsAffected;
     if (headCount > 0) main_.run(s.copy.sql, s.copy.values);
+    main_.run(QStringLiteral("DELETE FROM ") + kHeadStamps);
     tx.commit();
     return headCount;
 }

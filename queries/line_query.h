@@ -63,8 +63,10 @@ public:
     // of the matching heads (by no1) with their stamps. Returns the number of
     // heads matched; 0 leaves the work table empty.
     int run(const RunRequest& request);
-    // What a run reads: the count of the matching heads, and the statement
-    // copying their matching lines into the work table.
+    // What a run does: the statement stamping the matching heads into the
+    // connection's head stamp table (its row count is the heads matched),
+    // and the one copying their matching lines with those stamps into the
+    // work table. Makes the stamp table when the connection has none.
     struct Selection {
         Condition heads, copy;
     };

@@ -84,6 +84,8 @@ TEST_F(QueryPlanTest, EveryKindSourceJoinsItsLinesOnAnIndex)
                                  QStringLiteral(": ") + p.text();
             EXPECT_EQ(p.fault(), QString()) << qPrintable(what);
             EXPECT_TRUE(p.text().contains(QLatin1String(shape.expected))) << qPrintable(what);
+            // Each line finds its head's stamps by key, never by a scan.
+            EXPECT_TRUE(p.step(QStringLiteral("s")).contains(QStringLiteral("INTEGER PRIMARY KEY"))) << qPrintable(what);
         }
     }
 }
