@@ -129,15 +129,22 @@ LineQueryRunner::Selection LineQueryRunner::selection(const RunRequest& request)
         else if (c == source_.partyStamp && stampsParty) selected << QStringLiteral("s.party_stamp");
         else selected << QStringLiteral("l.") + c;
     }
-    // The heads' conditions stay so that the planner joins heads and lines as
-    // it would without the stamps; each line then finds its head's stamps by
-    // key. Heads are visited by no1, lines in entry order.
-    const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 l ON %6 "
-                                        "CROSS JOIN %7 s ON s.no1 = h.no1 WHERE %8 ORDER BY h.no1, l.rowid")
-                             .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','),
-                                  source_.kind->headTable, source_.kind->lineTable, linesOfHead(), kHeadStamps,
-                                  where.join(QStringLiteral(" AND ")));
-    return {{stamps, headValues}, {copy, values}};
+    // Heads are visited by no1, lines in entry order. Without a line
+    // condition the stamped heads are the heads to visit. With one, the
+    // heads' conditions stay so that the planner may come to the lines by
+    // their own index, as it would without the stamps; each line then finds
+    // its head's stamps by key.
+    const QString into = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
+                             .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','));
+    const QString copy =
+        where.size() == 1
+            ? into + QStringLiteral("%1 s CROSS JOIN %2 l ON %3 ORDER BY s.no1, l.rowid")
+                         .arg(kHeadStamps, source_.kind->lineTable, linesOfHead(QStringLiteral("s")))
+            : into + QStringLiteral("%1 h JOIN %2 l ON %3 CROSS JOIN %4 s ON s.no1 = h.no1 WHERE %5 "
+                                    "ORDER BY h.no1, l.rowid")
+                         .arg(source_.kind->headTable, source_.kind->lineTable, linesOfHead(), kHeadStamps,
+                              where.join(QStringLiteral(" AND ")));
+    return {{stamps, headValues}, {copy, where.size() == 1 ? QVariantList() : values}};
 }
 
 int LineQueryRunner::run(const RunRequest& request)

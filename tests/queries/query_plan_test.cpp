@@ -61,7 +61,8 @@ struct Shape {
     const char* name;
     Criterion criterion;
     CriterionTexts texts;
-    const char* expected; // a text the plan must hold ("" = any indexed join)
+    const char* expected; // a text the plan copying the lines must hold ("" = any indexed join)
+    bool headsOnly = false; // the text is in the plan stamping the heads instead
 };
 
 TEST_F(QueryPlanTest, EveryKindSourceJoinsItsLinesOnAnIndex)
@@ -69,7 +70,7 @@ TEST_F(QueryPlanTest, EveryKindSourceJoinsItsLinesOnAnIndex)
     const Shape shapes[] = {
         {"every line", Criterion::BarcodePrefix, {QString()}, ""},
         {"a barcode prefix", Criterion::BarcodePrefix, {QStringLiteral("69")}, ""},
-        {"a document number", Criterion::NumberAndName, {QStringLiteral("GSJH00001"), QString()}, "_table1"},
+        {"a document number", Criterion::NumberAndName, {QStringLiteral("GSJH00001"), QString()}, "_table1", true},
         {"a date range", Criterion::DateRange, {QStringLiteral("2026-01-01"), QStringLiteral("2026-02-01")}, ""},
         // The lines of a few barcodes come by the barcode index, their heads by key.
         {"a barcode list", Criterion::BarcodeList, {QStringLiteral("A1,B2")}, "INTEGER PRIMARY KEY"},
@@ -78,14 +79,18 @@ TEST_F(QueryPlanTest, EveryKindSourceJoinsItsLinesOnAnIndex)
         LineQueryRunner runner(fx.main(), *source);
         for (const auto& shape : shapes) {
             RunRequest request{shape.criterion, shape.texts, QStringLiteral("已记帐")};
-            const auto copy = runner.selection(request).copy;
-            const Plan p = plan(copy.sql, copy.values);
+            const auto selection = runner.selection(request);
+            const Plan p = plan(selection.copy.sql, selection.copy.values);
+            const Plan heads = plan(selection.heads.sql, selection.heads.values);
             const QString what = source->kind->lineTable + QStringLiteral(", ") + QLatin1String(shape.name) +
-                                 QStringLiteral(": ") + p.text();
+                                 QStringLiteral(": ") + heads.text() + QStringLiteral(" then ") + p.text();
             EXPECT_EQ(p.fault(), QString()) << qPrintable(what);
-            EXPECT_TRUE(p.text().contains(QLatin1String(shape.expected))) << qPrintable(what);
-            // Each line finds its head's stamps by key, never by a scan.
-            EXPECT_TRUE(p.step(QStringLiteral("s")).contains(QStringLiteral("INTEGER PRIMARY KEY"))) << qPrintable(what);
+            EXPECT_TRUE((shape.headsOnly ? heads : p).text().contains(QLatin1String(shape.expected))) << qPrintable(what);
+            // The stamped heads are the outer loop, or each line finds its
+            // head's stamps by key: never a scan of them per line.
+            const QString stamps = p.step(QStringLiteral("s"));
+            EXPECT_TRUE(stamps.contains(QStringLiteral("INTEGER PRIMARY KEY")) || p.steps.value(0) == stamps)
+                << qPrintable(what);
         }
     }
 }
