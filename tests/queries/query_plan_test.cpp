@@ -109,6 +109,8 @@ TEST_F(QueryPlanTest, TrendReadsJoinTheirLinesOnAnIndex)
             const Condition read = runner.totalsRead(r, PeriodCalendar::periods(r.today, r.mode, r.count));
             const Plan p = plan(read.sql, read.values);
             EXPECT_EQ(p.fault(), QString()) << qPrintable(m.window + QStringLiteral(": ") + p.text());
+            // Every barcode: the span's heads lead, not a read of every line.
+            if (!oneBarcode) EXPECT_EQ(p.steps.value(0), p.step(QStringLiteral("h"))) << qPrintable(m.window + QStringLiteral(": ") + p.text());
         }
     }
 }
