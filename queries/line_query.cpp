@@ -97,7 +97,6 @@ void makeHeadStampTable(db::Database& main)
 
 LineQueryRunner::Selection LineQueryRunner::selection(const RunRequest& request)
 {
-    makeHeadStampTable(main_);
     const auto conditions = criterionConditions(main_, source_, request.criterion, request.texts);
     QStringList headWhere{QStringLiteral("1=1")};
     QVariantList headValues;
@@ -117,34 +116,43 @@ LineQueryRunner::Selection LineQueryRunner::selection(const RunRequest& request)
     add(where, values, request.extraLine);
 
     const bool stampsParty = source_.partyMode != PartyStamp::None;
-    const QString stamps = QStringLiteral("INSERT INTO %1 SELECT h.no1, %2, %3 FROM %4 h WHERE %5")
-                               .arg(kHeadStamps, trimmedColumn(source_.kind->dateColumn),
-                                    stampsParty ? partyStampExpression(source_) : QStringLiteral("NULL"),
-                                    source_.kind->headTable, heads);
+    const QString dateStamp = trimmedColumn(source_.kind->dateColumn);
+    const QString partyStamp = stampsParty ? partyStampExpression(source_) : QStringLiteral("NULL");
+    // Every line of the matching heads: their stamps are worked out once per
+    // head and the stamped heads are the heads visited. Some lines only: each
+    // copied line takes its head's stamps itself, and the planner may come
+    // to the lines by their own index.
+    Selection s;
+    s.stamped = where.size() == 1;
+    if (s.stamped) {
+        makeHeadStampTable(main_);
+        s.heads = {QStringLiteral("INSERT INTO %1 SELECT h.no1, %2, %3 FROM %4 h WHERE %5")
+                       .arg(kHeadStamps, dateStamp, partyStamp, source_.kind->headTable, heads),
+                   headValues};
+    } else {
+        s.heads = {QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(source_.kind->headTable, heads), headValues};
+    }
 
     // Each work column takes its line column unless a stamp of that name replaces it.
     QStringList selected;
     for (const auto& c : source_.workColumns()) {
-        if (c == source_.dateStamp) selected << QStringLiteral("s.date_stamp");
-        else if (c == source_.partyStamp && stampsParty) selected << QStringLiteral("s.party_stamp");
+        if (c == source_.dateStamp) selected << (s.stamped ? QStringLiteral("h.date_stamp") : dateStamp);
+        else if (c == source_.partyStamp && stampsParty) selected << (s.stamped ? QStringLiteral("h.party_stamp") : partyStamp);
         else selected << QStringLiteral("l.") + c;
     }
-    // Heads are visited by no1, lines in entry order. Without a line
-    // condition the stamped heads are the heads to visit. With one, the
-    // heads' conditions stay so that the planner may come to the lines by
-    // their own index, as it would without the stamps; each line then finds
-    // its head's stamps by key.
+    // Heads are visited by no1, lines in entry order.
     const QString into = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
                              .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','));
-    const QString copy =
-        where.size() == 1
-            ? into + QStringLiteral("%1 s CROSS JOIN %2 l ON %3 ORDER BY s.no1, l.rowid")
-                         .arg(kHeadStamps, source_.kind->lineTable, linesOfHead(QStringLiteral("s")))
-            : into + QStringLiteral("%1 h JOIN %2 l ON %3 CROSS JOIN %4 s ON s.no1 = h.no1 WHERE %5 "
-                                    "ORDER BY h.no1, l.rowid")
-                         .arg(source_.kind->headTable, source_.kind->lineTable, linesOfHead(), kHeadStamps,
-                              where.join(QStringLiteral(" AND ")));
-    return {{stamps, headValues}, {copy, where.size() == 1 ? QVariantList() : values}};
+    if (s.stamped)
+        s.copy = {into + QStringLiteral("%1 h CROSS JOIN %2 l ON %3 ORDER BY h.no1, l.rowid")
+                             .arg(kHeadStamps, source_.kind->lineTable, linesOfHead()),
+                  {}};
+    else
+        s.copy = {into + QStringLiteral("%1 h JOIN %2 l ON %3 WHERE %4 ORDER BY h.no1, l.rowid")
+                             .arg(source_.kind->headTable, source_.kind->lineTable, linesOfHead(),
+                                  where.join(QStringLiteral(" AND "))),
+                  values};
+    return s;
 }
 
 int LineQueryRunner::run(const RunRequest& request)
@@ -152,10 +160,17 @@ int LineQueryRunner::run(const RunRequest& request)
     db::Transaction tx(main_);
     clearWorkTable();
     const Selection s = selection(request);
-    main_.run(QStringLiteral("DELETE FROM ") + kHeadStamps);
+    if (!s.stamped) {
+        const int headCount = main_.value(s.heads.sql, s.heads.values).toInt();
+        if (headCount > 0) main_.run(s.copy.sql, s.copy.values);
+        tx.commit();
+        return headCount;
+    }
+    const QString clearStamps = QStringLiteral("DELETE FROM ") + kHeadStamps;
+    main_.run(clearStamps);
     const int headCount = main_.run(s.heads.sql, s.heads.values).rowsAffected;
     if (headCount > 0) main_.run(s.copy.sql, s.copy.values);
-    main_.run(QStringLiteral("DELETE FROM ") + kHeadStamps);
+    main_.run(clearStamps);
     tx.commit();
     return headCount;
 }

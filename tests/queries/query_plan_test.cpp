@@ -62,18 +62,19 @@ struct Shape {
     Criterion criterion;
     CriterionTexts texts;
     const char* expected; // a text the plan copying the lines must hold ("" = any indexed join)
+    bool everyLine;         // no line condition: the heads are stamped first
     bool headsOnly = false; // the text is in the plan stamping the heads instead
 };
 
 TEST_F(QueryPlanTest, EveryKindSourceJoinsItsLinesOnAnIndex)
 {
     const Shape shapes[] = {
-        {"every line", Criterion::BarcodePrefix, {QString()}, ""},
-        {"a barcode prefix", Criterion::BarcodePrefix, {QStringLiteral("69")}, ""},
-        {"a document number", Criterion::NumberAndName, {QStringLiteral("GSJH00001"), QString()}, "_table1", true},
-        {"a date range", Criterion::DateRange, {QStringLiteral("2026-01-01"), QStringLiteral("2026-02-01")}, ""},
+        {"every line", Criterion::BarcodePrefix, {QString()}, "", true},
+        {"a barcode prefix", Criterion::BarcodePrefix, {QStringLiteral("69")}, "", false},
+        {"a document number", Criterion::NumberAndName, {QStringLiteral("GSJH00001"), QString()}, "_table1", true, true},
+        {"a date range", Criterion::DateRange, {QStringLiteral("2026-01-01"), QStringLiteral("2026-02-01")}, "", true},
         // The lines of a few barcodes come by the barcode index, their heads by key.
-        {"a barcode list", Criterion::BarcodeList, {QStringLiteral("A1,B2")}, "INTEGER PRIMARY KEY"},
+        {"a barcode list", Criterion::BarcodeList, {QStringLiteral("A1,B2")}, "INTEGER PRIMARY KEY", false},
     };
     for (const KindSource* source : kSources) {
         LineQueryRunner runner(fx.main(), *source);
@@ -86,11 +87,8 @@ TEST_F(QueryPlanTest, EveryKindSourceJoinsItsLinesOnAnIndex)
                                  QStringLiteral(": ") + heads.text() + QStringLiteral(" then ") + p.text();
             EXPECT_EQ(p.fault(), QString()) << qPrintable(what);
             EXPECT_TRUE((shape.headsOnly ? heads : p).text().contains(QLatin1String(shape.expected))) << qPrintable(what);
-            // The stamped heads are the outer loop, or each line finds its
-            // head's stamps by key: never a scan of them per line.
-            const QString stamps = p.step(QStringLiteral("s"));
-            EXPECT_TRUE(stamps.contains(QStringLiteral("INTEGER PRIMARY KEY")) || p.steps.value(0) == stamps)
-                << qPrintable(what);
+            // Every line of the heads: stamped once per head, not per line.
+            EXPECT_EQ(selection.stamped, shape.everyLine) << qPrintable(what);
         }
     }
 }
