@@ -79,10 +79,6 @@ QString partyStampExpression(const KindSource& s)
         .arg(trimmedColumn(p.headColumn), p.name, p.table, p.key);
 }
 
-} // namespace
-
-namespace {
-
 // A run's stamps, once per matching head: evaluated per line, the trimmed
 // date and the party's name looked up cost more than copying the line.
 const QString kHeadStamps = QStringLiteral("temp.line_query_heads");
@@ -160,17 +156,12 @@ int LineQueryRunner::run(const RunRequest& request)
     db::Transaction tx(main_);
     clearWorkTable();
     const Selection s = selection(request);
-    if (!s.stamped) {
-        const int headCount = main_.value(s.heads.sql, s.heads.values).toInt();
-        if (headCount > 0) main_.run(s.copy.sql, s.copy.values);
-        tx.commit();
-        return headCount;
-    }
     const QString clearStamps = QStringLiteral("DELETE FROM ") + kHeadStamps;
-    main_.run(clearStamps);
-    const int headCount = main_.run(s.heads.sql, s.heads.values).rowsAffected;
+    if (s.stamped) main_.run(clearStamps);
+    const int headCount = s.stamped ? main_.run(s.heads.sql, s.heads.values).rowsAffected
+                                    : main_.value(s.heads.sql, s.heads.values).toInt();
     if (headCount > 0) main_.run(s.copy.sql, s.copy.values);
-    main_.run(clearStamps);
+    if (s.stamped) main_.run(clearStamps); // the stamps are of no use after the run
     tx.commit();
     return headCount;
 }
