@@ -2,7 +2,9 @@
 // n/10 posted heads, each with one payment, for the company's purchases and
 // for the counters' sales: choosing 1,000 documents in turn (group, payment
 // list, both totals) against the bare SQL of their two sums, and settling
-// 1,000 groups against one bare UPDATE of each group's heads. Then a
+// 1,000 groups against one bare UPDATE of each group's heads; each choice
+// and settlement stands alone on both sides, as the clicks that make them
+// (set_ms/set_ratio: the same bare with all 1,000 in one transaction). Then a
 // statement over n/10 and 2n/10 payments against one bare INSERT ... SELECT
 // of the same rows in the same order with its totals, and a counter profit
 // run over 10,000 and 20,000 sales lines against 200,000 purchase lines,
@@ -120,25 +122,30 @@ void BM_ChooseDocuments(benchmark::State& state)
     const QString paidRows =
         QStringLiteral("SELECT \"table\", y_moneny, moneny, date, type, TableName, memo FROM %1 WHERE no1 = ? ORDER BY rowid")
             .arg(m.paymentTable);
-    bench::compare(
-        state,
-        [&] {
-            for (int i = 0; i < kChosen; ++i) {
-                const GroupTotals t = service.totals(number(m, chosen(i)));
-                const Source s = service.payments(t.no1s);
-                main.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(s.columns.join(u','), s.from, s.orderBy), s.args);
-                benchmark::DoNotOptimize(t.due);
-            }
-        },
-        [&] {
-            for (int i = 0; i < kChosen; ++i) {
-                const QString no1 = QString::number(chosen(i));
-                benchmark::DoNotOptimize(main.value(paidSum, {no1}));
-                benchmark::DoNotOptimize(main.value(dueSum, {no1}));
-                benchmark::DoNotOptimize(main.rows(paidRows, {no1}));
-            }
-        },
-        {});
+    const auto bare = [&] {
+        for (int i = 0; i < kChosen; ++i) {
+            const QString no1 = QString::number(chosen(i));
+            benchmark::DoNotOptimize(main.value(paidSum, {no1}));
+            benchmark::DoNotOptimize(main.value(dueSum, {no1}));
+            benchmark::DoNotOptimize(main.rows(paidRows, {no1}));
+        }
+    };
+    // Each choice is a click of its own: the bare's statements run on their
+    // own as well; the same bare in one transaction is the second figure.
+    bench::Sides sides{[&] {
+                           for (int i = 0; i < kChosen; ++i) {
+                               const GroupTotals t = service.totals(number(m, chosen(i)));
+                               const Source s = service.payments(t.no1s);
+                               main.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                                             .arg(s.columns.join(u','), s.from, s.orderBy),
+                                         s.args);
+                               benchmark::DoNotOptimize(t.due);
+                           }
+                       },
+                       bare, bare};
+    sides.changesWorld = false;
+    sides.bareCommits = true;
+    bench::compare(state, sides);
 }
 BENCHMARK(BM_ChooseDocuments)->ArgsProduct({bench::querySizes(), {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -154,17 +161,20 @@ void BM_SettleGroups(benchmark::State& state)
     const QString bare = QStringLiteral("UPDATE %1 SET %2 = '是', %3 = 'T' WHERE flag IN ('是', '冲') AND "
                                         "(table1 = ? OR (table1 > ? || '_' AND table1 < ? || '`'))")
                              .arg(m.kind->headTable, m.settledColumn, m.markColumn);
-    bench::compare(state, bench::Sides{[&] {
-                                           for (int i = 0; i < kChosen; ++i) service.settle(number(m, chosen(i)), paid);
-                                       },
-                                       [&] {
-                                           for (int i = 0; i < kChosen; ++i) {
-                                               const QString n = number(m, chosen(i));
-                                               main.run(bare, {n, n, n});
-                                           }
-                                       },
-                                       {},
-                                       {m.kind->headTable}});
+    const auto bareSettle = [&] {
+        for (int i = 0; i < kChosen; ++i) {
+            const QString n = number(m, chosen(i));
+            main.run(bare, {n, n, n});
+        }
+    };
+    // Each settlement is a click of its own and commits: so does each bare
+    // UPDATE; the same UPDATEs in one transaction are the second figure.
+    bench::Sides sides{[&] {
+                           for (int i = 0; i < kChosen; ++i) service.settle(number(m, chosen(i)), paid);
+                       },
+                       bareSettle, bareSettle, {m.kind->headTable}};
+    sides.bareCommits = true;
+    bench::compare(state, sides);
 }
 BENCHMARK(BM_SettleGroups)->ArgsProduct({bench::querySizes(), {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -193,6 +203,31 @@ void BM_Statement(benchmark::State& state)
 }
 BENCHMARK(BM_Statement)->ArgsProduct({bench::querySizes(), {1, 2}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The profit inputs per barcode as a person would write them for this data:
+// the counter's sales per barcode, the first line of the barcode in each
+// posted purchase (SQLite takes the other columns from the min() row) with
+// the sold quantity beside it, the running quantity before each purchase in
+// document order, and the cost of the sold quantity from the purchases
+// reached before it is covered.
+const char* const kBareProfit = R"(
+WITH s AS MATERIALIZED (
+    SELECT barcode AS b, MIN(rowid) AS first, SUM(amount1) AS sold, SUM(summoneny) AS money
+    FROM zhuangui_kc_body_sale WHERE idname = ? GROUP BY barcode),
+lot AS (
+    SELECT i.barcode AS b, round(s.sold) AS r, h.no1 AS hno, MIN(i.rowid), i.amount1 AS q, i.price AS p
+    FROM s JOIN cycg_input i ON i.barcode = s.b JOIN cycg_head h ON h.no1 = CAST(i.no1 AS INTEGER)
+    WHERE h.flag = '是' GROUP BY i.barcode, h.no1),
+walk AS (
+    SELECT b, r, q, p, SUM(q) OVER (PARTITION BY b ORDER BY hno) - q AS before FROM lot),
+cost AS MATERIALIZED (
+    SELECT b, SUM(MIN(q, r - before) * p) AS c FROM walk WHERE before < r GROUP BY b)
+SELECT l.barcode AS barcode, l.m_huohao AS huohao, t.amount1 AS q, t.price AS p, s.sold, s.money,
+       COALESCE(cost.c, 0) AS c
+FROM s JOIN zhuangui_kc_body_sale l ON l.rowid = s.first
+LEFT JOIN cost ON cost.b = s.b
+LEFT JOIN price_table t ON t.no1 = (SELECT MAX(no1) FROM price_table WHERE barcode = s.b)
+ORDER BY s.first)";
+
 // Arguments: lines; 1: the counter of 10,000 sales lines, 2: the one of 20,000.
 void BM_ProfitRun(benchmark::State& state)
 {
@@ -218,8 +253,8 @@ void BM_ProfitRun(benchmark::State& state)
                          " '2026-06-01', ?, round(money - x * sold, 2), huohao, round(money / sold, 2), sold,"
                          " round(money - x * sold, 2)"
                          " FROM (SELECT *, (q * p - c) / (q - sold) AS x FROM (%1))")
-                         .arg(ProfitService::perBarcodeSql()),
-                     {counter, QString::number(no1), id, id});
+                         .arg(QString::fromUtf8(kBareProfit)),
+                     {counter, QString::number(no1), id});
         },
         {},
         {"zhuangui_moneny_head", "zhuangui_moneny", "sqlite_sequence"}});

@@ -25,6 +25,14 @@ QString baseNumber(const QString& table1)
 SettlementService::SettlementService(db::Database& main, const SettlementMember& member)
     : db_(main), member_(member)
 {
+    const QString cond = groupCondition();
+    const QString perHead = QStringLiteral("(SELECT %1 FROM %2 x WHERE x.no1 = CAST(h.no1 AS TEXT))");
+    totalsSql_ = QStringLiteral("SELECT h.no1, %1, %2 FROM %3 h WHERE %4 ORDER BY h.table1")
+                     .arg(perHead.arg(centsSumSql(QStringLiteral("y_moneny")), member_.paymentTable),
+                          perHead.arg(centsSumSql(QStringLiteral("summoneny")), member_.kind->lineTable), headTable(), cond);
+    // One statement marks every head of the group, whole or not at all.
+    settleSql_ = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4")
+                     .arg(headTable(), member_.settledColumn, member_.markColumn, cond);
 }
 
 QString SettlementService::headTable() const
@@ -71,12 +79,16 @@ Source SettlementService::documentList(ListOption option) const
 
 // The range test on table1 lets the number index narrow the scan; the
 // exact, case-sensitive test then keeps GSJH000120 and gsjh00012 out.
-QString SettlementService::groupCondition(const QString& base, QVariantList& args) const
+QString SettlementService::groupCondition() const
 {
-    args << base << base + u'`' << base << int(base.size()) + 1 << base + u'_';
     return postedCondition()
            + QStringLiteral(" AND table1 >= ? AND table1 < ? AND (table1 = ? COLLATE BINARY"
                             " OR substr(table1, 1, ?) = ? COLLATE BINARY)");
+}
+
+void SettlementService::addGroupArgs(const QString& base, QVariantList& args)
+{
+    args << base << base + u'`' << base << int(base.size()) + 1 << base + u'_';
 }
 
 QStringList SettlementService::group(const QString& table1)
@@ -90,13 +102,9 @@ QStringList SettlementService::group(const QString& table1)
 GroupTotals SettlementService::totals(const QString& table1)
 {
     QVariantList args;
-    const QString cond = groupCondition(baseNumber(table1), args);
-    const QString perHead = QStringLiteral("(SELECT %1 FROM %2 x WHERE x.no1 = CAST(h.no1 AS TEXT))");
-    const QString sql = QStringLiteral("SELECT h.no1, %1, %2 FROM %3 h WHERE %4 ORDER BY h.table1")
-                            .arg(perHead.arg(centsSumSql(QStringLiteral("y_moneny")), member_.paymentTable),
-                                 perHead.arg(centsSumSql(QStringLiteral("summoneny")), member_.kind->lineTable), headTable(), cond);
+    addGroupArgs(baseNumber(table1), args);
     GroupTotals t;
-    for (const auto& row : db_.rows(sql, args)) {
+    for (const auto& row : db_.rows(totalsSql_, args)) {
         t.no1s << row.at(0).toString();
         t.paid += row.at(1).toLongLong();
         t.due += row.at(2).toLongLong();
@@ -205,11 +213,8 @@ QString SettlementService::settle(const QString& table1, const GroupTotals& tota
 {
     const QString mark = totals.equal() ? QStringLiteral("T") : QStringLiteral("F");
     QVariantList args{kSettled, mark};
-    const QString where = groupCondition(baseNumber(table1), args);
-    // One statement marks every head of the group, whole or not at all.
-    db_.run(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4")
-                .arg(headTable(), member_.settledColumn, member_.markColumn, where),
-            args);
+    addGroupArgs(baseNumber(table1), args);
+    db_.run(settleSql_, args);
     return mark;
 }
 

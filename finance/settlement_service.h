@@ -122,12 +122,15 @@ public:
 private:
     QString headTable() const;
     QString postedCondition() const;
-    // The WHERE condition of a group for a base number, with its values.
-    QString groupCondition(const QString& base, QVariantList& args) const;
+    // The WHERE condition of a group, and its values for a base number.
+    QString groupCondition() const;
+    static void addGroupArgs(const QString& base, QVariantList& args);
     static QString placeholders(int n);
 
     db::Database& db_;
     const SettlementMember& member_;
+    // Built once: a window chooses and settles many documents.
+    QString totalsSql_, settleSql_;
 };
 
 } // namespace finance

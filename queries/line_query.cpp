@@ -79,6 +79,16 @@ QString partyStampExpression(const KindSource& s)
         .arg(trimmedColumn(p.headColumn), p.name, p.table, p.key);
 }
 
+// A run's stamps, once per matching head: evaluated per line, the trimmed
+// date and the party's name looked up cost more than copying the line.
+const QString kHeadStamps = QStringLiteral("temp.line_query_heads");
+
+void makeHeadStampTable(db::Database& main)
+{
+    main.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS line_query_heads "
+                            "(no1 INTEGER PRIMARY KEY, date_stamp, party_stamp)"));
+}
+
 } // namespace
 
 LineQueryRunner::Selection LineQueryRunner::selection(const RunRequest& request)
@@ -101,21 +111,44 @@ LineQueryRunner::Selection LineQueryRunner::selection(const RunRequest& request)
     for (const auto& c : moreConditions) add(where, values, c.line);
     add(where, values, request.extraLine);
 
+    const bool stampsParty = source_.partyMode != PartyStamp::None;
+    const QString dateStamp = trimmedColumn(source_.kind->dateColumn);
+    const QString partyStamp = stampsParty ? partyStampExpression(source_) : QStringLiteral("NULL");
+    // Every line of the matching heads: their stamps are worked out once per
+    // head and the stamped heads are the heads visited. Some lines only: each
+    // copied line takes its head's stamps itself, and the planner may come
+    // to the lines by their own index.
+    Selection s;
+    s.stamped = where.size() == 1;
+    if (s.stamped) {
+        makeHeadStampTable(main_);
+        s.heads = {QStringLiteral("INSERT INTO %1 SELECT h.no1, %2, %3 FROM %4 h WHERE %5")
+                       .arg(kHeadStamps, dateStamp, partyStamp, source_.kind->headTable, heads),
+                   headValues};
+    } else {
+        s.heads = {QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(source_.kind->headTable, heads), headValues};
+    }
+
     // Each work column takes its line column unless a stamp of that name replaces it.
     QStringList selected;
     for (const auto& c : source_.workColumns()) {
-        if (c == source_.dateStamp) selected << trimmedColumn(source_.kind->dateColumn);
-        else if (c == source_.partyStamp && source_.partyMode != PartyStamp::None) selected << partyStampExpression(source_);
+        if (c == source_.dateStamp) selected << (s.stamped ? QStringLiteral("h.date_stamp") : dateStamp);
+        else if (c == source_.partyStamp && stampsParty) selected << (s.stamped ? QStringLiteral("h.party_stamp") : partyStamp);
         else selected << QStringLiteral("l.") + c;
     }
     // Heads are visited by no1, lines in entry order.
-    const QString copy = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 h JOIN %5 l ON %6 WHERE %7 "
-                                        "ORDER BY h.no1, l.rowid")
-                             .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','),
-                                  source_.kind->headTable, source_.kind->lineTable, linesOfHead(),
-                                  where.join(QStringLiteral(" AND ")));
-    return {{QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(source_.kind->headTable, heads), headValues},
-            {copy, values}};
+    const QString into = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
+                             .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','));
+    if (s.stamped)
+        s.copy = {into + QStringLiteral("%1 h CROSS JOIN %2 l ON %3 ORDER BY h.no1, l.rowid")
+                             .arg(kHeadStamps, source_.kind->lineTable, linesOfHead()),
+                  {}};
+    else
+        s.copy = {into + QStringLiteral("%1 h JOIN %2 l ON %3 WHERE %4 ORDER BY h.no1, l.rowid")
+                             .arg(source_.kind->headTable, source_.kind->lineTable, linesOfHead(),
+                                  where.join(QStringLiteral(" AND "))),
+                  values};
+    return s;
 }
 
 int LineQueryRunner::run(const RunRequest& request)
@@ -123,8 +156,12 @@ int LineQueryRunner::run(const RunRequest& request)
     db::Transaction tx(main_);
     clearWorkTable();
     const Selection s = selection(request);
-    const int headCount = main_.value(s.heads.sql, s.heads.values).toInt();
+    const QString clearStamps = QStringLiteral("DELETE FROM ") + kHeadStamps;
+    if (s.stamped) main_.run(clearStamps);
+    const int headCount = s.stamped ? main_.run(s.heads.sql, s.heads.values).rowsAffected
+                                    : main_.value(s.heads.sql, s.heads.values).toInt();
     if (headCount > 0) main_.run(s.copy.sql, s.copy.values);
+    if (s.stamped) main_.run(clearStamps); // the stamps are of no use after the run
     tx.commit();
     return headCount;
 }

@@ -63,10 +63,14 @@ public:
     // of the matching heads (by no1) with their stamps. Returns the number of
     // heads matched; 0 leaves the work table empty.
     int run(const RunRequest& request);
-    // What a run reads: the count of the matching heads, and the statement
-    // copying their matching lines into the work table.
+    // What a run does: the statement counting the matching heads, and the
+    // one copying their matching lines with their stamps into the work
+    // table. Stamped: the first writes the heads with their stamps into the
+    // connection's head stamp table (its row count is the count), made here
+    // when the connection has none, and the copy visits those heads.
     struct Selection {
         Condition heads, copy;
+        bool stamped = false;
     };
     Selection selection(const RunRequest& request);
 

@@ -80,10 +80,13 @@ Condition TrendRunner::totalsRead(const TrendRequest& request, const QList<Perio
     const auto& kind = *member_.kind;
     const QString date = QStringLiteral("h.") + kind.dateColumn;
     // The span's outer bounds narrow the read; the key places each head.
-    QString sql = QStringLiteral("SELECT %1, total(l.%2) FROM %3 h JOIN %4 l ON %6 WHERE %5 >= ? AND %5 <= ?")
+    // The heads of the span lead unless one barcode's lines come by their
+    // index: reading every line to find its head costs several times more.
+    QString sql = QStringLiteral("SELECT %1, total(l.%2) FROM %3 h %7 %4 l ON %6 WHERE %5 >= ? AND %5 <= ?")
                       .arg(periodKey(request.mode, date),
                            request.quantity ? QStringLiteral("amount1") : QStringLiteral("summoneny"),
-                           kind.headTable, kind.lineTable, date, linesOfHead());
+                           kind.headTable, kind.lineTable, date, linesOfHead(),
+                           request.oneBarcode ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"));
     QVariantList values{periods.last().from, periods.first().to};
     sql += party.sql;
     values += party.values;

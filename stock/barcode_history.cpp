@@ -26,12 +26,14 @@ QString sumOf(const QString& table, const Selection& s, QVariantList& args)
 }
 
 // One history row per group that has a purchase line; the purchase figure
-// counts only lines whose head (no1 read as a number) is posted "是".
+// counts only lines whose head (no1 read as a number) is posted "是". The
+// cast reads the number past blanks around it: a trim per line would cost
+// more than the whole sum.
 void writeHistoryRows(db::Database& main, const Selection& s)
 {
     QVariantList args = s.args;
     QStringList sums{QStringLiteral("(SELECT COALESCE(SUM(CASE WHEN h.flag = '是' THEN x.amount1 END), 0) "
-                                    "FROM cycg_input x LEFT JOIN cycg_head h ON h.no1 = CAST(trim(x.no1) AS INTEGER) "
+                                    "FROM cycg_input x LEFT JOIN cycg_head h ON h.no1 = CAST(x.no1 AS INTEGER) "
                                     "WHERE %1)")
                          .arg(s.match)};
     for (const QString& table :

@@ -190,9 +190,10 @@ std::vector<QVariantList> Database::rows(const QString& sql, const QVariantList&
 {
     QSqlQuery& q = execCached(sql, args);
     std::vector<QVariantList> out;
+    int n = -1; // the row's width, read once: record() builds a record each call
     while (q.next()) {
+        if (n < 0) n = q.record().count();
         QVariantList row;
-        const int n = q.record().count();
         row.reserve(n);
         for (int i = 0; i < n; ++i) row << q.value(i);
         out.push_back(std::move(row));

@@ -119,12 +119,19 @@ TEST_F(LineQueryCoreTest, NoHeadLeavesTheWorkTableEmpty)
 
 TEST_F(LineQueryCoreTest, StampsCarryDateAndSupplierName)
 {
-    runner().run({Criterion::BarcodePrefix, {""}, "全部"});
-    QStringList stamps;
-    for (const auto& r : fx.main().rows("SELECT barcode, rkdate, supplier_name FROM cg_query_sort ORDER BY rowid"))
-        stamps << r.at(0).toString() + ' ' + r.at(1).toString() + ' ' + r.at(2).toString();
-    EXPECT_EQ(stamps, (QStringList{"A10 2026-03-01 甲服饰", "A1X 2026-03-01 甲服饰", "A1%X 2026-03-05 乙服饰",
-                                   "BA1 2026-03-05 乙服饰", "a1_y 2026-03-10 O'Neil", "C1 2026-03-12 "}));
+    // Every line: the heads are stamped once each; with a line condition
+    // (here one every line meets) each copied line takes its head's stamps.
+    for (const Condition& line : {Condition{}, Condition{"l.rowid > ?", {0}}}) {
+        RunRequest request{Criterion::BarcodePrefix, {""}, "全部"};
+        request.extraLine = line;
+        runner().run(request);
+        QStringList stamps;
+        for (const auto& r : fx.main().rows("SELECT barcode, rkdate, supplier_name FROM cg_query_sort ORDER BY rowid"))
+            stamps << r.at(0).toString() + ' ' + r.at(1).toString() + ' ' + r.at(2).toString();
+        EXPECT_EQ(stamps, (QStringList{"A10 2026-03-01 甲服饰", "A1X 2026-03-01 甲服饰", "A1%X 2026-03-05 乙服饰",
+                                       "BA1 2026-03-05 乙服饰", "a1_y 2026-03-10 O'Neil", "C1 2026-03-12 "}))
+            << qPrintable(line.sql);
+    }
 }
 
 TEST_F(LineQueryCoreTest, SortIsStableAndTopNKeepsTies)

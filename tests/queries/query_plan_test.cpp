@@ -61,29 +61,34 @@ struct Shape {
     const char* name;
     Criterion criterion;
     CriterionTexts texts;
-    const char* expected; // a text the plan must hold ("" = any indexed join)
+    const char* expected; // a text the plan copying the lines must hold ("" = any indexed join)
+    bool everyLine;         // no line condition: the heads are stamped first
+    bool headsOnly = false; // the text is in the plan stamping the heads instead
 };
 
 TEST_F(QueryPlanTest, EveryKindSourceJoinsItsLinesOnAnIndex)
 {
     const Shape shapes[] = {
-        {"every line", Criterion::BarcodePrefix, {QString()}, ""},
-        {"a barcode prefix", Criterion::BarcodePrefix, {QStringLiteral("69")}, ""},
-        {"a document number", Criterion::NumberAndName, {QStringLiteral("GSJH00001"), QString()}, "_table1"},
-        {"a date range", Criterion::DateRange, {QStringLiteral("2026-01-01"), QStringLiteral("2026-02-01")}, ""},
+        {"every line", Criterion::BarcodePrefix, {QString()}, "", true},
+        {"a barcode prefix", Criterion::BarcodePrefix, {QStringLiteral("69")}, "", false},
+        {"a document number", Criterion::NumberAndName, {QStringLiteral("GSJH00001"), QString()}, "_table1", true, true},
+        {"a date range", Criterion::DateRange, {QStringLiteral("2026-01-01"), QStringLiteral("2026-02-01")}, "", true},
         // The lines of a few barcodes come by the barcode index, their heads by key.
-        {"a barcode list", Criterion::BarcodeList, {QStringLiteral("A1,B2")}, "INTEGER PRIMARY KEY"},
+        {"a barcode list", Criterion::BarcodeList, {QStringLiteral("A1,B2")}, "INTEGER PRIMARY KEY", false},
     };
     for (const KindSource* source : kSources) {
         LineQueryRunner runner(fx.main(), *source);
         for (const auto& shape : shapes) {
             RunRequest request{shape.criterion, shape.texts, QStringLiteral("已记帐")};
-            const auto copy = runner.selection(request).copy;
-            const Plan p = plan(copy.sql, copy.values);
+            const auto selection = runner.selection(request);
+            const Plan p = plan(selection.copy.sql, selection.copy.values);
+            const Plan heads = plan(selection.heads.sql, selection.heads.values);
             const QString what = source->kind->lineTable + QStringLiteral(", ") + QLatin1String(shape.name) +
-                                 QStringLiteral(": ") + p.text();
+                                 QStringLiteral(": ") + heads.text() + QStringLiteral(" then ") + p.text();
             EXPECT_EQ(p.fault(), QString()) << qPrintable(what);
-            EXPECT_TRUE(p.text().contains(QLatin1String(shape.expected))) << qPrintable(what);
+            EXPECT_TRUE((shape.headsOnly ? heads : p).text().contains(QLatin1String(shape.expected))) << qPrintable(what);
+            // Every line of the heads: stamped once per head, not per line.
+            EXPECT_EQ(selection.stamped, shape.everyLine) << qPrintable(what);
         }
     }
 }
@@ -102,6 +107,8 @@ TEST_F(QueryPlanTest, TrendReadsJoinTheirLinesOnAnIndex)
             const Condition read = runner.totalsRead(r, PeriodCalendar::periods(r.today, r.mode, r.count));
             const Plan p = plan(read.sql, read.values);
             EXPECT_EQ(p.fault(), QString()) << qPrintable(m.window + QStringLiteral(": ") + p.text());
+            // Every barcode: the span's heads lead, not a read of every line.
+            if (!oneBarcode) EXPECT_EQ(p.steps.value(0), p.step(QStringLiteral("h"))) << qPrintable(m.window + QStringLiteral(": ") + p.text());
         }
     }
 }

@@ -85,6 +85,14 @@ TEST_F(BarcodeHistoryTest, BlankEntryTracesEveryBarcodeAsOneRow)
     EXPECT_EQ(parties(), QStringList({"sa 5  商五 2 1", "zg 5  柜五 7 0", "zg 6  柜六 0 2"}));
 }
 
+TEST_F(BarcodeHistoryTest, APurchaseLineFindsItsHeadByTheNumberPastBlanks)
+{
+    line("cycg_input", " 1 ", "B1", "", 5);
+    line("cycg_input", "\t2", "B1", "", 4);
+    traceBarcodes(fx.main(), {"B1"});
+    EXPECT_EQ(history(), QStringList({"B1: 15 7 3 2 2 1 1"}));
+}
+
 TEST_F(BarcodeHistoryTest, SegmentTraceMatchesEveryFilledColumn)
 {
     const struct {
