@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QBarCategoryAxis>
+#include <QFontMetrics>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
@@ -292,6 +293,13 @@ void trend_chart_form::updateAxes()
         if (auto* x = qobject_cast<QBarCategoryAxis*>(axis)) {
             x->clear();
             x->append(labels);
+            // Dates side by side are cut to "2026-..." once their slots are
+            // narrower than a date; standing upright they read whole.
+            const QFontMetrics fm(x->labelsFont());
+            int widest = 0;
+            for (const QString& l : labels) widest = qMax(widest, fm.horizontalAdvance(l));
+            const qreal slot = labels.isEmpty() ? 0 : chart()->plotArea().width() / labels.size();
+            x->setLabelsAngle(widest + fm.averageCharWidth() > slot ? -90 : 0);
         } else if (auto* y = qobject_cast<QValueAxis*>(axis)) {
             y->setRange(bottom, top > bottom ? top * 1.1 : bottom + 1);
         }
