@@ -5,11 +5,33 @@
 #include "shell/formats.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace documents {
 
 namespace {
+
+// A moving-average cost is carried to 15 significant digits, never cut to cents.
+double carriedCost(double average) { return QString::number(average, 'g', 15).toDouble(); }
+
+// carried_cost(x) in SQL: carriedCost, so that a statement records costs
+// to the same bit as a line at a time does.
+void carriedCostSql(sqlite3_context* c, int, sqlite3_value** v)
+{
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) sqlite3_result_null(c);
+    else sqlite3_result_double(c, carriedCost(sqlite3_value_double(v[0])));
+}
+
+void addCarriedCost(db::Database& d)
+{
+    const QSqlDatabase h = d.handle();
+    const QVariant v = h.driver() ? h.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) throw db::DbError(QStringLiteral("no SQLite connection"));
+    sqlite3_create_function_v2(*static_cast<sqlite3* const*>(v.constData()), "carried_cost", 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &carriedCostSql, nullptr, nullptr, nullptr);
+}
 
 // The counter row a change works on: the first of the barcode and, when a
 // party id is given, of that party.
@@ -127,8 +149,7 @@ double StockBook::recordAverageCost(const QString& barcode, double qty, double p
         cumulative = qty + q;
         average = cumulative != 0 ? (price * qty + p * q) / cumulative : 0;
     }
-    // The cost is carried to 15 significant digits, never cut to cents.
-    average = QString::number(average, 'g', 15).toDouble();
+    average = carriedCost(average);
     main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, ?, ?, ?)"),
               {b, average, cumulative, isoDate(today_)});
     return average;
@@ -374,41 +395,57 @@ void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, 
               {leg});
 }
 
-// The purchase's moving average depends on the order of the lines: it is
-// folded here, line by line, from one read, each line's cost row appended.
+// The purchase's moving average depends on the order of the lines: a line
+// whose barcode no other line of the document has takes the barcode's
+// latest cost, and all such lines are recorded in one statement; the lines
+// of a barcode entered several times are folded here, line after line,
+// from the latest cost, and take their place in the same statement.
 void StockBook::recordAverageCosts(int leg, const StockLeg& l)
 {
-    const QString key = stockKey(l, QStringLiteral("w"));
-    const auto lines = main_.rows(
-        QStringLiteral("SELECT g.first, %1, (%2) * w.qty, w.price, pt.no1, pt.price, pt.amount1 FROM stock_lines w "
-                       "JOIN stock_groups g ON g.leg = ? AND g.barcode = %1 AND g.party = '' "
-                       "LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = %1) "
+    const QString key = stockKey(l, QStringLiteral("w")), qty = QStringLiteral("((%1) * w.qty)").arg(l.sign);
+    const QString latest =
+        QStringLiteral("LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = %1)").arg(key);
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_costs (seq INTEGER PRIMARY KEY, price REAL, amount REAL)"));
+    main_.run(QStringLiteral("DELETE FROM stock_costs"));
+    QSqlQuery repeated = main_.exec(
+        QStringLiteral("SELECT g.first, w.seq, %2, w.price, pt.no1, %3, %4 FROM stock_lines w "
+                       "JOIN stock_groups g ON g.leg = ? AND g.barcode = %1 AND g.party = '' AND g.n > 1 %5 "
                        "ORDER BY w.seq")
-            .arg(key)
-            .arg(l.sign),
+            .arg(key, qty, sqlFigure(QStringLiteral("pt.price")), sqlFigure(QStringLiteral("pt.amount1")), latest),
         {leg});
     struct Cost {
         bool has = false;
         double price = 0, qty = 0;
     };
-    QHash<qint64, Cost> latest; // by group
-    const QString day = isoDate(today_);
-    for (const QVariantList& r : lines) {
-        const qint64 group = r.at(0).toLongLong();
-        auto it = latest.find(group);
-        if (it == latest.end())
-            it = latest.insert(group, {!r.at(4).isNull(), numVal(r.at(5).toString()), numVal(r.at(6).toString())});
-        const double qty = r.at(2).toDouble(), price = r.at(3).toDouble();
-        double cumulative = qty, average = price;
+    QHash<qint64, Cost> last; // by group
+    while (repeated.next()) {
+        const qint64 group = repeated.value(0).toLongLong();
+        auto it = last.find(group);
+        if (it == last.end())
+            it = last.insert(group, {!repeated.value(4).isNull(), repeated.value(5).toDouble(), repeated.value(6).toDouble()});
+        const double q = repeated.value(2).toDouble(), price = repeated.value(3).toDouble();
+        double cumulative = q, average = price;
         if (it->has) {
-            cumulative = qty + it->qty;
-            average = cumulative != 0 ? (price * qty + it->price * it->qty) / cumulative : 0;
+            cumulative = q + it->qty;
+            average = cumulative != 0 ? (price * q + it->price * it->qty) / cumulative : 0;
         }
-        average = QString::number(average, 'g', 15).toDouble(); // carried to 15 significant digits
-        main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, ?, ?, ?)"),
-                  {r.at(1), average, cumulative, day});
-        *it = {true, average, cumulative};
+        *it = {true, carriedCost(average), cumulative};
+        main_.run(QStringLiteral("INSERT INTO stock_costs (seq, price, amount) VALUES (?, ?, ?)"),
+                  {repeated.value(1), it->price, it->qty});
     }
+    repeated.finish();
+    // The others, as recordAverageCost books a line.
+    addCarriedCost(main_);
+    const QString lq = sqlFigure(QStringLiteral("pt.amount1")), cumulative = QStringLiteral("(%1 + %2)").arg(qty, lq);
+    const QString average = QStringLiteral("carried_cost(CASE WHEN pt.no1 IS NULL THEN w.price WHEN %1 <> 0 THEN "
+                                           "(w.price * %2 + %3 * %4) / %1 ELSE 0.0 END)")
+                                .arg(cumulative, qty, sqlFigure(QStringLiteral("pt.price")), lq);
+    main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) "
+                             "SELECT %1, CASE WHEN c.seq IS NULL THEN %2 ELSE c.price END, "
+                             "CASE WHEN c.seq IS NOT NULL THEN c.amount WHEN pt.no1 IS NULL THEN %3 ELSE %4 END, ? "
+                             "FROM stock_lines w LEFT JOIN stock_costs c ON c.seq = w.seq %5 ORDER BY w.seq")
+                  .arg(key, average, qty, cumulative, latest),
+              {isoDate(today_)});
 }
 
 // Goods leaving company stock that has no row of the barcode: the row is
