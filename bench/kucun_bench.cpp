@@ -131,8 +131,9 @@ void BM_CarryIntoStock(benchmark::State& state)
         // Set-based: the rows in stock grow, the others are made, the archive takes every row, in four statements.
         [&] {
             vLoadBarcodeStructure(main);
-            main.run("UPDATE company_kc_body SET amount1 = amount1 + c.amount1, summoneny = summoneny + c.summoneny "
-                     "FROM company_init_kc c WHERE company_kc_body.barcode = c.barcode");
+            main.run("UPDATE company_kc_body SET amount1 = company_kc_body.amount1 + c.amount1, "
+                     "summoneny = company_kc_body.summoneny + c.summoneny FROM company_init_kc c "
+                     "WHERE company_kc_body.barcode = c.barcode");
             main.run("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_huohao, m_chima, m_sehao) "
                      "SELECT '0', c.barcode, c.price, c.amount1, c.summoneny, ?, 'unknown', 'unknown' "
                      "FROM company_init_kc c WHERE NOT EXISTS (SELECT 1 FROM company_kc_body s WHERE s.barcode = c.barcode) "
