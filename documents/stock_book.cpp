@@ -240,10 +240,10 @@ QString timesQty(int factor)
 }
 
 // The moving-average price a row of a purchase group ends at: the cost the
-// group's last line recorded, or that line's price where the cost is 0.
+// group's last line recorded (kept in stock_costs by line), or that line's
+// price where the cost is 0.
 const QString kAveragePrice = QStringLiteral("(CASE WHEN pt.price <> 0 THEN pt.price ELSE wl.price END)");
-const QString kLatestCost =
-    QStringLiteral(" LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = g.barcode)");
+const QString kLatestCost = QStringLiteral(" LEFT JOIN stock_costs pt ON pt.seq = g.last");
 
 // The money a group leaves on its row; rowPrice is the row's own price.
 QString finalMoney(Valuation v, bool reversal, const QString& rowPrice)
@@ -430,9 +430,9 @@ void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, 
 
 // The purchase's moving average depends on the order of the lines: a line
 // whose barcode no other line of the document has takes the barcode's
-// latest cost, and all such lines are recorded in one statement; the lines
-// of a barcode entered several times are folded here, line after line,
-// from the latest cost, and take their place in the same statement.
+// latest cost, all such lines in one statement; the lines of a barcode
+// entered several times are folded here, line after line, from the latest
+// cost. Each line's cost is kept by line in stock_costs, then recorded.
 void StockBook::recordAverageCosts(int leg, const StockLeg& l)
 {
     const QString key = stockKey(l, QStringLiteral("w")), qty = QStringLiteral("((%1) * w.qty)").arg(l.sign);
@@ -473,11 +473,13 @@ void StockBook::recordAverageCosts(int leg, const StockLeg& l)
     const QString average = QStringLiteral("carried_cost(CASE WHEN pt.no1 IS NULL THEN w.price WHEN %1 <> 0 THEN "
                                            "(w.price * %2 + %3 * %4) / %1 ELSE 0.0 END)")
                                 .arg(cumulative, qty, sqlFigure(QStringLiteral("pt.price")), lq);
-    main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) "
-                             "SELECT %1, CASE WHEN c.seq IS NULL THEN %2 ELSE c.price END, "
-                             "CASE WHEN c.seq IS NOT NULL THEN c.amount WHEN pt.no1 IS NULL THEN %3 ELSE %4 END, ? "
-                             "FROM stock_lines w LEFT JOIN stock_costs c ON c.seq = w.seq %5 ORDER BY w.seq")
-                  .arg(key, average, qty, cumulative, latest),
+    main_.run(QStringLiteral("INSERT OR IGNORE INTO stock_costs (seq, price, amount) "
+                             "SELECT w.seq, %1, CASE WHEN pt.no1 IS NULL THEN %2 ELSE %3 END FROM stock_lines w %4 "
+                             "ORDER BY w.seq")
+                  .arg(average, qty, cumulative, latest));
+    main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT %1, c.price, c.amount, ? "
+                             "FROM stock_lines w JOIN stock_costs c ON c.seq = w.seq ORDER BY w.seq")
+                  .arg(key),
               {isoDate(today_)});
 }
 
