@@ -4,9 +4,9 @@
 // the bare SQL that makes the same row changes in one transaction
 // (statements prepared once, values bound, no layers). Each side runs to its
 // commit from the same saved world, and every table of the main database is
-// compared after the first round. The purchase's posting is also set beside
-// a set-based bare: a temporary table of the document's lines and a few
-// statements, the same tables after.
+// compared after the first round. Every case is also set beside a
+// set-based bare: a temporary table of the document's lines and a few
+// statements per table, the same tables after.
 //
 //   tovalin-bench-documents [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
@@ -263,6 +263,108 @@ void setBasedPost(db::Database& db, qint64 no1)
            "JOIN cycg_input l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
 }
 
+// ---------------------------------------------------------------------------
+// Set-based bares share this: the document's lines in a temporary table,
+// each with the first counter and stock rows it reaches (looked up once per
+// line before anything moves: the generated documents hold every barcode
+// once), then one statement per table and kind of change.
+
+const QString kAttrs = QStringLiteral("m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, "
+                                      "m_define2, m_define3");
+const QString kLineAttrs = QStringLiteral("l.m_huohao, l.m_year, l.m_month, l.m_type, l.m_ling, l.m_sehao, l.m_chima, "
+                                          "l.m_define1, l.m_define2, l.m_define3");
+
+// Fills temp.set_line: `columns` of it from `select` (the others Null).
+void setLines(db::Database& db, const QString& columns, const QString& select, const QVariantList& args = {})
+{
+    db.run("CREATE TEMP TABLE IF NOT EXISTS set_line (r INTEGER PRIMARY KEY, barcode TEXT COLLATE NOCASE, "
+           "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, last_p REAL, last_q REAL, "
+           "counter INTEGER, counter1 INTEGER, stock INTEGER, stock1 INTEGER, cost REAL)");
+    db.run("DELETE FROM temp.set_line");
+    db.run(QStringLiteral("INSERT INTO temp.set_line (%1) %2").arg(columns, select), args);
+}
+
+// The first row of line l's barcode in `table`, of the party `party` names when given.
+QString firstRow(const QString& table, const QString& party = {})
+{
+    return QStringLiteral("(SELECT rowid FROM %1 WHERE barcode = l.barcode%2 LIMIT 1)")
+        .arg(table, party.isEmpty() ? QString() : QStringLiteral(" AND idname = ") + party);
+}
+
+// Goods leaving company stock, set-wise (CompanyOut's changes): the
+// counters of set_line.counter1, the stock rows of set_line.stock1, a
+// missing row made at the barcode's cost with the line's article texts.
+void setCompanyOut(db::Database& db, db::Database& product, const QString& lineTable, const QString& no)
+{
+    db.run("UPDATE company_amount SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM temp.set_line t "
+           "WHERE company_amount.rowid = t.counter1");
+    db.run("UPDATE company_kc_body SET amount1 = amount1 - t.q, summoneny = price * (amount1 - t.q) "
+           "FROM temp.set_line t WHERE company_kc_body.rowid = t.stock1");
+    db.run("UPDATE temp.set_line SET cost = (SELECT price FROM price_table p WHERE p.barcode = set_line.barcode "
+           "ORDER BY p.no1 DESC LIMIT 1) WHERE stock1 IS NULL");
+    // Barcodes never purchased: the article's cost, from the other file.
+    for (const auto& r : db.rows("SELECT r, barcode FROM temp.set_line WHERE stock1 IS NULL AND cost IS NULL"))
+        db.run("UPDATE temp.set_line SET cost = ? WHERE r = ?",
+               {product.value("SELECT costprice FROM bar WHERE Barcode = ?", {r[1]}).toDouble(), r[0]});
+    db.run(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, %1) "
+                          "SELECT ?, t.barcode, t.cost, -t.q, -t.q * t.cost, %2 FROM temp.set_line t "
+                          "JOIN %3 l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r")
+               .arg(kAttrs, kLineAttrs, lineTable),
+           {no});
+}
+
+// The reversal set-wise: the two heads as the program makes them, the
+// scratch negated in place, then one statement per table for the counters,
+// the cost rows and the stock rows; the copy re-issues the lines.
+void setBasedReverse(db::Database& db, qint64 no1)
+{
+    const auto head = db.first("SELECT table1, date, saler_id, w_moneny, f_moneny FROM cycg_head WHERE no1 = ?", {no1});
+    const QString base = head->value(0).toString() + "_";
+    const QVariant date = head->value(1), party = head->value(2), w = head->value(3), f = head->value(4);
+    int highest = 0;
+    for (const auto& r : db.rows("SELECT table1 FROM cycg_head WHERE substr(table1, 1, ?) = ?", {base.size(), base}))
+        highest = std::max(highest, r[0].toString().mid(base.size()).toInt());
+    db.run("DELETE FROM chonghong_in_company");
+    db.run("INSERT INTO chonghong_in_company SELECT * FROM cycg_input WHERE no1 = ?", {QString::number(no1)});
+    const qint64 id = db.run("INSERT INTO cycg_head (table1, date, saler_id, flag, w_moneny, f_moneny) "
+                             "VALUES (?, ?, ?, '冲', ?, ?)",
+                             {base + QString::number(highest + 1), date, party, -w.toDouble(), -f.toDouble()})
+                          .lastInsertId.toLongLong();
+    db.run("UPDATE chonghong_in_company SET no1 = ?, amount1 = -amount1, summoneny = -summoneny", {QString::number(id)});
+    setLines(db, "r, barcode, q, p, last_p, last_q, counter, stock",
+             "SELECT l.rowid, l.barcode, l.amount1, l.price, c.price, c.amount1, " + firstRow("company_amount") + ", " +
+                 firstRow("company_kc_body") +
+                 " FROM chonghong_in_company l LEFT JOIN price_table c ON c.no1 = "
+                 "(SELECT no1 FROM price_table WHERE barcode = l.barcode ORDER BY no1 DESC LIMIT 1)");
+    db.run("UPDATE company_amount SET amountkc = amountkc + t.q FROM temp.set_line t WHERE company_amount.rowid = t.counter");
+    db.run("INSERT INTO company_amount (barcode, amountkc, amount1) SELECT barcode, q, 0 FROM temp.set_line "
+           "WHERE counter IS NULL ORDER BY r");
+    db.run("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
+    const QString n = QStringLiteral("(t.q + coalesce(t.last_q, 0))");
+    const QString a = QStringLiteral("(CASE WHEN t.last_q IS NULL THEN t.p WHEN %1 <> 0 THEN "
+                                     "(t.p * t.q + t.last_p * t.last_q) / %1 ELSE 0 END)")
+                          .arg(n);
+    db.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT t.barcode, %1, %2, "
+                          "'2026-06-01' FROM temp.set_line t ORDER BY t.r")
+               .arg(a, n));
+    const QString price = QStringLiteral("(CASE WHEN %1 <> 0 THEN %1 ELSE t.p END)").arg(a);
+    db.run(QStringLiteral("UPDATE company_kc_body SET price = %1, amount1 = amount1 + t.q, summoneny = %1 * (amount1 + t.q) "
+                          "FROM temp.set_line t WHERE company_kc_body.rowid = t.stock")
+               .arg(price));
+    db.run(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) SELECT l.no1, l.barcode, "
+                          "%1, t.q, %1 * t.q FROM temp.set_line t JOIN chonghong_in_company l ON l.rowid = t.r "
+                          "WHERE t.stock IS NULL ORDER BY t.r")
+               .arg(price));
+    // The copy: the document again, under a number of its own.
+    const qint64 copy = db.run("INSERT INTO cycg_head (table1, date, saler_id, flag, w_moneny, f_moneny) "
+                               "VALUES (NULL, ?, ?, NULL, ?, ?)",
+                               {date, party, w, f})
+                            .lastInsertId.toLongLong();
+    db.run("UPDATE cycg_head SET table1 = ? WHERE no1 = ?", {QStringLiteral("GSJH%1").arg(copy, 5, 10, QLatin1Char('0')), copy});
+    db.run("UPDATE chonghong_in_company SET no1 = ?, amount1 = -amount1, summoneny = -summoneny", {QString::number(copy)});
+    db.run("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
+}
+
 void bareReverse(db::Database& db, qint64 no1)
 {
     Bare b(db);
@@ -429,6 +531,32 @@ void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const
     }
 }
 
+// The delivery set-wise: the receiver's counters and stock rows, then the
+// company's side as setCompanyOut books it.
+void setBasedDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const Receiving& r = kToCounter)
+{
+    const QString no = QString::number(no1), line = QString::fromLatin1(r.line), stock = QString::fromLatin1(r.stock),
+                  counter = QString::fromLatin1(r.counter);
+    db.run(QStringLiteral("UPDATE %1 SET flag = '是' WHERE no1 = ?").arg(r.head), {no1});
+    db.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(r.posted, line), {no});
+    setLines(db, "r, barcode, party, q, p, counter, stock, counter1, stock1",
+             QStringLiteral("SELECT l.rowid, l.barcode, l.idname, l.amount1, l.price, %1, %2, %3, %4 FROM %5 l "
+                            "WHERE l.no1 = ?")
+                 .arg(firstRow(counter, "l.idname"), firstRow(stock, "l.idname"), firstRow("company_amount"),
+                      firstRow("company_kc_body"), line),
+             {no});
+    db.run(QStringLiteral("UPDATE %1 SET amountkc = amountkc + t.q FROM temp.set_line t WHERE %1.rowid = t.counter").arg(counter));
+    db.run(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) SELECT barcode, party, q, 0 "
+                          "FROM temp.set_line WHERE counter IS NULL ORDER BY r")
+               .arg(counter));
+    db.run(QStringLiteral("UPDATE %1 SET amount1 = amount1 + t.q, summoneny = %2 FROM temp.set_line t WHERE %1.rowid = t.stock")
+               .arg(stock, r.addsLineMoney ? QStringLiteral("summoneny + t.q * t.p") : QStringLiteral("t.p * (amount1 + t.q)")));
+    db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, %2) SELECT l.* "
+                          "FROM temp.set_line t JOIN %3 l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r")
+               .arg(stock, kAttrs, line));
+    setCompanyOut(db, product, line, no);
+}
+
 // An employee purchase of n lines out of the company stock that the
 // purchase made (half its barcodes never had stock before), unposted.
 qint64 employeePurchase()
@@ -473,6 +601,18 @@ void bareEmployeePurchasePost(db::Database& db, db::Database& product, qint64 no
     while (lines.next())
         rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toDouble());
     for (const auto& [rowid, barcode, q] : rows) company.take(no, barcode, q, rowid);
+}
+
+void setBasedEmployeePurchasePost(db::Database& db, db::Database& product, qint64 no1)
+{
+    const QString no = QString::number(no1);
+    db.run("UPDATE work_head SET flag = '是' WHERE no1 = ?", {no1});
+    db.run("INSERT INTO work_body_kc SELECT * FROM work_body WHERE no1 = ?", {no});
+    setLines(db, "r, barcode, q, counter1, stock1",
+             "SELECT l.rowid, l.barcode, l.amount1, " + firstRow("company_amount") + ", " + firstRow("company_kc_body") +
+                 " FROM work_body l WHERE l.no1 = ?",
+             {no});
+    setCompanyOut(db, product, "work_body", no);
 }
 
 // ---------------------------------------------------------------------------
@@ -542,6 +682,24 @@ void bareReturnPost(db::Database& db, qint64 no1)
     }
 }
 
+void setBasedReturnPost(db::Database& db, qint64 no1)
+{
+    const QString no = QString::number(no1);
+    db.run("UPDATE company_back_head SET flag = '是' WHERE no1 = ?", {no1});
+    db.run("INSERT INTO company_back_body_kc SELECT * FROM company_back_body WHERE no1 = ?", {no});
+    setLines(db, "r, barcode, q, p, counter, stock",
+             "SELECT l.rowid, l.barcode, l.amount1, l.price, " + firstRow("company_amount") + ", " +
+                 firstRow("company_kc_body") + " FROM company_back_body l WHERE l.no1 = ?",
+             {no});
+    db.run("UPDATE company_amount SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM temp.set_line t "
+           "WHERE company_amount.rowid = t.counter");
+    db.run("UPDATE company_kc_body SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM temp.set_line t "
+           "WHERE company_kc_body.rowid = t.stock");
+    db.run("INSERT INTO company_kc_body (no1, barcode, m_huohao, price, amount1, summoneny) SELECT l.no1, l.barcode, "
+           "l.m_huohao, l.price, -l.amount1, -l.amount1 * l.price FROM temp.set_line t JOIN company_back_body l "
+           "ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
+}
+
 // ---------------------------------------------------------------------------
 
 void BM_PostPurchase(benchmark::State& state)
@@ -557,7 +715,9 @@ void BM_ReversePurchase(benchmark::State& state)
 {
     World& w = world(int(state.range(0)));
     DocumentService svc(shell::mainDb(), shell::productDb(), purchaseKind());
-    comparePosting(state, [&] { svc.vReverseDocument(w.posted, kToday); }, [&] { bareReverse(shell::mainDb(), w.posted); });
+    comparePosting(
+        state, [&] { svc.vReverseDocument(w.posted, kToday); }, [&] { bareReverse(shell::mainDb(), w.posted); },
+        [&] { setBasedReverse(shell::mainDb(), w.posted); });
 }
 
 void BM_PostDelivery(benchmark::State& state)
@@ -565,7 +725,8 @@ void BM_PostDelivery(benchmark::State& state)
     World& w = world(int(state.range(0)));
     DocumentService svc(shell::mainDb(), shell::productDb(), deliveryKind());
     comparePosting(state, [&] { svc.vPostDocument(w.delivery, kToday); },
-            [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), w.delivery); });
+            [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), w.delivery); },
+            [&] { setBasedDeliveryPost(shell::mainDb(), shell::productDb(), w.delivery); });
 }
 
 // A delivery of n lines to distributor 1, unposted, on the stock the
@@ -603,7 +764,8 @@ void BM_PostDistributorDelivery(benchmark::State& state)
     const qint64 doc = distributorDelivery();
     DocumentService svc(shell::mainDb(), shell::productDb(), distributorDeliveryKind());
     comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-            [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), doc, kToDistributor); });
+            [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), doc, kToDistributor); },
+            [&] { setBasedDeliveryPost(shell::mainDb(), shell::productDb(), doc, kToDistributor); });
 }
 
 void BM_PostEmployeePurchase(benchmark::State& state)
@@ -612,7 +774,8 @@ void BM_PostEmployeePurchase(benchmark::State& state)
     const qint64 doc = employeePurchase();
     DocumentService svc(shell::mainDb(), shell::productDb(), employeePurchaseKind());
     comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-            [&] { bareEmployeePurchasePost(shell::mainDb(), shell::productDb(), doc); });
+            [&] { bareEmployeePurchasePost(shell::mainDb(), shell::productDb(), doc); },
+            [&] { setBasedEmployeePurchasePost(shell::mainDb(), shell::productDb(), doc); });
 }
 
 void BM_PostCompanyReturn(benchmark::State& state)
@@ -620,7 +783,8 @@ void BM_PostCompanyReturn(benchmark::State& state)
     world(int(state.range(0)));
     const qint64 doc = companyReturn();
     DocumentService svc(shell::mainDb(), shell::productDb(), companyReturnKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareReturnPost(shell::mainDb(), doc); });
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareReturnPost(shell::mainDb(), doc); },
+                   [&] { setBasedReturnPost(shell::mainDb(), doc); });
 }
 
 // ---------------------------------------------------------------------------
@@ -628,12 +792,39 @@ void BM_PostCompanyReturn(benchmark::State& state)
 
 // The tables of one seller's sales and stock, and the party the sale is by.
 struct Selling {
-    const char *base, *baseKey, *line, *counters, *stock, *party;
+    const char *base, *baseKey, *line, *counters, *stock, *party, *head, *posted;
+    bool revalued; // the row is re-valued at the line's price (else its money goes down by q x list price)
 };
-const Selling kCounterSelling{"zhuangui_base", "zhuangui_id", "zhuangui_body_sale", "zhuangui_amount",
-                              "zhuangui_kc_body", "2|二号柜"};
-const Selling kDistributorSelling{"saler_base", "saler_id", "saler_body_sale", "saler_amount", "saler_kc_body",
-                                  "2|乙经销商"};
+const Selling kCounterSelling{"zhuangui_base",      "zhuangui_id",          "zhuangui_body_sale", "zhuangui_amount",
+                              "zhuangui_kc_body",   "2|二号柜",             "zhuangui_head_sale",
+                              "zhuangui_kc_body_sale", true};
+const Selling kDistributorSelling{"saler_base",      "saler_id",         "saler_body_sale", "saler_amount",
+                                  "saler_kc_body",   "2|乙经销商",       "saler_head_sale", "saler_kc_body_sale",
+                                  false};
+
+// A sale set-wise: the seller's counters, its stock rows, the rows it lacks
+// made from the lines.
+void setBasedSalePost(db::Database& db, qint64 no1, const Selling& t)
+{
+    const QString no = QString::number(no1), line = QString::fromLatin1(t.line), stock = QString::fromLatin1(t.stock),
+                  counters = QString::fromLatin1(t.counters);
+    db.run(QStringLiteral("UPDATE %1 SET flag = '是' WHERE no1 = ?").arg(t.head), {no1});
+    db.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(t.posted, line), {no});
+    setLines(db, "r, barcode, party, q, p, counter, stock",
+             QStringLiteral("SELECT l.rowid, l.barcode, l.idname, l.amount1, l.price, %1, %2 FROM %3 l WHERE l.no1 = ?")
+                 .arg(firstRow(counters, "l.idname"), firstRow(stock, "l.idname"), line),
+             {no});
+    db.run(QStringLiteral("UPDATE %1 SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM temp.set_line t "
+                          "WHERE %1.rowid = t.counter")
+               .arg(counters));
+    db.run(QStringLiteral("UPDATE %1 SET amount1 = amount1 - t.q, summoneny = %2 FROM temp.set_line t WHERE %1.rowid = t.stock")
+               .arg(stock, t.revalued ? QStringLiteral("t.p * (amount1 - t.q)") : QStringLiteral("summoneny - t.q * t.p")));
+    db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, x_price, discount, amount1, summoneny, %2) "
+                          "SELECT l.no1, l.barcode, l.idname, l.price, l.x_price, %3, -l.amount1, %4 * l.amount1, %5 "
+                          "FROM temp.set_line t JOIN %6 l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r")
+               .arg(stock, kAttrs, t.revalued ? QStringLiteral("l.discount") : QStringLiteral("COALESCE(l.discount, 0)"),
+                    t.revalued ? QStringLiteral("-l.price") : QStringLiteral("-l.x_price"), kLineAttrs, line));
+}
 
 // A sale of n lines by party 2, unposted: each line's pieces are held as
 // pending on the party; it has stock rows for half the barcodes, the others
@@ -725,7 +916,8 @@ void BM_PostCounterSale(benchmark::State& state)
     const qint64 doc = counterSale();
     DocumentService svc(shell::mainDb(), shell::productDb(), counterSaleKind());
     comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-                   [&] { bareCounterSalePost(shell::mainDb(), doc); });
+                   [&] { bareCounterSalePost(shell::mainDb(), doc); },
+                   [&] { setBasedSalePost(shell::mainDb(), doc, kCounterSelling); });
 }
 
 BENCHMARK(BM_PostCounterSale)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -788,7 +980,8 @@ void BM_PostDistributorSale(benchmark::State& state)
     const qint64 doc = distributorSale();
     DocumentService svc(shell::mainDb(), shell::productDb(), distributorSaleKind());
     comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-                   [&] { bareDistributorSalePost(shell::mainDb(), doc); });
+                   [&] { bareDistributorSalePost(shell::mainDb(), doc); },
+                   [&] { setBasedSalePost(shell::mainDb(), doc, kDistributorSelling); });
 }
 
 BENCHMARK(BM_PostDistributorSale)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -918,13 +1111,46 @@ void bareReturnFromPartyPost(db::Database& db, qint64 no1, const Returning& t)
     }
 }
 
+// A return set-wise: the party's counters and stock rows out, the
+// company's stock rows in, each table's missing rows made from the lines.
+void setBasedReturnFromPartyPost(db::Database& db, qint64 no1, const Returning& t)
+{
+    const QString no = QString::number(no1), line = QString::fromLatin1(t.line), stock = QString::fromLatin1(t.stock),
+                  counters = QString::fromLatin1(t.counters);
+    db.run(QStringLiteral("UPDATE %1 SET flag = '是' WHERE no1 = ?").arg(t.head), {no1});
+    db.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(t.posted, line), {no});
+    setLines(db, "r, barcode, party, q, p, counter, stock, stock1",
+             QStringLiteral("SELECT l.rowid, l.barcode, l.idname, l.amount1, l.price, %1, %2, %3 FROM %4 l WHERE l.no1 = ?")
+                 .arg(firstRow(counters, "l.idname"), firstRow(stock, "l.idname"), firstRow("company_kc_body"), line),
+             {no});
+    db.run(QStringLiteral("UPDATE %1 SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM temp.set_line t "
+                          "WHERE %1.rowid = t.counter")
+               .arg(counters));
+    db.run(QStringLiteral("UPDATE %1 SET amount1 = amount1 - t.q, summoneny = t.p * (amount1 - t.q) FROM temp.set_line t "
+                          "WHERE %1.rowid = t.stock")
+               .arg(stock));
+    db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, %2) SELECT l.no1, "
+                          "l.barcode, l.idname, l.price, l.discount, -l.amount1, -l.price * l.amount1, %3 "
+                          "FROM temp.set_line t JOIN %4 l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r")
+               .arg(stock, kAttrs, kLineAttrs, line));
+    db.run(QStringLiteral("UPDATE company_kc_body SET amount1 = amount1 + t.q, summoneny = %1 FROM temp.set_line t "
+                          "WHERE company_kc_body.rowid = t.stock1")
+               .arg(t.companyMoneyAdded ? QStringLiteral("summoneny + t.q * t.p") : QStringLiteral("t.p * (amount1 + t.q)")));
+    db.run(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, "
+                          "m_chima, amount1, price, summoneny, idname) SELECT l.no1, l.barcode, l.m_huohao, l.m_year, "
+                          "l.m_sehao, l.m_month, l.m_type, l.m_ling, l.m_chima, l.amount1, l.price, l.summoneny, l.idname "
+                          "FROM temp.set_line t JOIN %1 l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r")
+               .arg(line));
+}
+
 void BM_PostCounterReturn(benchmark::State& state)
 {
     world(int(state.range(0)));
     const qint64 doc = counterReturn();
     DocumentService svc(shell::mainDb(), shell::productDb(), counterReturnKind());
     comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-                   [&] { bareReturnFromPartyPost(shell::mainDb(), doc, kFromCounter); });
+                   [&] { bareReturnFromPartyPost(shell::mainDb(), doc, kFromCounter); },
+                   [&] { setBasedReturnFromPartyPost(shell::mainDb(), doc, kFromCounter); });
 }
 
 BENCHMARK(BM_PostCounterReturn)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -943,7 +1169,8 @@ void BM_PostDistributorReturn(benchmark::State& state)
     const qint64 doc = distributorReturn();
     DocumentService svc(shell::mainDb(), shell::productDb(), distributorReturnKind());
     comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-                   [&] { bareReturnFromPartyPost(shell::mainDb(), doc, kFromDistributor); });
+                   [&] { bareReturnFromPartyPost(shell::mainDb(), doc, kFromDistributor); },
+                   [&] { setBasedReturnFromPartyPost(shell::mainDb(), doc, kFromDistributor); });
 }
 
 BENCHMARK(BM_PostDistributorReturn)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -1047,12 +1274,52 @@ void bareCounterTransferPost(db::Database& db, qint64 no1)
     }
 }
 
+// A transfer set-wise (both kinds): each party's counters and stock rows,
+// the sender's missing rows made from the lines, the receiver's under the
+// number of the sender's row the goods came from. `receiverWhole`: a
+// receiver's row is the line as it is (its own money), else it is made
+// at quantity x price like the sender's.
+void setBasedTransferPost(db::Database& db, qint64 no1, const QString& kind, bool receiverWhole)
+{
+    const QString no = QString::number(no1), line = kind + "_diaohuo_body", stock = kind + "_kc_body",
+                  counters = kind + "_amount";
+    db.run(QStringLiteral("UPDATE %1_diaohuo_head SET flag = '是' WHERE no1 = ?").arg(kind), {no1});
+    db.run(QStringLiteral("INSERT INTO %1_diaohuo_body_kc SELECT * FROM %2 WHERE no1 = ?").arg(kind, line), {no});
+    setLines(db, "r, barcode, party, party1, q, p, counter, counter1, stock, stock1",
+             QStringLiteral("SELECT l.rowid, l.barcode, l.idname, l.idname1, l.amount1, l.price, %1, %2, %3, %4 "
+                            "FROM %5 l WHERE l.no1 = ?")
+                 .arg(firstRow(counters, "l.idname"), firstRow(counters, "l.idname1"), firstRow(stock, "l.idname"),
+                      firstRow(stock, "l.idname1"), line),
+             {no});
+    for (const auto& [row, sign] : {std::pair{QStringLiteral("counter"), QStringLiteral("-")},
+                                    std::pair{QStringLiteral("counter1"), QStringLiteral("+")}})
+        db.run(QStringLiteral("UPDATE %1 SET amountkc = amountkc %3 t.q, amount1 = amount1 %3 t.q FROM temp.set_line t "
+                              "WHERE %1.rowid = t.%2")
+                   .arg(counters, row, sign));
+    for (const auto& [row, sign] : {std::pair{QStringLiteral("stock"), QStringLiteral("-")},
+                                    std::pair{QStringLiteral("stock1"), QStringLiteral("+")}})
+        db.run(QStringLiteral("UPDATE %1 SET amount1 = amount1 %3 t.q, summoneny = summoneny %3 t.q * t.p "
+                              "FROM temp.set_line t WHERE %1.rowid = t.%2")
+                   .arg(stock, row, sign));
+    db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, %2) SELECT l.no1, "
+                          "l.barcode, l.idname, l.price, l.discount, -t.q, -t.q * t.p, %3 FROM temp.set_line t "
+                          "JOIN %4 l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r")
+               .arg(stock, kAttrs, kLineAttrs, line));
+    db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, %2) "
+                          "SELECT COALESCE(s.no1, l.no1), l.barcode, l.idname1, l.price, l.discount, %5, %3 "
+                          "FROM temp.set_line t JOIN %4 l ON l.rowid = t.r LEFT JOIN %1 s ON s.rowid = t.stock "
+                          "WHERE t.stock1 IS NULL ORDER BY t.r")
+               .arg(stock, kAttrs, kLineAttrs, line,
+                    receiverWhole ? QStringLiteral("l.amount1, l.summoneny") : QStringLiteral("t.q, t.q * t.p")));
+}
+
 void BM_PostCounterTransfer(benchmark::State& state)
 {
     world(int(state.range(0)));
     const qint64 doc = counterTransfer();
     DocumentService svc(shell::mainDb(), shell::productDb(), counterTransferKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareCounterTransferPost(shell::mainDb(), doc); });
+    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareCounterTransferPost(shell::mainDb(), doc); },
+                   [&] { setBasedTransferPost(shell::mainDb(), doc, "zhuangui", true); });
 }
 
 BENCHMARK(BM_PostCounterTransfer)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -1153,7 +1420,8 @@ void BM_PostDistributorTransfer(benchmark::State& state)
     const qint64 doc = distributorTransfer();
     DocumentService svc(shell::mainDb(), shell::productDb(), distributorTransferKind());
     comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-                   [&] { bareDistributorTransferPost(shell::mainDb(), doc); });
+                   [&] { bareDistributorTransferPost(shell::mainDb(), doc); },
+                   [&] { setBasedTransferPost(shell::mainDb(), doc, "saler", false); });
 }
 
 BENCHMARK(BM_PostDistributorTransfer)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,7 +3,8 @@
 // - a stocktaking of n counted barcodes against n statistics rows (book
 //   fill, marks, totals), n = 10,000 and 100,000;
 // - carrying n staging rows into company stock and the archive, half of
-//   them new to stock, n = 10,000 and 100,000;
+//   them new to stock, n = 10,000 and 100,000, also against a set-based
+//   bare;
 // - the company alarm run over n/5 stock rows with 2n sales lines in the
 //   period, at 500,000 and 1,000,000 sales lines.
 // Each side runs to its commit from the same data; the tables both wrote
@@ -142,7 +143,23 @@ void BM_CarryIntoStock(benchmark::State& state)
             }
             main.run("DELETE FROM company_init_kc");
         },
-        {},
+        // Set-based: the rows in stock grow, the others are made, the archive takes every row, in four statements.
+        [&] {
+            vLoadBarcodeStructure(main);
+            main.run("UPDATE company_kc_body SET amount1 = company_kc_body.amount1 + c.amount1, "
+                     "summoneny = company_kc_body.summoneny + c.summoneny FROM company_init_kc c "
+                     "WHERE company_kc_body.barcode = c.barcode");
+            main.run("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_huohao, m_chima, m_sehao) "
+                     "SELECT '0', c.barcode, c.price, c.amount1, c.summoneny, ?, 'unknown', 'unknown' "
+                     "FROM company_init_kc c WHERE NOT EXISTS (SELECT 1 FROM company_kc_body s WHERE s.barcode = c.barcode) "
+                     "ORDER BY c.rowid",
+                     {QStringLiteral("品名")});
+            main.run("INSERT INTO company_init_kc_all (no1, barcode, price, amount1, summoneny, rkdate, m_huohao, m_chima, "
+                     "m_sehao) SELECT '0', barcode, price, amount1, summoneny, '2026-06-30', ?, 'unknown', 'unknown' "
+                     "FROM company_init_kc ORDER BY rowid",
+                     {QStringLiteral("品名")});
+            main.run("DELETE FROM company_init_kc");
+        },
         {QStringLiteral("company_kc_body"), QStringLiteral("company_init_kc_all"), QStringLiteral("company_init_kc")}});
 }
 

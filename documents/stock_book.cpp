@@ -5,11 +5,33 @@
 #include "shell/formats.h"
 
 #include <QHash>
+#include <QSqlDriver>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace documents {
 
 namespace {
+
+// A moving-average cost is carried to 15 significant digits, never cut to cents.
+double carriedCost(double average) { return QString::number(average, 'g', 15).toDouble(); }
+
+// carried_cost(x) in SQL: carriedCost, so that a statement records costs
+// to the same bit as a line at a time does.
+void carriedCostSql(sqlite3_context* c, int, sqlite3_value** v)
+{
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) sqlite3_result_null(c);
+    else sqlite3_result_double(c, carriedCost(sqlite3_value_double(v[0])));
+}
+
+void addCarriedCost(db::Database& d)
+{
+    const QSqlDatabase h = d.handle();
+    const QVariant v = h.driver() ? h.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) throw db::DbError(QStringLiteral("no SQLite connection"));
+    sqlite3_create_function_v2(*static_cast<sqlite3* const*>(v.constData()), "carried_cost", 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &carriedCostSql, nullptr, nullptr, nullptr);
+}
 
 // The counter row a change works on: the first of the barcode and, when a
 // party id is given, of that party.
@@ -127,8 +149,7 @@ double StockBook::recordAverageCost(const QString& barcode, double qty, double p
         cumulative = qty + q;
         average = cumulative != 0 ? (price * qty + p * q) / cumulative : 0;
     }
-    // The cost is carried to 15 significant digits, never cut to cents.
-    average = QString::number(average, 'g', 15).toDouble();
+    average = carriedCost(average);
     main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, ?, ?, ?)"),
               {b, average, cumulative, isoDate(today_)});
     return average;
@@ -161,11 +182,34 @@ QString lineParty(const StockLeg& leg, const QString& w)
 // (trimmed) barcode, a party's book one per barcode and party.
 QString stockKey(const StockLeg& leg, const QString& w)
 {
-    return leg.book == Book::Company ? sqlTrimmed(w + QStringLiteral(".barcode")) : w + QStringLiteral(".barcode");
+    return leg.book == Book::Company ? w + QStringLiteral(".key") : w + QStringLiteral(".barcode");
 }
 QString stockParty(const StockLeg& leg, const QString& w)
 {
     return leg.book == Book::Company ? QStringLiteral("''") : lineParty(leg, w);
+}
+
+// The first counter row of a line's barcode in leg l's book, and of the
+// line's party when it has one (`w` the lines: key, party0, party1).
+QString counterRow(const StockLeg& l, const QString& w)
+{
+    const QString table = StockBook::counterTable(l.book), key = w + QStringLiteral(".key"),
+                  party = lineParty(l, w);
+    const QString anyParty = QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2)").arg(table, key);
+    if (party == QLatin1String("''")) return anyParty;
+    return QStringLiteral("CASE WHEN %3 = '' THEN %4 ELSE (SELECT min(rowid) FROM %1 WHERE barcode = %2 "
+                          "AND idname = %3) END")
+        .arg(table, key, party, anyParty);
+}
+
+// The stock row leg l moves for a line: the first of its key.
+QString stockRow(const StockLeg& l, const QString& w)
+{
+    const QString stock = StockBook::stockTable(l.book);
+    if (l.book == Book::Company)
+        return QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2)").arg(stock, stockKey(l, w));
+    return QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2 AND idname = %3)")
+        .arg(stock, stockKey(l, w), stockParty(l, w));
 }
 
 // Valuations whose money moves by each line's worth (the others value the
@@ -196,10 +240,10 @@ QString timesQty(int factor)
 }
 
 // The moving-average price a row of a purchase group ends at: the cost the
-// group's last line recorded, or that line's price where the cost is 0.
+// group's last line recorded (kept in stock_costs by line), or that line's
+// price where the cost is 0.
 const QString kAveragePrice = QStringLiteral("(CASE WHEN pt.price <> 0 THEN pt.price ELSE wl.price END)");
-const QString kLatestCost =
-    QStringLiteral(" LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = g.barcode)");
+const QString kLatestCost = QStringLiteral(" LEFT JOIN stock_costs pt ON pt.seq = g.last");
 
 // The money a group leaves on its row; rowPrice is the row's own price.
 QString finalMoney(Valuation v, bool reversal, const QString& rowPrice)
@@ -214,11 +258,37 @@ QString finalMoney(Valuation v, bool reversal, const QString& rowPrice)
 
 } // namespace
 
-void StockBook::loadLines(const BookedLines& lines)
+StockBook::CounterMove StockBook::counterMove(const StockLeg& l, CounterPass pass)
 {
+    switch (pass) {
+    case CounterPass::Posting:
+        if (!l.movesCounters) return {};
+        // A pending leg gives back what the entered line held; its row was there when it was held.
+        return {true, l.sign, -l.pendingSign, l.pendingSign == 0};
+    case CounterPass::Reversal:
+        if (!l.movesCounters) return {};
+        return {true, l.sign, 0, true}; // the posting gave the pending quantity back already
+    case CounterPass::Hold:
+    case CounterPass::Release:
+        if (!l.pendingSign) return {};
+        return {true, 0, pass == CounterPass::Hold ? l.pendingSign : -l.pendingSign, false};
+    }
+    return {};
+}
+
+// The lines are loaded in line order with the rows each leg reaches, looked
+// up once per line here: counter<i>, the first counter row of the barcode
+// (and of the line's party, when it has one) of leg i; stock<i>, the stock
+// row leg i moves. The statements that follow read them as they are, in
+// line order, without looking again.
+void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters,
+                          bool stock)
+{
+    if (legs.size() > 2) throw db::DbError(QStringLiteral("a posting moves at most two books"));
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_lines (seq INTEGER PRIMARY KEY, line INTEGER, "
-                             "barcode TEXT COLLATE NOCASE, qty REAL, price REAL, money REAL, "
-                             "party0 TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE)"));
+                             "barcode TEXT COLLATE NOCASE, key TEXT COLLATE NOCASE, qty REAL, price REAL, money REAL, "
+                             "party0 TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, counter0 INTEGER, counter1 INTEGER, "
+                             "stock0 INTEGER, stock1 INTEGER)"));
     main_.run(QStringLiteral("DELETE FROM stock_lines"));
     QStringList parties;
     QVariantList args;
@@ -237,10 +307,25 @@ void StockBook::loadLines(const BookedLines& lines)
         where = QStringLiteral(" WHERE no1 = ?");
         args << lines.no1;
     }
-    main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, qty, price, money, party0, party1) "
-                             "SELECT rowid, barcode, %2, %3, %4, %5, %6 FROM %1%7 ORDER BY rowid")
+    QString columns, targets;
+    for (int i = 0; i < legs.size(); ++i) {
+        const StockLeg& l = legs.at(i);
+        if (counters && counterMove(l, *counters).takesPart) {
+            columns += QStringLiteral(", counter%1").arg(i);
+            targets += QStringLiteral(", ") + counterRow(l, QStringLiteral("x"));
+        }
+        if (stock) {
+            columns += QStringLiteral(", stock%1").arg(i);
+            targets += QStringLiteral(", ") + stockRow(l, QStringLiteral("x"));
+        }
+    }
+    main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1%8) "
+                             "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1%9 FROM "
+                             "(SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, %3 AS price, %4 AS money, "
+                             "%5 AS party0, %6 AS party1 FROM %1%7) x ORDER BY x.line")
                   .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
-                       sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where),
+                       sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where, columns, targets)
+                  .arg(sqlTrimmed(QStringLiteral("barcode"))),
               args);
 }
 
@@ -253,51 +338,25 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
     QList<QPair<Book, QStringList>> making; // legs whose missing rows are added, by counter table
     for (int i = 0; i < legs.size(); ++i) {
         const StockLeg& l = legs.at(i);
-        int stock = 0, pending = 0;
-        bool create = false;
-        switch (pass) {
-        case CounterPass::Posting:
-            if (!l.movesCounters) continue;
-            // A pending leg gives back what the entered line held; its row was there when it was held.
-            stock = l.sign, pending = -l.pendingSign, create = l.pendingSign == 0;
-            break;
-        case CounterPass::Reversal:
-            if (!l.movesCounters) continue;
-            stock = l.sign, create = true; // the posting gave the pending quantity back already
-            break;
-        case CounterPass::Hold:
-        case CounterPass::Release:
-            if (!l.pendingSign) continue;
-            pending = pass == CounterPass::Hold ? l.pendingSign : -l.pendingSign;
-            break;
-        }
-        const QString table = counterTable(l.book), key = sqlTrimmed(QStringLiteral("w.barcode")),
-                      party = lineParty(l, QStringLiteral("w"));
-        // The first row of the barcode, and of the party when the line has one.
-        const QString anyParty = QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2)").arg(table, key);
-        const QString target =
-            party == QLatin1String("''")
-                ? anyParty
-                : QStringLiteral("CASE WHEN %3 = '' THEN %4 ELSE (SELECT min(rowid) FROM %1 WHERE barcode = %2 "
-                                 "AND idname = %3) END")
-                      .arg(table, key, party, anyParty);
-        main_.run(QStringLiteral("WITH x AS MATERIALIZED (SELECT w.seq, %2 AS key, %3 AS party, %4 AS dkc, %5 AS dpend, "
-                                 "%6 AS target FROM stock_lines w) "
-                                 "INSERT INTO stock_counts (leg, barcode, party, first, target, kc, pend, dkc, dpend) "
-                                 "SELECT ?, x.key, x.party, x.seq, x.target, "
-                                 "CASE WHEN x.target IS NULL THEN 0.0 + x.dkc "
-                                 "ELSE ifnull(CAST(c.amountkc AS REAL), 0) + x.dkc END, "
-                                 "CASE WHEN x.target IS NULL THEN 0.0 ELSE ifnull(CAST(c.amount1 AS REAL), 0) + x.dpend END, "
-                                 "x.dkc, x.dpend FROM x LEFT JOIN %1 c ON c.rowid = x.target WHERE 1 ORDER BY x.seq "
+        const CounterMove m = counterMove(l, pass);
+        if (!m.takesPart) continue;
+        const QString table = counterTable(l.book), target = QStringLiteral("w.counter%1").arg(i),
+                      dkc = timesQty(m.stock), dpend = timesQty(m.pending);
+        main_.run(QStringLiteral("INSERT INTO stock_counts (leg, barcode, party, first, target, kc, pend, dkc, dpend) "
+                                 "SELECT ?, %2, %3, w.seq, %4, "
+                                 "CASE WHEN %4 IS NULL THEN 0.0 + %5 ELSE ifnull(CAST(c.amountkc AS REAL), 0) + %5 END, "
+                                 "CASE WHEN %4 IS NULL THEN 0.0 ELSE ifnull(CAST(c.amount1 AS REAL), 0) + %6 END, "
+                                 "%5, %6 FROM stock_lines w LEFT JOIN %1 c ON c.rowid = %4 WHERE 1 ORDER BY w.seq "
                                  "ON CONFLICT (leg, barcode, party) DO UPDATE SET kc = kc + excluded.dkc, "
                                  "pend = pend + excluded.dpend")
-                      .arg(table, key, party, timesQty(stock), timesQty(pending), target),
+                      .arg(table, QStringLiteral("w.key"), lineParty(l, QStringLiteral("w")), target,
+                           dkc, dpend),
                   {i});
         main_.run(QStringLiteral("UPDATE %1 SET amountkc = g.kc, amount1 = g.pend FROM stock_counts g "
                                  "WHERE g.leg = ? AND %1.rowid = g.target")
                       .arg(table),
                   {i});
-        if (!create) continue;
+        if (!m.createMissing) continue;
         auto it = std::find_if(making.begin(), making.end(), [&](const auto& m) { return m.first == l.book; });
         if (it == making.end()) it = making.insert(making.end(), {l.book, {}});
         it->second << QString::number(i);
@@ -330,85 +389,98 @@ void StockBook::bookStock(const QList<StockLeg>& legs, const BookedLines& lines,
 void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, bool reversal)
 {
     const QString stock = stockTable(l.book), key = stockKey(l, QStringLiteral("w")),
-                  party = stockParty(l, QStringLiteral("w"));
-    const QString target = l.book == Book::Company
-                               ? QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2)").arg(stock, key)
-                               : QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2 AND idname = %3)")
-                                     .arg(stock, key, party);
+                  party = stockParty(l, QStringLiteral("w")), target = QStringLiteral("w.stock%1").arg(leg);
     const QString dq = timesQty(l.sign);
     const QString dm = !adds(l.value, reversal) ? QStringLiteral("0.0")
                        : reversal              ? QStringLiteral("(%1) * w.money").arg(l.sign)
                                                : QStringLiteral("(%1) * w.price").arg(dq);
     // The figures a missing row holds once the group's first line is booked.
-    QString amount = QStringLiteral("0.0 + x.dq"), money = QStringLiteral("0.0 + x.dm");
+    QString amount = QStringLiteral("0.0 + %1").arg(dq), money = QStringLiteral("0.0 + %1").arg(dm);
     const Made made = madeAs(l, reversal);
     switch (made) {
     case Made::Whole:
-        amount = QStringLiteral("x.qty");
+        amount = QStringLiteral("w.qty");
         money = QStringLiteral("COALESCE(l.summoneny, 0)");
         break;
     case Made::Sold:
-        amount = QStringLiteral("x.dq");
-        money = QStringLiteral("x.dq * COALESCE(%1, 0)")
+        amount = dq;
+        money = QStringLiteral("%1 * COALESCE(%2, 0)")
+                    .arg(dq)
                     .arg(lines.columns.contains(QStringLiteral("x_price")) && l.book != Book::Company
                              ? QStringLiteral("l.x_price")
                              : QStringLiteral("NULL"));
         break;
     case Made::Zero: break;
     }
-    main_.run(QStringLiteral("WITH x AS MATERIALIZED (SELECT w.seq, w.line, w.qty, %3 AS key, %4 AS party, %5 AS dq, "
-                             "%6 AS dm, %7 AS target FROM stock_lines w) "
-                             "INSERT INTO stock_groups (leg, barcode, party, first, last, n, target, amount, money, dq, dm) "
-                             "SELECT ?, x.key, x.party, x.seq, x.seq, 1, x.target, "
-                             "CASE WHEN x.target IS NULL THEN %8 ELSE %10 + x.dq END, "
-                             "CASE WHEN x.target IS NULL THEN %9 ELSE COALESCE(s.summoneny, 0) + x.dm END, x.dq, x.dm "
-                             "FROM x LEFT JOIN %1 s ON s.rowid = x.target%2 "
-                             "WHERE 1 ORDER BY x.seq "
+    main_.run(QStringLiteral("INSERT INTO stock_groups (leg, barcode, party, first, last, n, target, amount, money, dq, dm) "
+                             "SELECT ?, %3, %4, w.seq, w.seq, 1, %7, "
+                             "CASE WHEN %7 IS NULL THEN %8 ELSE %10 + %5 END, "
+                             "CASE WHEN %7 IS NULL THEN %9 ELSE COALESCE(s.summoneny, 0) + %6 END, %5, %6 "
+                             "FROM stock_lines w LEFT JOIN %1 s ON s.rowid = %7%2 "
+                             "WHERE 1 ORDER BY w.seq "
                              "ON CONFLICT (leg, barcode, party) DO UPDATE SET last = excluded.first, n = n + 1, "
                              "amount = amount + excluded.dq, money = money + excluded.dm")
                   .arg(stock,
                        // Only a row made from the line reads the line's own columns.
-                       made == Made::Zero ? QString() : QStringLiteral(" LEFT JOIN %1 l ON l.rowid = x.line").arg(lines.table),
+                       made == Made::Zero ? QString() : QStringLiteral(" LEFT JOIN %1 l ON l.rowid = w.line").arg(lines.table),
                        key, party, dq, dm, target, amount, money)
                   .arg(sqlFigure(QStringLiteral("s.amount1"))),
               {leg});
 }
 
-// The purchase's moving average depends on the order of the lines: it is
-// folded here, line by line, from one read, each line's cost row appended.
+// The purchase's moving average depends on the order of the lines: a line
+// whose barcode no other line of the document has takes the barcode's
+// latest cost, all such lines in one statement; the lines of a barcode
+// entered several times are folded here, line after line, from the latest
+// cost. Each line's cost is kept by line in stock_costs, then recorded.
 void StockBook::recordAverageCosts(int leg, const StockLeg& l)
 {
-    const QString key = stockKey(l, QStringLiteral("w"));
-    const auto lines = main_.rows(
-        QStringLiteral("SELECT g.first, %1, (%2) * w.qty, w.price, pt.no1, pt.price, pt.amount1 FROM stock_lines w "
-                       "JOIN stock_groups g ON g.leg = ? AND g.barcode = %1 AND g.party = '' "
-                       "LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = %1) "
+    const QString key = stockKey(l, QStringLiteral("w")), qty = QStringLiteral("((%1) * w.qty)").arg(l.sign);
+    const QString latest =
+        QStringLiteral("LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = %1)").arg(key);
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_costs (seq INTEGER PRIMARY KEY, price REAL, amount REAL)"));
+    main_.run(QStringLiteral("DELETE FROM stock_costs"));
+    QSqlQuery repeated = main_.exec(
+        QStringLiteral("SELECT g.first, w.seq, %2, w.price, pt.no1, %3, %4 FROM stock_lines w "
+                       "JOIN stock_groups g ON g.leg = ? AND g.barcode = %1 AND g.party = '' AND g.n > 1 %5 "
                        "ORDER BY w.seq")
-            .arg(key)
-            .arg(l.sign),
+            .arg(key, qty, sqlFigure(QStringLiteral("pt.price")), sqlFigure(QStringLiteral("pt.amount1")), latest),
         {leg});
     struct Cost {
         bool has = false;
         double price = 0, qty = 0;
     };
-    QHash<qint64, Cost> latest; // by group
-    const QString day = isoDate(today_);
-    for (const QVariantList& r : lines) {
-        const qint64 group = r.at(0).toLongLong();
-        auto it = latest.find(group);
-        if (it == latest.end())
-            it = latest.insert(group, {!r.at(4).isNull(), numVal(r.at(5).toString()), numVal(r.at(6).toString())});
-        const double qty = r.at(2).toDouble(), price = r.at(3).toDouble();
-        double cumulative = qty, average = price;
+    QHash<qint64, Cost> last; // by group
+    while (repeated.next()) {
+        const qint64 group = repeated.value(0).toLongLong();
+        auto it = last.find(group);
+        if (it == last.end())
+            it = last.insert(group, {!repeated.value(4).isNull(), repeated.value(5).toDouble(), repeated.value(6).toDouble()});
+        const double q = repeated.value(2).toDouble(), price = repeated.value(3).toDouble();
+        double cumulative = q, average = price;
         if (it->has) {
-            cumulative = qty + it->qty;
-            average = cumulative != 0 ? (price * qty + it->price * it->qty) / cumulative : 0;
+            cumulative = q + it->qty;
+            average = cumulative != 0 ? (price * q + it->price * it->qty) / cumulative : 0;
         }
-        average = QString::number(average, 'g', 15).toDouble(); // carried to 15 significant digits
-        main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, ?, ?, ?)"),
-                  {r.at(1), average, cumulative, day});
-        *it = {true, average, cumulative};
+        *it = {true, carriedCost(average), cumulative};
+        main_.run(QStringLiteral("INSERT INTO stock_costs (seq, price, amount) VALUES (?, ?, ?)"),
+                  {repeated.value(1), it->price, it->qty});
     }
+    repeated.finish();
+    // The others, as recordAverageCost books a line.
+    addCarriedCost(main_);
+    const QString lq = sqlFigure(QStringLiteral("pt.amount1")), cumulative = QStringLiteral("(%1 + %2)").arg(qty, lq);
+    const QString average = QStringLiteral("carried_cost(CASE WHEN pt.no1 IS NULL THEN w.price WHEN %1 <> 0 THEN "
+                                           "(w.price * %2 + %3 * %4) / %1 ELSE 0.0 END)")
+                                .arg(cumulative, qty, sqlFigure(QStringLiteral("pt.price")), lq);
+    main_.run(QStringLiteral("INSERT OR IGNORE INTO stock_costs (seq, price, amount) "
+                             "SELECT w.seq, %1, CASE WHEN pt.no1 IS NULL THEN %2 ELSE %3 END FROM stock_lines w %4 "
+                             "ORDER BY w.seq")
+                  .arg(average, qty, cumulative, latest));
+    main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT %1, c.price, c.amount, ? "
+                             "FROM stock_lines w JOIN stock_costs c ON c.seq = w.seq ORDER BY w.seq")
+                  .arg(key),
+              {isoDate(today_)});
 }
 
 // Goods leaving company stock that has no row of the barcode: the row is
@@ -525,8 +597,9 @@ void StockBook::insertMadeRows(const QList<StockLeg>& legs, const QList<int>& ma
 
 void StockBook::moveInAll(Book b, const BookedLines& lines)
 {
-    loadLines(lines);
-    bookStock({{b, b == Book::Company ? -1 : 0, +1, Valuation::LineMoneyAdded}}, lines, false);
+    const QList<StockLeg> legs{{b, b == Book::Company ? -1 : 0, +1, Valuation::LineMoneyAdded}};
+    loadLines(lines, legs, std::nullopt, true);
+    bookStock(legs, lines, false);
 }
 
 QString StockBook::legParty(const StockLeg& leg, const QStringList& parties)
@@ -548,33 +621,38 @@ void StockBook::release(const QList<StockLeg>& legs, const QString& barcode, con
 
 void StockBook::hold(const QList<StockLeg>& legs, const BookedLines& lines)
 {
-    loadLines(lines);
-    bookCounters(legs, CounterPass::Hold);
+    bookCountersOnly(legs, lines, CounterPass::Hold);
 }
 
 void StockBook::release(const QList<StockLeg>& legs, const BookedLines& lines)
 {
-    loadLines(lines);
-    bookCounters(legs, CounterPass::Release);
+    bookCountersOnly(legs, lines, CounterPass::Release);
 }
 
 void StockBook::post(const QList<StockLeg>& legs, const BookedLines& lines)
 {
-    loadLines(lines);
+    loadLines(lines, legs, CounterPass::Posting, true);
     bookCounters(legs, CounterPass::Posting);
     bookStock(legs, lines, false);
 }
 
 void StockBook::reverseCounters(const QList<StockLeg>& legs, const BookedLines& rows)
 {
-    loadLines(rows);
-    bookCounters(legs, CounterPass::Reversal);
+    bookCountersOnly(legs, rows, CounterPass::Reversal);
 }
 
 void StockBook::reverseStock(const QList<StockLeg>& legs, const BookedLines& rows)
 {
-    loadLines(rows);
+    loadLines(rows, legs, std::nullopt, true);
     bookStock(legs, rows, true);
+}
+
+// Legs that leave the counters alone (a purchase's when it is held) need no lines loaded.
+void StockBook::bookCountersOnly(const QList<StockLeg>& legs, const BookedLines& lines, CounterPass pass)
+{
+    if (std::none_of(legs.begin(), legs.end(), [&](const StockLeg& l) { return counterMove(l, pass).takesPart; })) return;
+    loadLines(lines, legs, pass, false);
+    bookCounters(legs, pass);
 }
 
 } // namespace documents

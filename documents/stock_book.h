@@ -123,7 +123,16 @@ public:
 
 private:
     enum class CounterPass { Posting, Reversal, Hold, Release };
-    void loadLines(const BookedLines& lines);
+    // What a pass does to a leg's counters: stock and pending quantity by
+    // these factors of the line's, a missing row made (createMissing).
+    struct CounterMove {
+        bool takesPart = false;
+        int stock = 0, pending = 0;
+        bool createMissing = false;
+    };
+    static CounterMove counterMove(const StockLeg& l, CounterPass pass);
+    void loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters, bool stock);
+    void bookCountersOnly(const QList<StockLeg>& legs, const BookedLines& lines, CounterPass pass);
     void bookCounters(const QList<StockLeg>& legs, CounterPass pass);
     void bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal);
     void foldStock(int leg, const StockLeg& l, const BookedLines& lines, bool reversal);

@@ -9,6 +9,7 @@
 #include "shell/procedures.h"
 
 #include <QHash>
+#include <QSqlQuery>
 
 namespace stock {
 
@@ -28,9 +29,11 @@ class ArticleTexts {
 public:
     ArticleTexts(db::Database& main, db::Database& product) : segments_(main)
     {
-        for (const auto& r : product.rows(QStringLiteral("SELECT Barcode, Name FROM bar ORDER BY rowid"))) {
-            const QString b = r[0].toString().toCaseFolded();
-            if (!names_.contains(b)) names_.insert(b, r[1].toString().trimmed());
+        // Read as the query runs: a record per row would cost more than the names.
+        QSqlQuery q = product.exec(QStringLiteral("SELECT Barcode, Name FROM bar ORDER BY rowid"));
+        while (q.next()) {
+            const QString b = q.value(0).toString().toCaseFolded();
+            if (!names_.contains(b)) names_.insert(b, q.value(1).toString().trimmed());
         }
     }
     // The columns texts() fills: the name's m_huohao, then the segments in use.
@@ -191,8 +194,12 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
 {
     const Side& s = m_.side();
     const QDate today = today_.isValid() ? today_ : shell::today();
-    const auto rows = main_.rows(QStringLiteral("SELECT barcode, %1, price, amount1, summoneny FROM %2 ORDER BY rowid")
+    std::vector<QVariantList> rows;
+    {
+        QSqlQuery q = main_.exec(QStringLiteral("SELECT barcode, %1, price, amount1, summoneny FROM %2 ORDER BY rowid")
                                      .arg(s.party ? QStringLiteral("id") : QStringLiteral("''"), s.staging));
+        while (q.next()) rows.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+    }
     if (rows.empty()) return {QStringLiteral("没有期初数据，导入无效！"), Icon::None};
     if (s.party) {
         // No stock is booked to a party that does not exist ("-1", empty).

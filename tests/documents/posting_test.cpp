@@ -202,7 +202,7 @@ TEST_F(PostingTest, FailureAnywhereLeavesNoTrace)
     };
     const Op ops[] = {
         {"post, early", [&] { svc.vPostDocument(doc, kToday); }, 3},
-        {"post, mid-document", [&] { svc.vPostDocument(doc, kToday); }, 60}, // among the cost rows
+        {"post, late", [&] { svc.vPostDocument(doc, kToday); }, 19}, // the cost rows written, stock rows next
         {"reverse", [&] { svc.vReverseDocument(posted, kToday); }, 12},
         {"delete document", [&] { svc.deleteDocument(doc); }, 2},
     };
