@@ -53,6 +53,9 @@ protected:
     }
     void TearDown() override
     {
+        // Unloaded first: an unregistered main window would outlive its
+        // account set, and its background check would report the files gone.
+        shell::unloadAllWindows();
         for (const QString& name : shell::registeredWindows()) shell::unregisterWindow(name);
     }
     frmMain* openMain() { return static_cast<frmMain*>(testkit::openWindow("frmMain")); }
