@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSet>
+#include <QSettings>
 #include <QTimer>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -433,6 +434,8 @@ TEST_F(MainWindowTest, PositionIsKeptFromOneRunToTheNext)
     ASSERT_EQ(shell::mainWindow(), nullptr);
     main = openMain();
     EXPECT_EQ(main->size(), QSize(800, 600));
+    // Later cases of this run start from the default size again.
+    QSettings(QStringLiteral("Olvaro"), QStringLiteral("Tovalin")).remove(QStringLiteral("frmMain/geometry"));
 }
 
 } // namespace
