@@ -229,6 +229,36 @@ void barePost(db::Database& db, qint64 no1)
 // stands on one line (the generated documents' case): each line's last cost
 // and the first counter and stock rows of its barcode looked up once, then
 // one statement per table.
+// The purchase's moving average over a table of lines (r, barcode, q, p,
+// last_p, last_q, counter, stock): counters, the new cost of each line in
+// price_table, and the stock rows the lines reach. Shared by the posting's
+// and the reversal's set-based bares.
+QString purchaseAverage()
+{
+    const QString n = QStringLiteral("(t.q + coalesce(t.last_q, 0))");
+    return QStringLiteral("(CASE WHEN t.last_q IS NULL THEN t.p WHEN %1 <> 0 THEN "
+                          "(t.p * t.q + t.last_p * t.last_q) / %1 ELSE 0 END)")
+        .arg(n);
+}
+
+// The price a stock row takes: the new average, or the line's own when it is 0.
+QString purchasePrice() { return QStringLiteral("(CASE WHEN %1 <> 0 THEN %1 ELSE t.p END)").arg(purchaseAverage()); }
+
+void movePurchaseCosts(db::Database& db, const QString& lines)
+{
+    db.run(QStringLiteral("UPDATE company_amount SET amountkc = amountkc + t.q FROM %1 t WHERE company_amount.rowid = t.counter")
+               .arg(lines));
+    db.run(QStringLiteral("INSERT INTO company_amount (barcode, amountkc, amount1) SELECT barcode, q, 0 FROM %1 "
+                          "WHERE counter IS NULL ORDER BY r")
+               .arg(lines));
+    db.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT t.barcode, %1, %2, "
+                          "'2026-06-01' FROM %3 t ORDER BY t.r")
+               .arg(purchaseAverage(), QStringLiteral("(t.q + coalesce(t.last_q, 0))"), lines));
+    db.run(QStringLiteral("UPDATE company_kc_body SET price = %1, amount1 = amount1 + t.q, "
+                          "summoneny = %1 * (amount1 + t.q) FROM %2 t WHERE company_kc_body.rowid = t.stock")
+               .arg(purchasePrice(), lines));
+}
+
 void setBasedPost(db::Database& db, qint64 no1)
 {
     const QString no = QString::number(no1);
@@ -243,21 +273,7 @@ void setBasedPost(db::Database& db, qint64 no1)
            "FROM cycg_input l LEFT JOIN price_table c ON c.no1 = "
            "(SELECT no1 FROM price_table WHERE barcode = l.barcode ORDER BY no1 DESC LIMIT 1) WHERE l.no1 = ?",
            {no});
-    db.run("UPDATE company_amount SET amountkc = amountkc + t.q FROM temp.post_line t WHERE company_amount.rowid = t.counter");
-    db.run("INSERT INTO company_amount (barcode, amountkc, amount1) SELECT barcode, q, 0 FROM temp.post_line "
-           "WHERE counter IS NULL ORDER BY r");
-    // The moving average: the new cost and quantity of each line.
-    const QString n = QStringLiteral("(t.q + coalesce(t.last_q, 0))");
-    const QString a = QStringLiteral("(CASE WHEN t.last_q IS NULL THEN t.p WHEN %1 <> 0 THEN "
-                                     "(t.p * t.q + t.last_p * t.last_q) / %1 ELSE 0 END)")
-                          .arg(n);
-    db.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT t.barcode, %1, %2, "
-                          "'2026-06-01' FROM temp.post_line t ORDER BY t.r")
-               .arg(a, n));
-    const QString price = QStringLiteral("(CASE WHEN %1 <> 0 THEN %1 ELSE t.p END)").arg(a);
-    db.run(QStringLiteral("UPDATE company_kc_body SET price = %1, amount1 = amount1 + t.q, "
-                          "summoneny = %1 * (amount1 + t.q) FROM temp.post_line t WHERE company_kc_body.rowid = t.stock")
-               .arg(price));
+    movePurchaseCosts(db, "temp.post_line");
     db.run("INSERT INTO company_kc_body (no1, barcode, idname, price, amount1, summoneny, m_huohao, m_year, m_month, "
            "m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) SELECT l.* FROM temp.post_line t "
            "JOIN cycg_input l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
@@ -336,21 +352,9 @@ void setBasedReverse(db::Database& db, qint64 no1)
                  firstRow("company_kc_body") +
                  " FROM chonghong_in_company l LEFT JOIN price_table c ON c.no1 = "
                  "(SELECT no1 FROM price_table WHERE barcode = l.barcode ORDER BY no1 DESC LIMIT 1)");
-    db.run("UPDATE company_amount SET amountkc = amountkc + t.q FROM temp.set_line t WHERE company_amount.rowid = t.counter");
-    db.run("INSERT INTO company_amount (barcode, amountkc, amount1) SELECT barcode, q, 0 FROM temp.set_line "
-           "WHERE counter IS NULL ORDER BY r");
     db.run("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
-    const QString n = QStringLiteral("(t.q + coalesce(t.last_q, 0))");
-    const QString a = QStringLiteral("(CASE WHEN t.last_q IS NULL THEN t.p WHEN %1 <> 0 THEN "
-                                     "(t.p * t.q + t.last_p * t.last_q) / %1 ELSE 0 END)")
-                          .arg(n);
-    db.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT t.barcode, %1, %2, "
-                          "'2026-06-01' FROM temp.set_line t ORDER BY t.r")
-               .arg(a, n));
-    const QString price = QStringLiteral("(CASE WHEN %1 <> 0 THEN %1 ELSE t.p END)").arg(a);
-    db.run(QStringLiteral("UPDATE company_kc_body SET price = %1, amount1 = amount1 + t.q, summoneny = %1 * (amount1 + t.q) "
-                          "FROM temp.set_line t WHERE company_kc_body.rowid = t.stock")
-               .arg(price));
+    movePurchaseCosts(db, "temp.set_line");
+    const QString price = purchasePrice();
     db.run(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) SELECT l.no1, l.barcode, "
                           "%1, t.q, %1 * t.q FROM temp.set_line t JOIN chonghong_in_company l ON l.rowid = t.r "
                           "WHERE t.stock IS NULL ORDER BY t.r")

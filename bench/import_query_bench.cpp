@@ -128,6 +128,26 @@ void run(QSqlQuery& q, const QVariantList& args)
     if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
 }
 
+
+// The file's readings counted per barcode, in order of first reading, each
+// with the remark of its first reading (as the import merges them).
+std::vector<std::tuple<QString, QString, double>> countReadings(const QStringList& lines)
+{
+    CollectorParser parser;
+    QHash<QString, int> index;
+    std::vector<std::tuple<QString, QString, double>> counts;
+    for (const QString& line : lines) {
+        const CollectorReading r = parser.read(line);
+        if (auto it = index.find(r.barcode); it != index.end()) {
+            std::get<2>(counts[size_t(*it)]) += 1;
+            continue;
+        }
+        index.insert(r.barcode, int(counts.size()));
+        counts.emplace_back(r.barcode, r.remark, 1);
+    }
+    return counts;
+}
+
 // The same rows as the import: scratch counts, then the document's lines
 // with their article texts.
 void bareImport(const QString& path, qint64 no1)
@@ -151,18 +171,7 @@ void bareImport(const QString& path, qint64 no1)
                                    "VALUES (?, ?, '1', ?, ?, ?%2)")
                         .arg(texts, marks));
     run(clear, {});
-    CollectorParser parser;
-    QHash<QString, int> index;
-    std::vector<std::tuple<QString, QString, double>> counts;
-    for (const QString& line : lines) {
-        const CollectorReading r = parser.read(line);
-        if (auto it = index.find(r.barcode); it != index.end()) {
-            std::get<2>(counts[size_t(*it)]) += 1;
-            continue;
-        }
-        index.insert(r.barcode, int(counts.size()));
-        counts.emplace_back(r.barcode, r.remark, 1);
-    }
+    const std::vector<std::tuple<QString, QString, double>> counts = countReadings(lines);
     const QString no = QString::number(no1);
     for (const auto& [barcode, memo, amount] : counts) run(scratch, {barcode, memo, amount});
     for (const auto& [barcode, memo, amount] : counts) {
@@ -193,18 +202,7 @@ void setBasedImport(const QString& path, qint64 no1)
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     const QStringList lines = collectorLines(f.readAll());
-    CollectorParser parser;
-    QHash<QString, int> index;
-    std::vector<std::tuple<QString, QString, double>> counts;
-    for (const QString& line : lines) {
-        const CollectorReading r = parser.read(line);
-        if (auto it = index.find(r.barcode); it != index.end()) {
-            std::get<2>(counts[size_t(*it)]) += 1;
-            continue;
-        }
-        index.insert(r.barcode, int(counts.size()));
-        counts.emplace_back(r.barcode, r.remark, 1);
-    }
+    const std::vector<std::tuple<QString, QString, double>> counts = countReadings(lines);
     main.run("ATTACH DATABASE ? AS p", {shell::productDb().path()});
     bench::BareSegments segments(main);
     const bench::BareSegments::Joined texts = segments.joined("c.barcode");

@@ -84,6 +84,17 @@ struct World {
 
 World& world(int n) { return bench::worldOf<World>(n); }
 
+// Both bares' book: each counted barcode's booked quantity by the barcode
+// index, and booked barcodes nobody counted get a row of their own.
+void bookFromStock(db::Database& main)
+{
+    main.run("UPDATE company_padian SET l_amount = (SELECT SUM(COALESCE(s.amount1, 0)) FROM company_kc s "
+             "WHERE s.barcode = company_padian.barcode)");
+    main.run("INSERT INTO company_padian (barcode, l_amount) SELECT barcode, SUM(COALESCE(amount1, 0)) "
+             "FROM company_kc k WHERE NOT EXISTS (SELECT 1 FROM company_padian p WHERE p.barcode = k.barcode) "
+             "GROUP BY barcode");
+}
+
 void BM_Stocktaking(benchmark::State& state)
 {
     world(int(state.range(0)));
@@ -91,12 +102,7 @@ void BM_Stocktaking(benchmark::State& state)
     bench::compare(
         state, {[&] { benchmark::DoNotOptimize(Stocktaking(main, company_kc_form()).refresh()); },
         [&] {
-            main.run("UPDATE company_padian SET l_amount = (SELECT SUM(COALESCE(s.amount1, 0)) FROM company_kc s "
-                     "WHERE s.barcode = company_padian.barcode)");
-            // Booked barcodes nobody counted get a row of their own.
-            main.run("INSERT INTO company_padian (barcode, l_amount) SELECT barcode, SUM(COALESCE(amount1, 0)) "
-                     "FROM company_kc k WHERE NOT EXISTS (SELECT 1 FROM company_padian p WHERE p.barcode = k.barcode) "
-                     "GROUP BY barcode");
+            bookFromStock(main);
             main.run("UPDATE company_padian SET memo = '盘亏' WHERE amount < l_amount");
             main.run("UPDATE company_padian SET memo = '盘盈' WHERE amount > l_amount");
             main.run("UPDATE company_padian SET memo = 'ok' WHERE amount = l_amount");
@@ -105,11 +111,7 @@ void BM_Stocktaking(benchmark::State& state)
         // Set-wise: the book by the barcode index in one UPDATE (faster here
         // than joining a grouped book), the missing rows, the marks in one pass.
         [&] {
-            main.run("UPDATE company_padian SET l_amount = (SELECT SUM(COALESCE(s.amount1, 0)) FROM company_kc s "
-                     "WHERE s.barcode = company_padian.barcode)");
-            main.run("INSERT INTO company_padian (barcode, l_amount) SELECT barcode, SUM(COALESCE(amount1, 0)) "
-                     "FROM company_kc k WHERE NOT EXISTS (SELECT 1 FROM company_padian p WHERE p.barcode = k.barcode) "
-                     "GROUP BY barcode");
+            bookFromStock(main);
             main.run("UPDATE company_padian SET memo = CASE WHEN amount < l_amount THEN '盘亏' "
                      "WHEN amount > l_amount THEN '盘盈' ELSE 'ok' END WHERE amount IS NOT NULL AND l_amount IS NOT NULL");
             benchmark::DoNotOptimize(main.first("SELECT SUM(amount), SUM(l_amount) FROM company_padian"));
