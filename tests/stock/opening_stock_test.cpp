@@ -2,6 +2,7 @@
 // and the dated archive (all or nothing), and the query of the archive.
 #include "platform/db/database.h"
 #include "stock/opening_stock_service.h"
+#include "shell/formats.h"
 #include "stock/stock_window_run.h"
 #include "testkit/fixture.h"
 
@@ -28,6 +29,18 @@ protected:
     }
     int count(const QString& table) { return fx.main().value("SELECT COUNT(*) FROM " + table).toInt(); }
 };
+
+// Rows as readable lines ("a|b|c", Null as "∅"), so that a failure shows what differs.
+std::vector<std::string> lines(const std::vector<QVariantList>& rows)
+{
+    std::vector<std::string> out;
+    for (const QVariantList& r : rows) {
+        QStringList cells;
+        for (const QVariant& v : r) cells << (v.isNull() ? QStringLiteral("∅") : v.toString());
+        out.push_back(cells.join(u'|').toStdString());
+    }
+    return out;
+}
 
 TEST_F(OpeningStockTest, EntryChecksInOrder)
 {
@@ -141,6 +154,65 @@ TEST_F(OpeningStockTest, AFailureMidwayChangesNothingAndARetryCountsOnce)
     db.run("DROP TRIGGER fail_third");
     EXPECT_TRUE(service(company_in_kc()).carry().ok());
     EXPECT_EQ(db.value("SELECT SUM(amount1) FROM company_kc_body").toDouble(), 15);
+}
+
+// What a carried row takes: the price list's name of its trimmed barcode
+// (ignoring case; "unkown" without a row), and per segment in use the
+// trimmed text of the first code-table row of the code the barcode holds
+// there ("unknown" without a row; a blank barcode and a segment past a short
+// one's end hold the empty code; a segment of no length has no text); a
+// Null name or text stays Null. Figures by their leading number, the
+// party's key trimmed. Made stock rows and the archive show the same.
+TEST_F(OpeningStockTest, CarriedRowsTakeNamesAndSegmentTexts)
+{
+    auto& db = fx.main();
+    fx.setBarcodeStructure({{"barcodelen", 5}, {"chima", 1}, {"chimalen", 1}, {"sehao", 2}, {"sehaolen", 2},
+                            {"type", 4}, {"typelen", 0}});
+    fx.addCode("m_chima", "X", "second"); // the setup's "大号" came first
+    fx.addCode("m_chima", "Y", QString());
+    fx.addCode("m_chima", "Q", QStringLiteral(" \u3000小号\t"));
+    fx.addCode("m_chima", "", "空码");
+    fx.addCode("m_sehao", "10", "红");
+    fx.addCode("m_sehao", "20", " 蓝 ");
+    fx.addCode("m_sehao", "", "无色");
+    fx.addArticle("X2001", QStringLiteral("\u3000裤子 "), "10.00");
+    fx.addArticle("Q3", "-", "1.00");
+    fx.product().run("UPDATE bar SET Name = NULL WHERE Barcode = 'Q3'");
+    fx.addArticle(" Z1", "Z", "1.00");
+    fx.addArticle("", "空白条码", "1.00");
+    const QVariant N;
+    const struct {
+        QVariant barcode, price, amount;
+        QVariantList carried; // barcode, price, quantity, money, name, m_chima, m_sehao, m_type
+    } cases[] = {
+        {"X1001", 10, 1, {"X1001", 10.0, 3.0, 30.0, "衬衫", "大号", "红", N}},
+        {" x2001\t", " 1 0", "2件", {"x2001", 10.0, 2.0, 20.0, "裤子", "大号", "蓝", N}},
+        {"Y1099", 1, 1, {"Y1099", 1.0, 1.0, 1.0, "unkown", N, "红", N}},
+        {"Q3", 1, 1, {"Q3", 1.0, 1.0, 1.0, N, "小号", "unknown", N}},
+        {"K", 1, 1, {"K", 1.0, 1.0, 1.0, "unkown", "unknown", "无色", N}},
+        {"Z1", 1, 1, {"Z1", 1.0, 1.0, 1.0, "unkown", "unknown", "unknown", N}},
+        {"  ", 1, 1, {"", 1.0, 1.0, 1.0, "空白条码", "空码", "无色", N}},
+        {N, 1, 1, {N, 1.0, 1.0, 1.0, "空白条码", "空码", "无色", N}},
+        {"x1001", 10, 2, {}}, // the first row of X1001 takes it
+    };
+    std::vector<QVariantList> carried;
+    for (const auto& c : cases) {
+        db.run("INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES (?, ?, ?, ?)",
+               {c.barcode, c.price, c.amount, numVal(c.price.toString()) * numVal(c.amount.toString())});
+        if (!c.carried.isEmpty()) carried.push_back(c.carried);
+    }
+    ASSERT_TRUE(service(company_in_kc()).carry().ok());
+    const QString columns = "barcode, price, amount1, summoneny, m_huohao, m_chima, m_sehao, m_type";
+    EXPECT_EQ(lines(db.rows("SELECT " + columns + " FROM company_kc_body ORDER BY rowid")), lines(carried));
+    EXPECT_EQ(lines(db.rows("SELECT " + columns + " FROM company_init_kc_all ORDER BY rowid")), lines(carried));
+
+    db.run("INSERT INTO zhuangui_init_kc (id, name, barcode, price, amount1, summoneny) "
+           "VALUES (' 1 ', 'Counter A', ' X2001', 10, 1, 10)");
+    ASSERT_TRUE(service(zhuangui_init_kc()).carry().ok());
+    const std::vector<QVariantList> party{{"1", "X2001", "裤子", "大号", "蓝"}};
+    EXPECT_EQ(lines(db.rows("SELECT idname, barcode, m_huohao, m_chima, m_sehao FROM zhuangui_kc_body")), lines(party));
+    EXPECT_EQ(lines(db.rows("SELECT idname, barcode, m_huohao, m_chima, m_sehao FROM zhuangui_init_kc_all")),
+              lines(party));
 }
 
 TEST_F(OpeningStockTest, QueryFrameAndTotals)
