@@ -3,6 +3,7 @@
 #include "documents/counter_sale.h"
 #include "documents/document_service.h"
 #include "documents/line_writer.h"
+#include "platform/db/attached.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
 
@@ -29,26 +30,6 @@ QDate saleDate(const QVariant& v)
     return d.isValid() ? d : QDateTime::fromString(t, Qt::ISODate).date();
 }
 
-// Attaches the product database to the main connection for one run.
-class Attached {
-public:
-    Attached(db::Database& main, const QString& path) : main_(main)
-    {
-        main_.run(QStringLiteral("ATTACH DATABASE ? AS ") + kProduct, {path});
-    }
-    ~Attached()
-    {
-        try {
-            main_.run(QStringLiteral("DETACH DATABASE ") + kProduct);
-        } catch (...) {
-            // The connection is broken; the next open starts without it.
-        }
-    }
-
-private:
-    db::Database& main_;
-};
-
 } // namespace
 
 TillSalesImport::TillSalesImport(db::Database& main, db::Database& product) : main_(main), product_(product) {}
@@ -61,7 +42,7 @@ TillImportResult TillSalesImport::run()
         const auto counters =
             main_.rows(QStringLiteral("SELECT zhuangui_id, name, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id"));
         if (counters.empty()) return {TillImportResult::Status::NoCounters, {}, {}};
-        Attached attached(main_, product_.path());
+        db::Attached attached(main_, product_.path(), kProduct);
         mendLastBatch();
         // BEGIN IMMEDIATE write-locks both files before any row is selected:
         // a second import waits here and then finds them marked.
