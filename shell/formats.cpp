@@ -60,6 +60,18 @@ QString sqlNumVal(const QString& column)
     return QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN CAST(%2 AS REAL) ELSE %1 END)").arg(column, text);
 }
 
+QString sqlTrim(const QString& expression)
+{
+    // The characters QString::trimmed takes for blanks, as SQL char() codes.
+    static const QString blanks = [] {
+        QStringList codes;
+        for (uint c = 0; c <= 0xFFFF; ++c)
+            if (QChar(char16_t(c)).isSpace()) codes << QString::number(c);
+        return QStringLiteral("char(%1)").arg(codes.join(u','));
+    }();
+    return QStringLiteral("trim(%1, %2)").arg(expression, blanks);
+}
+
 QString sqlRoundHalfAway(const QString& expression, int decimals)
 {
     // The same steps as roundHalfAway, nudge included; the cast to integer

@@ -46,4 +46,7 @@ inline constexpr double kRoundingNudge = 1.0 + 2 * 2.220446049250313e-16;
 // (numbers as they stand, text by its leading number), and an expression
 // rounded half away from zero, as roundHalfAway does.
 QString sqlNumVal(const QString& column);
+// QString::trimmed of an expression in SQL: the same blanks (tabs, line
+// breaks, the ideographic space...) go from both ends; Null stays Null.
+QString sqlTrim(const QString& expression);
 QString sqlRoundHalfAway(const QString& expression, int decimals);

@@ -40,6 +40,24 @@ TEST(Formats, SqlFormsReadAndRoundAsTheCodeDoes)
     }
 }
 
+// Texts trimmed in SQL lose the same blanks at both ends as QString::trimmed.
+TEST(Formats, SqlTrimTakesTheBlanksTrimmedTakes)
+{
+    QTemporaryDir dir;
+    db::Database d(dir.filePath("t.db"));
+    d.exec("CREATE TABLE v (x)");
+    const QVariantList values{" a ", "\tb\r\n", QStringLiteral("\u3000c\u00a0"), QStringLiteral("\u2003d d\u0085\v\f"),
+                              QStringLiteral("\u200be\u200b"), "", "   ", QVariant()};
+    for (const QVariant& v : values) d.exec("INSERT INTO v (x) VALUES (?)", {v});
+    const auto rows = d.rows(QStringLiteral("SELECT x, %1 FROM v ORDER BY rowid").arg(sqlTrim("x")));
+    ASSERT_EQ(rows.size(), size_t(values.size()));
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.at(0).toString().toStdString());
+        EXPECT_EQ(r.at(1).isNull(), r.at(0).isNull());
+        EXPECT_EQ(r.at(1).toString(), r.at(0).toString().trimmed());
+    }
+}
+
 // An amount keeps the cents it was typed with, at the top of the money
 // range too, and a typed half rounds up.
 TEST(Formats, TypedAmountsKeepTheirCents)
