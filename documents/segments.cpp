@@ -1,5 +1,6 @@
 #include "documents/segments.h"
 
+#include "shell/formats.h"
 
 namespace documents {
 
@@ -33,6 +34,32 @@ const QList<SegmentColumn>& segmentColumns()
         {"m_define3", CodeTable::m_define3, &B::gDefine3Start, &B::gDefine3Len},
     };
     return columns;
+}
+
+SegmentTextsSql segmentTextsSql(const QString& barcode)
+{
+    const Module1& m = module1();
+    SegmentTextsSql out;
+    for (const auto& c : segmentColumns()) {
+        const int start = m.*c.start, length = m.*c.length;
+        if (start == 0) continue;
+        out.columns << QLatin1String(c.column);
+        // A segment of no place in the barcode has no text (as vFindSegmentMemo).
+        if (start < 1 || length < 1) {
+            out.texts << QStringLiteral("NULL");
+            continue;
+        }
+        // The first row of the code, as the look-up of one barcode takes it.
+        const QString table = codeTableName(c.table), row = QStringLiteral("seg_%1").arg(table);
+        out.texts << QStringLiteral("CASE WHEN %1.rowid IS NULL THEN 'unknown' ELSE %2 END")
+                         .arg(row, sqlTrim(row + QStringLiteral(".memo")));
+        out.joins += QStringLiteral(" LEFT JOIN %1 %2 ON %2.rowid = (SELECT rowid FROM %1 WHERE id = "
+                                    "substr(COALESCE(%3, ''), %4, %5) ORDER BY rowid LIMIT 1)")
+                         .arg(table, row, barcode)
+                         .arg(start)
+                         .arg(length);
+    }
+    return out;
 }
 
 SegmentTexts::SegmentTexts(db::Database& main) : main_(main)

@@ -26,6 +26,16 @@ struct SegmentColumn {
 // m_month, m_define1..3.
 const QList<SegmentColumn>& segmentColumns();
 
+// The texts of the segments in use set-wise, for the rows of one statement
+// whose barcode is the SQL expression `barcode` (trimmed): per column, in
+// SegmentTexts' order, its expression, and the LEFT JOINs they read. A
+// barcode too short for a segment, or blank, holds the empty code there.
+struct SegmentTextsSql {
+    QStringList columns, texts;
+    QString joins;
+};
+SegmentTextsSql segmentTextsSql(const QString& barcode);
+
 // The texts of the segments in use for a run of lines (an import, a carry):
 // each code is looked up once, so the run sees the code tables and the
 // barcode structure as they stood when it began. A new run reads them again.

@@ -2,13 +2,13 @@
 
 #include "documents/layouts.h"
 #include "documents/segments.h"
+#include "platform/db/attached.h"
 #include "platform/db/database.h"
 #include "shell/clock.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 
-#include <QHash>
 #include <QSqlQuery>
 
 namespace stock {
@@ -22,32 +22,39 @@ using msgbox::Icon;
 const QStringList kCarryColumns =
     QStringList{"no1", "barcode", "price", "discount", "amount1", "summoneny"} + documents::layout::kAttributes;
 
-// Name and segment texts, each looked up once per carry: the price list's
-// names are read in one pass (the first row of a barcode counts), the
-// texts of the segments in use once per code.
-class ArticleTexts {
-public:
-    ArticleTexts(db::Database& main, db::Database& product) : segments_(main)
-    {
-        // Read as the query runs: a record per row would cost more than the names.
-        QSqlQuery q = product.exec(QStringLiteral("SELECT Barcode, Name FROM bar ORDER BY rowid"));
-        while (q.next()) {
-            const QString b = q.value(0).toString().toCaseFolded();
-            if (!names_.contains(b)) names_.insert(b, q.value(1).toString().trimmed());
-        }
-    }
-    // The columns texts() fills: the name's m_huohao, then the segments in use.
-    QStringList columns() const { return QStringList{QStringLiteral("m_huohao")} + segments_.columns(); }
-    void append(QVariantList& row, const QString& barcode)
-    {
-        row << names_.value(barcode.toCaseFolded(), QStringLiteral("unkown"));
-        segments_.append(row, barcode);
-    }
+// The schema the product file is attached under while a carry reads its price list.
+const QString kProduct = QStringLiteral("carry_product");
 
-private:
-    QHash<QString, QString> names_;
-    documents::SegmentTexts segments_;
-};
+// The carried rows with their texts in one statement, each under its
+// staging row's rowid (so in list order): the barcode and the party's key
+// trimmed, figures by their leading number, the name from the price list
+// (the first row of the barcode, ignoring case; a blank barcode finds a row
+// of blank barcode; "unkown" without one), the segments' texts from the code
+// tables. No1 is '0' for every row, a party's discount 1.
+QString insertCarried(const Side& s)
+{
+    const documents::SegmentTextsSql segments = documents::segmentTextsSql(QStringLiteral("c.barcode"));
+    QStringList figures; // Null and text without a number are 0
+    for (const char* c : {"c.price", "c.amount1", "c.summoneny"})
+        figures << QStringLiteral("COALESCE(%1, 0.0)").arg(sqlNumVal(QLatin1String(c)));
+    // Materialized, the barcode is trimmed once per row rather than once per look-up.
+    const QString staged = QStringLiteral("WITH c AS MATERIALIZED (SELECT rowid AS line, %1 AS barcode, price, amount1, "
+                                          "summoneny, %2 AS party FROM %3) ")
+                               .arg(sqlTrim(QStringLiteral("barcode")),
+                                    s.party ? sqlTrim(QStringLiteral("id")) : QStringLiteral("''"), s.staging);
+    const QString article =
+        QStringLiteral(" LEFT JOIN %1.bar n ON n.rowid = CASE WHEN COALESCE(c.barcode, '') = '' "
+                       "THEN (SELECT rowid FROM %1.bar WHERE Barcode = '' OR Barcode IS NULL ORDER BY rowid LIMIT 1) "
+                       "ELSE (SELECT rowid FROM %1.bar WHERE Barcode = c.barcode ORDER BY rowid LIMIT 1) END")
+            .arg(kProduct);
+    return staged + QStringLiteral("INSERT INTO kucun_carry (line, no1, discount, barcode, price, amount1, summoneny, "
+                                   "party, m_huohao%1) SELECT c.line, '0', %2, c.barcode, %3, c.party, "
+                                   "CASE WHEN n.rowid IS NULL THEN 'unkown' ELSE %4 END%5 FROM c%6%7")
+                        .arg(QStringList(QStringList{QString()} + segments.columns).join(u','),
+                             s.party ? QStringLiteral("1") : QStringLiteral("NULL"), figures.join(u','),
+                             sqlTrim(QStringLiteral("n.Name")),
+                             QStringList(QStringList{QString()} + segments.texts).join(u','), article, segments.joins);
+}
 
 } // namespace
 
@@ -158,13 +165,14 @@ void OpeningStock::archiveCarried(const QDate& today)
 {
     const Side& s = m_.side();
     const QString day = isoDate(today);
-    // The carried rows by barcode (and party), in order, each group with
-    // today's row it adds to.
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry_day (barcode TEXT COLLATE NOCASE, "
-                             "party TEXT COLLATE NOCASE, first INTEGER, qty REAL, money REAL, target INTEGER, "
-                             "PRIMARY KEY (barcode, party))"));
+    // The carried rows by barcode (and party), each group under its first
+    // row, so in order, with today's row it adds to.
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry_day (first INTEGER PRIMARY KEY, "
+                             "barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, qty REAL, money REAL, "
+                             "target INTEGER, UNIQUE (barcode, party))"));
     main_.run(QStringLiteral("DELETE FROM kucun_carry_day"));
-    main_.run(QStringLiteral("INSERT INTO kucun_carry_day SELECT c.barcode, %2, c.rowid, c.amount1, c.summoneny, "
+    main_.run(QStringLiteral("INSERT INTO kucun_carry_day (first, barcode, party, qty, money, target) "
+                             "SELECT c.rowid, c.barcode, %2, c.amount1, c.summoneny, "
                              "(SELECT a.rowid FROM %1 a WHERE a.rkdate = ? AND a.barcode = c.barcode%3 "
                              "ORDER BY a.rowid LIMIT 1) FROM kucun_carry c WHERE 1 ORDER BY c.rowid "
                              "ON CONFLICT (barcode, party) DO UPDATE SET qty = qty + excluded.qty, "
@@ -194,13 +202,8 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
 {
     const Side& s = m_.side();
     const QDate today = today_.isValid() ? today_ : shell::today();
-    std::vector<QVariantList> rows;
-    {
-        QSqlQuery q = main_.exec(QStringLiteral("SELECT barcode, %1, price, amount1, summoneny FROM %2 ORDER BY rowid")
-                                     .arg(s.party ? QStringLiteral("id") : QStringLiteral("''"), s.staging));
-        while (q.next()) rows.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
-    }
-    if (rows.empty()) return {QStringLiteral("没有期初数据，导入无效！"), Icon::None};
+    const int total = main_.value(QStringLiteral("SELECT count(*) FROM %1").arg(s.staging)).toInt();
+    if (total == 0) return {QStringLiteral("没有期初数据，导入无效！"), Icon::None};
     if (s.party) {
         // No stock is booked to a party that does not exist ("-1", empty).
         const QVariant orphan = main_.value(
@@ -209,33 +212,21 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
                 .arg(s.staging, s.party->table, s.party->key));
         if (!orphan.isNull()) return {s.party->noParty + u' ' + orphan.toString(), Icon::Information};
     }
+    const Said cancelled{QStringLiteral("导入已取消，库存和期初数据都没有改变。"), Icon::Information};
     try {
         vLoadBarcodeStructure(main_);
-        ArticleTexts texts(main_, product_);
         QStringList lineColumns = kCarryColumns;
         if (!s.party) lineColumns.removeOne(QStringLiteral("discount"));
-        // Only what differs between rows is bound: no1 is '0' for every row, a party's discount 1.
-        const QStringList bound = QStringList{"barcode", "price", "amount1", "summoneny", "party"} + texts.columns();
-        QStringList marks;
-        for (int k = 0; k < bound.size(); ++k) marks << QStringLiteral("?");
-        const QString insertCarried = QStringLiteral("INSERT INTO kucun_carry (no1, discount, %1) VALUES ('0', %2, %3)")
-                                          .arg(bound.join(u','), s.party ? QStringLiteral("1") : QStringLiteral("NULL"),
-                                               marks.join(u','));
-        const Said cancelled{QStringLiteral("导入已取消，库存和期初数据都没有改变。"), Icon::Information};
-
+        db::Attached product(main_, product_.path(), kProduct);
         db::Transaction t(main_);
+        if (progress && !progress(0, total)) return cancelled;
         // The carried rows with their texts, then stock and archive take them all at once.
-        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry (%1, party)").arg(kCarryColumns.join(u',')));
+        // The carried rows keep their staging rows' order in their rowids.
+        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry (line INTEGER PRIMARY KEY, %1, party)")
+                      .arg(kCarryColumns.join(u',')));
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
-        for (int i = 0; i < int(rows.size()); ++i) {
-            if (progress && i % 512 == 0 && !progress(i, int(rows.size()))) return cancelled;
-            const QString barcode = rows[i][0].toString().trimmed();
-            QVariantList values{barcode, numVal(rows[i][2].toString()), numVal(rows[i][3].toString()),
-                                numVal(rows[i][4].toString()), rows[i][1].toString().trimmed()};
-            texts.append(values, barcode);
-            main_.run(insertCarried, values);
-        }
-        if (progress && !progress(int(rows.size()), int(rows.size()))) return cancelled;
+        main_.run(insertCarried(s));
+        if (progress && !progress(total, total)) return cancelled;
         // Stock: a row keeps its price, quantity and value grow; a new row is the carried one.
         documents::StockBook(main_, product_, today)
             .moveInAll(s.book, {QStringLiteral("kucun_carry"), lineColumns, {s.party ? QStringLiteral("party") : QString()}});
