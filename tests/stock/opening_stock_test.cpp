@@ -137,12 +137,18 @@ TEST_F(OpeningStockTest, PartyCarryBooksUnderTheParty)
     EXPECT_EQ(count("saler_init_kc"), 2);
 }
 
-TEST_F(OpeningStockTest, AFailureMidwayChangesNothingAndARetryCountsOnce)
+TEST_F(OpeningStockTest, AFailureOrCancelMidwayChangesNothingAndARetryCountsOnce)
 {
     auto& db = fx.main();
     for (int i = 1; i <= 5; ++i)
         db.run("INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES (?, 10, ?, ?)",
                {QStringLiteral("R%1").arg(i), i, i * 10});
+    // Cancelled once the rows are staged: nothing is booked.
+    const Said cancelled = service(company_in_kc()).carry([](int done, int total) { return done < total; });
+    EXPECT_EQ(cancelled.text, "导入已取消，库存和期初数据都没有改变。");
+    EXPECT_EQ(count("company_kc_body") + count("company_init_kc_all"), 0);
+    EXPECT_EQ(count("company_init_kc"), 5);
+
     db.run("CREATE TEMP TRIGGER fail_third BEFORE INSERT ON company_init_kc_all WHEN NEW.barcode = 'R3' "
            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     const Said failed = service(company_in_kc()).carry();
