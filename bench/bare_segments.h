@@ -7,6 +7,7 @@
 
 #include "platform/db/database.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -45,11 +46,19 @@ public:
     QVariantList memos(const QString& barcode)
     {
         QVariantList out;
+        for (auto& s : segments_) out << lookUp(s, barcode.mid(s.start - 1, s.length));
+        return out;
+    }
+    // The same with each code looked up once: a run over many barcodes
+    // meets few codes.
+    QVariantList memosOnce(const QString& barcode)
+    {
+        QVariantList out;
         for (auto& s : segments_) {
-            s.find->bindValue(0, barcode.mid(s.start - 1, s.length));
-            s.find->exec();
-            out << (s.find->next() ? s.find->value(0).toString().trimmed() : QStringLiteral("unknown"));
-            s.find->finish();
+            const QString code = barcode.mid(s.start - 1, s.length);
+            auto it = s.seen.find(code);
+            if (it == s.seen.end()) it = s.seen.insert(code, lookUp(s, code));
+            out << it.value();
         }
         return out;
     }
@@ -82,7 +91,16 @@ private:
         QString column;
         int start, length;
         std::unique_ptr<QSqlQuery> find;
+        QHash<QString, QString> seen{}; // memosOnce's texts by code
     };
+    static QString lookUp(Segment& s, const QString& code)
+    {
+        s.find->bindValue(0, code);
+        s.find->exec();
+        const QString text = s.find->next() ? s.find->value(0).toString().trimmed() : QStringLiteral("unknown");
+        s.find->finish();
+        return text;
+    }
     std::vector<Segment> segments_;
 };
 

@@ -12,6 +12,7 @@
 //
 //   tovalin-bench-kucun [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
+#include "bench/bare_segments.h"
 #include "bench/compare.h"
 #include "controls/stockalarm/advice.h"
 #include "controls/stockalarm/rudivuzudctrl.h"
@@ -119,6 +120,18 @@ void BM_Stocktaking(benchmark::State& state)
         {QStringLiteral("company_padian")}});
 }
 
+// The carried rows' name and segment texts, as both carry bares find them:
+// the price list's name ("unkown" without a row), the code tables' texts.
+struct CarriedTexts {
+    bench::BareSegments segments;
+    QString columns; // m_huohao and the segments' columns, comma-separated
+
+    explicit CarriedTexts(db::Database& main)
+        : segments(main), columns(QStringList(QStringList{"m_huohao"} + segments.columns()).join(u','))
+    {
+    }
+};
+
 void BM_CarryIntoStock(benchmark::State& state)
 {
     world(int(state.range(0)));
@@ -129,40 +142,73 @@ void BM_CarryIntoStock(benchmark::State& state)
             const Said s = OpeningStock(main, shell::productDb(), company_in_kc(), kToday).carry();
             if (!s.ok()) state.SkipWithError(s.text.toStdString().c_str());
         },
+        // Row by row: each staging row's name and texts looked up, its stock
+        // row grown or made, its archive row written.
         [&] {
-            vLoadBarcodeStructure(main);
-            for (const auto& r : main.rows("SELECT barcode, price, amount1, summoneny FROM company_init_kc")) {
+            CarriedTexts texts(main);
+            const QString marks = QStringLiteral(", ?").repeated(texts.segments.columns().size() + 1);
+            const QString makeRow = QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, "
+                                                   "%1) VALUES ('0', ?, ?, ?, ?%2)")
+                                        .arg(texts.columns, marks);
+            const QString archive = QStringLiteral("INSERT INTO company_init_kc_all (no1, barcode, price, amount1, "
+                                                   "summoneny, rkdate, %1) VALUES ('0', ?, ?, ?, ?, '2026-06-30'%2)")
+                                        .arg(texts.columns, marks);
+            // The price list read in one read transaction, as the program reads it.
+            QSqlDatabase product = shell::productDb().handle();
+            product.transaction();
+            QSqlQuery article(product);
+            article.prepare("SELECT Name FROM bar WHERE Barcode = ?");
+            for (const auto& r : main.rows("SELECT barcode, price, amount1, summoneny FROM company_init_kc ORDER BY rowid")) {
+                article.bindValue(0, r[0]);
+                article.exec();
+                const QVariantList row = QVariantList{r[0], r[1], r[2], r[3],
+                                                      article.next() ? article.value(0).toString().trimmed()
+                                                                     : QStringLiteral("unkown")} +
+                                         texts.segments.memosOnce(r[0].toString());
+                article.finish();
                 if (main.run("UPDATE company_kc_body SET amount1 = amount1 + ?, summoneny = summoneny + ? "
                              "WHERE barcode = ?",
                              {r[2], r[3], r[0]})
                         .rowsAffected == 0)
-                    main.run("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_huohao, m_chima, "
-                             "m_sehao) VALUES ('0', ?, ?, ?, ?, ?, 'unknown', 'unknown')",
-                             {r[0], r[1], r[2], r[3], QStringLiteral("品名")});
-                main.run("INSERT INTO company_init_kc_all (no1, barcode, price, amount1, summoneny, rkdate, m_huohao, "
-                         "m_chima, m_sehao) VALUES ('0', ?, ?, ?, ?, '2026-06-30', ?, 'unknown', 'unknown')",
-                         {r[0], r[1], r[2], r[3], QStringLiteral("品名")});
+                    main.run(makeRow, row);
+                main.run(archive, row);
             }
+            product.commit();
             main.run("DELETE FROM company_init_kc");
         },
-        // Set-based: the rows in stock grow, the others are made, the archive takes every row, in four statements.
+        // Set-based: each row's name and texts joined once into a temporary
+        // table in list order; the rows in stock grow, the others are made,
+        // the archive takes every row.
         [&] {
-            vLoadBarcodeStructure(main);
-            main.run("UPDATE company_kc_body SET amount1 = company_kc_body.amount1 + c.amount1, "
-                     "summoneny = company_kc_body.summoneny + c.summoneny FROM company_init_kc c "
-                     "WHERE company_kc_body.barcode = c.barcode");
-            main.run("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_huohao, m_chima, m_sehao) "
-                     "SELECT '0', c.barcode, c.price, c.amount1, c.summoneny, ?, 'unknown', 'unknown' "
-                     "FROM company_init_kc c WHERE NOT EXISTS (SELECT 1 FROM company_kc_body s WHERE s.barcode = c.barcode) "
-                     "ORDER BY c.rowid",
-                     {QStringLiteral("品名")});
-            main.run("INSERT INTO company_init_kc_all (no1, barcode, price, amount1, summoneny, rkdate, m_huohao, m_chima, "
-                     "m_sehao) SELECT '0', barcode, price, amount1, summoneny, '2026-06-30', ?, 'unknown', 'unknown' "
-                     "FROM company_init_kc ORDER BY rowid",
-                     {QStringLiteral("品名")});
-            main.run("DELETE FROM company_init_kc");
+            main.run("ATTACH DATABASE ? AS p", {shell::productDb().path()});
+            {
+                CarriedTexts texts(main);
+                const bench::BareSegments::Joined segments = texts.segments.joined("c.barcode");
+                db::Transaction tx(main);
+                main.run(QStringLiteral("CREATE TEMP TABLE carried AS SELECT c.barcode, c.price, c.amount1, c.summoneny, "
+                                        "CASE WHEN b.rowid IS NULL THEN 'unkown' ELSE trim(b.Name) END AS m_huohao%1 "
+                                        "FROM company_init_kc c LEFT JOIN p.bar b ON b.Barcode = c.barcode%2 ORDER BY c.rowid")
+                             .arg(segments.select, segments.joins));
+                main.run("UPDATE company_kc_body SET amount1 = company_kc_body.amount1 + c.amount1, "
+                         "summoneny = company_kc_body.summoneny + c.summoneny FROM company_init_kc c "
+                         "WHERE company_kc_body.barcode = c.barcode");
+                main.run(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, %1) "
+                                        "SELECT '0', barcode, price, amount1, summoneny, %1 FROM carried c "
+                                        "WHERE NOT EXISTS (SELECT 1 FROM company_kc_body s WHERE s.barcode = c.barcode) "
+                                        "ORDER BY rowid")
+                             .arg(texts.columns));
+                main.run(QStringLiteral("INSERT INTO company_init_kc_all (no1, barcode, price, amount1, summoneny, rkdate, "
+                                        "%1) SELECT '0', barcode, price, amount1, summoneny, '2026-06-30', %1 "
+                                        "FROM carried ORDER BY rowid")
+                             .arg(texts.columns));
+                main.run("DELETE FROM company_init_kc");
+                main.run("DROP TABLE carried");
+                tx.commit();
+            }
+            main.run("DETACH DATABASE p");
         },
-        {QStringLiteral("company_kc_body"), QStringLiteral("company_init_kc_all"), QStringLiteral("company_init_kc")}});
+        {QStringLiteral("company_kc_body"), QStringLiteral("company_init_kc_all"), QStringLiteral("company_init_kc")},
+        true, false, true});
 }
 
 // Argument: sales lines.
