@@ -9,8 +9,6 @@
 #include "shell/module1.h"
 #include "shell/procedures.h"
 
-#include <QSqlQuery>
-
 namespace stock {
 
 namespace {
@@ -220,8 +218,8 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         db::Attached product(main_, product_.path(), kProduct);
         db::Transaction t(main_);
         if (progress && !progress(0, total)) return cancelled;
-        // The carried rows with their texts, then stock and archive take them all at once.
-        // The carried rows keep their staging rows' order in their rowids.
+        // The carried rows with their texts (their rowids keep the list's
+        // order), then stock and archive take them all at once.
         main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry (line INTEGER PRIMARY KEY, %1, party)")
                       .arg(kCarryColumns.join(u',')));
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
