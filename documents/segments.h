@@ -27,7 +27,7 @@ struct SegmentColumn {
 const QList<SegmentColumn>& segmentColumns();
 
 // The texts of the segments in use set-wise, for the rows of one statement
-// whose barcode is the SQL expression `barcode` (trimmed): per column, in
+// whose trimmed barcode is the SQL expression `barcode`: per column, in
 // SegmentTexts' order, its expression, and the LEFT JOINs they read. A
 // barcode too short for a segment, or blank, holds the empty code there.
 struct SegmentTextsSql {
