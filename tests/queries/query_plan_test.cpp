@@ -128,6 +128,8 @@ TEST_F(QueryPlanTest, AlarmPeriodSalesJoinTheirLinesOnAnIndex)
         for (const auto& src : m.alarm->sales) {
             const Plan sales = plan(stock::periodSalesRead(src, m.alarm->salesByParty), {QStringLiteral("2026-05-01")});
             EXPECT_EQ(sales.fault(), QString()) << qPrintable(src.lines + QStringLiteral(": ") + sales.text());
+            // The period's heads come by their date index, not by reading every head.
+            EXPECT_TRUE(sales.step(QStringLiteral("h")).contains(QStringLiteral("_date"))) << qPrintable(src.lines + QStringLiteral(": ") + sales.text());
         }
     }
 }
