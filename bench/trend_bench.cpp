@@ -1,9 +1,9 @@
 // The trend chart run of the counter sales ("三年" by week, "一年" by day)
 // over 500,000 and 1,000,000 sale lines, each against the hand-written
-// grouped SELECT that sums the same lines per period and writes the chart
-// table's rows as the run does (one per period, newest first, 0 where no
-// line fell). Each side runs to its commit, and the chart tables both wrote
-// are compared.
+// grouped SELECT that sums the same lines per head date, adds the dates up
+// per period and writes the chart table's rows as the run does (one per
+// period, newest first, 0 where no line fell). Each side runs to its commit,
+// and the chart tables both wrote are compared.
 //
 //   tovalin-bench-trend [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
@@ -57,24 +57,26 @@ struct World {
 
 World& world(int lines) { return bench::worldOf<World>(lines); }
 
-// The grouped SELECT a developer would write for the same periods.
-const char* bareSql(PeriodMode mode)
+// The grouped SELECT a developer would write for the same periods: the
+// lines summed per head date in the order the heads' date index gives, each
+// date then added to its period (a week's key is its Sunday).
+const char* const kBareSql = "SELECT h.date, sum(l.summoneny) "
+                             "FROM zhuangui_head_sale h JOIN zhuangui_body_sale l ON l.no1 = CAST(h.no1 AS TEXT) "
+                             "WHERE h.date >= ? AND h.date <= ? GROUP BY h.date";
+
+QString keyOf(PeriodMode mode, const QString& date)
 {
-    return mode == PeriodMode::Week
-               ? "SELECT date(h.date, '-' || strftime('%w', h.date) || ' days') AS k, sum(l.summoneny) "
-                 "FROM zhuangui_head_sale h JOIN zhuangui_body_sale l ON l.no1 = CAST(h.no1 AS TEXT) "
-                 "WHERE h.date >= ? AND h.date <= ? GROUP BY k"
-               : "SELECT h.date AS k, sum(l.summoneny) "
-                 "FROM zhuangui_head_sale h JOIN zhuangui_body_sale l ON l.no1 = CAST(h.no1 AS TEXT) "
-                 "WHERE h.date >= ? AND h.date <= ? GROUP BY k";
+    if (mode != PeriodMode::Week) return date;
+    const QDate d = QDate::fromString(date, Qt::ISODate);
+    return d.addDays(-(d.dayOfWeek() % 7)).toString(Qt::ISODate);
 }
 
 // The bare run: the sums per period key, then the chart table's rows.
 void bare(const QString& chart, PeriodMode mode, const QList<Period>& periods)
 {
     QHash<QString, double> sums;
-    for (const auto& r : shell::mainDb().rows(QString::fromLatin1(bareSql(mode)), {periods.last().from, periods.first().to}))
-        sums.insert(r.at(0).toString(), r.at(1).toDouble());
+    for (const auto& r : shell::mainDb().rows(QString::fromLatin1(kBareSql), {periods.last().from, periods.first().to}))
+        sums[keyOf(mode, r.at(0).toString())] += r.at(1).toDouble();
     QSqlQuery clear(shell::mainDb().handle()), add(shell::mainDb().handle());
     clear.prepare(QStringLiteral("DELETE FROM %1").arg(chart));
     add.prepare(QStringLiteral("INSERT INTO %1 (row_, price, date) VALUES (?, ?, ?)").arg(chart));

@@ -98,6 +98,52 @@ std::vector<PartyDetails> StatementService::parties(const QString& condition, co
     return out;
 }
 
+StatementFill StatementService::fill(const StatementCriteria& c)
+{
+    StatementFill f;
+    const SettlementMember& s = *member_.settlement;
+    QStringList where{QStringLiteral("1 = 1")};
+    if (const QString n = c.number.trimmed(); !n.isEmpty()) {
+        where << QStringLiteral("p.\"table\" = ?");
+        f.args << n;
+    }
+    if (const QString t = c.party.trimmed(); member_.hasParty() && !t.isEmpty()) {
+        QVariantList partyArgs;
+        const QString cond = partyCondition(t, partyArgs);
+        const auto found = parties(cond, partyArgs);
+        if (found.size() == 1) f.party = found.front();
+        const auto& p = s.kind->party;
+        where << QStringLiteral("p.Name IN (SELECT CAST(%1 AS TEXT) FROM %2 WHERE %3)").arg(p.key, p.table, cond);
+        f.args << partyArgs;
+    }
+    if (const QString from = c.from.trimmed(); !from.isEmpty()) {
+        where << QStringLiteral("p.date >= ?");
+        f.args << from;
+    }
+    if (const QString to = c.to.trimmed(); !to.isEmpty()) {
+        where << QStringLiteral("p.date <= ?");
+        f.args << to;
+    }
+    const QString state = c.state.trimmed();
+    const QString settled = QStringLiteral("h.") + s.settledColumn;
+    if (state == QStringLiteral("全部")) {
+        where << kPosted;
+    } else if (state == QStringLiteral("已记帐")) {
+        where << settled + QStringLiteral(" = ?");
+        f.args << kSettled;
+    } else if (state == QStringLiteral("未记帐")) {
+        where << QStringLiteral("(%1 IS NULL OR %1 <> ?) AND %2").arg(settled, kPosted);
+        f.args << kSettled;
+    }
+    // Each payment joins its head by the number its no1 text reads as.
+    f.sql = QStringLiteral("INSERT INTO %1 (Name, Moneny, Y_Moneny, \"Table\", Date, Type)"
+                           " SELECT p.Name, p.moneny, p.y_moneny, p.\"table\", p.date, p.type"
+                           " FROM %2 p JOIN %3 h ON h.no1 = CAST(p.no1 AS INTEGER) WHERE %4"
+                           " ORDER BY p.\"table\" COLLATE BINARY, p.rowid")
+                .arg(member_.resultTable(), s.paymentTable, s.kind->headTable, where.join(QStringLiteral(" AND ")));
+    return f;
+}
+
 StatementRun StatementService::run(const StatementCriteria& c)
 {
     StatementRun result;
@@ -107,51 +153,11 @@ StatementRun StatementService::run(const StatementCriteria& c)
         result.outcome = StatementRun::Outcome::ReversedRange;
         return result;
     }
-    const SettlementMember& s = *member_.settlement;
-    QStringList where{QStringLiteral("1 = 1")};
-    QVariantList args;
-    if (const QString n = c.number.trimmed(); !n.isEmpty()) {
-        where << QStringLiteral("p.\"table\" = ?");
-        args << n;
-    }
-    if (const QString t = c.party.trimmed(); member_.hasParty() && !t.isEmpty()) {
-        QVariantList partyArgs;
-        const QString cond = partyCondition(t, partyArgs);
-        const auto found = parties(cond, partyArgs);
-        if (found.size() == 1) result.party = found.front();
-        const auto& p = s.kind->party;
-        where << QStringLiteral("p.Name IN (SELECT CAST(%1 AS TEXT) FROM %2 WHERE %3)").arg(p.key, p.table, cond);
-        args << partyArgs;
-    }
-    if (!from.isEmpty()) {
-        where << QStringLiteral("p.date >= ?");
-        args << from;
-    }
-    if (!to.isEmpty()) {
-        where << QStringLiteral("p.date <= ?");
-        args << to;
-    }
-    const QString state = c.state.trimmed();
-    const QString settled = QStringLiteral("h.") + s.settledColumn;
-    if (state == QStringLiteral("全部")) {
-        where << kPosted;
-    } else if (state == QStringLiteral("已记帐")) {
-        where << settled + QStringLiteral(" = ?");
-        args << kSettled;
-    } else if (state == QStringLiteral("未记帐")) {
-        where << QStringLiteral("(%1 IS NULL OR %1 <> ?) AND %2").arg(settled, kPosted);
-        args << kSettled;
-    }
-    // Each payment joins its head by the number its no1 text reads as.
-    const QString sql =
-        QStringLiteral("INSERT INTO %1 (Name, Moneny, Y_Moneny, \"Table\", Date, Type)"
-                       " SELECT p.Name, p.moneny, p.y_moneny, p.\"table\", p.date, p.type"
-                       " FROM %2 p JOIN %3 h ON h.no1 = CAST(p.no1 AS INTEGER) WHERE %4"
-                       " ORDER BY p.\"table\" COLLATE BINARY, p.rowid")
-            .arg(member_.resultTable(), s.paymentTable, s.kind->headTable, where.join(QStringLiteral(" AND ")));
+    const StatementFill f = fill(c);
+    result.party = f.party;
     db::Transaction tx(db_);
     clearResult();
-    result.rows = db_.run(sql, args).rowsAffected;
+    result.rows = db_.run(f.sql, f.args).rowsAffected;
     tx.commit();
     if (result.rows == 0) result.outcome = StatementRun::Outcome::NothingFound;
     result.totals = totals();

@@ -44,6 +44,14 @@ struct StatementRun {
     StatementTotals totals;
 };
 
+// The statement that refills the result table under the criteria, with
+// its values, and the one party the party text names (else nothing).
+struct StatementFill {
+    QString sql;
+    QVariantList args;
+    std::optional<PartyDetails> party;
+};
+
 // A party text as a LIKE ... ESCAPE '\' contains-pattern: a typed "*" or
 // "?" is the wildcard "%" or "_"; "%", "_" and "\" stand for themselves.
 QString partyPattern(const QString& typed);
@@ -66,6 +74,7 @@ public:
     // A reversed date range is refused before anything changes; otherwise
     // the result table is emptied and refilled in one transaction.
     StatementRun run(const StatementCriteria& c);
+    StatementFill fill(const StatementCriteria& c);
     StatementTotals totals();
     // The party of a result row's Name (the party key as text); nothing
     // when Name is no number or names no party.

@@ -5,6 +5,8 @@
 #include "pos/vip_register.h"
 #include "shell/formats.h"
 
+#include <QHash>
+
 namespace pos {
 
 namespace {
@@ -57,14 +59,28 @@ PurchaseRun VipPurchases::run(const PurchaseCriteria& c)
 }
 
 // Every code a counter carries gets the counter's name, in one pass over
-// the result: each row is named after its own code.
+// the result: each row is named after its own code. The codes are read as a
+// set, which needs no sort of the result; the order they were first met
+// matters only when a code has several names, for the codes named before it.
 void VipPurchases::nameShops(PurchaseRun* result)
 {
+    QHash<QString, std::vector<QVariantList>> namesOf; // by the code's text as read
+    const auto namesFor = [&](const QString& code) -> std::vector<QVariantList> {
+        auto it = namesOf.find(code);
+        if (it == namesOf.end())
+            it = namesOf.insert(code, main_.rows(QStringLiteral("SELECT DISTINCT name FROM zhuangui_base WHERE zhuanguiNo = ?"), {code}));
+        return *it;
+    };
+    QStringList order = column(product_, QStringLiteral("SELECT DISTINCT shop FROM sale_sort WHERE shop IS NOT NULL"));
+    bool ambiguous = false;
+    for (const QString& code : order) ambiguous = ambiguous || namesFor(code).size() > 1;
+    if (ambiguous)
+        order = column(product_, QStringLiteral("SELECT shop FROM sale_sort WHERE shop IS NOT NULL GROUP BY shop ORDER BY min(rowid)"));
     QString cases;
     QVariantList args;
     QStringList codes;
-    for (const QString& code : column(product_, QStringLiteral("SELECT shop FROM sale_sort WHERE shop IS NOT NULL GROUP BY shop ORDER BY min(rowid)"))) {
-        const auto names = main_.rows(QStringLiteral("SELECT DISTINCT name FROM zhuangui_base WHERE zhuanguiNo = ?"), {code});
+    for (const QString& code : order) {
+        const auto names = namesFor(code);
         // A code no counter carries keeps the code.
         if (names.empty()) continue;
         if (names.size() > 1) {

@@ -82,10 +82,17 @@ Condition TrendRunner::totalsRead(const TrendRequest& request, const QList<Perio
     // The span's outer bounds narrow the read; the key places each head.
     // The heads of the span lead unless one barcode's lines come by their
     // index: reading every line to find its head costs several times more.
+    // The lines are summed per head date, in the order the heads' date index
+    // supplies, and each date's key is worked out once: grouping the lines by
+    // their key would sort every line and work its key out per line.
+    // Where the heads lead, a head's lines come by the text of its number
+    // alone: the integer term, there to reach a head from a line, would be
+    // worked out once more per line.
     QString sql = QStringLiteral("SELECT %1, total(l.%2) FROM %3 h %7 %4 l ON %6 WHERE %5 >= ? AND %5 <= ?")
                       .arg(periodKey(request.mode, date),
                            request.quantity ? QStringLiteral("amount1") : QStringLiteral("summoneny"),
-                           kind.headTable, kind.lineTable, date, linesOfHead(),
+                           kind.headTable, kind.lineTable, date,
+                           request.oneBarcode ? linesOfHead() : QStringLiteral("l.no1 = CAST(h.no1 AS TEXT)"),
                            request.oneBarcode ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"));
     QVariantList values{periods.last().from, periods.first().to};
     sql += party.sql;
@@ -94,7 +101,7 @@ Condition TrendRunner::totalsRead(const TrendRequest& request, const QList<Perio
         sql += QStringLiteral(" AND l.barcode = ?");
         values << request.barcode;
     }
-    sql += QStringLiteral(" GROUP BY 1");
+    sql += QStringLiteral(" GROUP BY ") + date;
     return {sql, values};
 }
 

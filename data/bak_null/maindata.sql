@@ -198,6 +198,9 @@ CREATE TABLE IF NOT EXISTS cycg_head (
     mark     TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS cycg_head_table1 ON cycg_head(table1);
+-- The trend charts sum the lines per head date in the order this index
+-- supplies (as every head table's *_date index), so no run sorts its lines.
+CREATE INDEX IF NOT EXISTS cycg_head_date ON cycg_head(date);
 
 -- Purchase lines (L-PUR); no1 is the head's no1 as text.
 CREATE TABLE IF NOT EXISTS cycg_input (
@@ -409,6 +412,7 @@ CREATE TABLE IF NOT EXISTS zhuangui_head (
     mark1    TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS zhuangui_head_table1 ON zhuangui_head(table1);
+CREATE INDEX IF NOT EXISTS zhuangui_head_date ON zhuangui_head(buydate);
 
 -- Posted delivery lines: the lines of every posted and reversal document,
 -- exactly the columns of zhuangui_body.
@@ -550,6 +554,7 @@ CREATE TABLE IF NOT EXISTS saler_head (
     mark1    TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS saler_head_table1 ON saler_head(table1);
+CREATE INDEX IF NOT EXISTS saler_head_date ON saler_head(buydate);
 
 -- Distributor delivery lines (L-DEL); no1 is the head's no1 as text, idname the distributor.
 CREATE TABLE IF NOT EXISTS saler_body (
@@ -644,6 +649,7 @@ CREATE TABLE IF NOT EXISTS zhuangui_head_sale (
     mark     TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS zhuangui_head_sale_table1 ON zhuangui_head_sale(table1);
+CREATE INDEX IF NOT EXISTS zhuangui_head_sale_date ON zhuangui_head_sale(date);
 
 -- The Sale rows (by ID) that the last till-sales import wrote into counter
 -- sales documents, under its batch number (see product.sql).
@@ -771,6 +777,7 @@ CREATE TABLE IF NOT EXISTS saler_head_sale (
     mark     TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS saler_head_sale_table1 ON saler_head_sale(table1);
+CREATE INDEX IF NOT EXISTS saler_head_sale_date ON saler_head_sale(buydate);
 
 -- Distributor sales lines (L-SALE); no1 is the head's no1 as text, idname the distributor.
 CREATE TABLE IF NOT EXISTS saler_body_sale (
@@ -865,6 +872,7 @@ CREATE TABLE IF NOT EXISTS work_head (
     mark     TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS work_head_table1 ON work_head(table1);
+CREATE INDEX IF NOT EXISTS work_head_date ON work_head(buydate);
 
 -- Employee purchase lines (L-SALE); no1 is the head's no1 as text.
 CREATE TABLE IF NOT EXISTS work_body (
@@ -1201,6 +1209,7 @@ CREATE TABLE IF NOT EXISTS company_back_head (
     memo     TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS company_back_head_table1 ON company_back_head(table1);
+CREATE INDEX IF NOT EXISTS company_back_head_date ON company_back_head(date);
 
 -- Company return lines (L-RET); no1 is the head's no1 as text, idname the supplier.
 CREATE TABLE IF NOT EXISTS company_back_body (
@@ -1315,6 +1324,7 @@ CREATE TABLE IF NOT EXISTS zhuangui_back_head (
     memo     TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS zhuangui_back_head_table1 ON zhuangui_back_head(table1);
+CREATE INDEX IF NOT EXISTS zhuangui_back_head_date ON zhuangui_back_head(date);
 
 -- Counter return lines (L-RET); no1 is the head's no1 as text, idname the counter.
 CREATE TABLE IF NOT EXISTS zhuangui_back_body (
@@ -1410,6 +1420,7 @@ CREATE TABLE IF NOT EXISTS zhuangui_diaohuo_head (
     memo     TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS zhuangui_diaohuo_head_table1 ON zhuangui_diaohuo_head(table1);
+CREATE INDEX IF NOT EXISTS zhuangui_diaohuo_head_date ON zhuangui_diaohuo_head(date);
 
 -- Lines: idname/idtxt the sending counter's id and name, idname1/idtxt1 the receiver's.
 CREATE TABLE IF NOT EXISTS zhuangui_diaohuo_body (
@@ -1544,6 +1555,7 @@ CREATE TABLE IF NOT EXISTS saler_back_head (
     memo     TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS saler_back_head_table1 ON saler_back_head(table1);
+CREATE INDEX IF NOT EXISTS saler_back_head_date ON saler_back_head(date);
 
 -- Distributor return lines (L-RET); no1 is the head's no1 as text, idname the distributor.
 CREATE TABLE IF NOT EXISTS saler_back_body (
@@ -1873,6 +1885,7 @@ CREATE TABLE IF NOT EXISTS saler_diaohuo_head (
     memo     TEXT COLLATE NOCASE
 );
 CREATE INDEX IF NOT EXISTS saler_diaohuo_head_table1 ON saler_diaohuo_head(table1);
+CREATE INDEX IF NOT EXISTS saler_diaohuo_head_date ON saler_diaohuo_head(date);
 
 -- Distributor transfer lines (L-TRF); no1 is the head's no1 as text, idname
 -- and idtxt the sender's id and name, idname1 and idtxt1 the receiver's.

@@ -1,6 +1,7 @@
 // Statements on an account set: the runs of the supplier statement over one
 // small fixture (criteria, party rule, dates, state), the eight members'
-// differences, and the result tables each member keeps to itself.
+// differences, the result tables each member keeps to itself, and the
+// plan that reads the payments in an index's order.
 #include "finance/statement_layout.h"
 #include "finance/statement_service.h"
 
@@ -233,4 +234,32 @@ TEST(StatementLayout, PlacesForASizeAndMinimised)
     EXPECT_EQ(g["Toolbar2"].top, -790);
     EXPECT_EQ(g["Frame5"].top, -2030);
     EXPECT_EQ(g["labhead"].left, -1000);
+}
+
+// A statement over every payment must not sort them: each member's payments
+// come in the order of their binary number index, their heads by key, under
+// every criterion that reads many payments.
+TEST_F(StatementServiceTest, EveryMemberReadsPaymentsInTheOrderAnIndexGives)
+{
+    const StatementCriteria criteria[] = {
+        {"", "", "", "", "全部"},
+        {"", "", "2026-06-01", "2026-06-02", "全部"},
+        {"", "", "", "", "已记帐"},
+        {"", "", "2026-06-01", "", "未记帐"},
+        {"", "华丰", "", "", "全部"},
+    };
+    for (const StatementMember* m : statementMembers()) {
+        StatementService service(main(), *m);
+        for (const auto& c : criteria) {
+            const StatementFill f = service.fill(c);
+            QStringList plan;
+            for (const auto& r : main().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + f.sql, f.args)) plan << r.at(3).toString();
+            const QString text = m->window + QStringLiteral(" ") + c.state + c.party + c.from + QStringLiteral(": ") +
+                                 plan.join(QStringLiteral(" | "));
+            EXPECT_TRUE(text.contains(m->settlement->paymentTable + QStringLiteral("_statement"))) << qPrintable(text);
+            EXPECT_TRUE(text.contains(QStringLiteral("INTEGER PRIMARY KEY"))) << qPrintable(text);
+            EXPECT_FALSE(text.contains(QStringLiteral("TEMP B-TREE"))) << qPrintable(text);
+            EXPECT_FALSE(text.contains(QStringLiteral("AUTOMATIC"))) << qPrintable(text);
+        }
+    }
 }

@@ -1,7 +1,8 @@
 // The plans SQLite makes for the reads that join document lines to their
 // heads: line queries (and with them the multi-barcode queries and the
 // rankings) of every kind source under each criterion shape, the trend
-// charts' one read and the alarm's period sales.
+// charts' one read (which must not sort the lines either) and the alarm's
+// period sales.
 // A join the planner cannot turn either way reads a million lines whole or
 // builds an automatic index of them on every run, so each plan must reach
 // the line table through one of its indexes or from a line to its head by
@@ -99,17 +100,24 @@ TEST_F(QueryPlanTest, TrendReadsJoinTheirLinesOnAnIndex)
         TrendRunner runner(fx.main(), m);
         TrendRequest r;
         r.today = QDate(2026, 6, 1);
-        r.mode = PeriodMode::Day;
         r.count = 30;
-        for (bool oneBarcode : {false, true}) {
-            r.oneBarcode = oneBarcode;
-            r.barcode = QStringLiteral("A1");
-            const Condition read = runner.totalsRead(r, PeriodCalendar::periods(r.today, r.mode, r.count));
-            const Plan p = plan(read.sql, read.values);
-            EXPECT_EQ(p.fault(), QString()) << qPrintable(m.window + QStringLiteral(": ") + p.text());
-            // Every barcode: the span's heads lead, not a read of every line.
-            if (!oneBarcode) EXPECT_EQ(p.steps.value(0), p.step(QStringLiteral("h"))) << qPrintable(m.window + QStringLiteral(": ") + p.text());
-        }
+        r.barcode = QStringLiteral("A1");
+        // A week's key is no column: only the day's equals the head date.
+        for (PeriodMode mode : {PeriodMode::Day, PeriodMode::Week})
+            for (bool oneBarcode : {false, true}) {
+                r.mode = mode;
+                r.oneBarcode = oneBarcode;
+                const Condition read = runner.totalsRead(r, PeriodCalendar::periods(r.today, r.mode, r.count));
+                const Plan p = plan(read.sql, read.values);
+                const QString what = m.window + QStringLiteral(": ") + p.text();
+                EXPECT_EQ(p.fault(), QString()) << qPrintable(what);
+                if (oneBarcode) continue;
+                // Every barcode: the span's heads lead, not a read of every
+                // line, in the order of their date index, so no line is sorted.
+                EXPECT_EQ(p.steps.value(0), p.step(QStringLiteral("h"))) << qPrintable(what);
+                EXPECT_TRUE(p.step(QStringLiteral("h")).contains(QStringLiteral("_date"))) << qPrintable(what);
+                EXPECT_FALSE(p.text().contains(QStringLiteral("TEMP B-TREE"))) << qPrintable(what);
+            }
     }
 }
 
@@ -120,6 +128,8 @@ TEST_F(QueryPlanTest, AlarmPeriodSalesJoinTheirLinesOnAnIndex)
         for (const auto& src : m.alarm->sales) {
             const Plan sales = plan(stock::periodSalesRead(src, m.alarm->salesByParty), {QStringLiteral("2026-05-01")});
             EXPECT_EQ(sales.fault(), QString()) << qPrintable(src.lines + QStringLiteral(": ") + sales.text());
+            // The period's heads come by their date index, not by reading every head.
+            EXPECT_TRUE(sales.step(QStringLiteral("h")).contains(QStringLiteral("_date"))) << qPrintable(src.lines + QStringLiteral(": ") + sales.text());
         }
     }
 }
