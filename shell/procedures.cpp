@@ -110,7 +110,10 @@ QString vFindNameFromBarcode(db::Database& product, const QString& barcode)
 QString segmentCode(const QString& barcode, int start, int length)
 {
     if (start < 1 || length < 1) return {};
-    return barcode.trimmed().mid(start - 1, length);
+    // Past the barcode's end the code is empty text, never Null: a code
+    // table's row of the empty code is found like any other.
+    const QString code = barcode.trimmed().mid(start - 1, length);
+    return code.isNull() ? QStringLiteral("") : code;
 }
 
 QString vFindSegmentMemo(db::Database& main, const QString& barcode, CodeTable table, int start, int length)

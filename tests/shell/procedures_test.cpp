@@ -75,6 +75,7 @@ TEST_F(TovalinTest, FindSegmentMemo)
     fx.addCode("m_sehao", "12", "红");
     fx.addCode("m_sehao", "1", "黑");
     fx.addCode("m_chima", "XL", "加大");
+    fx.addCode("m_ling", "", "无领");
     fx.main().exec("INSERT INTO m_type (id, memo) VALUES ('T1', NULL)");
 
     struct {
@@ -88,6 +89,8 @@ TEST_F(TovalinTest, FindSegmentMemo)
         {"xl0001", CodeTable::m_chima, 1, 2, "加大"},     // codes compare without case
         {"AB1", CodeTable::m_sehao, 3, 2, "黑"},          // cut short at the barcode's end
         {"AB", CodeTable::m_sehao, 3, 2, "unknown"},      // nothing left to cut: no such code
+        {"", CodeTable::m_ling, 1, 2, "无领"},            // ... unless the table has the empty code
+        {"A", CodeTable::m_ling, 3, 2, "无领"},
         {"AB99CD", CodeTable::m_sehao, 3, 2, "unknown"},
         {"T1", CodeTable::m_type, 1, 2, ""},              // a Null memo: the failure value
         {"AB12CD", CodeTable::m_sehao, 0, 2, ""},         // segment not used: the failure value
