@@ -288,7 +288,7 @@ inline void compare(benchmark::State& state, const Sides& sides)
     if (saved) saved.reset(); // puts the world back for the next case
     if (n == 0) return;
     if (sides.medians) {
-        n = 1;
+        n = 1; // each median stands for one round
         oursTotal = median(oursRounds);
         bareTotal = median(bareRounds);
         setTotal = median(setRounds);

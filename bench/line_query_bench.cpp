@@ -172,9 +172,10 @@ void BM_LineQueryFirstScreen(benchmark::State& state)
 }
 
 // A one-party case takes tens of milliseconds: fifteen rounds, so that a
-// round another process slowed is outvoted. (bench/run-all runs one size per
-// process, so each world is made once.)
-constexpr int kEveryLineRounds = 3, kOnePartyRounds = 15;
+// round another process slowed is outvoted; every line takes a second, five
+// rounds. (bench/run-all runs one size per process, so each world is made
+// once.)
+constexpr int kEveryLineRounds = 5, kOnePartyRounds = 15;
 
 BENCHMARK(BM_LineQueryRun)
     ->ArgsProduct({bench::querySizes(), {0}})

@@ -136,15 +136,15 @@ void BM_LineQueryRun(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
-// A supplier's returns take a few hundred milliseconds, a counter's
-// transfers tens: those get fifteen rounds, so that a round another process
-// slowed is outvoted. (bench/run-all runs one size per process, so each
-// world is made once.)
+// A supplier's returns take a few hundred milliseconds (five rounds), a
+// counter's transfers tens: those get fifteen rounds, so that a round
+// another process slowed is outvoted. (bench/run-all runs one size per
+// process, so each world is made once.)
 BENCHMARK(BM_LineQueryRun)
     ->ArgsProduct({bench::querySizes(), {0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
 BENCHMARK(BM_LineQueryRun)
     ->ArgsProduct({bench::querySizes(), {1}})
     ->UseManualTime()
