@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QSqlRecord>
 #include <QStringList>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -194,7 +195,27 @@ struct Sides {
     bool changesWorld = true;       // false: each side starts by emptying what it writes (queries)
     bool bareCommits = false;       // the bare opens and commits its transactions itself
     bool setCommits = false;        // the same for the set-based bare
+    // Each side starts on an empty write-ahead log (emptied untimed): the
+    // automatic checkpoint then never lands on one side for the pages the
+    // other wrote, which in a case of a few hundred pages decides its figure
+    // by whose commit happens to cross the threshold.
+    bool ownLog = false;
+    // The figures are the medians of the rounds, not their means: a round
+    // that another process slowed does not move a short case's figure.
+    bool medians = false;
 };
+
+// Writes the main database's log back into its file; the next commit writes
+// the log from its start.
+inline void checkpoint() { shell::mainDb().exec(QStringLiteral("PRAGMA wal_checkpoint(RESTART)")); }
+
+inline double median(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
 
 inline double seconds(const std::function<void()>& work)
 {
@@ -229,22 +250,27 @@ inline void compare(benchmark::State& state, const Sides& sides)
     if (sides.changesWorld) saved = std::make_unique<SavedWorld>();
     auto fresh = [&] {
         if (saved) saved->restore();
+        if (sides.ownLog) checkpoint();
     };
     double oursTotal = 0, bareTotal = 0, setTotal = 0, peak = 0;
+    std::vector<double> oursRounds, bareRounds, setRounds;
     int n = 0;
     for (auto _ : state) {
         fresh();
         resetPeakMemory();
         const double o = seconds(sides.ours);
+        oursRounds.push_back(o);
         peak = std::max(peak, peakMemoryMb());
         const auto oursTables = n == 0 ? fingerprints(sides.tables, QStringLiteral("ours")) : std::vector<QByteArray>{};
         fresh();
-        bareTotal += bareSeconds(sides.bare, sides.bareCommits);
+        bareRounds.push_back(bareSeconds(sides.bare, sides.bareCommits));
+        bareTotal += bareRounds.back();
         QStringList wrong;
         if (n == 0) wrong = differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("bare")));
         if (sides.setBased) {
             fresh();
-            setTotal += bareSeconds(sides.setBased, sides.setCommits);
+            setRounds.push_back(bareSeconds(sides.setBased, sides.setCommits));
+            setTotal += setRounds.back();
             if (n == 0)
                 for (const QString& t : differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("set"))))
                     wrong << QStringLiteral("%1 (set-based)").arg(t);
@@ -261,6 +287,12 @@ inline void compare(benchmark::State& state, const Sides& sides)
     }
     if (saved) saved.reset(); // puts the world back for the next case
     if (n == 0) return;
+    if (sides.medians) {
+        n = 1; // each median stands for one round
+        oursTotal = median(oursRounds);
+        bareTotal = median(bareRounds);
+        setTotal = median(setRounds);
+    }
     setRatioCounters(state, oursTotal, bareTotal, n);
     if (sides.setBased) {
         state.counters["set_ms"] = setTotal / n * 1000;
@@ -274,6 +306,16 @@ inline void compare(benchmark::State& state, const std::function<void()>& ours, 
                     const QStringList& tables = {})
 {
     compare(state, Sides{ours, bare, {}, tables, false});
+}
+
+// A query-like case of short rounds: each side on its own log, the
+// figures the medians of the rounds.
+inline Sides querySides(const std::function<void()>& ours, const std::function<void()>& bare, const QStringList& tables)
+{
+    Sides s{ours, bare, {}, tables, false};
+    s.ownLog = true;
+    s.medians = true;
+    return s;
 }
 
 // One generated world at a time (World(size) builds an account set), made

@@ -3,7 +3,8 @@
 // same stamps (no layers, the statement prepared once): company purchases
 // by barcode with an empty criterion (every line, stamped with the head's
 // date and the supplier's name) and counter sales of one counter (stamped
-// with the date and the counter's id). Each side runs to its commit, and
+// with the date and the counter's id). Each side runs to its commit on a
+// write-ahead log of its own, the figures are the medians of the rounds, and
 // the work tables both wrote are compared. The window's way to its first
 // screen (the run, the totals, the grid's model reading its first chunk and
 // one screen of cells formatted) is set beside the bare statement and the
@@ -136,13 +137,11 @@ void BM_LineQueryRun(benchmark::State& state)
     const Query q = query(int(state.range(1)));
     LineQueryRunner runner(shell::mainDb(), *q.source);
     int rows = 0;
-    bench::compare(
-        state, [&] { runner.run(q.request); },
-        [&] {
-            q.bare();
-            rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
-        },
-        {q.source->workTable});
+    const auto bare = [&] {
+        q.bare();
+        rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
+    };
+    bench::compare(state, bench::querySides([&] { runner.run(q.request); }, bare, {q.source->workTable}));
     state.counters["rows"] = rows;
 }
 
@@ -155,36 +154,49 @@ void BM_LineQueryFirstScreen(benchmark::State& state)
     QStringList fields, captions;
     QList<CellFormat> formats;
     for (const auto& c : q.source->grid) fields << c.field, captions << c.caption, formats << c.format;
-    bench::compare(
-        state,
-        [&] {
-            runner.run(q.request);
-            benchmark::DoNotOptimize(runner.totals({}));
-            const Condition from = runner.viewSource({});
-            db::QueryModel model(shell::mainDb());
-            model.setFormatter(shell::cellFormatter(formats));
-            model.setQuery(fields, captions, from.sql, from.values, runner.viewOrder({}));
-            for (int r = 0; r < 40 && r < model.rowCount(); ++r)
-                for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.index(r, c).data());
-        },
-        [&] {
-            q.bare();
-            bareFirstScreen(*q.source);
-        },
-        {q.source->workTable});
+    const auto ours = [&] {
+        runner.run(q.request);
+        benchmark::DoNotOptimize(runner.totals({}));
+        const Condition from = runner.viewSource({});
+        db::QueryModel model(shell::mainDb());
+        model.setFormatter(shell::cellFormatter(formats));
+        model.setQuery(fields, captions, from.sql, from.values, runner.viewOrder({}));
+        for (int r = 0; r < 40 && r < model.rowCount(); ++r)
+            for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.index(r, c).data());
+    };
+    const auto bare = [&] {
+        q.bare();
+        bareFirstScreen(*q.source);
+    };
+    bench::compare(state, bench::querySides(ours, bare, {q.source->workTable}));
 }
 
-// Sizes outermost, so that each world is made once.
+// A one-party case takes tens of milliseconds: fifteen rounds, so that a
+// round another process slowed is outvoted; every line takes a second, five
+// rounds. (bench/run-all runs one size per process, so each world is made
+// once.)
+constexpr int kEveryLineRounds = 5, kOnePartyRounds = 15;
+
 BENCHMARK(BM_LineQueryRun)
-    ->ArgsProduct({bench::querySizes(), {0, 1}})
+    ->ArgsProduct({bench::querySizes(), {0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(kEveryLineRounds);
+BENCHMARK(BM_LineQueryRun)
+    ->ArgsProduct({bench::querySizes(), {1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOnePartyRounds);
 BENCHMARK(BM_LineQueryFirstScreen)
-    ->ArgsProduct({bench::querySizes(), {0, 1}})
+    ->ArgsProduct({bench::querySizes(), {0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(kEveryLineRounds);
+BENCHMARK(BM_LineQueryFirstScreen)
+    ->ArgsProduct({bench::querySizes(), {1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kOnePartyRounds);
 
 } // namespace
 

@@ -2,7 +2,8 @@
 // against the one hand-written INSERT ... SELECT that copies the same rows
 // with the same stamps: company returns of one supplier (the supplier's name
 // in idname, the return date) and counter transfers of one sending counter
-// (the transfer date). Each side runs to its commit, and the work tables
+// (the transfer date). Each side runs to its commit on a write-ahead log of
+// its own, the figures are the medians of the rounds, and the work tables
 // both wrote are compared.
 //
 //   tovalin-bench-line-query-returns [--benchmark_...]
@@ -127,22 +128,28 @@ void BM_LineQueryRun(benchmark::State& state)
     const Query q = query(int(state.range(1)));
     LineQueryRunner runner(shell::mainDb(), *q.source);
     int rows = 0;
-    bench::compare(
-        state, [&] { runner.run(q.request); },
-        [&] {
-            q.bare();
-            rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
-        },
-        {q.source->workTable});
+    const auto bare = [&] {
+        q.bare();
+        rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
+    };
+    bench::compare(state, bench::querySides([&] { runner.run(q.request); }, bare, {q.source->workTable}));
     state.counters["rows"] = rows;
 }
 
-// Sizes outermost, so that each world is made once.
+// A supplier's returns take a few hundred milliseconds (five rounds), a
+// counter's transfers tens: those get fifteen rounds, so that a round
+// another process slowed is outvoted. (bench/run-all runs one size per
+// process, so each world is made once.)
 BENCHMARK(BM_LineQueryRun)
-    ->ArgsProduct({bench::querySizes(), {0, 1}})
+    ->ArgsProduct({bench::querySizes(), {0}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(5);
+BENCHMARK(BM_LineQueryRun)
+    ->ArgsProduct({bench::querySizes(), {1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 } // namespace
 

@@ -3,8 +3,9 @@
 // INSERT ... SELECT with the IN list that copies the same lines with the
 // same stamps (the head's date, the supplier's name) in the same order, on
 // the plan a person would choose: the listed lines by the barcode index,
-// each line's head by its key. Each side runs to its commit, and the work
-// tables both wrote are compared.
+// each line's head by its key. Each side runs to its commit on a
+// write-ahead log of its own, the figures are the medians of the rounds, and
+// the work tables both wrote are compared.
 //
 //   tovalin-bench-multi-barcode [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per size; compare ours_ms
@@ -90,13 +91,12 @@ void BM_MultiBarcodeRun(benchmark::State& state)
     const MultiBarcodeMember member = companyPurchaseBarcodesMember();
     LineQueryRunner runner(shell::mainDb(), *member.source, member.money);
     int rows = 0;
-    bench::compare(
-        state, [&] { runner.run({Criterion::BarcodeList, w.listed, "全部"}); },
-        [&] {
-            bare(w.listed);
-            rows = shell::mainDb().value("SELECT count(*) FROM cg_query_sort").toInt();
-        },
-        {QStringLiteral("cg_query_sort")});
+    const auto ours = [&] { runner.run({Criterion::BarcodeList, w.listed, "全部"}); };
+    const auto bareSide = [&] {
+        bare(w.listed);
+        rows = shell::mainDb().value("SELECT count(*) FROM cg_query_sort").toInt();
+    };
+    bench::compare(state, bench::querySides(ours, bareSide, {QStringLiteral("cg_query_sort")}));
     state.counters["rows"] = rows;
 }
 
@@ -104,7 +104,7 @@ BENCHMARK(BM_MultiBarcodeRun)
     ->Apply(bench::queries)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(15); // tens of milliseconds: a round another process slowed is outvoted
 
 } // namespace
 

@@ -74,12 +74,15 @@ TEST_F(QueryPlanTest, EveryKindSourceJoinsItsLinesOnAnIndex)
         {"a barcode prefix", Criterion::BarcodePrefix, {QStringLiteral("69")}, "", false},
         {"a document number", Criterion::NumberAndName, {QStringLiteral("GSJH00001"), QString()}, "_table1", true, true},
         {"a date range", Criterion::DateRange, {QStringLiteral("2026-01-01"), QStringLiteral("2026-02-01")}, "", true},
+        // One party's heads, of a kind that has a party.
+        {"a party", Criterion::Party, {QStringLiteral("no such party")}, "", true},
         // The lines of a few barcodes come by the barcode index, their heads by key.
         {"a barcode list", Criterion::BarcodeList, {QStringLiteral("A1,B2")}, "INTEGER PRIMARY KEY", false},
     };
     for (const KindSource* source : kSources) {
         LineQueryRunner runner(fx.main(), *source);
         for (const auto& shape : shapes) {
+            if (shape.criterion == Criterion::Party && !source->kind->party.present()) continue;
             RunRequest request{shape.criterion, shape.texts, QStringLiteral("已记帐")};
             const auto selection = runner.selection(request);
             const Plan p = plan(selection.copy.sql, selection.copy.values);
@@ -90,6 +93,10 @@ TEST_F(QueryPlanTest, EveryKindSourceJoinsItsLinesOnAnIndex)
             EXPECT_TRUE((shape.headsOnly ? heads : p).text().contains(QLatin1String(shape.expected))) << qPrintable(what);
             // Every line of the heads: stamped once per head, not per line.
             EXPECT_EQ(selection.stamped, shape.everyLine) << qPrintable(what);
+            // The stamped heads come in key order and each head's lines in
+            // index order: a sort of the copied lines would grow faster
+            // than the lines themselves.
+            if (selection.stamped) EXPECT_FALSE(p.text().contains(QLatin1String("TEMP B-TREE"))) << qPrintable(what);
         }
     }
 }
