@@ -5,9 +5,10 @@
 // them back before each side runs and after the case. After the first round
 // the tables the case names are compared side by side (ours, bare, and the
 // set-based bare where there is one); a difference fails the case loudly.
-// A benchmark reports ours_ms, bare_ms and ratio, set_ms and set_ratio where
-// a set-based bare exists, and peak_mb: the process's peak memory while our
-// side ran.
+// Each side starts on an empty write-ahead log. A benchmark reports ours_ms,
+// bare_ms and ratio, set_ms and set_ratio where a set-based bare exists (each
+// figure the median of the rounds), and peak_mb: the process's peak memory
+// while our side ran.
 //
 // Sizes come from the environment: TOVALIN_BENCH_SIZES="10000,100000"
 // replaces the sizes a program registers by default. TOVALIN_BENCH_TABLE
@@ -199,10 +200,10 @@ struct Sides {
     // automatic checkpoint then never lands on one side for the pages the
     // other wrote, which in a case of a few hundred pages decides its figure
     // by whose commit happens to cross the threshold.
-    bool ownLog = false;
+    bool ownLog = true;
     // The figures are the medians of the rounds, not their means: a round
-    // that another process slowed does not move a short case's figure.
-    bool medians = false;
+    // that another process slowed does not move a case's figure.
+    bool medians = true;
 };
 
 // Writes the main database's log back into its file; the next commit writes
@@ -306,16 +307,6 @@ inline void compare(benchmark::State& state, const std::function<void()>& ours, 
                     const QStringList& tables = {})
 {
     compare(state, Sides{ours, bare, {}, tables, false});
-}
-
-// A query-like case of short rounds: each side on its own log, the
-// figures the medians of the rounds.
-inline Sides querySides(const std::function<void()>& ours, const std::function<void()>& bare, const QStringList& tables)
-{
-    Sides s{ours, bare, {}, tables, false};
-    s.ownLog = true;
-    s.medians = true;
-    return s;
 }
 
 // One generated world at a time (World(size) builds an account set), made

@@ -141,7 +141,7 @@ void BM_LineQueryRun(benchmark::State& state)
         q.bare();
         rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
     };
-    bench::compare(state, bench::querySides([&] { runner.run(q.request); }, bare, {q.source->workTable}));
+    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, {q.source->workTable}, false});
     state.counters["rows"] = rows;
 }
 
@@ -168,7 +168,7 @@ void BM_LineQueryFirstScreen(benchmark::State& state)
         q.bare();
         bareFirstScreen(*q.source);
     };
-    bench::compare(state, bench::querySides(ours, bare, {q.source->workTable}));
+    bench::compare(state, bench::Sides{ours, bare, {}, {q.source->workTable}, false});
 }
 
 // A one-party case takes tens of milliseconds: fifteen rounds, so that a

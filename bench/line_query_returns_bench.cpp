@@ -132,7 +132,7 @@ void BM_LineQueryRun(benchmark::State& state)
         q.bare();
         rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
     };
-    bench::compare(state, bench::querySides([&] { runner.run(q.request); }, bare, {q.source->workTable}));
+    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, {q.source->workTable}, false});
     state.counters["rows"] = rows;
 }
 

@@ -96,7 +96,7 @@ void BM_MultiBarcodeRun(benchmark::State& state)
         bare(w.listed);
         rows = shell::mainDb().value("SELECT count(*) FROM cg_query_sort").toInt();
     };
-    bench::compare(state, bench::querySides(ours, bareSide, {QStringLiteral("cg_query_sort")}));
+    bench::compare(state, bench::Sides{ours, bareSide, {}, {QStringLiteral("cg_query_sort")}, false});
     state.counters["rows"] = rows;
 }
 
