@@ -32,6 +32,24 @@ struct Count {
     double amount = 0;
 };
 
+// The file's readings up to a line the parser refuses, their articles read
+// at once.
+std::vector<CollectorReading> readAll(const QStringList& lines, Articles& articles)
+{
+    std::vector<CollectorReading> readings;
+    readings.reserve(size_t(lines.size()));
+    CollectorParser parser;
+    try {
+        for (const QString& line : lines) readings.push_back(parser.read(line));
+    } catch (const std::length_error&) {
+    }
+    QStringList barcodes;
+    for (const CollectorReading& r : readings)
+        if (!r.repeat) barcodes << r.barcode;
+    articles.load(barcodes);
+    return readings;
+}
+
 // Thrown when the progress callback answers false; the import's
 // transaction guard then rolls everything back.
 struct Cancelled {};
@@ -103,12 +121,13 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
 
 void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList& lines, Steps& steps)
 {
-    CollectorParser parser;
+    const std::vector<CollectorReading> readings = readAll(lines, article_);
     QHash<QString, int> index;
     std::vector<Count> counts;
     for (int i = 0; i < lines.size(); ++i) {
         steps.reading(i);
-        const CollectorReading r = parser.read(lines[i]);
+        // A line the parser refused is refused again here, after the messages of the lines before it.
+        const CollectorReading r = size_t(i) < readings.size() ? readings[size_t(i)] : CollectorParser().read(lines[i]);
         if (!article_(r.barcode).found) {
             unknownBarcode(r.barcode);
             continue;

@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
+#include <algorithm>
 
 namespace documents {
 
@@ -25,6 +27,20 @@ db::Database& withStructure(db::Database& main)
     return main;
 }
 
+// A barcode as the tables compare it (NOCASE folds the ASCII letters only).
+QString mergeKey(const QString& barcode)
+{
+    QString key = barcode;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
+Articles::Article article(const QVariant& name, const QVariant& price)
+{
+    return {true, text(name), numVal(text(price).trimmed())};
+}
+
 } // namespace
 
 const Articles::Article& Articles::operator()(const QString& barcode)
@@ -35,13 +51,41 @@ const Articles::Article& Articles::operator()(const QString& barcode)
     if (const auto r = product_.first(QStringLiteral("SELECT Name, Price FROM bar WHERE Barcode = ? "
                                                      "ORDER BY rowid LIMIT 1"),
                                       {barcode}))
-        a = {true, text(r->value(0)), numVal(text(r->value(1)).trimmed())};
+        a = article(r->value(0), r->value(1));
     return *cache_.insert(key, a);
+}
+
+void Articles::load(const QStringList& barcodes)
+{
+    QStringList wanted;
+    QSet<QString> keys;
+    for (const QString& b : barcodes) {
+        const QString key = b.toCaseFolded();
+        if (!cache_.contains(key) && !keys.contains(key)) keys.insert(key), wanted << b;
+    }
+    // One statement of a fixed width, the last chunk filled up with its own
+    // last barcode: the driver looks each bound value up by position, so
+    // many values to a statement cost more than they save.
+    constexpr qsizetype kChunk = 50;
+    const QString sql = QStringLiteral("SELECT Barcode, Name, Price FROM bar WHERE Barcode IN (%1) ORDER BY rowid")
+                            .arg(QStringLiteral("?,").repeated(kChunk - 1) + u'?');
+    for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
+        QVariantList chunk;
+        for (qsizetype i = from; i < from + kChunk; ++i) chunk << wanted.at(std::min(i, wanted.size() - 1));
+        // Each barcode's first row, as the look-up of one takes it.
+        QHash<QString, Article> found;
+        for (const QVariantList& r : product_.rows(sql, chunk)) {
+            const QString key = mergeKey(text(r.at(0)));
+            if (!found.contains(key)) found.insert(key, article(r.at(1), r.at(2)));
+        }
+        for (qsizetype i = from; i < std::min(from + kChunk, wanted.size()); ++i)
+            cache_.insert(wanted.at(i).toCaseFolded(), found.value(mergeKey(wanted.at(i))));
+    }
 }
 
 LineWriter::LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind, Articles* articles)
     : main_(main), product_(product), kind_(kind), segments_(withStructure(main)), own_(product),
-      articles_(articles ? *articles : own_)
+      articles_(articles ? *articles : own_), book_(main, product), segmentColumns_(segments_.columns())
 {
     // The line of the merge key, with the key as stored (see update()).
     QString where = QStringLiteral("no1 = ?");
@@ -102,21 +146,9 @@ LineWriter::Line LineWriter::lineFrom(const std::function<QVariant(int)>& value)
     Line line;
     line.rowid = value(0).toLongLong();
     line.prices = {numVal(text(value(1))), numVal(text(value(2))), numVal(text(value(3))), value(4), value(5)};
-    for (int i = 0; i < findKey_.size(); ++i) line.storedKey.insert(findKey_[i], value(6 + i));
+    for (int i = 0; i < findKey_.size(); ++i) line.storedKey << value(6 + i);
     return line;
 }
-
-namespace {
-// A barcode as the line tables' merge key compares it: NOCASE folds the
-// ASCII letters only.
-QString mergeKey(const QString& barcode)
-{
-    QString key = barcode;
-    for (QChar& c : key)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
-    return key;
-}
-} // namespace
 
 QHash<QString, LineWriter::Line> LineWriter::storedLines(const QString& no, const QStringList& parties,
                                                          const QHash<QString, int>& keys)
@@ -142,15 +174,15 @@ QHash<QString, LineWriter::Line> LineWriter::storedLines(const QString& no, cons
 // An UPDATE that sets an indexed column rewrites its index entries even
 // when the value stays: the key columns are set only where they change
 // (a barcode typed in another case, say).
-void LineWriter::update(qint64 rowid, const QHash<QString, QVariant>& storedKey, const QStringList& cols,
+void LineWriter::update(qint64 rowid, const QVariantList& storedKey, const QStringList& cols,
                         const QVariantList& values)
 {
     QStringList set;
     QVariantList args;
     for (int i = 0; i < cols.size(); ++i) {
-        const auto stored = storedKey.constFind(cols[i]);
-        const bool same = stored != storedKey.cend() && stored->isNull() == values[i].isNull() &&
-                          stored->toString() == values[i].toString();
+        const qsizetype k = findKey_.indexOf(cols[i]);
+        const bool same = k >= 0 && storedKey[k].isNull() == values[i].isNull() &&
+                          storedKey[k].toString() == values[i].toString();
         if (same) continue;
         set << cols[i];
         args << values[i];
@@ -303,7 +335,7 @@ qint64 LineWriter::store(const QString& no, const QStringList& parties, const Li
     if (kind_.price == PriceModel::ListAndCharged) cols << QStringLiteral("x_price"), values << p.xPrice;
     if (line.memo && kind_.lineColumns.contains(QStringLiteral("memo")))
         cols << QStringLiteral("memo"), values << line.memo->trimmed();
-    cols << QStringLiteral("m_huohao") << segments_.columns();
+    cols << QStringLiteral("m_huohao") << segmentColumns_;
     values << attributes(line.barcode);
 
     qint64 written = 0;
@@ -313,7 +345,7 @@ qint64 LineWriter::store(const QString& no, const QStringList& parties, const Li
     } else {
         written = main_.run(statement(cols, false), values).lastInsertId.toLongLong();
     }
-    StockBook(main_, product_).hold(kind_.legs, line.barcode, parties, line.held);
+    book_.hold(kind_.legs, line.barcode, parties, line.held);
     return written;
 }
 

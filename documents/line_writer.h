@@ -49,6 +49,10 @@ public:
     };
     explicit Articles(db::Database& product) : product_(product) {}
     const Article& operator()(const QString& barcode);
+    // Reads the articles of many barcodes (a file's) a few hundred to a
+    // statement: a look-up of its own per barcode costs the price list a
+    // read each. The first spelling of a barcode decides, as one by one.
+    void load(const QStringList& barcodes);
     void clear() { cache_.clear(); }
 
 private:
@@ -84,7 +88,7 @@ private:
     // A line as the pieces added so far leave it, before it is written.
     struct Line {
         std::optional<qint64> rowid;        // the stored line; none for a new one
-        QHash<QString, QVariant> storedKey; // findKey_ as that line stores it
+        QVariantList storedKey;             // findKey_ as that line stores it
         Prices prices;
         QString barcode;                    // as the last piece gave it
         bool added = false;                 // a piece was added
@@ -100,7 +104,7 @@ private:
     void add(Line& line, const LinePiece& piece);
     qint64 store(const QString& no, const QStringList& parties, const Line& line);
     QString partyName(int role, const Party& p, const QString& id);
-    void update(qint64 rowid, const QHash<QString, QVariant>& storedKey, const QStringList& cols,
+    void update(qint64 rowid, const QVariantList& storedKey, const QStringList& cols,
                 const QVariantList& values);
     const QString& statement(const QStringList& cols, bool update);
     Prices merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece);
@@ -116,6 +120,8 @@ private:
     QHash<QString, QString> partyNames_[2]; // by role, by id
     Articles own_;
     Articles& articles_;
+    StockBook book_;
+    QStringList segmentColumns_; // segments_.columns(), asked once
 };
 
 } // namespace documents
