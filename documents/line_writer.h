@@ -102,11 +102,19 @@ private:
     Line lineFrom(const QSqlRecord& r) const;
     Line lineFrom(const std::function<QVariant(int)>& value) const;
     void add(Line& line, const LinePiece& piece);
+    // A line's columns and values as written: a stored line's by rowid.
+    struct Row {
+        std::optional<qint64> rowid;
+        QStringList cols;
+        QVariantList values;
+    };
+    Row row(const QString& no, const QStringList& parties, const Line& line);
+    void dropUnchangedKey(Row& row, const QVariantList& storedKey) const;
+    void writeRows(const std::vector<Row>& rows);
+    static QVariantList arguments(const Row* rows, int n);
     qint64 store(const QString& no, const QStringList& parties, const Line& line);
     QString partyName(int role, const Party& p, const QString& id);
-    void update(qint64 rowid, const QVariantList& storedKey, const QStringList& cols,
-                const QVariantList& values);
-    const QString& statement(const QStringList& cols, bool update);
+    const QString& statement(const QStringList& cols, bool update, int lines);
     Prices merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece);
     QVariantList attributes(const QString& barcode);
 
