@@ -140,11 +140,20 @@ void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList
             counts.push_back({r.barcode, r.remark, 1});
         }
     }
-    const QString insert = QStringLiteral("INSERT INTO %1 (barcode, memo, amount) VALUES (?, ?, ?)").arg(kind.tempTable);
-    for (size_t i = 0; i < counts.size(); ++i) {
-        // A stocktaking's counts are its result; the other kinds report the pass that follows.
-        if (kind.finish == ImportFinish::Stocktaking) steps.writing(int(i), int(counts.size()));
-        main_.run(insert, {counts[i].barcode, counts[i].memo, counts[i].amount});
+    // Sixteen counts to a statement, the rest one by one, in order.
+    constexpr size_t kRows = 16;
+    const QString insert = QStringLiteral("INSERT INTO %1 (barcode, memo, amount) VALUES ").arg(kind.tempTable);
+    const QString many = insert + QStringLiteral("(?, ?, ?),").repeated(kRows - 1) + QStringLiteral("(?, ?, ?)");
+    for (size_t i = 0; i < counts.size();) {
+        const size_t n = counts.size() - i >= kRows ? kRows : 1;
+        QVariantList values;
+        for (size_t k = i; k < i + n; ++k) {
+            // A stocktaking's counts are its result; the other kinds report the pass that follows.
+            if (kind.finish == ImportFinish::Stocktaking) steps.writing(int(k), int(counts.size()));
+            values << counts[k].barcode << counts[k].memo << counts[k].amount;
+        }
+        main_.run(n == 1 ? insert + QStringLiteral("(?, ?, ?)") : many, values);
+        i += n;
     }
 }
 
