@@ -333,6 +333,7 @@ LineWriter::Row LineWriter::row(const QString& no, const QStringList& parties, c
             {no, line.barcode, p.amount, p.money, p.price}};
     QStringList& cols = row.cols;
     QVariantList& values = row.values;
+    values.reserve(12 + segmentColumns_.size()); // every column a kind may write
     const Party* roles[] = {&kind_.party, &kind_.party1};
     for (int r = 0; r < 2; ++r) {
         const Party& party = *roles[r];
@@ -358,6 +359,7 @@ LineWriter::Row LineWriter::row(const QString& no, const QStringList& parties, c
 QVariantList LineWriter::arguments(const Row* rows, int n)
 {
     QVariantList args;
+    args.reserve(n * (rows[0].values.size() + 1));
     for (int i = 0; i < n; ++i) {
         if (rows[i].rowid && n > 1) args << *rows[i].rowid;
         args << rows[i].values;
