@@ -124,19 +124,28 @@ void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList
     const std::vector<CollectorReading> readings = readAll(lines, article_);
     QHash<QString, int> index;
     std::vector<Count> counts;
+    int last = -1; // the count of the line before, when its article was found
     for (int i = 0; i < lines.size(); ++i) {
         steps.reading(i);
         // A line the parser refused is refused again here, after the messages of the lines before it.
         const CollectorReading r = size_t(i) < readings.size() ? readings[size_t(i)] : CollectorParser().read(lines[i]);
+        // Most lines repeat the barcode before, as the count first spelled it.
+        if (last >= 0 && r.barcode == counts[size_t(last)].barcode) {
+            counts[size_t(last)].amount += 1;
+            continue;
+        }
+        last = -1;
         if (!article_(r.barcode).found) {
             unknownBarcode(r.barcode);
             continue;
         }
         const QString k = key(r.barcode);
         if (auto it = index.find(k); it != index.end()) {
-            counts[size_t(*it)].amount += 1;
+            last = *it;
+            counts[size_t(last)].amount += 1;
         } else {
-            index.insert(k, int(counts.size()));
+            last = int(counts.size());
+            index.insert(k, last);
             counts.push_back({r.barcode, r.remark, 1});
         }
     }
