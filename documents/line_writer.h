@@ -49,9 +49,9 @@ public:
     };
     explicit Articles(db::Database& product) : product_(product) {}
     const Article& operator()(const QString& barcode);
-    // Reads the articles of many barcodes (a file's) a few hundred to a
-    // statement: a look-up of its own per barcode costs the price list a
-    // read each. The first spelling of a barcode decides, as one by one.
+    // Reads the articles of many barcodes (a file's) fifty to a statement:
+    // a look-up of its own per barcode costs the price list a read each.
+    // The first spelling of a barcode decides, as one by one.
     void load(const QStringList& barcodes);
     void clear() { cache_.clear(); }
 
@@ -75,8 +75,9 @@ public:
     qint64 write(qint64 no1, const QStringList& parties, const LinePiece& piece);
     // Every piece in order under the same parties, leaving the lines exactly
     // as writing them one by one does, but each line is found (or made) and
-    // written once and its pending quantity held in one change: a till's
-    // thousands of rows cost a statement per line, not several per row.
+    // written once, eight lines alike to a statement, and its pending
+    // quantity held in one change: a till's or a file's thousands of rows
+    // cost a fraction of a statement per line, not several per row.
     void writeAll(qint64 no1, const QStringList& parties, const std::vector<LinePiece>& pieces);
 
 private:
