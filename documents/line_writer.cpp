@@ -333,7 +333,8 @@ LineWriter::Row LineWriter::row(const QString& no, const QStringList& parties, c
             {no, line.barcode, p.amount, p.money, p.price}};
     QStringList& cols = row.cols;
     QVariantList& values = row.values;
-    values.reserve(12 + segmentColumns_.size()); // every column a kind may write
+    cols.reserve(12 + segmentColumns_.size()); // every column a kind may write
+    values.reserve(cols.capacity());
     const Party* roles[] = {&kind_.party, &kind_.party1};
     for (int r = 0; r < 2; ++r) {
         const Party& party = *roles[r];
