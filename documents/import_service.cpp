@@ -32,6 +32,24 @@ struct Count {
     double amount = 0;
 };
 
+// The file's readings up to a line the parser refuses, their articles read
+// at once.
+std::vector<CollectorReading> readAll(const QStringList& lines, Articles& articles)
+{
+    std::vector<CollectorReading> readings;
+    readings.reserve(size_t(lines.size()));
+    CollectorParser parser;
+    try {
+        for (const QString& line : lines) readings.push_back(parser.read(line));
+    } catch (const std::length_error&) {
+    }
+    QStringList barcodes;
+    for (const CollectorReading& r : readings)
+        if (!r.repeat) barcodes << r.barcode;
+    articles.load(barcodes);
+    return readings;
+}
+
 // Thrown when the progress callback answers false; the import's
 // transaction guard then rolls everything back.
 struct Cancelled {};
@@ -103,29 +121,48 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
 
 void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList& lines, Steps& steps)
 {
-    CollectorParser parser;
+    const std::vector<CollectorReading> readings = readAll(lines, article_);
     QHash<QString, int> index;
     std::vector<Count> counts;
+    int last = -1; // the count of the line before, when its article was found
     for (int i = 0; i < lines.size(); ++i) {
         steps.reading(i);
-        const CollectorReading r = parser.read(lines[i]);
+        // A line the parser refused is refused again here, after the messages of the lines before it.
+        const CollectorReading r = size_t(i) < readings.size() ? readings[size_t(i)] : CollectorParser().read(lines[i]);
+        // Most lines repeat the barcode before, as the count first spelled it.
+        if (last >= 0 && r.barcode == counts[size_t(last)].barcode) {
+            counts[size_t(last)].amount += 1;
+            continue;
+        }
+        last = -1;
         if (!article_(r.barcode).found) {
             unknownBarcode(r.barcode);
             continue;
         }
         const QString k = key(r.barcode);
         if (auto it = index.find(k); it != index.end()) {
-            counts[size_t(*it)].amount += 1;
+            last = *it;
+            counts[size_t(last)].amount += 1;
         } else {
-            index.insert(k, int(counts.size()));
+            last = int(counts.size());
+            index.insert(k, last);
             counts.push_back({r.barcode, r.remark, 1});
         }
     }
-    const QString insert = QStringLiteral("INSERT INTO %1 (barcode, memo, amount) VALUES (?, ?, ?)").arg(kind.tempTable);
-    for (size_t i = 0; i < counts.size(); ++i) {
-        // A stocktaking's counts are its result; the other kinds report the pass that follows.
-        if (kind.finish == ImportFinish::Stocktaking) steps.writing(int(i), int(counts.size()));
-        main_.run(insert, {counts[i].barcode, counts[i].memo, counts[i].amount});
+    // Sixteen counts to a statement, the rest one by one, in order.
+    constexpr size_t kRows = 16;
+    const QString insert = QStringLiteral("INSERT INTO %1 (barcode, memo, amount) VALUES ").arg(kind.tempTable);
+    const QString many = insert + QStringLiteral("(?, ?, ?),").repeated(kRows - 1) + QStringLiteral("(?, ?, ?)");
+    for (size_t i = 0; i < counts.size();) {
+        const size_t n = counts.size() - i >= kRows ? kRows : 1;
+        QVariantList values;
+        for (size_t k = i; k < i + n; ++k) {
+            // A stocktaking's counts are its result; the other kinds report the pass that follows.
+            if (kind.finish == ImportFinish::Stocktaking) steps.writing(int(k), int(counts.size()));
+            values << counts[k].barcode << counts[k].memo << counts[k].amount;
+        }
+        main_.run(n == 1 ? insert + QStringLiteral("(?, ?, ?)") : many, values);
+        i += n;
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
+#include <algorithm>
 
 namespace documents {
 
@@ -25,6 +27,20 @@ db::Database& withStructure(db::Database& main)
     return main;
 }
 
+// A barcode as the tables compare it (NOCASE folds the ASCII letters only).
+QString mergeKey(const QString& barcode)
+{
+    QString key = barcode;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
+Articles::Article article(const QVariant& name, const QVariant& price)
+{
+    return {true, text(name), numVal(text(price).trimmed())};
+}
+
 } // namespace
 
 const Articles::Article& Articles::operator()(const QString& barcode)
@@ -35,15 +51,43 @@ const Articles::Article& Articles::operator()(const QString& barcode)
     if (const auto r = product_.first(QStringLiteral("SELECT Name, Price FROM bar WHERE Barcode = ? "
                                                      "ORDER BY rowid LIMIT 1"),
                                       {barcode}))
-        a = {true, text(r->value(0)), numVal(text(r->value(1)).trimmed())};
+        a = article(r->value(0), r->value(1));
     return *cache_.insert(key, a);
+}
+
+void Articles::load(const QStringList& barcodes)
+{
+    QStringList wanted;
+    QSet<QString> keys;
+    for (const QString& b : barcodes) {
+        const QString key = b.toCaseFolded();
+        if (!cache_.contains(key) && !keys.contains(key)) keys.insert(key), wanted << b;
+    }
+    // One statement of a fixed width, the last chunk filled up with its own
+    // last barcode: the driver looks each bound value up by position, so
+    // many values to a statement cost more than they save.
+    constexpr qsizetype kChunk = 50;
+    const QString sql = QStringLiteral("SELECT Barcode, Name, Price FROM bar WHERE Barcode IN (%1) ORDER BY rowid")
+                            .arg(QStringLiteral("?,").repeated(kChunk - 1) + u'?');
+    for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
+        QVariantList chunk;
+        for (qsizetype i = from; i < from + kChunk; ++i) chunk << wanted.at(std::min(i, wanted.size() - 1));
+        // Each barcode's first row, as the look-up of one takes it.
+        QHash<QString, Article> found;
+        for (const QVariantList& r : product_.rows(sql, chunk)) {
+            const QString key = mergeKey(text(r.at(0)));
+            if (!found.contains(key)) found.insert(key, article(r.at(1), r.at(2)));
+        }
+        for (qsizetype i = from; i < std::min(from + kChunk, wanted.size()); ++i)
+            cache_.insert(wanted.at(i).toCaseFolded(), found.value(mergeKey(wanted.at(i))));
+    }
 }
 
 LineWriter::LineWriter(db::Database& main, db::Database& product, const DocumentKind& kind, Articles* articles)
     : main_(main), product_(product), kind_(kind), segments_(withStructure(main)), own_(product),
-      articles_(articles ? *articles : own_)
+      articles_(articles ? *articles : own_), book_(main, product), segmentColumns_(segments_.columns())
 {
-    // The line of the merge key, with the key as stored (see update()).
+    // The line of the merge key, with the key as stored (see dropUnchangedKey()).
     QString where = QStringLiteral("no1 = ?");
     for (const QString& c : kind_.mergeKey) where += QStringLiteral(" AND %1 = ?").arg(c);
     const QString discount = kind_.lineDiscount() ? QStringLiteral("discount") : QStringLiteral("NULL");
@@ -59,17 +103,28 @@ LineWriter::LineWriter(db::Database& main, db::Database& product, const Document
                        .arg(discount, xPrice, findKey_.join(u','), kind_.lineTable, partiesWhere);
 }
 
-// The statement texts of a run, made once per set of columns.
-const QString& LineWriter::statement(const QStringList& cols, bool update)
+// The statement texts of a run, made once per set of columns and number
+// of lines: an UPDATE of several lines sets them from a list of values, each
+// line's led by its rowid (see arguments()); an INSERT adds them in order.
+const QString& LineWriter::statement(const QStringList& cols, bool update, int lines)
 {
-    QString key = cols.join(u',');
+    QString key = cols.join(u',') + u'#' + QString::number(lines);
     if (update) key.prepend(u'=');
     auto it = statements_.find(key);
     if (it != statements_.end()) return *it;
-    const QString sql =
-        update ? QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kind_.lineTable, cols.join(QStringLiteral(" = ?, ")))
-               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                     .arg(kind_.lineTable, cols.join(u','), QStringLiteral("?,").repeated(cols.size() - 1) + QStringLiteral("?"));
+    const QString one = u'(' + QStringLiteral("?,").repeated(cols.size() + (update ? 1 : 0) - 1) + QStringLiteral("?)");
+    const QString values = (one + u',').repeated(lines - 1) + one;
+    QString sql;
+    if (update && lines == 1) {
+        sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(kind_.lineTable, cols.join(QStringLiteral(" = ?, ")));
+    } else if (update) {
+        QStringList set;
+        for (int i = 0; i < cols.size(); ++i) set << QStringLiteral("%1 = v.column%2").arg(cols[i]).arg(i + 2);
+        sql = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES %3) AS v WHERE %1.rowid = v.column1")
+                  .arg(kind_.lineTable, set.join(QStringLiteral(", ")), values);
+    } else {
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES %3").arg(kind_.lineTable, cols.join(u','), values);
+    }
     return *statements_.insert(key, sql);
 }
 
@@ -102,21 +157,9 @@ LineWriter::Line LineWriter::lineFrom(const std::function<QVariant(int)>& value)
     Line line;
     line.rowid = value(0).toLongLong();
     line.prices = {numVal(text(value(1))), numVal(text(value(2))), numVal(text(value(3))), value(4), value(5)};
-    for (int i = 0; i < findKey_.size(); ++i) line.storedKey.insert(findKey_[i], value(6 + i));
+    for (int i = 0; i < findKey_.size(); ++i) line.storedKey << value(6 + i);
     return line;
 }
-
-namespace {
-// A barcode as the line tables' merge key compares it: NOCASE folds the
-// ASCII letters only.
-QString mergeKey(const QString& barcode)
-{
-    QString key = barcode;
-    for (QChar& c : key)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
-    return key;
-}
-} // namespace
 
 QHash<QString, LineWriter::Line> LineWriter::storedLines(const QString& no, const QStringList& parties,
                                                          const QHash<QString, int>& keys)
@@ -142,21 +185,14 @@ QHash<QString, LineWriter::Line> LineWriter::storedLines(const QString& no, cons
 // An UPDATE that sets an indexed column rewrites its index entries even
 // when the value stays: the key columns are set only where they change
 // (a barcode typed in another case, say).
-void LineWriter::update(qint64 rowid, const QHash<QString, QVariant>& storedKey, const QStringList& cols,
-                        const QVariantList& values)
+void LineWriter::dropUnchangedKey(Row& row, const QVariantList& storedKey) const
 {
-    QStringList set;
-    QVariantList args;
-    for (int i = 0; i < cols.size(); ++i) {
-        const auto stored = storedKey.constFind(cols[i]);
-        const bool same = stored != storedKey.cend() && stored->isNull() == values[i].isNull() &&
-                          stored->toString() == values[i].toString();
-        if (same) continue;
-        set << cols[i];
-        args << values[i];
+    for (int i = int(row.cols.size()) - 1; i >= 0; --i) {
+        const qsizetype k = findKey_.indexOf(row.cols[i]);
+        const QVariant& v = row.values[i];
+        if (k >= 0 && storedKey[k].isNull() == v.isNull() && storedKey[k].toString() == v.toString())
+            row.cols.removeAt(i), row.values.removeAt(i);
     }
-    args << rowid;
-    main_.run(statement(set, true), args);
 }
 
 LineWriter::Prices LineWriter::merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece)
@@ -266,7 +302,14 @@ void LineWriter::writeAll(qint64 no1, const QStringList& parties, const std::vec
         if (lineOf[i] < 0) write(no1, parties, pieces[i]);
         else add(lines[size_t(lineOf[i])], pieces[i]);
     }
-    for (const Line& line : lines) store(no, parties, line);
+    // The lines written some at a time, then their pending quantities in
+    // the same order (the counters are other tables: each sees its changes
+    // in the order one by one gives).
+    std::vector<Row> rows;
+    rows.reserve(lines.size());
+    for (const Line& line : lines) rows.push_back(row(no, parties, line));
+    writeRows(rows);
+    for (const Line& line : lines) book_.hold(kind_.legs, line.barcode, parties, line.held);
 }
 
 void LineWriter::add(Line& line, const LinePiece& piece)
@@ -281,12 +324,17 @@ void LineWriter::add(Line& line, const LinePiece& piece)
     line.added = true;
 }
 
-qint64 LineWriter::store(const QString& no, const QStringList& parties, const Line& line)
+LineWriter::Row LineWriter::row(const QString& no, const QStringList& parties, const Line& line)
 {
     const Prices& p = line.prices;
-    QStringList cols{QStringLiteral("no1"), QStringLiteral("barcode"), QStringLiteral("amount1"),
-                     QStringLiteral("summoneny"), QStringLiteral("price")};
-    QVariantList values{no, line.barcode, p.amount, p.money, p.price};
+    Row row{line.rowid,
+            {QStringLiteral("no1"), QStringLiteral("barcode"), QStringLiteral("amount1"), QStringLiteral("summoneny"),
+             QStringLiteral("price")},
+            {no, line.barcode, p.amount, p.money, p.price}};
+    QStringList& cols = row.cols;
+    QVariantList& values = row.values;
+    cols.reserve(12 + segmentColumns_.size()); // every column a kind may write
+    values.reserve(cols.capacity());
     const Party* roles[] = {&kind_.party, &kind_.party1};
     for (int r = 0; r < 2; ++r) {
         const Party& party = *roles[r];
@@ -303,18 +351,46 @@ qint64 LineWriter::store(const QString& no, const QStringList& parties, const Li
     if (kind_.price == PriceModel::ListAndCharged) cols << QStringLiteral("x_price"), values << p.xPrice;
     if (line.memo && kind_.lineColumns.contains(QStringLiteral("memo")))
         cols << QStringLiteral("memo"), values << line.memo->trimmed();
-    cols << QStringLiteral("m_huohao") << segments_.columns();
+    cols << QStringLiteral("m_huohao") << segmentColumns_;
     values << attributes(line.barcode);
+    if (line.rowid) dropUnchangedKey(row, line.storedKey);
+    return row;
+}
 
-    qint64 written = 0;
-    if (line.rowid) {
-        update(*line.rowid, line.storedKey, cols, values);
-        written = *line.rowid;
-    } else {
-        written = main_.run(statement(cols, false), values).lastInsertId.toLongLong();
+QVariantList LineWriter::arguments(const Row* rows, int n)
+{
+    QVariantList args;
+    args.reserve(n * (rows[0].values.size() + 1));
+    for (int i = 0; i < n; ++i) {
+        if (rows[i].rowid && n > 1) args << *rows[i].rowid;
+        args << rows[i].values;
+        if (rows[i].rowid && n == 1) args << *rows[i].rowid;
     }
-    StockBook(main_, product_).hold(kind_.legs, line.barcode, parties, line.held);
-    return written;
+    return args;
+}
+
+void LineWriter::writeRows(const std::vector<Row>& rows)
+{
+    constexpr int kLines = 8; // lines to a statement; the rest one by one
+    for (size_t from = 0; from < rows.size();) {
+        // A run of lines written alike: new ones stay in order, as their rowids follow it.
+        const Row& first = rows[from];
+        size_t to = from + 1;
+        while (to < rows.size() && to - from < size_t(kLines) && bool(rows[to].rowid) == bool(first.rowid) &&
+               rows[to].cols == first.cols)
+            ++to;
+        const int n = to - from == size_t(kLines) ? kLines : 1;
+        main_.run(statement(first.cols, bool(first.rowid), n), arguments(&rows[from], n));
+        from += size_t(n);
+    }
+}
+
+qint64 LineWriter::store(const QString& no, const QStringList& parties, const Line& line)
+{
+    const Row r = row(no, parties, line);
+    const auto written = main_.run(statement(r.cols, bool(r.rowid), 1), arguments(&r, 1));
+    book_.hold(kind_.legs, line.barcode, parties, line.held);
+    return r.rowid ? *r.rowid : written.lastInsertId.toLongLong();
 }
 
 } // namespace documents

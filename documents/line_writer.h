@@ -49,6 +49,10 @@ public:
     };
     explicit Articles(db::Database& product) : product_(product) {}
     const Article& operator()(const QString& barcode);
+    // Reads the articles of many barcodes (a file's) fifty to a statement:
+    // a look-up of its own per barcode costs the price list a read each.
+    // The first spelling of a barcode decides, as one by one.
+    void load(const QStringList& barcodes);
     void clear() { cache_.clear(); }
 
 private:
@@ -71,8 +75,9 @@ public:
     qint64 write(qint64 no1, const QStringList& parties, const LinePiece& piece);
     // Every piece in order under the same parties, leaving the lines exactly
     // as writing them one by one does, but each line is found (or made) and
-    // written once and its pending quantity held in one change: a till's
-    // thousands of rows cost a statement per line, not several per row.
+    // written once, eight lines alike to a statement, and its pending
+    // quantity held in one change: a till's or a file's thousands of rows
+    // cost a fraction of a statement per line, not several per row.
     void writeAll(qint64 no1, const QStringList& parties, const std::vector<LinePiece>& pieces);
 
 private:
@@ -84,7 +89,7 @@ private:
     // A line as the pieces added so far leave it, before it is written.
     struct Line {
         std::optional<qint64> rowid;        // the stored line; none for a new one
-        QHash<QString, QVariant> storedKey; // findKey_ as that line stores it
+        QVariantList storedKey;             // findKey_ as that line stores it
         Prices prices;
         QString barcode;                    // as the last piece gave it
         bool added = false;                 // a piece was added
@@ -98,11 +103,19 @@ private:
     Line lineFrom(const QSqlRecord& r) const;
     Line lineFrom(const std::function<QVariant(int)>& value) const;
     void add(Line& line, const LinePiece& piece);
+    // A line's columns and values as written: a stored line's by rowid.
+    struct Row {
+        std::optional<qint64> rowid;
+        QStringList cols;
+        QVariantList values;
+    };
+    Row row(const QString& no, const QStringList& parties, const Line& line);
+    void dropUnchangedKey(Row& row, const QVariantList& storedKey) const;
+    void writeRows(const std::vector<Row>& rows);
+    static QVariantList arguments(const Row* rows, int n);
     qint64 store(const QString& no, const QStringList& parties, const Line& line);
     QString partyName(int role, const Party& p, const QString& id);
-    void update(qint64 rowid, const QHash<QString, QVariant>& storedKey, const QStringList& cols,
-                const QVariantList& values);
-    const QString& statement(const QStringList& cols, bool update);
+    const QString& statement(const QStringList& cols, bool update, int lines);
     Prices merged(Prices line, bool isNew, const QString& barcode, const LinePiece& piece);
     QVariantList attributes(const QString& barcode);
 
@@ -116,6 +129,8 @@ private:
     QHash<QString, QString> partyNames_[2]; // by role, by id
     Articles own_;
     Articles& articles_;
+    StockBook book_;
+    QStringList segmentColumns_; // segments_.columns(), asked once
 };
 
 } // namespace documents

@@ -137,6 +137,34 @@ TEST_F(ImportTest, ExistingLineKeepsItsPriceAndUnknownBarcodesAreLeftOut)
                            "没有给该条码：999建档,该条码信息将不导入！", "导入完毕！"}));
 }
 
+TEST_F(ImportTest, ManyBarcodesAreCountedInTheOrderTheyCome)
+{
+    // More articles than one look-up reads and more counts than one
+    // statement writes: some barcodes unknown, some in small letters, each
+    // scanned twice (the second a repeat line).
+    QString text, counts, lines;
+    QStringList messages;
+    for (int i = 0; i < 130; ++i) {
+        const QString code = QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0'));
+        if (i % 7 != 3) fx.addArticle(code, QStringLiteral("款%1").arg(i), QString::number(i));
+        const QString scanned = i % 5 == 1 ? code.toLower() : code;
+        text += QStringLiteral("r%1,%2\r\n\r\n").arg(i).arg(scanned);
+        if (i % 7 == 3) {
+            messages << QStringLiteral("没有给该条码：%1建档,该条码信息将不导入！").arg(scanned)
+                     << QStringLiteral("没有给该条码：%1建档,该条码信息将不导入！").arg(scanned);
+            continue;
+        }
+        counts += QStringLiteral("%1|r%2|2;").arg(scanned).arg(i);
+        lines += QStringLiteral("%1|2|%2|款%3;").arg(scanned).arg(2 * i).arg(i);
+    }
+    counts.chop(1), lines.chop(1);
+    messages << QStringLiteral("导入完毕！");
+    importInto("companyin", purchase(), file(text));
+    EXPECT_EQ(rowText("SELECT barcode, memo, amount FROM company_padian ORDER BY rowid"), counts);
+    EXPECT_EQ(rowText("SELECT barcode, amount1, summoneny, m_huohao FROM cycg_input ORDER BY rowid"), lines);
+    EXPECT_EQ(fx.messages().texts(), messages);
+}
+
 TEST_F(ImportTest, GbkRemarkIsReadAsWritten)
 {
     importInto("companypandian", 0, file(QStringLiteral("盘点一号,123\r\n")));

@@ -79,20 +79,31 @@ TEST_F(LineWriterTest, WritingPiecesAtOnceLeavesWhatWritingThemOneByOneLeaves)
     };
     P noted{"X1AA", 1, std::nullopt};
     noted.memo = QStringLiteral(" 样品 ");
+    // More lines than one statement writes, stored and new ones mixed, and
+    // a line whose barcode comes in another case than stored.
+    std::vector<P> many;
+    for (int i = 0; i < 22; ++i) {
+        many.push_back({QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')), 1.0 + i, std::nullopt});
+        if (i == 9) many.push_back(priced("x1aa", 2, 95));
+        if (i % 4 == 0) many.push_back({QStringLiteral("N%1").arg(i, 2, 10, QLatin1Char('0')), 0.5, std::nullopt});
+    }
     struct Case {
         const char* name;
-        bool storedLine; // the document already holds an X1AA line, its figures stored as text
+        // The document already holds this many lines: an X1AA line, its
+        // figures stored as text, then N00, N01, ... (N10 in small letters).
+        int storedLines;
         std::vector<P> pieces;
     } cases[] = {
         {"counted pieces, repeated in other cases and blanks",
-         false,
+         0,
          {{"X1AA", 2, std::nullopt}, {" x1aa ", 1.5, std::nullopt}, {"X2AA", -1, std::nullopt}, {"X1AA", 0.25, std::nullopt},
           {"ZZZZ", 1, std::nullopt}, noted}},
         {"typed prices of both signs, into a stored line",
-         true,
+         1,
          {priced("X1AA", 2, 90), {"X1AA", 1, std::nullopt}, priced("x1AA", -3, 80.5), priced("X2AA", 1, 12)}},
-        {"a till's money and list prices", false, {sold("X1AA", 1, 100, 100), sold("X1AA", 2, 180, 90), sold("X2AA", 1, 5, 0)}},
-        {"a till's rows adding up to 0, into a stored line", true, {sold("X1AA", 1, 100, 100), sold("X1AA", -1, -80, 100)}},
+        {"a till's money and list prices", 0, {sold("X1AA", 1, 100, 100), sold("X1AA", 2, 180, 90), sold("X2AA", 1, 5, 0)}},
+        {"a till's rows adding up to 0, into a stored line", 1, {sold("X1AA", 1, 100, 100), sold("X1AA", -1, -80, 100)}},
+        {"many lines, stored and new", 13, many},
     };
     for (MemberOf member : documentMembers()) {
         const DocumentFormMember& m = member();
@@ -101,10 +112,14 @@ TEST_F(LineWriterTest, WritingPiecesAtOnceLeavesWhatWritingThemOneByOneLeaves)
             SCOPED_TRACE(c.name);
             const auto run = [&](bool atOnce) {
                 db::Transaction tx(d); // rolled back: each side starts from the same tables
-                if (c.storedLine)
+                if (c.storedLines > 0)
                     d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, amount1, summoneny, price) "
                                           "VALUES ('900', 'X1AA', '3', '270', '90 元')")
                                .arg(m.lineTable));
+                for (int i = 0; i + 1 < c.storedLines; ++i)
+                    d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, amount1, summoneny, price) VALUES ('900', ?, 2, 20, 10)")
+                               .arg(m.lineTable),
+                           {QStringLiteral("%1%2").arg(QLatin1String(i == 10 ? "n" : "N")).arg(i, 2, 10, QLatin1Char('0'))});
                 LineWriter writer(d, fx.product(), m);
                 const QStringList parties{"7", "8"};
                 if (atOnce) writer.writeAll(900, parties, c.pieces);
