@@ -1,7 +1,7 @@
 // The article texts a line carries, as bare SQL finds them: the barcode
 // structure read once from config, then per barcode each segment's code
 // looked up in its code table (a prepared statement per table). A code no
-// row has reads "unknown", a row without a text "". joined() gives the same
+// row has reads "unknown", a row without a text Null. joined() gives the same
 // texts as SQL for a set-based statement.
 #pragma once
 
@@ -42,20 +42,14 @@ public:
         return out;
     }
 
-    // The texts of columns() for this barcode.
+    // The texts of columns() for this barcode, each code looked up once:
+    // a run over many barcodes meets few codes.
     QVariantList memos(const QString& barcode)
     {
         QVariantList out;
-        for (auto& s : segments_) out << lookUp(s, barcode.mid(s.start - 1, s.length));
-        return out;
-    }
-    // The same with each code looked up once: a run over many barcodes
-    // meets few codes.
-    QVariantList memosOnce(const QString& barcode)
-    {
-        QVariantList out;
         for (auto& s : segments_) {
-            const QString code = barcode.mid(s.start - 1, s.length);
+            QString code = barcode.mid(s.start - 1, s.length);
+            if (code.isNull()) code = QStringLiteral(""); // past the end: the empty code, as substr() gives
             auto it = s.seen.find(code);
             if (it == s.seen.end()) it = s.seen.insert(code, lookUp(s, code));
             out << it.value();
@@ -76,9 +70,11 @@ public:
         for (size_t i = 0; i < segments_.size(); ++i) {
             const Segment& s = segments_[i];
             const QString a = QStringLiteral("seg%1").arg(i);
-            j.select += QStringLiteral(", CASE WHEN %1.rowid IS NULL THEN 'unknown' ELSE coalesce(trim(%1.memo), '') END AS %2")
+            j.select += QStringLiteral(", CASE WHEN %1.rowid IS NULL THEN 'unknown' ELSE trim(%1.memo) END AS %2")
                             .arg(a, s.column);
-            j.joins += QStringLiteral(" LEFT JOIN %1 %2 ON %2.id = substr(%3, %4, %5)")
+            // A code may stand in its table more than once: its first row counts.
+            j.joins += QStringLiteral(" LEFT JOIN %1 %2 ON %2.rowid = (SELECT rowid FROM %1 WHERE id = substr(%3, %4, %5) "
+                                      "ORDER BY rowid LIMIT 1)")
                            .arg(s.column, a, barcode)
                            .arg(s.start)
                            .arg(s.length);
@@ -91,7 +87,7 @@ private:
         QString column;
         int start, length;
         std::unique_ptr<QSqlQuery> find;
-        QHash<QString, QString> seen{}; // memosOnce's texts by code
+        QHash<QString, QString> seen{}; // memos' texts by code
     };
     static QString lookUp(Segment& s, const QString& code)
     {

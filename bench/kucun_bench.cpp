@@ -164,7 +164,7 @@ void BM_CarryIntoStock(benchmark::State& state)
                 const QVariantList row = QVariantList{r[0], r[1], r[2], r[3],
                                                       article.next() ? article.value(0).toString().trimmed()
                                                                      : QStringLiteral("unkown")} +
-                                         texts.segments.memosOnce(r[0].toString());
+                                         texts.segments.memos(r[0].toString());
                 article.finish();
                 if (main.run("UPDATE company_kc_body SET amount1 = amount1 + ?, summoneny = summoneny + ? "
                              "WHERE barcode = ?",
