@@ -130,7 +130,8 @@ void run(QSqlQuery& q, const QVariantList& args)
 
 
 // The file's readings counted per barcode, in order of first reading, each
-// with the remark of its first reading (as the import merges them).
+// with the spelling and remark of its first reading (as the import merges
+// them: barcodes compare as the tables do, ASCII letters without case).
 std::vector<std::tuple<QString, QString, double>> countReadings(const QStringList& lines)
 {
     CollectorParser parser;
@@ -138,11 +139,14 @@ std::vector<std::tuple<QString, QString, double>> countReadings(const QStringLis
     std::vector<std::tuple<QString, QString, double>> counts;
     for (const QString& line : lines) {
         const CollectorReading r = parser.read(line);
-        if (auto it = index.find(r.barcode); it != index.end()) {
+        QString key = r.barcode;
+        for (QChar& c : key)
+            if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
+        if (auto it = index.find(key); it != index.end()) {
             std::get<2>(counts[size_t(*it)]) += 1;
             continue;
         }
-        index.insert(r.barcode, int(counts.size()));
+        index.insert(key, int(counts.size()));
         counts.emplace_back(r.barcode, r.remark, 1);
     }
     return counts;
@@ -194,8 +198,9 @@ void bareImport(const QString& path, qint64 no1)
 }
 
 // The same rows set-wise: the file's counts into the scratch table, then
-// one UPDATE of the document's lines that exist and one INSERT of the
-// others, article and segment texts joined in (a purchase holds no pending).
+// one UPDATE of the document's first line of each barcode it holds and one
+// INSERT of the others, article and segment texts joined in (a purchase
+// holds no pending).
 void setBasedImport(const QString& path, qint64 no1)
 {
     db::Database& main = shell::mainDb();
@@ -215,13 +220,15 @@ void setBasedImport(const QString& path, qint64 no1)
         for (const auto& [barcode, memo, amount] : counts) run(scratch, {barcode, memo, amount});
         const QString counted = QStringLiteral("SELECT c.rowid r, c.barcode, c.amount, CAST(b.Price AS REAL) price, "
                                                "trim(b.Name) name%1 FROM company_padian c "
-                                               "JOIN p.bar b ON b.Barcode = c.barcode%2")
+                                               "JOIN p.bar b ON b.rowid = (SELECT rowid FROM p.bar WHERE Barcode = c.barcode "
+                                               "ORDER BY rowid LIMIT 1)%2")
                                     .arg(texts.select, texts.joins);
         QStringList texted{"x.name"};
         for (const QString& c : segments.columns()) texted << QStringLiteral("x.") + c;
         main.run(QStringLiteral("UPDATE cycg_input SET (amount1, summoneny, %1) = (cycg_input.amount1 + x.amount, "
                                 "cycg_input.price * (cycg_input.amount1 + x.amount), %2) FROM (%3) x "
-                                "WHERE cycg_input.no1 = ? AND cycg_input.barcode = x.barcode")
+                                "WHERE cycg_input.rowid = (SELECT min(l.rowid) FROM cycg_input l WHERE l.no1 = ? "
+                                "AND l.barcode = x.barcode)")
                      .arg(columns, texted.join(u','), counted),
                  {no});
         main.run(QStringLiteral("INSERT INTO cycg_input (no1, barcode, idname, amount1, price, summoneny, %1) "
