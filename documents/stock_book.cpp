@@ -336,9 +336,13 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     main_.run(QStringLiteral("DELETE FROM stock_lines"));
     QStringList parties;
     QVariantList args;
+    const auto booksUnder = [&](int r) {
+        return std::any_of(legs.begin(), legs.end(), [&](const StockLeg& l) { return l.role == r; });
+    };
     for (int r = 0; r < 2; ++r) {
         const QString column = lines.partyColumns.value(r);
-        if (r >= lines.headParties.size()) {
+        // A party no leg books under is not worked out (the company's book has none).
+        if (r >= lines.headParties.size() || !booksUnder(r)) {
             parties << QStringLiteral("''");
             continue;
         }
@@ -363,16 +367,18 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
             targets += QStringLiteral(", ") + stockRow(l, QStringLiteral("x"));
         }
     }
-    // The lines are read once into x, so each line's key and parties are
-    // worked out once, not again in every look-up that names them.
+    // Lines booked under a party are read once into x, so that each line's
+    // party is worked out once, not again in every look-up that names it;
+    // on the company's book alone reading them twice costs more than that.
     main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1%8) "
-                             "WITH x AS MATERIALIZED (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
+                             "WITH x AS %11 (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
                              "%3 AS price, %4 AS money, %5 AS party0, %6 AS party1 FROM %1%7 ORDER BY rowid) "
                              "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1%9 FROM x "
                              "ORDER BY x.line")
                   .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
                        sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where, columns, targets)
-                  .arg(sqlTrimmed(QStringLiteral("barcode"))),
+                  .arg(sqlTrimmed(QStringLiteral("barcode")),
+                       booksUnder(0) || booksUnder(1) ? QStringLiteral("MATERIALIZED") : QStringLiteral("NOT MATERIALIZED")),
               args);
     // Lines of distinct keys reach distinct rows (of any party): each line
     // is a group of its own, and the legs book it without grouping.
