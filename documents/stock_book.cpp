@@ -434,9 +434,12 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
 
 void StockBook::bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal)
 {
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_groups (leg INTEGER, barcode TEXT COLLATE NOCASE, "
-                             "party TEXT COLLATE NOCASE, first INTEGER, last INTEGER, n INTEGER, target INTEGER, "
-                             "amount REAL, money REAL, dq REAL, dm REAL, cost REAL, PRIMARY KEY (leg, barcode, party))"));
+    // A group's id is its place in line order (its first line, then its
+    // leg), so the rows made come out in that order without sorting them.
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_groups (id INTEGER PRIMARY KEY, leg INTEGER, "
+                             "barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, first INTEGER, last INTEGER, "
+                             "n INTEGER, target INTEGER, amount REAL, money REAL, dq REAL, dm REAL, cost REAL, "
+                             "UNIQUE (leg, barcode, party))"));
     main_.run(QStringLiteral("DELETE FROM stock_groups"));
     for (int i = 0; i < legs.size(); ++i) foldStock(i, legs.at(i), lines, reversal);
     for (int i = 0; i < legs.size(); ++i) {
@@ -473,8 +476,8 @@ void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, 
         break;
     case Made::Zero: break;
     }
-    main_.run(QStringLiteral("INSERT INTO stock_groups (leg, barcode, party, first, last, n, target, amount, money, dq, dm) "
-                             "SELECT ?, %3, %4, w.seq, w.seq, 1, %7, "
+    main_.run(QStringLiteral("INSERT INTO stock_groups (id, leg, barcode, party, first, last, n, target, amount, money, "
+                             "dq, dm) SELECT w.seq * 2 + %12, ?, %3, %4, w.seq, w.seq, 1, %7, "
                              "CASE WHEN %7 IS NULL THEN %8 ELSE %10 + %5 END, "
                              "CASE WHEN %7 IS NULL THEN %9 ELSE COALESCE(s.summoneny, 0) + %6 END, %5, %6 "
                              "FROM stock_lines w LEFT JOIN %1 s ON s.rowid = %7%2 "
@@ -487,7 +490,7 @@ void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, 
                        key, party, dq, dm, target, amount, money)
                   .arg(sqlFigure(QStringLiteral("s.amount1")),
                        // Without repeated keys only the rows to be made are gathered (updateFoundRows).
-                       repeated_ ? QStringLiteral("1") : target + QStringLiteral(" IS NULL")),
+                       repeated_ ? QStringLiteral("1") : target + QStringLiteral(" IS NULL"), QString::number(leg)),
               {leg});
 }
 
@@ -661,9 +664,10 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
         else v = identity.contains(c) ? fromLine(c) : QStringLiteral("NULL");
         values << QStringLiteral("%1 AS c%2").arg(v).arg(values.size());
     }
-    return QStringLiteral("SELECT g.first AS o1, %1 AS o2, %2 FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
+    return QStringLiteral("SELECT g.id AS o, %2 FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
                           "JOIN stock_lines wl ON wl.seq = g.last JOIN %3 l ON l.rowid = wf.line%4 "
-                          "WHERE g.leg = %1 AND g.target IS NULL")
+                          // +: the leg's groups are read in id order, not through the index on leg
+                          "WHERE +g.leg = %1 AND g.target IS NULL")
         .arg(leg)
         .arg(values.join(QStringLiteral(", ")), lines.table, joins);
 }
@@ -681,7 +685,7 @@ void StockBook::insertMadeRows(const QList<StockLeg>& legs, const QList<int>& ma
         for (int i : made)
             if (legs.at(i).book == b) selects << madeRowSelect(legs, i, lines, reversal);
         for (int c = 0; c < stockColumns(b).size(); ++c) columns << QStringLiteral("c%1").arg(c);
-        main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) ORDER BY o1, o2")
+        main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) ORDER BY o")
                       .arg(stockTable(b), stockColumns(b).join(u','), columns.join(u','),
                            selects.join(QStringLiteral(" UNION ALL "))));
     }
