@@ -7,14 +7,34 @@
 #include <QHash>
 #include <QSqlDriver>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iterator>
 #include <sqlite3.h>
 
 namespace documents {
 
 namespace {
 
-// A moving-average cost is carried to 15 significant digits, never cut to cents.
-double carriedCost(double average) { return QString::number(average, 'g', 15).toDouble(); }
+// A moving-average cost is carried to 15 significant digits, never cut to
+// cents, a half rounded away from zero as the number's text form rounds it.
+double carriedCost(double average)
+{
+    // to_chars rounds exactly, 20 times faster than the text form, but a
+    // half to even: an average whose 16th digit is a 5 (a half, or close
+    // to one) takes the text form's way.
+    if (std::isfinite(average) && average != 0) {
+        char digits[40];
+        const auto sixteen = std::to_chars(std::begin(digits), std::end(digits), average, std::chars_format::scientific, 15);
+        if (*(std::find(digits, sixteen.ptr, 'e') - 1) != '5') {
+            const auto fifteen =
+                std::to_chars(std::begin(digits), std::end(digits), average, std::chars_format::scientific, 14);
+            double carried = 0;
+            if (std::from_chars(digits, fifteen.ptr, carried).ec == std::errc()) return carried;
+        }
+    }
+    return QString::number(average, 'g', 15).toDouble();
+}
 
 // carried_cost(x) in SQL: carriedCost, so that a statement records costs
 // to the same bit as a line at a time does.
@@ -239,20 +259,44 @@ QString timesQty(int factor)
     return factor ? QStringLiteral("(%1) * w.qty").arg(factor) : QStringLiteral("0.0");
 }
 
+// How a statement names a group's figures: the quantity and money its row
+// ends at, and the work-table alias of its last line. A group read from
+// stock_groups is `g` with its last line `wl`; a line that alone reaches
+// its row is the group itself.
+struct GroupFigures {
+    QString amount = QStringLiteral("g.amount");
+    QString money = QStringLiteral("g.money");
+    QString last = QStringLiteral("wl");
+};
+
+// The money a line of the work table `w` moves on a row whose money follows each line.
+QString moneyMoved(const StockLeg& l, bool reversal)
+{
+    if (!adds(l.value, reversal)) return QStringLiteral("0.0");
+    return reversal ? QStringLiteral("(%1) * w.money").arg(l.sign)
+                    : QStringLiteral("(%1) * w.price").arg(timesQty(l.sign));
+}
+
 // The moving-average price a row of a purchase group ends at: the cost the
 // group's last line recorded (kept in stock_costs by line), or that line's
 // price where the cost is 0.
-const QString kAveragePrice = QStringLiteral("(CASE WHEN pt.price <> 0 THEN pt.price ELSE wl.price END)");
-const QString kLatestCost = QStringLiteral(" LEFT JOIN stock_costs pt ON pt.seq = g.last");
+QString averagePrice(const QString& last = QStringLiteral("wl"))
+{
+    return QStringLiteral("(CASE WHEN pt.price <> 0 THEN pt.price ELSE %1.price END)").arg(last);
+}
+QString latestCost(const QString& last = QStringLiteral("wl"))
+{
+    return QStringLiteral(" LEFT JOIN stock_costs pt ON pt.seq = %1.seq").arg(last);
+}
 
 // The money a group leaves on its row; rowPrice is the row's own price.
-QString finalMoney(Valuation v, bool reversal, const QString& rowPrice)
+QString finalMoney(Valuation v, bool reversal, const QString& rowPrice, const GroupFigures& f = {})
 {
-    if (adds(v, reversal)) return QStringLiteral("g.money");
+    if (adds(v, reversal)) return f.money;
     switch (v) {
-    case Valuation::MovingAverage: return kAveragePrice + QStringLiteral(" * g.amount");
-    case Valuation::UnitCostKept: return QStringLiteral("COALESCE(%1, 0) * g.amount").arg(rowPrice);
-    default: return QStringLiteral("wl.price * g.amount");
+    case Valuation::MovingAverage: return QStringLiteral("%1 * %2").arg(averagePrice(f.last), f.amount);
+    case Valuation::UnitCostKept: return QStringLiteral("COALESCE(%1, 0) * %2").arg(rowPrice, f.amount);
+    default: return QStringLiteral("%1.price * %2").arg(f.last, f.amount);
     }
 }
 
@@ -292,9 +336,13 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     main_.run(QStringLiteral("DELETE FROM stock_lines"));
     QStringList parties;
     QVariantList args;
+    const auto booksUnder = [&](int r) {
+        return std::any_of(legs.begin(), legs.end(), [&](const StockLeg& l) { return l.role == r; });
+    };
     for (int r = 0; r < 2; ++r) {
         const QString column = lines.partyColumns.value(r);
-        if (r >= lines.headParties.size()) {
+        // A party no leg books under is not worked out (the company's book has none).
+        if (r >= lines.headParties.size() || !booksUnder(r)) {
             parties << QStringLiteral("''");
             continue;
         }
@@ -319,14 +367,22 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
             targets += QStringLiteral(", ") + stockRow(l, QStringLiteral("x"));
         }
     }
+    // Lines booked under a party are read once into x, so that each line's
+    // party is worked out once, not again in every look-up that names it;
+    // on the company's book alone reading them twice costs more than that.
     main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1%8) "
-                             "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1%9 FROM "
-                             "(SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, %3 AS price, %4 AS money, "
-                             "%5 AS party0, %6 AS party1 FROM %1%7) x ORDER BY x.line")
+                             "WITH x AS %11 (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
+                             "%3 AS price, %4 AS money, %5 AS party0, %6 AS party1 FROM %1%7 ORDER BY rowid) "
+                             "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1%9 FROM x "
+                             "ORDER BY x.line")
                   .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
                        sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where, columns, targets)
-                  .arg(sqlTrimmed(QStringLiteral("barcode"))),
+                  .arg(sqlTrimmed(QStringLiteral("barcode")),
+                       booksUnder(0) || booksUnder(1) ? QStringLiteral("MATERIALIZED") : QStringLiteral("NOT MATERIALIZED")),
               args);
+    // Lines of distinct keys reach distinct rows (of any party): each line
+    // is a group of its own, and the legs book it without grouping.
+    repeated_ = main_.value(QStringLiteral("SELECT count(*) <> count(DISTINCT key) FROM stock_lines")).toBool();
 }
 
 void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
@@ -342,20 +398,28 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
         if (!m.takesPart) continue;
         const QString table = counterTable(l.book), target = QStringLiteral("w.counter%1").arg(i),
                       dkc = timesQty(m.stock), dpend = timesQty(m.pending);
+        // Without repeated keys the rows there take each line's change
+        // straight; only the rows to be made are gathered.
+        if (!repeated_)
+            main_.run(QStringLiteral("UPDATE %1 SET amountkc = ifnull(CAST(amountkc AS REAL), 0) + %3, "
+                                     "amount1 = ifnull(CAST(amount1 AS REAL), 0) + %4 FROM stock_lines w "
+                                     "WHERE %1.rowid = %2")
+                          .arg(table, target, dkc, dpend));
         main_.run(QStringLiteral("INSERT INTO stock_counts (leg, barcode, party, first, target, kc, pend, dkc, dpend) "
                                  "SELECT ?, %2, %3, w.seq, %4, "
                                  "CASE WHEN %4 IS NULL THEN 0.0 + %5 ELSE ifnull(CAST(c.amountkc AS REAL), 0) + %5 END, "
                                  "CASE WHEN %4 IS NULL THEN 0.0 ELSE ifnull(CAST(c.amount1 AS REAL), 0) + %6 END, "
-                                 "%5, %6 FROM stock_lines w LEFT JOIN %1 c ON c.rowid = %4 WHERE 1 ORDER BY w.seq "
+                                 "%5, %6 FROM stock_lines w LEFT JOIN %1 c ON c.rowid = %4 WHERE %7 ORDER BY w.seq "
                                  "ON CONFLICT (leg, barcode, party) DO UPDATE SET kc = kc + excluded.dkc, "
                                  "pend = pend + excluded.dpend")
                       .arg(table, QStringLiteral("w.key"), lineParty(l, QStringLiteral("w")), target,
-                           dkc, dpend),
+                           dkc, dpend, repeated_ ? QStringLiteral("1") : target + QStringLiteral(" IS NULL")),
                   {i});
-        main_.run(QStringLiteral("UPDATE %1 SET amountkc = g.kc, amount1 = g.pend FROM stock_counts g "
-                                 "WHERE g.leg = ? AND %1.rowid = g.target")
-                      .arg(table),
-                  {i});
+        if (repeated_)
+            main_.run(QStringLiteral("UPDATE %1 SET amountkc = g.kc, amount1 = g.pend FROM stock_counts g "
+                                     "WHERE g.leg = ? AND %1.rowid = g.target")
+                          .arg(table),
+                      {i});
         if (!m.createMissing) continue;
         auto it = std::find_if(making.begin(), making.end(), [&](const auto& m) { return m.first == l.book; });
         if (it == making.end()) it = making.insert(making.end(), {l.book, {}});
@@ -370,9 +434,12 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
 
 void StockBook::bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal)
 {
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_groups (leg INTEGER, barcode TEXT COLLATE NOCASE, "
-                             "party TEXT COLLATE NOCASE, first INTEGER, last INTEGER, n INTEGER, target INTEGER, "
-                             "amount REAL, money REAL, dq REAL, dm REAL, cost REAL, PRIMARY KEY (leg, barcode, party))"));
+    // A group's id is its place in line order (its first line, then its
+    // leg), so the rows made come out in that order without sorting them.
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_groups (id INTEGER PRIMARY KEY, leg INTEGER, "
+                             "barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, first INTEGER, last INTEGER, "
+                             "n INTEGER, target INTEGER, amount REAL, money REAL, dq REAL, dm REAL, cost REAL, "
+                             "UNIQUE (leg, barcode, party))"));
     main_.run(QStringLiteral("DELETE FROM stock_groups"));
     for (int i = 0; i < legs.size(); ++i) foldStock(i, legs.at(i), lines, reversal);
     for (int i = 0; i < legs.size(); ++i) {
@@ -390,10 +457,7 @@ void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, 
 {
     const QString stock = stockTable(l.book), key = stockKey(l, QStringLiteral("w")),
                   party = stockParty(l, QStringLiteral("w")), target = QStringLiteral("w.stock%1").arg(leg);
-    const QString dq = timesQty(l.sign);
-    const QString dm = !adds(l.value, reversal) ? QStringLiteral("0.0")
-                       : reversal              ? QStringLiteral("(%1) * w.money").arg(l.sign)
-                                               : QStringLiteral("(%1) * w.price").arg(dq);
+    const QString dq = timesQty(l.sign), dm = moneyMoved(l, reversal);
     // The figures a missing row holds once the group's first line is booked.
     QString amount = QStringLiteral("0.0 + %1").arg(dq), money = QStringLiteral("0.0 + %1").arg(dm);
     const Made made = madeAs(l, reversal);
@@ -412,19 +476,21 @@ void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, 
         break;
     case Made::Zero: break;
     }
-    main_.run(QStringLiteral("INSERT INTO stock_groups (leg, barcode, party, first, last, n, target, amount, money, dq, dm) "
-                             "SELECT ?, %3, %4, w.seq, w.seq, 1, %7, "
+    main_.run(QStringLiteral("INSERT INTO stock_groups (id, leg, barcode, party, first, last, n, target, amount, money, "
+                             "dq, dm) SELECT w.seq * 2 + %12, ?, %3, %4, w.seq, w.seq, 1, %7, "
                              "CASE WHEN %7 IS NULL THEN %8 ELSE %10 + %5 END, "
                              "CASE WHEN %7 IS NULL THEN %9 ELSE COALESCE(s.summoneny, 0) + %6 END, %5, %6 "
                              "FROM stock_lines w LEFT JOIN %1 s ON s.rowid = %7%2 "
-                             "WHERE 1 ORDER BY w.seq "
+                             "WHERE %11 ORDER BY w.seq "
                              "ON CONFLICT (leg, barcode, party) DO UPDATE SET last = excluded.first, n = n + 1, "
                              "amount = amount + excluded.dq, money = money + excluded.dm")
                   .arg(stock,
                        // Only a row made from the line reads the line's own columns.
                        made == Made::Zero ? QString() : QStringLiteral(" LEFT JOIN %1 l ON l.rowid = w.line").arg(lines.table),
                        key, party, dq, dm, target, amount, money)
-                  .arg(sqlFigure(QStringLiteral("s.amount1"))),
+                  .arg(sqlFigure(QStringLiteral("s.amount1")),
+                       // Without repeated keys only the rows to be made are gathered (updateFoundRows).
+                       repeated_ ? QStringLiteral("1") : target + QStringLiteral(" IS NULL"), QString::number(leg)),
               {leg});
 }
 
@@ -440,6 +506,28 @@ void StockBook::recordAverageCosts(int leg, const StockLeg& l)
         QStringLiteral("LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = %1)").arg(key);
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_costs (seq INTEGER PRIMARY KEY, price REAL, amount REAL)"));
     main_.run(QStringLiteral("DELETE FROM stock_costs"));
+    if (repeated_) foldRepeatedCosts(leg, l, latest);
+    // The others, as recordAverageCost books a line.
+    addCarriedCost(main_);
+    const QString lq = sqlFigure(QStringLiteral("pt.amount1")), cumulative = QStringLiteral("(%1 + %2)").arg(qty, lq);
+    const QString average = QStringLiteral("carried_cost(CASE WHEN pt.no1 IS NULL THEN w.price WHEN %1 <> 0 THEN "
+                                           "(w.price * %2 + %3 * %4) / %1 ELSE 0.0 END)")
+                                .arg(cumulative, qty, sqlFigure(QStringLiteral("pt.price")), lq);
+    main_.run(QStringLiteral("INSERT OR IGNORE INTO stock_costs (seq, price, amount) "
+                             "SELECT w.seq, %1, CASE WHEN pt.no1 IS NULL THEN %2 ELSE %3 END FROM stock_lines w %4 "
+                             "ORDER BY w.seq")
+                  .arg(average, qty, cumulative, latest));
+    main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT %1, c.price, c.amount, ? "
+                             "FROM stock_lines w JOIN stock_costs c ON c.seq = w.seq ORDER BY w.seq")
+                  .arg(key),
+              {isoDate(today_)});
+}
+
+// The lines of a barcode entered several times, folded line after line
+// from the barcode's latest cost (`latest` joins it as pt).
+void StockBook::foldRepeatedCosts(int leg, const StockLeg& l, const QString& latest)
+{
+    const QString key = stockKey(l, QStringLiteral("w")), qty = QStringLiteral("((%1) * w.qty)").arg(l.sign);
     QSqlQuery repeated = main_.exec(
         QStringLiteral("SELECT g.first, w.seq, %2, w.price, pt.no1, %3, %4 FROM stock_lines w "
                        "JOIN stock_groups g ON g.leg = ? AND g.barcode = %1 AND g.party = '' AND g.n > 1 %5 "
@@ -467,20 +555,6 @@ void StockBook::recordAverageCosts(int leg, const StockLeg& l)
                   {repeated.value(1), it->price, it->qty});
     }
     repeated.finish();
-    // The others, as recordAverageCost books a line.
-    addCarriedCost(main_);
-    const QString lq = sqlFigure(QStringLiteral("pt.amount1")), cumulative = QStringLiteral("(%1 + %2)").arg(qty, lq);
-    const QString average = QStringLiteral("carried_cost(CASE WHEN pt.no1 IS NULL THEN w.price WHEN %1 <> 0 THEN "
-                                           "(w.price * %2 + %3 * %4) / %1 ELSE 0.0 END)")
-                                .arg(cumulative, qty, sqlFigure(QStringLiteral("pt.price")), lq);
-    main_.run(QStringLiteral("INSERT OR IGNORE INTO stock_costs (seq, price, amount) "
-                             "SELECT w.seq, %1, CASE WHEN pt.no1 IS NULL THEN %2 ELSE %3 END FROM stock_lines w %4 "
-                             "ORDER BY w.seq")
-                  .arg(average, qty, cumulative, latest));
-    main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT %1, c.price, c.amount, ? "
-                             "FROM stock_lines w JOIN stock_costs c ON c.seq = w.seq ORDER BY w.seq")
-                  .arg(key),
-              {isoDate(today_)});
 }
 
 // Goods leaving company stock that has no row of the barcode: the row is
@@ -503,12 +577,26 @@ void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
 {
     const QString stock = stockTable(l.book);
     const bool average = l.value == Valuation::MovingAverage;
+    if (!repeated_) {
+        // Each line alone reaches its row: the row's own figures plus the
+        // line's, as foldStock would have gathered them for a group of one.
+        const GroupFigures line{
+            QStringLiteral("(%1 + %2)").arg(sqlFigure(stock + QStringLiteral(".amount1")), timesQty(l.sign)),
+            QStringLiteral("(COALESCE(%1.summoneny, 0) + %2)").arg(stock, moneyMoved(l, reversal)), QStringLiteral("w")};
+        QString set = QStringLiteral("amount1 = %1, summoneny = %2")
+                          .arg(line.amount, finalMoney(l.value, reversal, stock + QStringLiteral(".price"), line));
+        if (average) set += QStringLiteral(", price = ") + averagePrice(line.last);
+        main_.run(QStringLiteral("UPDATE %1 SET %2 FROM stock_lines w%3 WHERE %1.rowid = w.stock%4")
+                      .arg(stock, set, average ? latestCost(line.last) : QString())
+                      .arg(leg));
+        return;
+    }
     QString set = QStringLiteral("amount1 = g.amount, summoneny = ") +
                   finalMoney(l.value, reversal, stock + QStringLiteral(".price"));
-    if (average) set += QStringLiteral(", price = ") + kAveragePrice;
+    if (average) set += QStringLiteral(", price = ") + averagePrice();
     main_.run(QStringLiteral("UPDATE %1 SET %2 FROM stock_groups g JOIN stock_lines wl ON wl.seq = g.last%3 "
                              "WHERE g.leg = ? AND %1.rowid = g.target")
-                  .arg(stock, set, average ? kLatestCost : QString()),
+                  .arg(stock, set, average ? latestCost() : QString()),
               {leg});
 }
 
@@ -532,20 +620,27 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
     QString rowPrice = linePrice;
     if (!party)
         rowPrice = l.value == Valuation::UnitCostKept    ? QStringLiteral("g.cost")
-                   : l.value == Valuation::MovingAverage ? kAveragePrice
+                   : l.value == Valuation::MovingAverage ? averagePrice()
                    : made == Made::Sold                  ? QStringLiteral("NULL")
                                                          : QStringLiteral("wf.price");
     const QString money = finalMoney(l.value, reversal, rowPrice);
     QStringList identity = QStringList{"no1", "barcode"} + layout::kAttributes;
     if (party) identity << QStringLiteral("price") << QStringLiteral("x_price") << QStringLiteral("discount");
-    QString joins = l.value == Valuation::MovingAverage ? kLatestCost : QString();
+    QString joins = l.value == Valuation::MovingAverage ? latestCost() : QString();
     const bool numbered = !reversal && l.madeRowTakesPreviousNumber && leg > 0;
     QStringList values;
     for (const QString& c : stockColumns(l.book)) {
         QString v;
         const bool whole = made == Made::Whole;
         if (c == QLatin1String("idname")) v = party ? QStringLiteral("g.party") : whole ? fromLine(c) : QStringLiteral("NULL");
-        else if (c == QLatin1String("no1") && numbered) {
+        else if (c == QLatin1String("no1") && numbered && !repeated_) {
+            // The number of the row the leg before moved for this line, or
+            // the line's own where that row is made from this line too.
+            v = QStringLiteral("CASE WHEN wf.stock%1 IS NOT NULL THEN (SELECT no1 FROM %2 WHERE rowid = wf.stock%1) "
+                               "ELSE l.no1 END")
+                    .arg(leg - 1)
+                    .arg(stockTable(legs.at(leg - 1).book));
+        } else if (c == QLatin1String("no1") && numbered) {
             // The number of the row the leg before moved for this line.
             const StockLeg& p = legs.at(leg - 1);
             joins += QStringLiteral(" JOIN stock_groups pg ON pg.leg = %1 AND pg.barcode = %2 AND pg.party = %3")
@@ -560,7 +655,7 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
         else if (c == QLatin1String("summoneny"))
             v = whole ? QStringLiteral("CASE WHEN g.n = 1 THEN l.summoneny ELSE %1 END").arg(money) : money;
         else if (c == QLatin1String("price") && whole)
-            v = l.value == Valuation::MovingAverage ? QStringLiteral("CASE WHEN g.n = 1 THEN l.price ELSE %1 END").arg(kAveragePrice)
+            v = l.value == Valuation::MovingAverage ? QStringLiteral("CASE WHEN g.n = 1 THEN l.price ELSE %1 END").arg(averagePrice())
                                                     : fromLine(c);
         else if (whole) v = fromLine(c);
         else if (c == QLatin1String("price")) v = rowPrice;
@@ -569,9 +664,10 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
         else v = identity.contains(c) ? fromLine(c) : QStringLiteral("NULL");
         values << QStringLiteral("%1 AS c%2").arg(v).arg(values.size());
     }
-    return QStringLiteral("SELECT g.first AS o1, %1 AS o2, %2 FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
+    return QStringLiteral("SELECT g.id AS o, %2 FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
                           "JOIN stock_lines wl ON wl.seq = g.last JOIN %3 l ON l.rowid = wf.line%4 "
-                          "WHERE g.leg = %1 AND g.target IS NULL")
+                          // +: the leg's groups are read in id order, not through the index on leg
+                          "WHERE +g.leg = %1 AND g.target IS NULL")
         .arg(leg)
         .arg(values.join(QStringLiteral(", ")), lines.table, joins);
 }
@@ -589,7 +685,7 @@ void StockBook::insertMadeRows(const QList<StockLeg>& legs, const QList<int>& ma
         for (int i : made)
             if (legs.at(i).book == b) selects << madeRowSelect(legs, i, lines, reversal);
         for (int c = 0; c < stockColumns(b).size(); ++c) columns << QStringLiteral("c%1").arg(c);
-        main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) ORDER BY o1, o2")
+        main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) ORDER BY o")
                       .arg(stockTable(b), stockColumns(b).join(u','), columns.join(u','),
                            selects.join(QStringLiteral(" UNION ALL "))));
     }

@@ -137,6 +137,7 @@ private:
     void bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal);
     void foldStock(int leg, const StockLeg& l, const BookedLines& lines, bool reversal);
     void recordAverageCosts(int leg, const StockLeg& l);
+    void foldRepeatedCosts(int leg, const StockLeg& l, const QString& latest);
     void costMadeRows(int leg, const StockLeg& l);
     void updateFoundRows(int leg, const StockLeg& l, bool reversal);
     void insertMadeRows(const QList<StockLeg>& legs, const QList<int>& made, const BookedLines& lines, bool reversal);
@@ -144,6 +145,9 @@ private:
     db::Database& main_;
     db::Database& product_;
     QDate today_;
+    // Whether two loaded lines share a key: only then do the legs gather
+    // lines into groups before they book them.
+    bool repeated_ = true;
 };
 
 } // namespace documents

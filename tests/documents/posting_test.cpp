@@ -85,6 +85,30 @@ TEST_F(PostingTest, MovingAverageThroughPostingAndReversal)
     EXPECT_DOUBLE_EQ(svc.lines(first).front().amount1, 10);
 }
 
+TEST_F(PostingTest, CostsAreCarriedToFifteenDigitsAHalfUp)
+{
+    // A cost of a purchase alone, one folded from a barcode's earlier cost,
+    // one of a barcode entered twice, and a half at the sixteenth digit.
+    struct Case {
+        const char* barcode;
+        std::initializer_list<std::tuple<const char*, const char*, const char*>> before, lines;
+        double cost;
+    };
+    const Case cases[] = {
+        {"C1", {}, {{"C1", "0.1", "3"}}, 0.1},
+        {"C2", {{"C2", "1", "1"}}, {{"C2", "2", "2"}}, 1.66666666666667},
+        {"C3", {}, {{"C3", "1", "1"}, {"C3", "2", "2"}}, 1.66666666666667},
+        {"C4", {}, {{"C4", "1234567890123.125", "1"}}, 1234567890123.13},
+        {"C5", {{"C5", "1234567890123", "1"}}, {{"C5", "1234567890123.25", "1"}}, 1234567890123.13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.barcode);
+        if (c.before.size()) postedPurchase(c.before);
+        postedPurchase(c.lines);
+        EXPECT_EQ(cost(c.barcode).first, c.cost);
+    }
+}
+
 TEST_F(PostingTest, EachLineTakesItsOwnBarcodesCost)
 {
     // Stock from elsewhere (opening stock) without cost history.

@@ -349,19 +349,29 @@ protected:
         fx.product().exec("INSERT INTO bar (Barcode, costprice) VALUES ('N1', 6.45)");
     }
 
-    // The document's lines in the member's line table: {barcode, quantity, price, own party}.
-    void writeDocument(const DocumentFormMember& m)
+    // A document line: {barcode, quantity, price, own party}.
+    struct L {
+        const char* barcode;
+        QVariant qty, price;
+        const char* party;
+    };
+    // The documents every member books: one whose lines repeat barcodes (the
+    // legs gather them into groups), one whose barcodes are each on one line
+    // (each line books its row alone).
+    static QList<QList<L>> documents()
     {
-        struct L {
-            const char* barcode;
-            QVariant qty, price;
-            const char* party;
-        };
-        const L lines[] = {{"B1", 2, 12.34, ""},  {"N1", 3, 9.99, ""},    {"b1", "1 pc", 12.34, ""},
-                           {"N1", 1, 10.01, ""},  {"T1", 2, 5.55, ""},    {"B1", 1, 7.77, "9"},
-                           {"B1", -1, 12.34, ""}, {"N2", 2, QVariant(), ""}, {"n1", 0.5, 3.3, "9"},
-                           {"T1", 1, 0.1, ""},    {"N2", 1, 0.2, ""},        {"S1", 1, 0.1, ""},
-                           {"S1", 1, 0.2, ""},    {"S1", 1, 0.3, ""}}; // 0.1 + 0.2 + 0.3 is not 0.1 + (0.2 + 0.3)
+        return {{{"B1", 2, 12.34, ""},  {"N1", 3, 9.99, ""},    {"b1", "1 pc", 12.34, ""},
+                 {"N1", 1, 10.01, ""},  {"T1", 2, 5.55, ""},    {"B1", 1, 7.77, "9"},
+                 {"B1", -1, 12.34, ""}, {"N2", 2, QVariant(), ""}, {"n1", 0.5, 3.3, "9"},
+                 {"T1", 1, 0.1, ""},    {"N2", 1, 0.2, ""},        {"S1", 1, 0.1, ""},
+                 {"S1", 1, 0.2, ""},    {"S1", 1, 0.3, ""}}, // 0.1 + 0.2 + 0.3 is not 0.1 + (0.2 + 0.3)
+                {{"N1", 3, 9.99, ""},   {" B1 ", "2 pcs", 12.34, " "}, {"T1", -1, 5.55, "9"},
+                 {"N2", 2, QVariant(), ""}, {"S1", 0.1, 0.2, "9"}}};
+    }
+
+    // The document's lines in the member's line table.
+    void writeDocument(const DocumentFormMember& m, const QList<L>& lines)
+    {
         const bool sales = m.lineColumns.contains("x_price"), twoParties = m.party1.present();
         for (const L& l : lines) {
             QStringList cols{"no1", "barcode", "amount1", "price", "summoneny", "m_huohao", "m_define1"};
@@ -419,11 +429,12 @@ TEST_F(SetWiseBookingTest, EveryKindsLegsLeaveTheTablesALineAtATimeBookingLeaves
 {
     auto& d = fx.main();
     const QDate day(2026, 3, 1);
-    for (MemberOf member : documentMembers()) {
+    for (MemberOf member : documentMembers())
+    for (int which = 0; which < documents().size(); ++which) {
         const DocumentFormMember& m = member();
-        SCOPED_TRACE(m.window.toStdString());
+        SCOPED_TRACE(m.window.toStdString() + " document " + std::to_string(which));
         db::Transaction world(d);
-        writeDocument(m);
+        writeDocument(m, documents().at(which));
         const BookedLines doc = document(m, m.lineTable, "900");
         // Each step in turn: entering (hold), posting, reversing, deleting (release).
         const auto run = [&](auto& book) {
