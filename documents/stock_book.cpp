@@ -186,9 +186,6 @@ double StockBook::recordAverageCost(const QString& barcode, double qty, double p
 
 namespace {
 
-// QString::trimmed in SQL.
-QString sqlTrimmed(const QString& e) { return QStringLiteral("trim(%1, ' ' || char(9, 10, 11, 12, 13))").arg(e); }
-
 // A stored figure as numVal reads it: Null and text without a number are 0.
 QString sqlFigure(const QString& column) { return QStringLiteral("COALESCE(%1, 0)").arg(sqlNumVal(column)); }
 
@@ -347,7 +344,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
             continue;
         }
         parties << (column.isEmpty() ? QStringLiteral("?")
-                                     : QStringLiteral("COALESCE(NULLIF(%1, ''), ?)").arg(sqlTrimmed(column)));
+                                     : QStringLiteral("COALESCE(NULLIF(%1, ''), ?)").arg(sqlTrim(column)));
         args << lines.headParties.at(r).trimmed();
     }
     QString where;
@@ -377,7 +374,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
                              "ORDER BY x.line")
                   .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
                        sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where, columns, targets)
-                  .arg(sqlTrimmed(QStringLiteral("barcode")),
+                  .arg(sqlTrim(QStringLiteral("barcode")),
                        booksUnder(0) || booksUnder(1) ? QStringLiteral("MATERIALIZED") : QStringLiteral("NOT MATERIALIZED")),
               args);
     // Lines of distinct keys reach distinct rows (of any party): each line
@@ -612,7 +609,7 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
     const auto fromLine = [&](const QString& c) { return has(c) ? QStringLiteral("l.") + c : QStringLiteral("NULL"); };
     const QString linePrice =
         l.madeRowBlankPriceIsZero && has(QStringLiteral("price"))
-            ? QStringLiteral("CASE WHEN %1 = '' THEN 0 ELSE l.price END").arg(sqlTrimmed(QStringLiteral("COALESCE(l.price, '')")))
+            ? QStringLiteral("CASE WHEN %1 = '' THEN 0 ELSE l.price END").arg(sqlTrim(QStringLiteral("COALESCE(l.price, '')")))
             : fromLine(QStringLiteral("price"));
     // A row made on the company's book is priced as it is made: goods
     // leaving at the barcode's cost, a purchase at its average, a sale at

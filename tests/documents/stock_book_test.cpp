@@ -327,8 +327,9 @@ using namespace documents;
 // A world of stock rows (two of one barcode on the company's book, stored
 // text quantities, rows under two parties), counters and costs, and per
 // member a document whose lines repeat barcodes in two spellings, miss rows,
-// book under a party of their own, carry text quantities, a blank price,
-// cents that do not add up exactly in binary, and both signs.
+// book under a party of their own, carry blanks (the ideographic space
+// too), text quantities, a blank price, cents that do not add up exactly
+// in binary, and both signs.
 class SetWiseBookingTest : public TovalinTest {
 protected:
     void SetUp() override
@@ -365,7 +366,7 @@ protected:
                  {"B1", -1, 12.34, ""}, {"N2", 2, QVariant(), ""}, {"n1", 0.5, 3.3, "9"},
                  {"T1", 1, 0.1, ""},    {"N2", 1, 0.2, ""},        {"S1", 1, 0.1, ""},
                  {"S1", 1, 0.2, ""},    {"S1", 1, 0.3, ""}}, // 0.1 + 0.2 + 0.3 is not 0.1 + (0.2 + 0.3)
-                {{"N1", 3, 9.99, ""},   {" B1 ", "2 pcs", 12.34, " "}, {"T1", -1, 5.55, "9"},
+                {{"N1", 3, 9.99, ""},   {" B1 ", "2 pcs", 12.34, " "}, {"T1\u3000", -1, 5.55, "\u30009"},
                  {"N2", 2, QVariant(), ""}, {"S1", 0.1, 0.2, "9"}}};
     }
 
