@@ -201,7 +201,7 @@ void BM_Statement(benchmark::State& state)
         {QStringLiteral("company_in_cwtable_sort")});
     state.counters["payments"] = run.rows;
 }
-BENCHMARK(BM_Statement)->ArgsProduct({bench::querySizes(), {1, 2}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Statement)->ArgsProduct({bench::querySizes(), {1, 2}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // The profit inputs per barcode as a person would write them for this data:
 // the counter's sales per barcode, the first line of the barcode in each
