@@ -84,14 +84,16 @@ void Database::open()
     // WAL survives in the file; setting it again is cheap and idempotent. A
     // query run over a million lines fills its work table in one transaction:
     // with SQLite's 2 MB page cache it spills to the log part way, so the time
-    // grows faster than the rows. 128 MB holds such a run; the cache only
+    // grows faster than the rows. At a million lines such a run and the lines
+    // it reads pass 128 MB: pages were spilled and read back, half again the
+    // reads of twice the half-million run. 256 MB holds them; the cache only
     // grows as pages are read. The b-trees a statement builds for itself
     // (DISTINCT, a sort's runs) live in memory: in a temporary file they get
     // a page cache of their own of 2 MB, and a DISTINCT over a few hundred
     // thousand rows went to that file and back at every row.
     QSqlQuery q(c);
     for (const char* pragma :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-131072", "PRAGMA temp_store=MEMORY"})
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-262144", "PRAGMA temp_store=MEMORY"})
         if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
 }
 
