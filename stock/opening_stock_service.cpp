@@ -65,11 +65,12 @@ QString insertCarried(const Side& s)
 
 // Whether two carried rows share a barcode (ignoring case) and party: only
 // then are rows gathered by barcode before they are booked and archived.
-bool carriedRepeat(db::Database& main)
+bool carriedRepeat(db::Database& main, const Side& s)
 {
     return main
-        .value(QStringLiteral("SELECT count(*) > (SELECT count(*) FROM (SELECT DISTINCT barcode COLLATE NOCASE, "
-                              "party COLLATE NOCASE FROM kucun_carry)) FROM kucun_carry"))
+        .value(QStringLiteral("SELECT count(*) > (SELECT count(*) FROM (SELECT DISTINCT barcode COLLATE NOCASE%1 "
+                              "FROM kucun_carry)) FROM kucun_carry")
+                   .arg(s.party ? QStringLiteral(", party COLLATE NOCASE") : QString()))
         .toBool();
 }
 
@@ -249,7 +250,7 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         main_.run(insertCarried(s), {isoDate(today)});
         if (progress && !progress(total, total)) return cancelled;
         // Stock: a row keeps its price, quantity and value grow; a new row is the carried one.
-        const bool repeated = carriedRepeat(main_);
+        const bool repeated = carriedRepeat(main_, s);
         documents::StockBook book(main_, product_, today);
         const documents::BookedLines carried{QStringLiteral("kucun_carry"), lineColumns,
                                              {s.party ? QStringLiteral("party") : QString()}};
