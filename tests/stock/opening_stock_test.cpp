@@ -133,6 +133,17 @@ TEST_F(OpeningStockTest, PartyCarryBooksUnderTheParty)
     EXPECT_EQ(fx.main().rows("SELECT idname, rkdate, amount1 FROM zhuangui_init_kc_all"),
               (std::vector<QVariantList>{{"1", "2026-06-30", 3.0}}));
 
+    // The same day, the barcode again under that counter and under another:
+    // each adds to its own party's rows.
+    fx.main().run("INSERT INTO zhuangui_base (name) VALUES ('Counter B')");
+    counter.save({true, "X1001", "2", "Counter A"});
+    counter.save({true, "X1001", "4", "Counter B"});
+    EXPECT_TRUE(counter.carry().ok());
+    EXPECT_EQ(fx.main().rows("SELECT idname, amount1 FROM zhuangui_kc_body ORDER BY rowid"),
+              (std::vector<QVariantList>{{"1", 5.0}, {"2", 4.0}}));
+    EXPECT_EQ(fx.main().rows("SELECT idname, amount1 FROM zhuangui_init_kc_all ORDER BY rowid"),
+              (std::vector<QVariantList>{{"1", 5.0}, {"2", 4.0}}));
+
     // A row of no known distributor (an old "-1") is refused: nothing is booked.
     fx.main().run("INSERT INTO saler_init_kc (id, name, barcode, price, amount1, summoneny) "
                   "VALUES ('1', 'Dist A', 'X1001', 10, 1, 10), ('-1', 'x', 'Y2001', 10, 1, 10)");
