@@ -102,6 +102,13 @@ QString StockBook::counterTable(Book b)
     return {};
 }
 
+QString StockBook::firstStockRow(Book b, const QString& barcode, const QString& party)
+{
+    if (b == Book::Company)
+        return QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2)").arg(stockTable(b), barcode);
+    return QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2 AND idname = %3)").arg(stockTable(b), barcode, party);
+}
+
 double StockBook::quantity(Book b, const QString& barcode, const QString& party)
 {
     QString sql = QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ?").arg(stockTable(b));
@@ -222,11 +229,7 @@ QString counterRow(const StockLeg& l, const QString& w)
 // The stock row leg l moves for a line: the first of its key.
 QString stockRow(const StockLeg& l, const QString& w)
 {
-    const QString stock = StockBook::stockTable(l.book);
-    if (l.book == Book::Company)
-        return QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2)").arg(stock, stockKey(l, w));
-    return QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2 AND idname = %3)")
-        .arg(stock, stockKey(l, w), stockParty(l, w));
+    return StockBook::firstStockRow(l.book, stockKey(l, w), stockParty(l, w));
 }
 
 // Valuations whose money moves by each line's worth (the others value the
@@ -693,6 +696,23 @@ void StockBook::moveInAll(Book b, const BookedLines& lines)
     const QList<StockLeg> legs{{b, b == Book::Company ? -1 : 0, +1, Valuation::LineMoneyAdded}};
     loadLines(lines, legs, std::nullopt, true);
     bookStock(legs, lines, false);
+}
+
+void StockBook::moveInStaged(Book b, const BookedLines& lines, const QString& stockRow)
+{
+    const QString stock = stockTable(b);
+    // A found row keeps its price and gains the line's quantity and worth.
+    main_.run(QStringLiteral("UPDATE %1 SET amount1 = %2 + l.amount1, summoneny = COALESCE(%1.summoneny, 0) + "
+                             "l.amount1 * l.price FROM %3 l WHERE %1.rowid = l.%4")
+                  .arg(stock, sqlFigure(stock + QStringLiteral(".amount1")), lines.table, stockRow));
+    // A line without one becomes its row, as it stands.
+    QStringList values;
+    for (const QString& c : stockColumns(b)) {
+        if (c == QLatin1String("idname") && b != Book::Company) values << QStringLiteral("l.") + lines.partyColumns.value(0);
+        else values << (lines.columns.contains(c) ? QStringLiteral("l.") + c : QStringLiteral("NULL"));
+    }
+    main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 l WHERE l.%5 IS NULL ORDER BY l.rowid")
+                  .arg(stock, stockColumns(b).join(u','), values.join(u','), lines.table, stockRow));
 }
 
 QString StockBook::legParty(const StockLeg& leg, const QStringList& parties)

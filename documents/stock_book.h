@@ -80,6 +80,10 @@ public:
     static QString stockTable(Book b);
     static QString counterTable(Book b);
 
+    // SQL of the stock row a line moves: the first row of its barcode (on a
+    // party's book, of the barcode and party), given as SQL expressions.
+    static QString firstStockRow(Book b, const QString& barcode, const QString& party);
+
     // The book's quantity of a barcode: the sum of its stock rows (of the
     // party when one is given).
     double quantity(Book b, const QString& barcode, const QString& party = {});
@@ -103,6 +107,12 @@ public:
     // without a row the first line becomes it). The counters are not
     // touched. Runs inside the caller's transaction.
     void moveInAll(Book b, const BookedLines& lines);
+    // moveInAll in two statements, for lines staged ready for it: barcode
+    // and party trimmed (the party never Null), figures numbers, each
+    // line's row (firstStockRow) in column stockRow, and no two lines of
+    // one barcode (and party), so that each line grows a row of its own or
+    // becomes one.
+    void moveInStaged(Book b, const BookedLines& lines, const QString& stockRow);
 
     // The legs of a kind, for all lines at once, each leg in a fixed number
     // of statements. hold/release: entered lines' pending quantities.

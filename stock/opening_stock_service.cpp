@@ -28,7 +28,9 @@ const QString kProduct = QStringLiteral("carry_product");
 // trimmed, figures by their leading number, the name from the price list
 // (the first row of the barcode, ignoring case; a blank barcode finds a row
 // of blank barcode; "unkown" without one), the segments' texts from the code
-// tables. No1 is '0' for every row, a party's discount 1.
+// tables. No1 is '0' for every row, a party's discount 1. Each row also
+// keeps the rows it adds to, looked up once here: its stock row and the
+// archive's first row of its barcode (and party) on day ?.
 QString insertCarried(const Side& s)
 {
     const documents::SegmentTextsSql segments = documents::segmentTextsSql(QStringLiteral("c.barcode"));
@@ -45,13 +47,31 @@ QString insertCarried(const Side& s)
                        "THEN (SELECT rowid FROM %1.bar WHERE Barcode = '' OR Barcode IS NULL ORDER BY rowid LIMIT 1) "
                        "ELSE (SELECT rowid FROM %1.bar WHERE Barcode = c.barcode ORDER BY rowid LIMIT 1) END")
             .arg(kProduct);
+    const QString party = s.party ? QStringLiteral(" AND a.idname = c.party") : QString();
+    const QString archived =
+        QStringLiteral("(SELECT a.rowid FROM %1 a WHERE a.rkdate = ? AND a.barcode = c.barcode%2 ORDER BY a.rowid LIMIT 1)")
+            .arg(s.archive, party);
     return staged + QStringLiteral("INSERT INTO kucun_carry (line, no1, discount, barcode, price, amount1, summoneny, "
-                                   "party, m_huohao%1) SELECT c.line, '0', %2, c.barcode, %3, c.party, "
-                                   "CASE WHEN n.rowid IS NULL THEN 'unkown' ELSE %4 END%5 FROM c%6%7")
+                                   "party, stock, archived, m_huohao%1) SELECT c.line, '0', %2, c.barcode, %3, c.party, "
+                                   "%8, %9, CASE WHEN n.rowid IS NULL THEN 'unkown' ELSE %4 END%5 FROM c%6%7")
                         .arg(QStringList(QStringList{QString()} + segments.columns).join(u','),
                              s.party ? QStringLiteral("1") : QStringLiteral("NULL"), figures.join(u','),
                              sqlTrim(QStringLiteral("n.Name")),
-                             QStringList(QStringList{QString()} + segments.texts).join(u','), article, segments.joins);
+                             QStringList(QStringList{QString()} + segments.texts).join(u','), article, segments.joins,
+                             documents::StockBook::firstStockRow(s.book, QStringLiteral("c.barcode"),
+                                                                 QStringLiteral("c.party")),
+                             archived);
+}
+
+// Whether two carried rows share a barcode (ignoring case) and party: only
+// then are rows gathered by barcode before they are booked and archived.
+bool carriedRepeat(db::Database& main, const Side& s)
+{
+    return main
+        .value(QStringLiteral("SELECT count(*) > (SELECT count(*) FROM (SELECT DISTINCT barcode COLLATE NOCASE%1 "
+                              "FROM kucun_carry)) FROM kucun_carry")
+                   .arg(s.party ? QStringLiteral(", party COLLATE NOCASE") : QString()))
+        .toBool();
 }
 
 } // namespace
@@ -158,42 +178,45 @@ void OpeningStock::remove(qint64 rowid)
 
 // The archive keeps one row per barcode (and party) and day: today's
 // first row of a barcode takes the carried quantities and money, a barcode
-// without one gets a row from its first carried row with the sums.
-void OpeningStock::archiveCarried(const QDate& today)
+// without one gets a row from its first carried row with the sums. Without
+// repeated barcodes each carried row is its own sum.
+void OpeningStock::archiveCarried(const QDate& today, bool repeated)
 {
     const Side& s = m_.side();
-    const QString day = isoDate(today);
-    // The carried rows by barcode (and party), each group under its first
-    // row, so in order, with today's row it adds to.
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry_day (first INTEGER PRIMARY KEY, "
-                             "barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, qty REAL, money REAL, "
-                             "target INTEGER, UNIQUE (barcode, party))"));
-    main_.run(QStringLiteral("DELETE FROM kucun_carry_day"));
-    main_.run(QStringLiteral("INSERT INTO kucun_carry_day (first, barcode, party, qty, money, target) "
-                             "SELECT c.rowid, c.barcode, %2, c.amount1, c.summoneny, "
-                             "(SELECT a.rowid FROM %1 a WHERE a.rkdate = ? AND a.barcode = c.barcode%3 "
-                             "ORDER BY a.rowid LIMIT 1) FROM kucun_carry c WHERE 1 ORDER BY c.rowid "
-                             "ON CONFLICT (barcode, party) DO UPDATE SET qty = qty + excluded.qty, "
-                             "money = money + excluded.money")
-                  .arg(s.archive, s.party ? QStringLiteral("c.party") : QStringLiteral("''"),
-                       s.party ? QStringLiteral(" AND a.idname = c.party") : QString()),
-              {day});
-    main_.run(QStringLiteral("UPDATE %1 SET amount1 = COALESCE(amount1, 0) + g.qty, summoneny = COALESCE(summoneny, 0) "
-                             "+ g.money FROM kucun_carry_day g WHERE %1.rowid = g.target")
-                  .arg(s.archive));
+    QString sums = QStringLiteral("kucun_carry c"), qty = QStringLiteral("c.amount1"), money = QStringLiteral("c.summoneny"),
+            target = QStringLiteral("c.archived");
+    if (repeated) {
+        // The carried rows by barcode (and party), each group under its
+        // first row, so in order, with today's row it adds to.
+        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry_day (first INTEGER PRIMARY KEY, "
+                                 "barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, qty REAL, money REAL, "
+                                 "target INTEGER, UNIQUE (barcode, party))"));
+        main_.run(QStringLiteral("DELETE FROM kucun_carry_day"));
+        main_.run(QStringLiteral("INSERT INTO kucun_carry_day (first, barcode, party, qty, money, target) "
+                                 "SELECT c.rowid, c.barcode, %1, c.amount1, c.summoneny, c.archived FROM kucun_carry c "
+                                 "WHERE 1 ORDER BY c.rowid ON CONFLICT (barcode, party) DO UPDATE SET "
+                                 "qty = qty + excluded.qty, money = money + excluded.money")
+                      .arg(s.party ? QStringLiteral("c.party") : QStringLiteral("''")));
+        sums = QStringLiteral("kucun_carry_day g JOIN kucun_carry c ON c.rowid = g.first");
+        qty = QStringLiteral("g.qty");
+        money = QStringLiteral("g.money");
+        target = QStringLiteral("g.target");
+    }
+    main_.run(QStringLiteral("UPDATE %1 SET amount1 = COALESCE(%1.amount1, 0) + %3, summoneny = COALESCE(%1.summoneny, 0) "
+                             "+ %4 FROM %2 WHERE %1.rowid = %5")
+                  .arg(s.archive, sums, qty, money, target));
     QStringList values;
     for (const QString& c : s.archiveColumns) {
         if (c == QLatin1String("rkdate")) values << QStringLiteral("?");
         else if (c == QLatin1String("idname")) values << QStringLiteral("c.party");
-        else if (c == QLatin1String("amount1")) values << QStringLiteral("g.qty");
-        else if (c == QLatin1String("summoneny")) values << QStringLiteral("g.money");
+        else if (c == QLatin1String("amount1")) values << qty;
+        else if (c == QLatin1String("summoneny")) values << money;
         else values << QStringLiteral("c.") + c;
     }
-    main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM kucun_carry_day g JOIN kucun_carry c "
-                             "ON c.rowid = g.first WHERE g.target IS NULL ORDER BY g.first")
-                  .arg(s.archive, s.archiveColumns.join(u','), values.join(u',')),
-              {day});
-    main_.run(QStringLiteral("DELETE FROM kucun_carry_day"));
+    main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE %5 IS NULL ORDER BY c.rowid")
+                  .arg(s.archive, s.archiveColumns.join(u','), values.join(u','), sums, target),
+              {isoDate(today)});
+    if (repeated) main_.run(QStringLiteral("DELETE FROM kucun_carry_day"));
 }
 
 Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
@@ -220,15 +243,20 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         if (progress && !progress(0, total)) return cancelled;
         // The carried rows with their texts (their rowids keep the list's
         // order), then stock and archive take them all at once.
-        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry (line INTEGER PRIMARY KEY, %1, party)")
+        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS kucun_carry (line INTEGER PRIMARY KEY, %1, party, "
+                                 "stock INTEGER, archived INTEGER)")
                       .arg(kCarryColumns.join(u',')));
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
-        main_.run(insertCarried(s));
+        main_.run(insertCarried(s), {isoDate(today)});
         if (progress && !progress(total, total)) return cancelled;
         // Stock: a row keeps its price, quantity and value grow; a new row is the carried one.
-        documents::StockBook(main_, product_, today)
-            .moveInAll(s.book, {QStringLiteral("kucun_carry"), lineColumns, {s.party ? QStringLiteral("party") : QString()}});
-        archiveCarried(today);
+        const bool repeated = carriedRepeat(main_, s);
+        documents::StockBook book(main_, product_, today);
+        const documents::BookedLines carried{QStringLiteral("kucun_carry"), lineColumns,
+                                             {s.party ? QStringLiteral("party") : QString()}};
+        if (repeated) book.moveInAll(s.book, carried);
+        else book.moveInStaged(s.book, carried, QStringLiteral("stock"));
+        archiveCarried(today, repeated);
         main_.run(QStringLiteral("DELETE FROM %1").arg(s.staging));
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
         t.commit();

@@ -63,7 +63,7 @@ public:
     static QString sqlSelect(const OpeningStockMember& member); // the grid's columns
 
 private:
-    void archiveCarried(const QDate& today);
+    void archiveCarried(const QDate& today, bool repeated);
 
     db::Database& main_;
     db::Database& product_;

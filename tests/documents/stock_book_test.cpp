@@ -269,11 +269,12 @@ TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
                               "'3 pcs')")
                    .arg(t));
     // New barcodes, existing ones, a barcode under two parties and in two
-    // spellings, repeated lines.
+    // spellings, repeated lines, money that is not quantity x price.
     d.exec("CREATE TEMP TABLE arriving (no1, barcode, price, discount, amount1, summoneny, m_huohao, party)");
     d.exec("INSERT INTO arriving VALUES ('0', 'N1', 10, 1, 2, 20, 'a', '7'), ('0', 'B1', 10, 1, 2, 20, 'b', '7'), "
            "('0', 'n1', 12, 1, 3, 36, 'c', '7'), ('0', 'N1', 10, 1, 1, 10, 'd', '8'), "
-           "('0', 'b1', 9, 1, 1, 9, 'e', '8'), ('0', 'T1', 5, 1, 2, 10, 'f', '7'), ('0', 'T1', 5, 1, 1, 5, 'g', '7')");
+           "('0', 'b1', 9, 1, 1, 9, 'e', '8'), ('0', 'T1', 5, 1, 2, 11, 'f', '7'), ('0', 'T1', 5, 1, 1, 5, 'g', '7'), "
+           "('0', 'M1', 4, 1, 1, 4, 'h', '8')");
     const QStringList columns{"no1", "barcode", "price", "discount", "amount1", "summoneny", "m_huohao"};
 
     // Every cell of every row, stored text apart from stored numbers.
@@ -289,28 +290,44 @@ TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
         }
         return out;
     };
-    for (Book b : {Book::Company, Book::Counter, Book::Distributor}) {
-        QStringList oneByOne, atOnce;
-        {
-            db::Transaction tx(d);
-            for (const auto& l : d.rows("SELECT rowid, barcode, amount1, price, summoneny, party FROM arriving "
-                                        "ORDER BY rowid")) {
-                const QString party = b == Book::Company ? QString() : l[5].toString();
-                linewise::LineByLineBook(d, fx.product(), QDate(2026, 3, 1))
-                    .move(b, party,
-                          {"arriving", columns, l[0].toLongLong(), l[1].toString(), l[2].toDouble(), l[3].toDouble(),
-                           l[4].toDouble(), {party}},
-                          1, Valuation::LineMoneyAdded, false);
+    // Lines that repeat a key go through moveInAll; lines of distinct keys,
+    // staged with the rows they move, through moveInStaged.
+    const struct {
+        const char* lines;
+        bool staged;
+    } cases[] = {{"1 = 1", false}, {"rowid IN (1, 2, 6, 8)", true}};
+    for (const auto& c : cases) {
+        for (Book b : {Book::Company, Book::Counter, Book::Distributor}) {
+            QStringList oneByOne, atOnce;
+            {
+                db::Transaction tx(d);
+                for (const auto& l : d.rows(QStringLiteral("SELECT rowid, barcode, amount1, price, summoneny, party "
+                                                           "FROM arriving WHERE %1 ORDER BY rowid")
+                                                .arg(c.lines))) {
+                    const QString party = b == Book::Company ? QString() : l[5].toString();
+                    linewise::LineByLineBook(d, fx.product(), QDate(2026, 3, 1))
+                        .move(b, party,
+                              {"arriving", columns, l[0].toLongLong(), l[1].toString(), l[2].toDouble(),
+                               l[3].toDouble(), l[4].toDouble(), {party}},
+                              1, Valuation::LineMoneyAdded, false);
+                }
+                oneByOne = rows(b);
             }
-            oneByOne = rows(b);
+            {
+                db::Transaction tx(d);
+                if (c.staged) {
+                    d.exec(QStringLiteral("CREATE TEMP TABLE staged AS SELECT a.*, %1 AS stock FROM arriving a "
+                                          "WHERE %2 ORDER BY a.rowid")
+                               .arg(StockBook::firstStockRow(b, "a.barcode", "a.party"), c.lines));
+                    book.moveInStaged(b, {"staged", columns, {"party"}}, "stock");
+                } else {
+                    book.moveInAll(b, {"arriving", columns, {"party"}});
+                }
+                atOnce = rows(b);
+            }
+            EXPECT_EQ(atOnce, oneByOne) << StockBook::stockTable(b).toStdString() << ' ' << c.lines;
+            EXPECT_GT(oneByOne.size(), 3);
         }
-        {
-            db::Transaction tx(d);
-            book.moveInAll(b, {"arriving", columns, {"party"}});
-            atOnce = rows(b);
-        }
-        EXPECT_EQ(atOnce, oneByOne) << StockBook::stockTable(b).toStdString();
-        EXPECT_GT(oneByOne.size(), 3);
     }
     EXPECT_EQ(d.value("SELECT COUNT(*) FROM company_kc_body").toInt(), 3); // every move rolled back
 }

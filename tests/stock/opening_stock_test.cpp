@@ -107,15 +107,20 @@ TEST_F(OpeningStockTest, CompanyCarryAddsToStockAndArchive)
     EXPECT_EQ(db.rows("SELECT * FROM company_amount"), counters);
     EXPECT_EQ(count("price_table"), costRows);
 
-    // The same day adds to the archive row, the next day makes its own.
+    // The same day adds to the archive row (two rows of one barcode
+    // gathered first, then one alone), the next day makes its own.
+    company.save({true, "X1001", "1"});
+    db.run("INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES ('x1001 ', 10, 3, 30)");
+    EXPECT_TRUE(company.carry().ok());
     company.save({true, "X1001", "1"});
     EXPECT_TRUE(company.carry().ok());
     company.save({true, "X1001", "2"});
     EXPECT_TRUE(service(company_in_kc(), kToday.addDays(1)).carry().ok());
     EXPECT_EQ(db.rows("SELECT rkdate, amount1, summoneny FROM company_init_kc_all WHERE barcode = 'X1001' "
                       "ORDER BY rkdate"),
-              (std::vector<QVariantList>{{"2026-06-30", 6.0, 60.0}, {"2026-07-01", 2.0, 20.0}}));
-    EXPECT_EQ(db.value("SELECT amount1 FROM company_kc_body WHERE barcode = 'X1001'").toDouble(), 8);
+              (std::vector<QVariantList>{{"2026-06-30", 10.0, 100.0}, {"2026-07-01", 2.0, 20.0}}));
+    EXPECT_EQ(db.rows("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'X1001'"),
+              (std::vector<QVariantList>{{12.0, 120.0}}));
 }
 
 TEST_F(OpeningStockTest, PartyCarryBooksUnderTheParty)
@@ -127,6 +132,17 @@ TEST_F(OpeningStockTest, PartyCarryBooksUnderTheParty)
               (std::vector<QVariantList>{{"1", 1.0, 3.0, "0"}}));
     EXPECT_EQ(fx.main().rows("SELECT idname, rkdate, amount1 FROM zhuangui_init_kc_all"),
               (std::vector<QVariantList>{{"1", "2026-06-30", 3.0}}));
+
+    // The same day, the barcode again under that counter and under another:
+    // each adds to its own party's rows.
+    fx.main().run("INSERT INTO zhuangui_base (name) VALUES ('Counter B')");
+    counter.save({true, "X1001", "2", "Counter A"});
+    counter.save({true, "X1001", "4", "Counter B"});
+    EXPECT_TRUE(counter.carry().ok());
+    EXPECT_EQ(fx.main().rows("SELECT idname, amount1 FROM zhuangui_kc_body ORDER BY rowid"),
+              (std::vector<QVariantList>{{"1", 5.0}, {"2", 4.0}}));
+    EXPECT_EQ(fx.main().rows("SELECT idname, amount1 FROM zhuangui_init_kc_all ORDER BY rowid"),
+              (std::vector<QVariantList>{{"1", 5.0}, {"2", 4.0}}));
 
     // A row of no known distributor (an old "-1") is refused: nothing is booked.
     fx.main().run("INSERT INTO saler_init_kc (id, name, barcode, price, amount1, summoneny) "
