@@ -62,14 +62,8 @@ QString sqlNumVal(const QString& column)
 
 QString sqlTrim(const QString& expression)
 {
-    // The characters QString::trimmed takes for blanks, as SQL char() codes.
-    static const QString blanks = [] {
-        QStringList codes;
-        for (uint c = 0; c <= 0xFFFF; ++c)
-            if (QChar(char16_t(c)).isSpace()) codes << QString::number(c);
-        return QStringLiteral("char(%1)").arg(codes.join(u','));
-    }();
-    return QStringLiteral("trim(%1, %2)").arg(expression, blanks);
+    // Every connection has trimmed(), QString::trimmed's own blanks.
+    return QStringLiteral("trimmed(%1)").arg(expression);
 }
 
 QString sqlRoundHalfAway(const QString& expression, int decimals)

@@ -1,10 +1,12 @@
 #include "platform/db/database.h"
 
 #include <QAtomicInt>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QFile>
 #include <QThread>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 namespace db {
@@ -22,6 +24,33 @@ void createOwnerOnly(const QString& path)
     if (path.isEmpty() || path.startsWith(u':')) return;
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) ::close(fd);
+}
+
+// trimmed(x) in SQL: the text without the blanks QString::trimmed takes
+// (the ideographic space among them), Null kept, a number as its text as
+// SQLite's trim gives it. trim(x, <every blank>) did the same, but parsed
+// its two dozen characters again at every row.
+void trimmedSql(sqlite3_context* c, int, sqlite3_value** v)
+{
+    if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(c);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+    const int size = sqlite3_value_bytes(v[0]);
+    // A text that starts and ends with a character of ASCII other than a
+    // blank (the most) is its own trimmed text.
+    const auto plain = [](unsigned char b) { return b < 0x80 && b != ' ' && (b < '\t' || b > '\r'); };
+    if (size == 0 || (plain(text[0]) && plain(text[size - 1])))
+        return sqlite3_result_text(c, text, size, SQLITE_TRANSIENT);
+    const QByteArray trimmed = QString::fromUtf8(text, size).trimmed().toUtf8();
+    sqlite3_result_text(c, trimmed.constData(), int(trimmed.size()), SQLITE_TRANSIENT);
+}
+
+void addFunctions(const QSqlDatabase& c)
+{
+    const QVariant h = c.driver() ? c.driver()->handle() : QVariant();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
+    sqlite3_create_function_v2(*static_cast<sqlite3* const*>(h.constData()), "trimmed", 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &trimmedSql, nullptr,
+                               nullptr, nullptr);
 }
 
 QString describe(const QSqlError& e, const QString& sql)
@@ -95,6 +124,7 @@ void Database::open()
     for (const char* pragma :
          {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-262144", "PRAGMA temp_store=MEMORY"})
         if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
+    addFunctions(c);
 }
 
 void Database::close()

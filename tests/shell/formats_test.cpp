@@ -47,7 +47,8 @@ TEST(Formats, SqlTrimTakesTheBlanksTrimmedTakes)
     db::Database d(dir.filePath("t.db"));
     d.exec("CREATE TABLE v (x)");
     const QVariantList values{" a ", "\tb\r\n", QStringLiteral("\u3000c\u00a0"), QStringLiteral("\u2003d d\u0085\v\f"),
-                              QStringLiteral("\u200be\u200b"), "", "   ", QVariant()};
+                              QStringLiteral("\u200be\u200b"), "", "   ", QVariant(), QStringLiteral("款号"),
+                              QStringLiteral(" \U0001F600x\U0001F600 "), 12, 1.5};
     for (const QVariant& v : values) d.exec("INSERT INTO v (x) VALUES (?)", {v});
     const auto rows = d.rows(QStringLiteral("SELECT x, %1 FROM v ORDER BY rowid").arg(sqlTrim("x")));
     ASSERT_EQ(rows.size(), size_t(values.size()));
@@ -55,6 +56,7 @@ TEST(Formats, SqlTrimTakesTheBlanksTrimmedTakes)
         SCOPED_TRACE(r.at(0).toString().toStdString());
         EXPECT_EQ(r.at(1).isNull(), r.at(0).isNull());
         EXPECT_EQ(r.at(1).toString(), r.at(0).toString().trimmed());
+        if (!r.at(0).isNull()) EXPECT_EQ(r.at(1).typeId(), QMetaType::QString); // a number comes back as its text
     }
 }
 
