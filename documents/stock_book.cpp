@@ -5,7 +5,6 @@
 #include "shell/formats.h"
 
 #include <QHash>
-#include <QSqlDriver>
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -46,11 +45,10 @@ void carriedCostSql(sqlite3_context* c, int, sqlite3_value** v)
 
 void addCarriedCost(db::Database& d)
 {
-    const QSqlDatabase h = d.handle();
-    const QVariant v = h.driver() ? h.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) throw db::DbError(QStringLiteral("no SQLite connection"));
-    sqlite3_create_function_v2(*static_cast<sqlite3* const*>(v.constData()), "carried_cost", 1,
-                               SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &carriedCostSql, nullptr, nullptr, nullptr);
+    sqlite3* h = db::sqliteHandle(d.handle());
+    if (!h) throw db::DbError(QStringLiteral("no SQLite connection"));
+    sqlite3_create_function_v2(h, "carried_cost", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &carriedCostSql, nullptr,
+                               nullptr, nullptr);
 }
 
 // The counter row a change works on: the first of the barcode and, when a

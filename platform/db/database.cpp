@@ -46,11 +46,10 @@ void trimmedSql(sqlite3_context* c, int, sqlite3_value** v)
 
 void addFunctions(const QSqlDatabase& c)
 {
-    const QVariant h = c.driver() ? c.driver()->handle() : QVariant();
-    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) return;
-    sqlite3_create_function_v2(*static_cast<sqlite3* const*>(h.constData()), "trimmed", 1,
-                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, &trimmedSql, nullptr,
-                               nullptr, nullptr);
+    sqlite3* h = sqliteHandle(c);
+    if (!h) throw DbError(QStringLiteral("no SQLite connection"));
+    sqlite3_create_function_v2(h, "trimmed", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               &trimmedSql, nullptr, nullptr, nullptr);
 }
 
 QString describe(const QSqlError& e, const QString& sql)
@@ -87,6 +86,12 @@ QStringList splitStatements(const QString& script)
     return out;
 }
 } // namespace
+
+sqlite3* sqliteHandle(const QSqlDatabase& connection)
+{
+    const QVariant h = connection.driver() ? connection.driver()->handle() : QVariant();
+    return h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+}
 
 Database::Database(const QString& path, int busyTimeoutMs)
     : path_(path), connectionName_(QStringLiteral("tovalin-db-%1").arg(connectionSeq.fetchAndAddRelaxed(1))),

@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
+struct sqlite3;
+
 namespace db {
 
 class DbError : public std::runtime_error {
@@ -107,5 +109,9 @@ private:
     QString savepoint_;
     bool open_ = true;
 };
+
+// SQLite's own handle of a connection, for what Qt does not offer (functions
+// of ours, progress handlers); null when the connection is not SQLite's.
+sqlite3* sqliteHandle(const QSqlDatabase& connection);
 
 } // namespace db

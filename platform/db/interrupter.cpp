@@ -1,17 +1,17 @@
 #include "platform/db/interrupter.h"
 
+#include "platform/db/database.h"
+
 #include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QVariant>
 #include <sqlite3.h>
 
 namespace db {
 
 void Interrupter::attach(const QSqlDatabase& connection)
 {
-    const QVariant h = connection.driver() ? connection.driver()->handle() : QVariant();
+    sqlite3* h = sqliteHandle(connection);
     QMutexLocker lock(&mutex_);
-    handle_ = h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+    handle_ = h;
     // sqlite3_interrupt stops only what runs at the moment; the handler also
     // stops a statement that starts after the request.
     if (handle_) sqlite3_progress_handler(handle_, 1000, &Interrupter::progress, this);
