@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,10 +53,28 @@ inline std::vector<int64_t> sizesOr(std::vector<int64_t> defaults)
 inline std::vector<int64_t> postingSizes() { return sizesOr({10000, 100000}); }
 inline std::vector<int64_t> querySizes() { return sizesOr({500000, 1000000}); }
 
-// Registration helpers (->Apply): every size of the family. A case with a
-// second argument registers ->ArgsProduct({querySizes(), {...}}).
+// How often a query case runs its sizes in turn (TOVALIN_BENCH_ALTERNATIONS,
+// default 1). The growth from one size to the next is then measured minutes
+// apart at most, in one process: between processes this machine's speed
+// drifts by more than the growth a query is allowed.
+inline int alternations() { return std::max(1, qEnvironmentVariableIntValue("TOVALIN_BENCH_ALTERNATIONS")); }
+
+// Registration helpers (->Apply): every size of the family. A query case
+// runs every size, then every size again (alternations), before its next
+// second argument: ->Apply(bench::queriesWith<0, 1>).
 inline void postings(benchmark::internal::Benchmark* b) { b->ArgsProduct({postingSizes()}); }
-inline void queries(benchmark::internal::Benchmark* b) { b->ArgsProduct({querySizes()}); }
+inline void queries(benchmark::internal::Benchmark* b, const std::vector<int64_t>& seconds)
+{
+    for (int64_t second : seconds)
+        for (int turn = 0; turn < alternations(); ++turn)
+            for (int64_t size : querySizes()) b->Args({size, second});
+}
+template <int64_t... Seconds> void queriesWith(benchmark::internal::Benchmark* b) { queries(b, {Seconds...}); }
+inline void queries(benchmark::internal::Benchmark* b)
+{
+    for (int turn = 0; turn < alternations(); ++turn)
+        for (int64_t size : querySizes()) b->Args({size});
+}
 
 // ---------------------------------------------------------------------------
 // The world's files
@@ -309,18 +328,23 @@ inline void compare(benchmark::State& state, const std::function<void()>& ours, 
     compare(state, Sides{ours, bare, {}, tables, false});
 }
 
-// One generated world at a time (World(size) builds an account set), made
-// again when a benchmark asks for another size.
+// The generated world of a size (World(size) builds the account set "bench"
+// in its folder `dir` and enters it). Each size's world is made once and
+// kept: a case that asks for another size enters that size's set again.
 template <class World> World& worldOf(int size)
 {
-    static std::unique_ptr<World> w;
-    static int made = 0;
-    if (!w || made != size) {
-        shell::closeDatabases();
-        w.reset();
+    static std::map<int, std::unique_ptr<World>> made;
+    static int entered = 0;
+    if (entered == size) return *made.at(size);
+    shell::closeDatabases();
+    auto& w = made[size];
+    if (w) {
+        shell::setProgramFolder(w->dir.path());
+        shell::enterAccountSet(QStringLiteral("bench"));
+    } else {
         w = std::make_unique<World>(size);
-        made = size;
     }
+    entered = size;
     return *w;
 }
 

@@ -92,7 +92,6 @@ struct World {
 
     explicit World(int lines)
     {
-        heads = lines / kLinesPerHead;
         shell::setProgramFolder(dir.path());
         db::createAccountSetFiles(dir.path(), "bench");
         shell::enterAccountSet("bench");
@@ -101,7 +100,11 @@ struct World {
     }
 };
 
-World& world(int lines) { return bench::worldOf<World>(lines); }
+World& world(int lines)
+{
+    heads = lines / kLinesPerHead;
+    return bench::worldOf<World>(lines);
+}
 
 // The documents chosen: spread over the whole list.
 int chosen(int i)
@@ -147,7 +150,7 @@ void BM_ChooseDocuments(benchmark::State& state)
     sides.bareCommits = true;
     bench::compare(state, sides);
 }
-BENCHMARK(BM_ChooseDocuments)->ArgsProduct({bench::querySizes(), {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChooseDocuments)->Apply(bench::queriesWith<0, 1>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_SettleGroups(benchmark::State& state)
 {
@@ -176,7 +179,7 @@ void BM_SettleGroups(benchmark::State& state)
     sides.bareCommits = true;
     bench::compare(state, sides);
 }
-BENCHMARK(BM_SettleGroups)->ArgsProduct({bench::querySizes(), {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SettleGroups)->Apply(bench::queriesWith<0, 1>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Arguments: lines; 1: the first day's payments, 2: both days'.
 void BM_Statement(benchmark::State& state)
@@ -201,7 +204,7 @@ void BM_Statement(benchmark::State& state)
         {QStringLiteral("company_in_cwtable_sort")});
     state.counters["payments"] = run.rows;
 }
-BENCHMARK(BM_Statement)->ArgsProduct({bench::querySizes(), {1, 2}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_Statement)->Apply(bench::queriesWith<1, 2>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // The profit inputs per barcode as a person would write them for this data:
 // the counter's sales per barcode, the first line of the barcode in each
@@ -260,7 +263,7 @@ void BM_ProfitRun(benchmark::State& state)
         {"zhuangui_moneny_head", "zhuangui_moneny", "sqlite_sequence"}});
     state.counters["rows"] = run.rows;
 }
-BENCHMARK(BM_ProfitRun)->ArgsProduct({bench::querySizes(), {1, 2}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ProfitRun)->Apply(bench::queriesWith<1, 2>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -178,22 +178,22 @@ void BM_LineQueryFirstScreen(benchmark::State& state)
 constexpr int kEveryLineRounds = 5, kOnePartyRounds = 15;
 
 BENCHMARK(BM_LineQueryRun)
-    ->ArgsProduct({bench::querySizes(), {0}})
+    ->Apply(bench::queriesWith<0>)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kEveryLineRounds);
 BENCHMARK(BM_LineQueryRun)
-    ->ArgsProduct({bench::querySizes(), {1}})
+    ->Apply(bench::queriesWith<1>)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kOnePartyRounds);
 BENCHMARK(BM_LineQueryFirstScreen)
-    ->ArgsProduct({bench::querySizes(), {0}})
+    ->Apply(bench::queriesWith<0>)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kEveryLineRounds);
 BENCHMARK(BM_LineQueryFirstScreen)
-    ->ArgsProduct({bench::querySizes(), {1}})
+    ->Apply(bench::queriesWith<1>)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kOnePartyRounds);

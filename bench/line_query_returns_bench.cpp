@@ -141,12 +141,12 @@ void BM_LineQueryRun(benchmark::State& state)
 // another process slowed is outvoted. (bench/run-all runs one size per
 // process, so each world is made once.)
 BENCHMARK(BM_LineQueryRun)
-    ->ArgsProduct({bench::querySizes(), {0}})
+    ->Apply(bench::queriesWith<0>)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 BENCHMARK(BM_LineQueryRun)
-    ->ArgsProduct({bench::querySizes(), {1}})
+    ->Apply(bench::queriesWith<1>)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(15);
