@@ -5,7 +5,8 @@
 // them back before each side runs and after the case. After the first round
 // the tables the case names are compared side by side (ours, bare, and the
 // set-based bare where there is one); a difference fails the case loudly.
-// Each side starts on an empty write-ahead log. A benchmark reports ours_ms,
+// Each side starts on an empty write-ahead log and ends by writing its pages
+// back into the database file, inside the timing. A benchmark reports ours_ms,
 // bare_ms and ratio, set_ms and set_ratio where a set-based bare exists (each
 // figure the median of the rounds), and peak_mb: the process's peak memory
 // while our side ran.
@@ -229,6 +230,21 @@ struct Sides {
 // the log from its start.
 inline void checkpoint() { shell::mainDb().exec(QStringLiteral("PRAGMA wal_checkpoint(RESTART)")); }
 
+// A side's work and then the write-back of the pages it wrote into the log.
+// SQLite writes the log back at the first commit that finds it over 1,000
+// pages, so without this a side that wrote 900 pages left its write-back to
+// whoever commits next and one that wrote 1,100 paid for it in full: a work
+// table of 100,000 rows cost 7 ms to commit and one of 200,000 rows 45 ms,
+// and a case's growth between two sizes measured that step.
+inline std::function<void()> writingBack(const std::function<void()>& work)
+{
+    return [work] {
+        work();
+        for (db::Database* db : {&shell::mainDb(), &shell::productDb()})
+            db->exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    };
+}
+
 inline double median(std::vector<double> v)
 {
     if (v.empty()) return 0;
@@ -278,18 +294,18 @@ inline void compare(benchmark::State& state, const Sides& sides)
     for (auto _ : state) {
         fresh();
         resetPeakMemory();
-        const double o = seconds(sides.ours);
+        const double o = seconds(writingBack(sides.ours));
         oursRounds.push_back(o);
         peak = std::max(peak, peakMemoryMb());
         const auto oursTables = n == 0 ? fingerprints(sides.tables, QStringLiteral("ours")) : std::vector<QByteArray>{};
         fresh();
-        bareRounds.push_back(bareSeconds(sides.bare, sides.bareCommits));
+        bareRounds.push_back(seconds(writingBack([&] { bareSeconds(sides.bare, sides.bareCommits); })));
         bareTotal += bareRounds.back();
         QStringList wrong;
         if (n == 0) wrong = differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("bare")));
         if (sides.setBased) {
             fresh();
-            setRounds.push_back(bareSeconds(sides.setBased, sides.setCommits));
+            setRounds.push_back(seconds(writingBack([&] { bareSeconds(sides.setBased, sides.setCommits); })));
             setTotal += setRounds.back();
             if (n == 0)
                 for (const QString& t : differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("set"))))
