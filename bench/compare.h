@@ -260,14 +260,15 @@ inline double seconds(const std::function<void()>& work)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-inline double bareSeconds(const std::function<void()>& bare, bool commits = false)
+// The bare's work: in one transaction, unless it opens and commits its own.
+inline std::function<void()> committing(const std::function<void()>& bare, bool commits)
 {
-    if (commits) return seconds(bare);
-    return seconds([&] {
+    if (commits) return bare;
+    return [bare] {
         db::Transaction tx(shell::mainDb());
         bare();
         tx.commit();
-    });
+    };
 }
 
 // The figures of a case that times its sides itself.
@@ -299,13 +300,13 @@ inline void compare(benchmark::State& state, const Sides& sides)
         peak = std::max(peak, peakMemoryMb());
         const auto oursTables = n == 0 ? fingerprints(sides.tables, QStringLiteral("ours")) : std::vector<QByteArray>{};
         fresh();
-        bareRounds.push_back(seconds(writingBack([&] { bareSeconds(sides.bare, sides.bareCommits); })));
+        bareRounds.push_back(seconds(writingBack(committing(sides.bare, sides.bareCommits))));
         bareTotal += bareRounds.back();
         QStringList wrong;
         if (n == 0) wrong = differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("bare")));
         if (sides.setBased) {
             fresh();
-            setRounds.push_back(seconds(writingBack([&] { bareSeconds(sides.setBased, sides.setCommits); })));
+            setRounds.push_back(seconds(writingBack(committing(sides.setBased, sides.setCommits))));
             setTotal += setRounds.back();
             if (n == 0)
                 for (const QString& t : differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("set"))))

@@ -145,7 +145,7 @@ void BM_ChooseDocuments(benchmark::State& state)
                                benchmark::DoNotOptimize(t.due);
                            }
                        },
-                       bare, bare};
+                       bare, bare, {}};
     sides.changesWorld = false;
     sides.bareCommits = true;
     bench::compare(state, sides);
