@@ -22,6 +22,11 @@ struct Seller {
     Party party;
     Book book;
     Valuation value;
+    // What a stock row made for goods the party never held takes of the
+    // line (empty: its identity and prices), and which of its prices are 0
+    // where the line's are blank.
+    QStringList madeRowColumns{};
+    QStringList madeRowZeroWhenBlank{};
     QString noParty, chooseParty, barcodeNoParty, postQuestion;
     QString editNoDocument; // "" = the design's text
     bool stockTestFirst = true;
@@ -113,6 +118,11 @@ DocumentFormMember makeSale(const Seller& s)
     // Goods leave the party's own stock, held as pending on the party while
     // the lines are entered.
     k.legs = {{s.book, 0, -1, s.value, +1}};
+    // A row made for goods the party never held takes the line's values that
+    // are not blank, its prices 0 where the line has none.
+    k.legs[0].posting.skipsBlanks = true;
+    k.legs[0].posting.columns = s.madeRowColumns;
+    k.legs[0].posting.zeroWhenBlank = s.madeRowZeroWhenBlank;
     return k;
 }
 
@@ -128,6 +138,9 @@ DocumentFormMember makeCounterSaleKind()
                   QStringLiteral("id"), QStringLiteral("idname"), QStringLiteral("专柜编号"), false, {}},
         // The counter's row is re-valued at the line's list price.
         .book = Book::Counter, .value = Valuation::LinePrice,
+        // Not the charged x_price.
+        .madeRowColumns = QStringList{"no1", "barcode", "price", "discount"} + layout::kAttributes,
+        .madeRowZeroWhenBlank = {"price", "discount"},
         .noParty = kNoCounter, .chooseParty = QStringLiteral("请选择专柜！"),
         .barcodeNoParty = QStringLiteral("请选择专柜"),
         .postQuestion = QStringLiteral("确定要记帐吗"),
@@ -155,6 +168,7 @@ DocumentFormMember makeDistributorSaleKind()
                   QStringLiteral("id"), QStringLiteral("idname"), QStringLiteral("经销商"), false, {}},
         // The distributor's row keeps its price; its money falls by the goods' list worth.
         .book = Book::Distributor, .value = Valuation::ListMoneyTaken,
+        .madeRowZeroWhenBlank = {"price", "x_price", "discount"},
         .noParty = choose, .chooseParty = choose, .barcodeNoParty = choose,
         .postQuestion = QStringLiteral("确定要记帐吗？记帐将不能修改！"), .editNoDocument = {},
         // Party, price and quantity are asked for before the stock.

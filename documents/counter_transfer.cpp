@@ -143,6 +143,11 @@ DocumentFormMember makeCounterTransferKind()
     // the sender's row the goods came from.
     k.legs = {{Book::Counter, 0, -1, Valuation::LineMoneyAdded, +1},
               {Book::Counter, 1, +1, Valuation::LineMoneyAdded, -1, true, true}};
+    // Rows made by posting carry the trimmed barcode (though rows are found
+    // by the barcode as stored); the receiver's starts at 0 and takes the
+    // goods at the line's price.
+    for (StockLeg& leg : k.legs) leg.posting.makes = BarcodeForm::Trimmed;
+    k.legs[1].posting.startsAtZero = true;
     return k;
 }
 

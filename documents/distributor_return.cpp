@@ -24,13 +24,6 @@ DocumentFormMember makeDistributorReturnKind()
         .rowDeleteCode = 8, .reportTemplate = QStringLiteral("backsaler.rpt"),
         .importTempTable = QStringLiteral("saler_padian"), .importKind = QStringLiteral("salerback"),
     });
-    // A distributor's row made for goods it never held is priced 0 where the
-    // line has no price; a company row made for goods it never held takes
-    // the line's quantity, price, money, number, party and seven attributes,
-    // the rest (the custom segments among them) left at the table's defaults.
-    k.legs[0].madeRowBlankPriceIsZero = true;
-    k.legs[1].arrivingRowColumns = {"no1",    "barcode", "m_huohao", "m_year",  "m_sehao",  "m_month",  "m_type",
-                                    "m_ling", "m_chima", "amount1",  "price",   "summoneny", "idname"};
     return k;
 }
 

@@ -60,6 +60,8 @@ DocumentFormMember makePurchaseKind()
     k.import.noParty = k.messages.partyNotChosen;
     // The goods arrive in company stock at the moving-average cost.
     k.legs = {{Book::Company, -1, +1, Valuation::MovingAverage}};
+    // A row the reversal has to make again takes the line's party too.
+    k.legs[0].reversal.columns = QStringList{"no1", "barcode", "idname"} + layout::kAttributes;
     return k;
 }
 

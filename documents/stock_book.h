@@ -34,6 +34,29 @@ enum class Valuation {
     ListMoneyTaken,
 };
 
+// How a line's barcode is compared with the stock rows' when a pass looks
+// for the line's row, or given to a row the pass makes: as the line stores
+// it (blanks count; the column ignores letter case), or trimmed.
+enum class BarcodeForm { AsStored, Trimmed };
+
+// How a pass of a leg finds a line's stock row and makes it when it is
+// missing.
+struct RowRule {
+    BarcodeForm finds = BarcodeForm::AsStored;
+    BarcodeForm makes = BarcodeForm::AsStored;
+    // The columns a made row takes from the line (empty: every column the
+    // two share where the line becomes the row, the line's identity where
+    // the row starts at 0); the others keep the table's defaults.
+    QStringList columns{};
+    // A made row takes only the line's values that are not blank, leaving
+    // the table's defaults for the others; those of zeroWhenBlank are 0.
+    bool skipsBlanks = false;
+    QStringList zeroWhenBlank{};
+    // A posting's row for arriving goods starts at 0 with the line's
+    // identity and then takes the line's move, instead of being the line.
+    bool startsAtZero = false;
+};
+
 // One stock movement of a kind: posting moves sign * quantity on the book
 // of the party in `role` (-1: the book has no party, the company's). A leg
 // with pendingSign holds pendingSign * quantity on its counter while the
@@ -51,12 +74,13 @@ struct StockLeg {
     // the leg before it moved (a transfer's receiver row carries the number
     // of the sender's row the goods came from), not the line's.
     bool madeRowTakesPreviousNumber = false;
-    // The columns a stock row made whole from an arriving line takes from
-    // it (empty: every column the row and the line share); the others keep
-    // the table's defaults.
-    QStringList arrivingRowColumns{};
-    // A row this leg makes from a line whose price is blank is priced 0.
-    bool madeRowBlankPriceIsZero = false;
+    // A posting looks rows up by the barcode as the line stores it, a
+    // reversal by its scratch row's trimmed barcode; both make rows with
+    // the barcode as stored.
+    RowRule posting{};
+    RowRule reversal{BarcodeForm::Trimmed};
+
+    const RowRule& rule(bool reversing) const { return reversing ? reversal : posting; }
 };
 
 // The lines the legs book together: the rows of `table` (those of document
@@ -141,7 +165,11 @@ private:
         bool createMissing = false;
     };
     static CounterMove counterMove(const StockLeg& l, CounterPass pass);
-    void loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters, bool stock);
+    void loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters, bool stock,
+                   bool reversal = false);
+    QList<qint64> turnStarts(const QList<StockLeg>& legs, bool reversal);
+    void lookUpStockRows(const QList<StockLeg>& legs, bool reversal);
+    void bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal);
     void bookCountersOnly(const QList<StockLeg>& legs, const BookedLines& lines, CounterPass pass);
     void bookCounters(const QList<StockLeg>& legs, CounterPass pass);
     void bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal);

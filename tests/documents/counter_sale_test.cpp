@@ -193,9 +193,11 @@ TEST_F(CounterSaleTest, PostingTakesTheGoodsOutOfTheCountersStockAtTheListPrice)
     EXPECT_EQ(svc.head(doc)->flag, "是");
     // The row keeps its own price; its value is the line's list price times what is left.
     EXPECT_EQ(books(), (QVariantList{2.0, 200.0, 2.0, 0.0}));
-    EXPECT_EQ(row("SELECT no1, idname, price, x_price, discount, amount1, summoneny, m_huohao FROM zhuangui_kc_body "
-                  "WHERE barcode = 'S2'"),
-              (QVariantList{QString::number(doc), "12", 80.0, 60.0, 0.75, -3.0, -240.0, "长裤"}));
+    // A row made for goods the counter never held takes the list price and
+    // the rate, not what was charged.
+    EXPECT_EQ(row("SELECT no1, idname, price, x_price IS NULL, discount, amount1, summoneny, m_huohao "
+                  "FROM zhuangui_kc_body WHERE barcode = 'S2'"),
+              (QVariantList{QString::number(doc), "12", 80.0, 1LL, 0.75, -3.0, -240.0, "长裤"}));
     EXPECT_EQ(fx.main().rows("SELECT barcode, x_price, amount1, summoneny FROM zhuangui_kc_body_sale ORDER BY barcode"),
               (std::vector<QVariantList>{{"S1", 80.0, 3.0, 240.0}, {"S2", 60.0, 3.0, 180.0}}));
     EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 2).text, "此单据号已经记帐过");

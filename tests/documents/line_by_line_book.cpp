@@ -87,7 +87,7 @@ qint64 LineByLineBook::createRow(Book b, const QString& party, const BookedLine&
         if (!line.columns.contains(c) || c == QLatin1String("idname")) continue;
         if (!whole && !identity.contains(c)) continue;
         if (!whole && c == QLatin1String("price") && b == Book::Company) continue;
-        if (whole && !leg.arrivingRowColumns.isEmpty() && !leg.arrivingRowColumns.contains(c)) continue;
+        if (whole && !leg.posting.columns.isEmpty() && !leg.posting.columns.contains(c)) continue;
         cols << c;
     }
     QStringList values = cols;
@@ -96,7 +96,7 @@ qint64 LineByLineBook::createRow(Book b, const QString& party, const BookedLine&
         values << QStringLiteral("?");
         args << party;
     } else if (whole && line.columns.contains(QStringLiteral("idname")) &&
-               (leg.arrivingRowColumns.isEmpty() || leg.arrivingRowColumns.contains(QStringLiteral("idname")))) {
+               (leg.posting.columns.isEmpty() || leg.posting.columns.contains(QStringLiteral("idname")))) {
         cols << QStringLiteral("idname");
         values << QStringLiteral("idname");
     }
@@ -115,7 +115,7 @@ qint64 LineByLineBook::createRow(Book b, const QString& party, const BookedLine&
                                      .arg(StockBook::stockTable(b), cols.join(u','), values.join(u','), line.table),
                                  args)
                             .lastInsertId.toLongLong();
-    if (!whole && b != Book::Company && leg.madeRowBlankPriceIsZero)
+    if (!whole && b != Book::Company && leg.posting.zeroWhenBlank.contains(QStringLiteral("price")))
         main_.run(QStringLiteral("UPDATE %1 SET price = 0 WHERE rowid = ? AND trim(ifnull(price, '')) = ''")
                       .arg(StockBook::stockTable(b)),
                   {made});

@@ -491,10 +491,9 @@ TEST_F(SetWiseBookingTest, EveryKindsLegsLeaveTheTablesALineAtATimeBookingLeaves
 
 TEST_F(SetWiseBookingTest, ReturnsMakeTheRowsTheirPostingNames)
 {
-    // A distributor return's new company row takes thirteen of the line's
-    // columns (not its custom segments, nor its rate), and the distributor's
-    // row made from a line without a price is priced 0; a counter return
-    // copies the line whole and keeps a blank price.
+    // A return's new company row takes thirteen of the line's columns (not
+    // its custom segments, nor its rate), and the party's row made from a
+    // line without a price is priced 0.
     struct Case {
         MemberOf member;
         const char* partyTable;
@@ -504,8 +503,8 @@ TEST_F(SetWiseBookingTest, ReturnsMakeTheRowsTheirPostingNames)
     const Case cases[] = {
         {distributorReturnKind, "saler_kc_body", "900|NEW|7|20|-|3|60|衣|-|-|-",
          "900|NEW|7|20|0.9|-3|-60|衣|a|b|c 900|NP|7|0|0.9|-2|0|衣|a|b|c"},
-        {counterReturnKind, "zhuangui_kc_body", "900|NEW|7|20|0.9|3|60|衣|a|b|c",
-         "900|NEW|7|20|0.9|-3|-60|衣|a|b|c 900|NP|7|-|0.9|-2|0|衣|a|b|c"},
+        {counterReturnKind, "zhuangui_kc_body", "900|NEW|7|20|-|3|60|衣|-|-|-",
+         "900|NEW|7|20|0.9|-3|-60|衣|a|b|c 900|NP|7|0|0.9|-2|0|衣|a|b|c"},
     };
     auto& d = fx.main();
     const auto rows = [&](const char* table, const char* barcodes) {

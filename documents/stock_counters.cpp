@@ -1,0 +1,96 @@
+#include "documents/stock_book.h"
+#include "documents/stock_sql.h"
+
+#include "documents/layouts.h"
+#include "platform/db/database.h"
+#include "shell/formats.h"
+
+#include <algorithm>
+
+namespace documents {
+
+using namespace booking;
+
+// The counters of the set-wise booking: every leg's counter rows moved for
+// all lines at once.
+
+StockBook::CounterMove StockBook::counterMove(const StockLeg& l, CounterPass pass)
+{
+    switch (pass) {
+    case CounterPass::Posting:
+        if (!l.movesCounters) return {};
+        // A pending leg gives back what the entered line held; its row was there when it was held.
+        return {true, l.sign, -l.pendingSign, l.pendingSign == 0};
+    case CounterPass::Reversal:
+        if (!l.movesCounters) return {};
+        return {true, l.sign, 0, true}; // the posting gave the pending quantity back already
+    case CounterPass::Hold:
+    case CounterPass::Release:
+        if (!l.pendingSign) return {};
+        return {true, 0, pass == CounterPass::Hold ? l.pendingSign : -l.pendingSign, false};
+    }
+    return {};
+}
+
+// The lines are loaded in line order with the rows each leg reaches, looked
+// up once per line here: counter<i>, the first counter row of the barcode
+// (and of the line's party, when it has one) of leg i; stock<i>, the stock
+// row leg i moves. The statements that follow read them as they are, in
+
+void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
+{
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_counts (leg INTEGER, barcode TEXT COLLATE NOCASE, "
+                             "party TEXT COLLATE NOCASE, first INTEGER, target INTEGER, kc REAL, pend REAL, "
+                             "dkc REAL, dpend REAL, PRIMARY KEY (leg, barcode, party))"));
+    main_.run(QStringLiteral("DELETE FROM stock_counts"));
+    QList<QPair<Book, QStringList>> making; // legs whose missing rows are added, by counter table
+    for (int i = 0; i < legs.size(); ++i) {
+        const StockLeg& l = legs.at(i);
+        const CounterMove m = counterMove(l, pass);
+        if (!m.takesPart) continue;
+        const QString table = counterTable(l.book), target = QStringLiteral("w.counter%1").arg(i),
+                      dkc = timesQty(m.stock), dpend = timesQty(m.pending);
+        // Without repeated keys the rows there take each line's change
+        // straight; only the rows to be made are gathered.
+        if (!repeated_)
+            main_.run(QStringLiteral("UPDATE %1 SET amountkc = ifnull(CAST(amountkc AS REAL), 0) + %3, "
+                                     "amount1 = ifnull(CAST(amount1 AS REAL), 0) + %4 FROM stock_lines w "
+                                     "WHERE %1.rowid = %2")
+                          .arg(table, target, dkc, dpend));
+        main_.run(QStringLiteral("INSERT INTO stock_counts (leg, barcode, party, first, target, kc, pend, dkc, dpend) "
+                                 "SELECT ?, %2, %3, w.seq, %4, "
+                                 "CASE WHEN %4 IS NULL THEN 0.0 + %5 ELSE ifnull(CAST(c.amountkc AS REAL), 0) + %5 END, "
+                                 "CASE WHEN %4 IS NULL THEN 0.0 ELSE ifnull(CAST(c.amount1 AS REAL), 0) + %6 END, "
+                                 "%5, %6 FROM stock_lines w LEFT JOIN %1 c ON c.rowid = %4 WHERE %7 ORDER BY w.seq "
+                                 "ON CONFLICT (leg, barcode, party) DO UPDATE SET kc = kc + excluded.dkc, "
+                                 "pend = pend + excluded.dpend")
+                      .arg(table, QStringLiteral("w.key"), lineParty(l, QStringLiteral("w")), target,
+                           dkc, dpend, repeated_ ? QStringLiteral("1") : target + QStringLiteral(" IS NULL")),
+                  {i});
+        if (repeated_)
+            main_.run(QStringLiteral("UPDATE %1 SET amountkc = g.kc, amount1 = g.pend FROM stock_counts g "
+                                     "WHERE g.leg = ? AND %1.rowid = g.target")
+                          .arg(table),
+                      {i});
+        if (!m.createMissing) continue;
+        auto it = std::find_if(making.begin(), making.end(), [&](const auto& m) { return m.first == l.book; });
+        if (it == making.end()) it = making.insert(making.end(), {l.book, {}});
+        it->second << QString::number(i);
+    }
+    // Rows the lines of several legs make in one table come in line order, as a line at a time made them.
+    for (const auto& [book, made] : making)
+        main_.run(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) SELECT barcode, NULLIF(party, ''), "
+                                 "kc, pend FROM stock_counts WHERE leg IN (%2) AND target IS NULL ORDER BY first, leg")
+                      .arg(counterTable(book), made.join(u',')));
+}
+
+
+// Legs that leave the counters alone (a purchase's when it is held) need no lines loaded.
+void StockBook::bookCountersOnly(const QList<StockLeg>& legs, const BookedLines& lines, CounterPass pass)
+{
+    if (std::none_of(legs.begin(), legs.end(), [&](const StockLeg& l) { return counterMove(l, pass).takesPart; })) return;
+    loadLines(lines, legs, pass, false);
+    bookCounters(legs, pass);
+}
+
+} // namespace documents

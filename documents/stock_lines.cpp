@@ -1,0 +1,112 @@
+#include "documents/stock_book.h"
+#include "documents/stock_sql.h"
+
+#include "documents/layouts.h"
+#include "platform/db/database.h"
+#include "shell/formats.h"
+
+#include <algorithm>
+
+namespace documents {
+
+using namespace booking;
+
+// The lines are loaded in line order with the rows each leg reaches, looked
+// up once per line here: counter<i>, the first counter row of the barcode
+// (and of the line's party, when it has one) of leg i; stock<i>, the stock
+// row leg i moves. The statements that follow read them as they are, in
+// line order, without looking again.
+void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters,
+                          bool stock, bool reversal)
+{
+    if (legs.size() > 2) throw db::DbError(QStringLiteral("a posting moves at most two books"));
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_lines (seq INTEGER PRIMARY KEY, line INTEGER, "
+                             "barcode TEXT COLLATE NOCASE, key TEXT COLLATE NOCASE, qty REAL, price REAL, money REAL, "
+                             "party0 TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, counter0 INTEGER, counter1 INTEGER, "
+                             "stock0 INTEGER, stock1 INTEGER)"));
+    main_.run(QStringLiteral("DELETE FROM stock_lines"));
+    QStringList parties;
+    QVariantList args;
+    const auto booksUnder = [&](int r) {
+        return std::any_of(legs.begin(), legs.end(), [&](const StockLeg& l) { return l.role == r; });
+    };
+    for (int r = 0; r < 2; ++r) {
+        const QString column = lines.partyColumns.value(r);
+        // A party no leg books under is not worked out (the company's book has none).
+        if (r >= lines.headParties.size() || !booksUnder(r)) {
+            parties << QStringLiteral("''");
+            continue;
+        }
+        parties << (column.isEmpty() ? QStringLiteral("?")
+                                     : QStringLiteral("COALESCE(NULLIF(%1, ''), ?)").arg(sqlTrim(column)));
+        args << lines.headParties.at(r).trimmed();
+    }
+    QString where;
+    if (!lines.no1.isEmpty()) {
+        where = QStringLiteral(" WHERE no1 = ?");
+        args << lines.no1;
+    }
+    QString columns, targets;
+    for (int i = 0; i < legs.size(); ++i) {
+        const StockLeg& l = legs.at(i);
+        if (counters && counterMove(l, *counters).takesPart) {
+            columns += QStringLiteral(", counter%1").arg(i);
+            targets += QStringLiteral(", ") + counterRow(l, QStringLiteral("x"));
+        }
+        if (stock) {
+            columns += QStringLiteral(", stock%1").arg(i);
+            targets += QStringLiteral(", ") + stockRow(l, QStringLiteral("x"), reversal);
+        }
+    }
+    // Lines booked under a party are read once into x, so that each line's
+    // party is worked out once, not again in every look-up that names it;
+    // on the company's book alone reading them twice costs more than that.
+    main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1%8) "
+                             "WITH x AS %11 (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
+                             "%3 AS price, %4 AS money, %5 AS party0, %6 AS party1 FROM %1%7 ORDER BY rowid) "
+                             "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1%9 FROM x "
+                             "ORDER BY x.line")
+                  .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
+                       sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where, columns, targets)
+                  .arg(sqlTrim(QStringLiteral("barcode")),
+                       booksUnder(0) || booksUnder(1) ? QStringLiteral("MATERIALIZED") : QStringLiteral("NOT MATERIALIZED")),
+              args);
+    // Lines of distinct keys reach distinct rows (of any party): each line
+    // is a group of its own, and the legs book it without grouping.
+    repeated_ = main_.value(QStringLiteral("SELECT count(*) <> count(DISTINCT key) FROM stock_lines")).toBool();
+}
+
+// A leg that finds rows by one form of the barcode and makes them with the
+// other (a posting that gives made rows the trimmed barcode, a reversal
+// that looks up the trimmed one) makes, for a line without a row whose
+// barcode has blanks, a row that the line's own barcode does not find but
+// other lines' may. Such a line opens a turn of its own: the lines before
+// it are booked, their rows made, before the rows of the lines from it on
+// are looked up again. Returns the lines (seq) that open a turn after the
+// first; none for barcodes without blanks.
+QList<qint64> StockBook::turnStarts(const QList<StockLeg>& legs, bool reversal)
+{
+    QStringList opens;
+    for (int i = 0; i < legs.size(); ++i)
+        if (!findsAsItMakes(legs.at(i), reversal))
+            opens << QStringLiteral("(stock%1 IS NULL AND key <> barcode)").arg(i);
+    QList<qint64> starts;
+    if (opens.isEmpty()) return starts;
+    for (const auto& r : main_.rows(QStringLiteral("SELECT seq FROM stock_lines WHERE (%1) AND seq > "
+                                                   "(SELECT min(seq) FROM stock_lines) ORDER BY seq")
+                                        .arg(opens.join(QStringLiteral(" OR ")))))
+        starts << r.at(0).toLongLong();
+    return starts;
+}
+
+// The stock row each leg moves for each loaded line, looked up again.
+void StockBook::lookUpStockRows(const QList<StockLeg>& legs, bool reversal)
+{
+    QStringList set;
+    for (int i = 0; i < legs.size(); ++i)
+        set << QStringLiteral("stock%1 = %2").arg(i).arg(stockRow(legs.at(i), QStringLiteral("stock_lines"), reversal));
+    main_.run(QStringLiteral("UPDATE stock_lines SET ") + set.join(QStringLiteral(", ")));
+    repeated_ = main_.value(QStringLiteral("SELECT count(*) <> count(DISTINCT key) FROM stock_lines")).toBool();
+}
+
+} // namespace documents

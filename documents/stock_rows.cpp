@@ -1,0 +1,156 @@
+#include "documents/stock_book.h"
+#include "documents/stock_sql.h"
+
+#include "documents/layouts.h"
+#include "platform/db/database.h"
+#include "shell/formats.h"
+
+namespace documents {
+
+using namespace booking;
+
+void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
+{
+    const QString stock = stockTable(l.book);
+    const bool average = l.value == Valuation::MovingAverage;
+    if (!repeated_) {
+        // Each line alone reaches its row: the row's own figures plus the
+        // line's, as foldStock would have gathered them for a group of one.
+        const GroupFigures line{
+            QStringLiteral("(%1 + %2)").arg(sqlFigure(stock + QStringLiteral(".amount1")), timesQty(l.sign)),
+            QStringLiteral("(COALESCE(%1.summoneny, 0) + %2)").arg(stock, moneyMoved(l, reversal)), QStringLiteral("w")};
+        QString set = QStringLiteral("amount1 = %1, summoneny = %2")
+                          .arg(line.amount, finalMoney(l.value, reversal, stock + QStringLiteral(".price"), line));
+        if (average) set += QStringLiteral(", price = ") + averagePrice(line.last);
+        main_.run(QStringLiteral("UPDATE %1 SET %2 FROM stock_lines w%3 WHERE %1.rowid = w.stock%4")
+                      .arg(stock, set, average ? latestCost(line.last) : QString())
+                      .arg(leg));
+        return;
+    }
+    QString set = QStringLiteral("amount1 = g.amount, summoneny = ") +
+                  finalMoney(l.value, reversal, stock + QStringLiteral(".price"));
+    if (average) set += QStringLiteral(", price = ") + averagePrice();
+    main_.run(QStringLiteral("UPDATE %1 SET %2 FROM stock_groups g JOIN stock_lines wl ON wl.seq = g.last%3 "
+                             "WHERE g.leg = ? AND %1.rowid = g.target")
+                  .arg(stock, set, average ? latestCost() : QString()),
+              {leg});
+}
+
+QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal)
+{
+    const StockLeg& l = legs.at(leg);
+    const RowRule& rule = l.rule(reversal);
+    const Made made = madeAs(l, reversal);
+    const bool party = l.book != Book::Company, whole = made == Made::Whole;
+    // A row made at 0 takes the line's identity: its number, barcode and
+    // attributes, on a party's book also its prices.
+    QStringList identity = QStringList{"no1", "barcode"} + layout::kAttributes;
+    if (party) identity << QStringLiteral("price") << QStringLiteral("x_price") << QStringLiteral("discount");
+    const QStringList& taken = !rule.columns.isEmpty() ? rule.columns : whole ? lines.columns : identity;
+    const auto has = [&](const QString& c) { return lines.columns.contains(c) && taken.contains(c); };
+    const auto fromLine = [&](const QString& c) {
+        if (!has(c)) return QStringLiteral("NULL");
+        const QString blank = sqlTrim(QStringLiteral("COALESCE(l.%1, '')").arg(c)) + QStringLiteral(" = ''");
+        if (rule.zeroWhenBlank.contains(c)) return QStringLiteral("CASE WHEN %1 THEN 0 ELSE l.%2 END").arg(blank, c);
+        if (rule.skipsBlanks) return QStringLiteral("CASE WHEN %1 THEN NULL ELSE l.%2 END").arg(blank, c);
+        return QStringLiteral("l.") + c;
+    };
+    // A row made on the company's book is priced as it is made: goods
+    // leaving at the barcode's cost, a purchase at its average, a sale at
+    // nothing, others at the line's price.
+    QString rowPrice = fromLine(QStringLiteral("price"));
+    if (!party)
+        rowPrice = l.value == Valuation::UnitCostKept    ? QStringLiteral("g.cost")
+                   : l.value == Valuation::MovingAverage ? averagePrice()
+                   : made == Made::Sold                  ? QStringLiteral("NULL")
+                                                         : QStringLiteral("wf.price");
+    const QString money = finalMoney(l.value, reversal, rowPrice);
+    QString joins = l.value == Valuation::MovingAverage ? latestCost() : QString();
+    const bool numbered = !reversal && l.madeRowTakesPreviousNumber && leg > 0;
+    QStringList values;
+    for (const QString& c : stockColumns(l.book)) {
+        QString v;
+        if (c == QLatin1String("idname")) v = party ? QStringLiteral("g.party") : fromLine(c);
+        else if (c == QLatin1String("barcode")) v = has(c) ? madeKey(l, QStringLiteral("wf"), reversal) : QStringLiteral("NULL");
+        else if (c == QLatin1String("no1") && numbered && !repeated_) {
+            // The number of the row the leg before moved for this line, or
+            // the line's own where that row is made from this line too.
+            v = QStringLiteral("CASE WHEN wf.stock%1 IS NOT NULL THEN (SELECT no1 FROM %2 WHERE rowid = wf.stock%1) "
+                               "ELSE l.no1 END")
+                    .arg(leg - 1)
+                    .arg(stockTable(legs.at(leg - 1).book));
+        } else if (c == QLatin1String("no1") && numbered) {
+            // The number of the row the leg before moved for this line.
+            const StockLeg& p = legs.at(leg - 1);
+            joins += QStringLiteral(" JOIN stock_groups pg ON pg.leg = %1 AND pg.barcode = %2 AND pg.party = %3 "
+                                    "AND pg.made = (wf.stock%1 IS NULL)")
+                         .arg(leg - 1)
+                         .arg(groupKey(leg - 1, p, QStringLiteral("wf"), reversal), stockParty(p, QStringLiteral("wf")));
+            v = QStringLiteral("CASE WHEN pg.target IS NOT NULL THEN (SELECT no1 FROM %1 WHERE rowid = pg.target) "
+                               "ELSE (SELECT l2.no1 FROM stock_lines w2 JOIN %2 l2 ON l2.rowid = w2.line "
+                               "WHERE w2.seq = pg.first) END")
+                    .arg(stockTable(p.book), lines.table);
+        } else if (c == QLatin1String("amount1"))
+            v = whole ? QStringLiteral("CASE WHEN g.n = 1 THEN l.amount1 ELSE g.amount END") : QStringLiteral("g.amount");
+        else if (c == QLatin1String("summoneny"))
+            v = whole ? QStringLiteral("CASE WHEN g.n = 1 THEN l.summoneny ELSE %1 END").arg(money) : money;
+        else if (c == QLatin1String("price") && whole)
+            v = l.value == Valuation::MovingAverage ? QStringLiteral("CASE WHEN g.n = 1 THEN l.price ELSE %1 END").arg(averagePrice())
+                                                    : fromLine(c);
+        else if (c == QLatin1String("price")) v = rowPrice;
+        else v = fromLine(c);
+        values << QStringLiteral("%1 AS c%2").arg(v).arg(values.size());
+    }
+    return QStringLiteral("SELECT g.id AS o, %2 FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
+                          "JOIN stock_lines wl ON wl.seq = g.last JOIN %3 l ON l.rowid = wf.line%4 "
+                          // +: the leg's groups are read in id order, not through the index on leg
+                          "WHERE +g.leg = %1 AND g.target IS NULL")
+        .arg(leg)
+        .arg(values.join(QStringLiteral(", ")), lines.table, joins);
+}
+
+void StockBook::insertMadeRows(const QList<StockLeg>& legs, const QList<int>& made, const BookedLines& lines,
+                               bool reversal)
+{
+    // Rows the legs make in one table come in line order, as a line at a
+    // time made them (a line's first leg before its second).
+    QList<Book> books;
+    for (int i : made)
+        if (!books.contains(legs.at(i).book)) books << legs.at(i).book;
+    for (Book b : books) {
+        QStringList selects, columns;
+        for (int i : made)
+            if (legs.at(i).book == b) selects << madeRowSelect(legs, i, lines, reversal);
+        for (int c = 0; c < stockColumns(b).size(); ++c) columns << QStringLiteral("c%1").arg(c);
+        main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) ORDER BY o")
+                      .arg(stockTable(b), stockColumns(b).join(u','), columns.join(u','),
+                           selects.join(QStringLiteral(" UNION ALL "))));
+    }
+}
+
+void StockBook::moveInAll(Book b, const BookedLines& lines)
+{
+    QList<StockLeg> legs{{b, b == Book::Company ? -1 : 0, +1, Valuation::LineMoneyAdded}};
+    if (b == Book::Company) legs[0].posting.finds = BarcodeForm::Trimmed;
+    loadLines(lines, legs, std::nullopt, true);
+    bookStock(legs, lines, false);
+}
+
+void StockBook::moveInStaged(Book b, const BookedLines& lines, const QString& stockRow)
+{
+    const QString stock = stockTable(b);
+    // A found row keeps its price and gains the line's quantity and worth.
+    main_.run(QStringLiteral("UPDATE %1 SET amount1 = %2 + l.amount1, summoneny = COALESCE(%1.summoneny, 0) + "
+                             "l.amount1 * l.price FROM %3 l WHERE %1.rowid = l.%4")
+                  .arg(stock, sqlFigure(stock + QStringLiteral(".amount1")), lines.table, stockRow));
+    // A line without one becomes its row, as it stands.
+    QStringList values;
+    for (const QString& c : stockColumns(b)) {
+        if (c == QLatin1String("idname") && b != Book::Company) values << QStringLiteral("l.") + lines.partyColumns.value(0);
+        else values << (lines.columns.contains(c) ? QStringLiteral("l.") + c : QStringLiteral("NULL"));
+    }
+    main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 l WHERE l.%5 IS NULL ORDER BY l.rowid")
+                  .arg(stock, stockColumns(b).join(u','), values.join(u','), lines.table, stockRow));
+}
+
+} // namespace documents

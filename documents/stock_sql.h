@@ -1,0 +1,82 @@
+// The pieces of SQL the set-wise booking of StockBook is written in: how a
+// leg finds a line's rows, how a row's figures follow a move, how a missing
+// row is made. Shared by the files of the booking only.
+#pragma once
+
+#include "documents/stock_book.h"
+
+namespace db {
+class Database;
+}
+
+namespace documents::booking {
+
+// A moving-average cost carried to 15 significant digits, as the cost
+// history keeps it; carried_cost(x) in SQL once addCarriedCost has run.
+double carriedCost(double average);
+void addCarriedCost(db::Database& d);
+
+// The columns of a book's stock rows, in table order.
+const QStringList& stockColumns(Book b);
+
+// A stored figure as numVal reads it: Null and text without a number are 0.
+QString sqlFigure(const QString& column);
+
+// The party a leg books a line of the work table `w` under.
+QString lineParty(const StockLeg& leg, const QString& w);
+// The barcode of a line of the work table `w` (barcode as stored, key
+// trimmed) that a leg's pass finds its row by, and the one a row it makes
+// carries; on a party's book the row is also the party's.
+QString stockKey(const StockLeg& leg, const QString& w, bool reversal);
+QString madeKey(const StockLeg& leg, const QString& w, bool reversal);
+QString stockParty(const StockLeg& leg, const QString& w);
+// Whether a pass finds a row by the barcode a row it makes carries: then
+// the lines of one barcode reach one row, the one there or the one the
+// first of them makes.
+bool findsAsItMakes(const StockLeg& leg, bool reversal);
+// The barcode a leg gathers a line's group by: the one it finds its row
+// by, or for a line without a row (stock<leg> Null) the one the row it
+// makes carries. A group is also told apart by whether its row is made.
+QString groupKey(int leg, const StockLeg& l, const QString& w, bool reversal);
+// The first counter row of a line's barcode in leg l's book, and of the
+// line's party when it has one (`w` the lines: key, party0, party1).
+QString counterRow(const StockLeg& l, const QString& w);
+// The stock row leg l moves for a line: the first of its key.
+QString stockRow(const StockLeg& l, const QString& w, bool reversal);
+
+// Valuations whose money moves by each line's worth (the others value the
+// row's quantity at one price at the end).
+bool adds(Valuation v, bool reversal);
+
+// How a missing row is made from the first line that reaches it.
+enum class Made {
+    Whole, // an arriving line becomes the row as it is
+    Zero,  // the line's identity at quantity 0, then the line books onto it
+    Sold,  // a sale from a stock without the row: valued at what was charged
+};
+Made madeAs(const StockLeg& leg, bool reversal);
+
+// A factor times the line's quantity; 0 stays a plain 0.
+QString timesQty(int factor);
+
+// How a statement names a group's figures: the quantity and money its row
+// ends at, and the work-table alias of its last line. A group read from
+// stock_groups is `g` with its last line `wl`; a line that alone reaches
+// its row is the group itself.
+struct GroupFigures {
+    QString amount = QStringLiteral("g.amount");
+    QString money = QStringLiteral("g.money");
+    QString last = QStringLiteral("wl");
+};
+
+// The money a line of the work table `w` moves on a row whose money follows each line.
+QString moneyMoved(const StockLeg& l, bool reversal);
+// The moving-average price a row of a purchase group ends at: the cost the
+// group's last line recorded (kept in stock_costs by line), or that line's
+// price where the cost is 0.
+QString averagePrice(const QString& last = QStringLiteral("wl"));
+QString latestCost(const QString& last = QStringLiteral("wl"));
+// The money a group leaves on its row; rowPrice is the row's own price.
+QString finalMoney(Valuation v, bool reversal, const QString& rowPrice, const GroupFigures& f = {});
+
+} // namespace documents::booking
