@@ -140,7 +140,8 @@ protected:
 
     // Every row where the program's books differ from the reference's, with
     // the cells that differ; empty when they are the same.
-    static QString differences(const Books& program, const Books& reference)
+    static QString differences(const Books& program, const Books& reference, const QString& left = "program",
+                               const QString& right = "reference")
     {
         QStringList out, keys = program.rows;
         for (const QString& k : reference.rows)
@@ -154,20 +155,30 @@ protected:
                 return out.join(u' ');
             };
             if (!reference.cells.contains(k)) {
-                out << k + QStringLiteral(" only in the program: ") + row(program.cells.value(k));
+                out << QStringLiteral("%1 only in the %2: %3").arg(k, left, row(program.cells.value(k)));
             } else if (!program.cells.contains(k)) {
-                out << k + QStringLiteral(" only in the reference: ") + row(reference.cells.value(k));
+                out << QStringLiteral("%1 only in the %2: %3").arg(k, right, row(reference.cells.value(k)));
             } else if (program.cells.value(k) != reference.cells.value(k)) {
                 const QStringList p = program.cells.value(k), r = reference.cells.value(k);
                 QStringList cells;
                 for (int i = 0; i < p.size(); ++i)
                     if (p.at(i) != r.value(i))
-                        cells << QStringLiteral("%1 program %2, reference %3").arg(names.value(i), p.at(i), r.value(i));
+                        cells << QStringLiteral("%1 %2 %3, %4 %5").arg(names.value(i), left, p.at(i), right, r.value(i));
                 out << QStringLiteral("%1 (barcode %2): %3")
                            .arg(k, p.value(int(names.indexOf(QStringLiteral("barcode")))), cells.join(QStringLiteral("; ")));
             }
         }
         return out.join(u'\n');
+    }
+
+    // The books without the document number a made stock row carries.
+    static Books withoutNumbers(Books b)
+    {
+        for (auto it = b.cells.begin(); it != b.cells.end(); ++it) {
+            const QString table = it.key().section(u'#', 0, 0);
+            if (table.endsWith(QLatin1String("_kc_body"))) it.value()[int(b.columns.value(table).indexOf("no1"))] = {};
+        }
+        return b;
     }
 
     // The documents' lives, one step at a time: all entered, all posted,
@@ -313,12 +324,13 @@ TEST_F(BookingEquivalenceTest, OneDocumentOrTwoLeaveWhatTheirLinesLeave)
         QList<Books> one, two;
         expectEqual(m, {lines}, &one);
         expectEqual(m, {{lines.at(0)}, {lines.at(1), lines.at(2)}}, &two);
-        // Booked one line after another, the split changes nothing once
-        // every document has been posted (and again once all are reversed).
+        // Booked one line after another, the split changes nothing but the
+        // document numbers of the rows it makes, once every document has been
+        // posted (and again once all are reversed).
         ASSERT_EQ(one.size(), 4);
         ASSERT_EQ(two.size(), 8);
-        EXPECT_EQ(differences(one.at(1), two.at(3)).toStdString(), "");
-        EXPECT_EQ(differences(one.at(2), two.at(5)).toStdString(), "");
+        EXPECT_EQ(differences(withoutNumbers(one.at(1)), withoutNumbers(two.at(3)), "one", "two").toStdString(), "");
+        EXPECT_EQ(differences(withoutNumbers(one.at(2)), withoutNumbers(two.at(5)), "one", "two").toStdString(), "");
     }
 }
 
