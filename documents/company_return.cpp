@@ -63,6 +63,10 @@ DocumentFormMember makeCompanyReturnKind()
     // Goods leave company stock, held as pending on the company counters
     // while entered; posting takes out quantity x the line's price.
     k.legs = {{Book::Company, -1, -1, Valuation::LineMoneyAdded, +1}};
+    // A row made for goods the company never held takes the line's values
+    // that are not blank, its price 0 where the line has none.
+    k.legs[0].posting.skipsBlanks = true;
+    k.legs[0].posting.zeroWhenBlank = {"price"};
     return k;
 }
 

@@ -146,7 +146,11 @@ DocumentFormMember makeCounterTransferKind()
     // Rows made by posting carry the trimmed barcode (though rows are found
     // by the barcode as stored); the receiver's starts at 0 and takes the
     // goods at the line's price.
-    for (StockLeg& leg : k.legs) leg.posting.makes = BarcodeForm::Trimmed;
+    // A reversal gives the posted quantity back only on counters there.
+    for (StockLeg& leg : k.legs) {
+        leg.posting.makes = BarcodeForm::Trimmed;
+        leg.reversalMakesCounters = false;
+    }
     k.legs[1].posting.startsAtZero = true;
     return k;
 }

@@ -110,7 +110,7 @@ DocumentFormMember makeDelivery(const Receiver& r)
 DocumentFormMember makeDeliveryKind()
 {
     const QString noStock = QStringLiteral("公司没有库存！不能进货！");
-    return makeDelivery({
+    DocumentFormMember k = makeDelivery({
         .window = QStringLiteral("zhuangui_form"), .caption = QStringLiteral("专柜进货"),
         .title = QStringLiteral("专柜进货单"), .partyWord = QStringLiteral("专柜"),
         .headTable = QStringLiteral("zhuangui_head"), .lineTable = QStringLiteral("zhuangui_body"),
@@ -128,6 +128,10 @@ DocumentFormMember makeDeliveryKind()
                    .buttonCaption = QStringLiteral("数据导入(&D)")},
         .queryFrameParty = QStringLiteral("专柜名称"),
     });
+    // Its reversal gives the goods back to the counter's row as posting found
+    // it, by the barcode as stored.
+    k.legs[1].reversal.finds = BarcodeForm::AsStored;
+    return k;
 }
 
 DocumentFormMember makeDistributorDeliveryKind()

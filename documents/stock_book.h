@@ -74,6 +74,9 @@ struct StockLeg {
     // the leg before it moved (a transfer's receiver row carries the number
     // of the sender's row the goods came from), not the line's.
     bool madeRowTakesPreviousNumber = false;
+    // A reversal gives the posted quantity back on a counter row it has to
+    // make; false: only on rows there.
+    bool reversalMakesCounters = true;
     // A posting looks rows up by the barcode as the line stores it, a
     // reversal by its scratch row's trimmed barcode; both make rows with
     // the barcode as stored.
@@ -167,13 +170,15 @@ private:
     static CounterMove counterMove(const StockLeg& l, CounterPass pass);
     void loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters, bool stock,
                    bool reversal = false);
-    QList<qint64> turnStarts(const QList<StockLeg>& legs, bool reversal);
+    QList<qint64> turnStarts(const QList<StockLeg>& legs, const QList<int>& which, bool reversal);
+    QList<qint64> linesBookedTwiceOnARow(const QList<StockLeg>& legs, const QList<int>& which);
     void lookUpStockRows(const QList<StockLeg>& legs, bool reversal);
-    void bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal);
+    void bookTurns(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which);
+    void bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which);
     void bookCountersOnly(const QList<StockLeg>& legs, const BookedLines& lines, CounterPass pass);
     void bookCounters(const QList<StockLeg>& legs, CounterPass pass);
     void bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal);
-    void foldStock(int leg, const StockLeg& l, const BookedLines& lines, bool reversal);
+    void foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook, const BookedLines& lines, bool reversal);
     void recordAverageCosts(int leg, const StockLeg& l);
     void foldRepeatedCosts(int leg, const StockLeg& l, const QString& latest);
     void costMadeRows(int leg, const StockLeg& l);

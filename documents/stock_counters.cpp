@@ -23,7 +23,7 @@ StockBook::CounterMove StockBook::counterMove(const StockLeg& l, CounterPass pas
         return {true, l.sign, -l.pendingSign, l.pendingSign == 0};
     case CounterPass::Reversal:
         if (!l.movesCounters) return {};
-        return {true, l.sign, 0, true}; // the posting gave the pending quantity back already
+        return {true, l.sign, 0, l.reversalMakesCounters}; // the posting gave the pending quantity back already
     case CounterPass::Hold:
     case CounterPass::Release:
         if (!l.pendingSign) return {};

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "shell/formats.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace documents {
@@ -23,85 +24,133 @@ using namespace booking;
 
 void StockBook::bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal)
 {
-    const QList<qint64> starts = turnStarts(legs, reversal);
-    if (starts.isEmpty()) return bookTurn(legs, lines, reversal);
+    QList<int> all;
+    for (int i = 0; i < legs.size(); ++i) all << i;
+    if (!reversal) return bookTurns(legs, lines, false, all);
+    // A reversal books its legs one after the other, each over every line.
+    for (int i : all) {
+        if (i > 0) lookUpStockRows(legs, true);
+        bookTurns(legs, lines, true, {i});
+    }
+}
+
+// The lines are booked in turns where a line's rows depend on rows the
+// lines before it make (turnStarts, linesBookedTwiceOnARow); mostly in one.
+void StockBook::bookTurns(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which)
+{
+    const QList<qint64> alone = linesBookedTwiceOnARow(legs, which);
+    QList<qint64> starts = turnStarts(legs, which, reversal);
+    for (qint64 seq : alone) starts << seq << seq + 1;
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    if (!starts.isEmpty() && starts.first() <= main_.value(QStringLiteral("SELECT min(seq) FROM stock_lines")).toLongLong())
+        starts.removeFirst();
+    if (starts.isEmpty()) return bookTurn(legs, lines, reversal, which);
     // The lines wait in stock_waiting; each turn takes its own into stock_lines.
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_waiting AS SELECT * FROM stock_lines WHERE 0"));
     main_.run(QStringLiteral("DELETE FROM stock_waiting"));
     main_.run(QStringLiteral("INSERT INTO stock_waiting SELECT * FROM stock_lines"));
-    qint64 from = 0;
+    qint64 from = std::numeric_limits<qint64>::min();
     for (int t = 0; t <= starts.size(); ++t) {
         const qint64 to = t < starts.size() ? starts.at(t) : std::numeric_limits<qint64>::max();
         main_.run(QStringLiteral("DELETE FROM stock_lines"));
         main_.run(QStringLiteral("INSERT INTO stock_lines SELECT * FROM stock_waiting WHERE seq >= ? AND seq < ? "
                                  "ORDER BY seq"),
                   {from, to});
-        if (t > 0) lookUpStockRows(legs, reversal);
-        bookTurn(legs, lines, reversal);
         from = to;
+        const auto turn = main_.first(QStringLiteral("SELECT min(seq), count(*) FROM stock_lines"));
+        const qint64 count = turn->value(1).toLongLong();
+        if (count == 0) continue;
+        if (t > 0) lookUpStockRows(legs, reversal);
+        if (count > 1 || !alone.contains(turn->value(0).toLongLong())) {
+            bookTurn(legs, lines, reversal, which);
+            continue;
+        }
+        for (int k = 0; k < which.size(); ++k) {
+            if (k > 0) lookUpStockRows(legs, reversal);
+            bookTurn(legs, lines, reversal, {which.at(k)});
+        }
     }
 }
 
-void StockBook::bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal)
+void StockBook::bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which)
 {
     // A group's id is its place in line order (its first line, then its
     // leg), so the rows made come out in that order without sorting them.
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_groups (id INTEGER PRIMARY KEY, leg INTEGER, "
-                             "barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, made INTEGER, first INTEGER, "
-                             "last INTEGER, n INTEGER, target INTEGER, amount REAL, money REAL, dq REAL, dm REAL, "
-                             "cost REAL, UNIQUE (leg, barcode, party, made))"));
+                             "book INTEGER, barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, made INTEGER, "
+                             "first INTEGER, last INTEGER, n INTEGER, target INTEGER, amount REAL, money REAL, dq REAL, "
+                             "dm REAL, cost REAL, UNIQUE (book, barcode, party, made))"));
     main_.run(QStringLiteral("DELETE FROM stock_groups"));
-    for (int i = 0; i < legs.size(); ++i) foldStock(i, legs.at(i), lines, reversal);
-    for (int i = 0; i < legs.size(); ++i) {
+    QList<QList<int>> byBook;
+    for (int i : which) {
+        auto it = std::find_if(byBook.begin(), byBook.end(), [&](const QList<int>& b) { return legs.at(b.first()).book == legs.at(i).book; });
+        if (it == byBook.end()) byBook << QList<int>{i};
+        else *it << i;
+    }
+    for (const QList<int>& ofBook : byBook) foldStock(legs, ofBook, lines, reversal);
+    for (int i : which) {
         const StockLeg& l = legs.at(i);
         if (l.value == Valuation::MovingAverage) recordAverageCosts(i, l);
         if (l.value == Valuation::UnitCostKept && l.book == Book::Company) costMadeRows(i, l);
         updateFoundRows(i, l, reversal);
     }
-    QList<int> all;
-    for (int i = 0; i < legs.size(); ++i) all << i;
-    insertMadeRows(legs, all, lines, reversal);
+    insertMadeRows(legs, which, lines, reversal);
 }
 
-void StockBook::foldStock(int leg, const StockLeg& l, const BookedLines& lines, bool reversal)
+// The legs of one book fold their lines into groups together, line after
+// line and a line's first leg before its second, so that a row one leg
+// makes or moves is the row another leg of a later line moves (a transfer
+// into a party, then out of it).
+void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook, const BookedLines& lines, bool reversal)
 {
-    const QString stock = stockTable(l.book), key = groupKey(leg, l, QStringLiteral("w"), reversal),
-                  party = stockParty(l, QStringLiteral("w")), target = QStringLiteral("w.stock%1").arg(leg);
-    const QString dq = timesQty(l.sign), dm = moneyMoved(l, reversal);
-    // The figures a missing row holds once the group's first line is booked.
-    QString amount = QStringLiteral("0.0 + %1").arg(dq), money = QStringLiteral("0.0 + %1").arg(dm);
-    const Made made = madeAs(l, reversal);
-    switch (made) {
-    case Made::Whole:
-        amount = QStringLiteral("w.qty");
-        money = QStringLiteral("COALESCE(l.summoneny, 0)");
-        break;
-    case Made::Sold:
-        amount = dq;
-        money = QStringLiteral("%1 * COALESCE(%2, 0)")
-                    .arg(dq)
-                    .arg(lines.columns.contains(QStringLiteral("x_price")) && l.book != Book::Company
-                             ? QStringLiteral("l.x_price")
-                             : QStringLiteral("NULL"));
-        break;
-    case Made::Zero: break;
+    const Book book = legs.at(ofBook.first()).book;
+    QStringList selects;
+    bool readsLine = false;
+    for (int leg : ofBook) {
+        const StockLeg& l = legs.at(leg);
+        const QString key = groupKey(leg, l, QStringLiteral("w"), reversal), party = stockParty(l, QStringLiteral("w")),
+                      target = QStringLiteral("w.stock%1").arg(leg);
+        const QString dq = timesQty(l.sign), dm = moneyMoved(l, reversal);
+        // The figures a missing row holds once the group's first line is booked.
+        QString amount = QStringLiteral("0.0 + %1").arg(dq), money = QStringLiteral("0.0 + %1").arg(dm);
+        switch (madeAs(l, reversal)) {
+        case Made::Whole:
+            amount = QStringLiteral("w.qty");
+            money = QStringLiteral("COALESCE(l.summoneny, 0)");
+            readsLine = true;
+            break;
+        case Made::Sold:
+            amount = dq;
+            money = QStringLiteral("%1 * COALESCE(%2, 0)")
+                        .arg(dq)
+                        .arg(lines.columns.contains(QStringLiteral("x_price")) && l.book != Book::Company
+                                 ? QStringLiteral("l.x_price")
+                                 : QStringLiteral("NULL"));
+            readsLine = true;
+            break;
+        case Made::Zero: break;
+        }
+        selects << QStringLiteral("SELECT w.seq * 2 + %1 AS id, %1 AS leg, %2 AS barcode, %3 AS party, w.seq AS first, "
+                                  "%4 AS target, CASE WHEN %4 IS NULL THEN %5 ELSE %7 + %9 END AS amount, "
+                                  "CASE WHEN %4 IS NULL THEN %6 ELSE COALESCE(s.summoneny, 0) + %10 END AS money, "
+                                  "%9 AS dq, %10 AS dm, %4 IS NULL AS made "
+                                  "FROM stock_lines w LEFT JOIN %11 s ON s.rowid = %4%12 WHERE %8")
+                       .arg(leg)
+                       .arg(key, party, target, amount, money, sqlFigure(QStringLiteral("s.amount1")),
+                            // Without repeated keys only the rows to be made are gathered (updateFoundRows).
+                            repeated_ ? QStringLiteral("1") : target + QStringLiteral(" IS NULL"), dq)
+                       .arg(dm, stockTable(book), QStringLiteral("%LINE%"));
     }
-    main_.run(QStringLiteral("INSERT INTO stock_groups (id, leg, barcode, party, first, last, n, target, amount, money, "
-                             "dq, dm, made) SELECT w.seq * 2 + %12, ?, %3, %4, w.seq, w.seq, 1, %7, "
-                             "CASE WHEN %7 IS NULL THEN %8 ELSE %10 + %5 END, "
-                             "CASE WHEN %7 IS NULL THEN %9 ELSE COALESCE(s.summoneny, 0) + %6 END, %5, %6, %7 IS NULL "
-                             "FROM stock_lines w LEFT JOIN %1 s ON s.rowid = %7%2 "
-                             "WHERE %11 ORDER BY w.seq "
-                             "ON CONFLICT (leg, barcode, party, made) DO UPDATE SET last = excluded.first, n = n + 1, "
+    // Only a row made from the line reads the line's own columns.
+    const QString line = readsLine ? QStringLiteral(" LEFT JOIN %1 l ON l.rowid = w.line").arg(lines.table) : QString();
+    main_.run(QStringLiteral("INSERT INTO stock_groups (id, leg, book, barcode, party, first, last, n, target, amount, "
+                             "money, dq, dm, made) SELECT id, leg, %1, barcode, party, first, first, 1, target, amount, "
+                             "money, dq, dm, made FROM (%2) ORDER BY id "
+                             "ON CONFLICT (book, barcode, party, made) DO UPDATE SET last = excluded.first, n = n + 1, "
                              "amount = amount + excluded.dq, money = money + excluded.dm")
-                  .arg(stock,
-                       // Only a row made from the line reads the line's own columns.
-                       made == Made::Zero ? QString() : QStringLiteral(" LEFT JOIN %1 l ON l.rowid = w.line").arg(lines.table),
-                       key, party, dq, dm, target, amount, money)
-                  .arg(sqlFigure(QStringLiteral("s.amount1")),
-                       // Without repeated keys only the rows to be made are gathered (updateFoundRows).
-                       repeated_ ? QStringLiteral("1") : target + QStringLiteral(" IS NULL"), QString::number(leg)),
-              {leg});
+                  .arg(int(book))
+                  .arg(selects.join(QStringLiteral(" UNION ALL ")).replace(QStringLiteral("%LINE%"), line)));
 }
 
 // The purchase's moving average depends on the order of the lines: a line

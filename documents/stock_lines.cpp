@@ -84,10 +84,10 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
 // it are booked, their rows made, before the rows of the lines from it on
 // are looked up again. Returns the lines (seq) that open a turn after the
 // first; none for barcodes without blanks.
-QList<qint64> StockBook::turnStarts(const QList<StockLeg>& legs, bool reversal)
+QList<qint64> StockBook::turnStarts(const QList<StockLeg>& legs, const QList<int>& which, bool reversal)
 {
     QStringList opens;
-    for (int i = 0; i < legs.size(); ++i)
+    for (int i : which)
         if (!findsAsItMakes(legs.at(i), reversal))
             opens << QStringLiteral("(stock%1 IS NULL AND key <> barcode)").arg(i);
     QList<qint64> starts;
@@ -97,6 +97,21 @@ QList<qint64> StockBook::turnStarts(const QList<StockLeg>& legs, bool reversal)
                                         .arg(opens.join(QStringLiteral(" OR ")))))
         starts << r.at(0).toLongLong();
     return starts;
+}
+
+// Lines whose two legs move the same row (a transfer between a party and
+// itself): the second leg moves what the first left, so such a line is
+// booked alone, a leg at a time.
+QList<qint64> StockBook::linesBookedTwiceOnARow(const QList<StockLeg>& legs, const QList<int>& which)
+{
+    QList<qint64> lines;
+    if (which.size() < 2 || legs.at(which.at(0)).book != legs.at(which.at(1)).book) return lines;
+    const StockLeg &a = legs.at(which.at(0)), &b = legs.at(which.at(1));
+    for (const auto& r : main_.rows(QStringLiteral("SELECT seq FROM stock_lines WHERE %1 = %2 ORDER BY seq")
+                                        .arg(stockParty(a, QStringLiteral("stock_lines")),
+                                             stockParty(b, QStringLiteral("stock_lines")))))
+        lines << r.at(0).toLongLong();
+    return lines;
 }
 
 // The stock row each leg moves for each loaded line, looked up again.

@@ -48,22 +48,25 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
     if (party) identity << QStringLiteral("price") << QStringLiteral("x_price") << QStringLiteral("discount");
     const QStringList& taken = !rule.columns.isEmpty() ? rule.columns : whole ? lines.columns : identity;
     const auto has = [&](const QString& c) { return lines.columns.contains(c) && taken.contains(c); };
-    const auto fromLine = [&](const QString& c) {
-        if (!has(c)) return QStringLiteral("NULL");
+    // The line's value of a column as the row takes it, and NULL for a
+    // column the row does not take.
+    const auto lineValue = [&](const QString& c) {
+        if (!lines.columns.contains(c)) return QStringLiteral("NULL");
         const QString blank = sqlTrim(QStringLiteral("COALESCE(l.%1, '')").arg(c)) + QStringLiteral(" = ''");
         if (rule.zeroWhenBlank.contains(c)) return QStringLiteral("CASE WHEN %1 THEN 0 ELSE l.%2 END").arg(blank, c);
         if (rule.skipsBlanks) return QStringLiteral("CASE WHEN %1 THEN NULL ELSE l.%2 END").arg(blank, c);
         return QStringLiteral("l.") + c;
     };
+    const auto fromLine = [&](const QString& c) { return has(c) ? lineValue(c) : QStringLiteral("NULL"); };
     // A row made on the company's book is priced as it is made: goods
     // leaving at the barcode's cost, a purchase at its average, a sale at
-    // nothing, others at the line's price.
-    QString rowPrice = fromLine(QStringLiteral("price"));
+    // nothing, others at the line's price as it stands.
+    QString rowPrice = lineValue(QStringLiteral("price"));
     if (!party)
         rowPrice = l.value == Valuation::UnitCostKept    ? QStringLiteral("g.cost")
                    : l.value == Valuation::MovingAverage ? averagePrice()
                    : made == Made::Sold                  ? QStringLiteral("NULL")
-                                                         : QStringLiteral("wf.price");
+                                                         : rowPrice;
     const QString money = finalMoney(l.value, reversal, rowPrice);
     QString joins = l.value == Valuation::MovingAverage ? latestCost() : QString();
     const bool numbered = !reversal && l.madeRowTakesPreviousNumber && leg > 0;
@@ -82,10 +85,11 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
         } else if (c == QLatin1String("no1") && numbered) {
             // The number of the row the leg before moved for this line.
             const StockLeg& p = legs.at(leg - 1);
-            joins += QStringLiteral(" JOIN stock_groups pg ON pg.leg = %1 AND pg.barcode = %2 AND pg.party = %3 "
+            joins += QStringLiteral(" JOIN stock_groups pg ON pg.book = %4 AND pg.barcode = %2 AND pg.party = %3 "
                                     "AND pg.made = (wf.stock%1 IS NULL)")
                          .arg(leg - 1)
-                         .arg(groupKey(leg - 1, p, QStringLiteral("wf"), reversal), stockParty(p, QStringLiteral("wf")));
+                         .arg(groupKey(leg - 1, p, QStringLiteral("wf"), reversal), stockParty(p, QStringLiteral("wf")))
+                         .arg(int(p.book));
             v = QStringLiteral("CASE WHEN pg.target IS NOT NULL THEN (SELECT no1 FROM %1 WHERE rowid = pg.target) "
                                "ELSE (SELECT l2.no1 FROM stock_lines w2 JOIN %2 l2 ON l2.rowid = w2.line "
                                "WHERE w2.seq = pg.first) END")

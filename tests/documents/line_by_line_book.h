@@ -1,54 +1,99 @@
-// The stock book's rules one line at a time: a reference the set-wise
-// booking of StockBook is checked against. Each line looks its rows up,
-// makes what is missing and writes its figures before the next line comes.
+// Every kind of document booked one line at a time, each line's rows looked
+// up, made and written before the next line comes: the reference the
+// program's set-wise booking is compared with, cell by cell. It is written
+// from each kind's own booking rules and shares no code with the stock book.
 #pragma once
 
-#include "documents/stock_book.h"
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
+namespace db {
+class Database;
+}
+
 namespace documents::linewise {
 
-// One line (or negated reversal scratch row) as the legs book it.
-struct BookedLine {
-    QString table;
-    QStringList columns;
-    qint64 rowid = 0;
-    QString barcode;
-    double qty = 0;
-    double price = 0;
-    double money = 0;
-    QStringList parties; // by role
+enum class Kind {
+    Purchase,
+    CounterDelivery,
+    CounterSale,
+    DistributorDelivery,
+    DistributorSale,
+    EmployeePurchase,
+    CompanyReturn,
+    CounterReturn,
+    DistributorReturn,
+    CounterTransfer,
+    DistributorTransfer,
 };
+
+// A stored figure as every window reads it: a number as it stands, text by
+// its leading number, Null as 0.
+double figure(const QVariant& v);
+
+// The kind a document window books; throws for a window that books none.
+Kind kindOfWindow(const QString& window);
 
 class LineByLineBook {
 public:
     LineByLineBook(db::Database& main, db::Database& product, QDate today);
 
-    // Every line of `lines`, one after the other, as the set-wise calls book them.
-    void post(const QList<StockLeg>& legs, const BookedLines& lines);
-    void reverseCounters(const QList<StockLeg>& legs, const BookedLines& rows);
-    void reverseStock(const QList<StockLeg>& legs, const BookedLines& rows);
-    void hold(const QList<StockLeg>& legs, const BookedLines& lines);
-    void release(const QList<StockLeg>& legs, const BookedLines& lines);
-
-    void post(const QList<StockLeg>& legs, const BookedLine& line);
-    void reverseCounters(const QList<StockLeg>& legs, const BookedLine& row);
-    void reverseStock(const QList<StockLeg>& legs, const BookedLine& row);
-    qint64 move(Book b, const QString& party, const BookedLine& line, int sign, Valuation value, bool reversal,
-                const StockLeg& leg = {});
+    // The lines of document no1 in lineTable, in their stored order. A line's
+    // own party (trimmed) books it; a line without one books under the
+    // head's party of that role.
+    void enter(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties);
+    void post(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties);
+    // The reversal document's stock and posted-stock moves, from the scratch
+    // of the reversed lines with quantity and money negated.
+    void reverse(Kind kind, const QString& scratchTable, const QStringList& headParties);
+    // Deleting the entered lines: each gives back what entering it held.
+    void remove(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties);
 
 private:
+    struct Line;
     struct Row {
-        qint64 rowid;
-        double amount;
+        qint64 rowid = 0;
+        QVariantMap cells;
     };
-    std::vector<BookedLine> read(const BookedLines& lines);
-    std::optional<Row> stockRow(Book b, const QString& barcode, const QString& party);
-    qint64 createRow(Book b, const QString& party, const BookedLine& line, bool whole, const QVariant& price,
-                     const StockLeg& leg);
+    using Cells = QList<QPair<QString, QVariant>>;
+
+    std::vector<Line> read(const QString& table, const QString& no1, const QStringList& headParties) const;
+
+    // The counter procedures every document window shares.
+    std::optional<Row> counterRow(const QString& table, const QString& barcode, const QString& party);
+    void moveCounter(const QString& table, const Row& r, double posted, double pending);
+    void addPending(const QString& table, const QString& barcode, double qty, const QString& party);
+    void subPending(const QString& table, const QString& barcode, double qty, const QString& party);
+    void subStockAndPending(const QString& table, const QString& barcode, double qty, const QString& party);
+    void addStock(const QString& table, const QString& barcode, double qty, const QString& party);
+    void addPostedOnly(const QString& table, const QString& barcode, double qty, const QString& party);
+
+    // Stock rows: the first whose barcode equals the given text as it stands
+    // (the column ignores letter case) and, for a party's book, whose idname
+    // is the party.
+    std::optional<Row> stockRow(const QString& table, const QString& barcode,
+                                const std::optional<QString>& party = std::nullopt);
+    Row stockRowOrMade(const QString& table, const QString& barcode, const std::optional<QString>& party,
+                       const Cells& made);
+    qint64 insert(const QString& table, const Cells& cells);
+    void update(const QString& table, qint64 rowid, const Cells& cells);
+    // The line copied into a stock table, column for column where both have it.
+    void copyLine(const QString& stockTable, const Line& line, const Cells& replaced = {});
+
+    QVariant barcodeCost(const QString& barcode);
+    double recordAverageCost(const QString& barcode, double qty, double price);
+
+    void postLine(Kind kind, const Line& l);
+    void reverseCounters(Kind kind, const Line& l);
+    void reverseStock(Kind kind, const std::vector<Line>& rows);
+
     db::Database& main_;
-    StockBook book_;
+    db::Database& product_;
+    QDate today_;
 };
 
 } // namespace documents::linewise

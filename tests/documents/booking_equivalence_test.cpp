@@ -1,0 +1,380 @@
+// Every kind's set-wise booking against the line-at-a-time reference, cell by
+// cell after each step (entering, posting, reversing, deleting), on lines that
+// spell one barcode many ways and on stock that holds text, blanks and
+// negative figures; and the same lines booked as one document and as two.
+#include "documents/counter_return.h"
+#include "documents/distributor_return.h"
+#include "documents/members.h"
+#include "documents/stock_book.h"
+#include "line_by_line_book.h"
+#include "platform/db/database.h"
+#include "shell/formats.h"
+#include "testkit/fixture.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using testkit::TovalinTest;
+
+namespace {
+
+using namespace documents;
+using linewise::figure;
+
+// A document line: barcode, quantity and price as stored (an invalid QVariant
+// stores Null), the line's own parties of roles 0 and 1, and its money when
+// it is not the quantity times the price.
+struct L {
+    const char* barcode;
+    QVariant qty, price;
+    const char* party = "7";
+    const char* party1 = "";
+    QVariant money = {};
+};
+using Document = QList<L>;
+
+class BookingEquivalenceTest : public TovalinTest {
+protected:
+    const QDate day{2026, 3, 1};
+
+    // Stock the lines meet: two company rows of B1, rows under two parties,
+    // quantities stored as text ('35件', '') and as a number written as
+    // text ('7'), a blank price, negative stock, counters with text figures,
+    // a cost history and a price list.
+    void SetUp() override
+    {
+        auto& d = fx.main();
+        d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_define1) VALUES "
+               "('1', 'B1', 8.1, 10, 81, 'x'), ('2', 'B1', 9, 1, 9, NULL), ('3', 'T1', 5.3, '35件', 15.9, NULL), "
+               "('4', 'Z1', NULL, '', NULL, NULL), ('5', 'NEG', 0, -4, 0, NULL), ('6', 'W1', '', '7', '', NULL)");
+        for (const char* t : {"zhuangui_kc_body", "saler_kc_body"})
+            d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, x_price, discount, amount1, summoneny) "
+                                  "VALUES ('4', 'B1', '7', 8.1, 7.7, 0.9, 5, 40.5), ('5', 'B1', '8', 8.2, 7.9, 1, 4, 32.8), "
+                                  "('6', 'T1', '7', 5.3, NULL, NULL, '35件', NULL), ('7', 'Z1', '7', '', NULL, '', '', ''), "
+                                  "('8', 'NEG', '8', 0, 0, 0, -3, 0), ('9', 'W1', '9', 2.5, 2, 0.8, '7', 17.5)")
+                       .arg(t));
+        d.exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES ('B1', NULL, 11, 2), "
+               "('T1', NULL, '35件', ''), ('NEG', NULL, -4, 0), ('N1', NULL, NULL, NULL)");
+        for (const char* t : {"zhuangui_amount", "saler_amount"})
+            d.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES ('B1', '7', 5, 3), "
+                                  "('B1', '8', 4, 1), ('T1', '7', '35件', 2), ('NEG', '8', -3, 0), ('W1', '9', 7, '')")
+                       .arg(t));
+        d.exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES ('B1', 8.1, 11, '2026-01-01'), "
+               "('T1', 5.3, 3, '2026-01-01'), ('b1', 8.3, 12, '2026-01-02')");
+        fx.product().exec("INSERT INTO bar (Barcode, costprice) VALUES ('N1', '6.45'), ('Ab00001x', '4.1')");
+    }
+
+    static QStringList headParties(const DocumentFormMember& m)
+    {
+        return m.party1.present() ? QStringList{"7", "8"} : QStringList{"7"};
+    }
+
+    // The documents' lines in the member's line table, numbered 900, 901...
+    void write(const DocumentFormMember& m, const QList<Document>& documents)
+    {
+        const bool sales = m.lineColumns.contains("x_price");
+        for (int doc = 0; doc < documents.size(); ++doc)
+            for (const L& l : documents.at(doc)) {
+                QStringList cols{"no1", "barcode", "amount1", "price", "summoneny", "m_huohao", "m_define1"};
+                QVariantList args{QString::number(900 + doc), l.barcode, l.qty, l.price,
+                                  l.money.isValid() ? l.money : QVariant(figure(l.qty) * figure(l.price)), "衣", "d1"};
+                if (sales) cols << "x_price", args << figure(l.price) * 0.9;
+                if (m.lineColumns.contains("discount")) cols << "discount", args << 0.9;
+                if (!m.party.lineColumn.isEmpty()) cols << m.party.lineColumn, args << l.party;
+                if (m.party1.present()) cols << m.party1.lineColumn, args << l.party1;
+                fx.main().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                   .arg(m.lineTable, cols.join(','), QStringList(cols.size(), "?").join(',')),
+                               args);
+            }
+    }
+
+    // The reversal's scratch: the document's lines with quantity and money
+    // negated by the figures a window reads in them. The stock rows of N1
+    // are gone by then, so that every reversal makes rows again.
+    void fillScratch(const DocumentFormMember& m, const QString& no1)
+    {
+        auto& d = fx.main();
+        for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body"})
+            d.exec(QStringLiteral("DELETE FROM %1 WHERE upper(trim(barcode)) = 'N1'").arg(t));
+        d.exec(QStringLiteral("DELETE FROM %1").arg(m.reversalScratch));
+        d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ? ORDER BY rowid")
+                   .arg(m.reversalScratch, m.lineTable),
+               {no1});
+        for (const auto& r : d.rows(QStringLiteral("SELECT rowid, amount1, summoneny FROM %1").arg(m.reversalScratch)))
+            d.exec(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = ? WHERE rowid = ?").arg(m.reversalScratch),
+                   {-figure(r.at(1)), -figure(r.at(2)), r.at(0)});
+    }
+
+    // Every cell of every stock, counter and cost row, by table and rowid:
+    // numbers to the last bit, stored text apart from stored numbers.
+    struct Books {
+        QStringList rows; // "table#rowid", in table and rowid order
+        QHash<QString, QStringList> cells;
+        QHash<QString, QStringList> columns; // by table
+    };
+    Books books()
+    {
+        Books b;
+        for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body", "company_amount",
+                              "zhuangui_amount", "saler_amount", "price_table"}) {
+            QSqlQuery q = fx.main().exec(QStringLiteral("SELECT rowid AS row_id, * FROM %1 ORDER BY rowid").arg(t));
+            while (q.next()) {
+                const QSqlRecord r = q.record();
+                const QString key = QStringLiteral("%1#%2").arg(QLatin1String(t), r.value(0).toString());
+                QStringList cells, names;
+                for (int i = 1; i < r.count(); ++i) {
+                    const QVariant v = r.value(i);
+                    names << r.fieldName(i);
+                    cells << (v.isNull()                         ? QStringLiteral("-")
+                              : v.typeId() == QMetaType::QString ? u'"' + v.toString() + u'"'
+                              : v.typeId() == QMetaType::Double  ? QString::number(v.toDouble(), 'g', 17)
+                                                                 : v.toString());
+                }
+                b.rows << key;
+                b.cells.insert(key, cells);
+                b.columns.insert(QLatin1String(t), names);
+            }
+        }
+        return b;
+    }
+
+    // Every row where the program's books differ from the reference's, with
+    // the cells that differ; empty when they are the same.
+    static QString differences(const Books& program, const Books& reference, const QString& left = "program",
+                               const QString& right = "reference")
+    {
+        QStringList out, keys = program.rows;
+        for (const QString& k : reference.rows)
+            if (!program.cells.contains(k)) keys << k;
+        for (const QString& k : keys) {
+            const QString table = k.section(u'#', 0, 0);
+            const QStringList names = program.columns.value(table, reference.columns.value(table));
+            const auto row = [&](const QStringList& cells) {
+                QStringList out;
+                for (int i = 0; i < cells.size(); ++i) out << names.value(i) + u'=' + cells.at(i);
+                return out.join(u' ');
+            };
+            if (!reference.cells.contains(k)) {
+                out << QStringLiteral("%1 only in the %2: %3").arg(k, left, row(program.cells.value(k)));
+            } else if (!program.cells.contains(k)) {
+                out << QStringLiteral("%1 only in the %2: %3").arg(k, right, row(reference.cells.value(k)));
+            } else if (program.cells.value(k) != reference.cells.value(k)) {
+                const QStringList p = program.cells.value(k), r = reference.cells.value(k);
+                QStringList cells;
+                for (int i = 0; i < p.size(); ++i)
+                    if (p.at(i) != r.value(i))
+                        cells << QStringLiteral("%1 %2 %3, %4 %5").arg(names.value(i), left, p.at(i), right, r.value(i));
+                out << QStringLiteral("%1 (barcode %2): %3")
+                           .arg(k, p.value(int(names.indexOf(QStringLiteral("barcode")))), cells.join(QStringLiteral("; ")));
+            }
+        }
+        return out.join(u'\n');
+    }
+
+    // The books without the document number a made stock row carries.
+    static Books withoutNumbers(Books b)
+    {
+        for (auto it = b.cells.begin(); it != b.cells.end(); ++it) {
+            const QString table = it.key().section(u'#', 0, 0);
+            if (table.endsWith(QLatin1String("_kc_body"))) it.value()[int(b.columns.value(table).indexOf("no1"))] = {};
+        }
+        return b;
+    }
+
+    // The documents' lives, one step at a time: all entered, all posted,
+    // each reversed, all deleted.
+    struct Step {
+        enum What { Enter, Post, Reverse, Delete } what;
+        QString no1;
+        QString name() const
+        {
+            const char* names[] = {"entering", "posting", "reversing", "deleting"};
+            return QLatin1String(names[what]) + u' ' + no1;
+        }
+    };
+    static QList<Step> lifeOf(int documents)
+    {
+        QList<Step> steps;
+        for (auto what : {Step::Enter, Step::Post, Step::Reverse, Step::Delete})
+            for (int doc = 0; doc < documents; ++doc) steps << Step{what, QString::number(900 + doc)};
+        return steps;
+    }
+    void programStep(const DocumentFormMember& m, const Step& s)
+    {
+        StockBook book(fx.main(), fx.product(), day);
+        const auto lines = [&](const QString& table, const QString& no1) {
+            BookedLines b{table, m.lineColumns, {m.party.lineColumn}, headParties(m), no1};
+            if (m.party1.present()) b.partyColumns << m.party1.lineColumn;
+            return b;
+        };
+        switch (s.what) {
+        case Step::Enter: book.hold(m.legs, lines(m.lineTable, s.no1)); break;
+        case Step::Post: book.post(m.legs, lines(m.lineTable, s.no1)); break;
+        case Step::Reverse:
+            book.reverseCounters(m.legs, lines(m.reversalScratch, {}));
+            book.reverseStock(m.legs, lines(m.reversalScratch, {}));
+            break;
+        case Step::Delete: book.release(m.legs, lines(m.lineTable, s.no1)); break;
+        }
+    }
+    void referenceStep(const DocumentFormMember& m, const Step& s)
+    {
+        linewise::LineByLineBook book(fx.main(), fx.product(), day);
+        const linewise::Kind kind = linewise::kindOfWindow(m.window);
+        switch (s.what) {
+        case Step::Enter: book.enter(kind, m.lineTable, s.no1, headParties(m)); break;
+        case Step::Post: book.post(kind, m.lineTable, s.no1, headParties(m)); break;
+        case Step::Reverse: book.reverse(kind, m.reversalScratch, headParties(m)); break;
+        case Step::Delete: book.remove(kind, m.lineTable, s.no1, headParties(m)); break;
+        }
+    }
+
+    // Each step of the documents' lives taken by the program and by the
+    // reference from the same books (the reference's after the steps before
+    // it): the books must come out the same, cell by cell. The reference's
+    // books after each step go to `reference`.
+    void expectEqual(const DocumentFormMember& m, const QList<Document>& documents,
+                     QList<Books>* reference = nullptr)
+    {
+        auto& d = fx.main();
+        db::Transaction world(d);
+        write(m, documents);
+        const QList<Step> life = lifeOf(int(documents.size()));
+        for (int k = 0; k < life.size(); ++k) {
+            db::Transaction tx(d);
+            for (int j = 0; j < k; ++j) {
+                if (life.at(j).what == Step::Reverse) fillScratch(m, life.at(j).no1);
+                referenceStep(m, life.at(j));
+            }
+            if (life.at(k).what == Step::Reverse) fillScratch(m, life.at(k).no1);
+            Books program, lineByLine;
+            {
+                db::Transaction step(d);
+                programStep(m, life.at(k));
+                program = books();
+            }
+            {
+                db::Transaction step(d);
+                referenceStep(m, life.at(k));
+                lineByLine = books();
+            }
+            const QString diff = differences(program, lineByLine);
+            EXPECT_TRUE(diff.isEmpty()) << "after " << life.at(k).name().toStdString() << ":\n"
+                                        << diff.toStdString();
+            if (reference) *reference << lineByLine;
+        }
+    }
+};
+
+// One barcode in every spelling a stored line may carry (blanks before and
+// after, the ideographic space, a tab, the other letter case), text
+// quantities, blank and zero prices, money that is not quantity x price, a
+// negative quantity, a line moving stock within one party, barcodes without
+// stock rows (one in the price list, one not), lines of another party (one
+// whose party carries blanks), and cents that do not add up exactly in
+// binary.
+const Document kVariants{
+    {"B1", 2, 12.34, ""},          {" B1", 1, 7.0},
+    {"b1", "1 pc", 12.34},         {"B1 ", 1, 3.3},
+    {"B1\u3000", 1, 2.0},          {"\tB1", 1, 2.0, "7", "9"},
+    {"N1", 3, 9.99},               {"N2", "3件", QVariant(), "7", "", 9.9},
+    {"N2", 1, ""},                 {"B1", 1, 7.77, "9"},
+    {"T1", 2, 5.55, "\u30009"},    {"Z1", 1, 0.1},
+    {"NEG", -1, 0.2, "8"},         {"W1", "7", 0.0, "9", "7"},
+    {"S1", 1, 0.1},                {"S1", 1, 0.2},
+    {"S1", 1, 0.3},                {" Ab00001x", 2, 30.0},
+    {"Ab00001x", 1, 12.0},         {"n1", 0.5, 3.3, "9", "8"},
+};
+
+// The same lines split over two documents, alternately.
+QList<Document> splitInTwo(const Document& lines)
+{
+    QList<Document> two(2);
+    for (int i = 0; i < lines.size(); ++i) two[i % 2] << lines.at(i);
+    return two;
+}
+
+} // namespace
+
+TEST_F(BookingEquivalenceTest, EveryKindBooksItsLinesAsALineAtATimeBookingDoes)
+{
+    const struct {
+        const char* name;
+        QList<Document> documents;
+    } cases[] = {
+        {"in one document", {kVariants}},
+        {"split over two documents", splitInTwo(kVariants)},
+    };
+    for (MemberOf member : documentMembers())
+        for (const auto& c : cases) {
+            const DocumentFormMember& m = member();
+            SCOPED_TRACE(m.window.toStdString() + ", lines " + c.name);
+            expectEqual(m, c.documents);
+        }
+}
+
+TEST_F(BookingEquivalenceTest, OneDocumentOrTwoLeaveWhatTheirLinesLeave)
+{
+    // A stored barcode with a leading blank, then the same barcode bare: the
+    // lines find their rows one after the other, however they are split.
+    const Document lines{{" Ab00001x", 2, 30.0}, {"Ab00001x", 1, 12.0}, {"n1", "3件", QVariant(), "9", "", 4.5}};
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        QList<Books> one, two;
+        expectEqual(m, {lines}, &one);
+        expectEqual(m, {{lines.at(0)}, {lines.at(1), lines.at(2)}}, &two);
+        // Booked one line after another, the split changes nothing but the
+        // document numbers of the rows it makes, once every document has been
+        // posted (and again once all are reversed).
+        ASSERT_EQ(one.size(), 4);
+        ASSERT_EQ(two.size(), 8);
+        EXPECT_EQ(differences(withoutNumbers(one.at(1)), withoutNumbers(two.at(3)), "one", "two").toStdString(), "");
+        EXPECT_EQ(differences(withoutNumbers(one.at(2)), withoutNumbers(two.at(5)), "one", "two").toStdString(), "");
+    }
+}
+
+TEST_F(BookingEquivalenceTest, ReturnsMakeTheRowsTheirPostingNames)
+{
+    // A return's new company row takes thirteen of the line's columns (not
+    // its discount, nor its custom segments), and the party's row made from a
+    // line without a price is priced 0.
+    struct Case {
+        MemberOf member;
+        const char* partyTable;
+        const char* company; // the company row of NEW
+        const char* party;   // the party's rows of NEW and NP
+    };
+    const Case cases[] = {
+        {distributorReturnKind, "saler_kc_body", "900|NEW|7|20|-|3|60|衣|-|-|-",
+         "900|NEW|7|20|0.9|-3|-60|衣|a|b|c 900|NP|7|0|0.9|-2|0|衣|a|b|c"},
+        {counterReturnKind, "zhuangui_kc_body", "900|NEW|7|20|-|3|60|衣|-|-|-",
+         "900|NEW|7|20|0.9|-3|-60|衣|a|b|c 900|NP|7|0|0.9|-2|0|衣|a|b|c"},
+    };
+    auto& d = fx.main();
+    const auto rows = [&](const char* table, const char* barcodes) {
+        QStringList out;
+        for (const auto& r : d.rows(QStringLiteral("SELECT no1, barcode, idname, price, discount, amount1, summoneny, "
+                                                   "m_huohao, m_define1, m_define2, m_define3 FROM %1 "
+                                                   "WHERE barcode IN (%2) ORDER BY rowid")
+                                        .arg(table, barcodes))) {
+            QStringList cells;
+            for (const QVariant& v : r) cells << (v.isNull() ? QStringLiteral("-") : v.toString());
+            out << cells.join(u'|');
+        }
+        return out.join(u' ');
+    };
+    for (const Case& c : cases) {
+        const DocumentFormMember& m = c.member();
+        SCOPED_TRACE(m.window.toStdString());
+        db::Transaction tx(d);
+        d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, "
+                              "m_define1, m_define2, m_define3) VALUES ('900', 'NEW', '7', 20, 0.9, 3, 60, '衣', 'a', 'b', "
+                              "'c'), ('900', 'NP', '7', NULL, 0.9, 2, NULL, '衣', 'a', 'b', 'c')")
+                   .arg(m.lineTable));
+        StockBook(d, fx.product(), day).post(m.legs, {m.lineTable, m.lineColumns, {m.party.lineColumn}, {"7"}, "900"});
+        EXPECT_EQ(rows("company_kc_body", "'NEW'").toStdString(), c.company);
+        EXPECT_EQ(rows(c.partyTable, "'NEW', 'NP'").toStdString(), c.party);
+        tx.rollback();
+    }
+}
