@@ -208,12 +208,18 @@ void CTillvexView::fitCurrentBoxes()
     // Each box holds what its grid column shows: the column's width (the
     // form's, or the one fitted to the rows on the screen), with the box's
     // frame and margins (a line edit keeps 2 px either side) for the cell's.
+    // Names and barcodes have no bound: their boxes grow to twice the form's
+    // width at most, so that the form keeps to the screen; a longer one
+    // shows its start.
     const QStyle* s = style();
     const int cell = 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + (grid_->showGrid() ? 1 : 0);
     for (int i = 0; i < 7; ++i) {
         const int column = kCurrentColumns[i];
+        const int form = kWidthsTwips[column] / 15;
+        const bool unbounded = column == 3 || column == 4; // 条码, 名称
+        const int shown = unbounded ? std::min(grid_->columnWidth(column), 2 * form) : grid_->columnWidth(column);
         const int box = 2 * (s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, current_[i]) + 2);
-        current_[i]->setMinimumWidth(std::max(kWidthsTwips[column] / 15, grid_->columnWidth(column)) - cell + box);
+        current_[i]->setMinimumWidth(std::max(form, shown) - cell + box);
     }
 }
 
