@@ -37,18 +37,29 @@ Engine::~Engine() { stop(0); }
 
 void Engine::start(const QHostAddress& bindAddress)
 {
+    if (!journal_.damage().isEmpty()) writerLog_.print(journal_.damage());
     // The office program creates the tables too; doing it here as well lets
     // the server start on a product database the office has not opened yet.
     if (!settings_.productDatabase.isEmpty()) {
+        std::unique_ptr<db::Database> db;
         try {
             makePrivate(settings_.productDatabase);
-            db::Database db(settings_.productDatabase);
-            db::applySchema(db, db::Template::Product);
+            db = std::make_unique<db::Database>(settings_.productDatabase);
+            db::applySchema(*db, db::Template::Product);
         } catch (const db::DbError& e) {
             writerLog_.print(QStringLiteral("cannot prepare the product database: %1").arg(e.message()));
         }
+        // Before the first record comes, so that a journal that lost its
+        // tail gives no record a number its mark counts as stored. When the
+        // mark cannot be read now, the writer reads it before it stores.
+        try {
+            if (db) {
+                const QString note = storedmark::follow(*db, journal_);
+                if (!note.isEmpty()) writerLog_.print(note);
+            }
+        } catch (const db::DbError&) {
+        }
     }
-    if (!journal_.damage().isEmpty()) writerLog_.print(journal_.damage());
     // What the last run left in the journal waits for the writer first.
     if (journal_.isOpen()) queue_.attach(&journal_, queueMemoryLimit_);
     else writerLog_.print(QStringLiteral("received records are kept in memory only: %1").arg(journal_.error()));

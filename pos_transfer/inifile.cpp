@@ -66,6 +66,9 @@ bool IniFile::save() const
 {
     QSaveFile f(path_);
     if (!f.open(QIODevice::WriteOnly)) return false;
+    // Readable by its owner only, as every file the server writes, also
+    // where an older one was readable by others.
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return false;
     for (const QString& line : lines_) f.write(line.toUtf8() + "\r\n");
     return f.commit();
 }

@@ -24,7 +24,8 @@ public:
 
     // Sets the key's value (the first occurrence; added at the end of the
     // section, or in a new section at the end of the file) and rewrites
-    // the file whole. False when the file cannot be written.
+    // the file whole, readable by its owner only. False when the file
+    // cannot be written.
     bool writeString(const QString& section, const QString& key, const QString& value);
     // Removes every occurrence of the section with its keys; other
     // sections stay as they are.

@@ -331,6 +331,34 @@ void ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
     if (!create(next_)) error_ = QStringLiteral("cannot start %1 afresh: %2").arg(path_, qt_error_string());
 }
 
+bool ReceivedJournal::renew()
+{
+    QMutexLocker lock(&mutex_);
+    if (fd_ < 0) return false;
+    QFile f(path_);
+    QByteArray file;
+    if (f.open(QIODevice::ReadOnly)) file = f.read(size_);
+    // Past the records held at the open (read whole then) to those since.
+    qint64 at = headerSize_;
+    for (quint64 number = first_; number < numberAtOpen_; ++number) {
+        quint64 found = 0;
+        const qint64 size = entryAt(file, at, found);
+        if (!size || found != number) {
+            error_ = QStringLiteral("cannot read the records of %1 again").arg(path_);
+            return false;
+        }
+        at += size;
+    }
+    const QString old = id_;
+    id_.clear();
+    if (!create(numberAtOpen_, file.mid(at), next_ - numberAtOpen_)) {
+        id_ = old;
+        error_ = QStringLiteral("cannot write %1: %2").arg(path_, qt_error_string());
+        return false;
+    }
+    return true;
+}
+
 namespace storedmark {
 
 void prepare(db::Database& db)
@@ -348,6 +376,27 @@ void save(db::Database& db, const QString& id, quint64 number)
     db.run(QStringLiteral("INSERT INTO PosJournal (Journal, Stored) VALUES (?, ?) "
                           "ON CONFLICT (Journal) DO UPDATE SET Stored = excluded.Stored"),
            {id, number});
+}
+
+QString follow(db::Database& db, ReceivedJournal& journal)
+{
+    if (!journal.isOpen() || !db.tableExists(QStringLiteral("PosJournal"))) return {};
+    const quint64 stored = load(db, journal.id());
+    const quint64 end = journal.numberAtOpen() - 1;
+    if (stored <= end) return {};
+    const QString was = QStringLiteral("%1 ended at record %2, but records up to %3 are stored: it lost its last records "
+                                       "(a power failure?), all of them stored")
+                            .arg(ReceivedJournal::kFileName)
+                            .arg(end)
+                            .arg(stored);
+    const QString oldId = journal.id();
+    if (!journal.renew())
+        return was + QStringLiteral("; it cannot go on under a new identity (%1), and should this run stop before it "
+                                    "has stored them, the next start will take the records received now for stored ones")
+                         .arg(journal.error());
+    return was + QStringLiteral("; it goes on as journal %1 (was %2), so that no record received from now on is "
+                                "taken for a stored one")
+                     .arg(journal.id(), oldId);
 }
 
 } // namespace storedmark

@@ -63,6 +63,10 @@ public:
     // Starts the file afresh (numbering goes on) once every record in it
     // is stored and it has grown past `minBytes`.
     void restartIfStored(quint64 storedUpTo, qint64 minBytes = 1 << 20);
+    // Goes on under a new identity, which has no mark of what is stored,
+    // holding only the records received since the open, under their numbers
+    // (see storedmark::follow).
+    bool renew();
 
     static inline const QString kFileName = QStringLiteral("Received.jnl");
 
@@ -96,6 +100,14 @@ void prepare(db::Database& db);
 // Number of the last record stored from the journal `id`; 0 for none.
 quint64 load(db::Database& db, const QString& id);
 void save(db::Database& db, const QString& id, quint64 number);
+// Compares the journal with its mark before a run stores anything. A mark
+// at or past numberAtOpen() means the file lost its last records after they
+// were stored (a power failure): every record it held at the open is stored,
+// and the numbers it gives from there on are ones a later start would take
+// for stored. It then goes on under a new identity (renew()). The note for
+// the log when the journal lost its tail, else empty. Reads only: a
+// database another program is writing can be read all the same.
+QString follow(db::Database& db, ReceivedJournal& journal);
 } // namespace storedmark
 
 } // namespace pos

@@ -3,6 +3,7 @@
 #include "pos_transfer/journal.h"
 
 #include <QDeadlineTimer>
+#include <algorithm>
 
 namespace pos {
 
@@ -65,10 +66,15 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
 
 void RecordQueue::readBack()
 {
+    if (!journal_) return;
+    // The journal keeps no records below its first number: they are stored.
+    const quint64 first = journal_->firstNumber();
     quint64 from;
     {
         QMutexLocker lock(&mutex_);
         if (!records_.empty() || !journalOnly()) return;
+        journalFrom_ = std::min(std::max(journalFrom_, first), end_);
+        if (!journalOnly()) return;
         from = journalFrom_;
     }
     // Read without the lock: the sockets go on queuing meanwhile.

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QTimerEvent>
 #include <QVBoxLayout>
@@ -134,6 +135,7 @@ void CTillvexView::buildForm()
         c->addWidget(new QLabel(QString::fromUtf8(kCurrentLabels[i]), current), i / 2, (i % 2) * 2);
         c->addWidget(current_[i], i / 2, (i % 2) * 2 + 1);
     }
+    fitCurrentBoxes();
     lower->addWidget(current, 2);
 
     auto* query = new QGroupBox(QStringLiteral("查询："), this);
@@ -195,7 +197,30 @@ void CTillvexView::setCount(int lines) { count_->setText(QStringLiteral("共有�
 void CTillvexView::ShowCurrentRow()
 {
     const int row = gridRow();
-    for (int i = 0; i < 7; ++i) current_[i]->setText(row == 0 ? QString() : cell(row, kCurrentColumns[i]));
+    for (int i = 0; i < 7; ++i) {
+        current_[i]->setText(row == 0 ? QString() : cell(row, kCurrentColumns[i]));
+        current_[i]->setCursorPosition(0); // a value the box cannot hold shows its start, not its end
+    }
+}
+
+void CTillvexView::fitCurrentBoxes()
+{
+    // Each box holds what its grid column shows: the column's width (the
+    // form's, or the one fitted to the rows on the screen), with the box's
+    // frame and margins (a line edit keeps 2 px either side) for the cell's.
+    // Names and barcodes have no bound: their boxes grow to twice the form's
+    // width at most, so that the form keeps to the screen; a longer one
+    // shows its start.
+    const QStyle* s = style();
+    const int cell = 2 * (s->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + (grid_->showGrid() ? 1 : 0);
+    for (int i = 0; i < 7; ++i) {
+        const int column = kCurrentColumns[i];
+        const int form = kWidthsTwips[column] / 15;
+        const bool unbounded = column == 3 || column == 4; // 条码, 名称
+        const int shown = unbounded ? std::min(grid_->columnWidth(column), 2 * form) : grid_->columnWidth(column);
+        const int box = 2 * (s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, current_[i]) + 2);
+        current_[i]->setMinimumWidth(std::max(form, shown) - cell + box);
+    }
 }
 
 void CTillvexView::setGridRow(int row)
@@ -241,6 +266,7 @@ void CTillvexView::onFound()
         grid_->horizontalHeader()->setResizeContentsPrecision(
             grid_->viewport()->height() / grid_->verticalHeader()->defaultSectionSize() + 1);
         shell::fitColumns(grid_);
+        fitCurrentBoxes();
         grid_->setCurrentIndex(model_.index(0, 1));
         ShowCurrentRow();
     } else {

@@ -98,6 +98,7 @@ protected:
 private:
     void buildForm();
     void ShowCurrentRow();
+    void fitCurrentBoxes();
     void setGridRow(int row);
     void startQuery(SaleStatement statement, bool custom);
     void onFound();

@@ -117,26 +117,31 @@ void WriterThread::logNotStored()
 
 std::size_t WriterThread::storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch, QStringList* notes)
 {
-    db::Transaction tx(db);
     const bool journaled = journal_ && journal_->isOpen();
+    // The start compares the journal with its mark before anything is
+    // received; when it could not read the database, this run does it before
+    // it stores anything.
+    if (journaled && !markReady_) {
+        const QString note = storedmark::follow(db, *journal_);
+        if (!note.isEmpty() && log_) log_->print(note);
+    }
+    db::Transaction tx(db);
     quint64 stored = 0;
     if (journaled) {
         if (!markReady_) storedmark::prepare(db);
         stored = storedmark::load(db, journal_->id());
-        if (!markReady_ && stored >= journal_->numberAtOpen() && notes)
-            *notes << QStringLiteral("%1 ends before record %2, which is stored: it lost its last records (a power "
-                                     "failure?); the records received from now on are stored all the same")
-                          .arg(ReceivedJournal::kFileName)
-                          .arg(stored);
     }
-    // Records read back from the journal after a kill may be stored already;
-    // those received by this run cannot be, even when the journal lost its
-    // tail and numbers them again below the mark.
+    // Records read back from the journal after a kill may be stored already,
+    // and those below its first number are. Those received by this run
+    // cannot be, even should the journal number them below the mark because
+    // it could not go on under a new identity.
     RecordWriter writer(db);
     std::size_t written = 0;
     quint64 last = 0;
     for (const QueuedRecord& q : batch) {
-        if (q.number != 0 && q.number < journal_->numberAtOpen() && q.number <= stored) continue;
+        if (q.number != 0 && (q.number < journal_->firstNumber() ||
+                              (q.number < journal_->numberAtOpen() && q.number <= stored)))
+            continue;
         writer.writeOne(q.record, notes);
         last = std::max(last, q.number);
         ++written;

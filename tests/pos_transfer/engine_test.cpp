@@ -3,7 +3,9 @@
 // database is locked by another program.
 #include "server_fixture.h"
 
+#include "pos_transfer/inifile.h"
 #include "pos_transfer/logfile.h"
+#include "pos_transfer/publisher.h"
 
 #include <QDate>
 #include <QDir>
@@ -11,6 +13,8 @@
 #include <atomic>
 #include <random>
 #include <thread>
+
+#include <sys/stat.h>
 
 using namespace postest;
 using tillsim::TillSimulator;
@@ -160,9 +164,21 @@ TEST_F(LockedDatabaseTest, WithoutAProductDatabaseRecordsWaitAndAreLoggedAtClose
     EXPECT_TRUE(logText().contains("3 received records not stored")) << logText().constData();
 }
 
-TEST_F(LockedDatabaseTest, AProductDatabaseTheServerCreatesIsReadableByItsOwnerOnly)
+// Every file the server writes is its owner's alone, under the usual umask
+// that leaves new files readable by everyone: the product database it
+// creates with its side file, the journal, "Receive.txt", the logs and the
+// address list "Tillnet.txt", also one an older version left readable.
+TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
 {
-    const QString path = QDir(fx.programFolder()).filePath(QStringLiteral("new-product.db"));
+    const QDir folder(fx.programFolder());
+    const QString path = folder.filePath(QStringLiteral("new-product.db"));
+    const QString tillnet = folder.filePath(QStringLiteral("Tillnet.txt"));
+    QFile older(tillnet);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("[ENUM_IP]\nIP1=10.9.9.9\n");
+    older.setPermissions(older.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    older.close();
+    const mode_t umask = ::umask(022);
     writeIni(fx.programFolder(), path);
     engine = std::make_unique<pos::Engine>(fx.programFolder());
     engine->start(QHostAddress(QHostAddress::LocalHost));
@@ -170,7 +186,19 @@ TEST_F(LockedDatabaseTest, AProductDatabaseTheServerCreatesIsReadableByItsOwnerO
     ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
     ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(1, "0001")));
     ASSERT_TRUE(waitStored(1));
-    for (const QString& file : {path, path + QStringLiteral("-wal")}) {
+    // A publication run: the address list is written, then no FTP server is set.
+    pos::AddressPublisher& publisher = engine->publisher();
+    publisher.setAddressSource([] { return QList<QHostAddress>{QHostAddress(QStringLiteral("192.0.2.10"))}; });
+    publisher.PublishServerAddress();
+    ::umask(umask);
+    EXPECT_EQ(pos::IniFile(fx.programFolder(), QStringLiteral("Tillnet.txt")).getString(QStringLiteral("ENUM_IP"),
+                                                                                           QStringLiteral("IP1")),
+              QStringLiteral("192.0.2.10"));
+    auto log = [&](const char* base) {
+        return pos::LogFile::fileFor(fx.programFolder(), QString::fromLatin1(base), QDate::currentDate());
+    };
+    for (const QString& file : {path, path + QStringLiteral("-wal"), folder.filePath(pos::ReceivedJournal::kFileName),
+                                folder.filePath(pos::kReceiveLogName), log("JRQLOG/JRQP"), tillnet}) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(QFile::exists(file));
         EXPECT_EQ(QFile(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |

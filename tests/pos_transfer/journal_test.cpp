@@ -5,6 +5,8 @@
 
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
+#include "pos_transfer/recordqueue.h"
+#include "pos_transfer/workers.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QtEndian>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -68,6 +71,70 @@ TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
     EXPECT_EQ(payloadsOf(pos::ReceivedJournal(path).read(5, 10)), (std::vector<QByteArray>{"1;d;"}));
 }
 
+// When the start could not read the product database, the writer compares
+// the journal with its mark before it stores anything: records received
+// meanwhile, numbered below the mark, are stored once, those the journal
+// held at the open (stored before it lost its tail) are not stored again,
+// and the journal goes on under an identity of its own.
+TEST(ReceivedJournal, TheWriterLeavesALostTailBehindWhenTheStartCouldNot)
+{
+    testkit::Fixture fx;
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("JRQLOG")));
+    const QString path = dir.filePath(pos::ReceivedJournal::kFileName);
+    auto sale = [](int n, const char* shop) {
+        return QByteArray::fromStdString(TillSimulator::saleLine(n, "A1", shop, "2024-05-01"));
+    };
+    QString oldId;
+    qint64 twenty = 0;
+    {
+        pos::ReceivedJournal j(path);
+        for (int n = 1; n <= 30; ++n) {
+            ASSERT_EQ(j.append(sale(n, "0001")), quint64(n));
+            if (n == 20) twenty = QFileInfo(path).size();
+        }
+        oldId = j.id();
+    }
+    pos::storedmark::prepare(fx.product()); // all 30 stored by the last run
+    pos::storedmark::save(fx.product(), oldId, 30);
+    ASSERT_TRUE(QFile::resize(path, twenty)); // the last 10 lost where a record ends
+
+    pos::ReceivedJournal j(path);
+    ASSERT_EQ(j.numberAtOpen(), 21u);
+    pos::RecordQueue queue;
+    queue.attach(&j, 5); // the 20 wait in the journal, five at a time in memory
+    QList<QByteArray> fresh;
+    std::vector<pos::ReceivedRecord> records;
+    for (int n = 1; n <= 10; ++n) {
+        fresh << sale(n, "0002");
+        records.push_back(pos::parsePayload(fresh.last().toStdString()));
+    }
+    const quint64 first = j.append(fresh);
+    ASSERT_EQ(first, 21u);
+    queue.push(first, std::move(records));
+
+    pos::LogFile log(dir.path(), QStringLiteral("JRQLOG/JRQW"));
+    pos::WriterThread writer(fx.product().path(), queue, &j, &log);
+    writer.start();
+    EXPECT_TRUE(waitUntil([&] { return queue.size() == 0; }, 10000)) << queue.size();
+    writer.stop();
+    writer.wait();
+    EXPECT_EQ(count(fx.product(), QStringLiteral("Sale")), 10);
+    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = '0002'")).toInt(), 10);
+    EXPECT_NE(j.id(), oldId);
+    EXPECT_EQ(pos::storedmark::load(fx.product(), j.id()), 30u);
+    QFile logFile(log.currentFile());
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    const QString logText = QString::fromUtf8(logFile.readAll());
+    EXPECT_TRUE(logText.contains(QStringLiteral("ended at record 20, but records up to 30 are stored"))) << logText.toStdString();
+
+    // A later start reads the new records back under the new identity: stored.
+    pos::ReceivedJournal again(path);
+    EXPECT_EQ(again.id(), j.id());
+    EXPECT_EQ(again.firstNumber(), 21u);
+    EXPECT_EQ(again.nextNumber(), 31u);
+}
+
 class JournalTest : public ServerTest {
 protected:
     bool autoStart() const override { return false; }
@@ -100,12 +167,15 @@ TEST_F(JournalTest, WhileTheDatabaseIsHeldOnlyABoundedNumberWaitInMemory)
     for (int k = 0; k < 500; ++k) ASSERT_EQ(rows[std::size_t(k)].value(0).toInt(), k + 1);
 }
 
-// A damaged journal never costs a new record, nor one it can still give
-// back: 300 records stored (or all waiting), the file damaged, a restart,
-// 20 new records.
-TEST_F(JournalTest, AfterDamageToTheJournalNewRecordsAndReadableOnesAreStoredOnce)
+// A damaged journal never costs a record, nor one it can still give back:
+// 300 records stored (or all waiting), the file damaged, a start with the
+// database then held by another program, 300 new records, the server
+// stopped before it could store any of them, and a start with the database
+// free. A journal that lost records the database had stored must not
+// number new ones where a later start takes them for those.
+TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecondKill)
 {
-    enum Damage { HeaderByte, MiddleByte, CutTail };
+    enum Damage { HeaderByte, MiddleByte, CutTail, CutWholeRecords };
     const struct {
         const char* name;
         Damage damage;
@@ -114,11 +184,26 @@ TEST_F(JournalTest, AfterDamageToTheJournalNewRecordsAndReadableOnesAreStoredOnc
     } cases[] = {
         {"header byte, all stored", HeaderByte, true, 300},   {"header byte, none stored", HeaderByte, false, 300},
         {"middle byte, all stored", MiddleByte, true, 299},   {"middle byte, none stored", MiddleByte, false, 299},
-        {"cut-off tail, all stored", CutTail, true, 299},     {"cut-off tail, none stored", CutTail, false, 299},
+        // The last 50 records and a few bytes of the one before cut off.
+        {"cut-off tail, all stored", CutTail, true, 250},     {"cut-off tail, none stored", CutTail, false, 250},
+        // Cut where a record ends: the file alone does not show it.
+        {"whole records cut off, all stored", CutWholeRecords, true, 250},
+        {"whole records cut off, none stored", CutWholeRecords, false, 250},
     };
     const QDir folder(fx.programFolder());
     const QString journal = folder.filePath(pos::ReceivedJournal::kFileName);
     const QString log = pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+    auto hold = [&] { // by another program: every record waits in the journal
+        auto other = std::make_unique<db::Database>(fx.product().path());
+        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        return other;
+    };
+    auto distinct = [&](const char* shop) {
+        return fx.product()
+            .value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)})
+            .toLongLong();
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fx.product().exec(QStringLiteral("DELETE FROM Sale"));
@@ -127,11 +212,7 @@ TEST_F(JournalTest, AfterDamageToTheJournalNewRecordsAndReadableOnesAreStoredOnc
 
         startEngine({}, 100);
         std::unique_ptr<db::Database> other;
-        if (!c.stored) { // held by another program: every record waits in the journal
-            other = std::make_unique<db::Database>(fx.product().path());
-            other->exec(QStringLiteral("BEGIN IMMEDIATE"));
-            other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
-        }
+        if (!c.stored) other = hold();
         {
             TillSimulator till;
             ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
@@ -146,8 +227,14 @@ TEST_F(JournalTest, AfterDamageToTheJournalNewRecordsAndReadableOnesAreStoredOnc
         QFile f(journal);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         const qint64 size = f.size();
-        if (c.damage == CutTail) {
-            ASSERT_TRUE(f.resize(size - 20));
+        qint64 cut = size; // what is left of the file
+        if (c.damage == CutTail || c.damage == CutWholeRecords) {
+            // Past the header's two copies and 250 records (number, length, payload, checksum).
+            const QByteArray bytes = f.readAll();
+            qint64 at = 2 * (4 + 16 + 8 + 2);
+            for (int k = 0; k < 250; ++k) at += 8 + 2 + qFromLittleEndian<quint16>(bytes.constData() + at + 8) + 2;
+            cut = c.damage == CutTail ? at + 7 : at;
+            ASSERT_TRUE(f.resize(cut));
         } else {
             const qint64 at = c.damage == HeaderByte ? 10 : size / 2;
             f.seek(at);
@@ -157,30 +244,53 @@ TEST_F(JournalTest, AfterDamageToTheJournalNewRecordsAndReadableOnesAreStoredOnc
         }
         f.close();
 
+        // The second kill: 300 new records, none stored before it.
         startEngine({}, 100);
+        other = hold();
+        {
+            TillSimulator till;
+            ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+            ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(300, "0002")));
+            ASSERT_TRUE(waitUntil([&] { return engine->receivedCount() == 300; }));
+            engine->stop(0);
+            engine.reset();
+        }
+        other.reset();
+        ASSERT_EQ(distinct("0002"), 0);
+
+        startEngine({}, 100);
+        const qlonglong old = c.stored ? 300 : c.oldReadable;
+        EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= old + 300; }, 10000));
+        // And a record received after the restart.
         TillSimulator till;
         ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
-        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(20, "0002")));
-        const qlonglong expected = (c.stored ? 300 : c.oldReadable) + 20;
-        EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= expected; }, 10000));
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(20, "0003")));
+        EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= old + 320; }, 10000));
         pump(300); // nothing more may come
-        auto distinct = [&](const char* shop) {
-            return fx.product()
-                .value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)})
-                .toLongLong();
-        };
-        EXPECT_EQ(count(QStringLiteral("Sale")), expected);
-        EXPECT_EQ(distinct("0002"), 20);
-        EXPECT_EQ(distinct("0001"), expected - 20);
+        EXPECT_EQ(count(QStringLiteral("Sale")), old + 320);
+        EXPECT_EQ(distinct("0001"), old);
+        EXPECT_EQ(distinct("0002"), 300);
+        EXPECT_EQ(distinct("0003"), 20);
 
         QFile logFile(log);
         ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
         const QString logText = QString::fromUtf8(logFile.readAll());
         const QStringList aside = folder.entryList({QStringLiteral("Received.jnl.*.damaged")});
-        ASSERT_EQ(aside.size(), 1);
-        EXPECT_TRUE(logText.contains(QStringLiteral("Received.jnl was damaged"))) << logText.toStdString();
-        EXPECT_TRUE(logText.contains(aside.first())) << logText.toStdString();
-        EXPECT_EQ(QFileInfo(folder.filePath(aside.first())).size(), c.damage == CutTail ? size - 20 : size);
+        if (c.damage == CutWholeRecords) {
+            EXPECT_TRUE(aside.isEmpty());
+        } else {
+            ASSERT_EQ(aside.size(), 1);
+            EXPECT_TRUE(logText.contains(QStringLiteral("Received.jnl was damaged"))) << logText.toStdString();
+            EXPECT_TRUE(logText.contains(aside.first())) << logText.toStdString();
+            EXPECT_EQ(QFileInfo(folder.filePath(aside.first())).size(), cut);
+        }
+        // Records it had stored were lost from the journal's end: the log says so once.
+        const bool lostStored = c.stored && (c.damage == CutTail || c.damage == CutWholeRecords);
+        EXPECT_EQ(logText.count(QStringLiteral("Received.jnl ended at record 250, but records up to 300 are stored: it "
+                                               "lost its last records")),
+                  lostStored ? 1 : 0)
+            << logText.toStdString();
+        EXPECT_EQ(logText.count(QStringLiteral("goes on as journal")), lostStored ? 1 : 0) << logText.toStdString();
         engine->stop(0);
         engine.reset();
     }

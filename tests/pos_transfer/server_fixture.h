@@ -22,6 +22,8 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs = 3000);
 void pump(int ms);
 
 void writeIni(const QString& folder, const QString& productDb, const QString& extra = {});
+// Rows of `table`.
+qlonglong count(db::Database& db, const QString& table);
 
 class ServerTest : public ::testing::Test {
 protected:

@@ -7,12 +7,15 @@
 #include "pos_transfer/mainframe.h"
 #include "pos_transfer/senddatadlg.h"
 #include "pos_transfer/tillvexview.h"
+#include "testkit/elision.h"
+#include "testkit/windows.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QElapsedTimer>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -286,6 +289,56 @@ TEST_F(ViewTest, RecordMovesFollowTheGridAndTheTableSwitchEmptiesIt)
     control<QRadioButton>("id1034")->click();
     EXPECT_FALSE(control<QCheckBox>("id1036")->isEnabled());
     EXPECT_EQ(enabled(), QStringLiteral("0000"));
+}
+
+// The current line's boxes show each value from its start, at 1,024 x 768,
+// and whole in a box as wide as its grid column shows it: a 13-digit
+// barcode, four- and five-figure amounts, a long name. A name longer than
+// its box can grow to keeps the form on the screen and shows its start.
+TEST_F(ViewTest, TheCurrentLineBoxesShowTheirValuesWholeFromTheStart)
+{
+    const struct {
+        const char* name;
+        QString itemName;
+        bool nameWhole;
+    } cases[] = {
+        {"an 11-character name", QStringLiteral("羊毛呢子长大衣（加大）"), true},
+        {"a 40-character name", QString(QStringLiteral("羊毛呢子长大衣（加大）")).repeated(4).left(40), false},
+    };
+    window->resize(1024, 768);
+    window->show();
+    setBox("id1015", "id1019", "0003");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.product().exec(QStringLiteral("DELETE FROM Sale WHERE Shop = '0003'"));
+        fx.product().run(QStringLiteral("INSERT INTO Sale (Barcode, \"Date\", Name, nID, Number, Price, Discount, \"Sum\", "
+                                        "Shop) VALUES ('6901234567890', '2026-12-16 12:00:00', ?, 123456, '12', "
+                                        "'1160.00', '1', '13920.00', '0003')"),
+                         {c.itemName});
+        query();
+        testkit::settle();
+        ASSERT_EQ(view->gridRow(), 1);
+        EXPECT_EQ(window->width(), 1024);
+        const struct {
+            const char* box;
+            int column;
+        } boxes[] = {{"id1006", 2}, {"id1007", 4}, {"id1008", 6}, {"id1009", 3}, {"id1010", 5}, {"id1011", 8}, {"id1012", 9}};
+        for (const auto& b : boxes) {
+            auto* box = control<QLineEdit>(b.box);
+            SCOPED_TRACE(b.box);
+            EXPECT_EQ(box->text(), view->cell(1, b.column));
+            EXPECT_FALSE(box->text().isEmpty());
+            EXPECT_EQ(box->cursorPosition(), 0); // where the box shows from
+            // A line edit draws its text inside its frame and 2 px either side.
+            const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+            if (b.column != 4 || c.nameWhole)
+                EXPECT_LE(testkit::textWidth(box->font(), box->text()) + 2 * (frame + 2), box->width())
+                    << box->text().toStdString();
+        }
+        // TOVALIN_SHOTS=DIR keeps the pictures, to be looked at.
+        if (const QString dir = qEnvironmentVariable("TOVALIN_SHOTS"); !dir.isEmpty())
+            window->grab().save(dir + QStringLiteral("/tillvex-current-line-%1.png").arg(c.itemName.size()));
+    }
 }
 
 TEST_F(ViewTest, AddressTransferAndAssistantCommands)
