@@ -12,6 +12,8 @@
 #include "queries/multi_barcode_query_form.h"
 #include "queries/trend_chart_form.h"
 #include "settings/settingswindows.h"
+#include "platform/report/control.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/shellwindows.h"
 #include "shell/windowregistry.h"
@@ -67,6 +69,7 @@ int runProgram(QApplication& application)
 
     registerProgramWindows();
     registerShippedControls(QCoreApplication::applicationDirPath());
+    report::setPrintDate(shell::today);
     // The splash hands over to the start-up step when its timer runs out.
     if (!shell::openWindow(QStringLiteral("frmsplash"))) return 1;
     return application.exec();

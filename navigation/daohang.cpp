@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -70,29 +69,25 @@ QIcon picture(const QString& caption)
 
 frmMain* mainForm() { return qobject_cast<frmMain*>(shell::mainWindow()); }
 
-// Keeps the panel disabled while a window that must finish first is up,
-// like the main window: neither opener takes input meanwhile.
-class PanelHold : public QObject {
+// The panel pauses while the main window does: a window that must finish
+// first (clearing the data, the assistant's choice, the about box, the
+// users' prompts) disables the main window, whichever way it was opened,
+// and the windows the panel opens would land in the disabled frame.
+class FollowMainWindow : public QObject {
 public:
-    PanelHold(QWidget* window, QWidget* panel) : QObject(window), panel_(panel)
+    FollowMainWindow(QWidget* main, QWidget* panel) : QObject(panel), panel_(panel)
     {
-        panel->setEnabled(false);
-        window->installEventFilter(this);
+        panel->setEnabled(main->isEnabled());
+        main->installEventFilter(this);
     }
-    ~PanelHold() override { release(); }
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && !event->spontaneous()) release();
+        if (event->type() == QEvent::EnabledChange) panel_->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
         return false;
     }
 
 private:
-    void release()
-    {
-        if (panel_) panel_->setEnabled(true);
-        panel_.clear();
-    }
-    QPointer<QWidget> panel_;
+    QWidget* panel_;
 };
 
 // No opener lets a failure reach the event loop: the panel keeps running.
@@ -122,6 +117,7 @@ daohang::daohang()
     for (const Button& b : buttons()) buildToolbar(b);
     Form_Load();
     showPage(QStringLiteral("Frame_Huanying"));
+    if (QWidget* main = shell::mainWindow()) new FollowMainWindow(main, this);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -216,6 +212,7 @@ void daohang::buildToolbar(const Button& b)
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     QAction* a = bar->addAction(picture(b.caption), b.caption);
+    a->setIconText(b.caption); // the text it derives drops a trailing "..."
     a->setObjectName(b.key);
     a->setToolTip(b.tooltip);
     a->setProperty("page", b.page);
@@ -308,7 +305,6 @@ void daohang::runButton(const Button& b)
         guarded(QStringLiteral("about"), [this] {
             if (frmMain* main = mainForm()) main->mnuHelpAbout_Click();
             else if (shell::openDependentWindow(QStringLiteral("frmsplash"))) module1().gSplashAsAbout = true;
-            holdWhileOpen(shell::findWindow(QStringLiteral("frmsplash")));
         });
         break;
     }
@@ -329,14 +325,6 @@ void daohang::openMainItem(const QString& window)
             e->kind == shell::Kind::Dependent ? shell::openDependentWindow(window) : shell::openWindow(window);
         }
     });
-    if (e->kind == shell::Kind::Dependent) holdWhileOpen(shell::findWindow(window));
-}
-
-void daohang::holdWhileOpen(QWidget* window)
-{
-    if (!window || !window->isVisible() || window->property("holdsPanel").toBool()) return;
-    window->setProperty("holdsPanel", true);
-    new PanelHold(window, this);
 }
 
 // The panel's marks are its own: the bar follows the panel's new mark,

@@ -41,7 +41,6 @@ private:
     void buildMenus();
     void runButton(const Button& b);
     void openMainItem(const QString& window);
-    void holdWhileOpen(QWidget* window);
     void switchView(QAction* mark, const char* bar);
 
     QHash<QString, QWidget*> pages_;

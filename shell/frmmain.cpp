@@ -174,6 +174,7 @@ void frmMain::buildMenus()
         a->setCheckable(true);
         a->setChecked(true);
     }
+    shell::listChildrenIn(menus_.value(QStringLiteral("mnuWindow")), mdiArea);
 }
 
 void frmMain::runCommand(const QString& name)

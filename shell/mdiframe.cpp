@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <algorithm>
@@ -100,19 +101,12 @@ private:
 
 // The first size of a child: what its design asked for, else three quarters
 // of the frame, as the window system's default placement gives; at least
-// what its controls need; within the frame.
+// what its controls need.
 // Read before the window goes into its child window, which sizes it anew.
 QSize firstSize(const QMdiArea* area, const QWidget* window)
 {
     const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : area->viewport()->size() * 3 / 4;
     return size.expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
-}
-
-// The child window around a window of `size`, within the frame.
-QSize childSize(const QMdiArea* area, const QMdiSubWindow* child, QSize size)
-{
-    const QMargins m = child->contentsMargins(); // the title bar and the borders
-    return (size + QSize(m.left() + m.right(), m.top() + m.bottom())).boundedTo(area->viewport()->size());
 }
 
 // The frame's placement, moved back inside the frame where the child would
@@ -122,6 +116,37 @@ void keepInside(const QMdiArea* area, QMdiSubWindow* child)
     const QSize room = area->viewport()->size() - child->size();
     const QPoint at(std::clamp(child->x(), 0, std::max(0, room.width())), std::clamp(child->y(), 0, std::max(0, room.height())));
     if (at != child->pos()) child->move(at);
+}
+
+// The frame's default placement cascades its children: each new child a
+// title bar's height down and right of the last, so that the title bars of
+// the windows under it stay in sight, and back to the corner once the
+// cascade has come a third of the way down the frame.
+QPoint cascadePlace(QMdiArea* area, const QMdiSubWindow* child)
+{
+    const int step = std::max(1, child->contentsMargins().top());
+    const int steps = std::max(1, area->viewport()->height() / (3 * step));
+    const QList<QMdiSubWindow*> children = area->subWindowList();
+    const bool alone = std::all_of(children.begin(), children.end(), [child](const QMdiSubWindow* c) { return c == child; });
+    const int place = alone ? 0 : (area->property("cascadePlace").toInt() + 1) % (steps + 1);
+    area->setProperty("cascadePlace", place);
+    return QPoint(place * step, place * step);
+}
+
+// Where and how large a new child opens when it is not maximized: at the
+// cascade's next place, with the window at its first size, cut to fit the
+// frame from there but not below what its controls need (such a child goes
+// back inside the frame). Set before the child is first shown, so that a
+// child maximized at once (by its design, or because the child before it
+// was) restores to this.
+void placeNormal(QMdiArea* area, QMdiSubWindow* child, QSize size, QSize need)
+{
+    const QMargins m = child->contentsMargins(); // the title bar and the borders
+    const QSize frame(m.left() + m.right(), m.top() + m.bottom());
+    const QPoint at = cascadePlace(area, child);
+    const QSize room = area->viewport()->size() - QSize(at.x(), at.y());
+    child->setGeometry(QRect(at, (size + frame).boundedTo(room).expandedTo(need + frame).boundedTo(area->viewport()->size())));
+    keepInside(area, child);
 }
 
 // A top-level window grows when its controls come to need more room; a
@@ -172,18 +197,14 @@ void showInFrame(QMdiArea* area, QWidget* window)
     if (!child) {
         const bool maximized = window->windowState() & Qt::WindowMaximized;
         const QSize size = firstSize(area, window);
+        const QSize need = window->minimumSizeHint().expandedTo(window->minimumSize());
         child = area->addSubWindow(window);
         child->setObjectName(window->objectName() + QStringLiteral("_child"));
         // A window that closes itself takes its child window with it.
         QObject::connect(window, &QObject::destroyed, child, &QObject::deleteLater);
         window->installEventFilter(new GrowWithControls(child));
-        if (maximized) {
-            child->showMaximized();
-        } else {
-            child->show(); // the title bar's height is known once shown
-            child->resize(childSize(area, child, size));
-            keepInside(area, child);
-        }
+        placeNormal(area, child, size, need);
+        if (maximized) child->showMaximized();
     }
     if (child->isMinimized()) child->showNormal();
     child->show();
@@ -191,6 +212,27 @@ void showInFrame(QMdiArea* area, QWidget* window)
     QWidget* main = area->window();
     main->raise();
     main->activateWindow();
+}
+
+void listChildrenIn(QMenu* menu, QMdiArea* area)
+{
+    QObject::connect(menu, &QMenu::aboutToShow, area, [menu, area] {
+        for (QAction* a : menu->actions())
+            if (a->property("childItem").toBool()) delete a;
+        const QList<QMdiSubWindow*> children = area->subWindowList(QMdiArea::CreationOrder);
+        if (children.isEmpty()) return;
+        menu->addSeparator()->setProperty("childItem", true);
+        for (QMdiSubWindow* child : children) {
+            QString caption = child->windowTitle();
+            QAction* a = menu->addAction(caption.replace(u'&', QStringLiteral("&&")));
+            a->setProperty("childItem", true);
+            a->setCheckable(true);
+            a->setChecked(child == area->currentSubWindow());
+            QObject::connect(a, &QAction::triggered, area, [area, child = QPointer<QMdiSubWindow>(child)] {
+                if (child && child->widget()) showInFrame(area, child->widget());
+            });
+        }
+    });
 }
 
 } // namespace shell

@@ -5,6 +5,7 @@
 #pragma once
 
 class QMdiArea;
+class QMenu;
 class QWidget;
 
 namespace shell {
@@ -12,11 +13,19 @@ namespace shell {
 // The frame of the open main window, or nullptr when there is none.
 QMdiArea* frameArea();
 
-// Puts a window into the frame as a child window (once), shows it (maximized
-// when it is designed maximized, else at the frame's placement with a first
-// size that shows its controls, within the frame), makes it the active child
-// and gives it the focus.
+// Puts a window into the frame as a child window (once), shows it, makes it
+// the active child and gives it the focus. A new child gets the frame's
+// cascaded placement and a first size that shows its controls, within the
+// frame; it opens maximized when it is designed so or when the active child
+// is maximized, and restoring it gives it that placement and size. An open
+// child is brought forward (restored when minimized).
 void showInFrame(QMdiArea* area, QWidget* window);
+
+// The 窗口 menu's list of the frame's children, after its fixed items: a
+// separator and one item per open child (in the order they were opened),
+// captioned with the child's caption, the active child checked; choosing
+// an item brings that child forward. Built anew each time the menu opens.
+void listChildrenIn(QMenu* menu, QMdiArea* area);
 
 // The frame's children hear WindowActivate and WindowDeactivate when they
 // become and stop being the active child, including when the main window

@@ -46,6 +46,7 @@ Fixture::Fixture()
     vLoadBarcodeStructure(main());
 
     report::setInstalledTemplateFolder(QStringLiteral(TOVALIN_REPORT_DIR));
+    report::setPrintDate(shell::today);
     report::setHeadless(reportFolder());
     report::clearLastReport();
 }

@@ -1,7 +1,9 @@
 // tovalin-screenshot WINDOW[.MENU] OUT.png: opens one window in a demo
 // account set offscreen, as the program opens it and as a user first meets
-// it, and saves its picture (or that of one of its menus): a working window
-// inside the main window's frame (1,024 x 768), a window of its own alone.
+// it, and saves its picture (or that of one of its menus, opened over it): a
+// working window inside the main window's frame (1,024 x 768), a window of
+// its own alone. WINDOW may be A+B+C, windows opened in a row (the last one
+// pictured), where the step "restore" restores the active child window.
 // WINDOW "report:TEMPLATE[@product]" pictures the print preview of a
 // template over the demo set's main (or product) database, whose print
 // scratch tables hold a small demo purchase.
@@ -21,7 +23,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
+#include <QMainWindow>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -117,21 +123,36 @@ int main(int argc, char* argv[])
                                             "('B003', '长裤', 12.5, 1000, 12500), ('C010', '风衣', 19.13, 50, 956.5)"));
             const QStringList t = args[1].mid(7).split(u'@');
             w = testkit::openReportPreview(t[0], t.value(1, QStringLiteral("main")));
-        } else if (args[1].contains(u'@')) {
-            w = openTrendChart(demo, args[1].section(u'@', 0, 0), args[1].section(u'@', 1));
         } else {
-            w = testkit::openWindow(name);
+            for (const QString& step : name.split(u'+')) {
+                if (step == QLatin1String("restore")) {
+                    QMdiSubWindow* child = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+                    if (!child) throw testkit::StepError(QStringLiteral("no child window to restore"));
+                    child->showNormal();
+                } else if (step.contains(u'@')) {
+                    w = openTrendChart(demo, step.section(u'@', 0, 0), step.section(u'@', 1));
+                } else {
+                    w = testkit::openWindow(step);
+                }
+            }
         }
         if (!w->isWindow()) w = w->window();
-        // WINDOW.MENU pictures one of the window's menus, opened.
+        QTest::qWait(200);
+        QPixmap picture = w->grab();
+        // WINDOW.MENU pictures one of the window's menus, opened where a user
+        // opens it (below its title in the menu bar), over the window.
         if (!menuName.isEmpty() && !report) {
             auto* menu = w->findChild<QMenu*>(menuName);
             if (!menu) throw testkit::StepError(name + QStringLiteral(" has no menu ") + menuName);
-            menu->popup(w->mapToGlobal(QPoint(0, 0)));
-            w = menu;
+            QPoint at(0, 0);
+            if (auto* main = qobject_cast<QMainWindow*>(w); main && main->menuBar()->actions().contains(menu->menuAction()))
+                at = main->menuBar()->actionGeometry(menu->menuAction()).bottomLeft() + main->menuBar()->pos();
+            menu->popup(w->mapToGlobal(at));
+            QTest::qWait(200);
+            QPainter painter(&picture);
+            painter.drawPixmap(w->mapFromGlobal(menu->pos()), menu->grab());
         }
-        QTest::qWait(200);
-        if (!w->grab().save(args[2])) {
+        if (!picture.save(args[2])) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(args[2]));
             return 1;
         }

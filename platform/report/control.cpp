@@ -17,6 +17,7 @@ QString gHeadlessFolder;
 int gHeadlessCount = 0;
 Rendered gLast;
 QString gInstalledFolder;
+std::function<QDate()> gToday;
 
 void remember(const QString& reportFile, const QString& pdf, const Layout& l)
 {
@@ -30,7 +31,7 @@ void remember(const QString& reportFile, const QString& pdf, const Layout& l)
 bool ReportControl::start()
 {
     try {
-        auto doc = std::make_shared<const ReportDocument>(ReportDocument::open(reportFile_, dataFile_));
+        auto doc = std::make_shared<const ReportDocument>(ReportDocument::open(reportFile_, dataFile_, gToday ? gToday() : QDate()));
         if (headless()) {
             const QString pdf = QDir(gHeadlessFolder)
                                     .filePath(QStringLiteral("%1-%2.pdf")
@@ -73,6 +74,8 @@ QString installedTemplateFolder()
 }
 
 void setInstalledTemplateFolder(const QString& folder) { gInstalledFolder = folder; }
+
+void setPrintDate(std::function<QDate()> today) { gToday = std::move(today); }
 
 QString templateFile(const QString& programFolder, const QString& name)
 {

@@ -8,6 +8,7 @@
 // what the last report said and how many pages it had.
 #pragma once
 
+#include <QDate>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -68,5 +69,10 @@ QString templateFile(const QString& programFolder, const QString& name);
 QString installedTemplateFolder();
 // Tests point this at the build's copy of the templates.
 void setInstalledTemplateFolder(const QString& folder);
+
+// The day a report prints as its print date, asked at each start: the
+// program hands in its own clock, so that a day it fixes holds for the
+// reports too. Without one the print date stays empty.
+void setPrintDate(std::function<QDate()> today);
 
 } // namespace report

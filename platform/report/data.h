@@ -4,6 +4,7 @@
 
 #include "platform/report/template.h"
 
+#include <QDate>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -20,6 +21,7 @@ struct ReportData {
     std::vector<QStringList> headRows;  // printed texts of the head items, by row
     std::vector<QStringList> totalRows; // printed texts of the totals items, by row
     QString name;                       // the head row's value of the template's name column
+    QDate printDate;                    // the day the report was started ("{date}"), or none
 };
 
 // Reads the head row (when the template prints any of it) and the body rows.

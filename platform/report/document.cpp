@@ -9,7 +9,7 @@
 
 namespace report {
 
-ReportDocument ReportDocument::open(const QString& reportFile, const QString& dataFile)
+ReportDocument ReportDocument::open(const QString& reportFile, const QString& dataFile, const QDate& printDate)
 {
     ReportDocument d;
     d.reportFile = reportFile;
@@ -20,6 +20,7 @@ ReportDocument ReportDocument::open(const QString& reportFile, const QString& da
     try {
         db::Database data(dataFile);
         d.data = readData(data, d.tpl);
+        d.data.printDate = printDate;
     } catch (const db::DbError& e) {
         throw ReportError(Error::DataFailed, QStringLiteral("报表数据读不出：%1").arg(e.message()));
     }

@@ -19,8 +19,9 @@ struct ReportDocument {
     ReportData data;
 
     // Loads the template and reads its tables from the data file (an
-    // SQLite file that must exist). Throws ReportError.
-    static ReportDocument open(const QString& reportFile, const QString& dataFile);
+    // SQLite file that must exist); the pages print `printDate`. Throws
+    // ReportError.
+    static ReportDocument open(const QString& reportFile, const QString& dataFile, const QDate& printDate);
 
     // Lays the pages out on a printer that is already set up (the preview's,
     // or the one the user chose) and draws them.

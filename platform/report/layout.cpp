@@ -2,7 +2,6 @@
 
 #include "platform/report/errors.h"
 #include "platform/report/numformat.h"
-#include "shell/clock.h"
 
 #include <QDate>
 #include <QFontMetricsF>
@@ -176,7 +175,7 @@ private:
     void pageTexts()
     {
         const int pages = int(out_.pages.size());
-        const QString today = shell::today().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = d_.printDate.toString(QStringLiteral("yyyy-MM-dd"));
         for (int i = 0; i < pages; ++i) {
             auto fill = [&](const QString& s) {
                 QString r = s;

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -39,11 +41,24 @@ PreviewWindow::PreviewWindow(std::shared_ptr<const ReportDocument> doc, std::fun
     view_->setObjectName(QStringLiteral("preview"));
     connect(view_, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) { doc_->print(*p); });
     connect(view_, &QPrintPreviewWidget::previewChanged, this, &PreviewWindow::showPageNumber);
+    connect(view_, &QPrintPreviewWidget::previewChanged, this, [this] {
+        if (opening_) showTopOfFirstPage();
+    });
     setCentralWidget(view_);
     buildToolbar();
     // Laid out now, so the page count is there before the window shows.
     view_->updatePreview();
     view_->fitToWidth();
+    if (auto* pages = view_->findChild<QGraphicsView*>())
+        for (QScrollBar* bar : {pages->verticalScrollBar(), pages->horizontalScrollBar()})
+            connect(bar, &QAbstractSlider::actionTriggered, this, [this] { opening_ = false; });
+}
+
+void PreviewWindow::showTopOfFirstPage()
+{
+    view_->setCurrentPage(1);
+    if (auto* pages = view_->findChild<QGraphicsView*>())
+        for (QScrollBar* bar : {pages->verticalScrollBar(), pages->horizontalScrollBar()}) bar->setValue(bar->minimum());
 }
 
 PreviewWindow::~PreviewWindow() = default;
@@ -58,6 +73,7 @@ void PreviewWindow::buildToolbar()
         a->setObjectName(QString::fromLatin1(objectName));
         a->setShortcut(shortcut);
         if (!shortcut.isEmpty()) a->setToolTip(caption + QStringLiteral(" (") + shortcut.toString(QKeySequence::NativeText) + u')');
+        connect(a, &QAction::triggered, this, [this] { opening_ = false; });
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
@@ -74,6 +90,7 @@ void PreviewWindow::buildToolbar()
     pagesLabel_ = new QLabel(bar);
     pagesLabel_->setObjectName(QStringLiteral("pages"));
     bar->addWidget(pagesLabel_);
+    connect(pageBox_, &QSpinBox::valueChanged, this, [this] { opening_ = false; });
     connect(pageBox_, &QSpinBox::valueChanged, view_, &QPrintPreviewWidget::setCurrentPage);
     key("next", QStringLiteral("下页"), Qt::Key_PageDown, [this] { view_->setCurrentPage(currentPage() + 1); });
     key("last", QStringLiteral("末页"), Qt::Key_End, [this] { view_->setCurrentPage(pageCount()); });

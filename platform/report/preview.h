@@ -44,6 +44,7 @@ private:
     void askAndSavePdf();
     void pageSetup();
     void showPageNumber();
+    void showTopOfFirstPage();
 
     std::shared_ptr<const ReportDocument> doc_;
     std::function<void()> onNoPrinter_;
@@ -51,6 +52,10 @@ private:
     QPrintPreviewWidget* view_ = nullptr;
     QSpinBox* pageBox_ = nullptr;
     QLabel* pagesLabel_ = nullptr;
+    // Until the user first moves the view, every fit of the page to the
+    // window (the window's first sizes come after it is built) keeps the
+    // top of the first page in sight.
+    bool opening_ = true;
 };
 
 } // namespace report

@@ -217,6 +217,9 @@ TEST_F(PanelTest, ViewSwitchesFollowThePanelsOwnMarks)
     EXPECT_FALSE(main->sbStatusBar->isVisibleTo(main));
 }
 
+// Whichever way such a window is opened, from the panel or from the main
+// menu, neither opener takes input until it closes: the panel would open
+// windows into the disabled frame.
 TEST_F(PanelTest, WindowsThatMustFinishFirstHoldBothWindows)
 {
     module1().gIsAdmin = true;
@@ -228,9 +231,12 @@ TEST_F(PanelTest, WindowsThatMustFinishFirstHoldBothWindows)
         const char* window;
     };
     const Case cases[]{
-        {"clear data", [&] { press(panel, "Toolbar16_2"); }, "ClearDataForm"},
-        {"assistant choice", [&] { panel->action("设置助手")->trigger(); }, "setagent"},
-        {"about box", [&] { press(panel, "Toolbar13"); }, "frmsplash"},
+        {"clear data from the panel", [&] { press(panel, "Toolbar16_2"); }, "ClearDataForm"},
+        {"clear data from the menu", [&] { main->action("mnu_ClearDataForm")->trigger(); }, "ClearDataForm"},
+        {"assistant choice from the panel", [&] { panel->action("设置助手")->trigger(); }, "setagent"},
+        {"assistant choice from the menu", [&] { main->action("mnu_setagent")->trigger(); }, "setagent"},
+        {"about box from the panel", [&] { press(panel, "Toolbar13"); }, "frmsplash"},
+        {"about box from the menu", [&] { main->action("mnuHelpAbout")->trigger(); }, "frmsplash"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -309,7 +315,8 @@ TEST_F(PanelTest, EveryButtonCaptionReadsWholeAndButtonsKeepApart)
         QStyleOptionToolButton opt;
         opt.initFrom(button);
         const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button);
-        const int text = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        const int text = QFontMetrics(button->font()).horizontalAdvance(b.caption);
+        EXPECT_EQ(button->text(), b.caption) << "the caption as the page gives it";
         if (!button->isVisible() || text + 2 * frame > button->width())
             cut << QStringLiteral("%1 (%2+%3 > %4)").arg(b.caption).arg(text).arg(2 * frame).arg(button->width());
         const QRect r = bar->geometry();

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/report/control.h"
 #include "platform/report/preview.h"
+#include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
@@ -13,12 +14,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPageLayout>
 #include <QPrintPreviewWidget>
 #include <QStandardPaths>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
+#include <limits>
 
 namespace {
 
@@ -65,6 +71,16 @@ bool printTemplate(const QString& dataFile, const QString& name)
     return rep.start();
 }
 
+// The purchase print in a preview, maximized, as the document window starts it.
+report::PreviewWindow* previewPurchase(report::ReportControl& rep)
+{
+    report::setHeadless(QString());
+    rep.setDataFile(module1().gMainDbPath);
+    rep.setReportFileName(report::templateFile(shell::programFolder(), QStringLiteral("incompany.rpt")));
+    rep.setWindowState(report::ReportControl::Maximized);
+    return rep.start() ? rep.preview() : nullptr;
+}
+
 class ReportPrint : public TovalinTest {
 protected:
     void SetUp() override
@@ -103,6 +119,18 @@ TEST_F(ReportPrint, PurchaseDocumentShowsHeaderLinesInBarcodeOrderAndTotals)
     // What the scenario runner checks is the same text the PDF holds.
     EXPECT_TRUE(r.text.contains(QStringLiteral("单号：GSJH00012")));
     EXPECT_TRUE(r.text.contains(QStringLiteral("金额总计：￥23,456.50")));
+}
+
+// The print date is the program's date, a day it fixes included.
+TEST_F(ReportPrint, ThePrintDateIsTheProgramsDate)
+{
+    fillPurchasePrint(fx.main(), QStringLiteral("GSJH00014"), QStringLiteral("2026-12-16"), {});
+    shell::setToday(QDate(2024, 2, 29));
+    const bool printed = printTemplate(module1().gMainDbPath, QStringLiteral("incompany.rpt"));
+    shell::setToday({});
+    ASSERT_TRUE(printed);
+    EXPECT_TRUE(testkit::pdfText(report::lastReport().pdfFile).contains(QStringLiteral("打印日期：2024-02-29")))
+        << report::lastReport().text.toStdString();
 }
 
 TEST_F(ReportPrint, EmptyDocumentPrintsHeaderAndZeroTotals)
@@ -262,11 +290,7 @@ TEST_F(ReportPrint, PreviewOpensMaximisedAndSavesPdf)
                       {{"A001", "衬衫", 50, 2}, {"B003", "长裤", 12.5, 4}});
 
     report::ReportControl rep;
-    rep.setDataFile(module1().gMainDbPath);
-    rep.setReportFileName(report::templateFile(shell::programFolder(), QStringLiteral("incompany.rpt")));
-    rep.setWindowState(report::ReportControl::Maximized);
-    ASSERT_TRUE(rep.start());
-    report::PreviewWindow* w = rep.preview();
+    report::PreviewWindow* w = previewPurchase(rep);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     EXPECT_TRUE(w->windowState() & Qt::WindowMaximized);
@@ -340,6 +364,49 @@ TEST_F(ReportPrint, PreviewLeafsPagesFollowsPageSetupAndClosesOnEsc)
     QTest::keyClick(w, Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(rep.preview(), nullptr);
+}
+
+// The preview opens on the top of the first page (its title, print date
+// and number), however the window is sized on its way to the screen, and
+// stays where the user moves it.
+TEST_F(ReportPrint, PreviewOpensOnTheTopOfTheFirstPage)
+{
+    std::vector<Line> lines(60, {"A001", "衬衫", 50, 2});
+    fillPurchasePrint(fx.main(), QStringLiteral("GSJH00020"), QStringLiteral("2026-12-16"), lines);
+    report::ReportControl rep;
+    report::PreviewWindow* w = previewPurchase(rep);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto* pages = w->view()->findChild<QGraphicsView*>();
+    ASSERT_NE(pages, nullptr);
+    // Where the first page's top edge is shown, in the view's pixels.
+    auto pageTop = [pages] {
+        qreal top = std::numeric_limits<qreal>::max();
+        for (const QGraphicsItem* item : pages->scene()->items()) top = std::min(top, item->sceneBoundingRect().top());
+        return pages->mapFromScene(QPointF(0, top)).y();
+    };
+    const struct {
+        const char* how;
+        QSize size;
+    } sizes[]{{"maximized", {}}, {"a window manager's later size", QSize(900, 700)}};
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.how);
+        if (c.size.isValid()) {
+            w->showNormal();
+            w->resize(c.size);
+        }
+        QTest::qWait(50);
+        EXPECT_EQ(w->currentPage(), 1);
+        EXPECT_GE(pageTop(), 0);
+        EXPECT_LT(pageTop(), 30);
+    }
+    pages->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const int moved = pages->verticalScrollBar()->value();
+    w->resize(950, 720);
+    QTest::qWait(50);
+    EXPECT_LT(pageTop(), 0) << "the user's place is kept";
+    EXPECT_GT(moved, 0);
+    w->close();
 }
 
 TEST_F(ReportPrint, PrintingWithoutPrinterRunsThePrintsOwnMessage)

@@ -73,3 +73,23 @@ TEST(Clock, AFixedDayHoldsForDateAndTimeUntilReleased)
     EXPECT_NE(shell::today(), QDate(2024, 2, 29));
     EXPECT_EQ(shell::now().date(), shell::today());
 }
+
+// The platform's services are the ground floor: the program hands them what
+// they need of it (the report its print date), they include nothing above.
+TEST(Clock, ThePlatformReachesNothingAboveIt)
+{
+    const QRegularExpression above(QStringLiteral(R"(#include\s+"(?!platform/)[a-z_]+/)"));
+    QStringList hits;
+    QDirIterator it(QStringLiteral(TOVALIN_SOURCE_DIR "/platform"), {"*.cpp", "*.h"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int files = 0;
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+        ++files;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n'))
+            if (above.match(line).hasMatch()) hits << f.fileName() + QStringLiteral(": ") + line.trimmed();
+    }
+    EXPECT_GT(files, 20);
+    EXPECT_TRUE(hits.isEmpty()) << hits.join(u'\n').toStdString();
+}

@@ -10,6 +10,7 @@
 #include "testkit/windows.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -113,6 +114,127 @@ TEST_F(FrameTest, EveryWorkingWindowOpensInsideTheFrameShowingItsControls)
     }
     EXPECT_GT(inFrame, 150);
     EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+}
+
+// The size a window opens at in an empty frame, in the corner: restored
+// when it opens maximized.
+QSize openingSize(const QString& name)
+{
+    QWidget* w = testkit::openWindow(name);
+    auto* child = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    if (child->isMaximized()) child->showNormal();
+    const QSize size = w->size();
+    delete w;
+    testkit::settle();
+    return size;
+}
+
+// After a settlement window (maximized), the windows opened next come up
+// maximized too; restoring any of them gives it the size it opens at, on
+// its place in the cascade, cut only where the frame ends.
+TEST_F(FrameTest, EveryChildRestoresToItsOpeningSize)
+{
+    frmMain* main = openMain();
+    const QStringList names{"company_in_cwnew", "zhuangui_Graph", "company_ysk_cwquery"};
+    QHash<QString, QSize> opening;
+    for (const QString& name : names) opening.insert(name, openingSize(name));
+    QList<QWidget*> windows;
+    for (const QString& name : names) {
+        windows << testkit::openWindow(name);
+        EXPECT_TRUE(childOf(windows.last())->isMaximized()) << qPrintable(name);
+    }
+    const QSize room = main->mdiArea->viewport()->size();
+    for (QWidget* w : windows) {
+        SCOPED_TRACE(qPrintable(w->objectName()));
+        QMdiSubWindow* child = childOf(w);
+        child->showNormal();
+        const QMargins m = child->contentsMargins();
+        const QSize within = room - QSize(child->x() + m.left() + m.right(), child->y() + m.top() + m.bottom());
+        EXPECT_EQ(w->size(), opening.value(w->objectName()).boundedTo(within));
+        EXPECT_GE(w->height(), w->minimumSizeHint().height());
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(child->geometry()));
+    }
+    // Opened alone, the settlement window showed its controls at its design's size.
+    EXPECT_EQ(opening.value("company_in_cwnew"), QSize(800, 600));
+}
+
+// Each new child opens a title bar's height down and right of the last, so
+// that the title bars of the windows under it stay in sight, and goes back
+// to the corner once the cascade is a third of the way down the frame.
+TEST_F(FrameTest, ChildrenOpenedInARowAreCascaded)
+{
+    frmMain* main = openMain();
+    QList<QMdiSubWindow*> children;
+    for (int i = 0; i < 12; ++i) {
+        const QString name = QStringLiteral("probe%1").arg(i);
+        shell::registerWindow(name, [] { return new QWidget; });
+        children << childOf(testkit::openWindow(name));
+    }
+    const int step = children.first()->contentsMargins().top();
+    ASSERT_GT(step, 10);
+    const QSize room = main->mdiArea->viewport()->size();
+    int place = 0, wraps = 0;
+    for (QMdiSubWindow* child : children) {
+        SCOPED_TRACE(qPrintable(child->objectName()));
+        if (child != children.first() && child->pos() == QPoint(0, 0)) {
+            EXPECT_GE(place, 3) << "a few steps before the corner";
+            EXPECT_LE(place * step, room.height() / 3 + step);
+            place = 0;
+            ++wraps;
+        }
+        EXPECT_EQ(child->pos(), QPoint(place * step, place * step));
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(child->geometry()));
+        ++place;
+    }
+    EXPECT_EQ(wraps, 1);
+    // Real windows of three kinds: each one's title bar stays in sight.
+    shell::unloadAllWindows();
+    testkit::settle();
+    for (int i = 0; i < 12; ++i) shell::unregisterWindow(QStringLiteral("probe%1").arg(i));
+    main = openMain();
+    QList<QMdiSubWindow*> three;
+    for (const char* name : {"company_in_barcode", "zhuangui_Graph", "company_ysk_cwquery"})
+        three << childOf(testkit::openWindow(name));
+    for (int i = 1; i < three.size(); ++i) {
+        EXPECT_EQ(three[i]->pos(), three[i - 1]->pos() + QPoint(step, step));
+        EXPECT_FALSE(three[i]->isMaximized());
+    }
+}
+
+// The 窗口 menu lists the open children after its two view items: a
+// separator, one item per child with its caption, the active one checked;
+// choosing an item brings that child forward.
+TEST_F(FrameTest, TheWindowMenuListsTheOpenChildrenAndActivatesTheOneChosen)
+{
+    frmMain* main = openMain();
+    auto* menu = main->findChild<QMenu*>("mnuWindow");
+    ASSERT_TRUE(menu);
+    // What the menu shows when opened: captions, a separator as "-", the checked one as "*".
+    auto shown = [menu] {
+        menu->popup(QPoint(0, 0));
+        QStringList items;
+        for (QAction* a : menu->actions())
+            if (a->isVisible()) items << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isChecked() ? "*" : ""));
+        menu->hide();
+        return items;
+    };
+    EXPECT_EQ(shown(), QStringList({"工具栏*", "状态栏*"}));
+    QList<QWidget*> windows;
+    for (const char* name : {"company_in_cwnew", "zhuangui_Graph", "company_ysk_cwquery"}) windows << testkit::openWindow(name);
+    const QString a = windows[0]->windowTitle(), b = windows[1]->windowTitle(), c = windows[2]->windowTitle();
+    EXPECT_EQ(shown(), QStringList({"工具栏*", "状态栏*", "-", a, b, c + "*"}));
+
+    menu->popup(QPoint(0, 0));
+    QAction* first = menu->actions().at(3);
+    menu->hide();
+    first->trigger();
+    EXPECT_EQ(main->mdiArea->activeSubWindow(), childOf(windows[0]));
+    EXPECT_TRUE(testkit::hasFocus(windows[0]));
+    EXPECT_EQ(shown(), QStringList({"工具栏*", "状态栏*", "-", a + "*", b, c}));
+
+    delete windows[1];
+    testkit::settle();
+    EXPECT_EQ(shown(), QStringList({"工具栏*", "状态栏*", "-", a + "*", c}));
 }
 
 // The windows that must finish first hold the main window disabled and
