@@ -1032,7 +1032,7 @@ void document_form::pricetxt_LostFocus()
         const double list = listPrice(), price = numVal(pricetxt->text());
         if (list == 0 && price != 0) return; // no rate to a list price of 0
         if (discounttxt && price != list) discounttxt->setText(QString::number(list != 0 ? price / list : 0.0, 'f', 2));
-        pricetxt->setText(QString::number(price, 'f', 2));
+        pricetxt->setText(fmtTyped(pricetxt->text()));
         return;
     }
     if (discounttxt) {
@@ -1044,12 +1044,12 @@ void document_form::pricetxt_LostFocus()
         else if (priceGiven)
             discounttxt->setText(QString::number(list != 0 ? numVal(pricetxt->text()) / list : 0.0, 'f', 2));
     }
-    if (!pricetxt->text().isEmpty()) pricetxt->setText(QString::number(numVal(pricetxt->text()), 'f', 2));
+    if (!pricetxt->text().isEmpty()) pricetxt->setText(fmtTyped(pricetxt->text()));
 }
 
 void document_form::discounttxt_LostFocus()
 {
-    if (kind_.discountBoxFormatted) discounttxt->setText(QString::number(numVal(discounttxt->text()), 'f', 2));
+    if (kind_.discountBoxFormatted) discounttxt->setText(fmtTyped(discounttxt->text()));
     if (discounttxt->text().trimmed().isEmpty()) return;
     const QString price = QString::number(numVal(discounttxt->text()) * listPrice(), 'f', 2);
     // A price the box cannot hold whole is refused, never cut to fit.
