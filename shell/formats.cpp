@@ -40,6 +40,15 @@ double numVal(const QString& text)
     return num.toDouble();
 }
 
+int itemTyped(const QStringList& items, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return -1;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].contains(u'|') && keyBeforeBar(items[i]) == t) return i;
+    return itemNamed(items, t);
+}
+
 QString fmtTyped(const QString& typed, int decimals)
 {
     bool negative = false, point = false;

@@ -35,6 +35,9 @@ QString keyBeforeBar(const QString& comboText, QString* afterBar = nullptr);
 // item "key|name" its name (trimmed, without regard to case); -1 when no
 // item or more than one is named.
 int itemNamed(const QStringList& items, const QString& text);
+// The item a typed text chooses: the item "key|name" whose key the text is
+// (a party's number), else the one item it names (itemNamed); -1 for none.
+int itemTyped(const QStringList& items, const QString& text);
 
 // A typed figure in the form "#0.00" (`decimals` places), rounded half away
 // from zero on its own digits: no double stands between, so a figure of any

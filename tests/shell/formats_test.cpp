@@ -117,6 +117,20 @@ TEST(Formats, TypedFiguresShowTheirOwnDigits)
         EXPECT_EQ(fmtTyped(typed), QString::number(roundHalfAway(numVal(typed), 2), 'f', 2)) << typed;
 }
 
+// The item a typed text chooses: a party's number before a name.
+TEST(Formats, ItemTypedByNumberOrOneName)
+{
+    const QStringList items{"1|甲", "2|乙", "3|乙", "4|1", "5|Shop"};
+    const struct {
+        const char* typed;
+        int item;
+    } cases[] = {
+        {"1", 0},     {" 2 ", 1},    {"甲", 0},  {"乙", -1}, {"3|乙", 2}, {"1|乙", -1},
+        {"shop", 4},  {"6", -1},     {"丙", -1}, {"", -1},   {"01", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(itemTyped(items, QString::fromUtf8(c.typed)), c.item) << c.typed;
+}
+
 TEST(Formats, QuantitiesAmountsAndDates)
 {
     struct {
