@@ -8,7 +8,7 @@ namespace {
 
 DocumentFormMember makeCounterReturnKind()
 {
-    return partyReturnMember({
+    DocumentFormMember k = partyReturnMember({
         .window = QStringLiteral("zhuangui_back_form"), .caption = QStringLiteral("专柜退货系统"),
         .title = QStringLiteral("专柜退货单"), .partyWord = QStringLiteral("专柜"),
         .headTable = QStringLiteral("zhuangui_back_head"), .lineTable = QStringLiteral("zhuangui_back_body"),
@@ -22,6 +22,9 @@ DocumentFormMember makeCounterReturnKind()
         .rowDeleteCode = 9, .reportTemplate = QStringLiteral("backzhuangui.rpt"),
         .importTempTable = QStringLiteral("zhuangui_padian"), .importKind = QStringLiteral("zhuanguiback"),
     });
+    // The clerk may type a counter's number or name into the party box.
+    k.partyTyped = true;
+    return k;
 }
 
 } // namespace

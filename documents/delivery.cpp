@@ -164,6 +164,8 @@ DocumentFormMember makeDistributorDeliveryKind()
     k.queryFrame.cancel = QStringLiteral("放弃");
     // "放弃" closes the frame and leaves what was typed for the next search.
     k.queryFrame.cancelKeepsTexts = true;
+    // The clerk may type a distributor's number or name into the party box.
+    k.partyTyped = true;
     return k;
 }
 

@@ -560,9 +560,19 @@ QComboBox* document_form::newPartyBox(const QString& name, QWidget* parent)
 {
     auto* box = new QComboBox(parent);
     box->setObjectName(name);
-    // The party is only chosen from the list: a name that comes by an input
-    // method or a paste is taken as that choice and moves on as Enter does.
-    connect(new shell::ListOnlyRule(box), &shell::ListOnlyRule::chosen, this, [this, box] { movePastPartyBox(box); });
+    if (kind_.partyTyped) {
+        // Typed text is judged when the box is left; inline completion
+        // would turn a number typed in part into another party.
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setCompleter(nullptr);
+    } else {
+        // The party is only chosen from the list: a name that comes by an
+        // input method or a paste is taken as that choice and moves on as
+        // Enter does.
+        connect(new shell::ListOnlyRule(box), &shell::ListOnlyRule::chosen, this,
+                [this, box] { movePastPartyBox(box); });
+    }
     box->installEventFilter(this);
     return box;
 }
@@ -1032,7 +1042,7 @@ void document_form::pricetxt_LostFocus()
         const double list = listPrice(), price = numVal(pricetxt->text());
         if (list == 0 && price != 0) return; // no rate to a list price of 0
         if (discounttxt && price != list) discounttxt->setText(QString::number(list != 0 ? price / list : 0.0, 'f', 2));
-        pricetxt->setText(QString::number(price, 'f', 2));
+        pricetxt->setText(fmtTyped(pricetxt->text()));
         return;
     }
     if (discounttxt) {
@@ -1044,12 +1054,12 @@ void document_form::pricetxt_LostFocus()
         else if (priceGiven)
             discounttxt->setText(QString::number(list != 0 ? numVal(pricetxt->text()) / list : 0.0, 'f', 2));
     }
-    if (!pricetxt->text().isEmpty()) pricetxt->setText(QString::number(numVal(pricetxt->text()), 'f', 2));
+    if (!pricetxt->text().isEmpty()) pricetxt->setText(fmtTyped(pricetxt->text()));
 }
 
 void document_form::discounttxt_LostFocus()
 {
-    if (kind_.discountBoxFormatted) discounttxt->setText(QString::number(numVal(discounttxt->text()), 'f', 2));
+    if (kind_.discountBoxFormatted) discounttxt->setText(fmtTyped(discounttxt->text()));
     if (discounttxt->text().trimmed().isEmpty()) return;
     const QString price = QString::number(numVal(discounttxt->text()) * listPrice(), 'f', 2);
     // A price the box cannot hold whole is refused, never cut to fit.
@@ -1175,20 +1185,36 @@ void document_form::Combo_id_LostFocus() { partyBoxLeft(0); }
 
 void document_form::Combo_id1_LostFocus() { partyBoxLeft(1); }
 
-void document_form::partyBoxLeft(int role)
+bool document_form::partyBoxLeft(int role)
 {
     QComboBox* box = role == 0 ? Combo_id : Combo_id1;
-    const QString t = box->currentText().trimmed();
-    if (t.isEmpty() || currentNo1() == 0) return;
-    // Only an item of the list names a party; typed text changes nothing.
-    if (box->findText(t, Qt::MatchFixedString) < 0) return;
+    QString t = box->currentText().trimmed();
+    if (t.isEmpty() || currentNo1() == 0) return true;
+    if (kind_.partyTyped) {
+        // The head's party as shown stays; other text chooses a party by its
+        // number or its one name, or is refused: the box shows the head's
+        // party again, which the head keeps.
+        const std::optional<Head> h = currentHead();
+        if (h && t == svc_->shownParty(*h, role)) return true;
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+        const int i = itemTyped(items, t);
+        if (i < 0) {
+            vShowPartyDetails();
+            return false;
+        }
+        t = items[i];
+    } else if (box->findText(t, Qt::MatchFixedString) < 0) {
+        // Only an item of the list names a party; typed text changes nothing.
+        return true;
+    }
     try {
         // A shown name (no "|") holds no id and leaves the party as it is,
         // unless the box lists names.
-        if (!svc_->setParty(currentNo1(), t, role)) return;
+        if (!svc_->setParty(currentNo1(), t, role)) return true;
     } catch (const db::DbError& e) {
         reportFailure(QStringLiteral("供应商没有写入。"), e);
-        return;
+        return true;
     }
     barcodetxt->clear();
     pricetxt->clear();
@@ -1197,6 +1223,7 @@ void document_form::partyBoxLeft(int role)
     const qint64 no1 = currentNo1();
     loadHeads(HeadFilter::All, no1);
     vShowDocumentLines();
+    return true;
 }
 
 bool document_form::writeMemo()
@@ -1267,9 +1294,11 @@ bool document_form::eventFilter(QObject* watched, QEvent* e)
     auto* ke = static_cast<QKeyEvent*>(e);
     const bool enter = ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter;
     if (watched == Combo_id || (Combo_id1 && watched == Combo_id1)) {
-        // Enter moves on from a chosen party; an empty box keeps the focus.
-        // The box's own rule drops typed characters.
-        if (enter) movePastPartyBox(static_cast<QComboBox*>(watched));
+        // Enter moves on from a chosen party; an empty box keeps the focus,
+        // as does a typed text refused. The list-only rule drops typed
+        // characters.
+        if (enter && (!kind_.partyTyped || partyBoxLeft(watched == Combo_id ? 0 : 1)))
+            movePastPartyBox(static_cast<QComboBox*>(watched));
         return enter;
     }
     if (watched == barcodetxt) {

@@ -104,7 +104,8 @@ private:
     void vShowDocumentTotals();
     void vShowPartyDetails();
     QComboBox* newPartyBox(const QString& name, QWidget* parent);
-    void partyBoxLeft(int role);
+    // Leaving a party box: false when a typed text was refused.
+    bool partyBoxLeft(int role);
     // Enter after a chosen party: on to the second party, or to the barcode.
     void movePastPartyBox(QComboBox* box);
     // The first role whose box is empty (-1: every party is chosen).

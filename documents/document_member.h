@@ -218,6 +218,10 @@ struct DocumentFormMember : DocumentKind {
     // rate as it is, and a price typed for an article listed at 0 stays as
     // typed with the rate unchanged (an empty box becomes 0).
     bool priceKeptOffList = false;
+    // The party box takes typed keys: when it is left (or on Enter) a text
+    // that is a party's number, or names one item of the list, chooses that
+    // party, and any other text is refused (false: the list's items only).
+    bool partyTyped = false;
     // The head panel has the remark box memotxt, written with the head.
     bool memoBox = false;
     // The entry test refuses a barcode without stock before it looks at

@@ -32,7 +32,7 @@ QString formatPrice(const QString& text)
 {
     if (text.trimmed().isEmpty()) return QString();
     if (!isPriceText(text)) return text;
-    return QString::number(roundHalfAway(text.trimmed().toDouble(), 2), 'f', 2);
+    return fmtTyped(text);
 }
 
 std::vector<PriceRow> PriceList::rows(const PriceListQuery& q)

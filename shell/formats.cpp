@@ -40,6 +40,48 @@ double numVal(const QString& text)
     return num.toDouble();
 }
 
+int itemTyped(const QStringList& items, const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return -1;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].contains(u'|') && keyBeforeBar(items[i]) == t) return i;
+    return itemNamed(items, t);
+}
+
+QString fmtTyped(const QString& typed, int decimals)
+{
+    bool negative = false, point = false;
+    QString whole, part; // the digits before and after the point
+    qsizetype i = 0;
+    QString s = typed;
+    s.removeIf([](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; });
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) negative = s[i++] == u'-';
+    for (; i < s.size(); ++i) {
+        if (s[i].isDigit() && s[i].unicode() < 128) (point ? part : whole) += s[i];
+        else if (s[i] == u'.' && !point) point = true;
+        else break;
+    }
+    // The places kept, then the first one dropped decides; a carry runs
+    // up through the nines.
+    const bool up = part.size() > decimals && part[decimals] >= u'5';
+    QString digits = (whole.isEmpty() ? QStringLiteral("0") : whole) + part.leftJustified(decimals, u'0', true);
+    for (qsizetype k = digits.size() - 1; up && k >= 0; --k) {
+        if (digits[k] != u'9') {
+            digits[k] = QChar(digits[k].unicode() + 1);
+            break;
+        }
+        digits[k] = u'0';
+        if (k == 0) digits.prepend(u'1');
+    }
+    QString number = digits.left(digits.size() - decimals);
+    while (number.size() > 1 && number.front() == u'0') number.remove(0, 1);
+    const QString places = digits.right(decimals);
+    const bool zero = (number + places).count(u'0') == number.size() + places.size();
+    return (negative && !zero ? QStringLiteral("-") : QString()) + number +
+           (decimals > 0 ? u'.' + places : QString());
+}
+
 double roundHalfAway(double value, int decimals)
 {
     const double f = std::pow(10.0, decimals);

@@ -35,6 +35,16 @@ QString keyBeforeBar(const QString& comboText, QString* afterBar = nullptr);
 // item "key|name" its name (trimmed, without regard to case); -1 when no
 // item or more than one is named.
 int itemNamed(const QStringList& items, const QString& text);
+// The item a typed text chooses: the item "key|name" whose key the text is
+// (a party's number), else the one item it names (itemNamed); -1 for none.
+int itemTyped(const QStringList& items, const QString& text);
+
+// A typed figure in the form "#0.00" (`decimals` places), rounded half away
+// from zero on its own digits: no double stands between, so a figure of any
+// length shows the digits typed and no others ("0.005" 0.01, ".5" 0.50).
+// The text is read as numVal reads it (blanks skipped, its leading number,
+// "" and "abc" 0), but for an exponent, which no box of figures takes.
+QString fmtTyped(const QString& typed, int decimals = 2);
 
 // Rounds half away from zero, as the report formats do, taking a value for
 // the decimal it was typed as: 2.675 gives 2.68, 9999999999.99 stays.

@@ -28,8 +28,9 @@ protected:
     void TearDown() override { shell::unloadAllWindows(); }
 
     // Parties 1 "甲" and 2 "乙" in each role's master table; the article
-    // in stock (10 pieces, none pending) wherever the member's legs look.
-    void world(const DocumentFormMember& k, const QString& barcode)
+    // in stock (10 pieces, none pending) wherever the member's legs look,
+    // for the role-0 party 1 (and 2 with bothParties).
+    void world(const DocumentFormMember& k, const QString& barcode, bool bothParties = false)
     {
         for (const Party* p : {&k.party, &k.party1})
             if (p->present())
@@ -39,17 +40,20 @@ protected:
         fx.addArticle(barcode, QStringLiteral("外套"), QStringLiteral("100.00"), QStringLiteral("40.00"));
         QSet<QString> stocked;
         for (const StockLeg& leg : k.legs) {
-            const QString party = leg.role == 0 ? "1" : leg.role == 1 ? "2" : "";
-            const QString row = StockBook::stockTable(leg.book) + u'/' + party;
-            if (stocked.contains(row)) continue;
-            stocked << row;
-            fx.main().exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
-                                          "VALUES ('0', ?, ?, 40, 10, 400)")
-                               .arg(StockBook::stockTable(leg.book)),
-                           {barcode, party});
-            fx.main().exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, 10, 0)")
-                               .arg(StockBook::counterTable(leg.book)),
-                           {barcode, party});
+            QStringList parties{leg.role == 0 ? "1" : leg.role == 1 ? "2" : ""};
+            if (bothParties && leg.role == 0) parties << "2";
+            for (const QString& party : parties) {
+                const QString row = StockBook::stockTable(leg.book) + u'/' + party;
+                if (stocked.contains(row)) continue;
+                stocked << row;
+                fx.main().exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                              "VALUES ('0', ?, ?, 40, 10, 400)")
+                                   .arg(StockBook::stockTable(leg.book)),
+                               {barcode, party});
+                fx.main().exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, 10, 0)")
+                                   .arg(StockBook::counterTable(leg.book)),
+                               {barcode, party});
+            }
         }
     }
     QComboBox* partyBox(const DocumentFormMember& k, int role)
@@ -97,9 +101,10 @@ protected:
     }
 };
 
-// Every document window with a party box, a party named by each route: a
-// known name is chosen with what a choice from the list stores (head and
-// line), other text leaves the box empty and no line is written.
+// Every document window whose party box takes its list only, a party named
+// by each route: a known name is chosen with what a choice from the list
+// stores (head and line), other text leaves the box empty and no line is
+// written.
 TEST_F(EntryRoutesTest, APartyNamedByAnyRouteIsChosenOrRemoved)
 {
     const struct {
@@ -115,7 +120,7 @@ TEST_F(EntryRoutesTest, APartyNamedByAnyRouteIsChosenOrRemoved)
     int windows = 0;
     for (MemberOf member : documentMembers()) {
         const DocumentFormMember& k = member();
-        if (!k.party.present()) continue;
+        if (!k.party.present() || k.partyTyped) continue;
         SCOPED_TRACE(k.window.toStdString());
         ++windows;
         const QString barcode = QStringLiteral("R%1").arg(windows);
@@ -169,7 +174,77 @@ TEST_F(EntryRoutesTest, APartyNamedByAnyRouteIsChosenOrRemoved)
         }
         shell::unloadAllWindows();
     }
-    EXPECT_EQ(windows, 10); // all but the employee purchase
+    EXPECT_EQ(windows, 8); // all but the employee purchase and the two below
+}
+
+// The counter return and distributor delivery windows let the clerk type in
+// the party box. Leaving it, or Enter, chooses the party whose number or one
+// name was typed, for the head and its lines; any other text is refused:
+// the box shows the party it showed, the head and lines keep it, and Enter
+// leaves the focus in the box.
+TEST_F(EntryRoutesTest, TheTwoTypedPartyBoxesChooseANumberOrANameAndRefuseOtherText)
+{
+    const struct {
+        const char* what;
+        void (*put)(QLineEdit*, const QString&);
+        const char* text;
+        bool chosen; // party 1 "甲" chosen, else "乙" kept
+    } cases[] = {
+        {"a party's number typed", testkit::typeKeys, "1", true},
+        {"a name committed by the input method", testkit::commitInputMethod, "甲", true},
+        {"a name typed with blanks", testkit::typeKeys, " 甲 ", true},
+        {"unknown text typed", testkit::typeKeys, "丙", false},
+        {"a number no party has", testkit::typeKeys, "3", false},
+        {"a party's item with another name", testkit::typeKeys, "1|乙", false},
+    };
+    QStringList windows;
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& k = member();
+        if (!k.partyTyped) continue;
+        SCOPED_TRACE(k.window.toStdString());
+        windows << k.window;
+        const QString barcode = QStringLiteral("T%1").arg(windows.size());
+        world(k, barcode, true);
+        testkit::openWindow(k.window);
+        for (const auto& c : cases)
+            for (const bool enter : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (enter ? ", Enter" : ", focus moved on"));
+                // A document of party 2 with one line.
+                newDocument(k);
+                const qint64 no1 = currentNo1(k);
+                QComboBox* party = partyBox(k, 0);
+                testkit::set(party, party->itemText(party->findText("2|乙")));
+                enterLine(k, barcode);
+                ASSERT_EQ(parties(k, no1), (QStringList{"2", "line 2"}));
+
+                party->setFocus();
+                party->lineEdit()->selectAll();
+                c.put(party->lineEdit(), QString::fromUtf8(c.text));
+                if (enter) QTest::keyClick(party, Qt::Key_Return);
+                else box(k, "amounttxt")->setFocus();
+                EXPECT_EQ(party->currentText().toStdString(), c.chosen ? "甲" : "乙");
+                EXPECT_EQ(parties(k, no1).join(", ").toStdString(), c.chosen ? "1, line 1" : "2, line 2");
+                EXPECT_EQ(party->hasFocus(), enter && !c.chosen);
+                // Confirming another line writes it under the head's party.
+                enterLine(k, barcode);
+                EXPECT_EQ(fx.main().value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE no1 = ? AND idname = ?")
+                                              .arg(k.lineTable),
+                                          {no1, c.chosen ? "1" : "2"})
+                              .toInt(),
+                          1);
+                EXPECT_EQ(fx.main()
+                              .value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE trim(COALESCE(idname, '')) = ''")
+                                         .arg(k.lineTable))
+                              .toInt(),
+                          0);
+                // The stock holds for the next case.
+                fx.messages().answerYes();
+                testkit::click(testkit::toolbarKey(k.window, "toolbar", "cancel"));
+            }
+        shell::unloadAllWindows();
+    }
+    windows.sort();
+    EXPECT_EQ(windows, (QStringList{"saler_form", "zhuangui_back_form"}));
 }
 
 // Full-width digits and point, as an input method in full-width mode types

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -196,4 +197,75 @@ TEST(HostileInput, NumbersPastTheirRangeAreRefusedAndNothingIsWritten)
         EXPECT_EQ(fx.messages().last(), c.message);
         EXPECT_EQ(count(fx, c.table), before);
     }
+}
+
+// Leaving a price box shows the figure typed in the form "#0.00", from its
+// own digits, never digits a double made up; a box of seven places keeps
+// the first seven typed, and a rate whose price would not fit is refused.
+// Keys and the input method bring the same text.
+TEST(HostileInput, PriceBoxesShowTheTypedFigure)
+{
+    const QString fifty(50, u'9');
+    const QString typed[] = {fifty, "1e30", "0.005", QStringLiteral("２.５"), "2.675"};
+    const QString refused = QStringLiteral("扣率过大，价格超出单价的位数，请重新输入扣率！");
+    const auto newDocument = [](testkit::Fixture& fx, const char* window) {
+        testkit::openWindow(window);
+        fx.messages().answerYes();
+        testkit::click(testkit::toolbarKey(window, "toolbar", "add"));
+    };
+    const struct {
+        const char *window, *box, *leaveTo;
+        std::function<void(testkit::Fixture&)> ready;
+        QStringList shown; // for each typed text; a message shown instead of a figure
+    } boxes[] = {
+        {"Barcode_Price", "costPrice", "TxtName",
+         [](testkit::Fixture& fx) {
+             fx.setBarcodeStructure({{"barcodelen", 4}});
+             testkit::openWindow("Barcode_Price");
+             testkit::click(testkit::toolbarKey("Barcode_Price", "Toolbar2", "add"));
+         },
+         {fifty + ".00", "130.00", "0.01", "2.50", "2.68"}},
+        {"Barcode_Price", "txtprice", "TxtName", nullptr, {fifty + ".00", "130.00", "0.01", "2.50", "2.68"}},
+        {"cycg_input_form", "pricetxt", "amounttxt",
+         [&](testkit::Fixture& fx) {
+             purchaseWorld(fx);
+             newDocument(fx, "cycg_input_form");
+         },
+         {"9999999", "130.00", "0.01", "2.50", "2.68"}},
+        // The counter transfer formats its price against a list price.
+        {"zhuangui_diaohuo", "pricetxt", "amounttxt",
+         [&](testkit::Fixture& fx) {
+             deliveryWorld(fx);
+             newDocument(fx, "zhuangui_diaohuo");
+             qobject_cast<QLineEdit*>(testkit::control("zhuangui_diaohuo", "barcodetxt"))->setText("D1");
+         },
+         {"9999999", "130.00", "0.01", "2.50", "2.68"}},
+        {"zhuangui_diaohuo", "discounttxt", "amounttxt", nullptr, {refused, "130.00", "0.01", "2.50", "2.68"}},
+    };
+    std::optional<testkit::Fixture> fx;
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(std::string(b.window) + "." + b.box);
+        if (b.ready) {
+            shell::unloadAllWindows();
+            fx.reset();
+            fx.emplace();
+            app::registerProgramWindows();
+            b.ready(*fx);
+        }
+        auto* box = qobject_cast<QLineEdit*>(testkit::control(b.window, b.box));
+        ASSERT_TRUE(box && box->isEnabled());
+        for (int i = 0; i < b.shown.size(); ++i)
+            for (const auto& [route, put] : {testkit::kInputRoutes[0], testkit::kInputRoutes[2]}) {
+                SCOPED_TRACE(typed[i].left(8).toStdString() + ", " + route);
+                fx->messages().clear();
+                box->setFocus();
+                box->clear();
+                put(box, typed[i]);
+                qobject_cast<QWidget*>(testkit::control(b.window, b.leaveTo))->setFocus();
+                const bool refusal = b.shown[i] == refused;
+                EXPECT_EQ((refusal ? fx->messages().last() : box->text()).toStdString(), b.shown[i].toStdString());
+                if (refusal) EXPECT_EQ(box->text().toStdString(), "");
+            }
+    }
+    shell::unloadAllWindows();
 }

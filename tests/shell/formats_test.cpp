@@ -83,6 +83,54 @@ TEST(Formats, TypedAmountsKeepTheirCents)
     }
 }
 
+// A typed figure is shown in the form "#0.00" from its own digits: past
+// what a double holds it shows the digits typed, and within the money range
+// it agrees with rounding the value read.
+TEST(Formats, TypedFiguresShowTheirOwnDigits)
+{
+    const QString fifty(50, u'9');
+    const struct {
+        QString typed, shown;
+    } cases[] = {
+        {fifty, fifty + ".00"},
+        {"123456789012345678901234567890.125", "123456789012345678901234567890.13"},
+        {"99.995", "100.00"},
+        {"0.005", "0.01"},
+        {"2.675", "2.68"},
+        {"1.005", "1.01"},
+        {".5", "0.50"},
+        {"12.", "12.00"},
+        {"007", "7.00"},
+        {"", "0.00"},
+        {"abc", "0.00"},
+        {"1.2.3", "1.20"},
+        {" 1 2 ", "12.00"},
+        {"12abc", "12.00"},
+        {"-2.675", "-2.68"},
+        {"-0.004", "0.00"},
+        {"9999999999.99", "9999999999.99"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fmtTyped(c.typed), c.shown) << c.typed.toStdString();
+    EXPECT_EQ(fmtTyped("9.5", 0), "10");
+    EXPECT_EQ(fmtTyped("0.994", 1), "1.0");
+    for (const char* typed : {"0.005", "2.675", "1.005", "0.125", "0.124999", "6000000000", "19.999", "42", "-3.335"})
+        EXPECT_EQ(fmtTyped(typed), QString::number(roundHalfAway(numVal(typed), 2), 'f', 2)) << typed;
+}
+
+// The item a typed text chooses: a party's number before a name.
+TEST(Formats, ItemTypedByNumberOrOneName)
+{
+    const QStringList items{"1|甲", "2|乙", "3|乙", "4|1", "5|Shop"};
+    const struct {
+        const char* typed;
+        int item;
+    } cases[] = {
+        {"1", 0},     {" 2 ", 1},    {"甲", 0},  {"乙", -1}, {"3|乙", 2}, {"1|乙", -1},
+        {"shop", 4},  {"6", -1},     {"丙", -1}, {"", -1},   {"01", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(itemTyped(items, QString::fromUtf8(c.typed)), c.item) << c.typed;
+}
+
 TEST(Formats, QuantitiesAmountsAndDates)
 {
     struct {
