@@ -91,7 +91,7 @@ void addDemoDocument(testkit::Fixture& demo, const QString& window)
                               {"m_sehao", QStringLiteral("藏青")}, {"m_chima", QStringLiteral("加大")},
                               {"m_type", QStringLiteral("长款大衣")}, {"m_year", QStringLiteral("2026")},
                               {"price", price}, {"x_price", price}, {"amount1", 1}, {"summoneny", price},
-                              {"discount", 1}, {"idname", "1"}, {"idtxt1", party}});
+                              {"discount", 1}, {"idname", "1"}, {"idtxt", party}, {"idtxt1", party}});
     }
 }
 
