@@ -148,18 +148,20 @@ void document_form::buildWindow()
     outer->addWidget(Frame3);
 
     // Head grid over the filter frame on the left; lines, totals, entry
-    // frame and toolbar on the right.
+    // frame and toolbar on the right. The lines are what the window is for:
+    // they take the width their columns need, the head list the rest (it
+    // scrolls where that is less than its columns need).
     auto* columns = new QHBoxLayout;
     outer->addLayout(columns, 1);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
-    columns->addLayout(left, 0);
-    columns->addLayout(right, 1);
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 0);
 
     auto* headBox = new QGroupBox(kind_.headGridCaption, Frame1);
     heads_ = new shell::RowsModel(captionsOf(kind_.headGrid), formatsOf(kind_.headGrid), this);
     (new QVBoxLayout(headBox))->addWidget(DBGrid1 = shell::makeGridView(kind_.controls.headGrid, heads_, headBox));
-    DBGrid1->setMinimumWidth(340);
+    DBGrid1->setMinimumWidth(200);
     left->addWidget(headBox, 1);
 
     auto* Frame7 = new QGroupBox(kind_.filterCaption, Frame1);
@@ -190,8 +192,6 @@ void document_form::buildWindow()
     lines_->setFormatter(shell::cellFormatter(formatsOf(kind_.lineGrid)));
     lines_->setQuery(fieldsOf(kind_.lineGrid), captionsOf(kind_.lineGrid), QString(), {}, QString(), {kRowid});
     (new QVBoxLayout(lineBox))->addWidget(DBGrid = shell::makeGridView(kind_.controls.lineGrid, lines_, lineBox));
-    // The lines are what the window is for: its first size shows their
-    // columns; the head list beside them scrolls instead.
     shell::giveColumnsRoom(DBGrid);
     DBGrid->viewport()->installEventFilter(this);
     right->addWidget(lineBox, 1);

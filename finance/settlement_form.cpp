@@ -132,10 +132,14 @@ void settlement_form::buildControls()
         label(Frame5, "Label9", member_.captions.party);
         la_sup = label(Frame5, "la_sup", QString());
     }
-    label(Frame1, "Label6", member_.captions.due);
+    // The totals' captions are taller than their values and stand at the
+    // same top: each text is drawn from its label's top, so that a caption
+    // reads on one line with its value.
+    QLabel* Label6 = label(Frame1, "Label6", member_.captions.due);
     lab_yfje = label(Frame1, "lab_yfje", QString());
-    label(Frame1, "Label8", member_.captions.paid);
+    QLabel* Label8 = label(Frame1, "Label8", member_.captions.paid);
     lab_sjje = label(Frame1, "lab_sjje", QString());
+    for (QLabel* l : {Label6, lab_yfje, Label8, lab_sjje}) l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     buildQueryFrame();
     applyFontsAndFocusOrder();
 }

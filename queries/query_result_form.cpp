@@ -37,9 +37,18 @@ QStringList panelColumns(const KindSource& s)
 }
 
 // An editable box of fixed items whose typed text is taken as typed.
+// A box the user types into or chooses from, as wide as its widest item
+// shows in the edit line: two pixels in from either side and a pixel for
+// the cursor, which the combo box's own width leaves out.
+class TypedBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    QSize sizeHint() const override { return QComboBox::sizeHint() + QSize(2 * 2 + 1, 0); }
+};
+
 QComboBox* typedBox(const char* name, const QStringList& items, QWidget* parent)
 {
-    auto* c = new QComboBox(parent);
+    auto* c = new TypedBox(parent);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setCompleter(nullptr);
@@ -147,6 +156,8 @@ QList<QWidget*> query_result_form::buildTopN(QWidget* parent)
     Option2->setObjectName("Option2");
     tongjishutxt = new QLineEdit(parent);
     tongjishutxt->setObjectName("tongjishutxt");
+    // A count of up to six digits: the box leaves the rest of the row to the grid beside the criteria.
+    tongjishutxt->setMaximumWidth(tongjishutxt->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 2 * 2 + 1 + 4);
     UpDown1 = new QSpinBox(parent);
     UpDown1->setObjectName("UpDown1");
     UpDown1->setRange(0, 100000);

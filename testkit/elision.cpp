@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -60,6 +61,18 @@ int captionMargins(const QWidget* w)
     return -1;
 }
 
+// The part of `w` a user can see, in its own coordinates: its rectangle cut
+// by every widget above it up to its window, and by the window.
+QRect shownPart(const QWidget* w)
+{
+    const QWidget* top = w->window();
+    const QPoint at = w->mapTo(top, QPoint(0, 0));
+    QRect shown(at, w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->isWindow() ? nullptr : p->parentWidget())
+        shown &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+    return shown.translated(-at);
+}
+
 QString captionOf(const QWidget* w)
 {
     if (auto* l = qobject_cast<const QLabel*>(w)) {
@@ -82,7 +95,7 @@ int textWidth(const QFont& font, const QString& text)
     return widest;
 }
 
-QList<ElidedText> elidedInGrid(const QTableView* grid)
+QList<ElidedText> elidedInGrid(const QTableView* grid, Sight sight)
 {
     QList<ElidedText> out;
     const QAbstractItemModel* m = grid->model();
@@ -99,9 +112,14 @@ QList<ElidedText> elidedInGrid(const QTableView* grid)
     const int first = std::max(0, grid->rowAt(0));
     int last = grid->rowAt(grid->viewport()->height() - 1);
     if (last < 0) last = m->rowCount() - 1;
+    // A column counts with the part of it in sight: one scrolled aside, or
+    // standing beyond the window's edge, is not seen. Scrolled to, it shows
+    // as much of it as the grid has room for.
+    const QRect shown = shownPart(grid->viewport());
     for (int c = 0; c < m->columnCount(); ++c) {
         if (grid->isColumnHidden(c)) continue;
-        const int width = grid->columnWidth(c);
+        const int left = sight == Sight::AsItStands ? grid->columnViewportPosition(c) : shown.left();
+        const int width = std::max(0, std::min(left + grid->columnWidth(c), shown.right() + 1) - std::max(left, shown.left()));
         const QString caption = m->headerData(c, Qt::Horizontal).toString();
         if (!head->isHidden() && !caption.isEmpty() && textWidth(headFont, caption) + headMargins > width)
             out << ElidedText{nameOf(grid) + QStringLiteral(" head ") + caption, caption,
@@ -138,9 +156,36 @@ QList<ElidedText> elidedCaptions(const QWidget* root)
     return out;
 }
 
+QList<ElidedText> elidedBoxes(const QWidget* root)
+{
+    QList<ElidedText> out;
+    QList<const QLineEdit*> boxes;
+    if (auto* e = qobject_cast<const QLineEdit*>(root)) boxes << e;
+    for (const QLineEdit* e : root->findChildren<QLineEdit*>()) boxes << e;
+    for (const QLineEdit* e : boxes) {
+        const QString text = e->displayText();
+        if (!e->isVisible() || text.isEmpty()) continue;
+        // A box draws its text inside its frame, its margins and two pixels
+        // a side, and keeps a pixel for the cursor after the last character:
+        // a longer text scrolls to show its end.
+        const QMargins inner = e->textMargins(), own = e->contentsMargins();
+        const int frame = e->hasFrame() ? 2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const int margins = frame + inner.left() + inner.right() + own.left() + own.right() + 2 * 2 + 1;
+        const int needs = textWidth(e->font(), text) + margins;
+        const int has = shownPart(e).width();
+        // An edit part folded away (a date box shown as its button) shows no text at all.
+        if (has <= margins) continue;
+        // The edit line of a combo or date box is named by its owner.
+        const QWidget* named = e->objectName().isEmpty() && e->parentWidget() ? e->parentWidget() : e;
+        if (needs > has) out << ElidedText{nameOf(named), text, needs, has};
+    }
+    return out;
+}
+
 QList<ElidedText> elidedTexts(const QWidget* root)
 {
     QList<ElidedText> out = elidedCaptions(root);
+    out << elidedBoxes(root);
     QList<const QTableView*> grids;
     if (auto* g = qobject_cast<const QTableView*>(root)) grids << g;
     for (const QTableView* g : root->findChildren<QTableView*>()) grids << g;

@@ -33,6 +33,9 @@ void ScenarioContext::fresh()
     settle();
     fixture_.reset();
     fixture_ = std::make_unique<Fixture>();
+    // Each box takes the activation from the window under it while it is
+    // up and gives it back when it closes, as a real modal box does.
+    fixture_->messages().whileUp = [] { passActivationThroughBox(); };
     shell::setToday({});
     taken_ = 0;
     answerLines_.clear();
@@ -411,7 +414,6 @@ public:
             if (step->text == QLatin1String("fresh")) {
                 failAnswers(ctx_.dropPendingAnswers());
                 seen_ = 0;
-                boxes_ = 0;
             }
             execute(*step);
         }
@@ -448,7 +450,6 @@ private:
         const auto unanswered = ctx_.unansweredSince(&seen_);
         if (step.error.isEmpty() && !unanswered.empty())
             step.error = QStringLiteral("question \"%1\" had no answer").arg(unanswered.front().text);
-        handBackActivation();
         steps_[index] = step;
         // A pop-up the step left up (one shown without waiting) serves the
         // next step the same way, then closes.
@@ -456,13 +457,6 @@ private:
             chooseFromPopup(popup);
             if (popup && popup->isVisible()) popup->hide();
         }
-    }
-
-    // Each box the step showed took the activation and gave it back.
-    void handBackActivation()
-    {
-        const size_t shown = ctx_.fixture().messages().shown().size();
-        for (; boxes_ < shown; ++boxes_) passActivationThroughBox();
     }
 
     // While a pop-up a step opened is up, a next step that clicks one of its
@@ -502,7 +496,6 @@ private:
     const QStringList lines_;
     int next_ = 0;      // line index of the next step
     size_t seen_ = 0;   // boxes checked for a missing answer
-    size_t boxes_ = 0;  // boxes whose activation has been handed back
     std::vector<Step> steps_;
 };
 

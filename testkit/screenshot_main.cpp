@@ -12,6 +12,8 @@
 #include "app/programwindows.h"
 #include "platform/msgbox/dialogs.h"
 #include "shell/clock.h"
+#include "documents/members.h"
+#include "testkit/documents.h"
 #include "testkit/fixture.h"
 #include "testkit/reports.h"
 #include "testkit/windows.h"
@@ -78,6 +80,27 @@ QWidget* openTrendChart(testkit::Fixture& demo, const QString& window, const QSt
     return w;
 }
 
+// A document window pictured with a document of one line: a barcode of the
+// demo structure, its four segments, a 7-character name, ￥1,160.00.
+void addDemoDocument(testkit::Fixture& demo, const QString& window)
+{
+    for (documents::MemberOf member : documents::documentMembers()) {
+        const documents::DocumentFormMember& m = member();
+        if (m.window != window) continue;
+        const QString party = QStringLiteral("演示服饰东门店");
+        if (m.party.present()) testkit::insertRow(demo.main(), m.party.table, {{m.party.name, party}});
+        if (m.party1.present() && m.party1.table != m.party.table)
+            testkit::insertRow(demo.main(), m.party1.table, {{m.party1.name, party}});
+        const double price = 1160;
+        testkit::addDocument(demo.main(), m, party,
+                             {{"barcode", QStringLiteral("02XLA00126001")}, {"m_huohao", QStringLiteral("双面羊绒长大衣")},
+                              {"m_sehao", QStringLiteral("藏青")}, {"m_chima", QStringLiteral("加大")},
+                              {"m_type", QStringLiteral("长款大衣")}, {"m_year", QStringLiteral("2026")},
+                              {"price", price}, {"x_price", price}, {"amount1", 1}, {"summoneny", price},
+                              {"discount", 1}, {"idname", "1"}, {"idtxt", party}, {"idtxt1", party}});
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -114,6 +137,7 @@ int main(int argc, char* argv[])
         // Windows open as the program opens them: working windows inside
         // the main window's frame, which the picture shows with them.
         const bool report = args[1].startsWith(QLatin1String("report:"));
+        addDemoDocument(demo, name);
         if (!report) testkit::openWindow(QStringLiteral("frmMain"));
         if (report) {
             demo.main().exec(QStringLiteral("INSERT INTO report_head (table1, Company_in, Tel_in, fax_out, Num, Moneny) "

@@ -109,12 +109,22 @@ void checkReachable(QAction* a)
     if (const QString why = actionBlocker(a, true); !why.isEmpty()) throw StepError(why);
 }
 
-// Moves the focus on, as a user leaving the box with the mouse would, so the
-// box's focus-out handler runs.
+// The window a control belongs to as the user sees it: the form of a child
+// window of the frame, else the control's own window.
+QWidget* formOf(QWidget* w)
+{
+    if (QMdiSubWindow* child = frameChild(w); child && child->widget()) return child->widget();
+    return w->window();
+}
+
+// Moves the focus out of the box, as a user's click beside it would, so the
+// box's focus-out handler runs. The focus rests on the form, where a box
+// coming and going leaves it, not in a box of the form: a window given the
+// activation back with no focus at all would put it in its first box.
 void leave(QWidget* w)
 {
     if (!w->hasFocus()) return;
-    w->clearFocus();
+    formOf(w)->setFocus(Qt::MouseFocusReason);
     QApplication::processEvents();
 }
 
@@ -497,6 +507,10 @@ bool isChecked(QObject* c)
 QString text(QObject* c)
 {
     if (auto* a = qobject_cast<QAction*>(c)) return a->text();
+    // A window's caption, also of a child window of the frame, whatever the
+    // window is (the help window is a page browser).
+    if (auto* w = qobject_cast<QWidget*>(c); w && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())))
+        return w->windowTitle();
     if (auto* l = qobject_cast<QLabel*>(c)) return l->text();
     if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text();
     if (auto* cb = qobject_cast<QComboBox*>(c)) return cb->currentText();
@@ -509,9 +523,6 @@ QString text(QObject* c)
     if (auto* lw = qobject_cast<QListWidget*>(c)) return lw->currentItem() ? lw->currentItem()->text() : QString();
     if (auto* ax = qobject_cast<activex::Control*>(c))
         if (const activex::Result caption = ax->get(activex::stock::Caption); caption.ok()) return caption.value.toString();
-    // A window's caption, also of a child window of the frame.
-    if (auto* w = qobject_cast<QWidget*>(c); w && (w->isWindow() || qobject_cast<QMdiSubWindow*>(w->parentWidget())))
-        return w->windowTitle();
     throw StepError(c->objectName() + QStringLiteral(" has no text"));
 }
 

@@ -64,7 +64,7 @@ QMenu* closedPopup(QAction* action);
 
 // What a real message box does to the window under it: it takes the
 // activation while it is up and hands it back when it closes. Scripted
-// boxes show no window; the runner plays this after a step that showed one.
+// boxes show no window; the runner plays this inside each box's call.
 void passActivationThroughBox();
 
 // What a user reads: a control's text or caption; a grid's rows and cells

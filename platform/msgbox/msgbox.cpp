@@ -56,6 +56,7 @@ Answer Script::take(const Shown& box)
         rec.unanswered = true;
     }
     shown_.push_back(rec);
+    if (whileUp) whileUp();
     return rec.answer;
 }
 

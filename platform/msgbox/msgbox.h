@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace msgbox {
@@ -72,6 +73,10 @@ public:
 
     // What a question with no queued answer gets (recorded as unanswered).
     Answer fallback = Answer::No;
+    // Run inside each box's call once it is recorded, while the box counts
+    // as up; the call returns when it does. A runner plays there what a real
+    // modal box does to the window under it.
+    std::function<void()> whileUp;
 
 private:
     std::deque<Answer> answers_;

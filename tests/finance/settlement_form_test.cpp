@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -303,6 +304,33 @@ TEST_F(SettlementFormTest, OptionsReflashAndQuery)
     EXPECT_TRUE(key("exit")->isEnabled());
     EXPECT_EQ(testkit::gridRows(docs), 1);
     EXPECT_EQ(label("lab_yfje"), "￥10.00");
+}
+
+// The top of the text a label draws, in its window.
+int textTop(const QLabel* l)
+{
+    const int m = l->margin();
+    const QRect room = l->contentsRect().adjusted(m, m, -m, -m);
+    const QRect text = l->style()->itemTextRect(l->fontMetrics(), room, int(l->alignment()), true, l->text());
+    return l->mapTo(l->window(), text.topLeft()).y();
+}
+
+// Each total reads on one line with its caption, in every settlement window
+// at the size it opens at.
+TEST_F(SettlementFormTest, TheTotalsCaptionsStandLevelWithTheirValues)
+{
+    for (const SettlementMember* m : settlementMembers()) {
+        SCOPED_TRACE(m->window.toStdString());
+        open(m->window.toUtf8().constData());
+        testkit::settle();
+        for (const auto& [caption, value] : {std::pair{"Label6", "lab_yfje"}, std::pair{"Label8", "lab_sjje"}}) {
+            SCOPED_TRACE(caption);
+            ASSERT_FALSE(label(value).isEmpty());
+            EXPECT_TRUE(find<QLabel>(caption)->isVisible() && find<QLabel>(value)->isVisible());
+            EXPECT_EQ(textTop(find<QLabel>(caption)), textTop(find<QLabel>(value)));
+        }
+        testkit::closeWindow(window);
+    }
 }
 
 namespace {

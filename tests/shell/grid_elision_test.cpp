@@ -1,6 +1,8 @@
-// A window of each grid family at 1,024 x 768, run on rows with a long
-// barcode, a long name and "￥1,160.00": no cell, column head, caption or
-// button a user can see is cut short, and the figures stand to the right.
+// A window of each grid family at 1,024 x 768, run on rows with a
+// 13-character barcode, 7-character names and "￥1,160.00" under a barcode
+// structure of four segments: no cell, column head, caption, button or box
+// a user can see is cut short or out of sight, and the figures stand to the
+// right.
 #include "app/programwindows.h"
 #include "documents/members.h"
 #include "platform/db/database.h"
@@ -14,6 +16,7 @@
 #include "shell/clock.h"
 #include "shell/gridcells.h"
 #include "shell/windowregistry.h"
+#include "testkit/documents.h"
 #include "testkit/elision.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
@@ -31,10 +34,15 @@
 
 namespace {
 
-const QString kBarcode = QStringLiteral("6901234567890123456789");
-const QString kName = QStringLiteral("长款双面羊绒大衣（藏青加大）");
-const QString kParty = QStringLiteral("广州市天河区长隆服饰有限公司");
+const QString kBarcode = QStringLiteral("6901234567890");
+const QString kName = QStringLiteral("双面羊绒长大衣");
+const QString kParty = QStringLiteral("天河城东门专柜");
 const QString kMoney = QStringLiteral("￥1,160.00");
+// The texts of the four segments a line of the barcode holds.
+const QHash<QString, QVariant> kSegmentTexts{{"m_sehao", QStringLiteral("藏青")},
+                                             {"m_chima", QStringLiteral("加大")},
+                                             {"m_type", QStringLiteral("长款")},
+                                             {"m_year", QStringLiteral("2026")}};
 
 class GridElisionTest;
 
@@ -42,6 +50,8 @@ class GridElisionTest;
 struct Family {
     std::string name;
     std::function<QWidget*(GridElisionTest&)> open;
+    QString sideways = {}; // a grid meant to scroll sideways: each column is seen once scrolled to
+    bool boxes = true;     // its boxes are measured
 };
 
 void PrintTo(const Family& f, std::ostream* os) { *os << f.name; }
@@ -51,6 +61,9 @@ public:
     void SetUp() override
     {
         app::registerProgramWindows();
+        // A 13-character barcode: colour, size, style, year.
+        fx.setBarcodeStructure({{"barcodelen", 13}, {"sehao", 1}, {"sehaolen", 2}, {"chima", 3}, {"chimalen", 2},
+                                {"type", 5}, {"typelen", 4}, {"year", 9}, {"yearlen", 2}});
         fx.addArticle(kBarcode, kName, QStringLiteral("1160"), QStringLiteral("1160"));
         for (const char* base : {"supplier_base", "zhuangui_base", "saler_base"})
             fx.main().run(QStringLiteral("INSERT INTO %1 (name, tele, address) VALUES (?, '020-12345678', ?)").arg(base),
@@ -64,32 +77,19 @@ public:
     }
 
     // One head of the kind dated today, its parties the long-named ones,
-    // and one line of the barcode at 1,160 (received by `receiver` where
-    // the line names the receiving party).
-    void document(const documents::DocumentKind& k, const QString& barcode = kBarcode, const QString& receiver = kParty)
+    // and one line of the barcode and name at 1,160, its segments filled
+    // (received by `receiver` where the line names the receiving party).
+    void document(const documents::DocumentKind& k, const QString& barcode = kBarcode, const QString& name = kName,
+                  const QString& receiver = kParty)
     {
-        QStringList cols{QStringLiteral("table1"), k.dateColumn};
-        QVariantList values{k.prefix + QStringLiteral("00001"), shell::today().toString(Qt::ISODate)};
-        for (const documents::Party* p : {&k.party, &k.party1})
-            if (p->present()) cols << p->headColumn, values << (p->headHoldsName ? kParty : QStringLiteral("1"));
-        const QVariant no1 = insert(k.headTable, cols, values);
-        const QHash<QString, QVariant> line{{"no1", no1},        {"barcode", barcode}, {"name", kName},
-                                            {"price", 1160},     {"x_price", 1160},    {"amount1", 1160},
-                                            {"summoneny", 1160}, {"discount", 1},      {"idname", "1"},
-                                            {"idtxt1", receiver}};
-        cols.clear(), values.clear();
-        for (const QString& c : k.lineColumns)
-            if (line.contains(c)) cols << c, values << line.value(c);
-        insert(k.lineTable, cols, values);
+        // A line keeps the article's name in m_huohao.
+        QHash<QString, QVariant> line{{"barcode", barcode}, {"m_huohao", name}, {"price", 1160},
+                                      {"x_price", 1160},    {"amount1", 1160},  {"summoneny", 1160},
+                                      {"discount", 1},      {"idname", "1"},    {"idtxt1", receiver}};
+        line.insert(kSegmentTexts);
+        testkit::addDocument(fx.main(), k, kParty, line);
     }
-    QVariant insert(const QString& table, const QStringList& cols, const QVariantList& values)
-    {
-        QStringList marks;
-        for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-        return fx.main()
-            .run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u',')), values)
-            .lastInsertId;
-    }
+    void insert(const QString& table, const QHash<QString, QVariant>& values) { testkit::insertRow(fx.main(), table, values); }
 
     // The window opened as the program opens it, then held within the screen
     // (a query window opens before the rows it will find are written).
@@ -156,9 +156,9 @@ struct GridFaults {
     bool rows = false;
 };
 
-GridFaults faultsOf(const QTableView* g)
+GridFaults faultsOf(const QTableView* g, testkit::Sight sight)
 {
-    GridFaults out{testkit::describe(testkit::elidedInGrid(g)), {}, false};
+    GridFaults out{testkit::describe(testkit::elidedInGrid(g, sight)), {}, false};
     const QAbstractItemModel* m = g->model();
     for (int r = 0; r < m->rowCount(); ++r)
         for (int c = 0; c < m->columnCount(); ++c) {
@@ -176,18 +176,21 @@ const documents::DocumentKind& purchases()
     return *queries::findLineQueryMember(QStringLiteral("company_in_barcode"))->source->kind;
 }
 
-// Every document window, and one window of each other family. A query
-// window is opened before the rows it finds are written, as a user opens
-// it and then runs it.
+// Every document window, its line of the barcode and name its lines show
+// whole (the head list beside them takes the rest of the width and scrolls
+// sideways), and one window of each other family. A query window is opened
+// before the rows it finds are written, as a user opens it and then runs it.
 std::vector<Family> families()
 {
     using T = GridElisionTest;
     std::vector<Family> out;
     for (documents::MemberOf member : documents::documentMembers())
-        out.push_back({"document_" + member().window.toStdString(), [member](T& t) {
+        out.push_back({"document_" + member().window.toStdString(),
+                       [member](T& t) {
                            t.document(member());
                            return t.open(member().window);
-                       }});
+                       },
+                       member().controls.headGrid});
     const std::vector<Family> others{
         {"line_query", [](T& t) {
              QWidget* w = t.open("company_in_barcode");
@@ -211,21 +214,23 @@ std::vector<Family> families()
          }},
         {"stock_window", [](T& t) {
              QWidget* w = t.open("company_kc_form");
-             t.insert("company_kc_body", {"barcode", "amount1", "price", "summoneny"}, {kBarcode, 1160, 1160, 1160});
+             t.insert("company_kc_body",
+                      {{"barcode", kBarcode}, {"m_huohao", kName}, {"amount1", 1160}, {"price", 1160}, {"summoneny", 1160}});
              t.run("company_kc_form", "toolbar", "ok");
              return w;
          }},
         {"statement", [](T& t) {
              QWidget* w = t.open("company_ysk_cwquery");
-             t.insert("cycg_head", {"table1", "flag"}, {"GSJH00001", "是"});
-             t.insert("company_in_cwtable", {"no1", "Name", "\"table\"", "moneny", "y_moneny", "date"},
-                      {"1", "1", "GSJH00001", 1160, 1160, shell::today().toString(Qt::ISODate)});
+             t.insert("cycg_head", {{"table1", "GSJH00001"}, {"flag", "是"}});
+             t.insert("company_in_cwtable", {{"no1", "1"}, {"Name", "1"}, {"\"table\"", "GSJH00001"}, {"moneny", 1160},
+                                             {"y_moneny", 1160}, {"date", shell::today().toString(Qt::ISODate)}});
              t.run("company_ysk_cwquery", "Toolbar2", "sql");
              return w;
          }},
         {"price_list", [](T& t) { return t.open("Barcode_Price"); }},
         {"hang_tag_list", [](T& t) { return t.open("PrintForm"); }},
-        {"tillvex_record_grid", [](T& t) { return t.openTillvex(); }},
+        // The record boxes are Tillvex's own work, measured with it.
+        {"tillvex_record_grid", [](T& t) { return t.openTillvex(); }, {}, false},
     };
     out.insert(out.end(), others.begin(), others.end());
     return out;
@@ -240,7 +245,8 @@ TEST_P(GridElisionTest, ShowsItsTextsWholeAndItsFiguresToTheRight)
     bool rows = false;
     for (QTableView* g : grids) {
         SCOPED_TRACE(g->objectName().toStdString());
-        const GridFaults faults = faultsOf(g);
+        const GridFaults faults = faultsOf(g, g->objectName() == GetParam().sideways ? testkit::Sight::ScrolledTo
+                                                                                      : testkit::Sight::AsItStands);
         EXPECT_TRUE(faults.elided.isEmpty()) << faults.elided.toStdString();
         EXPECT_TRUE(faults.leftFigures.isEmpty()) << faults.leftFigures.join(u' ').toStdString();
         EXPECT_FALSE(g->horizontalHeader()->stretchLastSection());
@@ -248,6 +254,7 @@ TEST_P(GridElisionTest, ShowsItsTextsWholeAndItsFiguresToTheRight)
     }
     EXPECT_TRUE(rows) << "the rows are not shown";
     EXPECT_EQ(testkit::describe(testkit::elidedCaptions(w->window())).toStdString(), "");
+    if (GetParam().boxes) EXPECT_EQ(testkit::describe(testkit::elidedBoxes(w->window())).toStdString(), "");
     // TOVALIN_SHOTS=DIR keeps each family's picture, rows and all, to be looked at.
     if (const QString dir = qEnvironmentVariable("TOVALIN_SHOTS"); !dir.isEmpty())
         w->window()->grab().save(dir + u'/' + QString::fromStdString(GetParam().name) + QStringLiteral(".png"));
@@ -285,18 +292,33 @@ TEST(GridColumns, FollowEveryRefillFromTheRowsReadSoFar)
     EXPECT_FALSE(grid->horizontalHeader()->stretchLastSection());
 }
 
-// At 1,024 pixels a document window shows every column of its lines, the
-// amount last, without scrolling: 13-digit barcodes, a counter's name.
+// The texts of a grid's first row in the columns it shows, in their order.
+QStringList firstRowShown(const QTableView* g)
+{
+    QStringList out;
+    const QHeaderView* head = g->horizontalHeader();
+    for (int v = 0; v < head->count(); ++v)
+        if (const int c = head->logicalIndex(v); !g->isColumnHidden(c)) out << g->model()->index(0, c).data().toString();
+    return out;
+}
+
+// At 1,024 x 768 every document window shows every column of its lines
+// whole, without scrolling: a 13-character barcode, its four segments, a
+// 7-character name, a counter's name and amounts of 1,160.
 TEST_F(GridElisionTest, ADocumentWindowShowsItsLinesWholeAt1024)
 {
     for (documents::MemberOf member : documents::documentMembers()) {
         const documents::DocumentFormMember& m = member();
         SCOPED_TRACE(m.window.toStdString());
-        document(m, QStringLiteral("6901234567890"), QStringLiteral("东门店"));
+        document(m, kBarcode, kName, QStringLiteral("东门店"));
         QWidget* w = open(m.window);
         testkit::settle();
         auto* lines = w->findChild<QTableView*>(m.controls.lineGrid);
         ASSERT_TRUE(lines);
+        const QStringList shown = firstRowShown(lines);
+        for (const QString& text : QStringList{kBarcode, kName} + QVariant(kSegmentTexts.values()).toStringList())
+            EXPECT_TRUE(shown.contains(text)) << text.toStdString() << " not in " << shown.join(u'|').toStdString();
+        EXPECT_EQ(testkit::describe(testkit::elidedInGrid(lines)).toStdString(), "");
         EXPECT_EQ(lines->horizontalScrollBar()->maximum(), 0);
         testkit::closeWindow(m.window);
     }

@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -29,9 +30,9 @@
 namespace {
 
 // A small window to drive: a box whose focus-out copies its text into a
-// label, a button that asks a question, one that shows a titled warning,
-// a grid with a row pop-up, toolbars and a menu, and counters of its
-// activations.
+// label, a box whose leaving is checked, a button that asks a question, one
+// that shows a titled warning, a grid with a row pop-up, toolbars and a
+// menu, and counters of its activations.
 class Probe : public QWidget {
 public:
     Probe()
@@ -43,6 +44,10 @@ public:
         copy = new QLineEdit(this);
         copy->setObjectName("Text2");
         copy->setReadOnly(true);
+        checked = new QLineEdit(this);
+        checked->setObjectName("Text3");
+        checked->installEventFilter(this);
+        l->addWidget(checked);
         auto* ask = new QPushButton("问", this);
         ask->setObjectName("Command1");
         auto* hidden = new QPushButton("藏", this);
@@ -76,8 +81,10 @@ public:
         auto* warn = new QPushButton("警", this);
         warn->setObjectName("Command3");
         l->addWidget(warn);
-        connect(warn, &QPushButton::clicked, this,
-                [] { msgbox::info("第一行\n第二行", msgbox::Icon::Warning, "友情提示..."); });
+        connect(warn, &QPushButton::clicked, this, [this] {
+            msgbox::info("第一行\n第二行", msgbox::Icon::Warning, "友情提示...");
+            copy->setText(returns->text()); // what the window went through while the box was up
+        });
         auto* twice = new QPushButton("两", this);
         twice->setObjectName("Command4");
         l->addWidget(twice);
@@ -106,6 +113,14 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o == box && e->type() == QEvent::FocusOut) copy->setText(box->text().toUpper());
+        // "错" is refused and the focus put back; the check keeps still while
+        // its own box has the activation.
+        if (o == checked && e->type() == QEvent::FocusOut && !checking && checked->text() == "错") {
+            checking = true;
+            msgbox::info("不对");
+            checked->setFocus();
+            checking = false;
+        }
         if (o == rows->viewport() && e->type() == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(e)->button() == Qt::RightButton)
             popup->exec(QCursor::pos());
@@ -125,6 +140,8 @@ public:
     }
     QLineEdit* box;
     QLineEdit* copy;
+    QLineEdit* checked;
+    bool checking = false;
 
 private:
     // Toolbar1 with a key that holds dots and a key that shares its name
@@ -177,11 +194,16 @@ protected:
         shell::registerShellWindows();
         shell::registerWindow("probe", [] { return new Probe; });
         shell::registerWindow("other", [] { return new QWidget; });
+        shell::registerWindow("page", [] {
+            auto* b = new QTextBrowser;
+            b->setWindowTitle("帮助 - 目录");
+            b->setHtml("<h1>目录</h1><p>正文</p>");
+            return b;
+        }, shell::Placement::TopLevel);
     }
     void TearDown() override
     {
-        shell::unregisterWindow("probe");
-        shell::unregisterWindow("other");
+        for (const char* name : {"probe", "other", "page"}) shell::unregisterWindow(name);
     }
 
     // Runs one scenario text; returns the exit code, the report in `out`.
@@ -403,6 +425,7 @@ TEST_F(ScenarioRunnerTest, AScriptedBoxHandsTheActivationBackAsARealOneDoes)
     EXPECT_EQ(run("open probe\n"
                   "expect probe.Label1 \"激活 1\"\n"
                   "click probe.Command3\n"
+                  "expect probe.Text2 \"盒后 1\"\n" // back before the box's call returned
                   "expect probe.Label1 \"激活 2\"\n" // back from the box, with a modal box seen up
                   "expect probe.Label2 \"盒后 1\"\n"
                   "click probe.Command4\n"
@@ -414,6 +437,33 @@ TEST_F(ScenarioRunnerTest, AScriptedBoxHandsTheActivationBackAsARealOneDoes)
                   "expect probe.Label2 \"盒后 3\"\n"),
               0)
         << qPrintable(output);
+}
+
+// A refusal on leaving a box comes once, as for a user: the window is
+// inactive only while the box is up, and the focus the check put back stays
+// in the box through later steps.
+TEST_F(ScenarioRunnerTest, ARefusalOnLeavingABoxIsShownOnce)
+{
+    EXPECT_EQ(run("open probe\n"
+                  "set probe.Text3 \"错\"\n"
+                  "expect message \"不对\"\n"
+                  "expect no message\n"
+                  "expect focus probe.Text3\n"
+                  "expect probe.Label2 \"盒后 1\"\n"
+                  "set probe.Text3 \"对\"\n"
+                  "set probe.Text1 \"x\"\n"
+                  "expect no message\n"),
+              0)
+        << qPrintable(output);
+}
+
+// "expect WINDOW" reads the window's caption, also of a window that is a
+// page of text.
+TEST_F(ScenarioRunnerTest, AWindowReadsAsItsCaption)
+{
+    EXPECT_EQ(run("open page\nexpect page \"帮助 - 目录\"\nexpect page \"目录\\n正文\"\n"), 1);
+    EXPECT_TRUE(lines().first().endsWith("page is \"帮助 - 目录\", expected \"目录\\n正文\"")) << qPrintable(output);
+    EXPECT_EQ(lines().last(), "2 passed, 1 failed");
 }
 
 TEST_F(ScenarioRunnerTest, OtherLibrariesAddVerbs)
