@@ -6,6 +6,7 @@
 #include "documents/layouts.h"
 #include "documents/members.h"
 #include "platform/db/database.h"
+#include "shell/formats.h"
 #include "testkit/fixture.h"
 
 using testkit::TovalinTest;
@@ -255,6 +256,94 @@ TEST_F(StockLegsTest, MissingStockRowIsCreatedFromTheLine)
     d.exec("DELETE FROM zhuangui_kc_body");
     book.reverseStock(delivery, reversal({"9"}));
     EXPECT_EQ(row("SELECT no1, idname, price, amount1, summoneny, m_huohao FROM zhuangui_kc_body"), "1|9|8|-2|-16|衣");
+}
+
+TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
+{
+    auto& d = fx.main();
+    // A second company row of B1 (the first takes the goods) and rows whose
+    // stored quantity is text.
+    d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', 'B1', 9, 1, 9)");
+    for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body"})
+        d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1) VALUES ('5', 'T1', '7', 5, "
+                              "'3 pcs')")
+                   .arg(t));
+    // New barcodes, existing ones, a barcode under two parties and in two
+    // spellings, repeated lines, money that is not quantity x price.
+    d.exec("CREATE TEMP TABLE arriving (no1, barcode, price, discount, amount1, summoneny, m_huohao, party)");
+    d.exec("INSERT INTO arriving VALUES ('0', 'N1', 10, 1, 2, 20, 'a', '7'), ('0', 'B1', 10, 1, 2, 20, 'b', '7'), "
+           "('0', 'n1', 12, 1, 3, 36, 'c', '7'), ('0', 'N1', 10, 1, 1, 10, 'd', '8'), "
+           "('0', 'b1', 9, 1, 1, 9, 'e', '8'), ('0', 'T1', 5, 1, 2, 11, 'f', '7'), ('0', 'T1', 5, 1, 1, 5, 'g', '7'), "
+           "('0', 'M1', 4, 1, 1, 4, 'h', '8')");
+    const QStringList columns{"no1", "barcode", "price", "discount", "amount1", "summoneny", "m_huohao"};
+
+    // Every cell of every row, stored text apart from stored numbers.
+    auto rows = [&](Book b) {
+        QStringList out;
+        for (const auto& r : d.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(StockBook::stockTable(b)))) {
+            QStringList cells;
+            for (const QVariant& v : r) {
+                const bool text = v.typeId() == QMetaType::QString;
+                cells << (v.isNull() ? QStringLiteral("-") : text ? u'"' + v.toString() + u'"' : v.toString());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    // Lines that repeat a key go through moveInAll; lines of distinct keys,
+    // staged with the rows they move, through moveInStaged.
+    const struct {
+        const char* lines;
+        bool staged;
+    } cases[] = {{"1 = 1", false}, {"rowid IN (1, 2, 6, 8)", true}};
+    for (const auto& c : cases) {
+        for (Book b : {Book::Company, Book::Counter, Book::Distributor}) {
+            QStringList oneByOne, atOnce;
+            {
+                db::Transaction tx(d);
+                for (const auto& l : d.rows(QStringLiteral("SELECT rowid, barcode, amount1, price, summoneny, party "
+                                                           "FROM arriving WHERE %1 ORDER BY rowid")
+                                                .arg(c.lines))) {
+                    const QString party = b == Book::Company ? QString() : l[5].toString();
+                    // The first row of the barcode (and party) keeps its
+                    // price and gains the line's pieces and worth; without
+                    // one the line becomes the row.
+                    const QString table = StockBook::stockTable(b);
+                    const auto found = d.first(
+                        QStringLiteral("SELECT rowid, amount1 FROM %1 WHERE barcode = ?%2 ORDER BY rowid LIMIT 1")
+                            .arg(table, party.isEmpty() ? QString() : QStringLiteral(" AND idname = ?")),
+                        party.isEmpty() ? QVariantList{l[1].toString().trimmed()} : QVariantList{l[1], party});
+                    const double q = l[2].toDouble(), price = l[3].toDouble();
+                    if (found)
+                        d.exec(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = COALESCE(summoneny, 0) + ? "
+                                              "WHERE rowid = ?")
+                                   .arg(table),
+                               {numVal(found->value(1).toString()) + q, q * price, found->value(0)});
+                    else
+                        d.exec(QStringLiteral("INSERT INTO %1 (%2%3) SELECT %2%4 FROM arriving WHERE rowid = ?")
+                                   .arg(table, columns.join(u','), party.isEmpty() ? QString() : QStringLiteral(", idname"),
+                                        party.isEmpty() ? QString() : QStringLiteral(", party")),
+                               {l[0]});
+                }
+                oneByOne = rows(b);
+            }
+            {
+                db::Transaction tx(d);
+                if (c.staged) {
+                    d.exec(QStringLiteral("CREATE TEMP TABLE staged AS SELECT a.*, %1 AS stock FROM arriving a "
+                                          "WHERE %2 ORDER BY a.rowid")
+                               .arg(StockBook::firstStockRow(b, "a.barcode", "a.party"), c.lines));
+                    book.moveInStaged(b, {"staged", columns, {"party"}}, "stock");
+                } else {
+                    book.moveInAll(b, {"arriving", columns, {"party"}});
+                }
+                atOnce = rows(b);
+            }
+            EXPECT_EQ(atOnce, oneByOne) << StockBook::stockTable(b).toStdString() << ' ' << c.lines;
+            EXPECT_GT(oneByOne.size(), 3);
+        }
+    }
+    EXPECT_EQ(d.value("SELECT COUNT(*) FROM company_kc_body").toInt(), 3); // every move rolled back
 }
 
 } // namespace

@@ -229,8 +229,7 @@ std::vector<Family> families()
          }},
         {"price_list", [](T& t) { return t.open("Barcode_Price"); }},
         {"hang_tag_list", [](T& t) { return t.open("PrintForm"); }},
-        // The record boxes are Tillvex's own work, measured with it.
-        {"tillvex_record_grid", [](T& t) { return t.openTillvex(); }, {}, false},
+        {"tillvex_record_grid", [](T& t) { return t.openTillvex(); }},
     };
     out.insert(out.end(), others.begin(), others.end());
     return out;
