@@ -16,7 +16,8 @@
 // replaces the sizes a program registers by default. TOVALIN_BENCH_TABLE
 // names a file that receives one tab-separated line per case (bench/run-all
 // prints them as one table); TOVALIN_BENCH_DUMP a folder that receives the
-// compared tables' rows of each side.
+// compared tables' rows of each side; TOVALIN_BENCH_SIDES=ours runs the
+// program's side alone (for a profiler).
 #pragma once
 
 #include "bench/lite.h"
@@ -265,8 +266,17 @@ inline void setRatioCounters(benchmark::State& state, double oursTotal, double b
 
 // Times every side alternately, each from the same data, and checks the
 // tables after the first round.
-inline void compare(benchmark::State& state, const Sides& sides)
+inline void compare(benchmark::State& state, const Sides& given)
 {
+    // TOVALIN_BENCH_SIDES=ours times the program's side alone, unchecked:
+    // for a profiler's run.
+    Sides sides = given;
+    if (qEnvironmentVariable("TOVALIN_BENCH_SIDES") == QLatin1String("ours")) {
+        sides.bare = [] {};
+        sides.setBased = {};
+        sides.tables.clear();
+        sides.bareCommits = true;
+    }
     std::unique_ptr<SavedWorld> saved;
     if (sides.changesWorld) saved = std::make_unique<SavedWorld>();
     auto fresh = [&] {

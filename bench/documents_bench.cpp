@@ -372,6 +372,10 @@ struct AverageCost {
     }
 };
 
+// A barcode without a stock row gets a copy of the line being booked, in
+// every kind that copies lines: a statement copying every line of the
+// barcode would give a barcode written twice (in two letter cases) two
+// stock rows.
 void barePost(const std::string& mainPath, const std::string&, qint64 no1)
 {
     Connection c(mainPath);

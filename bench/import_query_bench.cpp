@@ -242,21 +242,16 @@ void setBasedImport(const std::string& mainPath, const std::string& productPath,
 }
 
 // The same work-table rows and totals as the combined query with blank
-// criteria and "全部": one statement joining heads, lines and suppliers,
-// planned for speed: the lines read in table order, each line's head and
-// supplier found by their integer keys (the text key kept as a condition,
-// so a line reaches exactly the head whose number it holds).
+// criteria and "全部": one statement, planned for speed: each head's
+// stamps (its date, its supplier's name) worked out once, then the heads
+// in order, each head's lines through the lines' index on their number.
 void bareQuery(bench::lite::Connection& c)
 {
-    c.exec("DELETE FROM cg_query; INSERT INTO cg_query SELECT l.*, h.date, coalesce(trim(s.name), '') FROM cycg_input l "
-           "CROSS JOIN cycg_head h ON h.no1 = CAST(l.no1 AS INTEGER) AND l.no1 = CAST(h.no1 AS TEXT) "
-           "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER)");
+    c.exec("DELETE FROM cg_query; WITH h AS MATERIALIZED (SELECT CAST(h.no1 AS TEXT) AS k, h.date, "
+           "coalesce(trim(s.name), '') AS name FROM cycg_head h LEFT JOIN supplier_base s "
+           "ON s.supplier_id = CAST(h.saler_id AS INTEGER) ORDER BY h.no1) "
+           "INSERT INTO cg_query SELECT l.*, h.date, h.name FROM h CROSS JOIN cycg_input l ON l.no1 = h.k");
     benchmark::DoNotOptimize(c.number("SELECT total(amount1) + total(summoneny) FROM cg_query"));
-}
-void bareQuery(const std::string& mainPath)
-{
-    bench::lite::Connection c(mainPath);
-    bench::lite::inTransaction(c, [&] { bareQuery(c); });
 }
 
 // The rows of one screen of the grid: what a user sees before scrolling.
@@ -299,14 +294,16 @@ void BM_CombinedQuery(benchmark::State& state)
 {
     world(int(state.range(0)));
     CombinedQueryService svc(shell::mainDb(), purchaseQueryKind());
-    const std::string path = bench::mainPath();
+    // The bare's connection stays open from round to round, as the program's
+    // does: both read the lines through a warm page cache.
+    bench::lite::Connection bare(bench::mainPath());
     QueryCriteria all;
     all.posted = QStringLiteral("全部");
     compare(state, bench::Sides{[&] {
                                     svc.run(all);
                                     benchmark::DoNotOptimize(svc.totals());
                                 },
-                                [&] { bareQuery(path); },
+                                [&] { bench::lite::inTransaction(bare, [&] { bareQuery(bare); }); },
                                 {},
                                 {QStringLiteral("cg_query")},
                                 false,
@@ -320,7 +317,9 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
     world(int(state.range(0)));
     const QueryKind& kind = purchaseQueryKind();
     CombinedQueryService svc(shell::mainDb(), kind);
-    const std::string path = bench::mainPath();
+    // The bare's connection stays open from round to round, as the program's
+    // does: both read the lines through a warm page cache.
+    bench::lite::Connection bare(bench::mainPath());
     QueryCriteria all;
     all.posted = QStringLiteral("全部");
     QStringList fields, captions;
@@ -342,9 +341,8 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
             held = model.rowCount();
         },
         [&] {
-            bench::lite::Connection c(path);
-            bench::lite::inTransaction(c, [&] { bareQuery(c); });
-            bareFirstScreen(c, fields);
+            bench::lite::inTransaction(bare, [&] { bareQuery(bare); });
+            bareFirstScreen(bare, fields);
         },
         {}, {QStringLiteral("cg_query")}, false, true});
     state.counters["rows_held"] = held;

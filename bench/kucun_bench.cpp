@@ -14,7 +14,6 @@
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/bare_segments.h"
 #include "bench/compare.h"
-#include "controls/stockalarm/advice.h"
 #include "controls/stockalarm/rudivuzudctrl.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
@@ -265,6 +264,20 @@ void BM_CarryIntoStock(benchmark::State& state)
     bench::compare(state, sides);
 }
 
+// The alarm control's advice for a stock of C with safety stock S, maximum
+// M, lead time L, period P, and Q pieces sold in D days; *alarm when the
+// stock left after the lead time's sales falls below the safety stock.
+double advice(double C, double S, double M, double L, double P, double D, double Q, bool* alarm)
+{
+    *alarm = false;
+    if (M == 0) return 0;
+    const double r = D > 0 ? Q / D : 0, x = (C - S) - L * r;
+    *alarm = x < 0;
+    double v = !*alarm ? 0 : C != 0 ? std::trunc((L + P) * r - x) : std::trunc((L + P) * r + S);
+    if (C + v > M) v = M - C;
+    return v;
+}
+
 // Argument: sales lines.
 void BM_AlarmRun(benchmark::State& state)
 {
@@ -272,26 +285,38 @@ void BM_AlarmRun(benchmark::State& state)
     db::Database& main = shell::mainDb();
     stockalarm::CRudivuzudCtrl control;
     DispatchedAlarm alarm(control);
-    bench::compare(
-        state, [&] { benchmark::DoNotOptimize(AlarmRun(main, company_kc_form(), kToday).run(alarm).alarms); },
-        [&] {
-            main.run("DELETE FROM safequery");
-            const auto rows = main.rows(
-                "SELECT s.barcode, s.amount1, COALESCE(q.sold, 0) FROM company_kc_body s LEFT JOIN "
-                "(SELECT l.barcode b, SUM(l.amount1) sold FROM zhuangui_head h JOIN zhuangui_body l "
+    // The bare's connection stays open from round to round, as the
+    // program's does.
+    bench::lite::Connection c(bench::mainPath());
+    // Each stock row with its period's sales (the default settings row's
+    // figures: safety 5, maximum 100, lead 10, period 20, 30 days), an
+    // alarm row for each row the advice alarms.
+    const auto bare = [&] {
+        bench::lite::inTransaction(c, [&] {
+            c.exec("DELETE FROM safequery");
+            bench::lite::Statement rows = c.prepare(
+                "SELECT s.barcode, CAST(s.amount1 AS INTEGER), coalesce(q.sold, 0) FROM company_kc_body s LEFT JOIN "
+                "(SELECT l.barcode b, CAST(SUM(l.amount1) AS INTEGER) sold FROM zhuangui_head h JOIN zhuangui_body l "
                 "ON l.no1 = CAST(h.no1 AS TEXT) WHERE h.flag <> '' AND h.buydate >= '2026-05-31' GROUP BY l.barcode) q "
                 "ON q.b = s.barcode");
-            stockalarm::AdviceCalc calc;
-            for (const auto& r : rows) {
-                const stockalarm::Figures f{r[1].toInt(), 5, 100, 10, 20, 30, r[2].toInt()};
-                const int advice = calc.advanceInNumber(f);
-                if (calc.alarmFlag())
-                    main.run("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, safeshu, saleshu) "
-                             "VALUES ('公司库存', ?, ?, ?, 100, 5, ?)",
-                             {r[0], advice, r[1], r[2]});
+            bench::lite::Statement add = c.prepare("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, "
+                                                   "safeshu, saleshu) VALUES ('公司库存', ?1, ?2, ?3, 100, 5, ?4)");
+            rows.bind();
+            while (rows.step()) {
+                bool alarmed = false;
+                const int64_t now = rows.integer(1), sold = rows.integer(2);
+                const auto v = int64_t(advice(double(now), 5, 100, 10, 20, 30, double(sold), &alarmed));
+                if (alarmed) add.run(rows.cell(0), v, now, sold);
             }
-        },
-        {QStringLiteral("safequery")});
+        });
+    };
+    bench::compare(state,
+                   bench::Sides{[&] { benchmark::DoNotOptimize(AlarmRun(main, company_kc_form(), kToday).run(alarm).alarms); },
+                                bare,
+                                {},
+                                {QStringLiteral("safequery")},
+                                false,
+                                true});
 }
 
 } // namespace

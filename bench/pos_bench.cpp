@@ -208,10 +208,11 @@ void BM_VipPurchaseQuery(benchmark::State& state)
     // The distinct joined sales in one statement, each shop code of one
     // counter named after it on the way in: the names keyed by their code
     // in a temporary table, one probe per distinct row.
-    const std::string productPath = bench::productPath(), mainPath = bench::mainPath();
+    // The bare's connection stays open from round to round, as the
+    // program's does.
+    bench::lite::Connection c(bench::productPath());
+    c.run("ATTACH DATABASE ?1 AS m", bench::mainPath());
     const auto bare = [&] {
-        bench::lite::Connection c(productPath);
-        c.run("ATTACH DATABASE ?1 AS m", mainPath);
         bench::lite::inTransaction(c, [&] {
             c.exec("CREATE TEMP TABLE names (code TEXT COLLATE NOCASE PRIMARY KEY, name TEXT); "
                    "INSERT INTO temp.names SELECT zhuanguiNo, min(name) FROM m.zhuangui_base GROUP BY zhuanguiNo "
