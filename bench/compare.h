@@ -4,7 +4,8 @@
 // the world saves the account set's files before its first round and puts
 // them back before each side runs and after the case. After the first round
 // the tables the case names are compared side by side (ours, bare, and the
-// set-based bare where there is one); a difference fails the case loudly.
+// set-based bare where there is one), every value exactly; a difference
+// fails the case loudly (its label names the tables; the figures stay).
 // Each side starts on an empty write-ahead log and ends by writing its pages
 // back into the database file, inside the timing. A benchmark reports ours_ms,
 // bare_ms and ratio, set_ms and set_ratio where a set-based bare exists (each
@@ -15,16 +16,17 @@
 // replaces the sizes a program registers by default. TOVALIN_BENCH_TABLE
 // names a file that receives one tab-separated line per case (bench/run-all
 // prints them as one table); TOVALIN_BENCH_DUMP a folder that receives the
-// compared tables' rows of each side.
+// compared tables' rows of each side; TOVALIN_BENCH_SIDES=ours runs the
+// program's side alone (for a profiler).
 #pragma once
 
+#include "bench/lite.h"
+#include "bench/table_check.h"
 #include "platform/db/database.h"
 #include "shell/connections.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QFile>
-#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -80,18 +82,24 @@ inline void queries(benchmark::internal::Benchmark* b)
 // ---------------------------------------------------------------------------
 // The world's files
 
+// The account set's two files, for the bares' own connections.
+inline std::string mainPath() { return shell::mainDb().path().toStdString(); }
+inline std::string productPath() { return shell::productDb().path().toStdString(); }
+
 // The account set's two files, saved beside themselves and put back.
 class SavedWorld {
 public:
-    SavedWorld() : paths_{shell::mainDb().path(), shell::productDb().path()}
+    // `suffix` names the copies: two saved states of one world need two.
+    explicit SavedWorld(const QString& suffix = QStringLiteral(".saved"))
+        : paths_{shell::mainDb().path(), shell::productDb().path()}, suffix_(suffix)
     {
         shell::releaseDatabaseFiles();
-        for (const QString& p : paths_) copy(p, p + QStringLiteral(".saved"));
+        for (const QString& p : paths_) copy(p, p + suffix_);
     }
     ~SavedWorld()
     {
         restore();
-        for (const QString& p : paths_) QFile::remove(p + QStringLiteral(".saved"));
+        for (const QString& p : paths_) QFile::remove(p + suffix_);
     }
     SavedWorld(const SavedWorld&) = delete;
     SavedWorld& operator=(const SavedWorld&) = delete;
@@ -103,7 +111,7 @@ public:
         for (const QString& p : paths_) {
             QFile::remove(p + QStringLiteral("-wal"));
             QFile::remove(p + QStringLiteral("-shm"));
-            copy(p + QStringLiteral(".saved"), p);
+            copy(p + suffix_, p);
         }
     }
 
@@ -114,53 +122,30 @@ private:
         if (!QFile::copy(from, to)) throw std::runtime_error(("cannot copy " + from + " to " + to).toStdString());
     }
     QStringList paths_;
+    QString suffix_;
 };
 
 // ---------------------------------------------------------------------------
 // Checking the tables
 
-// A table's rows as a multiset: sorted on every column, each value with its
-// type, hashed. Reals are taken to 12 significant digits, so that sums made
-// in another order (a set-wise statement against a loop) compare equal.
-// With `dump`, the rows also go there as text, one a line, in that order.
-inline QByteArray fingerprint(db::Database& db, const QString& table, QIODevice* dump = nullptr)
-{
-    QStringList order;
-    for (const QString& c : db.columns(table)) order << QStringLiteral("\"%1\" COLLATE BINARY").arg(c);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order.join(u',')));
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i) {
-            const QVariant v = r.value(i);
-            const QString text = v.isNull()                          ? QStringLiteral("\\N")
-                                 : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 12)
-                                                                   : v.toString();
-            const QByteArray field = QByteArray::number(v.isNull() ? 0 : v.typeId()) + ':' + text.toUtf8() + '\t';
-            hash.addData(field);
-            if (dump) dump->write(field);
-        }
-        hash.addData(QByteArrayView("\n", 1));
-        if (dump) dump->write("\n");
-    }
-    return hash.result();
-}
-
-// The fingerprints of the tables given: of the main database, or of the
-// product database when named "product:<table>". When TOVALIN_BENCH_DUMP
-// names a folder, each table's rows are also written there as
-// <table>.<side>, for a diff of what differs.
+// The fingerprints of the tables given (bench/table_check.h: every value
+// exactly): of the main database, or of the product database when named
+// "product:<table>". Read on a connection of their own. When
+// TOVALIN_BENCH_DUMP names a folder, each table's rows are also written
+// there as <table>.<side>, for a diff of what differs.
 inline std::vector<QByteArray> fingerprints(const QStringList& tables, const QString& side)
 {
     const QString product = QStringLiteral("product:");
     const QString folder = qEnvironmentVariable("TOVALIN_BENCH_DUMP");
+    lite::Connection main(mainPath()), products(productPath());
     std::vector<QByteArray> out;
     for (const QString& t : tables) {
-        QFile dump(folder + u'/' + QString(t).replace(u':', u'_') + u'.' + side);
-        if (!folder.isEmpty()) dump.open(QIODevice::WriteOnly);
-        QIODevice* to = dump.isOpen() ? &dump : nullptr;
-        out.push_back(t.startsWith(product) ? fingerprint(shell::productDb(), t.mid(product.size()), to)
-                                            : fingerprint(shell::mainDb(), t, to));
+        std::FILE* dump = nullptr;
+        if (!folder.isEmpty())
+            dump = std::fopen((folder + u'/' + QString(t).replace(u':', u'_') + u'.' + side).toLocal8Bit().constData(), "w");
+        out.push_back(t.startsWith(product) ? tableFingerprint(products.handle(), t.mid(product.size()).toStdString(), dump)
+                                            : tableFingerprint(main.handle(), t.toStdString(), dump));
+        if (dump) std::fclose(dump);
     }
     return out;
 }
@@ -281,8 +266,17 @@ inline void setRatioCounters(benchmark::State& state, double oursTotal, double b
 
 // Times every side alternately, each from the same data, and checks the
 // tables after the first round.
-inline void compare(benchmark::State& state, const Sides& sides)
+inline void compare(benchmark::State& state, const Sides& given)
 {
+    // TOVALIN_BENCH_SIDES=ours times the program's side alone, unchecked:
+    // for a profiler's run.
+    Sides sides = given;
+    if (qEnvironmentVariable("TOVALIN_BENCH_SIDES") == QLatin1String("ours")) {
+        sides.bare = [] {};
+        sides.setBased = {};
+        sides.tables.clear();
+        sides.bareCommits = true;
+    }
     std::unique_ptr<SavedWorld> saved;
     if (sides.changesWorld) saved = std::make_unique<SavedWorld>();
     auto fresh = [&] {
@@ -291,6 +285,7 @@ inline void compare(benchmark::State& state, const Sides& sides)
     };
     double oursTotal = 0, bareTotal = 0, setTotal = 0, peak = 0;
     std::vector<double> oursRounds, bareRounds, setRounds;
+    std::string differs; // the failed check: the case still gets its figures, and fails
     int n = 0;
     for (auto _ : state) {
         fresh();
@@ -316,10 +311,8 @@ inline void compare(benchmark::State& state, const Sides& sides)
         oursTotal += o;
         ++n;
         if (!wrong.isEmpty()) {
-            const std::string msg = "tables differ from the program's: " + wrong.join(QStringLiteral(", ")).toStdString();
-            std::fprintf(stderr, "%s\n", msg.c_str());
-            state.SkipWithError(msg.c_str());
-            break;
+            differs = "tables differ from the program's: " + wrong.join(QStringLiteral(", ")).toStdString();
+            std::fprintf(stderr, "%s\n", differs.c_str());
         }
     }
     if (saved) saved.reset(); // puts the world back for the next case
@@ -336,6 +329,7 @@ inline void compare(benchmark::State& state, const Sides& sides)
         state.counters["set_ratio"] = oursTotal / setTotal;
     }
     state.counters["peak_mb"] = peak;
+    if (!differs.empty()) state.SetLabel(differs);
 }
 
 // The older form: a query-like case that writes only the tables it empties first.
@@ -377,7 +371,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) failed = failed || r.error_occurred;
+        for (const Run& r : runs) failed = failed || r.error_occurred || differs(r);
         const QString path = qEnvironmentVariable("TOVALIN_BENCH_TABLE");
         if (path.isEmpty()) return;
         std::ofstream out(path.toStdString(), std::ios::app);
@@ -393,9 +387,11 @@ public:
             };
             out << r.benchmark_name() << '\t' << counter("ours_ms") << '\t' << counter("bare_ms") << '\t'
                 << counter("ratio") << '\t' << counter("set_ms") << '\t' << counter("set_ratio") << '\t'
-                << counter("peak_mb") << '\t' << (r.error_occurred ? r.error_message : std::string("ok")) << '\n';
+                << counter("peak_mb") << '\t'
+                << (r.error_occurred ? r.error_message : differs(r) ? r.report_label : std::string("ok")) << '\n';
         }
     }
+    static bool differs(const Run& r) { return r.report_label.rfind("tables differ", 0) == 0; }
 };
 
 // main() of a benchmark program: an offscreen application (the services

@@ -1,17 +1,24 @@
 // Posting and reversing one purchase of n lines (n = 10,000 and 100,000),
 // and posting one document of n lines of every other stock-moving kind
 // (deliveries, employee purchase, sales, returns, transfers), each against
-// the bare SQL that makes the same row changes in one transaction
-// (statements prepared once, values bound, no layers). Each side runs to its
-// commit from the same saved world, and every table of the main database is
-// compared after the first round. Every case is also set beside a
-// set-based bare: a temporary table of the document's lines and a few
+// the bare SQL that makes the same row changes: SQLite's C interface on a
+// connection of its own, every statement prepared once and bound, stepped
+// and reset per row, in one transaction. Each side runs to its commit from
+// the same saved world, and every table of the main database is compared,
+// every value exactly, after the first round. Every case is also set beside
+// a set-based bare: a temporary table of the document's lines and a few
 // statements per table, the same tables after.
+//
+// Every document is rough the way real ones are: about a fifth of its lines
+// find no stock row, counter or cost row (the posting makes them), some
+// barcodes stand twice, once in capitals and once in small letters, and
+// some lines take more than the stock holds, so it goes below zero.
 //
 //   tovalin-bench-documents [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/compare.h"
 #include "bench/generator.h"
+#include "bench/lite.h"
 #include "documents/company_return.h"
 #include "documents/counter_return.h"
 #include "documents/counter_sale.h"
@@ -25,85 +32,113 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "shell/connections.h"
-#include "shell/module1.h"
 
-#include <QApplication>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QHash>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
 
 using namespace documents;
+using bench::lite::Cell;
+using bench::lite::Connection;
+using bench::lite::Null;
+using bench::lite::Statement;
 
 namespace {
 
 const QDate kToday(2026, 6, 1);
+const char* const kDay = "2026-06-01";
+
+// ---------------------------------------------------------------------------
+// The worlds
+
+// A document made rough: every 25th line's barcode becomes an article new
+// to the books spelled in capitals ("...K"; half of them in the price list
+// with a cost), and a second line of it in small letters follows at the
+// end; every 9th line takes `many` pieces, more than any stock row holds;
+// and of every 5th line's barcode the rows of `missing` are deleted (each
+// a table, or "table WHERE condition").
+void roughen(const QString& lineTable, qint64 no1, double many, const QStringList& missing)
+{
+    db::Database& main = shell::mainDb();
+    db::Database& product = shell::productDb();
+    const QString no = QString::number(no1);
+    db::Transaction tx(main);
+    main.run(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = price * ? WHERE no1 = ? AND rowid % 9 = 4").arg(lineTable),
+             {many, many, no});
+    const QString fifth = QStringLiteral("SELECT barcode FROM %1 WHERE no1 = ? AND rowid % 5 = 0").arg(lineTable);
+    for (const QString& t : missing) {
+        const QString where = t.contains(u' ') ? t.section(QStringLiteral(" WHERE "), 1) + QStringLiteral(" AND ") : QString();
+        main.run(QStringLiteral("DELETE FROM %1 WHERE %2barcode IN (%3)").arg(t.section(u' ', 0, 0), where, fifth), {no});
+    }
+    main.run(QStringLiteral("UPDATE %1 SET barcode = barcode || 'K' WHERE no1 = ? AND rowid % 25 = 7").arg(lineTable), {no});
+    const auto made = main.rows(QStringLiteral("SELECT barcode FROM %1 WHERE no1 = ? AND rowid % 50 = 7").arg(lineTable), {no});
+    main.run(QStringLiteral("CREATE TEMP TABLE twice AS SELECT * FROM %1 WHERE no1 = ? AND rowid % 25 = 7").arg(lineTable), {no});
+    main.run("UPDATE temp.twice SET barcode = lower(barcode)");
+    main.run(QStringLiteral("INSERT INTO %1 SELECT * FROM temp.twice").arg(lineTable));
+    main.run("DROP TABLE temp.twice");
+    tx.commit();
+    db::Transaction ptx(product);
+    for (const auto& r : made)
+        product.run("INSERT OR IGNORE INTO bar (Barcode, Name, Price, costprice) VALUES (?, '新款', '30', '7.5')", {r.at(0)});
+    ptx.commit();
+}
 
 struct World {
     QTemporaryDir dir;
     int lines = 0;
-    qint64 unposted = 0; // a document of `lines` lines
-    qint64 posted = 0;   // the same lines, posted
-    qint64 delivery = 0; // a delivery of `lines` lines to counter 1, unposted
+    qint64 unposted = 0; // a purchase of `lines` lines
+    qint64 posted = 0;   // a purchase of `lines` other barcodes, posted
     QHash<QString, qint64> documents; // further documents, made when a case first asks
 
     explicit World(int n) : lines(n)
     {
-        const int kLines = n;
         shell::setProgramFolder(dir.path());
         const auto files = db::createAccountSetFiles(dir.path(), "bench");
         bench::Volume v;
-        v.articles = kLines;
+        v.articles = 2 * n;
         bench::generateMasterData(files.mainDb, files.productDb, 1, v);
         shell::enterAccountSet("bench");
         db::Database& main = shell::mainDb();
         DocumentService svc(main, shell::productDb(), purchaseKind());
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {kLines});
+        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {2 * n});
         db::Transaction tx(main);
         unposted = svc.vNewDocument(kToday);
         posted = svc.vNewDocument(kToday);
-        int i = 0;
-        for (const auto& b : barcodes) {
+        for (int i = 0; i < 2 * n; ++i) {
+            const QVariant b = barcodes[size_t(i)].at(0);
+            const double q = 1 + i % 5, p = 10.0 + i % 7;
             // Lines as entry writes them (entry itself is not measured here).
-            for (qint64 no1 : {unposted, posted})
-                main.exec("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny, m_huohao) "
-                          "VALUES (?, ?, '1', ?, ?, ?, 'x')",
-                          {QString::number(no1), b.at(0), 10.0 + i % 7, 1 + i % 5, (10.0 + i % 7) * (1 + i % 5)});
-            // Half the barcodes already have stock and cost history.
-            if (i % 2 == 0) {
-                main.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', ?, 9, 4, 36)",
-                          {b.at(0)});
-                main.exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, 9, 4, '2026-01-01')", {b.at(0)});
-                main.exec("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES (?, 4, 0)", {b.at(0)});
-            }
-            ++i;
+            main.exec("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny, m_huohao, m_sehao) "
+                      "VALUES (?, ?, '1', ?, ?, ?, 'x', ?)",
+                      {QString::number(i < n ? unposted : posted), b, p, q, p * q, i % 3 ? QVariant("c") : QVariant("")});
+            // The books of the barcodes: stock, counter and cost, each
+            // missing for some (the fifth roughen takes away aside).
+            if (i % 7 != 3) main.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', ?, 9, 4, 36)", {b});
+            if (i % 11 != 5) main.exec("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES (?, 4, 0)", {b});
+            if (i % 13 != 6) main.exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, 9, 4, '2026-01-01')", {b});
         }
         tx.commit();
+        // A purchase's rough lines give back 4 or 30 pieces: the cost's
+        // quantity reaches 0 or goes below it.
+        roughen("cycg_input", unposted, -4, {"company_kc_body", "company_amount", "price_table"});
+        roughen("cycg_input", posted, -30, {"company_kc_body", "company_amount", "price_table"});
         svc.vPostDocument(posted, kToday);
-
-        // The delivery takes every barcode out of the stock the purchase
-        // made; half of them the counter already holds.
-        main.exec("INSERT OR IGNORE INTO zhuangui_base (zhuangui_id, name) VALUES (1, '一号柜')");
-        DocumentService deliveries(main, shell::productDb(), deliveryKind());
-        db::Transaction dtx(main);
-        delivery = deliveries.vNewDocument(kToday);
-        deliveries.setParty(delivery, "1|一号柜");
-        i = 0;
-        for (const auto& b : barcodes) {
-            main.exec("INSERT INTO zhuangui_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao) "
-                      "VALUES (?, ?, '1', ?, 1, ?, ?, 'x')",
-                      {QString::number(delivery), b.at(0), 20.0 + i % 3, 1 + i % 2, (20.0 + i % 3) * (1 + i % 2)});
-            main.exec("UPDATE company_amount SET amount1 = amount1 + ? WHERE barcode = ?", {1 + i % 2, b.at(0)});
-            if (i % 2 == 1)
-                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                          "VALUES ('0', ?, '1', 20, 2, 40)",
-                          {b.at(0)});
-            ++i;
-        }
-        dtx.commit();
+        // After it was posted a fifth of its stock rows and counters went.
+        db::Transaction gone(main);
+        for (const char* t : {"company_kc_body", "company_amount"})
+            main.run(QStringLiteral("DELETE FROM %1 WHERE barcode IN (SELECT barcode FROM cycg_input WHERE no1 = ? "
+                                    "AND rowid % 5 = 2)")
+                         .arg(QLatin1String(t)),
+                     {QString::number(posted)});
+        gone.commit();
     }
 };
 
@@ -117,6 +152,12 @@ World& world(int lines)
 World& world() { return *current; }
 int lineCount() { return world().lines; }
 
+// The first n barcodes of the price list: the unposted purchase's.
+std::vector<QVariantList> documentBarcodes()
+{
+    return shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()});
+}
+
 // A document of the current world, made by `make` the first time it is asked for.
 qint64 document(const QString& name, const std::function<qint64()>& make)
 {
@@ -125,651 +166,1194 @@ qint64 document(const QString& name, const std::function<qint64()>& make)
     return docs.value(name);
 }
 
-// Our side and the bare side of a posting, every table compared.
-void comparePosting(benchmark::State& state, const std::function<void()>& ours, const std::function<void()>& bare,
-                    const std::function<void()>& setBased = {})
+using Bare = std::function<void(const std::string& mainPath, const std::string& productPath)>;
+
+// Our side and the bares of a posting, every table compared. The bares
+// open their own connections and commit their own transactions.
+void comparePosting(benchmark::State& state, const std::function<void()>& ours, const Bare& bare, const Bare& setBased)
 {
-    bench::compare(state, bench::Sides{ours, bare, setBased, bench::everyTable(), true});
+    const std::string mainPath = bench::mainPath(), productPath = bench::productPath();
+    bench::compare(state, bench::Sides{ours, [&] { bare(mainPath, productPath); },
+                                       [&] { setBased(mainPath, productPath); }, bench::everyTable(), true, true, true});
 }
 
 // ---------------------------------------------------------------------------
-// The bare SQL
+// What the bares share
 
-struct Bare {
-    explicit Bare(db::Database& db) : h(db.handle()) {}
-    QSqlQuery prepare(const char* sql) { return prepare(QString::fromUtf8(sql)); }
-    QSqlQuery prepare(const QString& sql)
-    {
-        QSqlQuery q(h);
-        q.prepare(sql);
-        return q;
-    }
-    static void run(QSqlQuery& q, const QVariantList& args)
-    {
-        for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
-        if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-    }
-    QSqlDatabase h;
+std::string trimmed(std::string_view s)
+{
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return std::string(s);
+}
+
+// A number carried as decimal text of 15 significant digits and read back.
+double cut15(double x)
+{
+    char text[40];
+    std::snprintf(text, sizeof text, "%.15g", x);
+    return std::strtod(text, nullptr);
+}
+
+// The same, as an SQL function of the set-based bares' connection.
+void addCut15(Connection& c)
+{
+    sqlite3_create_function_v2(
+        c.handle(), "cut15", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** v) {
+            if (sqlite3_value_type(v[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+            sqlite3_result_double(ctx, cut15(sqlite3_value_double(v[0])));
+        },
+        nullptr, nullptr, nullptr);
+}
+
+std::string str(qint64 n) { return std::to_string(n); }
+
+// A column of a line "only when not empty": an empty text stays Null (a
+// blank is a value).
+std::string given(const std::string& column) { return "CASE WHEN " + column + " <> '' THEN " + column + " END"; }
+// A number column of a line, 0 when empty.
+std::string orZero(const std::string& column) { return "CASE WHEN " + column + " <> '' THEN " + column + " ELSE 0 END"; }
+
+const char* const kAttrs[] = {"m_huohao", "m_year",    "m_month",   "m_type",   "m_ling",
+                              "m_sehao",  "m_chima",   "m_define1", "m_define2", "m_define3"};
+
+// "a, b, c" of the attribute columns, each through `f`.
+std::string attrs(const std::function<std::string(const std::string&)>& f = [](const std::string& c) { return c; })
+{
+    std::string out;
+    for (const char* a : kAttrs) out += (out.empty() ? "" : ", ") + f(a);
+    return out;
+}
+
+// The columns of a table, comma-separated.
+std::string columnList(Connection& c, const std::string& table)
+{
+    std::string out;
+    for (const std::string& col : bench::tableColumns(c.handle(), table)) out += (out.empty() ? "" : ", ") + col;
+    return out;
+}
+
+// "l.a, l.b" of "a, b".
+std::string prefixed(const std::string& columns)
+{
+    std::string out = "l.";
+    for (char ch : columns) out += ch == ' ' ? std::string(" l.") : std::string(1, ch);
+    return out;
+}
+
+// A line as the row-by-row bares walk it.
+struct Line {
+    int64_t rowid;
+    std::string barcode, party, party1;
+    double q, p;
 };
 
-struct Booking {
-    QSqlQuery counterFind, counterAdd, counterSet, costLast, costAdd, stockFind, stockSet;
-    explicit Booking(Bare& b)
-        : counterFind(b.prepare("SELECT rowid, amountkc FROM company_amount WHERE barcode = ? LIMIT 1")),
-          counterAdd(b.prepare("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES (?, ?, 0)")),
-          counterSet(b.prepare("UPDATE company_amount SET amountkc = ? WHERE rowid = ?")),
-          costLast(b.prepare("SELECT price, amount1 FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1")),
-          costAdd(b.prepare("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?, ?, ?, ?)")),
-          stockFind(b.prepare("SELECT rowid, amount1 FROM company_kc_body WHERE barcode = ? LIMIT 1")),
-          stockSet(b.prepare("UPDATE company_kc_body SET price = ?, amount1 = ?, summoneny = ? WHERE rowid = ?"))
+// The document's lines in table order: rowid, barcode, amount1, price, and
+// the parties named by `party` and `party1` (columns of the line, or '').
+std::vector<Line> readLines(Connection& c, const std::string& table, const std::string& no, const std::string& party = "''",
+                            const std::string& party1 = "''")
+{
+    Statement s = c.prepare("SELECT rowid, barcode, amount1, price, " + party + ", " + party1 + " FROM " + table +
+                            " WHERE no1 = ?1 ORDER BY rowid");
+    std::vector<Line> out;
+    s.bind(no);
+    while (s.step()) out.push_back({s.integer(0), s.text(1), s.text(4), s.text(5), s.real(2), s.real(3)});
+    return out;
+}
+
+// The stock counters of one table (barcode, party): posted stock raised,
+// its row made first when missing; stock and pending lowered, only on a
+// row that exists.
+struct Counters {
+    Statement any, ofParty, make, raise, lower;
+    Counters(Connection& c, const std::string& t)
+        : any(c.prepare("SELECT rowid FROM " + t + " WHERE barcode = ?1 LIMIT 1")),
+          ofParty(c.prepare("SELECT rowid FROM " + t + " WHERE barcode = ?1 AND idname = ?2 LIMIT 1")),
+          make(c.prepare("INSERT INTO " + t + " (barcode, idname, amountkc, amount1) VALUES (?1, ?2, ?3, 0)")),
+          raise(c.prepare("UPDATE " + t + " SET amountkc = amountkc + ?1 WHERE rowid = ?2")),
+          lower(c.prepare("UPDATE " + t + " SET amountkc = amountkc - ?1, amount1 = amount1 - ?1 WHERE rowid = ?2"))
     {
     }
-    void counter(const QString& barcode, double q)
+    std::optional<int64_t> find(const std::string& barcode, const std::string& party)
     {
-        Bare::run(counterFind, {barcode});
-        if (counterFind.next()) {
-            const qint64 id = counterFind.value(0).toLongLong();
-            const double kc = counterFind.value(1).toDouble();
-            counterFind.finish();
-            Bare::run(counterSet, {kc + q, id});
-        } else {
-            Bare::run(counterAdd, {barcode, q});
-        }
+        Statement& s = party.empty() ? any : ofParty;
+        const bool found = party.empty() ? s.first(barcode) : s.first(barcode, party);
+        std::optional<int64_t> id;
+        if (found) id = s.integer(0);
+        s.done();
+        return id;
     }
-    double cost(const QString& barcode, double q, double p)
+    void addStock(const std::string& barcode, double q, const std::string& party)
     {
-        Bare::run(costLast, {barcode});
+        const std::string b = trimmed(barcode), c = trimmed(party);
+        if (const auto id = find(b, c)) return raise.run(q, *id);
+        make.run(b, c.empty() ? std::optional<std::string>() : c, 0 + q);
+    }
+    void subStockAndPending(const std::string& barcode, double q, const std::string& party)
+    {
+        if (const auto id = find(trimmed(barcode), trimmed(party))) lower.run(q, *id);
+    }
+};
+
+
+// The barcode's cost: its latest cost row's price, else the price list's
+// cost price, else 0.
+struct Cost {
+    Statement last, article;
+    Cost(Connection& main, Connection& product)
+        : last(main.prepare("SELECT price FROM price_table WHERE barcode = ?1 ORDER BY no1 DESC LIMIT 1")),
+          article(product.prepare("SELECT costprice FROM bar WHERE Barcode = ?1 LIMIT 1"))
+    {
+    }
+    double of(const std::string& barcode)
+    {
+        const std::string b = trimmed(barcode);
+        double cost = 0;
+        if (last.first(b)) cost = last.real(0);
+        else if (article.first(b)) cost = article.real(0);
+        last.done();
+        article.done();
+        return cost;
+    }
+};
+
+// A stock table's first row of a barcode (and party), and its changes.
+struct Stock {
+    Statement find, findParty;
+    Stock(Connection& conn, const std::string& t)
+        : find(conn.prepare("SELECT rowid, amount1, summoneny, price, no1 FROM " + t + " WHERE barcode = ?1 LIMIT 1")),
+          findParty(conn.prepare("SELECT rowid, amount1, summoneny, price, no1 FROM " + t +
+                                 " WHERE barcode = ?1 AND idname = ?2 LIMIT 1"))
+    {
+    }
+    struct Row {
+        int64_t rowid;
+        double amount, money, price;
+        std::string no1;
+    };
+    std::optional<Row> first(const std::string& barcode, const std::optional<std::string>& party = {})
+    {
+        Statement& s = party ? findParty : find;
+        const bool found = party ? s.first(barcode, *party) : s.first(barcode);
+        std::optional<Row> r;
+        if (found) r = Row{s.integer(0), s.real(1), s.real(2), s.real(3), s.text(4)};
+        s.done();
+        return r;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The purchase
+
+// The moving-average cost: the barcode's latest cost row, the new one
+// appended; returns the new average.
+struct AverageCost {
+    Statement last, add;
+    explicit AverageCost(Connection& c)
+        : last(c.prepare("SELECT price, amount1 FROM price_table WHERE barcode = ?1 ORDER BY no1 DESC LIMIT 1")),
+          add(c.prepare("INSERT INTO price_table (barcode, price, amount1, date) VALUES (?1, ?2, ?3, ?4)"))
+    {
+    }
+    double record(const std::string& barcode, double q, double p)
+    {
+        const std::string b = trimmed(barcode);
         double n = q, a = p;
-        if (costLast.next()) {
-            const double P = costLast.value(0).toDouble(), Q = costLast.value(1).toDouble();
+        if (last.first(b)) {
+            const double P = last.real(0), Q = last.real(1);
             n = q + Q;
             a = n != 0 ? (p * q + P * Q) / n : 0;
         }
-        costLast.finish();
-        Bare::run(costAdd, {barcode, a, n, "2026-06-01"});
+        last.done();
+        a = cut15(a);
+        add.run(b, a, n, kDay);
         return a;
-    }
-    // Returns false when the barcode has no stock row.
-    bool stock(const QString& barcode, double q, double a, double p)
-    {
-        Bare::run(stockFind, {barcode});
-        if (!stockFind.next()) return false;
-        const qint64 id = stockFind.value(0).toLongLong();
-        const double old = stockFind.value(1).toDouble();
-        stockFind.finish();
-        const double price = a != 0 ? a : p;
-        Bare::run(stockSet, {price, old + q, price * (old + q), id});
-        return true;
     }
 };
 
-void barePost(db::Database& db, qint64 no1)
+// A barcode without a stock row gets a copy of the line being booked, in
+// every kind that copies lines: a statement copying every line of the
+// barcode would give a barcode written twice (in two letter cases) two
+// stock rows.
+void barePost(const std::string& mainPath, const std::string&, qint64 no1)
 {
-    Bare b(db);
-    Booking k(b);
-    QSqlQuery flag = b.prepare("UPDATE cycg_head SET flag = '是' WHERE no1 = ?");
-    QSqlQuery lines = b.prepare("SELECT barcode, amount1, price FROM cycg_input WHERE no1 = ?");
-    QSqlQuery copy = b.prepare("INSERT INTO company_kc_body (no1, barcode, idname, price, amount1, summoneny, m_huohao, "
-                               "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
-                               "SELECT * FROM cycg_input WHERE no1 = ? AND barcode = ?");
-    const QString no = QString::number(no1);
-    Bare::run(flag, {no1});
-    Bare::run(lines, {no});
-    std::vector<std::tuple<QString, double, double>> rows;
-    while (lines.next()) rows.emplace_back(lines.value(0).toString(), lines.value(1).toDouble(), lines.value(2).toDouble());
-    for (const auto& [barcode, q, p] : rows) {
-        k.counter(barcode, q);
-        const double a = k.cost(barcode, q, p);
-        if (!k.stock(barcode, q, a, p)) Bare::run(copy, {no, barcode});
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        Counters counters(c, "company_amount");
+        AverageCost cost(c);
+        Stock stock(c, "company_kc_body");
+        Statement set = c.prepare("UPDATE company_kc_body SET price = ?1, amount1 = ?2, summoneny = ?3 WHERE rowid = ?4");
+        Statement copy = c.prepare("INSERT INTO company_kc_body (" + columnList(c, "cycg_input") + ") SELECT " +
+                                   columnList(c, "cycg_input") + " FROM cycg_input WHERE rowid = ?1");
+        c.run("UPDATE cycg_head SET flag = '是' WHERE no1 = ?1", no1);
+        for (const Line& l : readLines(c, "cycg_input", no)) {
+            counters.addStock(l.barcode, l.q, "");
+            const double a = cost.record(l.barcode, l.q, l.p);
+            if (const auto row = stock.first(l.barcode)) {
+                const double price = a != 0 ? a : l.p, amount = row->amount + l.q;
+                set.run(price, amount, price * amount, row->rowid);
+            } else {
+                copy.run(l.rowid);
+            }
+        }
+    });
+}
+
+// The set-based bares take a document's lines in rounds: a barcode's
+// first line (ignoring case, within its party) in round 1, its second in
+// round 2, so that within a round no barcode stands twice and each line's
+// rows can be looked up once, before anything moves.
+int rounds(Connection& c, const std::string& table, const std::string& no, const std::string& party = "''")
+{
+    return int(c.number("SELECT max(n) FROM (SELECT count(*) n FROM " + table + " WHERE no1 = ?1 GROUP BY barcode, " +
+                            party + ")",
+                        no));
+}
+// The lines of round k of a document: `l` with its own columns, its rowid as r.
+std::string roundLines(const std::string& table, const std::string& party = "''")
+{
+    return "(SELECT *, rowid AS r, row_number() OVER (PARTITION BY barcode, " + party + " ORDER BY rowid) AS k FROM " +
+           table + " WHERE no1 = ?1)";
+}
+
+// Fills temp.set_line with `columns` from `select` (its values ?1 = the
+// document's no1, ?2 = the round).
+void setLines(Connection& c, const std::string& columns, const std::string& select, const std::string& no, int round)
+{
+    c.exec("CREATE TEMP TABLE IF NOT EXISTS set_line (r INTEGER PRIMARY KEY, barcode TEXT COLLATE NOCASE, "
+           "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, last_p REAL, last_q REAL, "
+           "counter INTEGER, counter1 INTEGER, stock INTEGER, stock1 INTEGER, cost REAL, a REAL, n REAL); "
+           "DELETE FROM temp.set_line");
+    c.run("INSERT INTO temp.set_line (" + columns + ") " + select, no, round);
+}
+
+// The first row of line l's (trimmed) barcode in `table`, of the party `party` names when given.
+std::string firstRow(const std::string& table, const std::string& party = {}, bool trim = false)
+{
+    return "(SELECT rowid FROM " + table + " WHERE barcode = " + (trim ? "trim(l.barcode)" : "l.barcode") +
+           (party.empty() ? "" : " AND idname = " + party) + " LIMIT 1)";
+}
+
+// Counters set-wise: raised (made when missing) or lowered, on the rows
+// set_line.`row` names.
+void setRaise(Connection& c, const std::string& table, const std::string& row, const std::string& party)
+{
+    c.exec("UPDATE " + table + " SET amountkc = amountkc + t.q FROM temp.set_line t WHERE " + table + ".rowid = t." + row);
+    c.exec("INSERT INTO " + table + " (barcode, idname, amountkc, amount1) SELECT trim(barcode), " + party +
+           ", 0 + q, 0 FROM temp.set_line WHERE " + row + " IS NULL ORDER BY r");
+}
+void setLower(Connection& c, const std::string& table, const std::string& row, const std::string& sign = "-")
+{
+    c.exec("UPDATE " + table + " SET amountkc = amountkc " + sign + " t.q, amount1 = amount1 " + sign +
+           " t.q FROM temp.set_line t WHERE " + table + ".rowid = t." + row);
+}
+
+// The purchase's moving average over set_line (q, p, last_p, last_q): the
+// new average and quantity of each line into a and n, then its cost row.
+void setAverage(Connection& c)
+{
+    c.exec("UPDATE temp.set_line SET n = q + coalesce(last_q, 0), a = CASE WHEN last_q IS NULL THEN cut15(p) "
+           "WHEN q + last_q <> 0 THEN cut15((p * q + last_p * last_q) / (q + last_q)) ELSE 0 END");
+    c.run("INSERT INTO price_table (barcode, price, amount1, date) SELECT trim(barcode), a, n, ?1 FROM temp.set_line ORDER BY r",
+          kDay);
+}
+
+void setBasedPost(const std::string& mainPath, const std::string&, qint64 no1)
+{
+    Connection c(mainPath);
+    addCut15(c);
+    const std::string no = str(no1), cols = columnList(c, "cycg_input");
+    bench::lite::inTransaction(c, [&] {
+        c.run("UPDATE cycg_head SET flag = '是' WHERE no1 = ?1", no1);
+        const int n = rounds(c, "cycg_input", no);
+        for (int k = 1; k <= n; ++k) {
+            setLines(c, "r, barcode, q, p, last_p, last_q, counter, stock",
+                     "SELECT l.r, l.barcode, l.amount1, l.price, h.price, h.amount1, " + firstRow("company_amount", {}, true) +
+                         ", " + firstRow("company_kc_body") + " FROM " + roundLines("cycg_input") +
+                         " l LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = trim(l.barcode) "
+                         "ORDER BY no1 DESC LIMIT 1) WHERE l.k = ?2",
+                     no, k);
+            setRaise(c, "company_amount", "counter", "NULL");
+            setAverage(c);
+            c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
+                   "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.set_line t "
+                   "WHERE company_kc_body.rowid = t.stock");
+            c.exec("INSERT INTO company_kc_body (" + cols + ") SELECT " + prefixed(cols) + " FROM temp.set_line t "
+                   "JOIN cycg_input l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
+        }
+    });
+}
+
+// The reversal: the reversal document's head and the copy's, each made
+// from the reversed head (a value whose trimmed text is empty taken as
+// empty text; the reversal's money negated, 0 when empty; the copy keeps
+// the document's own), numbered as the steps say.
+struct ReversalHeads {
+    Statement add, number;
+    explicit ReversalHeads(Connection& c)
+        : add(c.prepare("INSERT INTO cycg_head (table1, date, saler_id, name, memo, flag, w_moneny, f_moneny) "
+                        "SELECT ?2, k(date), k(saler_id), k(name), k(memo), ?3, "
+                        "CASE WHEN ?3 IS NULL THEN w_moneny ELSE -coalesce(w_moneny, 0) END, "
+                        "CASE WHEN ?3 IS NULL THEN f_moneny ELSE -coalesce(f_moneny, 0) END FROM cycg_head WHERE no1 = ?1")),
+          number(c.prepare("UPDATE cycg_head SET table1 = printf('GSJH%05d', no1) WHERE no1 = ?1"))
+    {
     }
+};
+
+// k(x): the head value as the reversal keeps it.
+void addKept(Connection& c)
+{
+    sqlite3_create_function_v2(
+        c.handle(), "k", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** v) {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+            const std::string text = t ? std::string(t, size_t(sqlite3_value_bytes(v[0]))) : std::string();
+            if (trimmed(text).empty()) return sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+            sqlite3_result_value(ctx, v[0]);
+        },
+        nullptr, nullptr, nullptr);
 }
 
-// The same row changes as set-wise statements over a temporary table of
-// the document's lines, as a developer would write them when every barcode
-// stands on one line (the generated documents' case): each line's last cost
-// and the first counter and stock rows of its barcode looked up once, then
-// one statement per table.
-// The purchase's moving average over a table of lines (r, barcode, q, p,
-// last_p, last_q, counter, stock): counters, the new cost of each line in
-// price_table, and the stock rows the lines reach. Shared by the posting's
-// and the reversal's set-based bares.
-QString purchaseAverage()
+// The reversal's number: the base (the trimmed number up to its first "_")
+// and the count of heads whose number begins with it.
+std::string reversalNumber(Connection& c, qint64 no1)
 {
-    const QString n = QStringLiteral("(t.q + coalesce(t.last_q, 0))");
-    return QStringLiteral("(CASE WHEN t.last_q IS NULL THEN t.p WHEN %1 <> 0 THEN "
-                          "(t.p * t.q + t.last_p * t.last_q) / %1 ELSE 0 END)")
-        .arg(n);
+    Statement h = c.prepare("SELECT table1 FROM cycg_head WHERE no1 = ?1");
+    h.first(no1);
+    const std::string number = trimmed(h.text(0));
+    h.done();
+    const std::string base = number.substr(0, number.find('_'));
+    const auto count = int64_t(c.number("SELECT count(*) FROM cycg_head WHERE substr(table1, 1, length(?1)) = ?1", base));
+    return count > 0 ? base + "_" + std::to_string(count) : number + "_1";
 }
 
-// The price a stock row takes: the new average, or the line's own when it is 0.
-QString purchasePrice() { return QStringLiteral("(CASE WHEN %1 <> 0 THEN %1 ELSE t.p END)").arg(purchaseAverage()); }
-
-void movePurchaseCosts(db::Database& db, const QString& lines)
+void bareReverse(const std::string& mainPath, const std::string&, qint64 no1)
 {
-    db.run(QStringLiteral("UPDATE company_amount SET amountkc = amountkc + t.q FROM %1 t WHERE company_amount.rowid = t.counter")
-               .arg(lines));
-    db.run(QStringLiteral("INSERT INTO company_amount (barcode, amountkc, amount1) SELECT barcode, q, 0 FROM %1 "
-                          "WHERE counter IS NULL ORDER BY r")
-               .arg(lines));
-    db.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT t.barcode, %1, %2, "
-                          "'2026-06-01' FROM %3 t ORDER BY t.r")
-               .arg(purchaseAverage(), QStringLiteral("(t.q + coalesce(t.last_q, 0))"), lines));
-    db.run(QStringLiteral("UPDATE company_kc_body SET price = %1, amount1 = amount1 + t.q, "
-                          "summoneny = %1 * (amount1 + t.q) FROM %2 t WHERE company_kc_body.rowid = t.stock")
-               .arg(purchasePrice(), lines));
+    Connection c(mainPath);
+    addKept(c);
+    bench::lite::inTransaction(c, [&] {
+        ReversalHeads heads(c);
+        Counters counters(c, "company_amount");
+        AverageCost cost(c);
+        Stock stock(c, "company_kc_body");
+        Statement negate = c.prepare("UPDATE chonghong_in_company SET no1 = ?1, amount1 = -amount1, summoneny = -summoneny");
+        Statement toLines = c.prepare("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
+        Statement set = c.prepare("UPDATE company_kc_body SET price = ?1, amount1 = ?2, summoneny = ?3 WHERE rowid = ?4");
+        Statement make = c.prepare("INSERT INTO company_kc_body (no1, barcode, idname, " + attrs() +
+                                   ", price, amount1, summoneny) SELECT no1, barcode, idname, " + attrs() +
+                                   ", ?2, ?3, ?4 FROM chonghong_in_company WHERE rowid = ?1");
+        const std::string number = reversalNumber(c, no1);
+        c.exec("DELETE FROM chonghong_in_company");
+        c.run("INSERT INTO chonghong_in_company SELECT * FROM cycg_input WHERE no1 = ?1", str(no1));
+        for (int pass = 0; pass < 2; ++pass) {
+            heads.add.run(no1, pass == 0 ? std::optional<std::string>(number) : std::nullopt,
+                          pass == 0 ? std::optional<std::string>("冲") : std::nullopt);
+            const int64_t id = c.lastRowid();
+            if (pass == 1) heads.number.run(id);
+            negate.run(str(id));
+            if (pass == 1) {
+                toLines.run();
+                continue;
+            }
+            const std::vector<Line> rows = readLines(c, "chonghong_in_company", str(id));
+            for (const Line& l : rows) counters.addStock(l.barcode, l.q, "");
+            toLines.run();
+            for (const Line& l : rows) {
+                const auto row = stock.first(trimmed(l.barcode));
+                const double a = cost.record(l.barcode, l.q, l.p), price = a != 0 ? a : l.p;
+                const double amount = (row ? row->amount : 0) + l.q;
+                if (row) set.run(price, amount, price * amount, row->rowid);
+                else make.run(l.rowid, price, amount, price * amount);
+            }
+        }
+    });
 }
 
-void setBasedPost(db::Database& db, qint64 no1)
+// The reversal set-wise: the heads and the scratch as above, then the
+// counters, cost rows and stock rows by rounds of the scratch's lines.
+void setBasedReverse(const std::string& mainPath, const std::string&, qint64 no1)
 {
-    const QString no = QString::number(no1);
-    db.run("CREATE TEMP TABLE IF NOT EXISTS post_line (r INTEGER PRIMARY KEY, barcode TEXT COLLATE NOCASE, q REAL, "
-           "p REAL, last_p REAL, last_q REAL, counter INTEGER, stock INTEGER)");
-    db.run("DELETE FROM temp.post_line");
-    db.run("UPDATE cycg_head SET flag = '是' WHERE no1 = ?", {no1});
-    db.run("INSERT INTO temp.post_line (r, barcode, q, p, last_p, last_q, counter, stock) "
-           "SELECT l.rowid, l.barcode, l.amount1, l.price, c.price, c.amount1, "
-           "(SELECT rowid FROM company_amount WHERE barcode = l.barcode LIMIT 1), "
-           "(SELECT rowid FROM company_kc_body WHERE barcode = l.barcode LIMIT 1) "
-           "FROM cycg_input l LEFT JOIN price_table c ON c.no1 = "
-           "(SELECT no1 FROM price_table WHERE barcode = l.barcode ORDER BY no1 DESC LIMIT 1) WHERE l.no1 = ?",
-           {no});
-    movePurchaseCosts(db, "temp.post_line");
-    db.run("INSERT INTO company_kc_body (no1, barcode, idname, price, amount1, summoneny, m_huohao, m_year, m_month, "
-           "m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) SELECT l.* FROM temp.post_line t "
-           "JOIN cycg_input l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
+    Connection c(mainPath);
+    addKept(c);
+    addCut15(c);
+    bench::lite::inTransaction(c, [&] {
+        ReversalHeads heads(c);
+        const std::string number = reversalNumber(c, no1);
+        c.exec("DELETE FROM chonghong_in_company");
+        c.run("INSERT INTO chonghong_in_company SELECT * FROM cycg_input WHERE no1 = ?1", str(no1));
+        heads.add.run(no1, number, "冲");
+        const std::string id = str(c.lastRowid());
+        c.run("UPDATE chonghong_in_company SET no1 = ?1, amount1 = -amount1, summoneny = -summoneny", id);
+        c.exec("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
+        const int n = rounds(c, "chonghong_in_company", id);
+        for (int k = 1; k <= n; ++k) {
+            setLines(c, "r, barcode, q, p, last_p, last_q, counter, stock",
+                     "SELECT l.r, l.barcode, l.amount1, l.price, h.price, h.amount1, " + firstRow("company_amount", {}, true) +
+                         ", " + firstRow("company_kc_body", {}, true) + " FROM " + roundLines("chonghong_in_company") +
+                         " l LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = trim(l.barcode) "
+                         "ORDER BY no1 DESC LIMIT 1) WHERE l.k = ?2",
+                     id, k);
+            setRaise(c, "company_amount", "counter", "NULL");
+            setAverage(c);
+            c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
+                   "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.set_line t "
+                   "WHERE company_kc_body.rowid = t.stock");
+            c.exec("INSERT INTO company_kc_body (no1, barcode, idname, " + attrs() + ", price, amount1, summoneny) SELECT " +
+                   attrs([](const std::string& a) { return "l." + a; }).insert(0, "l.no1, l.barcode, l.idname, ") +
+                   ", CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, 0 + t.q, CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (0 + t.q) "
+                   "FROM temp.set_line t JOIN chonghong_in_company l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
+        }
+        heads.add.run(no1, Null{}, Null{});
+        const int64_t copy = c.lastRowid();
+        heads.number.run(copy);
+        c.run("UPDATE chonghong_in_company SET no1 = ?1, amount1 = -amount1, summoneny = -summoneny", str(copy));
+        c.exec("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
+    });
 }
 
 // ---------------------------------------------------------------------------
-// Set-based bares share this: the document's lines in a temporary table,
-// each with the first counter and stock rows it reaches (looked up once per
-// line before anything moves: the generated documents hold every barcode
-// once), then one statement per table and kind of change.
+// Goods leaving company stock (deliveries, employee purchases): the
+// barcode's first stock row lowered and revalued at its own price, or made
+// at the barcode's cost with the line's columns.
 
-const QString kAttrs = QStringLiteral("m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, "
-                                      "m_define2, m_define3");
-const QString kLineAttrs = QStringLiteral("l.m_huohao, l.m_year, l.m_month, l.m_type, l.m_ling, l.m_sehao, l.m_chima, "
-                                          "l.m_define1, l.m_define2, l.m_define3");
-
-// Fills temp.set_line: `columns` of it from `select` (the others Null).
-void setLines(db::Database& db, const QString& columns, const QString& select, const QVariantList& args = {})
-{
-    db.run("CREATE TEMP TABLE IF NOT EXISTS set_line (r INTEGER PRIMARY KEY, barcode TEXT COLLATE NOCASE, "
-           "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, last_p REAL, last_q REAL, "
-           "counter INTEGER, counter1 INTEGER, stock INTEGER, stock1 INTEGER, cost REAL)");
-    db.run("DELETE FROM temp.set_line");
-    db.run(QStringLiteral("INSERT INTO temp.set_line (%1) %2").arg(columns, select), args);
-}
-
-// The first row of line l's barcode in `table`, of the party `party` names when given.
-QString firstRow(const QString& table, const QString& party = {})
-{
-    return QStringLiteral("(SELECT rowid FROM %1 WHERE barcode = l.barcode%2 LIMIT 1)")
-        .arg(table, party.isEmpty() ? QString() : QStringLiteral(" AND idname = ") + party);
-}
-
-// Goods leaving company stock, set-wise (CompanyOut's changes): the
-// counters of set_line.counter1, the stock rows of set_line.stock1, a
-// missing row made at the barcode's cost with the line's article texts.
-void setCompanyOut(db::Database& db, db::Database& product, const QString& lineTable, const QString& no)
-{
-    db.run("UPDATE company_amount SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM temp.set_line t "
-           "WHERE company_amount.rowid = t.counter1");
-    db.run("UPDATE company_kc_body SET amount1 = amount1 - t.q, summoneny = price * (amount1 - t.q) "
-           "FROM temp.set_line t WHERE company_kc_body.rowid = t.stock1");
-    db.run("UPDATE temp.set_line SET cost = (SELECT price FROM price_table p WHERE p.barcode = set_line.barcode "
-           "ORDER BY p.no1 DESC LIMIT 1) WHERE stock1 IS NULL");
-    // Barcodes never purchased: the article's cost, from the other file.
-    for (const auto& r : db.rows("SELECT r, barcode FROM temp.set_line WHERE stock1 IS NULL AND cost IS NULL"))
-        db.run("UPDATE temp.set_line SET cost = ? WHERE r = ?",
-               {product.value("SELECT costprice FROM bar WHERE Barcode = ?", {r[1]}).toDouble(), r[0]});
-    db.run(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, %1) "
-                          "SELECT ?, t.barcode, t.cost, -t.q, -t.q * t.cost, %2 FROM temp.set_line t "
-                          "JOIN %3 l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r")
-               .arg(kAttrs, kLineAttrs, lineTable),
-           {no});
-}
-
-// The reversal set-wise: the two heads as the program makes them, the
-// scratch negated in place, then one statement per table for the counters,
-// the cost rows and the stock rows; the copy re-issues the lines.
-void setBasedReverse(db::Database& db, qint64 no1)
-{
-    const auto head = db.first("SELECT table1, date, saler_id, w_moneny, f_moneny FROM cycg_head WHERE no1 = ?", {no1});
-    const QString base = head->value(0).toString() + "_";
-    const QVariant date = head->value(1), party = head->value(2), w = head->value(3), f = head->value(4);
-    int highest = 0;
-    for (const auto& r : db.rows("SELECT table1 FROM cycg_head WHERE substr(table1, 1, ?) = ?", {base.size(), base}))
-        highest = std::max(highest, r[0].toString().mid(base.size()).toInt());
-    db.run("DELETE FROM chonghong_in_company");
-    db.run("INSERT INTO chonghong_in_company SELECT * FROM cycg_input WHERE no1 = ?", {QString::number(no1)});
-    const qint64 id = db.run("INSERT INTO cycg_head (table1, date, saler_id, flag, w_moneny, f_moneny) "
-                             "VALUES (?, ?, ?, '冲', ?, ?)",
-                             {base + QString::number(highest + 1), date, party, -w.toDouble(), -f.toDouble()})
-                          .lastInsertId.toLongLong();
-    db.run("UPDATE chonghong_in_company SET no1 = ?, amount1 = -amount1, summoneny = -summoneny", {QString::number(id)});
-    setLines(db, "r, barcode, q, p, last_p, last_q, counter, stock",
-             "SELECT l.rowid, l.barcode, l.amount1, l.price, c.price, c.amount1, " + firstRow("company_amount") + ", " +
-                 firstRow("company_kc_body") +
-                 " FROM chonghong_in_company l LEFT JOIN price_table c ON c.no1 = "
-                 "(SELECT no1 FROM price_table WHERE barcode = l.barcode ORDER BY no1 DESC LIMIT 1)");
-    db.run("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
-    movePurchaseCosts(db, "temp.set_line");
-    const QString price = purchasePrice();
-    db.run(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) SELECT l.no1, l.barcode, "
-                          "%1, t.q, %1 * t.q FROM temp.set_line t JOIN chonghong_in_company l ON l.rowid = t.r "
-                          "WHERE t.stock IS NULL ORDER BY t.r")
-               .arg(price));
-    // The copy: the document again, under a number of its own.
-    const qint64 copy = db.run("INSERT INTO cycg_head (table1, date, saler_id, flag, w_moneny, f_moneny) "
-                               "VALUES (NULL, ?, ?, NULL, ?, ?)",
-                               {date, party, w, f})
-                            .lastInsertId.toLongLong();
-    db.run("UPDATE cycg_head SET table1 = ? WHERE no1 = ?", {QStringLiteral("GSJH%1").arg(copy, 5, 10, QLatin1Char('0')), copy});
-    db.run("UPDATE chonghong_in_company SET no1 = ?, amount1 = -amount1, summoneny = -summoneny", {QString::number(copy)});
-    db.run("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
-}
-
-void bareReverse(db::Database& db, qint64 no1)
-{
-    Bare b(db);
-    Booking k(b);
-    QSqlQuery head = b.prepare("SELECT table1, date, saler_id, w_moneny, f_moneny FROM cycg_head WHERE no1 = ?");
-    QSqlQuery clear = b.prepare("DELETE FROM chonghong_in_company");
-    QSqlQuery fill = b.prepare("INSERT INTO chonghong_in_company SELECT * FROM cycg_input WHERE no1 = ?");
-    QSqlQuery numbers = b.prepare("SELECT table1 FROM cycg_head WHERE substr(table1, 1, ?) = ?");
-    QSqlQuery addHead = b.prepare("INSERT INTO cycg_head (table1, date, saler_id, flag, w_moneny, f_moneny) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)");
-    QSqlQuery number = b.prepare("UPDATE cycg_head SET table1 = ? WHERE no1 = ?");
-    QSqlQuery negate = b.prepare("UPDATE chonghong_in_company SET no1 = ?, amount1 = -amount1, summoneny = -summoneny");
-    QSqlQuery scratch = b.prepare("SELECT rowid, barcode, amount1, price FROM chonghong_in_company");
-    QSqlQuery toLines = b.prepare("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
-    QSqlQuery recreate = b.prepare("INSERT INTO company_kc_body (no1, barcode, amount1) SELECT no1, barcode, 0 "
-                                   "FROM chonghong_in_company WHERE rowid = ?");
-    Bare::run(head, {no1});
-    head.next();
-    const QString base = head.value(0).toString() + "_";
-    const QVariant date = head.value(1), party = head.value(2), w = head.value(3), f = head.value(4);
-    head.finish();
-    Bare::run(clear, {});
-    Bare::run(fill, {QString::number(no1)});
-    Bare::run(numbers, {base.size(), base});
-    int highest = 0;
-    while (numbers.next()) highest = std::max(highest, numbers.value(0).toString().mid(base.size()).toInt());
-    for (int pass = 0; pass < 2; ++pass) {
-        Bare::run(addHead, {pass == 0 ? QVariant(base + QString::number(highest + 1)) : QVariant(), date, party,
-                            pass == 0 ? QVariant("冲") : QVariant(), pass == 0 ? -w.toDouble() : w,
-                            pass == 0 ? -f.toDouble() : f});
-        const qint64 id = addHead.lastInsertId().toLongLong();
-        if (pass == 1) Bare::run(number, {QStringLiteral("GSJH%1").arg(id, 5, 10, QLatin1Char('0')), id});
-        Bare::run(negate, {QString::number(id)});
-        Bare::run(scratch, {});
-        std::vector<std::tuple<qint64, QString, double, double>> rows;
-        while (scratch.next())
-            rows.emplace_back(scratch.value(0).toLongLong(), scratch.value(1).toString(), scratch.value(2).toDouble(),
-                              scratch.value(3).toDouble());
-        if (pass == 0)
-            for (const auto& r : rows) k.counter(std::get<1>(r), std::get<2>(r));
-        Bare::run(toLines, {});
-        if (pass == 1) continue;
-        for (const auto& [rowid, barcode, q, p] : rows) {
-            const double a = k.cost(barcode, q, p);
-            if (!k.stock(barcode, q, a, p)) {
-                Bare::run(recreate, {rowid});
-                k.stock(barcode, q, a, p);
-            }
-        }
-    }
-}
-
-// Goods leaving company stock as a posting books them: both counters
-// lowered, the stock row lowered at its unit cost, or made at the
-// barcode's cost with the line's article texts when missing.
 struct CompanyOut {
-    CompanyOut(Bare& b, db::Database& product, const QString& lineTable)
-        : counters(b.prepare("UPDATE company_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
-                             "WHERE rowid = (SELECT rowid FROM company_amount WHERE barcode = ? LIMIT 1)")),
-          find(b.prepare("SELECT rowid, amount1, price FROM company_kc_body WHERE barcode = ? LIMIT 1")),
-          set(b.prepare("UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?")),
-          costLast(b.prepare("SELECT price FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1")),
-          add(b.prepare(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_huohao, "
-                                       "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, "
-                                       "m_define3) SELECT ?, ?, ?, ?, ?, m_huohao, m_year, m_month, m_type, m_ling, "
-                                       "m_sehao, m_chima, m_define1, m_define2, m_define3 FROM %1 WHERE rowid = ?")
-                            .arg(lineTable))),
-          articleCost(product.handle())
+    bool trimmedLookup; // the stock row is found by the trimmed barcode
+    Stock stock;
+    Cost cost;
+    Statement set, make;
+    CompanyOut(Connection& c, Connection& product, const std::string& lineTable, bool onlyGiven, bool trimLookup)
+        : trimmedLookup(trimLookup), stock(c, "company_kc_body"), cost(c, product),
+          set(c.prepare("UPDATE company_kc_body SET amount1 = ?1, summoneny = price * ?1 WHERE rowid = ?2")),
+          make(c.prepare("INSERT INTO company_kc_body (no1, barcode, " + attrs() + ", price, amount1, summoneny) SELECT " +
+                         (onlyGiven ? given("no1") + ", " + given("barcode") + ", " + attrs(given)
+                                    : "no1, barcode, " + attrs()) +
+                         ", ?2, 0 - ?3, ?2 * (0 - ?3) FROM " + lineTable + " WHERE rowid = ?1"))
     {
-        articleCost.prepare("SELECT costprice FROM bar WHERE Barcode = ?");
     }
-    void take(const QString& no, const QString& barcode, double q, qint64 lineRowid)
+    void take(const Line& l)
     {
-        Bare::run(counters, {q, q, barcode});
-        Bare::run(find, {barcode});
-        if (find.next()) {
-            const qint64 id = find.value(0).toLongLong();
-            const double amount = find.value(1).toDouble() - q, price = find.value(2).toDouble();
-            find.finish();
-            Bare::run(set, {amount, price * amount, id});
-            return;
-        }
-        find.finish();
-        Bare::run(costLast, {barcode});
-        double cost = 0;
-        if (costLast.next()) {
-            cost = costLast.value(0).toDouble();
-        } else {
-            Bare::run(articleCost, {barcode});
-            if (articleCost.next()) cost = articleCost.value(0).toDouble();
-            articleCost.finish();
-        }
-        costLast.finish();
-        Bare::run(add, {no, barcode, cost, -q, -q * cost, lineRowid});
+        if (const auto row = stock.first(trimmedLookup ? trimmed(l.barcode) : l.barcode))
+            return set.run(row->amount - l.q, row->rowid);
+        make.run(l.rowid, cost.of(l.barcode), l.q);
     }
-    QSqlQuery counters, find, set, costLast, add, articleCost;
 };
+
+// The head's party id, trimmed.
+std::string headParty(Connection& c, const std::string& head, qint64 no1, const std::string& column = "id")
+{
+    Statement h = c.prepare("SELECT trim(" + column + ") FROM " + head + " WHERE no1 = ?1");
+    const std::string id = h.first(no1) ? h.text(0) : std::string();
+    h.done();
+    return id;
+}
 
 // The receiving side of a delivery: its tables and how its stock row's
 // money follows an arriving line.
 struct Receiving {
-    const char *head, *line, *posted, *stock, *counter;
-    bool addsLineMoney; // money += q x p (distributor) instead of new quantity x p (counter)
+    std::string head, line, posted, stock, counter;
+    bool addsLineMoney; // money += q x p (distributor) instead of p x new quantity (counter)
 };
-const Receiving kToCounter{"zhuangui_head", "zhuangui_body", "zhuangui_body_kc", "zhuangui_kc_body",
-                           "zhuangui_amount", false};
+const Receiving kToCounter{"zhuangui_head", "zhuangui_body", "zhuangui_body_kc", "zhuangui_kc_body", "zhuangui_amount", false};
 const Receiving kToDistributor{"saler_head", "saler_body", "saler_body_kc", "saler_kc_body", "saler_amount", true};
 
-// The same row changes as the delivery's posting: flag, posted-line copy,
-// and per line both stock counters, the party's stock row (a copy of the
-// line when missing) and the company's stock row (valued at the cost when
-// missing).
-void bareDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const Receiving& r = kToCounter)
+void bareDeliveryPost(const std::string& mainPath, const std::string& productPath, qint64 no1, const Receiving& r)
 {
-    Bare b(db);
-    // %1 head, %2 line, %3 posted lines, %4 stock, %5 counter: each statement uses a few.
-    auto prepare = [&](const char* sql) {
-        QString text = QString::fromUtf8(sql);
-        const char* names[] = {r.head, r.line, r.posted, r.stock, r.counter};
-        for (int i = 0; i < 5; ++i) text.replace(QStringLiteral("%%1").arg(i + 1), QString::fromLatin1(names[i]));
-        return b.prepare(text);
-    };
-    QSqlQuery flag = prepare("UPDATE %1 SET flag = '是' WHERE no1 = ?");
-    QSqlQuery copy = prepare("INSERT INTO %3 SELECT * FROM %2 WHERE no1 = ?");
-    QSqlQuery lines = prepare("SELECT rowid, barcode, amount1, price FROM %2 WHERE no1 = ?");
-    QSqlQuery counterFind = prepare("SELECT rowid FROM %5 WHERE barcode = ? AND idname = ? LIMIT 1");
-    QSqlQuery counterAdd = prepare("INSERT INTO %5 (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, 0)");
-    QSqlQuery counterSet = prepare("UPDATE %5 SET amountkc = amountkc + ? WHERE rowid = ?");
-    QSqlQuery stockFind = prepare("SELECT rowid, amount1, summoneny FROM %4 WHERE barcode = ? AND idname = ? LIMIT 1");
-    QSqlQuery stockSet = prepare("UPDATE %4 SET amount1 = ?, summoneny = ? WHERE rowid = ?");
-    QSqlQuery stockCopy = prepare("INSERT INTO %4 (no1, barcode, idname, price, discount, amount1, "
-                                  "summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, "
-                                  "m_define2, m_define3) SELECT * FROM %2 WHERE rowid = ?");
-    CompanyOut company(b, product, QString::fromLatin1(r.line));
-    const QString no = QString::number(no1);
-    Bare::run(flag, {no1});
-    Bare::run(copy, {no});
-    Bare::run(lines, {no});
-    std::vector<std::tuple<qint64, QString, double, double>> rows;
-    while (lines.next())
-        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toDouble(),
-                          lines.value(3).toDouble());
-    for (const auto& [rowid, barcode, q, p] : rows) {
-        Bare::run(counterFind, {barcode, "1"});
-        if (counterFind.next()) {
-            const qint64 id = counterFind.value(0).toLongLong();
-            counterFind.finish();
-            Bare::run(counterSet, {q, id});
-        } else {
-            counterFind.finish();
-            Bare::run(counterAdd, {barcode, "1", q});
+    Connection c(mainPath), product(productPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        Counters party(c, r.counter), company(c, "company_amount");
+        Stock stock(c, r.stock);
+        CompanyOut out(c, product, r.line, true, true);
+        const std::string cols = columnList(c, r.line), id = headParty(c, r.head, no1);
+        Statement set = c.prepare("UPDATE " + r.stock + " SET amount1 = ?1, summoneny = " +
+                                  (r.addsLineMoney ? "summoneny + ?2" : "?2") + " WHERE rowid = ?3");
+        Statement copy = c.prepare("INSERT INTO " + r.stock + " (" + cols + ") SELECT " + cols + " FROM " + r.line +
+                                   " WHERE rowid = ?1");
+        c.run("UPDATE " + r.head + " SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO " + r.posted + " SELECT * FROM " + r.line + " WHERE no1 = ?1", no);
+        for (const Line& l : readLines(c, r.line, no, "idname")) {
+            party.addStock(l.barcode, l.q, l.party);
+            company.subStockAndPending(l.barcode, l.q, "");
+            if (const auto row = stock.first(l.barcode, id)) {
+                const double amount = row->amount + l.q;
+                set.run(amount, r.addsLineMoney ? l.q * l.p : l.p * amount, row->rowid);
+            } else {
+                copy.run(l.rowid);
+            }
+            out.take(l);
         }
-        Bare::run(stockFind, {barcode, "1"});
-        if (stockFind.next()) {
-            const qint64 id = stockFind.value(0).toLongLong();
-            const double old = stockFind.value(1).toDouble(), money = stockFind.value(2).toDouble();
-            stockFind.finish();
-            Bare::run(stockSet, {old + q, r.addsLineMoney ? money + q * p : p * (old + q), id});
-        } else {
-            stockFind.finish();
-            Bare::run(stockCopy, {rowid});
-        }
-        company.take(no, barcode, q, rowid);
-    }
+    });
 }
 
-// The delivery set-wise: the receiver's counters and stock rows, then the
-// company's side as setCompanyOut books it.
-void setBasedDeliveryPost(db::Database& db, db::Database& product, qint64 no1, const Receiving& r = kToCounter)
+// Goods leaving company stock set-wise, for the lines of set_line
+// (counter1, stock1 their company counter and stock rows).
+void setCompanyOut(Connection& c, const std::string& lineTable, bool onlyGiven)
 {
-    const QString no = QString::number(no1), line = QString::fromLatin1(r.line), stock = QString::fromLatin1(r.stock),
-                  counter = QString::fromLatin1(r.counter);
-    db.run(QStringLiteral("UPDATE %1 SET flag = '是' WHERE no1 = ?").arg(r.head), {no1});
-    db.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(r.posted, line), {no});
-    setLines(db, "r, barcode, party, q, p, counter, stock, counter1, stock1",
-             QStringLiteral("SELECT l.rowid, l.barcode, l.idname, l.amount1, l.price, %1, %2, %3, %4 FROM %5 l "
-                            "WHERE l.no1 = ?")
-                 .arg(firstRow(counter, "l.idname"), firstRow(stock, "l.idname"), firstRow("company_amount"),
-                      firstRow("company_kc_body"), line),
-             {no});
-    db.run(QStringLiteral("UPDATE %1 SET amountkc = amountkc + t.q FROM temp.set_line t WHERE %1.rowid = t.counter").arg(counter));
-    db.run(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) SELECT barcode, party, q, 0 "
-                          "FROM temp.set_line WHERE counter IS NULL ORDER BY r")
-               .arg(counter));
-    db.run(QStringLiteral("UPDATE %1 SET amount1 = amount1 + t.q, summoneny = %2 FROM temp.set_line t WHERE %1.rowid = t.stock")
-               .arg(stock, r.addsLineMoney ? QStringLiteral("summoneny + t.q * t.p") : QStringLiteral("t.p * (amount1 + t.q)")));
-    db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, %2) SELECT l.* "
-                          "FROM temp.set_line t JOIN %3 l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r")
-               .arg(stock, kAttrs, line));
-    setCompanyOut(db, product, line, no);
+    setLower(c, "company_amount", "counter1");
+    c.exec("UPDATE company_kc_body SET amount1 = amount1 - t.q, summoneny = price * (amount1 - t.q) FROM temp.set_line t "
+           "WHERE company_kc_body.rowid = t.stock1");
+    c.exec("UPDATE temp.set_line SET cost = coalesce((SELECT price FROM price_table h WHERE h.barcode = trim(set_line.barcode) "
+           "ORDER BY h.no1 DESC LIMIT 1), (SELECT CAST(costprice AS REAL) FROM p.bar WHERE Barcode = trim(set_line.barcode) "
+           "LIMIT 1), 0) WHERE stock1 IS NULL");
+    const auto l = [](const std::string& a) { return "l." + a; };
+    c.exec("INSERT INTO company_kc_body (no1, barcode, " + attrs() + ", price, amount1, summoneny) SELECT " +
+           (onlyGiven ? given("l.no1") + ", " + given("l.barcode") + ", " + attrs([&](const std::string& a) { return given(l(a)); })
+                      : "l.no1, l.barcode, " + attrs(l)) +
+           ", t.cost, 0 - t.q, t.cost * (0 - t.q) FROM temp.set_line t JOIN " + lineTable +
+           " l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r");
 }
 
-// An employee purchase of n lines out of the company stock that the
-// purchase made (half its barcodes never had stock before), unposted.
-qint64 employeePurchase()
+void attachProduct(Connection& c, const std::string& productPath) { c.run("ATTACH DATABASE ?1 AS p", productPath); }
+
+void setBasedDeliveryPost(const std::string& mainPath, const std::string& productPath, qint64 no1, const Receiving& r)
 {
-    return document(QStringLiteral("employeePurchase"), [] {
-        world();
+    Connection c(mainPath);
+    attachProduct(c, productPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        const std::string cols = columnList(c, r.line), id = headParty(c, r.head, no1);
+        c.run("UPDATE " + r.head + " SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO " + r.posted + " SELECT * FROM " + r.line + " WHERE no1 = ?1", no);
+        const int n = rounds(c, r.line, no, "idname");
+        for (int k = 1; k <= n; ++k) {
+            setLines(c, "r, barcode, party, q, p, counter, stock, counter1, stock1",
+                     "SELECT l.r, l.barcode, trim(l.idname), l.amount1, l.price, " +
+                         firstRow(r.counter, "trim(l.idname)", true) + ", " + firstRow(r.stock, "'" + id + "'") + ", " +
+                         firstRow("company_amount", {}, true) + ", " + firstRow("company_kc_body", {}, true) + " FROM " +
+                         roundLines(r.line, "idname") + " l WHERE l.k = ?2",
+                     no, k);
+            setRaise(c, r.counter, "counter", "nullif(party, '')");
+            c.exec("UPDATE " + r.stock + " SET amount1 = amount1 + t.q, summoneny = " +
+                   (r.addsLineMoney ? "summoneny + t.q * t.p" : "t.p * (amount1 + t.q)") + " FROM temp.set_line t WHERE " +
+                   r.stock + ".rowid = t.stock");
+            c.exec("INSERT INTO " + r.stock + " (" + cols + ") SELECT " + prefixed(cols) + " FROM temp.set_line t JOIN " +
+                   r.line + " l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
+            setCompanyOut(c, r.line, true);
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The other documents of a world: each made the first time a case asks,
+// on the books the world holds, then made rough.
+
+// A delivery of n lines to counter 1 or distributor 1, unposted; half of
+// the barcodes the party already holds.
+qint64 delivery(const Receiving& r, const DocumentFormMember& kind, const QString& base, const QString& party)
+{
+    return document(QString::fromStdString(r.line), [&] {
         db::Database& main = shell::mainDb();
-        DocumentService svc(main, shell::productDb(), employeePurchaseKind());
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()});
+        main.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, name) VALUES (1, ?)")
+                      .arg(base, base == "zhuangui_base" ? QStringLiteral("zhuangui_id") : QStringLiteral("saler_id")),
+                  {party.section(u'|', 1)});
+        DocumentService svc(main, shell::productDb(), kind);
         db::Transaction tx(main);
         const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, party);
         int i = 0;
-        for (const auto& b : barcodes) {
-            const double q = 1 + i % 3;
-            main.exec("INSERT INTO work_body (no1, barcode, price, x_price, discount, amount1, summoneny, m_huohao) "
-                      "VALUES (?, ?, 30, 24, 0.8, ?, ?, 'x')",
-                      {QString::number(doc), b.at(0), q, 24 * q});
+        for (const auto& b : documentBarcodes()) {
+            const double q = 1 + i % 2, p = 20.0 + i % 3;
+            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, "
+                                     "m_sehao) VALUES (?, ?, '1', ?, 1, ?, ?, 'x', ?)")
+                          .arg(QString::fromStdString(r.line)),
+                      {QString::number(doc), b.at(0), p, q, p * q, i % 3 ? QVariant("c") : QVariant(" ")});
+            main.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, '1', 2, 0)")
+                          .arg(QString::fromStdString(r.counter)),
+                      {b.at(0)});
+            if (i % 2 == 1)
+                main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                         "VALUES ('0', ?, '1', 20, 2, 40)")
+                              .arg(QString::fromStdString(r.stock)),
+                          {b.at(0)});
             main.exec("UPDATE company_amount SET amount1 = amount1 + ? WHERE barcode = ?", {q, b.at(0)});
-            // Every other barcode loses its stock row: posting makes it at cost.
-            if (i % 2 == 1) main.exec("DELETE FROM company_kc_body WHERE barcode = ?", {b.at(0)});
             ++i;
         }
         tx.commit();
+        roughen(QString::fromStdString(r.line), doc, 30,
+                {QString::fromStdString(r.counter), QString::fromStdString(r.stock), "company_kc_body", "company_amount"});
         return doc;
     });
 }
 
-// The same row changes as the employee purchase's posting: flag,
-// posted-line copy, and per line the company's counters and stock row.
-void bareEmployeePurchasePost(db::Database& db, db::Database& product, qint64 no1)
+// An employee purchase of n lines out of company stock, unposted.
+qint64 employeePurchase()
 {
-    Bare b(db);
-    QSqlQuery flag = b.prepare("UPDATE work_head SET flag = '是' WHERE no1 = ?");
-    QSqlQuery copy = b.prepare("INSERT INTO work_body_kc SELECT * FROM work_body WHERE no1 = ?");
-    QSqlQuery lines = b.prepare("SELECT rowid, barcode, amount1 FROM work_body WHERE no1 = ?");
-    CompanyOut company(b, product, QStringLiteral("work_body"));
-    const QString no = QString::number(no1);
-    Bare::run(flag, {no1});
-    Bare::run(copy, {no});
-    Bare::run(lines, {no});
-    std::vector<std::tuple<qint64, QString, double>> rows;
-    while (lines.next())
-        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toDouble());
-    for (const auto& [rowid, barcode, q] : rows) company.take(no, barcode, q, rowid);
+    return document(QStringLiteral("employeePurchase"), [] {
+        db::Database& main = shell::mainDb();
+        DocumentService svc(main, shell::productDb(), employeePurchaseKind());
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        int i = 0;
+        for (const auto& b : documentBarcodes()) {
+            const double q = 1 + i % 3;
+            main.exec("INSERT INTO work_body (no1, barcode, price, x_price, discount, amount1, summoneny, m_huohao, m_sehao) "
+                      "VALUES (?, ?, 30, 24, 0.8, ?, ?, 'x', ?)",
+                      {QString::number(doc), b.at(0), q, 24 * q, i % 3 ? QVariant("c") : QVariant("")});
+            main.exec("UPDATE company_amount SET amount1 = amount1 + ? WHERE barcode = ?", {q, b.at(0)});
+            ++i;
+        }
+        tx.commit();
+        roughen("work_body", doc, 30, {"company_kc_body", "company_amount"});
+        return doc;
+    });
 }
 
-void setBasedEmployeePurchasePost(db::Database& db, db::Database& product, qint64 no1)
+void bareEmployeePurchasePost(const std::string& mainPath, const std::string& productPath, qint64 no1)
 {
-    const QString no = QString::number(no1);
-    db.run("UPDATE work_head SET flag = '是' WHERE no1 = ?", {no1});
-    db.run("INSERT INTO work_body_kc SELECT * FROM work_body WHERE no1 = ?", {no});
-    setLines(db, "r, barcode, q, counter1, stock1",
-             "SELECT l.rowid, l.barcode, l.amount1, " + firstRow("company_amount") + ", " + firstRow("company_kc_body") +
-                 " FROM work_body l WHERE l.no1 = ?",
-             {no});
-    setCompanyOut(db, product, "work_body", no);
+    Connection c(mainPath), product(productPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        Counters company(c, "company_amount");
+        CompanyOut out(c, product, "work_body", false, false);
+        c.run("UPDATE work_head SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO work_body_kc SELECT * FROM work_body WHERE no1 = ?1", no);
+        for (const Line& l : readLines(c, "work_body", no)) {
+            company.subStockAndPending(l.barcode, l.q, "");
+            out.take(l);
+        }
+    });
+}
+
+void setBasedEmployeePurchasePost(const std::string& mainPath, const std::string& productPath, qint64 no1)
+{
+    Connection c(mainPath);
+    attachProduct(c, productPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        c.run("UPDATE work_head SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO work_body_kc SELECT * FROM work_body WHERE no1 = ?1", no);
+        const int n = rounds(c, "work_body", no);
+        for (int k = 1; k <= n; ++k) {
+            setLines(c, "r, barcode, q, counter1, stock1",
+                     "SELECT l.r, l.barcode, l.amount1, " + firstRow("company_amount", {}, true) + ", " +
+                         firstRow("company_kc_body") + " FROM " + roundLines("work_body") + " l WHERE l.k = ?2",
+                     no, k);
+            setCompanyOut(c, "work_body", false);
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------
-// A company return of n lines to supplier 1, unposted: every barcode
-// the purchase stocked, most of them with a counter row holding the
-// pending quantity; some barcodes lack a stock row.
+// Company returns
 
 qint64 companyReturn()
 {
     return document(QStringLiteral("companyReturn"), [] {
         db::Database& main = shell::mainDb();
         DocumentService svc(main, shell::productDb(), companyReturnKind());
-        const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()});
         db::Transaction tx(main);
         const qint64 doc = svc.vNewDocument(kToday);
         int i = 0;
-        for (const auto& b : barcodes) {
-            main.exec("INSERT INTO company_back_body (no1, barcode, idname, price, amount1, summoneny, m_huohao) "
-                      "VALUES (?, ?, '1', ?, 1, ?, 'x')",
-                      {QString::number(doc), b.at(0), 10.0 + i % 7, 10.0 + i % 7});
+        for (const auto& b : documentBarcodes()) {
+            main.exec("INSERT INTO company_back_body (no1, barcode, idname, price, amount1, summoneny, m_huohao, m_sehao) "
+                      "VALUES (?, ?, '1', ?, 1, ?, 'x', ?)",
+                      {QString::number(doc), b.at(0), 10.0 + i % 7, 10.0 + i % 7, i % 3 ? QVariant("c") : QVariant("")});
             main.exec("UPDATE company_amount SET amount1 = amount1 + 1 WHERE barcode = ?", {b.at(0)});
-            if (i % 10 == 9) main.exec("DELETE FROM company_kc_body WHERE barcode = ?", {b.at(0)});
             ++i;
         }
         tx.commit();
+        roughen("company_back_body", doc, 30, {"company_kc_body", "company_amount"});
         return doc;
     });
 }
 
-// The same row changes as the company return's posting: flag, posted-line
-// copy, and per line the barcode's counter row (stock and pending) and its
-// stock row, which loses quantity x the line's price (made from the line
-// when missing).
-void bareReturnPost(db::Database& db, qint64 no1)
+void bareReturnPost(const std::string& mainPath, const std::string&, qint64 no1)
 {
-    Bare b(db);
-    QSqlQuery flag = b.prepare("UPDATE company_back_head SET flag = '是' WHERE no1 = ?");
-    QSqlQuery copy = b.prepare("INSERT INTO company_back_body_kc SELECT * FROM company_back_body WHERE no1 = ?");
-    QSqlQuery lines = b.prepare("SELECT rowid, barcode, amount1, price FROM company_back_body WHERE no1 = ?");
-    QSqlQuery counterSet = b.prepare("UPDATE company_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
-                                     "WHERE rowid = (SELECT rowid FROM company_amount WHERE barcode = ? LIMIT 1)");
-    QSqlQuery stockFind = b.prepare("SELECT rowid, amount1, summoneny FROM company_kc_body WHERE barcode = ? LIMIT 1");
-    QSqlQuery stockSet = b.prepare("UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
-    QSqlQuery stockAdd = b.prepare("INSERT INTO company_kc_body (no1, barcode, m_huohao, price, amount1, summoneny) "
-                                   "SELECT no1, barcode, m_huohao, price, -amount1, -amount1 * price "
-                                   "FROM company_back_body WHERE rowid = ?");
-    const QString no = QString::number(no1);
-    Bare::run(flag, {no1});
-    Bare::run(copy, {no});
-    Bare::run(lines, {no});
-    std::vector<std::tuple<qint64, QString, double, double>> rows;
-    while (lines.next())
-        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toDouble(),
-                          lines.value(3).toDouble());
-    for (const auto& [rowid, barcode, q, p] : rows) {
-        Bare::run(counterSet, {q, q, barcode});
-        Bare::run(stockFind, {barcode});
-        if (stockFind.next()) {
-            const qint64 id = stockFind.value(0).toLongLong();
-            const double amount = stockFind.value(1).toDouble(), money = stockFind.value(2).toDouble();
-            stockFind.finish();
-            Bare::run(stockSet, {amount - q, money - q * p, id});
-        } else {
-            stockFind.finish();
-            Bare::run(stockAdd, {rowid});
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        Counters company(c, "company_amount");
+        Stock stock(c, "company_kc_body");
+        Statement set = c.prepare("UPDATE company_kc_body SET amount1 = ?1, summoneny = ?2 WHERE rowid = ?3");
+        Statement make = c.prepare("INSERT INTO company_kc_body (no1, barcode, " + attrs() + ", price, amount1, summoneny) "
+                                   "SELECT " + given("no1") + ", " + given("barcode") + ", " + attrs(given) + ", " +
+                                   orZero("price") + ", 0 - amount1, 0 - amount1 * " + orZero("price") +
+                                   " FROM company_back_body WHERE rowid = ?1");
+        c.run("UPDATE company_back_head SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO company_back_body_kc SELECT * FROM company_back_body WHERE no1 = ?1", no);
+        for (const Line& l : readLines(c, "company_back_body", no)) {
+            company.subStockAndPending(l.barcode, l.q, "");
+            if (const auto row = stock.first(l.barcode)) set.run(row->amount - l.q, row->money - l.q * l.p, row->rowid);
+            else make.run(l.rowid);
         }
-    }
+    });
 }
 
-void setBasedReturnPost(db::Database& db, qint64 no1)
+void setBasedReturnPost(const std::string& mainPath, const std::string&, qint64 no1)
 {
-    const QString no = QString::number(no1);
-    db.run("UPDATE company_back_head SET flag = '是' WHERE no1 = ?", {no1});
-    db.run("INSERT INTO company_back_body_kc SELECT * FROM company_back_body WHERE no1 = ?", {no});
-    setLines(db, "r, barcode, q, p, counter, stock",
-             "SELECT l.rowid, l.barcode, l.amount1, l.price, " + firstRow("company_amount") + ", " +
-                 firstRow("company_kc_body") + " FROM company_back_body l WHERE l.no1 = ?",
-             {no});
-    db.run("UPDATE company_amount SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM temp.set_line t "
-           "WHERE company_amount.rowid = t.counter");
-    db.run("UPDATE company_kc_body SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM temp.set_line t "
-           "WHERE company_kc_body.rowid = t.stock");
-    db.run("INSERT INTO company_kc_body (no1, barcode, m_huohao, price, amount1, summoneny) SELECT l.no1, l.barcode, "
-           "l.m_huohao, l.price, -l.amount1, -l.amount1 * l.price FROM temp.set_line t JOIN company_back_body l "
-           "ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        c.run("UPDATE company_back_head SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO company_back_body_kc SELECT * FROM company_back_body WHERE no1 = ?1", no);
+        const int n = rounds(c, "company_back_body", no);
+        for (int k = 1; k <= n; ++k) {
+            setLines(c, "r, barcode, q, p, counter, stock",
+                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow("company_amount", {}, true) + ", " +
+                         firstRow("company_kc_body") + " FROM " + roundLines("company_back_body") + " l WHERE l.k = ?2",
+                     no, k);
+            setLower(c, "company_amount", "counter");
+            c.exec("UPDATE company_kc_body SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p "
+                   "FROM temp.set_line t WHERE company_kc_body.rowid = t.stock");
+            const auto l = [](const std::string& a) { return given("l." + a); };
+            c.exec("INSERT INTO company_kc_body (no1, barcode, " + attrs() + ", price, amount1, summoneny) SELECT " +
+                   given("l.no1") + ", " + given("l.barcode") + ", " + attrs(l) + ", " + orZero("l.price") +
+                   ", 0 - l.amount1, 0 - l.amount1 * " + orZero("l.price") +
+                   " FROM temp.set_line t JOIN company_back_body l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
+        }
+    });
 }
 
 // ---------------------------------------------------------------------------
+// Sales by counter 2 and distributor 2
+
+struct Selling {
+    std::string base, baseKey, line, counters, stock, party, head, posted;
+    bool counter; // a counter's sale (the row re-valued at the line's price), else a distributor's
+};
+const Selling kCounterSelling{"zhuangui_base", "zhuangui_id", "zhuangui_body_sale", "zhuangui_amount",
+                              "zhuangui_kc_body", "2|二号柜", "zhuangui_head_sale", "zhuangui_kc_body_sale", true};
+const Selling kDistributorSelling{"saler_base", "saler_id", "saler_body_sale", "saler_amount", "saler_kc_body",
+                                  "2|乙经销商", "saler_head_sale", "saler_kc_body_sale", false};
+
+// A sale of n lines by party 2, unposted: each line's pieces are held as
+// pending on the party, which has stock rows for half the barcodes.
+qint64 unpostedSale(const DocumentFormMember& kind, const Selling& t)
+{
+    return document(QString::fromStdString(t.line), [&] {
+        db::Database& main = shell::mainDb();
+        const QString party = QString::fromStdString(t.party), line = QString::fromStdString(t.line);
+        main.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, name) VALUES (2, ?)")
+                      .arg(QString::fromStdString(t.base), QString::fromStdString(t.baseKey)),
+                  {party.section('|', 1)});
+        DocumentService svc(main, shell::productDb(), kind);
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, party);
+        int i = 0;
+        for (const auto& b : documentBarcodes()) {
+            const double q = 1 + i % 2, list = 20.0 + i % 3;
+            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, x_price, discount, amount1, "
+                                     "summoneny, m_huohao, m_sehao) VALUES (?, ?, '2', ?, ?, ?, ?, ?, 'x', ?)")
+                          .arg(line),
+                      {QString::number(doc), b.at(0), list, list * 0.8, i % 4 ? QVariant(0.8) : QVariant(), q,
+                       list * 0.8 * q, i % 3 ? QVariant("c") : QVariant("")});
+            main.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, '2', 4, ?)")
+                          .arg(QString::fromStdString(t.counters)),
+                      {b.at(0), q});
+            if (i % 2 == 0)
+                main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                         "VALUES ('0', ?, '2', 20, 4, 80)")
+                              .arg(QString::fromStdString(t.stock)),
+                          {b.at(0)});
+            ++i;
+        }
+        tx.commit();
+        roughen(line, doc, 30, {QString::fromStdString(t.counters), QString::fromStdString(t.stock)});
+        return doc;
+    });
+}
+
+// The row a sale makes when the seller has none: the line's columns when
+// given; the price (a counter's) or the prices and discount (a
+// distributor's) 0 when empty; the quantity -q, the money -q x the price
+// (a counter's) or the charged price (a distributor's).
+std::string saleMadeRow(const Selling& t, const std::string& from, const std::string& l)
+{
+    const auto g = [&](const std::string& a) { return given(l + a); };
+    const std::string head = "INSERT INTO " + t.stock + " (no1, barcode, " + attrs() + ", idname, price, " +
+                             (t.counter ? "" : "x_price, ") + "discount, amount1, summoneny) SELECT " + g("no1") + ", " +
+                             g("barcode") + ", " + attrs(g) + ", " + g("idname") + ", ";
+    if (t.counter)
+        return head + orZero(l + "price") + ", " + orZero(l + "discount") + ", 0 - " + l + "amount1, 0 - (" +
+               orZero(l + "price") + " * " + l + "amount1) " + from;
+    return head + orZero(l + "price") + ", " + orZero(l + "x_price") + ", " + orZero(l + "discount") + ", -" + l +
+           "amount1, -" + l + "amount1 * " + orZero(l + "x_price") + " " + from;
+}
+
+void bareSalePost(const std::string& mainPath, const std::string&, qint64 no1, const Selling& t)
+{
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        Counters counters(c, t.counters);
+        Stock stock(c, t.stock);
+        const std::string id = headParty(c, t.head, no1);
+        Statement set = c.prepare("UPDATE " + t.stock + " SET amount1 = ?1, summoneny = " +
+                                  (t.counter ? "?2" : "summoneny - ?2") + " WHERE rowid = ?3");
+        Statement make = c.prepare(saleMadeRow(t, "FROM " + t.line + " WHERE rowid = ?1", ""));
+        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        for (const Line& l : readLines(c, t.line, no, "idname")) {
+            counters.subStockAndPending(l.barcode, l.q, l.party);
+            if (const auto row = stock.first(l.barcode, id)) {
+                const double left = row->amount - l.q;
+                set.run(left, t.counter ? l.p * left : l.q * l.p, row->rowid);
+            } else {
+                make.run(l.rowid);
+            }
+        }
+    });
+}
+
+void setBasedSalePost(const std::string& mainPath, const std::string&, qint64 no1, const Selling& t)
+{
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        const std::string id = headParty(c, t.head, no1);
+        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        const int n = rounds(c, t.line, no, "idname");
+        for (int k = 1; k <= n; ++k) {
+            setLines(c, "r, barcode, q, p, counter, stock",
+                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
+                         firstRow(t.stock, "'" + id + "'") + " FROM " + roundLines(t.line, "idname") + " l WHERE l.k = ?2",
+                     no, k);
+            setLower(c, t.counters, "counter");
+            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = " +
+                   (t.counter ? "t.p * (amount1 - t.q)" : "summoneny - t.q * t.p") + " FROM temp.set_line t WHERE " +
+                   t.stock + ".rowid = t.stock");
+            c.exec(saleMadeRow(t, "FROM temp.set_line t JOIN " + t.line + " l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r",
+                               "l."));
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Returns from counter 3 and distributor 3
+
+struct Returning {
+    std::string base, baseKey, head, line, posted, counters, stock, party;
+    bool counter; // a counter's return, else a distributor's
+};
+const Returning kFromCounter{"zhuangui_base", "zhuangui_id", "zhuangui_back_head", "zhuangui_back_body",
+                             "zhuangui_back_body_kc", "zhuangui_amount", "zhuangui_kc_body", "3|三号柜", true};
+const Returning kFromDistributor{"saler_base", "saler_id", "saler_back_head", "saler_back_body",
+                                 "saler_back_body_kc", "saler_amount", "saler_kc_body", "3|丙经销商", false};
+
+// A return of n lines from party 3, unposted: each line holds its piece as
+// pending on the party.
+qint64 unpostedReturn(const DocumentFormMember& kind, const Returning& t)
+{
+    return document(QString::fromStdString(t.line), [&] {
+        db::Database& main = shell::mainDb();
+        const QString party = QString::fromStdString(t.party), line = QString::fromStdString(t.line);
+        main.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, name) VALUES (3, ?)")
+                      .arg(QString::fromStdString(t.base), QString::fromStdString(t.baseKey)),
+                  {party.section('|', 1)});
+        DocumentService svc(main, shell::productDb(), kind);
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, party);
+        int i = 0;
+        for (const auto& b : documentBarcodes()) {
+            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, "
+                                     "m_sehao) VALUES (?, ?, '3', ?, ?, 1, ?, 'x', ?)")
+                          .arg(line),
+                      {QString::number(doc), b.at(0), 10.0 + i % 7, i % 4 ? QVariant(1) : QVariant(), 10.0 + i % 7,
+                       i % 3 ? QVariant("c") : QVariant("")});
+            main.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, '3', 4, 1)")
+                          .arg(QString::fromStdString(t.counters)),
+                      {b.at(0)});
+            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                     "VALUES ('0', ?, '3', 20, 4, 80)")
+                          .arg(QString::fromStdString(t.stock)),
+                      {b.at(0)});
+            ++i;
+        }
+        tx.commit();
+        roughen(line, doc, 30, {QString::fromStdString(t.counters), QString::fromStdString(t.stock), "company_kc_body"});
+        return doc;
+    });
+}
+
+// The rows a return makes: the company's from the line's (a distributor's
+// from its posted copy, the same), the party's from the line's given
+// columns.
+std::string returnCompanyRow(const Returning& t)
+{
+    const std::string cols = "no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, m_chima, amount1, price, "
+                             "summoneny, idname";
+    return "INSERT INTO company_kc_body (" + cols + ") SELECT " + cols + " FROM " + t.line + " WHERE rowid = ?1";
+}
+std::string returnPartyRow(const Returning& t, const std::string& from, const std::string& l)
+{
+    const auto g = [&](const std::string& a) { return given(l + a); };
+    return "INSERT INTO " + t.stock + " (no1, barcode, " + attrs() + ", price, discount, idname, amount1, summoneny) SELECT " +
+           g("no1") + ", " + g("barcode") + ", " + attrs(g) + ", " + orZero(l + "price") + ", " + g("discount") + ", " +
+           g("idname") + ", 0 - " + l + "amount1, 0 - " + l + "amount1 * " + orZero(l + "price") + " " + from;
+}
+
+void bareReturnFromPartyPost(const std::string& mainPath, const std::string&, qint64 no1, const Returning& t)
+{
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        Counters counters(c, t.counters);
+        Stock company(c, "company_kc_body"), party(c, t.stock);
+        const std::string id = headParty(c, t.head, no1);
+        Statement companySet = c.prepare(std::string("UPDATE company_kc_body SET amount1 = ?1, summoneny = ") +
+                                         (t.counter ? "?2" : "summoneny + ?2") + " WHERE rowid = ?3");
+        Statement companyMake = c.prepare(returnCompanyRow(t));
+        Statement partySet = c.prepare("UPDATE " + t.stock + " SET amount1 = ?1, summoneny = ?2 WHERE rowid = ?3");
+        Statement partyMake = c.prepare(returnPartyRow(t, "FROM " + t.line + " WHERE rowid = ?1", ""));
+        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        for (const Line& l : readLines(c, t.line, no, "idname")) {
+            counters.subStockAndPending(l.barcode, l.q, l.party);
+            if (const auto row = company.first(l.barcode)) {
+                const double now = row->amount + l.q;
+                companySet.run(now, t.counter ? l.p * now : l.q * l.p, row->rowid);
+            } else {
+                companyMake.run(l.rowid);
+            }
+            if (const auto row = party.first(l.barcode, id)) {
+                const double left = row->amount - l.q;
+                partySet.run(left, left * l.p, row->rowid);
+            } else {
+                partyMake.run(l.rowid);
+            }
+        }
+    });
+}
+
+void setBasedReturnFromPartyPost(const std::string& mainPath, const std::string&, qint64 no1, const Returning& t)
+{
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        const std::string id = headParty(c, t.head, no1);
+        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        const int n = rounds(c, t.line, no, "idname");
+        const std::string cols = "no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, m_chima, amount1, price, "
+                                 "summoneny, idname";
+        for (int k = 1; k <= n; ++k) {
+            setLines(c, "r, barcode, q, p, counter, stock, stock1",
+                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
+                         firstRow(t.stock, "'" + id + "'") + ", " + firstRow("company_kc_body") + " FROM " +
+                         roundLines(t.line, "idname") + " l WHERE l.k = ?2",
+                     no, k);
+            setLower(c, t.counters, "counter");
+            c.exec("UPDATE company_kc_body SET amount1 = amount1 + t.q, summoneny = " +
+                   std::string(t.counter ? "t.p * (amount1 + t.q)" : "summoneny + t.q * t.p") +
+                   " FROM temp.set_line t WHERE company_kc_body.rowid = t.stock1");
+            c.exec("INSERT INTO company_kc_body (" + cols + ") SELECT " + prefixed(cols) + " FROM temp.set_line t JOIN " +
+                   t.line + " l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r");
+            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = (amount1 - t.q) * t.p "
+                   "FROM temp.set_line t WHERE " + t.stock + ".rowid = t.stock");
+            c.exec(returnPartyRow(t, "FROM temp.set_line t JOIN " + t.line + " l ON l.rowid = t.r WHERE t.stock IS NULL "
+                                     "ORDER BY t.r",
+                                  "l."));
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Transfers between two counters and between two distributors
+
+struct Transferring {
+    std::string base, baseKey, head, line, posted, counters, stock;
+};
+const Transferring kCounterTransfer{"zhuangui_base", "zhuangui_id", "zhuangui_diaohuo_head", "zhuangui_diaohuo_body",
+                                    "zhuangui_diaohuo_body_kc", "zhuangui_amount", "zhuangui_kc_body"};
+const Transferring kDistributorTransfer{"saler_base", "saler_id", "saler_diaohuo_head", "saler_diaohuo_body",
+                                        "saler_diaohuo_body_kc", "saler_amount", "saler_kc_body"};
+
+// A transfer of n lines between two parties, unposted: each line holds
+// its piece as pending on both; the sender has a stock row of every
+// barcode, the receiver of half of them.
+qint64 unpostedTransfer(const DocumentFormMember& kind, const Transferring& t)
+{
+    return document(QString::fromStdString(t.line), [&] {
+        db::Database& main = shell::mainDb();
+        const QString line = QString::fromStdString(t.line);
+        QString from, to, fromName, toName;
+        if (t.base == "zhuangui_base") {
+            // Counters 6 and 7 of the generated ones, chosen by their names.
+            from = QStringLiteral("6");
+            to = QStringLiteral("7");
+            fromName = main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 6").toString().trimmed();
+            toName = main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 7").toString().trimmed();
+        } else {
+            fromName = QStringLiteral("调出经销商甲");
+            toName = QStringLiteral("调入经销商乙");
+            from = main.run("INSERT INTO saler_base (name) VALUES (?)", {fromName}).lastInsertId.toString();
+            to = main.run("INSERT INTO saler_base (name) VALUES (?)", {toName}).lastInsertId.toString();
+        }
+        const bool counters = t.base == "zhuangui_base";
+        DocumentService svc(main, shell::productDb(), kind);
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, counters ? fromName : from + u'|' + fromName, 0);
+        svc.setParty(doc, counters ? toName : to + u'|' + toName, 1);
+        int i = 0;
+        for (const auto& b : documentBarcodes()) {
+            const double p = 10.0 + i % 7;
+            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, idtxt, idname1, idtxt1, price, discount, "
+                                     "amount1, summoneny, m_huohao, m_sehao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 'x', ?)")
+                          .arg(line),
+                      {QString::number(doc), b.at(0), from, fromName, to, toName, p, i % 4 ? QVariant(1) : QVariant(), p,
+                       i % 3 ? QVariant("c") : QVariant("")});
+            main.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, 4, 1), (?, ?, 2, -1)")
+                          .arg(QString::fromStdString(t.counters)),
+                      {b.at(0), from, b.at(0), to});
+            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) VALUES ('0', ?, ?, 20, 4, 80)")
+                          .arg(QString::fromStdString(t.stock)),
+                      {b.at(0), from});
+            if (i % 2 == 0)
+                main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                         "VALUES ('0', ?, ?, 20, 2, 40)")
+                              .arg(QString::fromStdString(t.stock)),
+                          {b.at(0), to});
+            ++i;
+        }
+        tx.commit();
+        roughen(line, doc, 30, {QString::fromStdString(t.counters), QString::fromStdString(t.stock)});
+        return doc;
+    });
+}
+
+// A transfer's party: the id, as text, of the first party whose name is
+// the head's (trimmed); empty when none is.
+std::string transferParty(Connection& c, const Transferring& t, qint64 no1, const std::string& column)
+{
+    Statement s = c.prepare("SELECT CAST(b." + t.baseKey + " AS TEXT) FROM " + t.head + " h JOIN " + t.base +
+                            " b ON b.rowid = (SELECT rowid FROM " + t.base + " WHERE name = trim(h." + column +
+                            ") ORDER BY rowid LIMIT 1) WHERE h.no1 = ?1");
+    const std::string id = s.first(no1) ? s.text(0) : std::string();
+    s.done();
+    return id;
+}
+
+// The rows a transfer makes: the sender's (no1 the line's) and the
+// receiver's (no1 the sender's row's), each the trimmed barcode, the
+// party's id, the line's price, discount and attribute columns, at 0
+// before the line moves it.
+std::string transferMadeRow(const Transferring& t, const std::string& from, const std::string& no1)
+{
+    return "INSERT INTO " + t.stock + " (no1, barcode, idname, price, discount, " + attrs() + ", amount1, summoneny) SELECT " +
+           no1 + ", trim(l.barcode), ?2, l.price, l.discount, " + attrs([](const std::string& a) { return "l." + a; }) +
+           ", 0 + ?3 * l.amount1, 0 + ?3 * l.amount1 * l.price " + from;
+}
+
+void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
+{
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        Counters counters(c, t.counters);
+        Stock stock(c, t.stock);
+        const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
+        Statement move = c.prepare("UPDATE " + t.stock + " SET amount1 = amount1 + ?1, summoneny = summoneny + ?2 "
+                                   "WHERE rowid = ?3");
+        Statement senderMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "l.no1"));
+        Statement receiverMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "?4"));
+        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        Statement lineNo = c.prepare("SELECT no1 FROM " + t.line + " WHERE rowid = ?1");
+        for (const Line& l : readLines(c, t.line, no, "idname", "idname1")) {
+            counters.subStockAndPending(l.barcode, l.q, l.party);
+            std::string kept; // the no1 of the sender's row
+            if (const auto row = stock.first(l.barcode, from)) {
+                kept = row->no1;
+                move.run(-l.q, -l.q * l.p, row->rowid);
+            } else {
+                senderMake.run(l.rowid, from, -1.0);
+                lineNo.first(l.rowid);
+                kept = lineNo.text(0);
+                lineNo.done();
+            }
+            counters.subStockAndPending(l.barcode, -l.q, l.party1);
+            if (const auto row = stock.first(l.barcode, to)) move.run(l.q, l.q * l.p, row->rowid);
+            else receiverMake.run(l.rowid, to, 1.0, kept);
+        }
+    });
+}
+
+void setBasedTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
+{
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
+        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
+        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        const int n = rounds(c, t.line, no);
+        for (int k = 1; k <= n; ++k) {
+            setLines(c, "r, barcode, q, p, counter, counter1, stock, stock1",
+                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
+                         firstRow(t.counters, "trim(l.idname1)", true) + ", " + firstRow(t.stock, "'" + from + "'") + ", " +
+                         firstRow(t.stock, "'" + to + "'") + " FROM " + roundLines(t.line) + " l WHERE l.k = ?2",
+                     no, k);
+            setLower(c, t.counters, "counter");
+            setLower(c, t.counters, "counter1", "+");
+            // The receiver's row made here takes the no1 of the sender's row, found before or made now.
+            c.exec("ALTER TABLE temp.set_line ADD COLUMN kept TEXT");
+            c.exec("UPDATE temp.set_line SET kept = (SELECT no1 FROM " + t.stock + " s WHERE s.rowid = set_line.stock)");
+            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM temp.set_line t "
+                   "WHERE " + t.stock + ".rowid = t.stock");
+            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 + t.q, summoneny = summoneny + t.q * t.p FROM temp.set_line t "
+                   "WHERE " + t.stock + ".rowid = t.stock1");
+            Statement sender = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
+                                                                " l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r",
+                                                            "l.no1"));
+            sender.run(0, from, -1.0);
+            Statement receiver = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
+                                                                  " l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r",
+                                                              "coalesce(t.kept, l.no1)"));
+            receiver.run(0, to, 1.0);
+            c.exec("DROP TABLE temp.set_line");
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The cases
 
 void BM_PostPurchase(benchmark::State& state)
 {
     World& w = world(int(state.range(0)));
     DocumentService svc(shell::mainDb(), shell::productDb(), purchaseKind());
+    const qint64 doc = w.unposted;
     comparePosting(
-        state, [&] { svc.vPostDocument(w.unposted, kToday); }, [&] { barePost(shell::mainDb(), w.unposted); },
-        [&] { setBasedPost(shell::mainDb(), w.unposted); });
+        state, [&] { svc.vPostDocument(doc, kToday); },
+        [&](const std::string& m, const std::string& p) { barePost(m, p, doc); },
+        [&](const std::string& m, const std::string& p) { setBasedPost(m, p, doc); });
 }
 
 void BM_ReversePurchase(benchmark::State& state)
 {
     World& w = world(int(state.range(0)));
     DocumentService svc(shell::mainDb(), shell::productDb(), purchaseKind());
+    const qint64 doc = w.posted;
     comparePosting(
-        state, [&] { svc.vReverseDocument(w.posted, kToday); }, [&] { bareReverse(shell::mainDb(), w.posted); },
-        [&] { setBasedReverse(shell::mainDb(), w.posted); });
+        state, [&] { svc.vReverseDocument(doc, kToday); },
+        [&](const std::string& m, const std::string& p) { bareReverse(m, p, doc); },
+        [&](const std::string& m, const std::string& p) { setBasedReverse(m, p, doc); });
 }
 
-void BM_PostDelivery(benchmark::State& state)
-{
-    World& w = world(int(state.range(0)));
-    DocumentService svc(shell::mainDb(), shell::productDb(), deliveryKind());
-    comparePosting(state, [&] { svc.vPostDocument(w.delivery, kToday); },
-            [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), w.delivery); },
-            [&] { setBasedDeliveryPost(shell::mainDb(), shell::productDb(), w.delivery); });
-}
-
-// A delivery of n lines to distributor 1, unposted, on the stock the
-// purchase made; half of the barcodes the distributor already holds.
-qint64 distributorDelivery()
-{
-    return document(QStringLiteral("distributorDelivery"), [] {
-        world();
-        db::Database& main = shell::mainDb();
-        main.exec("INSERT OR IGNORE INTO saler_base (saler_id, name) VALUES (1, '甲经销商')");
-        DocumentService svc(main, shell::productDb(), distributorDeliveryKind());
-        db::Transaction tx(main);
-        const qint64 doc = svc.vNewDocument(kToday);
-        svc.setParty(doc, "1|甲经销商");
-        int i = 0;
-        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()})) {
-            main.exec("INSERT INTO saler_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao) "
-                      "VALUES (?, ?, '1', ?, 1, ?, ?, 'x')",
-                      {QString::number(doc), b.at(0), 20.0 + i % 3, 1 + i % 2, (20.0 + i % 3) * (1 + i % 2)});
-            main.exec("UPDATE company_amount SET amount1 = amount1 + ? WHERE barcode = ?", {1 + i % 2, b.at(0)});
-            if (i % 2 == 1)
-                main.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                          "VALUES ('0', ?, '1', 20, 2, 40)",
-                          {b.at(0)});
-            ++i;
-        }
-        tx.commit();
-        return doc;
-    });
-}
-
-void BM_PostDistributorDelivery(benchmark::State& state)
+void postDelivery(benchmark::State& state, const Receiving& r, const DocumentFormMember& kind, const QString& base,
+                  const QString& party)
 {
     world(int(state.range(0)));
-    const qint64 doc = distributorDelivery();
-    DocumentService svc(shell::mainDb(), shell::productDb(), distributorDeliveryKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-            [&] { bareDeliveryPost(shell::mainDb(), shell::productDb(), doc, kToDistributor); },
-            [&] { setBasedDeliveryPost(shell::mainDb(), shell::productDb(), doc, kToDistributor); });
+    const qint64 doc = delivery(r, kind, base, party);
+    DocumentService svc(shell::mainDb(), shell::productDb(), kind);
+    comparePosting(
+        state, [&] { svc.vPostDocument(doc, kToday); },
+        [&](const std::string& m, const std::string& p) { bareDeliveryPost(m, p, doc, r); },
+        [&](const std::string& m, const std::string& p) { setBasedDeliveryPost(m, p, doc, r); });
+}
+void BM_PostDelivery(benchmark::State& state)
+{
+    postDelivery(state, kToCounter, deliveryKind(), QStringLiteral("zhuangui_base"), QStringLiteral("1|一号柜"));
+}
+void BM_PostDistributorDelivery(benchmark::State& state)
+{
+    postDelivery(state, kToDistributor, distributorDeliveryKind(), QStringLiteral("saler_base"), QStringLiteral("1|甲经销商"));
 }
 
 void BM_PostEmployeePurchase(benchmark::State& state)
@@ -777,9 +1361,10 @@ void BM_PostEmployeePurchase(benchmark::State& state)
     world(int(state.range(0)));
     const qint64 doc = employeePurchase();
     DocumentService svc(shell::mainDb(), shell::productDb(), employeePurchaseKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-            [&] { bareEmployeePurchasePost(shell::mainDb(), shell::productDb(), doc); },
-            [&] { setBasedEmployeePurchasePost(shell::mainDb(), shell::productDb(), doc); });
+    comparePosting(
+        state, [&] { svc.vPostDocument(doc, kToday); },
+        [&](const std::string& m, const std::string& p) { bareEmployeePurchasePost(m, p, doc); },
+        [&](const std::string& m, const std::string& p) { setBasedEmployeePurchasePost(m, p, doc); });
 }
 
 void BM_PostCompanyReturn(benchmark::State& state)
@@ -787,656 +1372,64 @@ void BM_PostCompanyReturn(benchmark::State& state)
     world(int(state.range(0)));
     const qint64 doc = companyReturn();
     DocumentService svc(shell::mainDb(), shell::productDb(), companyReturnKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareReturnPost(shell::mainDb(), doc); },
-                   [&] { setBasedReturnPost(shell::mainDb(), doc); });
+    comparePosting(
+        state, [&] { svc.vPostDocument(doc, kToday); },
+        [&](const std::string& m, const std::string& p) { bareReturnPost(m, p, doc); },
+        [&](const std::string& m, const std::string& p) { setBasedReturnPost(m, p, doc); });
 }
 
-// ---------------------------------------------------------------------------
-// Counter sales
-
-// The tables of one seller's sales and stock, and the party the sale is by.
-struct Selling {
-    const char *base, *baseKey, *line, *counters, *stock, *party, *head, *posted;
-    bool revalued; // the row is re-valued at the line's price (else its money goes down by q x list price)
-};
-const Selling kCounterSelling{"zhuangui_base",      "zhuangui_id",          "zhuangui_body_sale", "zhuangui_amount",
-                              "zhuangui_kc_body",   "2|二号柜",             "zhuangui_head_sale",
-                              "zhuangui_kc_body_sale", true};
-const Selling kDistributorSelling{"saler_base",      "saler_id",         "saler_body_sale", "saler_amount",
-                                  "saler_kc_body",   "2|乙经销商",       "saler_head_sale", "saler_kc_body_sale",
-                                  false};
-
-// A sale set-wise: the seller's counters, its stock rows, the rows it lacks
-// made from the lines.
-void setBasedSalePost(db::Database& db, qint64 no1, const Selling& t)
-{
-    const QString no = QString::number(no1), line = QString::fromLatin1(t.line), stock = QString::fromLatin1(t.stock),
-                  counters = QString::fromLatin1(t.counters);
-    db.run(QStringLiteral("UPDATE %1 SET flag = '是' WHERE no1 = ?").arg(t.head), {no1});
-    db.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(t.posted, line), {no});
-    setLines(db, "r, barcode, party, q, p, counter, stock",
-             QStringLiteral("SELECT l.rowid, l.barcode, l.idname, l.amount1, l.price, %1, %2 FROM %3 l WHERE l.no1 = ?")
-                 .arg(firstRow(counters, "l.idname"), firstRow(stock, "l.idname"), line),
-             {no});
-    db.run(QStringLiteral("UPDATE %1 SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM temp.set_line t "
-                          "WHERE %1.rowid = t.counter")
-               .arg(counters));
-    db.run(QStringLiteral("UPDATE %1 SET amount1 = amount1 - t.q, summoneny = %2 FROM temp.set_line t WHERE %1.rowid = t.stock")
-               .arg(stock, t.revalued ? QStringLiteral("t.p * (amount1 - t.q)") : QStringLiteral("summoneny - t.q * t.p")));
-    db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, x_price, discount, amount1, summoneny, %2) "
-                          "SELECT l.no1, l.barcode, l.idname, l.price, l.x_price, %3, -l.amount1, %4 * l.amount1, %5 "
-                          "FROM temp.set_line t JOIN %6 l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r")
-               .arg(stock, kAttrs, t.revalued ? QStringLiteral("l.discount") : QStringLiteral("COALESCE(l.discount, 0)"),
-                    t.revalued ? QStringLiteral("-l.price") : QStringLiteral("-l.x_price"), kLineAttrs, line));
-}
-
-// A sale of n lines by party 2, unposted: each line's pieces are held as
-// pending on the party; it has stock rows for half the barcodes, the others
-// get a row made from the line at posting.
-qint64 unpostedSale(const DocumentFormMember& kind, const Selling& t)
-{
-    world(); // the account set and its articles
-    db::Database& main = shell::mainDb();
-    const QString party = QString::fromUtf8(t.party);
-    main.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, name) VALUES (2, ?)").arg(t.base, t.baseKey),
-              {party.section('|', 1)});
-    DocumentService svc(main, shell::productDb(), kind);
-    const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()});
-    db::Transaction tx(main);
-    const qint64 doc = svc.vNewDocument(kToday);
-    svc.setParty(doc, party);
-    int i = 0;
-    for (const auto& b : barcodes) {
-        const double q = 1 + i % 2, list = 20.0 + i % 3;
-        main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, x_price, discount, amount1, "
-                                 "summoneny, m_huohao) VALUES (?, ?, '2', ?, ?, 0.8, ?, ?, 'x')")
-                      .arg(t.line),
-                  {QString::number(doc), b.at(0), list, list * 0.8, q, list * 0.8 * q});
-        main.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, '2', 4, ?)")
-                      .arg(t.counters),
-                  {b.at(0), q});
-        if (i % 2 == 0)
-            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
-                                     "VALUES ('0', ?, '2', 20, 4, 80)")
-                          .arg(t.stock),
-                      {b.at(0)});
-        ++i;
-    }
-    tx.commit();
-    return doc;
-}
-
-qint64 counterSale()
-{
-    return document(QStringLiteral("counterSaleKind"), [] { return unpostedSale(counterSaleKind(), kCounterSelling); });
-}
-
-// The same row changes as the counter sale's posting: flag, posted-line
-// copy, and per line the counter's stock counter (stock and pending down)
-// and its stock row at the line's list price (made from the line when
-// missing).
-void bareCounterSalePost(db::Database& db, qint64 no1)
-{
-    Bare b(db);
-    QSqlQuery flag = b.prepare("UPDATE zhuangui_head_sale SET flag = '是' WHERE no1 = ?");
-    QSqlQuery copy = b.prepare("INSERT INTO zhuangui_kc_body_sale SELECT * FROM zhuangui_body_sale WHERE no1 = ?");
-    QSqlQuery lines = b.prepare("SELECT rowid, barcode, idname, amount1, price FROM zhuangui_body_sale WHERE no1 = ?");
-    QSqlQuery counterSet = b.prepare("UPDATE zhuangui_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
-                                     "WHERE rowid = (SELECT rowid FROM zhuangui_amount WHERE barcode = ? AND idname = ? "
-                                     "LIMIT 1)");
-    QSqlQuery stockFind = b.prepare("SELECT rowid, amount1 FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
-    QSqlQuery stockSet = b.prepare("UPDATE zhuangui_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
-    QSqlQuery stockMake = b.prepare(
-        "INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, x_price, discount, amount1, summoneny, m_huohao, "
-        "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
-        "SELECT no1, barcode, idname, price, x_price, discount, -amount1, -price * amount1, m_huohao, m_year, m_month, "
-        "m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM zhuangui_body_sale WHERE rowid = ?");
-    const QString no = QString::number(no1);
-    Bare::run(flag, {no1});
-    Bare::run(copy, {no});
-    Bare::run(lines, {no});
-    std::vector<std::tuple<qint64, QString, QString, double, double>> rows;
-    while (lines.next())
-        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
-                          lines.value(3).toDouble(), lines.value(4).toDouble());
-    for (const auto& [rowid, barcode, counter, q, p] : rows) {
-        Bare::run(counterSet, {q, q, barcode, counter});
-        Bare::run(stockFind, {barcode, counter});
-        if (stockFind.next()) {
-            const qint64 id = stockFind.value(0).toLongLong();
-            const double left = stockFind.value(1).toDouble() - q;
-            stockFind.finish();
-            Bare::run(stockSet, {left, p * left, id});
-        } else {
-            stockFind.finish();
-            Bare::run(stockMake, {rowid});
-        }
-    }
-}
-
-void BM_PostCounterSale(benchmark::State& state)
+void postSale(benchmark::State& state, const Selling& t, const DocumentFormMember& kind)
 {
     world(int(state.range(0)));
-    const qint64 doc = counterSale();
-    DocumentService svc(shell::mainDb(), shell::productDb(), counterSaleKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-                   [&] { bareCounterSalePost(shell::mainDb(), doc); },
-                   [&] { setBasedSalePost(shell::mainDb(), doc, kCounterSelling); });
+    const qint64 doc = unpostedSale(kind, t);
+    DocumentService svc(shell::mainDb(), shell::productDb(), kind);
+    comparePosting(
+        state, [&] { svc.vPostDocument(doc, kToday); },
+        [&](const std::string& m, const std::string& p) { bareSalePost(m, p, doc, t); },
+        [&](const std::string& m, const std::string& p) { setBasedSalePost(m, p, doc, t); });
 }
+void BM_PostCounterSale(benchmark::State& state) { postSale(state, kCounterSelling, counterSaleKind()); }
+void BM_PostDistributorSale(benchmark::State& state) { postSale(state, kDistributorSelling, distributorSaleKind()); }
 
-BENCHMARK(BM_PostCounterSale)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// ---------------------------------------------------------------------------
-// Distributor sales
-
-qint64 distributorSale()
-{
-    return document(QStringLiteral("distributorSaleKind"), [] { return unpostedSale(distributorSaleKind(), kDistributorSelling); });
-}
-
-// The same row changes as the distributor sale's posting: flag, posted-line
-// copy, and per line the distributor's counter (stock and pending down) and
-// its stock row (money down by q x list price; made from the line at
-// -q x charged price when missing).
-void bareDistributorSalePost(db::Database& db, qint64 no1)
-{
-    Bare b(db);
-    QSqlQuery flag = b.prepare("UPDATE saler_head_sale SET flag = '是' WHERE no1 = ?");
-    QSqlQuery copy = b.prepare("INSERT INTO saler_kc_body_sale SELECT * FROM saler_body_sale WHERE no1 = ?");
-    QSqlQuery lines = b.prepare("SELECT rowid, barcode, idname, amount1, price FROM saler_body_sale WHERE no1 = ?");
-    QSqlQuery counterSet = b.prepare("UPDATE saler_amount SET amountkc = amountkc - ?, amount1 = amount1 - ? "
-                                     "WHERE rowid = (SELECT rowid FROM saler_amount WHERE barcode = ? AND idname = ? "
-                                     "LIMIT 1)");
-    QSqlQuery stockFind = b.prepare("SELECT rowid FROM saler_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
-    QSqlQuery stockSet = b.prepare("UPDATE saler_kc_body SET amount1 = amount1 - ?, summoneny = summoneny - ? "
-                                   "WHERE rowid = ?");
-    QSqlQuery stockMake = b.prepare(
-        "INSERT INTO saler_kc_body (no1, barcode, idname, price, x_price, discount, amount1, summoneny, m_huohao, "
-        "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
-        "SELECT no1, barcode, idname, price, x_price, COALESCE(discount, 0), -amount1, -x_price * amount1, m_huohao, "
-        "m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM saler_body_sale "
-        "WHERE rowid = ?");
-    const QString no = QString::number(no1);
-    Bare::run(flag, {no1});
-    Bare::run(copy, {no});
-    Bare::run(lines, {no});
-    std::vector<std::tuple<qint64, QString, QString, double, double>> rows;
-    while (lines.next())
-        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
-                          lines.value(3).toDouble(), lines.value(4).toDouble());
-    for (const auto& [rowid, barcode, seller, q, p] : rows) {
-        Bare::run(counterSet, {q, q, barcode, seller});
-        Bare::run(stockFind, {barcode, seller});
-        if (stockFind.next()) {
-            const qint64 id = stockFind.value(0).toLongLong();
-            stockFind.finish();
-            Bare::run(stockSet, {q, q * p, id});
-        } else {
-            stockFind.finish();
-            Bare::run(stockMake, {rowid});
-        }
-    }
-}
-
-void BM_PostDistributorSale(benchmark::State& state)
+void postReturn(benchmark::State& state, const Returning& t, const DocumentFormMember& kind)
 {
     world(int(state.range(0)));
-    const qint64 doc = distributorSale();
-    DocumentService svc(shell::mainDb(), shell::productDb(), distributorSaleKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-                   [&] { bareDistributorSalePost(shell::mainDb(), doc); },
-                   [&] { setBasedSalePost(shell::mainDb(), doc, kDistributorSelling); });
+    const qint64 doc = unpostedReturn(kind, t);
+    DocumentService svc(shell::mainDb(), shell::productDb(), kind);
+    comparePosting(
+        state, [&] { svc.vPostDocument(doc, kToday); },
+        [&](const std::string& m, const std::string& p) { bareReturnFromPartyPost(m, p, doc, t); },
+        [&](const std::string& m, const std::string& p) { setBasedReturnFromPartyPost(m, p, doc, t); });
 }
+void BM_PostCounterReturn(benchmark::State& state) { postReturn(state, kFromCounter, counterReturnKind()); }
+void BM_PostDistributorReturn(benchmark::State& state) { postReturn(state, kFromDistributor, distributorReturnKind()); }
 
-BENCHMARK(BM_PostDistributorSale)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// ---------------------------------------------------------------------------
-// Counter returns
-
-// The tables of one returning party's returns and stock, the party, and how
-// the company row the goods come back to is valued.
-struct Returning {
-    const char *base, *baseKey, *head, *line, *posted, *counters, *stock, *party;
-    bool companyMoneyAdded; // false: the company row is re-valued at the line's price
-};
-const Returning kFromCounter{"zhuangui_base", "zhuangui_id", "zhuangui_back_head", "zhuangui_back_body",
-                             "zhuangui_back_body_kc", "zhuangui_amount", "zhuangui_kc_body", "3|三号柜", false};
-const Returning kFromDistributor{"saler_base", "saler_id", "saler_back_head", "saler_back_body",
-                                 "saler_back_body_kc", "saler_amount", "saler_kc_body", "3|丙经销商", true};
-
-// A return of n lines from party 3, unposted: each line holds its
-// piece as pending on the party; the party lacks a stock row for one
-// barcode in ten, and the company for half of them (the purchase stocked
-// every other barcode).
-qint64 unpostedReturn(const DocumentFormMember& kind, const Returning& t)
-{
-    world();
-    db::Database& main = shell::mainDb();
-    const QString party = QString::fromUtf8(t.party);
-    main.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, name) VALUES (3, ?)").arg(t.base, t.baseKey),
-              {party.section('|', 1)});
-    DocumentService svc(main, shell::productDb(), kind);
-    const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()});
-    db::Transaction tx(main);
-    const qint64 doc = svc.vNewDocument(kToday);
-    svc.setParty(doc, party);
-    int i = 0;
-    for (const auto& b : barcodes) {
-        main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny, m_huohao) "
-                                 "VALUES (?, ?, '3', ?, 1, ?, 'x')")
-                      .arg(t.line),
-                  {QString::number(doc), b.at(0), 10.0 + i % 7, 10.0 + i % 7});
-        main.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, '3', 4, 1)")
-                      .arg(t.counters),
-                  {b.at(0)});
-        if (i % 10 != 9)
-            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
-                                     "VALUES ('0', ?, '3', 20, 4, 80)")
-                          .arg(t.stock),
-                      {b.at(0)});
-        ++i;
-    }
-    tx.commit();
-    return doc;
-}
-
-qint64 counterReturn()
-{
-    return document(QStringLiteral("counterReturnKind"), [] { return unpostedReturn(counterReturnKind(), kFromCounter); });
-}
-
-// The same row changes as a return's posting: flag, posted-line copy, and
-// per line the party's counters (stock and pending down), its stock row out
-// at the line's price and the company's stock row in (re-valued at the
-// line's price, or its money up by q x price), a missing one made from the
-// line.
-void bareReturnFromPartyPost(db::Database& db, qint64 no1, const Returning& t)
-{
-    Bare b(db);
-    const auto sql = [&t](const char* text) {
-        return QString::fromUtf8(text)
-            .replace("{head}", t.head)
-            .replace("{line}", t.line)
-            .replace("{posted}", t.posted)
-            .replace("{counters}", t.counters)
-            .replace("{stock}", t.stock);
-    };
-    QSqlQuery flag = b.prepare(sql("UPDATE {head} SET flag = '是' WHERE no1 = ?"));
-    QSqlQuery copy = b.prepare(sql("INSERT INTO {posted} SELECT * FROM {line} WHERE no1 = ?"));
-    QSqlQuery lines = b.prepare(sql("SELECT rowid, barcode, idname, amount1, price FROM {line} WHERE no1 = ?"));
-    QSqlQuery counterSet = b.prepare(sql("UPDATE {counters} SET amountkc = amountkc - ?, amount1 = amount1 - ? "
-                                         "WHERE rowid = (SELECT rowid FROM {counters} WHERE barcode = ? AND idname = ? "
-                                         "LIMIT 1)"));
-    QSqlQuery partyFind = b.prepare(sql("SELECT rowid, amount1 FROM {stock} WHERE barcode = ? AND idname = ? LIMIT 1"));
-    QSqlQuery partyStockSet = b.prepare(sql("UPDATE {stock} SET amount1 = ?, summoneny = ? WHERE rowid = ?"));
-    QSqlQuery partyMake = b.prepare(sql(
-        "INSERT INTO {stock} (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
-        "m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
-        "SELECT no1, barcode, idname, price, discount, -amount1, -price * amount1, m_huohao, m_year, m_month, m_type, "
-        "m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM {line} WHERE rowid = ?"));
-    QSqlQuery companyFind = b.prepare("SELECT rowid, amount1 FROM company_kc_body WHERE barcode = ? LIMIT 1");
-    QSqlQuery companySet = b.prepare(t.companyMoneyAdded
-                                         ? "UPDATE company_kc_body SET amount1 = ?, summoneny = summoneny + ? WHERE rowid = ?"
-                                         : "UPDATE company_kc_body SET amount1 = ?, summoneny = ? WHERE rowid = ?");
-    QSqlQuery companyMake = b.prepare(sql(
-        "INSERT INTO company_kc_body (no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, m_chima, "
-        "amount1, price, summoneny, idname) SELECT no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, "
-        "m_chima, amount1, price, summoneny, idname FROM {line} WHERE rowid = ?"));
-    const QString no = QString::number(no1);
-    Bare::run(flag, {no1});
-    Bare::run(copy, {no});
-    Bare::run(lines, {no});
-    std::vector<std::tuple<qint64, QString, QString, double, double>> rows;
-    while (lines.next())
-        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
-                          lines.value(3).toDouble(), lines.value(4).toDouble());
-    for (const auto& [rowid, barcode, party, q, p] : rows) {
-        Bare::run(counterSet, {q, q, barcode, party});
-        Bare::run(partyFind, {barcode, party});
-        if (partyFind.next()) {
-            const qint64 id = partyFind.value(0).toLongLong();
-            const double left = partyFind.value(1).toDouble() - q;
-            partyFind.finish();
-            Bare::run(partyStockSet, {left, p * left, id});
-        } else {
-            partyFind.finish();
-            Bare::run(partyMake, {rowid});
-        }
-        Bare::run(companyFind, {barcode});
-        if (companyFind.next()) {
-            const qint64 id = companyFind.value(0).toLongLong();
-            const double now = companyFind.value(1).toDouble() + q;
-            companyFind.finish();
-            Bare::run(companySet, {now, t.companyMoneyAdded ? q * p : p * now, id});
-        } else {
-            companyFind.finish();
-            Bare::run(companyMake, {rowid});
-        }
-    }
-}
-
-// A return set-wise: the party's counters and stock rows out, the
-// company's stock rows in, each table's missing rows made from the lines.
-void setBasedReturnFromPartyPost(db::Database& db, qint64 no1, const Returning& t)
-{
-    const QString no = QString::number(no1), line = QString::fromLatin1(t.line), stock = QString::fromLatin1(t.stock),
-                  counters = QString::fromLatin1(t.counters);
-    db.run(QStringLiteral("UPDATE %1 SET flag = '是' WHERE no1 = ?").arg(t.head), {no1});
-    db.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ?").arg(t.posted, line), {no});
-    setLines(db, "r, barcode, party, q, p, counter, stock, stock1",
-             QStringLiteral("SELECT l.rowid, l.barcode, l.idname, l.amount1, l.price, %1, %2, %3 FROM %4 l WHERE l.no1 = ?")
-                 .arg(firstRow(counters, "l.idname"), firstRow(stock, "l.idname"), firstRow("company_kc_body"), line),
-             {no});
-    db.run(QStringLiteral("UPDATE %1 SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM temp.set_line t "
-                          "WHERE %1.rowid = t.counter")
-               .arg(counters));
-    db.run(QStringLiteral("UPDATE %1 SET amount1 = amount1 - t.q, summoneny = t.p * (amount1 - t.q) FROM temp.set_line t "
-                          "WHERE %1.rowid = t.stock")
-               .arg(stock));
-    db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, %2) SELECT l.no1, "
-                          "l.barcode, l.idname, l.price, l.discount, -l.amount1, -l.price * l.amount1, %3 "
-                          "FROM temp.set_line t JOIN %4 l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r")
-               .arg(stock, kAttrs, kLineAttrs, line));
-    db.run(QStringLiteral("UPDATE company_kc_body SET amount1 = amount1 + t.q, summoneny = %1 FROM temp.set_line t "
-                          "WHERE company_kc_body.rowid = t.stock1")
-               .arg(t.companyMoneyAdded ? QStringLiteral("summoneny + t.q * t.p") : QStringLiteral("t.p * (amount1 + t.q)")));
-    db.run(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, "
-                          "m_chima, amount1, price, summoneny, idname) SELECT l.no1, l.barcode, l.m_huohao, l.m_year, "
-                          "l.m_sehao, l.m_month, l.m_type, l.m_ling, l.m_chima, l.amount1, l.price, l.summoneny, l.idname "
-                          "FROM temp.set_line t JOIN %1 l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r")
-               .arg(line));
-}
-
-void BM_PostCounterReturn(benchmark::State& state)
+void postTransfer(benchmark::State& state, const Transferring& t, const DocumentFormMember& kind)
 {
     world(int(state.range(0)));
-    const qint64 doc = counterReturn();
-    DocumentService svc(shell::mainDb(), shell::productDb(), counterReturnKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-                   [&] { bareReturnFromPartyPost(shell::mainDb(), doc, kFromCounter); },
-                   [&] { setBasedReturnFromPartyPost(shell::mainDb(), doc, kFromCounter); });
+    const qint64 doc = unpostedTransfer(kind, t);
+    DocumentService svc(shell::mainDb(), shell::productDb(), kind);
+    comparePosting(
+        state, [&] { svc.vPostDocument(doc, kToday); },
+        [&](const std::string& m, const std::string& p) { bareTransferPost(m, p, doc, t); },
+        [&](const std::string& m, const std::string& p) { setBasedTransferPost(m, p, doc, t); });
 }
+void BM_PostCounterTransfer(benchmark::State& state) { postTransfer(state, kCounterTransfer, counterTransferKind()); }
+void BM_PostDistributorTransfer(benchmark::State& state) { postTransfer(state, kDistributorTransfer, distributorTransferKind()); }
 
-BENCHMARK(BM_PostCounterReturn)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// ---------------------------------------------------------------------------
-// Distributor returns
-
-qint64 distributorReturn()
-{
-    return document(QStringLiteral("distributorReturnKind"), [] { return unpostedReturn(distributorReturnKind(), kFromDistributor); });
-}
-
-void BM_PostDistributorReturn(benchmark::State& state)
-{
-    world(int(state.range(0)));
-    const qint64 doc = distributorReturn();
-    DocumentService svc(shell::mainDb(), shell::productDb(), distributorReturnKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-                   [&] { bareReturnFromPartyPost(shell::mainDb(), doc, kFromDistributor); },
-                   [&] { setBasedReturnFromPartyPost(shell::mainDb(), doc, kFromDistributor); });
-}
-
-BENCHMARK(BM_PostDistributorReturn)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// ---------------------------------------------------------------------------
-// Counter transfers
-
-// A transfer of n lines from counter 6 to counter 7, unposted: each
-// line holds its piece as pending on both counters; the sender lacks a
-// stock row for one barcode in ten, the receiver for every other one.
-qint64 counterTransfer()
-{
-    return document(QStringLiteral("counterTransfer"), [] {
-        world();
-        db::Database& main = shell::mainDb();
-        main.exec("INSERT OR IGNORE INTO zhuangui_base (zhuangui_id, name) VALUES (6, '六号柜'), (7, '七号柜')");
-        const QString from = main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 6").toString().trimmed();
-        const QString to = main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 7").toString().trimmed();
-        DocumentService svc(main, shell::productDb(), counterTransferKind());
-        db::Transaction tx(main);
-        const qint64 doc = svc.vNewDocument(kToday);
-        svc.setParty(doc, from, 0);
-        svc.setParty(doc, to, 1);
-        int i = 0;
-        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()})) {
-            main.exec("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idtxt, idname1, idtxt1, price, "
-                      "discount, amount1, summoneny, m_huohao) VALUES (?, ?, '6', ?, '7', ?, ?, 1, 1, ?, 'x')",
-                      {QString::number(doc), b.at(0), from, to, 10.0 + i % 7, 10.0 + i % 7});
-            main.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, '6', 4, 1), "
-                      "(?, '7', 2, -1)",
-                      {b.at(0), b.at(0)});
-            if (i % 10 != 9)
-                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                          "VALUES ('0', ?, '6', 20, 4, 80)",
-                          {b.at(0)});
-            if (i % 2 == 0)
-                main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                          "VALUES ('0', ?, '7', 20, 2, 40)",
-                          {b.at(0)});
-            ++i;
-        }
-        tx.commit();
-        return doc;
-    });
-}
-
-// The same row changes as the transfer's posting: flag, posted-line copy,
-// and per line each counter's counters (the sender's stock and pending
-// down, the receiver's up) and stock rows, the money moving by quantity x
-// the line's price (the sender's missing row made from the line, the
-// receiver's made from the line under the number of the sender's row).
-void bareCounterTransferPost(db::Database& db, qint64 no1)
-{
-    Bare b(db);
-    QSqlQuery flag = b.prepare("UPDATE zhuangui_diaohuo_head SET flag = '是' WHERE no1 = ?");
-    QSqlQuery copy = b.prepare("INSERT INTO zhuangui_diaohuo_body_kc SELECT * FROM zhuangui_diaohuo_body WHERE no1 = ?");
-    QSqlQuery lines =
-        b.prepare("SELECT rowid, barcode, idname, idname1, amount1, price FROM zhuangui_diaohuo_body WHERE no1 = ?");
-    QSqlQuery counterSet = b.prepare("UPDATE zhuangui_amount SET amountkc = amountkc + ?, amount1 = amount1 + ? "
-                                     "WHERE rowid = (SELECT rowid FROM zhuangui_amount WHERE barcode = ? AND idname = ? "
-                                     "LIMIT 1)");
-    QSqlQuery find = b.prepare("SELECT rowid, no1 FROM zhuangui_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
-    QSqlQuery move = b.prepare("UPDATE zhuangui_kc_body SET amount1 = amount1 + ?, summoneny = summoneny + ? "
-                               "WHERE rowid = ?");
-    QSqlQuery senderMake = b.prepare(
-        "INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
-        "m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
-        "SELECT no1, barcode, idname, price, discount, -amount1, -price * amount1, m_huohao, m_year, m_month, m_type, "
-        "m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM zhuangui_diaohuo_body WHERE rowid = ?");
-    QSqlQuery receiverMake = b.prepare(
-        "INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
-        "m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
-        "SELECT ?, barcode, idname1, price, discount, amount1, summoneny, m_huohao, m_year, m_month, m_type, "
-        "m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 FROM zhuangui_diaohuo_body WHERE rowid = ?");
-    const QString no = QString::number(no1);
-    Bare::run(flag, {no1});
-    Bare::run(copy, {no});
-    Bare::run(lines, {no});
-    std::vector<std::tuple<qint64, QString, QString, QString, double, double>> rows;
-    while (lines.next())
-        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
-                          lines.value(3).toString(), lines.value(4).toDouble(), lines.value(5).toDouble());
-    for (const auto& [rowid, barcode, sender, receiver, q, p] : rows) {
-        Bare::run(counterSet, {-q, -q, barcode, sender});
-        Bare::run(counterSet, {q, q, barcode, receiver});
-        // A receiver's row made here takes the number of the sender's row.
-        QString senderNo = no;
-        for (const auto& [party, sign] : {std::pair{sender, -1.0}, std::pair{receiver, 1.0}}) {
-            Bare::run(find, {barcode, party});
-            if (find.next()) {
-                const qint64 id = find.value(0).toLongLong();
-                if (sign < 0) senderNo = find.value(1).toString();
-                find.finish();
-                Bare::run(move, {sign * q, sign * q * p, id});
-            } else {
-                find.finish();
-                if (sign < 0) Bare::run(senderMake, {rowid});
-                else Bare::run(receiverMake, {senderNo, rowid});
-            }
-        }
-    }
-}
-
-// A transfer set-wise (both kinds): each party's counters and stock rows,
-// the sender's missing rows made from the lines, the receiver's under the
-// number of the sender's row the goods came from. `receiverWhole`: a
-// receiver's row is the line as it is (its own money), else it is made
-// at quantity x price like the sender's.
-void setBasedTransferPost(db::Database& db, qint64 no1, const QString& kind, bool receiverWhole)
-{
-    const QString no = QString::number(no1), line = kind + "_diaohuo_body", stock = kind + "_kc_body",
-                  counters = kind + "_amount";
-    db.run(QStringLiteral("UPDATE %1_diaohuo_head SET flag = '是' WHERE no1 = ?").arg(kind), {no1});
-    db.run(QStringLiteral("INSERT INTO %1_diaohuo_body_kc SELECT * FROM %2 WHERE no1 = ?").arg(kind, line), {no});
-    setLines(db, "r, barcode, party, party1, q, p, counter, counter1, stock, stock1",
-             QStringLiteral("SELECT l.rowid, l.barcode, l.idname, l.idname1, l.amount1, l.price, %1, %2, %3, %4 "
-                            "FROM %5 l WHERE l.no1 = ?")
-                 .arg(firstRow(counters, "l.idname"), firstRow(counters, "l.idname1"), firstRow(stock, "l.idname"),
-                      firstRow(stock, "l.idname1"), line),
-             {no});
-    for (const auto& [row, sign] : {std::pair{QStringLiteral("counter"), QStringLiteral("-")},
-                                    std::pair{QStringLiteral("counter1"), QStringLiteral("+")}})
-        db.run(QStringLiteral("UPDATE %1 SET amountkc = amountkc %3 t.q, amount1 = amount1 %3 t.q FROM temp.set_line t "
-                              "WHERE %1.rowid = t.%2")
-                   .arg(counters, row, sign));
-    for (const auto& [row, sign] : {std::pair{QStringLiteral("stock"), QStringLiteral("-")},
-                                    std::pair{QStringLiteral("stock1"), QStringLiteral("+")}})
-        db.run(QStringLiteral("UPDATE %1 SET amount1 = amount1 %3 t.q, summoneny = summoneny %3 t.q * t.p "
-                              "FROM temp.set_line t WHERE %1.rowid = t.%2")
-                   .arg(stock, row, sign));
-    db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, %2) SELECT l.no1, "
-                          "l.barcode, l.idname, l.price, l.discount, -t.q, -t.q * t.p, %3 FROM temp.set_line t "
-                          "JOIN %4 l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r")
-               .arg(stock, kAttrs, kLineAttrs, line));
-    db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, discount, amount1, summoneny, %2) "
-                          "SELECT COALESCE(s.no1, l.no1), l.barcode, l.idname1, l.price, l.discount, %5, %3 "
-                          "FROM temp.set_line t JOIN %4 l ON l.rowid = t.r LEFT JOIN %1 s ON s.rowid = t.stock "
-                          "WHERE t.stock1 IS NULL ORDER BY t.r")
-               .arg(stock, kAttrs, kLineAttrs, line,
-                    receiverWhole ? QStringLiteral("l.amount1, l.summoneny") : QStringLiteral("t.q, t.q * t.p")));
-}
-
-void BM_PostCounterTransfer(benchmark::State& state)
-{
-    world(int(state.range(0)));
-    const qint64 doc = counterTransfer();
-    DocumentService svc(shell::mainDb(), shell::productDb(), counterTransferKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); }, [&] { bareCounterTransferPost(shell::mainDb(), doc); },
-                   [&] { setBasedTransferPost(shell::mainDb(), doc, "zhuangui", true); });
-}
-
-BENCHMARK(BM_PostCounterTransfer)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-
-// ---------------------------------------------------------------------------
-// Distributor transfers
-
-// A transfer of n lines between two distributors of their own,
-// unposted: each line holds its pieces as pending on both (the sender +q,
-// the receiver -q); the sender has a stock row of every barcode, the
-// receiver of half of them.
-qint64 distributorTransfer()
-{
-    return document(QStringLiteral("distributorTransfer"), [] {
-        world();
-        db::Database& main = shell::mainDb();
-        const QString from = main.run("INSERT INTO saler_base (name) VALUES ('调出经销商甲')").lastInsertId.toString();
-        const QString to = main.run("INSERT INTO saler_base (name) VALUES ('调入经销商乙')").lastInsertId.toString();
-        DocumentService svc(main, shell::productDb(), distributorTransferKind());
-        db::Transaction tx(main);
-        const qint64 doc = svc.vNewDocument(kToday);
-        svc.setParty(doc, from + "|调出经销商甲", 0);
-        svc.setParty(doc, to + "|调入经销商乙", 1);
-        int i = 0;
-        for (const auto& b : shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode LIMIT ?", {lineCount()})) {
-            const double q = 1 + i % 2, p = 20.0 + i % 3;
-            main.exec("INSERT INTO saler_diaohuo_body (no1, barcode, idname, idtxt, idname1, idtxt1, price, discount, "
-                      "amount1, summoneny, m_huohao) VALUES (?, ?, ?, '调出经销商甲', ?, '调入经销商乙', ?, 1, ?, ?, 'x')",
-                      {QString::number(doc), b.at(0), from, to, p, q, p * q});
-            main.exec("INSERT INTO saler_amount (barcode, idname, amountkc, amount1) VALUES (?, ?, 4, ?), (?, ?, 0, ?)",
-                      {b.at(0), from, q, b.at(0), to, -q});
-            main.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                      "VALUES ('0', ?, ?, 20, 4, 80)",
-                      {b.at(0), from});
-            if (i % 2 == 0)
-                main.exec("INSERT INTO saler_kc_body (no1, barcode, idname, price, amount1, summoneny) "
-                          "VALUES ('0', ?, ?, 20, 2, 40)",
-                          {b.at(0), to});
-            ++i;
-        }
-        tx.commit();
-        return doc;
-    });
-}
-
-// The same row changes as the transfer's posting: flag, posted-line copy,
-// and per line both distributors' counters (stock and pending) and stock
-// rows, each moved by quantity x the line's price; a missing receiver row
-// is made from the line under the number of the sender's row.
-void bareDistributorTransferPost(db::Database& db, qint64 no1)
-{
-    Bare b(db);
-    QSqlQuery flag = b.prepare("UPDATE saler_diaohuo_head SET flag = '是' WHERE no1 = ?");
-    QSqlQuery copy = b.prepare("INSERT INTO saler_diaohuo_body_kc SELECT * FROM saler_diaohuo_body WHERE no1 = ?");
-    QSqlQuery lines =
-        b.prepare("SELECT rowid, barcode, idname, idname1, amount1, price FROM saler_diaohuo_body WHERE no1 = ?");
-    QSqlQuery counterSet = b.prepare("UPDATE saler_amount SET amountkc = amountkc + ?, amount1 = amount1 + ? "
-                                     "WHERE rowid = (SELECT rowid FROM saler_amount WHERE barcode = ? AND idname = ? "
-                                     "LIMIT 1)");
-    QSqlQuery stockFind = b.prepare("SELECT rowid, no1 FROM saler_kc_body WHERE barcode = ? AND idname = ? LIMIT 1");
-    QSqlQuery stockSet = b.prepare("UPDATE saler_kc_body SET amount1 = amount1 + ?, summoneny = summoneny + ? "
-                                   "WHERE rowid = ?");
-    QSqlQuery stockMake = b.prepare(
-        "INSERT INTO saler_kc_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao, m_year, "
-        "m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3) "
-        "SELECT ?, barcode, ?, price, discount, ?, ?, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, "
-        "m_define1, m_define2, m_define3 FROM saler_diaohuo_body WHERE rowid = ?");
-    const QString no = QString::number(no1);
-    Bare::run(flag, {no1});
-    Bare::run(copy, {no});
-    Bare::run(lines, {no});
-    std::vector<std::tuple<qint64, QString, QString, QString, double, double>> rows;
-    while (lines.next())
-        rows.emplace_back(lines.value(0).toLongLong(), lines.value(1).toString(), lines.value(2).toString(),
-                          lines.value(3).toString(), lines.value(4).toDouble(), lines.value(5).toDouble());
-    for (const auto& [rowid, barcode, sender, receiver, q, p] : rows) {
-        QString senderNo = no;
-        for (const auto& [party, sign] : {std::pair{sender, -1.0}, {receiver, 1.0}}) {
-            Bare::run(counterSet, {sign * q, sign * q, barcode, party});
-            Bare::run(stockFind, {barcode, party});
-            if (stockFind.next()) {
-                const qint64 id = stockFind.value(0).toLongLong();
-                if (sign < 0) senderNo = stockFind.value(1).toString();
-                stockFind.finish();
-                Bare::run(stockSet, {sign * q, sign * q * p, id});
-            } else {
-                stockFind.finish();
-                Bare::run(stockMake, {senderNo, party, sign * q, sign * q * p, rowid});
-            }
-        }
-    }
-}
-
-void BM_PostDistributorTransfer(benchmark::State& state)
-{
-    world(int(state.range(0)));
-    const qint64 doc = distributorTransfer();
-    DocumentService svc(shell::mainDb(), shell::productDb(), distributorTransferKind());
-    comparePosting(state, [&] { svc.vPostDocument(doc, kToday); },
-                   [&] { bareDistributorTransferPost(shell::mainDb(), doc); },
-                   [&] { setBasedTransferPost(shell::mainDb(), doc, "saler", false); });
-}
-
-BENCHMARK(BM_PostDistributorTransfer)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
-
-BENCHMARK(BM_PostPurchase)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReversePurchase)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PostDelivery)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PostDistributorDelivery)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PostEmployeePurchase)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_PostCompanyReturn)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+#define POSTING(name) BENCHMARK(name)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+POSTING(BM_PostPurchase);
+POSTING(BM_ReversePurchase);
+POSTING(BM_PostDelivery);
+POSTING(BM_PostDistributorDelivery);
+POSTING(BM_PostEmployeePurchase);
+POSTING(BM_PostCompanyReturn);
+POSTING(BM_PostCounterSale);
+POSTING(BM_PostDistributorSale);
+POSTING(BM_PostCounterReturn);
+POSTING(BM_PostDistributorReturn);
+POSTING(BM_PostCounterTransfer);
+POSTING(BM_PostDistributorTransfer);
 
 } // namespace
 

@@ -125,12 +125,21 @@ void BM_ChooseDocuments(benchmark::State& state)
     const QString paidRows =
         QStringLiteral("SELECT \"table\", y_moneny, moneny, date, type, TableName, memo FROM %1 WHERE no1 = ? ORDER BY rowid")
             .arg(m.paymentTable);
+    // The bare's connection and statements stay from round to round, as the
+    // program's do.
+    bench::lite::Connection c(bench::mainPath());
+    bench::lite::Statement paid = c.prepare(paidSum.toStdString()), due = c.prepare(dueSum.toStdString()),
+                           rows = c.prepare(paidRows.toStdString());
     const auto bare = [&] {
         for (int i = 0; i < kChosen; ++i) {
-            const QString no1 = QString::number(chosen(i));
-            benchmark::DoNotOptimize(main.value(paidSum, {no1}));
-            benchmark::DoNotOptimize(main.value(dueSum, {no1}));
-            benchmark::DoNotOptimize(main.rows(paidRows, {no1}));
+            const std::string no1 = std::to_string(chosen(i));
+            for (bench::lite::Statement* sum : {&paid, &due}) {
+                if (sum->first(no1)) benchmark::DoNotOptimize(sum->real(0));
+                sum->done();
+            }
+            rows.bind(no1);
+            while (rows.step())
+                for (int col = 0; col < rows.columns(); ++col) benchmark::DoNotOptimize(rows.text(col));
         }
     };
     // Each choice is a click of its own: the bare's statements run on their
@@ -145,9 +154,9 @@ void BM_ChooseDocuments(benchmark::State& state)
                                benchmark::DoNotOptimize(t.due);
                            }
                        },
-                       bare, bare, {}};
+                       bare, [&] { bench::lite::inTransaction(c, bare); }, {}};
     sides.changesWorld = false;
-    sides.bareCommits = true;
+    sides.bareCommits = sides.setCommits = true;
     bench::compare(state, sides);
 }
 BENCHMARK(BM_ChooseDocuments)->Apply(bench::queriesWith<0, 1>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -164,19 +173,25 @@ void BM_SettleGroups(benchmark::State& state)
     const QString bare = QStringLiteral("UPDATE %1 SET %2 = '是', %3 = 'T' WHERE flag IN ('是', '冲') AND "
                                         "(table1 = ? OR (table1 > ? || '_' AND table1 < ? || '`'))")
                              .arg(m.kind->headTable, m.settledColumn, m.markColumn);
-    const auto bareSettle = [&] {
+    // The world is put back before each round: the bare opens its file anew.
+    const std::string path = bench::mainPath();
+    const auto bareSettle = [&](bool oneTransaction) {
+        bench::lite::Connection c(path);
+        bench::lite::Statement settle = c.prepare(bare.toStdString());
+        if (oneTransaction) c.exec("BEGIN");
         for (int i = 0; i < kChosen; ++i) {
-            const QString n = number(m, chosen(i));
-            main.run(bare, {n, n, n});
+            const std::string n = number(m, chosen(i)).toStdString();
+            settle.run(n, n, n);
         }
+        if (oneTransaction) c.exec("COMMIT");
     };
     // Each settlement is a click of its own and commits: so does each bare
     // UPDATE; the same UPDATEs in one transaction are the second figure.
     bench::Sides sides{[&] {
                            for (int i = 0; i < kChosen; ++i) service.settle(number(m, chosen(i)), paid);
                        },
-                       bareSettle, bareSettle, {m.kind->headTable}};
-    sides.bareCommits = true;
+                       [&] { bareSettle(false); }, [&] { bareSettle(true); }, {m.kind->headTable}};
+    sides.bareCommits = sides.setCommits = true;
     bench::compare(state, sides);
 }
 BENCHMARK(BM_SettleGroups)->Apply(bench::queriesWith<0, 1>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -189,19 +204,22 @@ void BM_Statement(benchmark::State& state)
     StatementService service(main, companyYskCwquery());
     const QString to = state.range(1) == 1 ? QStringLiteral("2026-06-01") : QStringLiteral("2026-06-02");
     StatementRun run;
+    bench::lite::Connection c(bench::mainPath());
     bench::compare(
-        state, [&] { run = service.run({"", "", "2026-06-01", to, QStringLiteral("全部")}); },
+        state, bench::Sides{[&] { run = service.run({"", "", "2026-06-01", to, QStringLiteral("全部")}); },
         [&] {
-            main.run("DELETE FROM company_in_cwtable_sort");
-            main.run("INSERT INTO company_in_cwtable_sort SELECT p.Name, p.moneny, p.y_moneny, p.\"table\", p.date, p.type"
-                     " FROM company_in_cwtable p JOIN cycg_head h ON h.no1 = CAST(p.no1 AS INTEGER)"
-                     " WHERE p.date >= ? AND p.date <= ? AND h.flag IN ('是', '冲')"
-                     " ORDER BY p.\"table\" COLLATE BINARY, p.rowid",
-                     {QStringLiteral("2026-06-01"), to});
-            benchmark::DoNotOptimize(main.first("SELECT sum(CAST(round(Moneny * 100) AS INTEGER)), "
-                                                "sum(CAST(round(Y_Moneny * 100) AS INTEGER)) FROM company_in_cwtable_sort"));
+            bench::lite::inTransaction(c, [&] {
+                c.exec("DELETE FROM company_in_cwtable_sort");
+                c.run("INSERT INTO company_in_cwtable_sort SELECT p.Name, p.moneny, p.y_moneny, p.\"table\", p.date, p.type"
+                      " FROM company_in_cwtable p JOIN cycg_head h ON h.no1 = CAST(p.no1 AS INTEGER)"
+                      " WHERE p.date >= ?1 AND p.date <= ?2 AND h.flag IN ('是', '冲')"
+                      " ORDER BY p.\"table\" COLLATE BINARY, p.rowid",
+                      "2026-06-01", to.toStdString());
+            });
+            benchmark::DoNotOptimize(c.number("SELECT sum(CAST(round(Moneny * 100) AS INTEGER)) + "
+                                              "sum(CAST(round(Y_Moneny * 100) AS INTEGER)) FROM company_in_cwtable_sort"));
         },
-        {QStringLiteral("company_in_cwtable_sort")});
+        {}, {QStringLiteral("company_in_cwtable_sort")}, false, true});
     state.counters["payments"] = run.rows;
 }
 BENCHMARK(BM_Statement)->Apply(bench::queriesWith<1, 2>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
@@ -240,14 +258,17 @@ void BM_ProfitRun(benchmark::State& state)
     const QString counter = state.range(1) == 1 ? QStringLiteral("半柜") : QStringLiteral("整柜");
     const QString id = QString::number(state.range(1));
     ProfitRun run;
+    // The world is put back before each round: the bare opens its file anew.
+    const std::string path = bench::mainPath();
     bench::compare(
         state, bench::Sides{[&] { run = service.run(counter, QDate(2026, 6, 1)); },
         [&] {
-            const qint64 no1 = main.run("INSERT INTO zhuangui_moneny_head (zhuangui_name, Date) VALUES (?, '2026-06-01')",
-                                        {counter})
-                                   .lastInsertId.toLongLong();
-            main.run("UPDATE zhuangui_moneny_head SET Table1 = 'ZGTJ' || printf('%04d', no1) WHERE no1 = ?", {no1});
-            main.run(QStringLiteral(
+          bench::lite::Connection c(path);
+          bench::lite::inTransaction(c, [&] {
+            c.run("INSERT INTO zhuangui_moneny_head (zhuangui_name, Date) VALUES (?1, '2026-06-01')", counter.toStdString());
+            const int64_t no1 = c.lastRowid();
+            c.run("UPDATE zhuangui_moneny_head SET Table1 = 'ZGTJ' || printf('%04d', no1) WHERE no1 = ?1", no1);
+            c.run(QStringLiteral(
                          "INSERT INTO zhuangui_moneny (amount, p_price, p_SumMoneny, zhuangui_name, barcode, Sale_amount,"
                          " Sale_Price, Moneny, s_SumMoneny, x_price, x_SumMoneny, tongji_date, no1, X_Moneny, m_huohao,"
                          " price, amount1, summoneny)"
@@ -256,11 +277,15 @@ void BM_ProfitRun(benchmark::State& state)
                          " '2026-06-01', ?, round(money - x * sold, 2), huohao, round(money / sold, 2), sold,"
                          " round(money - x * sold, 2)"
                          " FROM (SELECT *, (q * p - c) / (q - sold) AS x FROM (%1))")
-                         .arg(QString::fromUtf8(kBareProfit)),
-                     {counter, QString::number(no1), id});
+                         .arg(QString::fromUtf8(kBareProfit))
+                         .toStdString(),
+                     counter.toStdString(), std::to_string(no1), id.toStdString());
+          });
         },
         {},
-        {"zhuangui_moneny_head", "zhuangui_moneny", "sqlite_sequence"}});
+        {"zhuangui_moneny_head", "zhuangui_moneny", "sqlite_sequence"},
+        true,
+        true});
     state.counters["rows"] = run.rows;
 }
 BENCHMARK(BM_ProfitRun)->Apply(bench::queriesWith<1, 2>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -15,7 +15,6 @@
 #include "bench/bare_segments.h"
 #include "bench/compare.h"
 #include "bench/generator.h"
-#include "documents/collector_file.h"
 #include "documents/combined_query.h"
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
@@ -32,8 +31,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -115,162 +112,160 @@ World& world(int lines) { return bench::worldOf<World>(lines); }
 // ---------------------------------------------------------------------------
 // The bare SQL
 
-QSqlQuery prepare(db::Database& db, const char* sql)
-{
-    QSqlQuery q(db.handle());
-    q.prepare(QString::fromUtf8(sql));
-    return q;
-}
+// A collector file read as its format says: lines end at CR LF or CR, each
+// trimmed of blanks; by its count of commas a line is a repeat (none, or
+// only a leading one), remark and barcode (1 to 3), or remark, party,
+// ignored, barcode (4 or more: only the first four count). Every line is one
+// piece of the barcode it names or repeats. The pieces are counted per
+// barcode in order of first reading, barcodes compared as the scratch
+// table compares them (ASCII letters without case), each with the remark
+// of its first reading.
+struct Counted {
+    std::string barcode, remark;
+    double pieces;
+};
 
-void run(QSqlQuery& q, const QVariantList& args)
+std::vector<Counted> countPieces(const QString& path)
 {
-    for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
-    if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
-}
-
-
-// The file's readings counted per barcode, in order of first reading, each
-// with the spelling and remark of its first reading (as the import merges
-// them: barcodes compare as the tables do, ASCII letters without case).
-std::vector<std::tuple<QString, QString, double>> countReadings(const QStringList& lines)
-{
-    CollectorParser parser;
-    QHash<QString, int> index;
-    std::vector<std::tuple<QString, QString, double>> counts;
-    for (const QString& line : lines) {
-        const CollectorReading r = parser.read(line);
-        QString key = r.barcode;
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    QStringDecoder decode("GB18030");
+    const QString text = decode(f.readAll());
+    std::vector<Counted> out;
+    QHash<QString, size_t> index;
+    QString barcode, remark;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = text.indexOf(u'\r', at);
+        if (end < 0) end = text.size();
+        const QString line = text.mid(at, end - at).trimmed();
+        at = end + (end + 1 < text.size() && text[end + 1] == u'\n' ? 2 : 1);
+        QStringList fields = line.split(u',');
+        const qsizetype commas = fields.size() - 1;
+        if (commas > 4) fields = fields.mid(0, 4) << QStringList(fields.mid(4)).join(u',');
+        const bool repeat = commas == 0 || (commas == 1 && line.startsWith(u','));
+        if (!repeat) {
+            remark = fields[0].trimmed();
+            barcode = (commas >= 4 ? fields[3] : fields[1]).trimmed();
+        }
+        QString key = barcode;
         for (QChar& c : key)
             if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - 32);
-        if (auto it = index.find(key); it != index.end()) {
-            std::get<2>(counts[size_t(*it)]) += 1;
+        if (const auto it = index.find(key); it != index.end()) {
+            out[*it].pieces += 1;
             continue;
         }
-        index.insert(key, int(counts.size()));
-        counts.emplace_back(r.barcode, r.remark, 1);
+        index.insert(key, out.size());
+        out.push_back({barcode.toStdString(), remark.toStdString(), 1});
     }
-    return counts;
+    return out;
 }
 
-// The same rows as the import: scratch counts, then the document's lines
-// with their article texts.
-void bareImport(const QString& path, qint64 no1)
+// The same rows as the import: the scratch rows of the counted barcodes
+// the price list holds, then per scratch row the document's line of its
+// barcode grown, or a line added with the article's price, name and
+// segment texts.
+void bareImport(const std::string& mainPath, const std::string& productPath, const QString& file, qint64 no1)
 {
-    db::Database& main = shell::mainDb();
-    db::Database& product = shell::productDb();
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    const QStringList lines = collectorLines(f.readAll());
-    QSqlQuery article = prepare(product, "SELECT Name, Price FROM bar WHERE Barcode = ?");
-    QSqlQuery clear = prepare(main, "DELETE FROM company_padian");
-    QSqlQuery scratch = prepare(main, "INSERT INTO company_padian (barcode, memo, amount) VALUES (?, ?, ?)");
-    QSqlQuery findLine = prepare(main, "SELECT rowid, price, amount1 FROM cycg_input WHERE no1 = ? AND barcode = ? LIMIT 1");
-    // Both a new and a merged line carry the article's name and segment texts.
-    bench::BareSegments segments(main);
-    const QString texts = QStringList(QStringList{"m_huohao"} + segments.columns()).join(u',');
-    const QString marks = QStringLiteral(", ?").repeated(segments.columns().size() + 1);
-    QSqlQuery setLine(main.handle()), addLine(main.handle());
-    setLine.prepare(QStringLiteral("UPDATE cycg_input SET (amount1, summoneny, %1) = (?, ?%2) WHERE rowid = ?").arg(texts, marks));
-    addLine.prepare(QStringLiteral("INSERT INTO cycg_input (no1, barcode, idname, amount1, price, summoneny, %1) "
-                                   "VALUES (?, ?, '1', ?, ?, ?%2)")
-                        .arg(texts, marks));
-    run(clear, {});
-    const std::vector<std::tuple<QString, QString, double>> counts = countReadings(lines);
-    const QString no = QString::number(no1);
-    for (const auto& [barcode, memo, amount] : counts) run(scratch, {barcode, memo, amount});
-    for (const auto& [barcode, memo, amount] : counts) {
-        run(article, {barcode});
-        article.next();
-        const QVariantList attributes = QVariantList{article.value(0).toString().trimmed()} + segments.memos(barcode);
-        const double price = article.value(1).toString().toDouble();
-        article.finish();
-        run(findLine, {no, barcode});
-        if (findLine.next()) {
-            const QVariant rowid = findLine.value(0);
-            const double p = findLine.value(1).toDouble(), q = findLine.value(2).toDouble() + amount;
-            findLine.finish();
-            run(setLine, QVariantList{q, p * q} + attributes + QVariantList{rowid});
-        } else {
-            findLine.finish();
-            run(addLine, QVariantList{no, barcode, amount, price, price * amount} + attributes);
+    bench::lite::Connection c(mainPath), product(productPath);
+    bench::BareSegments segments(c);
+    std::string marks;
+    for (size_t i = 0; i < segments.columns().size(); ++i) marks += ", ?" + std::to_string(7 + i);
+    const std::string no = std::to_string(no1);
+    bench::lite::inTransaction(c, [&] {
+        bench::lite::Statement article = product.prepare("SELECT Price, Name FROM bar WHERE Barcode = ?1 LIMIT 1");
+        bench::lite::Statement scratch = c.prepare("INSERT INTO company_padian (barcode, memo, amount) VALUES (?1, ?2, ?3)");
+        bench::lite::Statement rows = c.prepare("SELECT barcode, amount FROM company_padian ORDER BY rowid");
+        bench::lite::Statement line = c.prepare("SELECT rowid, price, amount1 FROM cycg_input WHERE no1 = ?1 AND barcode = ?2 LIMIT 1");
+        bench::lite::Statement grow = c.prepare("UPDATE cycg_input SET amount1 = ?1, summoneny = ?2 WHERE rowid = ?3");
+        bench::lite::Statement add = c.prepare("INSERT INTO cycg_input (no1, barcode, amount1, price, summoneny, m_huohao" +
+                                               segments.list() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + marks + ")");
+        c.exec("DELETE FROM company_padian");
+        product.exec("BEGIN");
+        for (const Counted& k : countPieces(file)) {
+            const bool known = article.first(k.barcode);
+            article.done();
+            if (known) scratch.run(k.barcode, k.remark, k.pieces);
         }
-    }
+        rows.bind();
+        while (rows.step()) {
+            const std::string barcode = rows.text(0);
+            const double pieces = rows.real(1);
+            if (!article.first(barcode)) continue;
+            if (line.first(no, barcode)) {
+                const int64_t rowid = line.integer(0);
+                const double price = line.real(1), amount = line.real(2) + pieces;
+                line.done();
+                grow.run(amount, price * amount, rowid);
+            } else {
+                const double price = article.real(0);
+                add.bind(no, barcode, pieces, article.cell(0), price * pieces, article.cell(1));
+                int i = 7;
+                for (const auto& t : segments.memos(barcode)) add.set(i++, t);
+                while (add.step()) {
+                }
+            }
+            article.done();
+        }
+        product.exec("COMMIT");
+    });
 }
 
-// The same rows set-wise: the file's counts into the scratch table, then
-// one UPDATE of the document's first line of each barcode it holds and one
-// INSERT of the others, article and segment texts joined in (a purchase
-// holds no pending).
-void setBasedImport(const QString& path, qint64 no1)
+// The same rows set-wise: the counted barcodes into the scratch table,
+// then one UPDATE of the document's first line of each barcode it holds
+// and one INSERT of the others, the price list and segment texts joined in.
+void setBasedImport(const std::string& mainPath, const std::string& productPath, const QString& file, qint64 no1)
 {
-    db::Database& main = shell::mainDb();
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    const QStringList lines = collectorLines(f.readAll());
-    const std::vector<std::tuple<QString, QString, double>> counts = countReadings(lines);
-    main.run("ATTACH DATABASE ? AS p", {shell::productDb().path()});
-    bench::BareSegments segments(main);
-    const bench::BareSegments::Joined texts = segments.joined("c.barcode");
-    const QString columns = QStringList(QStringList{"m_huohao"} + segments.columns()).join(u',');
-    const QString no = QString::number(no1);
-    {
-        db::Transaction tx(main);
-        main.run("DELETE FROM company_padian");
-        QSqlQuery scratch = prepare(main, "INSERT INTO company_padian (barcode, memo, amount) VALUES (?, ?, ?)");
-        for (const auto& [barcode, memo, amount] : counts) run(scratch, {barcode, memo, amount});
-        const QString counted = QStringLiteral("SELECT c.rowid r, c.barcode, c.amount, CAST(b.Price AS REAL) price, "
-                                               "trim(b.Name) name%1 FROM company_padian c "
-                                               "JOIN p.bar b ON b.rowid = (SELECT rowid FROM p.bar WHERE Barcode = c.barcode "
-                                               "ORDER BY rowid LIMIT 1)%2")
-                                    .arg(texts.select, texts.joins);
-        QStringList texted{"x.name"};
-        for (const QString& c : segments.columns()) texted << QStringLiteral("x.") + c;
-        main.run(QStringLiteral("UPDATE cycg_input SET (amount1, summoneny, %1) = (cycg_input.amount1 + x.amount, "
-                                "cycg_input.price * (cycg_input.amount1 + x.amount), %2) FROM (%3) x "
-                                "WHERE cycg_input.rowid = (SELECT min(l.rowid) FROM cycg_input l WHERE l.no1 = ? "
-                                "AND l.barcode = x.barcode)")
-                     .arg(columns, texted.join(u','), counted),
-                 {no});
-        main.run(QStringLiteral("INSERT INTO cycg_input (no1, barcode, idname, amount1, price, summoneny, %1) "
-                                "SELECT ?, x.barcode, '1', x.amount, x.price, x.price * x.amount, %2 FROM (%3) x "
-                                "WHERE NOT EXISTS (SELECT 1 FROM cycg_input l WHERE l.no1 = ? AND l.barcode = x.barcode) "
-                                "ORDER BY x.r")
-                     .arg(columns, texted.join(u','), counted),
-                 {no, no});
-        tx.commit();
-    }
-    main.run("DETACH DATABASE p");
+    bench::lite::Connection c(mainPath);
+    c.run("ATTACH DATABASE ?1 AS p", productPath);
+    bench::BareSegments segments(c);
+    const bench::BareSegments::Joined texts = segments.joined("x.barcode");
+    const std::string no = std::to_string(no1);
+    bench::lite::inTransaction(c, [&] {
+        segments.codes(c);
+        c.exec("DELETE FROM company_padian");
+        bench::lite::Statement scratch = c.prepare("INSERT INTO company_padian (barcode, memo, amount) SELECT ?1, ?2, ?3 "
+                                                   "WHERE EXISTS (SELECT 1 FROM p.bar WHERE Barcode = ?1)");
+        for (const Counted& k : countPieces(file)) scratch.run(k.barcode, k.remark, k.pieces);
+        c.exec("CREATE TEMP TABLE counted AS SELECT c.rowid AS r, c.barcode, c.amount, "
+               "(SELECT min(l.rowid) FROM cycg_input l WHERE l.no1 = '" + no + "' AND l.barcode = c.barcode) AS line "
+               "FROM company_padian c ORDER BY c.rowid");
+        c.exec("UPDATE cycg_input SET amount1 = cycg_input.amount1 + x.amount, summoneny = cycg_input.price * "
+               "(cycg_input.amount1 + x.amount) FROM temp.counted x WHERE cycg_input.rowid = x.line");
+        c.run("INSERT INTO cycg_input (no1, barcode, amount1, price, summoneny, m_huohao" + segments.list() +
+                  ") SELECT ?1, x.barcode, x.amount, b.Price, b.Price * x.amount, b.Name" + texts.select +
+                  " FROM temp.counted x JOIN p.bar b ON b.rowid = (SELECT rowid FROM p.bar WHERE Barcode = x.barcode LIMIT 1)" +
+                  texts.joins + " WHERE x.line IS NULL ORDER BY x.r",
+              no);
+        c.exec("DROP TABLE temp.counted");
+    });
 }
 
 // The same work-table rows and totals as the combined query with blank
-// criteria and "全部": one statement joining heads, lines and suppliers.
-void bareQuery()
+// criteria and "全部": one statement, planned for speed: each head's
+// stamps (its date, its supplier's name) worked out once, then the heads
+// in order, each head's lines through the lines' index on their number.
+void bareQuery(bench::lite::Connection& c)
 {
-    db::Database& main = shell::mainDb();
-    QSqlQuery clear = prepare(main, "DELETE FROM cg_query");
-    QSqlQuery fill = prepare(main,
-                             "INSERT INTO cg_query SELECT l.*, h.date, coalesce(trim(s.name), '') FROM cycg_head h "
-                             "JOIN cycg_input l ON l.no1 = CAST(h.no1 AS TEXT) "
-                             "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER)");
-    QSqlQuery sums = prepare(main, "SELECT sum(amount1), sum(summoneny) FROM cg_query");
-    run(clear, {});
-    run(fill, {});
-    run(sums, {});
-    sums.next();
-    benchmark::DoNotOptimize(sums.value(0));
+    c.exec("DELETE FROM cg_query; WITH h AS MATERIALIZED (SELECT CAST(h.no1 AS TEXT) AS k, h.date, "
+           "coalesce(trim(s.name), '') AS name FROM cycg_head h LEFT JOIN supplier_base s "
+           "ON s.supplier_id = CAST(h.saler_id AS INTEGER) ORDER BY h.no1) "
+           "INSERT INTO cg_query SELECT l.*, h.date, h.name FROM h CROSS JOIN cycg_input l ON l.no1 = h.k");
+    benchmark::DoNotOptimize(c.number("SELECT total(amount1) + total(summoneny) FROM cg_query"));
 }
 
 // The rows of one screen of the grid: what a user sees before scrolling.
 constexpr int kScreenRows = 40;
 
 // The bare SELECT of the grid's first chunk in barcode order, every cell read.
-void bareFirstScreen(const QStringList& fields)
+void bareFirstScreen(bench::lite::Connection& c, const QStringList& fields)
 {
-    QSqlQuery q(shell::mainDb().handle());
-    q.prepare(QStringLiteral("SELECT %1 FROM cg_query ORDER BY barcode ASC LIMIT ?").arg(fields.join(u',')));
-    run(q, {db::QueryModel::kChunk});
-    while (q.next())
-        for (int c = 0; c < fields.size(); ++c) benchmark::DoNotOptimize(q.value(c));
+    bench::lite::Statement q = c.prepare(QStringLiteral("SELECT %1 FROM cg_query ORDER BY barcode ASC LIMIT ?1")
+                                             .arg(fields.join(u','))
+                                             .toStdString());
+    q.bind(int64_t(db::QueryModel::kChunk));
+    while (q.step())
+        for (int i = 0; i < q.columns(); ++i) benchmark::DoNotOptimize(q.text(i));
 }
 
 // ---------------------------------------------------------------------------
@@ -282,15 +277,16 @@ void BM_ImportCollectorFile(benchmark::State& state)
     World& w = world(int(state.range(0)));
     ImportService svc(shell::mainDb(), shell::productDb());
     const ImportKind& kind = *findImportKind("companyin");
+    const std::string mainPath = bench::mainPath(), productPath = bench::productPath();
     compare(state, bench::Sides{[&] {
                                     if (svc.run(kind, w.file, w.target).status != ImportResult::Status::Completed)
                                         throw std::runtime_error("import failed");
                                 },
-                                [&] { bareImport(w.file, w.target); },
-                                [&] { setBasedImport(w.file, w.target); },
+                                [&] { bareImport(mainPath, productPath, w.file, w.target); },
+                                [&] { setBasedImport(mainPath, productPath, w.file, w.target); },
                                 bench::everyTable(),
                                 true,
-                                false,
+                                true,
                                 true});
 }
 
@@ -298,15 +294,20 @@ void BM_CombinedQuery(benchmark::State& state)
 {
     world(int(state.range(0)));
     CombinedQueryService svc(shell::mainDb(), purchaseQueryKind());
+    // The bare's connection stays open from round to round, as the program's
+    // does: both read the lines through a warm page cache.
+    bench::lite::Connection bare(bench::mainPath());
     QueryCriteria all;
     all.posted = QStringLiteral("全部");
-    compare(
-        state,
-        [&] {
-            svc.run(all);
-            benchmark::DoNotOptimize(svc.totals());
-        },
-        [] { bareQuery(); }, {QStringLiteral("cg_query")});
+    compare(state, bench::Sides{[&] {
+                                    svc.run(all);
+                                    benchmark::DoNotOptimize(svc.totals());
+                                },
+                                [&] { bench::lite::inTransaction(bare, [&] { bareQuery(bare); }); },
+                                {},
+                                {QStringLiteral("cg_query")},
+                                false,
+                                true});
 }
 
 // The window's path to its first screen: the run with its totals, the grid's
@@ -316,6 +317,9 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
     world(int(state.range(0)));
     const QueryKind& kind = purchaseQueryKind();
     CombinedQueryService svc(shell::mainDb(), kind);
+    // The bare's connection stays open from round to round, as the program's
+    // does: both read the lines through a warm page cache.
+    bench::lite::Connection bare(bench::mainPath());
     QueryCriteria all;
     all.posted = QStringLiteral("全部");
     QStringList fields, captions;
@@ -326,9 +330,7 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
         formats << c.format;
     }
     int held = 0;
-    compare(
-        state,
-        [&] {
+    compare(state, bench::Sides{[&] {
             svc.run(all);
             benchmark::DoNotOptimize(svc.totals());
             db::QueryModel model(shell::mainDb());
@@ -339,37 +341,105 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
             held = model.rowCount();
         },
         [&] {
-            bareQuery();
-            bareFirstScreen(fields);
+            bench::lite::inTransaction(bare, [&] { bareQuery(bare); });
+            bareFirstScreen(bare, fields);
         },
-        {QStringLiteral("cg_query")});
+        {}, {QStringLiteral("cg_query")}, false, true});
     state.counters["rows_held"] = held;
 }
 
-// The main window's start-up work on the databases against opening both
-// files and reading from each.
-void BM_LogIn(benchmark::State& state)
+// The main window's start-up work on the databases (compaction when a file
+// has more than a fifth of its pages free, the check that goes with it)
+// against opening both files and reading from each. With `spaced`, a
+// year of documents (as many lines again as the world holds) was entered
+// and deleted before: the compaction runs, and the bare does the same
+// work in plain SQL (the free share read, the quick check, VACUUM).
+void logIn(benchmark::State& state, bool spaced)
 {
     world(int(state.range(0)));
     const Module1& m = module1();
-    auto seconds = [](const std::function<void()>& work) {
-        const auto t0 = std::chrono::steady_clock::now();
-        work();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    };
+    std::unique_ptr<bench::SavedWorld> original, withFreePages;
+    if (spaced) {
+        original = std::make_unique<bench::SavedWorld>();
+        db::Database& main = shell::mainDb();
+        db::Transaction tx(main);
+        const qint64 offset = main.value("SELECT max(no1) FROM cycg_head").toLongLong();
+        main.run("INSERT INTO cycg_head (no1, table1, date, saler_id, flag) SELECT no1 + ?, table1 || 'Y', "
+                 "'2025-' || substr(date, 6), saler_id, flag FROM cycg_head",
+                 {offset});
+        main.run("INSERT INTO cycg_input SELECT CAST(CAST(no1 AS INTEGER) + ? AS TEXT), barcode, idname, price, amount1, "
+                 "summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima, m_define1, m_define2, m_define3 "
+                 "FROM cycg_input",
+                 {offset});
+        tx.commit();
+        db::Transaction gone(main);
+        main.run("DELETE FROM cycg_input WHERE no1 IN (SELECT CAST(no1 AS TEXT) FROM cycg_head WHERE date < '2026')");
+        main.run("DELETE FROM cycg_head WHERE date < '2026'");
+        gone.commit();
+        main.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        const double pages = main.value("PRAGMA page_count").toDouble(), free = main.value("PRAGMA freelist_count").toDouble();
+        state.counters["free_share"] = free / pages;
+        withFreePages = std::make_unique<bench::SavedWorld>(QStringLiteral(".spaced"));
+    }
+    const std::string mainPath = m.gMainDbPath.toStdString(), productPath = m.gProductDbPath.toStdString();
     double oursTotal = 0, bareTotal = 0;
     int n = 0;
     for (auto _ : state) {
-        const double o = seconds([] {
+        if (withFreePages) withFreePages->restore();
+        const double o = bench::seconds([] {
             if (!shell::maintainDatabases().isEmpty()) throw std::runtime_error("check failed");
             benchmark::DoNotOptimize(shell::mainDb().value("SELECT count(*) FROM cycg_head"));
             benchmark::DoNotOptimize(shell::productDb().value("SELECT count(*) FROM bar"));
         });
+        if (withFreePages) withFreePages->restore();
         shell::releaseDatabaseFiles();
-        bareTotal += seconds([&] {
-            db::Database main(m.gMainDbPath), product(m.gProductDbPath);
-            benchmark::DoNotOptimize(main.value("SELECT count(*) FROM cycg_head"));
-            benchmark::DoNotOptimize(product.value("SELECT count(*) FROM bar"));
+        bareTotal += bench::seconds([&] {
+            for (const std::string& path : {mainPath, productPath}) {
+                bench::lite::Connection c(path);
+                if (c.number("SELECT f.freelist_count * 5 > p.page_count FROM pragma_freelist_count f, pragma_page_count p") != 0) {
+                    c.exec("PRAGMA quick_check");
+                    c.exec("VACUUM");
+                }
+            }
+            bench::lite::Connection main(mainPath), product(productPath);
+            benchmark::DoNotOptimize(main.number("SELECT count(*) FROM cycg_head"));
+            benchmark::DoNotOptimize(product.number("SELECT count(*) FROM bar"));
+        });
+        state.SetIterationTime(o);
+        oursTotal += o;
+        ++n;
+    }
+    withFreePages.reset();
+    original.reset();
+    bench::setRatioCounters(state, oursTotal, bareTotal, n);
+}
+
+void BM_LogIn(benchmark::State& state) { logIn(state, false); }
+void BM_LogInCompacting(benchmark::State& state) { logIn(state, true); }
+
+// The check the main window starts in the background once it is up: the
+// time from its start to its verdict on both files, against the quick
+// check of each file on a connection of its own.
+void BM_BackgroundCheck(benchmark::State& state)
+{
+    world(int(state.range(0)));
+    const QStringList paths = shell::databaseFiles();
+    const std::string mainPath = bench::mainPath(), productPath = bench::productPath();
+    double oursTotal = 0, bareTotal = 0;
+    int n = 0;
+    for (auto _ : state) {
+        shell::releaseDatabaseFiles();
+        const double o = bench::seconds([&] {
+            if (!shell::checkDatabases(paths).isEmpty()) throw std::runtime_error("check failed");
+        });
+        bareTotal += bench::seconds([&] {
+            for (const std::string& path : {mainPath, productPath}) {
+                bench::lite::Connection c(path);
+                bench::lite::Statement check = c.prepare("PRAGMA quick_check");
+                check.bind();
+                while (check.step())
+                    if (check.text(0) != "ok") throw std::runtime_error("bare check failed");
+            }
         });
         state.SetIterationTime(o);
         oursTotal += o;
@@ -382,6 +452,8 @@ BENCHMARK(BM_ImportCollectorFile)->Apply(bench::postings)->UseManualTime()->Unit
 BENCHMARK(BM_CombinedQuery)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CombinedQueryFirstScreen)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LogIn)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogInCompacting)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BackgroundCheck)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

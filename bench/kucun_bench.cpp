@@ -14,7 +14,6 @@
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/bare_segments.h"
 #include "bench/compare.h"
-#include "controls/stockalarm/advice.h"
 #include "controls/stockalarm/rudivuzudctrl.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
@@ -85,130 +84,198 @@ struct World {
 
 World& world(int n) { return bench::worldOf<World>(n); }
 
-// Both bares' book: each counted barcode's booked quantity by the barcode
-// index, and booked barcodes nobody counted get a row of their own.
-void bookFromStock(db::Database& main)
+// The stocktaking's book and marks, as the steps say: every statistics row
+// in barcode order, its (trimmed) barcode's scratch row given the book
+// quantity or added with it; then the three marks; then both totals.
+void bareStocktaking(const std::string& mainPath)
 {
-    main.run("UPDATE company_padian SET l_amount = (SELECT SUM(COALESCE(s.amount1, 0)) FROM company_kc s "
-             "WHERE s.barcode = company_padian.barcode)");
-    main.run("INSERT INTO company_padian (barcode, l_amount) SELECT barcode, SUM(COALESCE(amount1, 0)) "
-             "FROM company_kc k WHERE NOT EXISTS (SELECT 1 FROM company_padian p WHERE p.barcode = k.barcode) "
-             "GROUP BY barcode");
+    bench::lite::Connection c(mainPath);
+    bench::lite::inTransaction(c, [&] {
+        bench::lite::Statement book = c.prepare("SELECT trim(barcode), CASE WHEN trim(amount1) <> '' THEN "
+                                                "trim(amount1) ELSE '0' END FROM company_kc ORDER BY barcode");
+        bench::lite::Statement find = c.prepare("SELECT rowid FROM company_padian WHERE barcode = ?1 LIMIT 1");
+        bench::lite::Statement set = c.prepare("UPDATE company_padian SET l_amount = ?1 WHERE rowid = ?2");
+        bench::lite::Statement add = c.prepare("INSERT INTO company_padian (barcode, l_amount) VALUES (?1, ?2)");
+        book.bind();
+        while (book.step()) {
+            const bench::lite::Cell barcode = book.cell(0), quantity = book.cell(1);
+            if (find.first(barcode)) {
+                const int64_t id = find.integer(0);
+                find.done();
+                set.run(quantity, id);
+            } else {
+                add.run(barcode, quantity);
+            }
+        }
+        c.exec("UPDATE company_padian SET memo = '盘亏' WHERE amount < l_amount; "
+               "UPDATE company_padian SET memo = '盘盈' WHERE amount > l_amount; "
+               "UPDATE company_padian SET memo = 'ok' WHERE amount = l_amount");
+        benchmark::DoNotOptimize(c.number("SELECT total(amount) - total(l_amount) FROM company_padian"));
+    });
+}
+
+// The same set-wise: the book joined into the scratch in one UPDATE, the
+// book's barcodes it lacks in one INSERT, the marks in one pass.
+void setBasedStocktaking(const std::string& mainPath)
+{
+    bench::lite::Connection c(mainPath);
+    bench::lite::inTransaction(c, [&] {
+        c.exec("CREATE TEMP TABLE book AS SELECT trim(barcode) AS barcode, CASE WHEN trim(amount1) <> '' THEN "
+               "trim(amount1) ELSE '0' END AS q FROM company_kc WHERE rowid IN (SELECT max(rowid) FROM company_kc "
+               "GROUP BY trim(barcode) COLLATE NOCASE); "
+               "UPDATE company_padian SET l_amount = b.q FROM temp.book b WHERE company_padian.barcode = b.barcode; "
+               "INSERT INTO company_padian (barcode, l_amount) SELECT barcode, q FROM temp.book b "
+               "WHERE NOT EXISTS (SELECT 1 FROM company_padian p WHERE p.barcode = b.barcode) ORDER BY barcode; "
+               "UPDATE company_padian SET memo = CASE WHEN amount < l_amount THEN '盘亏' WHEN amount > l_amount "
+               "THEN '盘盈' ELSE 'ok' END WHERE amount IS NOT NULL AND l_amount IS NOT NULL; DROP TABLE temp.book");
+        benchmark::DoNotOptimize(c.number("SELECT total(amount) - total(l_amount) FROM company_padian"));
+    });
 }
 
 void BM_Stocktaking(benchmark::State& state)
 {
     world(int(state.range(0)));
     db::Database& main = shell::mainDb();
-    bench::compare(
-        state, {[&] { benchmark::DoNotOptimize(Stocktaking(main, company_kc_form()).refresh()); },
-        [&] {
-            bookFromStock(main);
-            main.run("UPDATE company_padian SET memo = '盘亏' WHERE amount < l_amount");
-            main.run("UPDATE company_padian SET memo = '盘盈' WHERE amount > l_amount");
-            main.run("UPDATE company_padian SET memo = 'ok' WHERE amount = l_amount");
-            benchmark::DoNotOptimize(main.first("SELECT SUM(amount), SUM(l_amount) FROM company_padian"));
-        },
-        // Set-wise: the book by the barcode index in one UPDATE (faster here
-        // than joining a grouped book), the missing rows, the marks in one pass.
-        [&] {
-            bookFromStock(main);
-            main.run("UPDATE company_padian SET memo = CASE WHEN amount < l_amount THEN '盘亏' "
-                     "WHEN amount > l_amount THEN '盘盈' ELSE 'ok' END WHERE amount IS NOT NULL AND l_amount IS NOT NULL");
-            benchmark::DoNotOptimize(main.first("SELECT SUM(amount), SUM(l_amount) FROM company_padian"));
-        },
-        {QStringLiteral("company_padian")}});
+    const std::string path = bench::mainPath();
+    bench::Sides sides{[&] { benchmark::DoNotOptimize(Stocktaking(main, company_kc_form()).refresh()); },
+                       [&] { bareStocktaking(path); }, [&] { setBasedStocktaking(path); },
+                       {QStringLiteral("company_padian")}};
+    sides.bareCommits = sides.setCommits = true;
+    bench::compare(state, sides);
 }
 
-// The carried rows' name and segment texts, as both carry bares find them:
-// the price list's name ("unkown" without a row), the code tables' texts.
-struct CarriedTexts {
+// The carried row's texts: the article's name ("unkown" without a price
+// list row) and the used segments' texts.
+struct Carrying {
+    bench::lite::Connection c, product;
     bench::BareSegments segments;
-    QString columns; // m_huohao and the segments' columns, comma-separated
-
-    explicit CarriedTexts(db::Database& main)
-        : segments(main), columns(QStringList(QStringList{"m_huohao"} + segments.columns()).join(u','))
+    std::string texts; // m_huohao and the segments' columns, comma-separated
+    Carrying(const std::string& mainPath, const std::string& productPath)
+        : c(mainPath), product(productPath), segments(c), texts("m_huohao" + segments.list())
     {
     }
 };
+
+// Row by row, as the steps say: per staging row its stock row grown or
+// made, its archive row of the day grown or made.
+void bareCarry(const std::string& mainPath, const std::string& productPath)
+{
+    Carrying k(mainPath, productPath);
+    bench::lite::Connection& c = k.c;
+    const std::string marks = [&] {
+        std::string m;
+        for (size_t i = 0; i < k.segments.columns().size(); ++i) m += ", ?" + std::to_string(7 + i);
+        return m;
+    }();
+    bench::lite::inTransaction(c, [&] {
+        bench::lite::Statement staging = c.prepare("SELECT trim(barcode), price, amount1, summoneny FROM company_init_kc ORDER BY rowid");
+        bench::lite::Statement stock = c.prepare("SELECT rowid FROM company_kc_body WHERE barcode = ?1 LIMIT 1");
+        bench::lite::Statement grow = c.prepare("UPDATE company_kc_body SET amount1 = amount1 + ?1, summoneny = summoneny + ?2 WHERE rowid = ?3");
+        bench::lite::Statement make = c.prepare("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, " + k.texts +
+                                                ") VALUES (0, ?1, ?2, ?3, ?4, ?5" + marks + ")");
+        bench::lite::Statement archived = c.prepare("SELECT rowid FROM company_init_kc_all WHERE barcode = ?1 AND rkdate = ?2 LIMIT 1");
+        bench::lite::Statement archiveGrow = c.prepare("UPDATE company_init_kc_all SET amount1 = amount1 + ?1, summoneny = summoneny + ?2 WHERE rowid = ?3");
+        bench::lite::Statement archive = c.prepare("INSERT INTO company_init_kc_all (no1, barcode, price, amount1, summoneny, "
+                                                   "rkdate, " + k.texts + ") VALUES (0, ?1, ?2, ?3, ?4, ?6, ?5" + marks + ")");
+        bench::lite::Statement name = k.product.prepare("SELECT trim(Name) FROM bar WHERE Barcode = ?1 LIMIT 1");
+        k.product.exec("BEGIN"); // the price list read in one read transaction
+        staging.bind();
+        while (staging.step()) {
+            const std::string barcode = staging.text(0);
+            const bench::lite::Cell price = staging.cell(1), amount = staging.cell(2), money = staging.cell(3);
+            // A made row: the staging row's figures, the article's name, the segments' texts.
+            const auto made = [&](bench::lite::Statement& s, bool archived) {
+                const std::string article = name.first(barcode) ? name.text(0) : std::string("unkown");
+                name.done();
+                s.bind(barcode, price, amount, money, article);
+                if (archived) s.set(6, "2026-06-30");
+                int i = 7;
+                for (const auto& t : k.segments.memos(barcode)) s.set(i++, t);
+                while (s.step()) {
+                }
+            };
+            if (stock.first(barcode)) {
+                const int64_t id = stock.integer(0);
+                stock.done();
+                grow.run(amount, money, id);
+            } else {
+                made(make, false);
+            }
+            if (archived.first(barcode, "2026-06-30")) {
+                const int64_t id = archived.integer(0);
+                archived.done();
+                archiveGrow.run(amount, money, id);
+            } else {
+                made(archive, true);
+            }
+        }
+        k.product.exec("COMMIT");
+        c.exec("DELETE FROM company_init_kc");
+    });
+}
+// Set-wise, as fast as it goes: the code tables keyed by their codes,
+// the staging rows with their texts into a temporary table in list order
+// (a price list row and each segment one index probe), the rows in stock
+// grown, the others made, the day's archive rows likewise.
+void setBasedCarry(const std::string& mainPath, const std::string& productPath)
+{
+    bench::lite::Connection c(mainPath);
+    c.run("ATTACH DATABASE ?1 AS p", productPath);
+    bench::BareSegments segments(c);
+    const bench::BareSegments::Joined texts = segments.joined("c.barcode");
+    const std::string columns = "m_huohao" + segments.list();
+    bench::lite::inTransaction(c, [&] {
+        segments.codes(c);
+        c.exec("CREATE TEMP TABLE carried AS SELECT trim(c.barcode) AS barcode, c.price, c.amount1, c.summoneny, "
+               "s.rowid AS stock, (SELECT rowid FROM company_init_kc_all a WHERE a.barcode = trim(c.barcode) AND "
+               "a.rkdate = '2026-06-30' LIMIT 1) AS archived, coalesce(trim(b.Name), 'unkown') AS m_huohao" + texts.select +
+               " FROM company_init_kc c LEFT JOIN p.bar b ON b.Barcode = trim(c.barcode) LEFT JOIN company_kc_body s "
+               "ON s.rowid = (SELECT rowid FROM company_kc_body WHERE barcode = trim(c.barcode) LIMIT 1)" + texts.joins +
+               " ORDER BY c.rowid; "
+               "UPDATE company_kc_body SET amount1 = company_kc_body.amount1 + c.amount1, summoneny = company_kc_body.summoneny + "
+               "c.summoneny "
+               "FROM temp.carried c WHERE company_kc_body.rowid = c.stock; "
+               "INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, " + columns + ") SELECT 0, barcode, "
+               "price, amount1, summoneny, " + columns + " FROM temp.carried WHERE stock IS NULL ORDER BY rowid; "
+               "UPDATE company_init_kc_all SET amount1 = company_init_kc_all.amount1 + c.amount1, summoneny = "
+               "company_init_kc_all.summoneny + c.summoneny "
+               "FROM temp.carried c WHERE company_init_kc_all.rowid = c.archived; "
+               "INSERT INTO company_init_kc_all (no1, barcode, price, amount1, summoneny, rkdate, " + columns + ") "
+               "SELECT 0, barcode, price, amount1, summoneny, '2026-06-30', " + columns + " FROM temp.carried "
+               "WHERE archived IS NULL ORDER BY rowid; "
+               "DELETE FROM company_init_kc; DROP TABLE temp.carried");
+    });
+}
 
 void BM_CarryIntoStock(benchmark::State& state)
 {
     world(int(state.range(0)));
     db::Database& main = shell::mainDb();
-    bench::compare(
-        state,
-        {[&] {
-            const Said s = OpeningStock(main, shell::productDb(), company_in_kc(), kToday).carry();
-            if (!s.ok()) state.SkipWithError(s.text.toStdString().c_str());
-        },
-        // Row by row: each staging row's name and texts looked up, its stock
-        // row grown or made, its archive row written.
-        [&] {
-            CarriedTexts texts(main);
-            const QString marks = QStringLiteral(", ?").repeated(texts.segments.columns().size() + 1);
-            const QString makeRow = QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, "
-                                                   "%1) VALUES ('0', ?, ?, ?, ?%2)")
-                                        .arg(texts.columns, marks);
-            const QString archive = QStringLiteral("INSERT INTO company_init_kc_all (no1, barcode, price, amount1, "
-                                                   "summoneny, rkdate, %1) VALUES ('0', ?, ?, ?, ?, '2026-06-30'%2)")
-                                        .arg(texts.columns, marks);
-            // The price list read in one read transaction, as the program reads it.
-            QSqlDatabase product = shell::productDb().handle();
-            product.transaction();
-            QSqlQuery article(product);
-            article.prepare("SELECT Name FROM bar WHERE Barcode = ?");
-            for (const auto& r : main.rows("SELECT barcode, price, amount1, summoneny FROM company_init_kc ORDER BY rowid")) {
-                article.bindValue(0, r[0]);
-                article.exec();
-                const QVariantList row = QVariantList{r[0], r[1], r[2], r[3],
-                                                      article.next() ? article.value(0).toString().trimmed()
-                                                                     : QStringLiteral("unkown")} +
-                                         texts.segments.memos(r[0].toString());
-                article.finish();
-                if (main.run("UPDATE company_kc_body SET amount1 = amount1 + ?, summoneny = summoneny + ? "
-                             "WHERE barcode = ?",
-                             {r[2], r[3], r[0]})
-                        .rowsAffected == 0)
-                    main.run(makeRow, row);
-                main.run(archive, row);
-            }
-            product.commit();
-            main.run("DELETE FROM company_init_kc");
-        },
-        // Set-based: each row's name and texts joined once into a temporary
-        // table in list order; the rows in stock grow, the others are made,
-        // the archive takes every row.
-        [&] {
-            main.run("ATTACH DATABASE ? AS p", {shell::productDb().path()});
-            {
-                CarriedTexts texts(main);
-                const bench::BareSegments::Joined segments = texts.segments.joined("c.barcode");
-                db::Transaction tx(main);
-                main.run(QStringLiteral("CREATE TEMP TABLE carried AS SELECT c.barcode, c.price, c.amount1, c.summoneny, "
-                                        "CASE WHEN b.rowid IS NULL THEN 'unkown' ELSE trim(b.Name) END AS m_huohao%1 "
-                                        "FROM company_init_kc c LEFT JOIN p.bar b ON b.Barcode = c.barcode%2 ORDER BY c.rowid")
-                             .arg(segments.select, segments.joins));
-                main.run("UPDATE company_kc_body SET amount1 = company_kc_body.amount1 + c.amount1, "
-                         "summoneny = company_kc_body.summoneny + c.summoneny FROM company_init_kc c "
-                         "WHERE company_kc_body.barcode = c.barcode");
-                main.run(QStringLiteral("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, %1) "
-                                        "SELECT '0', barcode, price, amount1, summoneny, %1 FROM carried c "
-                                        "WHERE NOT EXISTS (SELECT 1 FROM company_kc_body s WHERE s.barcode = c.barcode) "
-                                        "ORDER BY rowid")
-                             .arg(texts.columns));
-                main.run(QStringLiteral("INSERT INTO company_init_kc_all (no1, barcode, price, amount1, summoneny, rkdate, "
-                                        "%1) SELECT '0', barcode, price, amount1, summoneny, '2026-06-30', %1 "
-                                        "FROM carried ORDER BY rowid")
-                             .arg(texts.columns));
-                main.run("DELETE FROM company_init_kc");
-                main.run("DROP TABLE carried");
-                tx.commit();
-            }
-            main.run("DETACH DATABASE p");
-        },
-        {QStringLiteral("company_kc_body"), QStringLiteral("company_init_kc_all"), QStringLiteral("company_init_kc")},
-        true, false, true});
+    const std::string mainPath = bench::mainPath(), productPath = bench::productPath();
+    bench::Sides sides{[&] {
+                           const Said s = OpeningStock(main, shell::productDb(), company_in_kc(), kToday).carry();
+                           if (!s.ok()) state.SkipWithError(s.text.toStdString().c_str());
+                       },
+                       [&] { bareCarry(mainPath, productPath); },
+                       [&] { setBasedCarry(mainPath, productPath); },
+                       {QStringLiteral("company_kc_body"), QStringLiteral("company_init_kc_all"),
+                        QStringLiteral("company_init_kc")}};
+    sides.bareCommits = sides.setCommits = true;
+    bench::compare(state, sides);
+}
+
+// The alarm control's advice for a stock of C with safety stock S, maximum
+// M, lead time L, period P, and Q pieces sold in D days; *alarm when the
+// stock left after the lead time's sales falls below the safety stock.
+double advice(double C, double S, double M, double L, double P, double D, double Q, bool* alarm)
+{
+    *alarm = false;
+    if (M == 0) return 0;
+    const double r = D > 0 ? Q / D : 0, x = (C - S) - L * r;
+    *alarm = x < 0;
+    double v = !*alarm ? 0 : C != 0 ? std::trunc((L + P) * r - x) : std::trunc((L + P) * r + S);
+    if (C + v > M) v = M - C;
+    return v;
 }
 
 // Argument: sales lines.
@@ -218,26 +285,38 @@ void BM_AlarmRun(benchmark::State& state)
     db::Database& main = shell::mainDb();
     stockalarm::CRudivuzudCtrl control;
     DispatchedAlarm alarm(control);
-    bench::compare(
-        state, [&] { benchmark::DoNotOptimize(AlarmRun(main, company_kc_form(), kToday).run(alarm).alarms); },
-        [&] {
-            main.run("DELETE FROM safequery");
-            const auto rows = main.rows(
-                "SELECT s.barcode, s.amount1, COALESCE(q.sold, 0) FROM company_kc_body s LEFT JOIN "
-                "(SELECT l.barcode b, SUM(l.amount1) sold FROM zhuangui_head h JOIN zhuangui_body l "
+    // The bare's connection stays open from round to round, as the
+    // program's does.
+    bench::lite::Connection c(bench::mainPath());
+    // Each stock row with its period's sales (the default settings row's
+    // figures: safety 5, maximum 100, lead 10, period 20, 30 days), an
+    // alarm row for each row the advice alarms.
+    const auto bare = [&] {
+        bench::lite::inTransaction(c, [&] {
+            c.exec("DELETE FROM safequery");
+            bench::lite::Statement rows = c.prepare(
+                "SELECT s.barcode, CAST(s.amount1 AS INTEGER), coalesce(q.sold, 0) FROM company_kc_body s LEFT JOIN "
+                "(SELECT l.barcode b, CAST(SUM(l.amount1) AS INTEGER) sold FROM zhuangui_head h JOIN zhuangui_body l "
                 "ON l.no1 = CAST(h.no1 AS TEXT) WHERE h.flag <> '' AND h.buydate >= '2026-05-31' GROUP BY l.barcode) q "
                 "ON q.b = s.barcode");
-            stockalarm::AdviceCalc calc;
-            for (const auto& r : rows) {
-                const stockalarm::Figures f{r[1].toInt(), 5, 100, 10, 20, 30, r[2].toInt()};
-                const int advice = calc.advanceInNumber(f);
-                if (calc.alarmFlag())
-                    main.run("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, safeshu, saleshu) "
-                             "VALUES ('公司库存', ?, ?, ?, 100, 5, ?)",
-                             {r[0], advice, r[1], r[2]});
+            bench::lite::Statement add = c.prepare("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, "
+                                                   "safeshu, saleshu) VALUES ('公司库存', ?1, ?2, ?3, 100, 5, ?4)");
+            rows.bind();
+            while (rows.step()) {
+                bool alarmed = false;
+                const int64_t now = rows.integer(1), sold = rows.integer(2);
+                const auto v = int64_t(advice(double(now), 5, 100, 10, 20, 30, double(sold), &alarmed));
+                if (alarmed) add.run(rows.cell(0), v, now, sold);
             }
-        },
-        {QStringLiteral("safequery")});
+        });
+    };
+    bench::compare(state,
+                   bench::Sides{[&] { benchmark::DoNotOptimize(AlarmRun(main, company_kc_form(), kToday).run(alarm).alarms); },
+                                bare,
+                                {},
+                                {QStringLiteral("safequery")},
+                                false,
+                                true});
 }
 
 } // namespace

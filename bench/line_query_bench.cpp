@@ -72,54 +72,43 @@ struct World {
 World& world(int lines) { return bench::worldOf<World>(lines); }
 
 // The bare statements: empty the work table, copy the lines with their stamps.
-void barePurchases()
+void barePurchases(bench::lite::Connection& c)
 {
-    const QString cols = companyPurchaseSource().kind->lineColumns.join(u',');
-    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
-    clear.prepare("DELETE FROM cg_query_sort");
-    fill.prepare(QStringLiteral("INSERT INTO cg_query_sort (%1, rkdate, supplier_name) SELECT l.%2, h.date, s.name "
-                                "FROM cycg_head h JOIN cycg_input l ON l.no1 = CAST(h.no1 AS TEXT) "
-                                "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER)")
-                     .arg(cols, companyPurchaseSource().kind->lineColumns.join(QStringLiteral(",l."))));
-    exec(clear, {});
-    exec(fill, {});
+    c.exec("DELETE FROM cg_query_sort; INSERT INTO cg_query_sort (" + bench::sharedColumns(c, "cycg_input", "cg_query_sort") +
+           ", rkdate, supplier_name) SELECT " + bench::sharedColumns(c, "cycg_input", "cg_query_sort", bench::fromLine) +
+           ", h.date, s.name FROM cycg_head h JOIN cycg_input l ON l.no1 = CAST(h.no1 AS TEXT) "
+           "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER)");
 }
 
-void bareOneCounter()
+void bareOneCounter(bench::lite::Connection& c)
 {
-    const QStringList cols = counterSaleSource().kind->lineColumns;
-    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
-    clear.prepare("DELETE FROM query_zhuangui_sale_sort");
-    fill.prepare(QStringLiteral("INSERT INTO query_zhuangui_sale_sort (%1, buydate, zhuangui_id) SELECT l.%2, h.date, "
-                                "h.id FROM zhuangui_head_sale h JOIN zhuangui_body_sale l "
-                                "ON l.no1 = CAST(h.no1 AS TEXT) WHERE h.id = ?")
-                     .arg(cols.join(u','), cols.join(QStringLiteral(",l."))));
-    exec(clear, {});
-    exec(fill, {QString::number(kCounter)});
+    c.exec("DELETE FROM query_zhuangui_sale_sort");
+    c.run("INSERT INTO query_zhuangui_sale_sort (" + bench::sharedColumns(c, "zhuangui_body_sale", "query_zhuangui_sale_sort") +
+              ", buydate, zhuangui_id) SELECT " +
+              bench::sharedColumns(c, "zhuangui_body_sale", "query_zhuangui_sale_sort", bench::fromLine) +
+              ", h.date, h.id FROM zhuangui_head_sale h JOIN zhuangui_body_sale l ON l.no1 = CAST(h.no1 AS TEXT) "
+              "WHERE h.id = ?1",
+          std::to_string(kCounter));
 }
 
 // The bare totals and SELECT of the grid's first chunk in the default
 // order, every cell read.
-void bareFirstScreen(const KindSource& s)
+void bareFirstScreen(bench::lite::Connection& c, const KindSource& s)
 {
     QStringList fields;
-    for (const auto& c : s.grid) fields << c.field;
-    QSqlQuery sums(shell::mainDb().handle());
-    sums.prepare(QStringLiteral("SELECT sum(amount1), sum(summoneny) FROM %1").arg(s.workTable));
-    exec(sums, {});
-    sums.next();
-    benchmark::DoNotOptimize(sums.value(0));
-    QSqlQuery q(shell::mainDb().handle());
-    q.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY price ASC LIMIT ?").arg(fields.join(u','), s.workTable));
-    exec(q, {db::QueryModel::kChunk});
-    while (q.next())
-        for (int c = 0; c < fields.size(); ++c) benchmark::DoNotOptimize(q.value(c));
+    for (const auto& col : s.grid) fields << col.field;
+    benchmark::DoNotOptimize(c.number(QStringLiteral("SELECT total(amount1) + total(summoneny) FROM %1").arg(s.workTable).toStdString()));
+    bench::lite::Statement q = c.prepare(
+        QStringLiteral("SELECT %1 FROM %2 ORDER BY price ASC LIMIT ?1").arg(fields.join(u','), s.workTable).toStdString());
+    q.bind(int64_t(db::QueryModel::kChunk));
+    while (q.step())
+        for (int i = 0; i < q.columns(); ++i) benchmark::DoNotOptimize(q.text(i));
 }
 
 struct Query {
     const KindSource* source;
     RunRequest request;
-    void (*bare)();
+    void (*bare)(bench::lite::Connection&);
 };
 
 Query query(int which)
@@ -137,11 +126,13 @@ void BM_LineQueryRun(benchmark::State& state)
     const Query q = query(int(state.range(1)));
     LineQueryRunner runner(shell::mainDb(), *q.source);
     int rows = 0;
+    // The bare's connection stays open from round to round, as the program's does.
+    bench::lite::Connection c(bench::mainPath());
     const auto bare = [&] {
-        q.bare();
-        rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
+        bench::lite::inTransaction(c, [&] { q.bare(c); });
+        rows = int(c.number(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable).toStdString()));
     };
-    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, {q.source->workTable}, false});
+    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, {q.source->workTable}, false, true});
     state.counters["rows"] = rows;
 }
 
@@ -164,11 +155,12 @@ void BM_LineQueryFirstScreen(benchmark::State& state)
         for (int r = 0; r < 40 && r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.index(r, c).data());
     };
+    bench::lite::Connection c(bench::mainPath());
     const auto bare = [&] {
-        q.bare();
-        bareFirstScreen(*q.source);
+        bench::lite::inTransaction(c, [&] { q.bare(c); });
+        bareFirstScreen(c, *q.source);
     };
-    bench::compare(state, bench::Sides{ours, bare, {}, {q.source->workTable}, false});
+    bench::compare(state, bench::Sides{ours, bare, {}, {q.source->workTable}, false, true});
 }
 
 // A one-party case takes tens of milliseconds: fifteen rounds, so that a

@@ -76,38 +76,33 @@ struct World {
 World& world(int lines) { return bench::worldOf<World>(lines); }
 
 // The bare statements: empty the work table, copy the lines with their stamps.
-void bareOneSupplier()
+void bareOneSupplier(bench::lite::Connection& c)
 {
-    QStringList cols = companyReturnSource().kind->lineColumns, selected;
-    for (const auto& c : cols) selected << (c == "idname" ? QStringLiteral("s.name") : "l." + c);
-    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
-    clear.prepare("DELETE FROM company_back_sort");
-    fill.prepare(QStringLiteral("INSERT INTO company_back_sort (%1, backdate) SELECT %2, h.date "
-                                "FROM company_back_head h JOIN company_back_body l ON l.no1 = CAST(h.no1 AS TEXT) "
-                                "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER) "
-                                "WHERE h.saler_id = ?")
-                     .arg(cols.join(u','), selected.join(u',')));
-    exec(clear, {});
-    exec(fill, {QString::number(kSupplier)});
+    c.exec("DELETE FROM company_back_sort");
+    c.run("INSERT INTO company_back_sort (" + bench::sharedColumns(c, "company_back_body", "company_back_sort") +
+              ", backdate) SELECT " +
+              bench::sharedColumns(c, "company_back_body", "company_back_sort",
+                                   [](const std::string& col) { return col == "idname" ? std::string("s.name") : "l." + col; }) +
+              ", h.date FROM company_back_head h JOIN company_back_body l ON l.no1 = CAST(h.no1 AS TEXT) "
+              "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER) WHERE h.saler_id = ?1",
+          std::to_string(kSupplier));
 }
 
-void bareOneSender()
+void bareOneSender(bench::lite::Connection& c)
 {
-    const QStringList cols = counterTransferSource().kind->lineColumns;
-    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
-    clear.prepare("DELETE FROM query_zhuangui_diaohuo_sort");
-    fill.prepare(QStringLiteral("INSERT INTO query_zhuangui_diaohuo_sort (%1, dhdate) SELECT l.%2, h.date "
-                                "FROM zhuangui_diaohuo_head h JOIN zhuangui_diaohuo_body l "
-                                "ON l.no1 = CAST(h.no1 AS TEXT) WHERE h.id = ?")
-                     .arg(cols.join(u','), cols.join(QStringLiteral(",l."))));
-    exec(clear, {});
-    exec(fill, {counterName(kCounter)});
+    c.exec("DELETE FROM query_zhuangui_diaohuo_sort");
+    c.run("INSERT INTO query_zhuangui_diaohuo_sort (" +
+              bench::sharedColumns(c, "zhuangui_diaohuo_body", "query_zhuangui_diaohuo_sort") + ", dhdate) SELECT " +
+              bench::sharedColumns(c, "zhuangui_diaohuo_body", "query_zhuangui_diaohuo_sort", bench::fromLine) +
+              ", h.date FROM zhuangui_diaohuo_head h JOIN zhuangui_diaohuo_body l ON l.no1 = CAST(h.no1 AS TEXT) "
+              "WHERE h.id = ?1",
+          counterName(kCounter).toStdString());
 }
 
 struct Query {
     const KindSource* source;
     RunRequest request;
-    void (*bare)();
+    void (*bare)(bench::lite::Connection&);
 };
 
 Query query(int which)
@@ -128,11 +123,13 @@ void BM_LineQueryRun(benchmark::State& state)
     const Query q = query(int(state.range(1)));
     LineQueryRunner runner(shell::mainDb(), *q.source);
     int rows = 0;
+    // The bare's connection stays open from round to round, as the program's does.
+    bench::lite::Connection c(bench::mainPath());
     const auto bare = [&] {
-        q.bare();
-        rows = shell::mainDb().value(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable)).toInt();
+        bench::lite::inTransaction(c, [&] { q.bare(c); });
+        rows = int(c.number(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable).toStdString()));
     };
-    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, {q.source->workTable}, false});
+    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, {q.source->workTable}, false, true});
     state.counters["rows"] = rows;
 }
 

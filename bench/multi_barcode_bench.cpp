@@ -67,21 +67,21 @@ World& world(int lines) { return bench::worldOf<World>(lines); }
 
 // The bare statements: empty the work table, copy the listed lines with
 // their stamps.
-void bare(const QStringList& listed)
+void bare(bench::lite::Connection& c, const QStringList& listed)
 {
-    const QStringList cols = companyPurchaseSource().kind->lineColumns;
-    QStringList marks;
-    QVariantList values;
-    for (const QString& b : listed) marks << "?", values << b;
-    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle());
-    clear.prepare("DELETE FROM cg_query_sort");
-    fill.prepare(QStringLiteral("INSERT INTO cg_query_sort (%1, rkdate, supplier_name) SELECT l.%2, h.date, s.name "
-                                "FROM cycg_input l JOIN cycg_head h ON h.no1 = CAST(l.no1 AS INTEGER) "
-                                "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER) "
-                                "WHERE l.barcode IN (%3) ORDER BY h.no1, l.rowid")
-                     .arg(cols.join(u','), cols.join(QStringLiteral(",l.")), marks.join(u',')));
-    exec(clear, {});
-    exec(fill, values);
+    std::string marks;
+    for (int i = 1; i <= listed.size(); ++i) marks += (i > 1 ? ",?" : "?") + std::to_string(i);
+    c.exec("DELETE FROM cg_query_sort");
+    bench::lite::Statement fill = c.prepare(
+        "INSERT INTO cg_query_sort (" + bench::sharedColumns(c, "cycg_input", "cg_query_sort") +
+        ", rkdate, supplier_name) SELECT " + bench::sharedColumns(c, "cycg_input", "cg_query_sort", bench::fromLine) +
+        ", h.date, s.name FROM cycg_input l JOIN cycg_head h ON h.no1 = CAST(l.no1 AS INTEGER) "
+        "LEFT JOIN supplier_base s ON s.supplier_id = CAST(h.saler_id AS INTEGER) WHERE l.barcode IN (" + marks +
+        ") ORDER BY h.no1, l.rowid");
+    fill.bind();
+    for (int i = 0; i < listed.size(); ++i) fill.set(i + 1, listed.at(i).toStdString());
+    while (fill.step()) {
+    }
 }
 
 // Argument: lines.
@@ -92,11 +92,13 @@ void BM_MultiBarcodeRun(benchmark::State& state)
     LineQueryRunner runner(shell::mainDb(), *member.source, member.money);
     int rows = 0;
     const auto ours = [&] { runner.run({Criterion::BarcodeList, w.listed, "全部"}); };
+    // The bare's connection stays open from round to round, as the program's does.
+    bench::lite::Connection c(bench::mainPath());
     const auto bareSide = [&] {
-        bare(w.listed);
-        rows = shell::mainDb().value("SELECT count(*) FROM cg_query_sort").toInt();
+        bench::lite::inTransaction(c, [&] { bare(c, w.listed); });
+        rows = int(c.number("SELECT count(*) FROM cg_query_sort"));
     };
-    bench::compare(state, bench::Sides{ours, bareSide, {}, {QStringLiteral("cg_query_sort")}, false});
+    bench::compare(state, bench::Sides{ours, bareSide, {}, {QStringLiteral("cg_query_sort")}, false, true});
     state.counters["rows"] = rows;
 }
 

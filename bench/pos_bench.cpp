@@ -15,9 +15,7 @@
 #include "pos/till_sales_import.h"
 #include "pos/vip_purchases.h"
 #include "shell/connections.h"
-#include "shell/formats.h"
 
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <chrono>
 #include <memory>
@@ -55,57 +53,74 @@ World& world(int saleRows) { return bench::worldOf<World>(saleRows); }
 // added (with the article's name and segment texts), the pending quantity,
 // the counter's marks, and the rows it took listed in both files under the
 // run's batch number.
-void bareImport()
+void bareImport(const std::string& mainPath, const std::string& productPath)
 {
-    db::Database& main = shell::mainDb();
-    main.run("ATTACH DATABASE ? AS p", {shell::productDb().path()});
-    bench::BareSegments segments(main);
-    {
-        db::Transaction tx(main);
-        const qint64 batch = main.value("SELECT coalesce(max(batch_no), 0) + 1 FROM till_import_batch").toLongLong();
-        for (const char* file : {"main", "p"}) main.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(QLatin1String(file)));
-        for (const QVariantList& c : main.rows("SELECT zhuangui_id, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id")) {
-            const QString id = c[0].toString();
-            const auto rows = main.rows("SELECT ID, \"Date\", Barcode, Number, \"Sum\", Price FROM p.Sale "
-                                        "WHERE Shop = ? AND mark1 IS NULL ORDER BY ID",
-                                        {c[1].toString().trimmed()});
-            if (rows.empty()) continue;
-            const qint64 no1 = main.run("INSERT INTO zhuangui_head_sale (\"date\", id) VALUES (?, ?)",
-                                        {rows.front()[1].toString().left(10), id})
-                                   .lastInsertId.toLongLong();
-            main.run("UPDATE zhuangui_head_sale SET table1 = ? WHERE no1 = ?", {QStringLiteral("ZGXS%1").arg(no1, 5, 10, QLatin1Char('0')), no1});
-            for (const QVariantList& r : rows) {
-                const QString barcode = r[2].toString().trimmed();
-                const double qty = numVal(r[3].toString()), sum = numVal(r[4].toString()), price = numVal(r[5].toString());
-                const auto line = main.first("SELECT rowid, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ? AND barcode = ? AND idname = ?",
-                                             {QString::number(no1), barcode, id});
-                const double amount = (line ? line->value(1).toDouble() : 0) + qty;
-                const double money = (line ? line->value(2).toDouble() : 0) + sum;
-                const double x = amount == 0 ? 0 : money / amount;
-                if (line) {
-                    main.run("UPDATE zhuangui_body_sale SET amount1 = ?, summoneny = ?, price = ?, x_price = ?, discount = ? WHERE rowid = ?",
-                             {amount, money, price, x, price == 0 ? 0 : x / price, line->value(0)});
-                } else {
-                    QStringList cols{"no1", "idname", "barcode", "amount1", "summoneny", "price", "x_price", "discount", "m_huohao"};
-                    QVariantList values{QString::number(no1), id, barcode, amount, money, price, x, price == 0 ? 0 : x / price,
-                                        main.value("SELECT Name FROM p.bar WHERE Barcode = ?", {barcode})};
-                    cols << segments.columns();
-                    values << segments.memos(barcode);
-                    main.run(QStringLiteral("INSERT INTO zhuangui_body_sale (%1) VALUES (%2)")
-                                 .arg(cols.join(u','), QStringLiteral("?,").repeated(cols.size()).chopped(1)),
-                             values);
+    bench::lite::Connection c(mainPath);
+    c.run("ATTACH DATABASE ?1 AS p", productPath);
+    bench::BareSegments segments(c);
+    std::string marks;
+    for (size_t i = 0; i < segments.columns().size(); ++i) marks += ", ?" + std::to_string(10 + i);
+    bench::lite::inTransaction(c, [&] {
+        const auto batch = int64_t(c.number("SELECT coalesce(max(batch_no), 0) + 1 FROM till_import_batch"));
+        c.exec("DELETE FROM main.till_import_batch; DELETE FROM p.till_import_batch");
+        bench::lite::Statement counters = c.prepare("SELECT zhuangui_id, trim(zhuanguiNo) FROM zhuangui_base ORDER BY zhuangui_id");
+        bench::lite::Statement sales = c.prepare("SELECT ID, substr(\"Date\", 1, 10), trim(Barcode), CAST(Number AS REAL), "
+                                                 "CAST(\"Sum\" AS REAL), CAST(Price AS REAL) FROM p.Sale "
+                                                 "WHERE Shop = ?1 AND mark1 IS NULL ORDER BY ID");
+        bench::lite::Statement head = c.prepare("INSERT INTO zhuangui_head_sale (\"date\", id) VALUES (?1, ?2)");
+        bench::lite::Statement number = c.prepare("UPDATE zhuangui_head_sale SET table1 = printf('ZGXS%05d', no1) WHERE no1 = ?1");
+        bench::lite::Statement line = c.prepare("SELECT rowid, amount1, summoneny FROM zhuangui_body_sale "
+                                                "WHERE no1 = ?1 AND barcode = ?2 AND idname = ?3 LIMIT 1");
+        bench::lite::Statement set = c.prepare("UPDATE zhuangui_body_sale SET amount1 = ?1, summoneny = ?2, price = ?3, "
+                                               "x_price = ?4, discount = ?5 WHERE rowid = ?6");
+        bench::lite::Statement add = c.prepare("INSERT INTO zhuangui_body_sale (no1, idname, barcode, amount1, summoneny, "
+                                               "price, x_price, discount, m_huohao" + segments.list() +
+                                               ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9" + marks + ")");
+        bench::lite::Statement name = c.prepare("SELECT Name FROM p.bar WHERE Barcode = ?1 LIMIT 1");
+        bench::lite::Statement pending = c.prepare("UPDATE zhuangui_amount SET amount1 = amount1 + ?1 WHERE barcode = ?2 AND idname = ?3");
+        bench::lite::Statement mark = c.prepare("UPDATE p.Sale SET mark1 = '是' WHERE Shop = ?1 AND mark1 IS NULL");
+        bench::lite::Statement listMain = c.prepare("INSERT INTO main.till_import_batch (batch_no, sale_id) VALUES (?1, ?2)");
+        bench::lite::Statement listProduct = c.prepare("INSERT INTO p.till_import_batch (batch_no, sale_id) VALUES (?1, ?2)");
+        counters.bind();
+        while (counters.step()) {
+            const int64_t id = counters.integer(0);
+            const std::string shop = counters.text(1), idText = std::to_string(id);
+            std::vector<int64_t> taken;
+            std::string no;
+            sales.bind(shop);
+            while (sales.step()) {
+                if (no.empty()) {
+                    head.run(sales.cell(1), id);
+                    no = std::to_string(c.lastRowid());
+                    number.run(c.lastRowid());
                 }
-                main.run("UPDATE zhuangui_amount SET amount1 = amount1 + ? WHERE barcode = ? AND idname = ?", {qty, barcode, id});
+                taken.push_back(sales.integer(0));
+                const std::string barcode = sales.text(2);
+                const double qty = sales.real(3), sum = sales.real(4), price = sales.real(5);
+                if (line.first(no, barcode, idText)) {
+                    const int64_t rowid = line.integer(0);
+                    const double amount = line.real(1) + qty, money = line.real(2) + sum;
+                    line.done();
+                    const double x = amount == 0 ? 0 : money / amount;
+                    set.run(amount, money, price, x, price == 0 ? 0 : x / price, rowid);
+                } else {
+                    const double x = qty == 0 ? 0 : sum / qty;
+                    add.bind(no, idText, barcode, qty, sum, price, x, price == 0 ? 0 : x / price);
+                    if (name.first(barcode)) add.set(9, name.cell(0));
+                    int i = 10;
+                    for (const auto& t : segments.memos(barcode)) add.set(i++, t);
+                    while (add.step()) {
+                    }
+                    name.done();
+                }
+                pending.run(qty, barcode, idText);
             }
-            main.run("UPDATE p.Sale SET mark1 = ? WHERE Shop = ? AND mark1 IS NULL", {QStringLiteral("是"), c[1].toString().trimmed()});
-            for (const char* file : {"main", "p"}) {
-                const QString insert = QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) VALUES (?, ?)").arg(QLatin1String(file));
-                for (const QVariantList& r : rows) main.run(insert, {batch, r[0]});
-            }
+            if (taken.empty()) continue;
+            mark.run(shop);
+            for (bench::lite::Statement* list : {&listMain, &listProduct})
+                for (const int64_t sale : taken) list->run(batch, sale);
         }
-        tx.commit();
-    }
-    main.run("DETACH DATABASE p");
+    });
 }
 
 // The same rows set-wise: the unimported rows of every counter into a
@@ -113,57 +128,52 @@ void bareImport()
 // the lines (grouped per counter and barcode, the last row's list price),
 // the pending quantities, the marks and the two files' lists of the rows
 // taken.
-void setBasedImport()
+void setBasedImport(const std::string& mainPath, const std::string& productPath)
 {
-    db::Database& main = shell::mainDb();
-    main.run("ATTACH DATABASE ? AS p", {shell::productDb().path()});
-    const bench::BareSegments segments(main);
+    bench::lite::Connection c(mainPath);
+    c.run("ATTACH DATABASE ?1 AS p", productPath);
+    const bench::BareSegments segments(c);
     const bench::BareSegments::Joined texts = segments.joined("g.barcode");
-    {
-        db::Transaction tx(main);
-        main.run("CREATE TEMP TABLE ts (id INTEGER PRIMARY KEY, cid INTEGER, barcode TEXT COLLATE NOCASE, q REAL, m REAL, "
-                 "lp REAL, d TEXT)");
-        main.run("INSERT INTO ts SELECT s.ID, c.zhuangui_id, trim(s.Barcode), CAST(s.Number AS REAL), CAST(s.\"Sum\" AS REAL), "
-                 "CAST(s.Price AS REAL), s.\"Date\" FROM zhuangui_base c JOIN p.Sale s "
-                 "ON s.Shop = trim(c.zhuanguiNo) AND s.mark1 IS NULL");
-        const qint64 before = main.value("SELECT coalesce(max(no1), 0) FROM zhuangui_head_sale").toLongLong();
-        main.run("INSERT INTO zhuangui_head_sale (\"date\", id) SELECT substr(t.d, 1, 10), g.cid "
-                 "FROM (SELECT cid, min(id) first FROM ts GROUP BY cid) g JOIN ts t ON t.id = g.first ORDER BY g.cid");
-        main.run("UPDATE zhuangui_head_sale SET table1 = printf('ZGXS%05d', no1) WHERE no1 > ?", {before});
-        main.run(QStringLiteral("INSERT INTO zhuangui_body_sale (no1, idname, barcode, amount1, summoneny, price, x_price, "
-                                "discount, m_huohao, %1) "
-                                "SELECT CAST(h.no1 AS TEXT), g.cid, g.barcode, g.a, g.m, g.lp, g.x, "
-                                "CASE WHEN g.lp = 0 THEN 0 ELSE g.x / g.lp END, trim(b.Name)%2 "
-                                "FROM (SELECT cid, barcode, a, m, lp, CASE WHEN a = 0 THEN 0 ELSE m / a END x FROM "
-                                "(SELECT cid, barcode, sum(q) a, sum(m) m, lp, max(id) FROM ts GROUP BY cid, barcode)) g "
-                                "JOIN zhuangui_head_sale h ON h.no1 > ? AND h.id = g.cid "
-                                "LEFT JOIN p.bar b ON b.Barcode = g.barcode%3")
-                     .arg(segments.columns().join(u','), texts.select, texts.joins),
-                 {before});
-        main.run("UPDATE zhuangui_amount SET amount1 = amount1 + g.a FROM "
-                 "(SELECT barcode, cid, sum(q) a FROM ts GROUP BY barcode, cid) g "
-                 "WHERE zhuangui_amount.barcode = g.barcode AND zhuangui_amount.idname = g.cid");
-        main.run("UPDATE p.Sale SET mark1 = ? WHERE ID IN (SELECT id FROM ts)", {QStringLiteral("是")});
+    bench::lite::inTransaction(c, [&] {
+        segments.codes(c);
+        c.exec("CREATE TEMP TABLE ts (id INTEGER PRIMARY KEY, cid INTEGER, barcode TEXT COLLATE NOCASE, q REAL, m REAL, "
+               "lp REAL, d TEXT); "
+               "INSERT INTO ts SELECT s.ID, c.zhuangui_id, trim(s.Barcode), CAST(s.Number AS REAL), CAST(s.\"Sum\" AS REAL), "
+               "CAST(s.Price AS REAL), s.\"Date\" FROM zhuangui_base c JOIN p.Sale s "
+               "ON s.Shop = trim(c.zhuanguiNo) AND s.mark1 IS NULL");
+        const auto before = int64_t(c.number("SELECT coalesce(max(no1), 0) FROM zhuangui_head_sale"));
+        c.exec("INSERT INTO zhuangui_head_sale (\"date\", id) SELECT substr(t.d, 1, 10), g.cid "
+               "FROM (SELECT cid, min(id) first FROM ts GROUP BY cid) g JOIN ts t ON t.id = g.first ORDER BY g.cid");
+        c.run("UPDATE zhuangui_head_sale SET table1 = printf('ZGXS%05d', no1) WHERE no1 > ?1", before);
+        const auto cols = segments.list();
+        c.run("INSERT INTO zhuangui_body_sale (no1, idname, barcode, amount1, summoneny, price, x_price, discount, m_huohao" +
+                  cols + ") SELECT CAST(h.no1 AS TEXT), g.cid, g.barcode, g.a, g.m, g.lp, g.x, "
+                  "CASE WHEN g.lp = 0 THEN 0 ELSE g.x / g.lp END, b.Name" + texts.select +
+                  " FROM (SELECT cid, barcode, a, m, lp, CASE WHEN a = 0 THEN 0 ELSE m / a END x FROM "
+                  "(SELECT cid, barcode, sum(q) a, sum(m) m, lp, max(id) FROM ts GROUP BY cid, barcode)) g "
+                  "JOIN zhuangui_head_sale h ON h.no1 > ?1 AND h.id = g.cid "
+                  "LEFT JOIN p.bar b ON b.rowid = (SELECT rowid FROM p.bar WHERE Barcode = g.barcode LIMIT 1)" + texts.joins,
+              before);
+        c.exec("UPDATE zhuangui_amount SET amount1 = amount1 + g.a FROM "
+               "(SELECT barcode, cid, sum(q) a FROM ts GROUP BY barcode, cid) g "
+               "WHERE zhuangui_amount.barcode = g.barcode AND zhuangui_amount.idname = g.cid; "
+               "UPDATE p.Sale SET mark1 = '是' WHERE ID IN (SELECT id FROM ts)");
         // The lists keep the rows the run took, under a new batch number.
-        const qint64 batch = main.value("SELECT coalesce(max(batch_no), 0) + 1 FROM till_import_batch").toLongLong();
-        for (const char* file : {"main", "p"}) {
-            main.run(QStringLiteral("DELETE FROM %1.till_import_batch").arg(QLatin1String(file)));
-            main.run(QStringLiteral("INSERT INTO %1.till_import_batch (batch_no, sale_id) SELECT ?, id FROM ts")
-                         .arg(QLatin1String(file)),
-                     {batch});
-        }
-        main.run("DROP TABLE ts");
-        tx.commit();
-    }
-    main.run("DETACH DATABASE p");
+        const auto batch = int64_t(c.number("SELECT coalesce(max(batch_no), 0) + 1 FROM till_import_batch"));
+        c.exec("DELETE FROM main.till_import_batch; DELETE FROM p.till_import_batch");
+        for (const char* file : {"main", "p"})
+            c.run(std::string("INSERT INTO ") + file + ".till_import_batch (batch_no, sale_id) SELECT ?1, id FROM ts", batch);
+        c.exec("DROP TABLE ts");
+    });
 }
 
 void BM_TillSalesImport(benchmark::State& state)
 {
     world(int(state.range(0)));
+    const std::string mainPath = bench::mainPath(), productPath = bench::productPath();
     bench::compare(state, bench::Sides{[] { pos::TillSalesImport(shell::mainDb(), shell::productDb()).run(); },
-                                       bareImport,
-                                       setBasedImport,
+                                       [&] { bareImport(mainPath, productPath); },
+                                       [&] { setBasedImport(mainPath, productPath); },
                                        bench::everyTable() << QStringLiteral("product:Sale")
                                                            << QStringLiteral("product:till_import_batch"),
                                        true,
@@ -195,25 +205,28 @@ void BM_VipPurchaseQuery(benchmark::State& state)
     world(sales / 10); // a small world: the query reads only the product database's sales
     fillQueryData(sales);
     db::Database& product = shell::productDb();
-    const QString bareSql = QStringLiteral("INSERT INTO sale_sort (Barcode, CardNo, shop, Name, Price, Number, Discount, \"Sum\", \"Date\") "
-                                           "SELECT DISTINCT s.Barcode, v.CardNo, s.Shop, s.Name, s.Price, s.Number, s.Discount, s.\"Sum\", s.\"Date\" "
-                                           "FROM Sale_VIP v JOIN Sale s ON s.nID = CAST(v.ID AS REAL)");
-    bench::compare(state, bench::Sides{[] { pos::VipPurchases(shell::mainDb(), shell::productDb()).run({}); },
-                                       [&] {
-                                           db::Transaction tx(product);
-                                           product.run("DELETE FROM sale_sort");
-                                           product.run(bareSql);
-                                           // Each shop code of one counter shows as the counter's name.
-                                           for (const auto& c : shell::mainDb().rows(
-                                                    "SELECT zhuanguiNo, min(name) FROM zhuangui_base GROUP BY zhuanguiNo "
-                                                    "HAVING count(DISTINCT name) = 1"))
-                                               product.run("UPDATE sale_sort SET shop = ? WHERE shop = ?", {c[1], c[0]});
-                                           tx.commit();
-                                       },
-                                       {},
-                                       {"product:sale_sort"},
-                                       false,
-                                       true});
+    // The distinct joined sales in one statement, each shop code of one
+    // counter named after it on the way in: the names keyed by their code
+    // in a temporary table, one probe per distinct row.
+    // The bare's connection stays open from round to round, as the
+    // program's does.
+    bench::lite::Connection c(bench::productPath());
+    c.run("ATTACH DATABASE ?1 AS m", bench::mainPath());
+    const auto bare = [&] {
+        bench::lite::inTransaction(c, [&] {
+            c.exec("CREATE TEMP TABLE names (code TEXT COLLATE NOCASE PRIMARY KEY, name TEXT); "
+                   "INSERT INTO temp.names SELECT zhuanguiNo, min(name) FROM m.zhuangui_base GROUP BY zhuanguiNo "
+                   "HAVING count(DISTINCT name) = 1; "
+                   "DELETE FROM sale_sort; "
+                   "INSERT INTO sale_sort (Barcode, CardNo, shop, Name, Price, Number, Discount, \"Sum\", \"Date\") "
+                   "SELECT x.Barcode, x.CardNo, coalesce(n.name, x.Shop), x.Name, x.Price, x.Number, x.Discount, x.\"Sum\", "
+                   "x.\"Date\" FROM (SELECT DISTINCT s.Barcode, v.CardNo, s.Shop, s.Name, s.Price, s.Number, s.Discount, "
+                   "s.\"Sum\", s.\"Date\" FROM Sale_VIP v JOIN Sale s ON s.nID = CAST(v.ID AS REAL)) x "
+                   "LEFT JOIN temp.names n ON n.code = x.Shop; DROP TABLE temp.names");
+        });
+    };
+    bench::compare(state, bench::Sides{[] { pos::VipPurchases(shell::mainDb(), shell::productDb()).run({}); }, bare, {},
+                                       {"product:sale_sort"}, false, true});
     state.counters["rows"] = product.value("SELECT count(*) FROM sale_sort").toDouble();
 }
 BENCHMARK(BM_VipPurchaseQuery)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -4,13 +4,18 @@
 #pragma once
 
 #include "bench/generator.h"
+#include "bench/lite.h"
+#include "bench/table_check.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "shell/connections.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -21,6 +26,20 @@ inline void exec(QSqlQuery& q, const QVariantList& args)
     for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
     if (!q.exec()) throw std::runtime_error(q.lastError().text().toStdString());
 }
+
+// The bare query statements' column lists: the line table's columns the
+// work table holds too (read from the schema), comma-separated, each as
+// `as` gives it (the column itself by default).
+inline std::string sharedColumns(lite::Connection& c, const std::string& line, const std::string& work,
+                                 const std::function<std::string(const std::string&)>& as = {})
+{
+    const std::vector<std::string> into = tableColumns(c.handle(), work);
+    std::string out;
+    for (const std::string& col : tableColumns(c.handle(), line))
+        if (std::find(into.begin(), into.end(), col) != into.end()) out += (out.empty() ? "" : ",") + (as ? as(col) : col);
+    return out;
+}
+inline std::string fromLine(const std::string& column) { return "l." + column; }
 
 // Makes the account set "bench" in `folder` with `articles` generated
 // articles, enters it and gives the price list's barcodes in order.

@@ -62,30 +62,25 @@ World& world(int lines) { return bench::worldOf<World>(lines); }
 
 // The bare statements: empty the work table, copy the lines with their
 // stamps, then read the top N with ties in order.
-int bare()
+int bare(bench::lite::Connection& c)
 {
-    const QStringList cols = counterSaleSource().kind->lineColumns;
-    QSqlQuery clear(shell::mainDb().handle()), fill(shell::mainDb().handle()), top(shell::mainDb().handle()),
-        sums(shell::mainDb().handle());
-    clear.prepare("DELETE FROM query_zhuangui_sale_sort");
-    fill.prepare(QStringLiteral("INSERT INTO query_zhuangui_sale_sort (%1, buydate, zhuangui_id) SELECT l.%2, h.date, "
-                                "h.id FROM zhuangui_head_sale h JOIN zhuangui_body_sale l ON l.no1 = CAST(h.no1 AS TEXT)")
-                     .arg(cols.join(u','), cols.join(QStringLiteral(",l."))));
-    top.prepare(QStringLiteral("SELECT %1 FROM query_zhuangui_sale_sort WHERE summoneny >= (SELECT summoneny FROM "
-                               "query_zhuangui_sale_sort ORDER BY summoneny DESC LIMIT 1 OFFSET ?) "
-                               "ORDER BY summoneny DESC")
-                    .arg(cols.join(u',')));
-    sums.prepare("SELECT sum(amount1), sum(summoneny) FROM query_zhuangui_sale_sort WHERE summoneny >= (SELECT "
-                 "summoneny FROM query_zhuangui_sale_sort ORDER BY summoneny DESC LIMIT 1 OFFSET ?)");
-    exec(clear, {});
-    exec(fill, {});
-    exec(sums, {kTopN - 1});
-    sums.next();
-    benchmark::DoNotOptimize(sums.value(1));
-    exec(top, {kTopN - 1});
+    const std::string cols = bench::sharedColumns(c, "zhuangui_body_sale", "query_zhuangui_sale_sort");
+    bench::lite::inTransaction(c, [&] {
+        c.exec("DELETE FROM query_zhuangui_sale_sort; INSERT INTO query_zhuangui_sale_sort (" + cols +
+               ", buydate, zhuangui_id) SELECT " +
+               bench::sharedColumns(c, "zhuangui_body_sale", "query_zhuangui_sale_sort", bench::fromLine) +
+               ", h.date, h.id FROM zhuangui_head_sale h JOIN zhuangui_body_sale l ON l.no1 = CAST(h.no1 AS TEXT)");
+    });
+    const std::string cut = "(SELECT summoneny FROM query_zhuangui_sale_sort ORDER BY summoneny DESC LIMIT 1 OFFSET ?1)";
+    benchmark::DoNotOptimize(c.number("SELECT total(amount1) + total(summoneny) FROM query_zhuangui_sale_sort WHERE "
+                                      "summoneny >= " + cut,
+                                      int64_t(kTopN - 1)));
+    bench::lite::Statement top =
+        c.prepare("SELECT " + cols + " FROM query_zhuangui_sale_sort WHERE summoneny >= " + cut + " ORDER BY summoneny DESC");
+    top.bind(int64_t(kTopN - 1));
     int rows = 0;
-    while (top.next()) {
-        for (int c = 0; c < cols.size(); ++c) benchmark::DoNotOptimize(top.value(c));
+    while (top.step()) {
+        for (int i = 0; i < top.columns(); ++i) benchmark::DoNotOptimize(top.text(i));
         ++rows;
     }
     return rows;
@@ -116,8 +111,10 @@ void BM_CounterSalesRanking(benchmark::State& state)
     world(int(state.range(0)));
     const RankingMember& m = *findRankingMember(QStringLiteral("zhuangui_salesort"));
     int oursRows = 0, bareRows = 0;
-    bench::compare(state, [&] { oursRows = ours(m); }, [&] { bareRows = bare(); },
-                   {QStringLiteral("query_zhuangui_sale_sort")});
+    // The bare's connection stays open from round to round, as the program's does.
+    bench::lite::Connection c(bench::mainPath());
+    bench::compare(state, bench::Sides{[&] { oursRows = ours(m); }, [&] { bareRows = bare(c); }, {},
+                                       {QStringLiteral("query_zhuangui_sale_sort")}, false, true});
     if (oursRows != bareRows) state.SkipWithError("ours and bare show different rows");
     state.counters["rows"] = oursRows;
 }

@@ -65,11 +65,11 @@ World& world(int lines) { return bench::worldOf<World>(lines); }
 
 const QStringList kTraceTables{"history_query", "zhuangui_kc_sale"};
 
-void bareNames(db::Database& main)
+void bareNames(bench::lite::Connection& c)
 {
-    main.run("UPDATE zhuangui_kc_sale SET name = (SELECT name FROM zhuangui_base WHERE zhuangui_id = "
+    c.exec("UPDATE zhuangui_kc_sale SET name = (SELECT name FROM zhuangui_base WHERE zhuangui_id = "
              "CAST(zhuangui_kc_sale.zhuangui_id AS INTEGER)) WHERE zhuangui_id IS NOT NULL");
-    main.run("UPDATE zhuangui_kc_sale SET name = (SELECT name FROM saler_base WHERE saler_id = "
+    c.exec("UPDATE zhuangui_kc_sale SET name = (SELECT name FROM saler_base WHERE saler_id = "
              "CAST(zhuangui_kc_sale.saler_id AS INTEGER)) WHERE saler_id IS NOT NULL");
 }
 
@@ -77,26 +77,30 @@ void BM_SegmentTraceEverything(benchmark::State& state)
 {
     world(int(state.range(0)));
     db::Database& main = shell::mainDb();
+    // The bare's connection stays open from round to round, as the program's does.
+    bench::lite::Connection c(bench::mainPath());
     bench::compare(
-        state, [&] { stock::traceSegments(main, {}); },
+        state, bench::Sides{[&] { stock::traceSegments(main, {}); },
         [&] {
-            main.run("DELETE FROM history_query");
-            main.run("DELETE FROM zhuangui_kc_sale");
-            main.run("INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, salersale, "
-                     "worksale) SELECT '', (SELECT SUM(i.amount1) FROM cycg_input i JOIN cycg_head h "
-                     "ON h.no1 = CAST(i.no1 AS INTEGER) WHERE h.flag = '是'), (SELECT SUM(amount1) FROM company_kc_body), "
-                     "(SELECT SUM(amount1) FROM zhuangui_kc_body), (SELECT SUM(amount1) FROM saler_kc_body), "
-                     "(SELECT SUM(amount1) FROM zhuangui_body_sale), (SELECT SUM(amount1) FROM saler_body_sale), "
-                     "(SELECT SUM(amount1) FROM work_body_kc) WHERE EXISTS (SELECT 1 FROM cycg_input)");
-            main.run("INSERT INTO zhuangui_kc_sale (zhuangui_id, barcode, kc, sale) SELECT idname, '', SUM(kc), SUM(sale) FROM "
-                     "(SELECT idname, amount1 AS kc, 0 AS sale FROM zhuangui_kc_body UNION ALL "
-                     "SELECT idname, 0, amount1 FROM zhuangui_body_sale) GROUP BY idname");
-            main.run("INSERT INTO zhuangui_kc_sale (saler_id, barcode, kc, sale) SELECT idname, '', SUM(kc), SUM(sale) FROM "
-                     "(SELECT idname, amount1 AS kc, 0 AS sale FROM saler_kc_body UNION ALL "
-                     "SELECT idname, 0, amount1 FROM saler_body_sale) GROUP BY idname");
-            bareNames(main);
+            bench::lite::inTransaction(c, [&] {
+                c.exec("DELETE FROM history_query");
+                c.exec("DELETE FROM zhuangui_kc_sale");
+                c.exec("INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, salersale, "
+                         "worksale) SELECT '', (SELECT SUM(i.amount1) FROM cycg_input i JOIN cycg_head h "
+                         "ON h.no1 = CAST(i.no1 AS INTEGER) WHERE h.flag = '是'), (SELECT SUM(amount1) FROM company_kc_body), "
+                         "(SELECT SUM(amount1) FROM zhuangui_kc_body), (SELECT SUM(amount1) FROM saler_kc_body), "
+                         "(SELECT SUM(amount1) FROM zhuangui_body_sale), (SELECT SUM(amount1) FROM saler_body_sale), "
+                         "(SELECT SUM(amount1) FROM work_body_kc) WHERE EXISTS (SELECT 1 FROM cycg_input)");
+                c.exec("INSERT INTO zhuangui_kc_sale (zhuangui_id, barcode, kc, sale) SELECT idname, '', SUM(kc), SUM(sale) FROM "
+                         "(SELECT idname, amount1 AS kc, 0 AS sale FROM zhuangui_kc_body UNION ALL "
+                         "SELECT idname, 0, amount1 FROM zhuangui_body_sale) GROUP BY idname");
+                c.exec("INSERT INTO zhuangui_kc_sale (saler_id, barcode, kc, sale) SELECT idname, '', SUM(kc), SUM(sale) FROM "
+                         "(SELECT idname, amount1 AS kc, 0 AS sale FROM saler_kc_body UNION ALL "
+                         "SELECT idname, 0, amount1 FROM saler_body_sale) GROUP BY idname");
+                bareNames(c);
+            });
         },
-        kTraceTables);
+        {}, kTraceTables, false, true});
 }
 BENCHMARK(BM_SegmentTraceEverything)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -104,37 +108,42 @@ void BM_ListTrace1000(benchmark::State& state)
 {
     World& w = world(int(state.range(0)));
     db::Database& main = shell::mainDb();
+    bench::lite::Connection c(bench::mainPath());
     bench::compare(
-        state, [&] { stock::traceBarcodes(main, w.listed); },
+        state, bench::Sides{[&] { stock::traceBarcodes(main, w.listed); },
         [&] {
-            main.run("DELETE FROM history_query");
-            main.run("DELETE FROM zhuangui_kc_sale");
-            main.run("CREATE TEMP TABLE IF NOT EXISTS bare_list (b TEXT)");
-            main.run("DELETE FROM temp.bare_list");
-            for (const QString& b : w.listed) main.run("INSERT INTO temp.bare_list (b) VALUES (?)", {b});
-            main.run("INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, salersale, "
-                     "worksale) SELECT l.b, (SELECT COALESCE(SUM(CASE WHEN h.flag = '是' THEN i.amount1 END), 0) "
-                     "FROM cycg_input i LEFT JOIN cycg_head h ON h.no1 = CAST(i.no1 AS INTEGER) WHERE i.barcode = l.b), "
-                     "(SELECT COALESCE(SUM(amount1), 0) FROM company_kc_body WHERE barcode = l.b), "
-                     "(SELECT COALESCE(SUM(amount1), 0) FROM zhuangui_kc_body WHERE barcode = l.b), "
-                     "(SELECT COALESCE(SUM(amount1), 0) FROM saler_kc_body WHERE barcode = l.b), "
-                     "(SELECT COALESCE(SUM(amount1), 0) FROM zhuangui_body_sale WHERE barcode = l.b), "
-                     "(SELECT COALESCE(SUM(amount1), 0) FROM saler_body_sale WHERE barcode = l.b), "
-                     "(SELECT COALESCE(SUM(amount1), 0) FROM work_body_kc WHERE barcode = l.b) "
-                     "FROM temp.bare_list l WHERE EXISTS (SELECT 1 FROM cycg_input WHERE barcode = l.b)");
-            for (const auto& [id, stockTable, salesTable] :
-                 {std::tuple{"zhuangui_id", "zhuangui_kc_body", "zhuangui_body_sale"},
-                  std::tuple{"saler_id", "saler_kc_body", "saler_body_sale"}})
-                main.run(QStringLiteral("INSERT INTO zhuangui_kc_sale (%1, barcode, kc, sale) "
-                                        "SELECT idname, b, SUM(kc), SUM(sale) FROM ("
-                                        "SELECT x.idname, l.b, x.amount1 AS kc, 0 AS sale FROM temp.bare_list l "
-                                        "JOIN %2 x ON x.barcode = l.b UNION ALL "
-                                        "SELECT x.idname, l.b, 0, x.amount1 FROM temp.bare_list l "
-                                        "JOIN %3 x ON x.barcode = l.b) GROUP BY idname, b")
-                             .arg(QLatin1String(id), QLatin1String(stockTable), QLatin1String(salesTable)));
-            bareNames(main);
+            bench::lite::inTransaction(c, [&] {
+                c.exec("DELETE FROM history_query");
+                c.exec("DELETE FROM zhuangui_kc_sale");
+                c.exec("CREATE TEMP TABLE IF NOT EXISTS bare_list (b TEXT)");
+                c.exec("DELETE FROM temp.bare_list");
+                bench::lite::Statement list = c.prepare("INSERT INTO temp.bare_list (b) VALUES (?1)");
+                for (const QString& b : w.listed) list.run(b.toStdString());
+                c.exec("INSERT INTO history_query (barcode, inputamt, companykc, zhuanguikc, salerkc, zgsale, salersale, "
+                         "worksale) SELECT l.b, (SELECT COALESCE(SUM(CASE WHEN h.flag = '是' THEN i.amount1 END), 0) "
+                         "FROM cycg_input i LEFT JOIN cycg_head h ON h.no1 = CAST(i.no1 AS INTEGER) WHERE i.barcode = l.b), "
+                         "(SELECT COALESCE(SUM(amount1), 0) FROM company_kc_body WHERE barcode = l.b), "
+                         "(SELECT COALESCE(SUM(amount1), 0) FROM zhuangui_kc_body WHERE barcode = l.b), "
+                         "(SELECT COALESCE(SUM(amount1), 0) FROM saler_kc_body WHERE barcode = l.b), "
+                         "(SELECT COALESCE(SUM(amount1), 0) FROM zhuangui_body_sale WHERE barcode = l.b), "
+                         "(SELECT COALESCE(SUM(amount1), 0) FROM saler_body_sale WHERE barcode = l.b), "
+                         "(SELECT COALESCE(SUM(amount1), 0) FROM work_body_kc WHERE barcode = l.b) "
+                         "FROM temp.bare_list l WHERE EXISTS (SELECT 1 FROM cycg_input WHERE barcode = l.b)");
+                for (const auto& [id, stockTable, salesTable] :
+                     {std::tuple{"zhuangui_id", "zhuangui_kc_body", "zhuangui_body_sale"},
+                      std::tuple{"saler_id", "saler_kc_body", "saler_body_sale"}})
+                    c.exec(QStringLiteral("INSERT INTO zhuangui_kc_sale (%1, barcode, kc, sale) "
+                                            "SELECT idname, b, SUM(kc), SUM(sale) FROM ("
+                                            "SELECT x.idname, l.b, x.amount1 AS kc, 0 AS sale FROM temp.bare_list l "
+                                            "JOIN %2 x ON x.barcode = l.b UNION ALL "
+                                            "SELECT x.idname, l.b, 0, x.amount1 FROM temp.bare_list l "
+                                            "JOIN %3 x ON x.barcode = l.b) GROUP BY idname, b")
+                                 .arg(QLatin1String(id), QLatin1String(stockTable), QLatin1String(salesTable))
+                                 .toStdString());
+                bareNames(c);
+            });
         },
-        kTraceTables);
+        {}, kTraceTables, false, true});
 }
 BENCHMARK(BM_ListTrace1000)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

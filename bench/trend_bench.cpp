@@ -8,6 +8,7 @@
 //   tovalin-bench-trend [--benchmark_...]
 // prints ours_ms, bare_ms and ratio (ours / bare) per benchmark.
 #include "bench/compare.h"
+#include "bench/lite.h"
 #include "bench/query_world.h"
 #include "bench/generator.h"
 #include "platform/db/database.h"
@@ -72,19 +73,20 @@ QString keyOf(PeriodMode mode, const QString& date)
 }
 
 // The bare run: the sums per period key, then the chart table's rows.
-void bare(const QString& chart, PeriodMode mode, const QList<Period>& periods)
+void bare(bench::lite::Connection& c, const QString& chart, PeriodMode mode, const QList<Period>& periods)
 {
     QHash<QString, double> sums;
-    for (const auto& r : shell::mainDb().rows(QString::fromLatin1(kBareSql), {periods.last().from, periods.first().to}))
-        sums[keyOf(mode, r.at(0).toString())] += r.at(1).toDouble();
-    QSqlQuery clear(shell::mainDb().handle()), add(shell::mainDb().handle());
-    clear.prepare(QStringLiteral("DELETE FROM %1").arg(chart));
-    add.prepare(QStringLiteral("INSERT INTO %1 (row_, price, date) VALUES (?, ?, ?)").arg(chart));
-    bench::exec(clear, {});
-    for (int i = 0; i < periods.size(); ++i) {
-        const Period& p = periods.at(i);
-        bench::exec(add, {i + 1, sums.value(mode == PeriodMode::Week ? p.from : p.label, 0.0), p.label});
-    }
+    bench::lite::Statement grouped = c.prepare(kBareSql);
+    grouped.bind(periods.last().from.toStdString(), periods.first().to.toStdString());
+    while (grouped.step()) sums[keyOf(mode, QString::fromStdString(grouped.text(0)))] += grouped.real(1);
+    bench::lite::inTransaction(c, [&] {
+        c.exec("DELETE FROM " + chart.toStdString());
+        bench::lite::Statement add = c.prepare("INSERT INTO " + chart.toStdString() + " (row_, price, date) VALUES (?1, ?2, ?3)");
+        for (int i = 0; i < periods.size(); ++i) {
+            const Period& p = periods.at(i);
+            add.run(i + 1, sums.value(mode == PeriodMode::Week ? p.from : p.label, 0.0), p.label.toStdString());
+        }
+    });
 }
 
 void trend(benchmark::State& state, PeriodMode mode, int periods)
@@ -93,9 +95,11 @@ void trend(benchmark::State& state, PeriodMode mode, int periods)
     const TrendMember& member = *findTrendMember(QStringLiteral("zhuangui_salerGraph"));
     const TrendRequest request{kToday, mode, periods, false, false, {}, QStringLiteral("所有专柜")};
     const auto bounds = PeriodCalendar::periods(kToday, mode, periods);
-    bench::compare(
-        state, [&] { TrendRunner(shell::mainDb(), member).run(request); },
-        [&] { bare(member.chartTable, mode, bounds); }, {member.chartTable});
+    // The bare's connection stays open from round to round, as the program's does.
+    bench::lite::Connection c(bench::mainPath());
+    bench::compare(state, bench::Sides{[&] { TrendRunner(shell::mainDb(), member).run(request); },
+                                       [&] { bare(c, member.chartTable, mode, bounds); }, {}, {member.chartTable}, false,
+                                       true});
 }
 
 void BM_ThreeYearsByWeek(benchmark::State& state) { trend(state, PeriodMode::Week, 156); }
