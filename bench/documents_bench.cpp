@@ -487,8 +487,8 @@ void setBasedPost(const std::string& mainPath, const std::string&, qint64 no1)
 }
 
 // The reversal: the reversal document's head and the copy's, each made
-// from the reversed head (a value whose trimmed text is empty taken as
-// empty text; the reversal's money negated, 0 when empty; the copy keeps
+// from the reversed head (a value whose trimmed text is empty kept as
+// Null, as the program keeps every empty text; the reversal's money negated, 0 when empty; the copy keeps
 // the document's own), numbered as the steps say.
 struct ReversalHeads {
     Statement add, number;
@@ -510,7 +510,7 @@ void addKept(Connection& c)
         [](sqlite3_context* ctx, int, sqlite3_value** v) {
             const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
             const std::string text = t ? std::string(t, size_t(sqlite3_value_bytes(v[0]))) : std::string();
-            if (trimmed(text).empty()) return sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+            if (trimmed(text).empty()) return sqlite3_result_null(ctx);
             sqlite3_result_value(ctx, v[0]);
         },
         nullptr, nullptr, nullptr);

@@ -64,8 +64,8 @@ DocumentFormMember makeCompanyReturnKind()
     // while entered; posting takes out quantity x the line's price.
     k.legs = {{Book::Company, -1, -1, Valuation::LineMoneyAdded, +1}};
     // A row made for goods the company never held takes the line's values
-    // that are not blank, its price 0 where the line has none.
-    k.legs[0].posting.skipsBlanks = true;
+    // that are not empty, its price 0 where the line has none.
+    k.legs[0].posting.skipsEmpty = true;
     k.legs[0].posting.zeroWhenBlank = {"price"};
     return k;
 }

@@ -119,8 +119,8 @@ DocumentFormMember makeSale(const Seller& s)
     // the lines are entered.
     k.legs = {{s.book, 0, -1, s.value, +1}};
     // A row made for goods the party never held takes the line's values that
-    // are not blank, its prices 0 where the line has none.
-    k.legs[0].posting.skipsBlanks = true;
+    // are not empty, its prices 0 where the line has none.
+    k.legs[0].posting.skipsEmpty = true;
     k.legs[0].posting.columns = s.madeRowColumns;
     k.legs[0].posting.zeroWhenBlank = s.madeRowZeroWhenBlank;
     return k;

@@ -101,9 +101,9 @@ DocumentFormMember makeDelivery(const Receiver& r)
     // entered, and arrive in the party's stock at the line's price.
     k.legs = {{Book::Company, -1, -1, Valuation::UnitCostKept, +1}, {r.book, 0, +1, r.value}};
     // The company's row is looked up by the trimmed barcode; one made for
-    // goods it never held takes the line's identity where it is not blank.
+    // goods it never held takes the line's identity where it is not empty.
     k.legs[0].posting.finds = BarcodeForm::Trimmed;
-    k.legs[0].posting.skipsBlanks = true;
+    k.legs[0].posting.skipsEmpty = true;
     return k;
 }
 

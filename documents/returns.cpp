@@ -103,11 +103,11 @@ DocumentFormMember partyReturnMember(const ReturningParty& r)
     // company stock; the company's counters do not move.
     k.legs = {{r.book, 0, -1, Valuation::LinePrice, +1}, {Book::Company, -1, +1, r.companyValue, 0, false}};
     // The party's row made for goods it never held takes the line's values
-    // that are not blank, its price 0 where the line has none; the company
+    // that are not empty, its price 0 where the line has none; the company
     // row made for goods it never held takes the line's quantity, price,
     // money, number, party and seven attributes, the rest (the custom
     // segments among them) left at the table's defaults.
-    k.legs[0].posting.skipsBlanks = true;
+    k.legs[0].posting.skipsEmpty = true;
     k.legs[0].posting.zeroWhenBlank = {"price"};
     k.legs[1].posting.columns = {"no1",    "barcode", "m_huohao", "m_year",  "m_sehao",   "m_month", "m_type",
                                  "m_ling", "m_chima", "amount1",  "price",   "summoneny", "idname"};

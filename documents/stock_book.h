@@ -48,9 +48,10 @@ struct RowRule {
     // two share where the line becomes the row, the line's identity where
     // the row starts at 0); the others keep the table's defaults.
     QStringList columns{};
-    // A made row takes only the line's values that are not blank, leaving
-    // the table's defaults for the others; those of zeroWhenBlank are 0.
-    bool skipsBlanks = false;
+    // A made row takes only the line's values that are not empty (Null or
+    // ''), leaving the table's defaults for the others; the columns of
+    // zeroWhenBlank are 0 where the line's are empty or blanks.
+    bool skipsEmpty = false;
     QStringList zeroWhenBlank{};
     // A posting's row for arriving goods starts at 0 with the line's
     // identity and then takes the line's move, instead of being the line.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace documents {
 
@@ -190,8 +191,8 @@ void StockBook::foldRepeatedCosts(int, const StockLeg& l, const QString& latest)
     const QString qty = QStringLiteral("((%1) * w.qty)").arg(l.sign);
     QSqlQuery repeated = main_.exec(
         QStringLiteral("SELECT row_number() OVER (PARTITION BY w.key ORDER BY w.seq), w.seq, %1, w.price, pt.no1, %2, %3 "
-                       "FROM stock_lines w JOIN (SELECT key FROM stock_lines GROUP BY key HAVING count(*) > 1) r "
-                       "ON r.key = w.key %4 ORDER BY w.key, w.seq")
+                       "FROM stock_lines w %4 WHERE w.key IN (SELECT key FROM stock_lines GROUP BY key "
+                       "HAVING count(*) > 1) ORDER BY w.key, w.seq")
             .arg(qty, sqlFigure(QStringLiteral("pt.price")), sqlFigure(QStringLiteral("pt.amount1")), latest));
     struct Cost {
         bool has = false;
@@ -222,10 +223,19 @@ void StockBook::costMadeRows(int leg, const StockLeg&)
                   .arg(sqlFigure(QStringLiteral("p.price")), sqlTrim(QStringLiteral("stock_groups.barcode"))),
               {leg});
     // Barcodes never purchased take the article's cost from the product
-    // database, a connection of its own: one look-up per such barcode.
-    for (const auto& r : main_.rows(
-             QStringLiteral("SELECT id, barcode FROM stock_groups WHERE leg = ? AND target IS NULL AND cost IS NULL"), {leg}))
-        main_.run(QStringLiteral("UPDATE stock_groups SET cost = ? WHERE id = ?"), {barcodeCost(r.at(1).toString()), r.at(0)});
+    // database, a connection of its own: one look-up per such barcode, all
+    // in one read of it.
+    const auto missing = main_.rows(
+        QStringLiteral("SELECT id, barcode FROM stock_groups WHERE leg = ? AND target IS NULL AND cost IS NULL"), {leg});
+    if (missing.empty()) return;
+    std::optional<db::Transaction> reading;
+    if (&product_ != &main_) reading.emplace(product_);
+    for (const auto& r : missing) {
+        const auto article =
+            product_.first(QStringLiteral("SELECT costprice FROM bar WHERE Barcode = ?"), {r.at(1).toString().trimmed()});
+        main_.run(QStringLiteral("UPDATE stock_groups SET cost = ? WHERE id = ?"),
+                  {article ? numVal(article->value(0).toString()) : 0.0, r.at(0)});
+    }
 }
 
 } // namespace documents

@@ -54,7 +54,7 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
         if (!lines.columns.contains(c)) return QStringLiteral("NULL");
         const QString blank = sqlTrim(QStringLiteral("COALESCE(l.%1, '')").arg(c)) + QStringLiteral(" = ''");
         if (rule.zeroWhenBlank.contains(c)) return QStringLiteral("CASE WHEN %1 THEN 0 ELSE l.%2 END").arg(blank, c);
-        if (rule.skipsBlanks) return QStringLiteral("CASE WHEN %1 THEN NULL ELSE l.%2 END").arg(blank, c);
+        if (rule.skipsEmpty) return QStringLiteral("NULLIF(l.%1, '')").arg(c);
         return QStringLiteral("l.") + c;
     };
     const auto fromLine = [&](const QString& c) { return has(c) ? lineValue(c) : QStringLiteral("NULL"); };

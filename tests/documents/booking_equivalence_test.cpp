@@ -75,9 +75,11 @@ protected:
         const bool sales = m.lineColumns.contains("x_price");
         for (int doc = 0; doc < documents.size(); ++doc)
             for (const L& l : documents.at(doc)) {
-                QStringList cols{"no1", "barcode", "amount1", "price", "summoneny", "m_huohao", "m_define1"};
+                // An empty segment and one of a blank: a row made field by
+                // field leaves the empty one at its default, keeps the blank.
+                QStringList cols{"no1", "barcode", "amount1", "price", "summoneny", "m_huohao", "m_define1", "m_year", "m_month"};
                 QVariantList args{QString::number(900 + doc), l.barcode, l.qty, l.price,
-                                  l.money.isValid() ? l.money : QVariant(figure(l.qty) * figure(l.price)), "衣", "d1"};
+                                  l.money.isValid() ? l.money : QVariant(figure(l.qty) * figure(l.price)), "衣", "d1", "", " "};
                 if (sales) cols << "x_price", args << figure(l.price) * 0.9;
                 if (m.lineColumns.contains("discount")) cols << "discount", args << 0.9;
                 if (!m.party.lineColumn.isEmpty()) cols << m.party.lineColumn, args << l.party;

@@ -15,6 +15,7 @@ const QStringList kAttributes{"m_huohao", "m_year",  "m_month",   "m_type",    "
                               "m_sehao",  "m_chima", "m_define1", "m_define2", "m_define3"};
 
 bool blank(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+bool empty(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
 
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
@@ -322,7 +323,7 @@ void LineByLineBook::postLine(Kind kind, const Line& l)
     const auto filled = [&](const QStringList& columns) {
         Cells cells;
         for (const QString& c : columns)
-            if (!blank(l[c])) cells.append({c, l[c]});
+            if (!empty(l[c])) cells.append({c, l[c]});
         return cells;
     };
     const auto orZero = [&](const QString& c) { return blank(l[c]) ? QVariant(0.0) : l[c]; };
