@@ -145,13 +145,16 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
     }
     // Only a row made from the line reads the line's own columns.
     const QString line = readsLine ? QStringLiteral(" LEFT JOIN %1 l ON l.rowid = w.line").arg(lines.table) : QString();
+    // One leg's lines come in line order as they are; two legs' are merged.
     main_.run(QStringLiteral("INSERT INTO stock_groups (id, leg, book, barcode, party, first, last, n, target, amount, "
                              "money, dq, dm, made) SELECT id, leg, %1, barcode, party, first, first, 1, target, amount, "
-                             "money, dq, dm, made FROM (%2) ORDER BY id "
+                             "money, dq, dm, made FROM (%2) %3 "
                              "ON CONFLICT (book, barcode, party, made) DO UPDATE SET last = excluded.first, n = n + 1, "
                              "amount = amount + excluded.dq, money = money + excluded.dm")
                   .arg(int(book))
-                  .arg(selects.join(QStringLiteral(" UNION ALL ")).replace(QStringLiteral("%LINE%"), line)));
+                  .arg(ofBook.size() > 1 ? selects.join(QStringLiteral(" UNION ALL ")).replace(QStringLiteral("%LINE%"), line)
+                                         : selects.first().replace(QStringLiteral("%LINE%"), line) + QStringLiteral(" ORDER BY w.seq"),
+                       ofBook.size() > 1 ? QStringLiteral("ORDER BY id") : QStringLiteral("WHERE 1")));
 }
 
 // The purchase's moving average depends on the order of the lines: a line

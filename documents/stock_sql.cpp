@@ -62,7 +62,7 @@ QString lineParty(const StockLeg& leg, const QString& w)
     return leg.role == 0 || leg.role == 1 ? QStringLiteral("%1.party%2").arg(w).arg(leg.role) : QStringLiteral("''");
 }
 
-QString barcodeAs(BarcodeForm form, const QString& w)
+static QString barcodeAs(BarcodeForm form, const QString& w)
 {
     return w + (form == BarcodeForm::Trimmed ? QStringLiteral(".key") : QStringLiteral(".barcode"));
 }
