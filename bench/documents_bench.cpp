@@ -1378,41 +1378,39 @@ void BM_PostCompanyReturn(benchmark::State& state)
         [&](const std::string& m, const std::string& p) { setBasedReturnPost(m, p, doc); });
 }
 
-void postSale(benchmark::State& state, const Selling& t, const DocumentFormMember& kind)
+// A party's document of one kind posted by the program, its bare and its
+// set-based bare: the sales, the returns from a party and the transfers.
+template <class Table>
+void postPartyDocument(benchmark::State& state, const Table& t, const DocumentFormMember& kind,
+                       qint64 (*unposted)(const DocumentFormMember&, const Table&),
+                       void (*bare)(const std::string&, const std::string&, qint64, const Table&),
+                       void (*setBased)(const std::string&, const std::string&, qint64, const Table&))
 {
     world(int(state.range(0)));
-    const qint64 doc = unpostedSale(kind, t);
+    const qint64 doc = unposted(kind, t);
     DocumentService svc(shell::mainDb(), shell::productDb(), kind);
     comparePosting(
         state, [&] { svc.vPostDocument(doc, kToday); },
-        [&](const std::string& m, const std::string& p) { bareSalePost(m, p, doc, t); },
-        [&](const std::string& m, const std::string& p) { setBasedSalePost(m, p, doc, t); });
+        [&](const std::string& m, const std::string& p) { bare(m, p, doc, t); },
+        [&](const std::string& m, const std::string& p) { setBased(m, p, doc, t); });
+}
+void postSale(benchmark::State& state, const Selling& t, const DocumentFormMember& kind)
+{
+    postPartyDocument(state, t, kind, unpostedSale, bareSalePost, setBasedSalePost);
 }
 void BM_PostCounterSale(benchmark::State& state) { postSale(state, kCounterSelling, counterSaleKind()); }
 void BM_PostDistributorSale(benchmark::State& state) { postSale(state, kDistributorSelling, distributorSaleKind()); }
 
 void postReturn(benchmark::State& state, const Returning& t, const DocumentFormMember& kind)
 {
-    world(int(state.range(0)));
-    const qint64 doc = unpostedReturn(kind, t);
-    DocumentService svc(shell::mainDb(), shell::productDb(), kind);
-    comparePosting(
-        state, [&] { svc.vPostDocument(doc, kToday); },
-        [&](const std::string& m, const std::string& p) { bareReturnFromPartyPost(m, p, doc, t); },
-        [&](const std::string& m, const std::string& p) { setBasedReturnFromPartyPost(m, p, doc, t); });
+    postPartyDocument(state, t, kind, unpostedReturn, bareReturnFromPartyPost, setBasedReturnFromPartyPost);
 }
 void BM_PostCounterReturn(benchmark::State& state) { postReturn(state, kFromCounter, counterReturnKind()); }
 void BM_PostDistributorReturn(benchmark::State& state) { postReturn(state, kFromDistributor, distributorReturnKind()); }
 
 void postTransfer(benchmark::State& state, const Transferring& t, const DocumentFormMember& kind)
 {
-    world(int(state.range(0)));
-    const qint64 doc = unpostedTransfer(kind, t);
-    DocumentService svc(shell::mainDb(), shell::productDb(), kind);
-    comparePosting(
-        state, [&] { svc.vPostDocument(doc, kToday); },
-        [&](const std::string& m, const std::string& p) { bareTransferPost(m, p, doc, t); },
-        [&](const std::string& m, const std::string& p) { setBasedTransferPost(m, p, doc, t); });
+    postPartyDocument(state, t, kind, unpostedTransfer, bareTransferPost, setBasedTransferPost);
 }
 void BM_PostCounterTransfer(benchmark::State& state) { postTransfer(state, kCounterTransfer, counterTransferKind()); }
 void BM_PostDistributorTransfer(benchmark::State& state) { postTransfer(state, kDistributorTransfer, distributorTransferKind()); }
