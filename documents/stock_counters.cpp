@@ -50,13 +50,12 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
         if (!m.takesPart) continue;
         const QString table = counterTable(l.book), target = QStringLiteral("w.counter%1").arg(i),
                       dkc = timesQty(m.stock), dpend = timesQty(m.pending);
-        // Without repeated keys the rows there take each line's change
-        // straight; only the rows to be made are gathered.
-        if (!repeated_)
-            main_.run(QStringLiteral("UPDATE %1 SET amountkc = ifnull(CAST(amountkc AS REAL), 0) + %3, "
-                                     "amount1 = ifnull(CAST(amount1 AS REAL), 0) + %4 FROM stock_lines w "
-                                     "WHERE %1.rowid = %2")
-                          .arg(table, target, dkc, dpend));
+        // The rows there of lines alone on them take each line's change
+        // straight; the rows to be made and those of repeated keys are gathered.
+        main_.run(QStringLiteral("UPDATE %1 SET amountkc = ifnull(CAST(amountkc AS REAL), 0) + %3, "
+                                 "amount1 = ifnull(CAST(amount1 AS REAL), 0) + %4 FROM stock_lines w "
+                                 "WHERE %1.rowid = %2%5")
+                      .arg(table, target, dkc, dpend, repeated_ ? QStringLiteral(" AND NOT w.rep") : QString()));
         main_.run(QStringLiteral("INSERT INTO stock_counts (leg, barcode, party, first, target, kc, pend, dkc, dpend) "
                                  "SELECT ?, %2, %3, w.seq, %4, "
                                  "CASE WHEN %4 IS NULL THEN 0.0 + %5 ELSE ifnull(CAST(c.amountkc AS REAL), 0) + %5 END, "
@@ -65,7 +64,7 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
                                  "ON CONFLICT (leg, barcode, party) DO UPDATE SET kc = kc + excluded.dkc, "
                                  "pend = pend + excluded.dpend")
                       .arg(table, QStringLiteral("w.key"), lineParty(l, QStringLiteral("w")), target,
-                           dkc, dpend, repeated_ ? QStringLiteral("1") : target + QStringLiteral(" IS NULL")),
+                           dkc, dpend, target + QStringLiteral(" IS NULL") + (repeated_ ? QStringLiteral(" OR w.rep") : QString())),
                   {i});
         if (repeated_)
             main_.run(QStringLiteral("UPDATE %1 SET amountkc = g.kc, amount1 = g.pend FROM stock_counts g "

@@ -139,8 +139,8 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
                                   "FROM stock_lines w LEFT JOIN %11 s ON s.rowid = %4%12 WHERE %8")
                        .arg(leg)
                        .arg(key, party, target, amount, money, sqlFigure(QStringLiteral("s.amount1")),
-                            // Without repeated keys only the rows to be made are gathered (updateFoundRows).
-                            repeated_ ? QStringLiteral("1") : target + QStringLiteral(" IS NULL"), dq)
+                            // Lines alone on their rows gather only the rows to be made (updateFoundRows).
+                            target + QStringLiteral(" IS NULL") + (repeated_ ? QStringLiteral(" OR w.rep") : QString()), dq)
                        .arg(dm, stockTable(book), QStringLiteral("%LINE%"));
     }
     // Only a row made from the line reads the line's own columns.
@@ -194,8 +194,7 @@ void StockBook::foldRepeatedCosts(int, const StockLeg& l, const QString& latest)
     const QString qty = QStringLiteral("((%1) * w.qty)").arg(l.sign);
     QSqlQuery repeated = main_.exec(
         QStringLiteral("SELECT row_number() OVER (PARTITION BY w.key ORDER BY w.seq), w.seq, %1, w.price, pt.no1, %2, %3 "
-                       "FROM stock_lines w %4 WHERE w.key IN (SELECT key FROM stock_lines GROUP BY key "
-                       "HAVING count(*) > 1) ORDER BY w.key, w.seq")
+                       "FROM stock_lines w %4 WHERE w.rep ORDER BY w.key, w.seq")
             .arg(qty, sqlFigure(QStringLiteral("pt.price")), sqlFigure(QStringLiteral("pt.amount1")), latest));
     struct Cost {
         bool has = false;

@@ -23,7 +23,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_lines (seq INTEGER PRIMARY KEY, line INTEGER, "
                              "barcode TEXT COLLATE NOCASE, key TEXT COLLATE NOCASE, qty REAL, price REAL, money REAL, "
                              "party0 TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, counter0 INTEGER, counter1 INTEGER, "
-                             "stock0 INTEGER, stock1 INTEGER)"));
+                             "stock0 INTEGER, stock1 INTEGER, rep INTEGER)"));
     main_.run(QStringLiteral("DELETE FROM stock_lines"));
     QStringList parties;
     QVariantList args;
@@ -61,19 +61,21 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     // Lines booked under a party are read once into x, so that each line's
     // party is worked out once, not again in every look-up that names it;
     // on the company's book alone reading them twice costs more than that.
-    main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1%8) "
+    // rep: another line has the same key, so the two may reach one row.
+    main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1, rep%8) "
                              "WITH x AS %11 (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
                              "%3 AS price, %4 AS money, %5 AS party0, %6 AS party1 FROM %1%7 ORDER BY rowid) "
-                             "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1%9 FROM x "
-                             "ORDER BY x.line")
+                             "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, "
+                             "x.key COLLATE NOCASE IN (SELECT key COLLATE NOCASE FROM x GROUP BY key COLLATE NOCASE "
+                             "HAVING count(*) > 1)%9 FROM x ORDER BY x.line")
                   .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
                        sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where, columns, targets)
                   .arg(sqlTrim(QStringLiteral("barcode")),
                        booksUnder(0) || booksUnder(1) ? QStringLiteral("MATERIALIZED") : QStringLiteral("NOT MATERIALIZED")),
               args);
-    // Lines of distinct keys reach distinct rows (of any party): each line
-    // is a group of its own, and the legs book it without grouping.
-    repeated_ = main_.value(QStringLiteral("SELECT count(*) <> count(DISTINCT key) FROM stock_lines")).toBool();
+    // Lines of a key no other line has reach rows no other line reaches:
+    // the legs book them straight, and fold only the others into groups.
+    repeated_ = main_.value(QStringLiteral("SELECT EXISTS (SELECT 1 FROM stock_lines WHERE rep)")).toBool();
 }
 
 // A leg that finds rows by one form of the barcode and makes them with the
@@ -120,8 +122,9 @@ void StockBook::lookUpStockRows(const QList<StockLeg>& legs, bool reversal)
     QStringList set;
     for (int i = 0; i < legs.size(); ++i)
         set << QStringLiteral("stock%1 = %2").arg(i).arg(stockRow(legs.at(i), QStringLiteral("stock_lines"), reversal));
+    // rep stays as the whole document set it: a line of a repeated key
+    // that a turn books alone folds as a group of one.
     main_.run(QStringLiteral("UPDATE stock_lines SET ") + set.join(QStringLiteral(", ")));
-    repeated_ = main_.value(QStringLiteral("SELECT count(*) <> count(DISTINCT key) FROM stock_lines")).toBool();
 }
 
 } // namespace documents

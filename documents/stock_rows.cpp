@@ -13,22 +13,21 @@ void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
 {
     const QString stock = stockTable(l.book);
     const bool average = l.value == Valuation::MovingAverage;
-    if (!repeated_) {
-        // Each line alone reaches its row: the row's own figures plus the
-        // line's, as foldStock would have gathered them for a group of one.
-        const GroupFigures line{
-            QStringLiteral("(%1 + %2)").arg(sqlFigure(stock + QStringLiteral(".amount1")), timesQty(l.sign)),
-            QStringLiteral("(COALESCE(%1.summoneny, 0) + %2)").arg(stock, moneyMoved(l, reversal)), QStringLiteral("w")};
-        QString set = QStringLiteral("amount1 = %1, summoneny = %2")
-                          .arg(line.amount, finalMoney(l.value, reversal, stock + QStringLiteral(".price"), line));
-        if (average) set += QStringLiteral(", price = ") + averagePrice(line.last);
-        main_.run(QStringLiteral("UPDATE %1 SET %2 FROM stock_lines w%3 WHERE %1.rowid = w.stock%4")
-                      .arg(stock, set, average ? latestCost(line.last) : QString())
-                      .arg(leg));
-        return;
-    }
-    QString set = QStringLiteral("amount1 = g.amount, summoneny = ") +
-                  finalMoney(l.value, reversal, stock + QStringLiteral(".price"));
+    // A line alone on its row: the row's own figures plus the line's, as
+    // foldStock would have gathered them for a group of one.
+    const GroupFigures line{
+        QStringLiteral("(%1 + %2)").arg(sqlFigure(stock + QStringLiteral(".amount1")), timesQty(l.sign)),
+        QStringLiteral("(COALESCE(%1.summoneny, 0) + %2)").arg(stock, moneyMoved(l, reversal)), QStringLiteral("w")};
+    QString set = QStringLiteral("amount1 = %1, summoneny = %2")
+                      .arg(line.amount, finalMoney(l.value, reversal, stock + QStringLiteral(".price"), line));
+    if (average) set += QStringLiteral(", price = ") + averagePrice(line.last);
+    main_.run(QStringLiteral("UPDATE %1 SET %2 FROM stock_lines w%3 WHERE %1.rowid = w.stock%4%5")
+                  .arg(stock, set, average ? latestCost(line.last) : QString())
+                  .arg(leg)
+                  .arg(repeated_ ? QStringLiteral(" AND NOT w.rep") : QString()));
+    if (!repeated_) return;
+    // The rows the lines of a repeated key reach, once per group.
+    set = QStringLiteral("amount1 = g.amount, summoneny = ") + finalMoney(l.value, reversal, stock + QStringLiteral(".price"));
     if (average) set += QStringLiteral(", price = ") + averagePrice();
     main_.run(QStringLiteral("UPDATE %1 SET %2 FROM stock_groups g JOIN stock_lines wl ON wl.seq = g.last%3 "
                              "WHERE g.leg = ? AND %1.rowid = g.target")
@@ -75,25 +74,26 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
         QString v;
         if (c == QLatin1String("idname")) v = party ? QStringLiteral("g.party") : fromLine(c);
         else if (c == QLatin1String("barcode")) v = has(c) ? madeKey(l, QStringLiteral("wf"), reversal) : QStringLiteral("NULL");
-        else if (c == QLatin1String("no1") && numbered && !repeated_) {
+        else if (c == QLatin1String("no1") && numbered) {
             // The number of the row the leg before moved for this line, or
-            // the line's own where that row is made from this line too.
+            // the line's own where that row is made from this line too;
+            // for a line of a repeated key, of its group's row.
             v = QStringLiteral("CASE WHEN wf.stock%1 IS NOT NULL THEN (SELECT no1 FROM %2 WHERE rowid = wf.stock%1) "
                                "ELSE l.no1 END")
                     .arg(leg - 1)
                     .arg(stockTable(legs.at(leg - 1).book));
-        } else if (c == QLatin1String("no1") && numbered) {
-            // The number of the row the leg before moved for this line.
-            const StockLeg& p = legs.at(leg - 1);
-            joins += QStringLiteral(" JOIN stock_groups pg ON pg.book = %4 AND pg.barcode = %2 AND pg.party = %3 "
-                                    "AND pg.made = (wf.stock%1 IS NULL)")
-                         .arg(leg - 1)
-                         .arg(groupKey(leg - 1, p, QStringLiteral("wf"), reversal), stockParty(p, QStringLiteral("wf")))
-                         .arg(int(p.book));
-            v = QStringLiteral("CASE WHEN pg.target IS NOT NULL THEN (SELECT no1 FROM %1 WHERE rowid = pg.target) "
-                               "ELSE (SELECT l2.no1 FROM stock_lines w2 JOIN %2 l2 ON l2.rowid = w2.line "
-                               "WHERE w2.seq = pg.first) END")
-                    .arg(stockTable(p.book), lines.table);
+            if (repeated_) {
+                const StockLeg& p = legs.at(leg - 1);
+                joins += QStringLiteral(" LEFT JOIN stock_groups pg ON wf.rep AND pg.book = %4 AND pg.barcode = %2 "
+                                        "AND pg.party = %3 AND pg.made = (wf.stock%1 IS NULL)")
+                             .arg(leg - 1)
+                             .arg(groupKey(leg - 1, p, QStringLiteral("wf"), reversal), stockParty(p, QStringLiteral("wf")))
+                             .arg(int(p.book));
+                v = QStringLiteral("CASE WHEN NOT wf.rep THEN %3 WHEN pg.target IS NOT NULL THEN (SELECT no1 FROM %1 "
+                                   "WHERE rowid = pg.target) ELSE (SELECT l2.no1 FROM stock_lines w2 JOIN %2 l2 "
+                                   "ON l2.rowid = w2.line WHERE w2.seq = pg.first) END")
+                        .arg(stockTable(p.book), lines.table, v);
+            }
         } else if (c == QLatin1String("amount1"))
             v = whole ? QStringLiteral("CASE WHEN g.n = 1 THEN l.amount1 ELSE g.amount END") : QStringLiteral("g.amount");
         else if (c == QLatin1String("summoneny"))
