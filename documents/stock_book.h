@@ -171,6 +171,7 @@ private:
     static CounterMove counterMove(const StockLeg& l, CounterPass pass);
     void loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters, bool stock,
                    bool reversal = false);
+    bool markRepeatedKeys();
     QList<qint64> turnStarts(const QList<StockLeg>& legs, const QList<int>& which, bool reversal);
     QList<qint64> linesBookedTwiceOnARow(const QList<StockLeg>& legs, const QList<int>& which);
     void lookUpStockRows(const QList<StockLeg>& legs, bool reversal);
