@@ -11,7 +11,9 @@
 #include <cmath>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace stock {
 
@@ -117,6 +119,65 @@ void addFolded(std::string& key, std::string_view text, bool trim, bool lower)
     for (const char c : text) key += lower && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
+// Values by key in one open-addressed table. Looking up a sales line's
+// key touches its slot (which holds half of the key's hash) and, when that
+// matches, the one entry: with a million lines passing through the cache
+// in between, a node-based map's chain of pointers cost a miss at every
+// link, and more time than reading the lines.
+template <class V> class KeyTable {
+public:
+    V* find(std::string_view key)
+    {
+        const std::uint64_t s = slots_[probe(key, hash(key))];
+        return s ? &entries_[std::uint32_t(s) - 1].value : nullptr;
+    }
+    // The key's value, a new V{} when it has none yet.
+    V& operator[](std::string_view key)
+    {
+        const std::uint64_t h = hash(key);
+        std::size_t i = probe(key, h);
+        if (slots_[i]) return entries_[std::uint32_t(slots_[i]) - 1].value;
+        if (2 * (entries_.size() + 1) > slots_.size()) {
+            grow();
+            i = probe(key, h);
+        }
+        entries_.push_back({std::string(key), V{}});
+        slots_[i] = (h & ~std::uint64_t(0xffffffff)) | entries_.size();
+        return entries_.back().value;
+    }
+
+private:
+    struct Entry {
+        std::string key;
+        V value;
+    };
+    static std::uint64_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    // The key's slot, or the empty slot where it would go.
+    std::size_t probe(std::string_view key, std::uint64_t h) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const std::uint64_t s = slots_[i];
+            if (s == 0 || ((s ^ h) >> 32 == 0 && entries_[std::uint32_t(s) - 1].key == key)) return i;
+        }
+    }
+    void grow()
+    {
+        std::vector<std::uint64_t> wider(2 * slots_.size());
+        const std::size_t mask = wider.size() - 1;
+        for (const std::uint64_t s : slots_) {
+            if (!s) continue;
+            std::size_t i = hash(entries_[std::uint32_t(s) - 1].key) & mask;
+            while (wider[i]) i = (i + 1) & mask;
+            wider[i] = s;
+        }
+        slots_.swap(wider);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(64); // hash's high half | entry + 1; 0 empty
+};
+
 // Keys by (barcode, party name or id); the barcode is folded before.
 constexpr char kKeySeparator = '\x1f';
 void addPart(std::string& key, std::string_view part)
@@ -130,9 +191,8 @@ void addPart(std::string& key, std::string_view part)
 QString periodSalesRead(const SalesSource& src, bool byParty)
 {
     const QString party = byParty ? QStringLiteral("l.idname") : QStringLiteral("''");
-    return QStringLiteral("SELECT l.barcode, %4, l.amount1, count(*) FROM %1 h JOIN %2 l ON %5 "
-                          "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ? "
-                          "GROUP BY l.barcode COLLATE BINARY, %4 COLLATE BINARY, l.amount1")
+    return QStringLiteral("SELECT l.barcode, %4, l.amount1 FROM %1 h JOIN %2 l ON %5 "
+                          "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ?")
         .arg(src.heads, src.lines, src.dateColumn, party, linesOfHead());
 }
 
@@ -149,7 +209,7 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
     std::string key; // reused for every key built
 
     // Settings by (barcode, party name), the first row of each.
-    std::unordered_map<std::string, Settings> settings;
+    KeyTable<Settings> settings;
     {
         const QString nameCol = am.settingsByName ? QStringLiteral("trim(name)") : QStringLiteral("''");
         db::Statement read(main_, QStringLiteral("SELECT trim(barcode), %1, maxkucuen, safekucuen, dateprv, indate "
@@ -159,14 +219,14 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
             key.clear();
             addFolded(key, read.text(0), false, true);
             addPart(key, read.text(1));
-            settings.try_emplace(key, Settings{whole(read, 2), whole(read, 3), whole(read, 4), whole(read, 5)});
+            if (!settings.find(key)) settings[key] = {whole(read, 2), whole(read, 3), whole(read, 4), whole(read, 5)};
         }
     }
-    // Period sales per (barcode, party): one grouped read per source, each
-    // line's quantity taken as the nearest whole number (halves to even).
-    // Lines of one barcode, party and stored quantity come as one row with
-    // their count, so the rounding is the line's and the read stays small.
-    std::unordered_map<std::string, qint64> sales;
+    // Period sales per (barcode, party): one read of the period's lines per
+    // source, each line's quantity taken as the nearest whole number (halves
+    // to even) and added to its key's sum here. SQLite's GROUP BY sorted the
+    // million lines first, which took twice as long as reading them.
+    KeyTable<qint64> sales;
     const bool byParty = am.salesByParty;
     for (const SalesSource& src : am.sales) {
         db::Statement read(main_, periodSalesRead(src, byParty));
@@ -176,7 +236,7 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
             addFolded(key, read.text(0), true, true);
             key += kKeySeparator;
             addFolded(key, read.text(1), true, false);
-            sales[key] += qint64(std::nearbyint(lineQuantity(read, 2))) * read.integer(3);
+            sales[key] += qint64(std::nearbyint(lineQuantity(read, 2)));
         }
     }
     QHash<QString, std::string> names; // party id -> name (UTF-8)
@@ -213,14 +273,14 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
         const std::string_view settingsName = am.settingsByName && partyName ? *partyName : std::string_view();
         key = barcodeKey;
         addPart(key, settingsName);
-        auto found = settings.find(key);
-        if (found == settings.end()) {
+        const Settings* found = settings.find(key);
+        if (!found) {
             key = "0";
             addPart(key, settingsName);
             found = settings.find(key);
-            if (found == settings.end()) continue;
+            if (!found) continue;
         }
-        const Settings& set = found->second;
+        const Settings& set = *found;
         const auto qty = quantity(stock, 2);
         if (!set.max || !set.safe || !set.prv || !set.in || !qty) {
             out.error = QStringLiteral("库存报警无法计算条码 %1 的数据，请检查库存数量和安全库存设置！")
@@ -230,8 +290,8 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
         // The sources' sums are added up already, per barcode and (for party sources) party.
         key = barcodeKey;
         addPart(key, byParty ? std::string_view(party) : std::string_view());
-        const auto soldFound = sales.find(key);
-        const qint64 sold = soldFound != sales.end() ? soldFound->second : 0;
+        const qint64* soldFound = sales.find(key);
+        const qint64 sold = soldFound ? *soldFound : 0;
         control.put(CurrentRudivuzudMax, *set.max);
         control.put(CurrentRudivuzud, *qty);
         control.put(CurrentRudivuzudSafty, *set.safe);
