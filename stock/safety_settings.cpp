@@ -77,13 +77,23 @@ std::optional<SafetySetting> findSafetySetting(db::Database& main, HolderKind ki
     return std::nullopt;
 }
 
-void clearAlarms(db::Database& main) { main.run(QStringLiteral("DELETE FROM safequery")); }
-
-void addAlarm(db::Database& main, const AlarmRow& a)
+AlarmList::AlarmList(db::Database& main)
+    : add_(main, QStringLiteral("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, safeshu, saleshu) "
+                                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"))
 {
-    main.run(QStringLiteral("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, safeshu, saleshu) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {a.name, a.barcode, a.advanceshu, a.nowshu, a.maxshu, a.safeshu, a.saleshu});
+    main.run(QStringLiteral("DELETE FROM safequery"));
+}
+
+void AlarmList::add(const AlarmRow& a)
+{
+    add_.bind(1, a.name);
+    add_.bind(2, a.barcode);
+    add_.bind(3, std::int64_t(a.advanceshu));
+    add_.bind(4, a.nowshu);
+    add_.bind(5, std::int64_t(a.maxshu));
+    add_.bind(6, std::int64_t(a.safeshu));
+    add_.bind(7, a.saleshu);
+    add_.run();
 }
 
 } // namespace stock

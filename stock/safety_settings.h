@@ -4,10 +4,13 @@
 // holder's row of barcode "0" stands for all its barcodes.
 #pragma once
 
+#include "platform/db/statement.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 #include <optional>
+#include <string_view>
 
 namespace db {
 class Database;
@@ -63,18 +66,25 @@ std::optional<SafetySetting> findSafetySetting(db::Database& main, HolderKind ki
                                                const QString& barcode);
 
 // The alarm list `safequery`: each alarm run empties it, then adds one row
-// per alarmed stock row.
+// per alarmed stock row, through one statement prepared for the run.
 struct AlarmRow {
-    QString name; // "公司库存", or the counter's or distributor's name
-    QString barcode;
-    qint64 advanceshu = 0; // suggested purchase quantity
-    double nowshu = 0;     // stock quantity
+    std::string_view name;    // UTF-8: "公司库存", or the counter's or distributor's name
+    std::string_view barcode; // UTF-8 as stored; a view without data (a Null read) is written as Null
+    qint64 advanceshu = 0;    // suggested purchase quantity
+    double nowshu = 0;        // stock quantity
     qint64 maxshu = 0;
     qint64 safeshu = 0;
     double saleshu = 0; // sold in the period, 0 or more
 };
 inline const QString kCompanyAlarmName = QStringLiteral("公司库存");
-void clearAlarms(db::Database& main);
-void addAlarm(db::Database& main, const AlarmRow& row);
+class AlarmList {
+public:
+    // Empties the list.
+    explicit AlarmList(db::Database& main);
+    void add(const AlarmRow& row);
+
+private:
+    db::Statement add_;
+};
 
 } // namespace stock

@@ -1,13 +1,19 @@
 #include "stock/stock_window_alarm.h"
 
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
 #include "shell/formats.h"
 #include "shell/procedures.h"
 #include "stock/safety_settings.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace stock {
 
@@ -26,30 +32,167 @@ enum Dispid : int {
     Alarm = 16,
 };
 
-struct Settings {
-    qint32 max = 0, safe = 0, prv = 0, in = 0;
-};
-
-// A stored whole number: a number, or a text that reads wholly as one.
-std::optional<qint32> whole(const QVariant& v)
+// A stored setting as a whole number: a number, or a text that reads
+// wholly as one; none for Null, other text and figures past 32 bits.
+std::optional<qint32> whole(const db::Statement& s, int column)
 {
-    if (v.isNull()) return std::nullopt;
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    if (!ok || std::abs(d) > 2147483647.0) return std::nullopt;
+    double d = 0;
+    switch (s.kind(column)) {
+    case db::Statement::Kind::Null:
+        return std::nullopt;
+    case db::Statement::Kind::Integer:
+        d = double(s.integer(column));
+        break;
+    case db::Statement::Kind::Real:
+        d = s.real(column);
+        break;
+    case db::Statement::Kind::Text: {
+        bool ok = false;
+        d = s.string(column).trimmed().toDouble(&ok);
+        if (!ok) return std::nullopt;
+    }
+    }
+    if (std::abs(d) > 2147483647.0) return std::nullopt;
     return qint32(std::nearbyint(d));
 }
 
-QString key(const QString& barcode, const QString& party) { return barcode + QChar(0x1f) + party; }
+struct Settings {
+    std::optional<qint32> max, safe, prv, in;
+};
+
+// A stock quantity: a number, or a text that reads wholly as one.
+std::optional<double> quantity(const db::Statement& s, int column)
+{
+    switch (s.kind(column)) {
+    case db::Statement::Kind::Null:
+        return std::nullopt;
+    case db::Statement::Kind::Integer:
+        return double(s.integer(column));
+    case db::Statement::Kind::Real:
+        return s.real(column);
+    case db::Statement::Kind::Text:
+        break;
+    }
+    bool ok = false;
+    const double d = s.string(column).trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+// A sales line's quantity as numVal reads it: numbers as they stand (a
+// figure beyond any number, which numVal's text of it lacks digits for, 0),
+// text by its leading number, Null 0.
+double lineQuantity(const db::Statement& s, int column)
+{
+    switch (s.kind(column)) {
+    case db::Statement::Kind::Null:
+        return 0;
+    case db::Statement::Kind::Integer:
+        return double(s.integer(column));
+    case db::Statement::Kind::Real: {
+        const double d = s.real(column);
+        return std::isfinite(d) ? d : 0;
+    }
+    case db::Statement::Kind::Text:
+        break;
+    }
+    return numVal(s.string(column));
+}
+
+bool asciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Appends UTF-8 text as QString's trimmed() and toLower() leave it: ASCII
+// (nearly every barcode and party) folded here, anything else by way of
+// QString, so a million keys cost no conversions.
+void addFolded(std::string& key, std::string_view text, bool trim, bool lower)
+{
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        QString t = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (trim) t = t.trimmed();
+        if (lower) t = t.toLower();
+        key += t.toStdString();
+        return;
+    }
+    if (trim) {
+        while (!text.empty() && asciiBlank(text.front())) text.remove_prefix(1);
+        while (!text.empty() && asciiBlank(text.back())) text.remove_suffix(1);
+    }
+    for (const char c : text) key += lower && c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// Values by key in one open-addressed table. Looking up a sales line's
+// key touches its slot (which holds half of the key's hash) and, when that
+// matches, the one entry: with a million lines passing through the cache
+// in between, a node-based map's chain of pointers cost a miss at every
+// link, and more time than reading the lines.
+template <class V> class KeyTable {
+public:
+    V* find(std::string_view key)
+    {
+        const std::uint64_t s = slots_[probe(key, hash(key))];
+        return s ? &entries_[std::uint32_t(s) - 1].value : nullptr;
+    }
+    // The key's value, a new V{} when it has none yet.
+    V& operator[](std::string_view key)
+    {
+        const std::uint64_t h = hash(key);
+        std::size_t i = probe(key, h);
+        if (slots_[i]) return entries_[std::uint32_t(slots_[i]) - 1].value;
+        if (2 * (entries_.size() + 1) > slots_.size()) {
+            grow();
+            i = probe(key, h);
+        }
+        entries_.push_back({std::string(key), V{}});
+        slots_[i] = (h & ~std::uint64_t(0xffffffff)) | entries_.size();
+        return entries_.back().value;
+    }
+
+private:
+    struct Entry {
+        std::string key;
+        V value;
+    };
+    static std::uint64_t hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+    // The key's slot, or the empty slot where it would go.
+    std::size_t probe(std::string_view key, std::uint64_t h) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const std::uint64_t s = slots_[i];
+            if (s == 0 || ((s ^ h) >> 32 == 0 && entries_[std::uint32_t(s) - 1].key == key)) return i;
+        }
+    }
+    void grow()
+    {
+        std::vector<std::uint64_t> wider(2 * slots_.size());
+        const std::size_t mask = wider.size() - 1;
+        for (const std::uint64_t s : slots_) {
+            if (!s) continue;
+            std::size_t i = hash(entries_[std::uint32_t(s) - 1].key) & mask;
+            while (wider[i]) i = (i + 1) & mask;
+            wider[i] = s;
+        }
+        slots_.swap(wider);
+    }
+
+    std::vector<Entry> entries_;
+    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(64); // hash's high half | entry + 1; 0 empty
+};
+
+// Keys by (barcode, party name or id); the barcode is folded before.
+constexpr char kKeySeparator = '\x1f';
+void addPart(std::string& key, std::string_view part)
+{
+    key += kKeySeparator;
+    key += part;
+}
 
 } // namespace
 
 QString periodSalesRead(const SalesSource& src, bool byParty)
 {
     const QString party = byParty ? QStringLiteral("l.idname") : QStringLiteral("''");
-    return QStringLiteral("SELECT l.barcode, %4, l.amount1, count(*) FROM %1 h JOIN %2 l ON %5 "
-                          "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ? "
-                          "GROUP BY l.barcode COLLATE BINARY, %4 COLLATE BINARY, l.amount1")
+    return QStringLiteral("SELECT l.barcode, %4, l.amount1 FROM %1 h JOIN %2 l ON %5 "
+                          "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ?")
         .arg(src.heads, src.lines, src.dateColumn, party, linesOfHead());
 }
 
@@ -63,78 +206,107 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
     const AlarmMember& am = *m_.alarm;
     const Side& s = m_.side();
     const QString start = isoDate(today_.addDays(-30));
+    std::string key; // reused for every key built
 
     // Settings by (barcode, party name), the first row of each.
-    QHash<QString, QVariantList> settings;
-    const QString nameCol = am.settingsByName ? QStringLiteral("trim(name)") : QStringLiteral("''");
-    for (const auto& r : main_.rows(QStringLiteral("SELECT trim(barcode), %1, maxkucuen, safekucuen, dateprv, indate "
-                                                  "FROM %2 ORDER BY rowid")
-                                        .arg(nameCol, am.settings))) {
-        const QString k = key(r[0].toString().toLower(), r[1].toString());
-        if (!settings.contains(k)) settings.insert(k, r.mid(2));
+    KeyTable<Settings> settings;
+    {
+        const QString nameCol = am.settingsByName ? QStringLiteral("trim(name)") : QStringLiteral("''");
+        db::Statement read(main_, QStringLiteral("SELECT trim(barcode), %1, maxkucuen, safekucuen, dateprv, indate "
+                                                 "FROM %2 ORDER BY rowid")
+                                      .arg(nameCol, am.settings));
+        while (read.step()) {
+            key.clear();
+            addFolded(key, read.text(0), false, true);
+            addPart(key, read.text(1));
+            if (!settings.find(key)) settings[key] = {whole(read, 2), whole(read, 3), whole(read, 4), whole(read, 5)};
+        }
     }
-    // Period sales per (barcode, party): one grouped read per source, each
-    // line's quantity taken as the nearest whole number (halves to even).
-    // Lines of one barcode, party and stored quantity come as one row with
-    // their count, so the rounding is the line's and the read stays small.
-    QHash<QString, qint64> sales;
+    // Period sales per (barcode, party): one read of the period's lines per
+    // source, each line's quantity taken as the nearest whole number (halves
+    // to even) and added to its key's sum here. SQLite's GROUP BY sorted the
+    // million lines first, which took twice as long as reading them.
+    KeyTable<qint64> sales;
     const bool byParty = am.salesByParty;
     for (const SalesSource& src : am.sales) {
-        for (const auto& r : main_.rows(periodSalesRead(src, byParty), {start}))
-            sales[key(r[0].toString().trimmed().toLower(), r[1].toString().trimmed())] +=
-                qint64(std::nearbyint(numVal(r[2].toString()))) * r[3].toLongLong();
+        db::Statement read(main_, periodSalesRead(src, byParty));
+        read.bind(1, start);
+        while (read.step()) {
+            key.clear();
+            addFolded(key, read.text(0), true, true);
+            key += kKeySeparator;
+            addFolded(key, read.text(1), true, false);
+            sales[key] += qint64(std::nearbyint(lineQuantity(read, 2)));
+        }
     }
-    QHash<QString, QString> names; // party id -> name
+    QHash<QString, std::string> names; // party id -> name (UTF-8)
     if (s.party)
         for (const auto& r : main_.rows(QStringLiteral("SELECT %1, name FROM %2 ORDER BY rowid DESC").arg(s.party->key, s.party->table)))
-            names.insert(r[0].toString(), r[1].toString().trimmed());
+            names.insert(r[0].toString(), r[1].toString().trimmed().toStdString());
+    const std::string fixedName = am.fixedName.toStdString();
 
-    const auto stock = main_.rows(QStringLiteral("SELECT barcode, idname, amount1 FROM %1 ORDER BY rowid").arg(s.stock));
     AlarmOutcome out;
     db::Transaction t(main_);
-    clearAlarms(main_);
-    for (int i = 0; i < int(stock.size()); ++i) {
-        if (progress && i % 256 == 0 && !progress(i, int(stock.size()))) {
+    AlarmList list(main_);
+    const int total =
+        progress ? main_.value(QStringLiteral("SELECT count(*) FROM %1").arg(s.stock)).toInt() : 0;
+    db::Statement stock(main_, QStringLiteral("SELECT barcode, idname, amount1 FROM %1 ORDER BY rowid").arg(s.stock));
+    std::string barcodeKey, party;
+    for (int i = 0; stock.step(); ++i) {
+        if (progress && i % 256 == 0 && !progress(i, total)) {
             out.cancelled = true;
             break;
         }
-        const QString barcode = stock[i][0].toString();
-        const QString b = barcode.trimmed().toLower();
-        QString party, partyName;
+        const std::string_view barcode = stock.text(0);
+        barcodeKey.clear();
+        addFolded(barcodeKey, barcode, true, true);
+        party.clear();
+        const std::string* partyName = nullptr;
         if (s.party) {
             // A row whose party cannot be found is not judged by other parties' figures.
-            party = stock[i][1].toString().trimmed();
-            const QString id = QString::number(qint64(numVal(party)));
-            if (!names.contains(id) || names.value(id).isEmpty()) continue;
-            partyName = names.value(id);
+            addFolded(party, stock.text(1), true, false);
+            const auto found = names.constFind(
+                QString::number(qint64(numVal(QString::fromUtf8(party.data(), qsizetype(party.size()))))));
+            if (found == names.constEnd() || found->empty()) continue;
+            partyName = &*found;
         }
-        const QString settingsName = am.settingsByName ? partyName : QString();
-        const auto found = settings.find(key(b, settingsName));
-        const QVariantList row = found != settings.end() ? found.value() : settings.value(key("0", settingsName));
-        if (row.isEmpty()) continue;
-        const auto max = whole(row[0]), safe = whole(row[1]), prv = whole(row[2]), in = whole(row[3]);
-        bool qtyOk = false;
-        const double qty = stock[i][2].toString().trimmed().toDouble(&qtyOk);
-        if (!max || !safe || !prv || !in || !qtyOk) {
-            out.error = QStringLiteral("库存报警无法计算条码 %1 的数据，请检查库存数量和安全库存设置！").arg(barcode);
+        const std::string_view settingsName = am.settingsByName && partyName ? *partyName : std::string_view();
+        key = barcodeKey;
+        addPart(key, settingsName);
+        const Settings* found = settings.find(key);
+        if (!found) {
+            key = "0";
+            addPart(key, settingsName);
+            found = settings.find(key);
+            if (!found) continue;
+        }
+        const Settings& set = *found;
+        const auto qty = quantity(stock, 2);
+        if (!set.max || !set.safe || !set.prv || !set.in || !qty) {
+            out.error = QStringLiteral("库存报警无法计算条码 %1 的数据，请检查库存数量和安全库存设置！")
+                            .arg(QString::fromUtf8(barcode.data(), qsizetype(barcode.size())));
             break;
         }
         // The sources' sums are added up already, per barcode and (for party sources) party.
-        const qint64 sold = sales.value(key(b, byParty ? party : QString()));
-        control.put(CurrentRudivuzudMax, *max);
-        control.put(CurrentRudivuzud, qty);
-        control.put(CurrentRudivuzudSafty, *safe);
-        control.put(DatePrv, *prv);
+        key = barcodeKey;
+        addPart(key, byParty ? std::string_view(party) : std::string_view());
+        const qint64* soldFound = sales.find(key);
+        const qint64 sold = soldFound ? *soldFound : 0;
+        control.put(CurrentRudivuzudMax, *set.max);
+        control.put(CurrentRudivuzud, *qty);
+        control.put(CurrentRudivuzudSafty, *set.safe);
+        control.put(DatePrv, *set.prv);
         control.put(DateStat, qint16(30));
         control.put(SaleNumber, sold < 0 ? QVariant(qint16(0)) : QVariant(double(sold)));
-        control.put(InDate, *in);
+        control.put(InDate, *set.in);
         control.call(AdvanceInNumber);
         if (!control.call(Alarm).toBool()) continue;
-        addAlarm(main_, {am.fixedName.isEmpty() ? partyName : am.fixedName, barcode,
-                         control.call(AdvanceInNumber).toLongLong(), qty, *max, *safe,
-                         double(std::max<qint64>(sold, 0))});
+        list.add({am.fixedName.isEmpty() && partyName ? std::string_view(*partyName) : std::string_view(fixedName),
+                  barcode, control.call(AdvanceInNumber).toLongLong(), *qty, *set.max, *set.safe,
+                  double(std::max<qint64>(sold, 0))});
         ++out.alarms;
     }
+    stock.reset();
     t.commit();
     return out;
 }

@@ -32,7 +32,7 @@ struct AlarmOutcome {
 };
 
 // The read of one sales source's posted lines since a date (bound): barcode,
-// party ("" unless by party), stored quantity and the count of such lines.
+// party ("" unless by party) and stored quantity of each line.
 QString periodSalesRead(const SalesSource& src, bool byParty);
 
 class AlarmRun {

@@ -39,6 +39,11 @@ Result Control::invoke(int dispid, Call call, const QVariantList& args)
     return members_.invoke(dispid, call, args, [this](const Member& m) { afterPut(m); });
 }
 
+Result Control::put(int dispid, const QVariant& value)
+{
+    return members_.put(dispid, value, [this](const Member& m) { afterPut(m); });
+}
+
 void Control::afterPut(const Member&) { modified_ = true; }
 
 void Control::showProperties()

@@ -29,7 +29,7 @@ public:
 
     Result invoke(int dispid, Call call, const QVariantList& args = {});
     Result get(int dispid) { return invoke(dispid, Call::Get); }
-    Result put(int dispid, const QVariant& value) { return invoke(dispid, Call::Put, {value}); }
+    Result put(int dispid, const QVariant& value);
     Result call(int dispid, const QVariantList& args = {}) { return invoke(dispid, Call::Method, args); }
     const MemberTable& members() const { return members_; }
 

@@ -142,6 +142,23 @@ const Member* MemberTable::find(const QString& name) const
     return nullptr;
 }
 
+Result MemberTable::put(int dispid, const QVariant& value, const std::function<void(const Member&)>& afterPut) const
+{
+    const Member* m = find(dispid);
+    if (!m || m->method || !m->put) return {kMemberNotFound, {}};
+    return put(*m, value, afterPut);
+}
+
+Result MemberTable::put(const Member& m, const QVariant& value, const std::function<void(const Member&)>& afterPut)
+{
+    HResult why = kTypeMismatch;
+    const QVariant coerced = coerce(value, m.type, &why);
+    if (!coerced.isValid()) return {why, {}};
+    m.put(coerced);
+    if (afterPut) afterPut(m);
+    return {kOk, {}};
+}
+
 Result MemberTable::invoke(int dispid, Call call, const QVariantList& args,
                            const std::function<void(const Member&)>& afterPut) const
 {
@@ -151,16 +168,10 @@ Result MemberTable::invoke(int dispid, Call call, const QVariantList& args,
     case Call::Get:
         if (m->method || !m->get) return {kMemberNotFound, {}};
         return {kOk, m->get()};
-    case Call::Put: {
+    case Call::Put:
         if (m->method || !m->put) return {kMemberNotFound, {}};
         if (args.size() != 1) return {kBadParamCount, {}};
-        HResult why = kTypeMismatch;
-        const QVariant value = coerce(args.first(), m->type, &why);
-        if (!value.isValid()) return {why, {}};
-        m->put(value);
-        if (afterPut) afterPut(*m);
-        return {kOk, {}};
-    }
+        return put(*m, args.first(), afterPut);
     case Call::Method:
         if (!m->method || !m->call) return {kMemberNotFound, {}};
         return {kOk, m->call(args)};

@@ -77,8 +77,13 @@ public:
     // modified mark and repaint), also when the value did not change.
     Result invoke(int dispid, Call call, const QVariantList& args,
                   const std::function<void(const Member&)>& afterPut) const;
+    // A put of one value, the same as invoke(dispid, Call::Put, {value}) but
+    // without the list: a host may put hundreds of thousands of values.
+    Result put(int dispid, const QVariant& value, const std::function<void(const Member&)>& afterPut) const;
 
 private:
+    static Result put(const Member& m, const QVariant& value, const std::function<void(const Member&)>& afterPut);
+
     std::vector<Member> members_;
 };
 

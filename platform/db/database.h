@@ -75,6 +75,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class Statement;
     void open();
     void drop(); // close(), rolling back what is open
     void checkInjectedFailure(const QString& sql);

@@ -1,0 +1,114 @@
+#include "platform/db/statement.h"
+
+#include "platform/db/database.h"
+
+#include <sqlite3.h>
+
+namespace db {
+
+Statement::Statement(Database& db, const QString& sql) : db_(db), sql_(sql)
+{
+    handle_ = sqliteHandle(db.handle());
+    if (!handle_) throw DbError(QStringLiteral("no SQLite connection"));
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v3(handle_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s_, nullptr) !=
+        SQLITE_OK) {
+        const QString error = QString::fromUtf8(sqlite3_errmsg(handle_));
+        sqlite3_finalize(s_);
+        throw DbError(QStringLiteral("%1 [%2]").arg(error, sql.left(200)));
+    }
+}
+
+Statement::~Statement() { sqlite3_finalize(s_); }
+
+void Statement::fail()
+{
+    const QString error = QString::fromUtf8(sqlite3_errmsg(handle_));
+    reset();
+    throw DbError(QStringLiteral("%1 [%2]").arg(error, sql_.left(200)));
+}
+
+void Statement::bind(int i, std::int64_t v)
+{
+    if (sqlite3_bind_int64(s_, i, v) != SQLITE_OK) fail();
+}
+
+void Statement::bind(int i, double v)
+{
+    if (sqlite3_bind_double(s_, i, v) != SQLITE_OK) fail();
+}
+
+void Statement::bind(int i, std::string_view utf8)
+{
+    // A view without data binds Null, as SQLite takes a null pointer.
+    if (sqlite3_bind_text(s_, i, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK) fail();
+}
+
+void Statement::bind(int i, const QString& v)
+{
+    if (v.isNull()) return bindNull(i);
+    const QByteArray utf8 = v.toUtf8();
+    bind(i, std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+void Statement::bindNull(int i)
+{
+    if (sqlite3_bind_null(s_, i) != SQLITE_OK) fail();
+}
+
+bool Statement::step()
+{
+    if (!running_) {
+        db_.checkInjectedFailure(sql_);
+        running_ = true;
+    }
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) fail();
+    reset();
+    return false;
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(s_);
+    running_ = false;
+}
+
+Statement::Kind Statement::kind(int column) const
+{
+    switch (sqlite3_column_type(s_, column)) {
+    case SQLITE_INTEGER:
+        return Kind::Integer;
+    case SQLITE_FLOAT:
+        return Kind::Real;
+    case SQLITE_NULL:
+        return Kind::Null;
+    default:
+        return Kind::Text;
+    }
+}
+
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(s_, column); }
+
+double Statement::real(int column) const { return sqlite3_column_double(s_, column); }
+
+std::string_view Statement::text(int column) const
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, column));
+    return t ? std::string_view(t, size_t(sqlite3_column_bytes(s_, column))) : std::string_view();
+}
+
+QString Statement::string(int column) const
+{
+    const std::string_view t = text(column);
+    return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+} // namespace db
