@@ -27,6 +27,8 @@
 
 #include <QTemporaryDir>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 using namespace stock;
 
@@ -288,25 +290,38 @@ void BM_AlarmRun(benchmark::State& state)
     // The bare's connection stays open from round to round, as the
     // program's does.
     bench::lite::Connection c(bench::mainPath());
-    // Each stock row with its period's sales (the default settings row's
-    // figures: safety 5, maximum 100, lead 10, period 20, 30 days), an
-    // alarm row for each row the advice alarms.
+    // The period's lines summed per barcode as they stream past (a hash
+    // table beats SQLite's GROUP BY, which sorts every line first), then
+    // each stock row with its sales (the default settings row's figures:
+    // safety 5, maximum 100, lead 10, period 20, 30 days), an alarm row for
+    // each row the advice alarms. Barcodes compare as the tables compare
+    // them: ASCII letters without case.
+    const auto folded = [](std::string b) {
+        for (char& ch : b)
+            if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+        return b;
+    };
     const auto bare = [&] {
         bench::lite::inTransaction(c, [&] {
             c.exec("DELETE FROM safequery");
-            bench::lite::Statement rows = c.prepare(
-                "SELECT s.barcode, CAST(s.amount1 AS INTEGER), coalesce(q.sold, 0) FROM company_kc_body s LEFT JOIN "
-                "(SELECT l.barcode b, CAST(SUM(l.amount1) AS INTEGER) sold FROM zhuangui_head h JOIN zhuangui_body l "
-                "ON l.no1 = CAST(h.no1 AS TEXT) WHERE h.flag <> '' AND h.buydate >= '2026-05-31' GROUP BY l.barcode) q "
-                "ON q.b = s.barcode");
+            std::unordered_map<std::string, double> sold;
+            sold.reserve(size_t(state.range(0) / 5));
+            bench::lite::Statement lines = c.prepare(
+                "SELECT l.barcode, l.amount1 FROM zhuangui_head h JOIN zhuangui_body l ON l.no1 = CAST(h.no1 AS TEXT) "
+                "WHERE h.flag <> '' AND h.buydate >= '2026-05-31'");
+            lines.bind();
+            while (lines.step()) sold[folded(lines.text(0))] += lines.real(1);
+            bench::lite::Statement rows = c.prepare("SELECT barcode, CAST(amount1 AS INTEGER) FROM company_kc_body");
             bench::lite::Statement add = c.prepare("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, "
                                                    "safeshu, saleshu) VALUES ('公司库存', ?1, ?2, ?3, 100, 5, ?4)");
             rows.bind();
             while (rows.step()) {
                 bool alarmed = false;
-                const int64_t now = rows.integer(1), sold = rows.integer(2);
-                const auto v = int64_t(advice(double(now), 5, 100, 10, 20, 30, double(sold), &alarmed));
-                if (alarmed) add.run(rows.cell(0), v, now, sold);
+                const int64_t now = rows.integer(1);
+                const auto found = sold.find(folded(rows.text(0)));
+                const int64_t q = found == sold.end() ? 0 : int64_t(found->second);
+                const auto v = int64_t(advice(double(now), 5, 100, 10, 20, 30, double(q), &alarmed));
+                if (alarmed) add.run(rows.cell(0), v, now, q);
             }
         });
     };

@@ -3,11 +3,11 @@
 
 #include "documents/layouts.h"
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
 #include "shell/formats.h"
 
 #include <algorithm>
-#include <memory>
-#include <sqlite3.h>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -86,32 +86,22 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
 // grouping statement does.
 bool StockBook::markRepeatedKeys()
 {
-    sqlite3* h = db::sqliteHandle(main_.handle());
-    if (!h) throw db::DbError(QStringLiteral("no SQLite connection"));
-    const auto prepare = [&](const char* sql) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(h, sql, -1, &s, nullptr) != SQLITE_OK)
-            throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
-        return std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>(s, &sqlite3_finalize);
-    };
-    std::unordered_map<std::string, std::vector<sqlite3_int64>> byKey;
-    const auto read = prepare("SELECT seq, key FROM stock_lines WHERE key IS NOT NULL");
-    while (sqlite3_step(read.get()) == SQLITE_ROW) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(read.get(), 1));
-        std::string key(text, size_t(sqlite3_column_bytes(read.get(), 1)));
+    std::unordered_map<std::string, std::vector<std::int64_t>> byKey;
+    db::Statement read(main_, QStringLiteral("SELECT seq, key FROM stock_lines WHERE key IS NOT NULL"));
+    while (read.step()) {
+        std::string key(read.text(1));
         for (char& c : key)
             if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        byKey[std::move(key)].push_back(sqlite3_column_int64(read.get(), 0));
+        byKey[std::move(key)].push_back(read.integer(0));
     }
-    const auto mark = prepare("UPDATE stock_lines SET rep = 1 WHERE seq = ?");
+    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET rep = 1 WHERE seq = ?1"));
     bool any = false;
     for (const auto& [key, seqs] : byKey) {
         if (seqs.size() < 2) continue;
         any = true;
-        for (sqlite3_int64 seq : seqs) {
-            sqlite3_bind_int64(mark.get(), 1, seq);
-            if (sqlite3_step(mark.get()) != SQLITE_DONE) throw db::DbError(QString::fromUtf8(sqlite3_errmsg(h)));
-            sqlite3_reset(mark.get());
+        for (std::int64_t seq : seqs) {
+            mark.bind(1, seq);
+            mark.run();
         }
     }
     return any;
