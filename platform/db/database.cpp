@@ -130,6 +130,7 @@ void Database::open()
          {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-262144", "PRAGMA temp_store=MEMORY"})
         if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
     addFunctions(c);
+    sqlite_ = sqliteHandle(c);
 }
 
 void Database::close()
@@ -142,6 +143,8 @@ void Database::drop()
 {
     if (!open_) return;
     cache_.clear(); // prepared statements go before their connection
+    finalizeDirect();
+    sqlite_ = nullptr;
     {
         QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
         if (c.isOpen()) {
@@ -202,8 +205,91 @@ QSqlQuery& Database::execCached(const QString& sql, const QVariantList& args)
     return q;
 }
 
+void Database::finalizeDirect()
+{
+    for (sqlite3_stmt* s : std::as_const(direct_)) sqlite3_finalize(s);
+    direct_.clear();
+}
+
+namespace {
+
+// Binds a value as Qt's SQLite driver binds it (a null text, like no value,
+// as Null); false for the kinds left to the driver.
+bool bindPlain(sqlite3_stmt* s, int i, const QVariant& v, int& rc)
+{
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(s, i);
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(v.constData());
+        rc = t.isNull() ? sqlite3_bind_null(s, i)
+                        : sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_STATIC);
+        return true;
+    }
+    case QMetaType::Double: rc = sqlite3_bind_double(s, i, v.toDouble()); return true;
+    case QMetaType::Int:
+    case QMetaType::Bool: rc = sqlite3_bind_int(s, i, v.toInt()); return true;
+    case QMetaType::UInt:
+    case QMetaType::LongLong: rc = sqlite3_bind_int64(s, i, v.toLongLong()); return true;
+    default: return false;
+    }
+}
+
+QString sqliteError(sqlite3* h, const char* what)
+{
+    return QString::fromUtf8(sqlite3_errmsg(h)) + u' ' + QString::fromLatin1(what);
+}
+
+} // namespace
+
+// The driver binds a value by a name it makes for each position, which
+// costs a write of many rows more than SQLite's own work: run() binds its
+// values on SQLite's interface, as the driver would, and steps the
+// statement as the driver's exec() does. Statements it cannot take whole
+// (several in one text, a count of values that does not fit, values of
+// other kinds, a text SQLite refuses) go the driver's way, with its messages.
+std::optional<Database::Written> Database::runDirect(const QString& sql, const QVariantList& args)
+{
+    if (!open_ || !sqlite_) return std::nullopt;
+    auto it = direct_.find(sql);
+    if (it == direct_.end()) {
+        // Statements built from changing text must not grow the cache forever.
+        if (direct_.size() >= 256) finalizeDirect();
+        sqlite3_stmt* s = nullptr;
+        const void* tail = nullptr;
+        if (sqlite3_prepare16_v3(sqlite_, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &s,
+                                 &tail) != SQLITE_OK ||
+            !s || !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()) {
+            sqlite3_finalize(s);
+            return std::nullopt;
+        }
+        it = direct_.insert(sql, s);
+    }
+    sqlite3_stmt* s = *it;
+    if (sqlite3_bind_parameter_count(s) != args.size()) return std::nullopt;
+    int bound = SQLITE_OK;
+    for (int i = 0; i < args.size() && bound == SQLITE_OK; ++i)
+        if (!bindPlain(s, i + 1, args[i], bound)) return std::nullopt;
+    checkInjectedFailure(sql);
+    const auto fail = [&](const char* what) {
+        const QString error = sqliteError(sqlite_, what);
+        sqlite3_reset(s);
+        return DbError(QStringLiteral("%1 [%2]").arg(error, sql.left(200)));
+    };
+    if (bound != SQLITE_OK) throw fail("Unable to bind parameters");
+    const int rc = sqlite3_step(s);
+    // A failed step's message is the one its reset gives.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) sqlite3_reset(s), throw fail("Unable to fetch row");
+    sqlite3_reset(s);
+    const qint64 id = sqlite3_last_insert_rowid(sqlite_);
+    return Written{id ? QVariant(id) : QVariant(), sqlite3_changes(sqlite_)};
+}
+
 Database::Written Database::run(const QString& sql, const QVariantList& args)
 {
+    if (std::optional<Written> w = runDirect(sql, args)) return *w;
     QSqlQuery& q = execCached(sql, args);
     Written w{q.lastInsertId(), q.numRowsAffected()};
     q.finish();

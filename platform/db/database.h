@@ -15,6 +15,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -80,8 +81,14 @@ private:
     void checkInjectedFailure(const QString& sql);
     // Prepares (once) and runs a statement of the cache.
     QSqlQuery& execCached(const QString& sql, const QVariantList& args);
+    // run() on SQLite's own interface, for values of the kinds it binds
+    // plainly; none when the statement takes the driver's way.
+    std::optional<Written> runDirect(const QString& sql, const QVariantList& args);
+    void finalizeDirect();
 
     QHash<QString, QSqlQuery> cache_;
+    QHash<QString, sqlite3_stmt*> direct_; // run()'s statements on SQLite's interface
+    sqlite3* sqlite_ = nullptr;            // the open connection's, when it is SQLite's
 
     QString path_;
     QString connectionName_;
