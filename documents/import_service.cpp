@@ -36,9 +36,9 @@ std::vector<CollectorReading> readAll(const QStringList& lines, Articles& articl
         for (const QString& line : lines) readings.push_back(parser.read(line));
     } catch (const std::length_error&) {
     }
-    QStringList barcodes;
+    QStringList barcodes; // a barcode named again on the next line counts once
     for (const CollectorReading& r : readings)
-        if (!r.repeat) barcodes << r.barcode;
+        if (!r.repeat && (barcodes.isEmpty() || barcodes.last() != r.barcode)) barcodes << r.barcode;
     articles.load(barcodes);
     return readings;
 }
