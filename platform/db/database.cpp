@@ -245,14 +245,17 @@ QString sqliteError(sqlite3* h, const char* what)
 } // namespace
 
 // The driver binds a value by a name it makes for each position, which
-// costs a write of many rows more than SQLite's own work: run() binds its
-// values on SQLite's interface, as the driver would, and steps the
-// statement as the driver's exec() does. Statements it cannot take whole
-// (several in one text, a count of values that does not fit, values of
-// other kinds, a text SQLite refuses) go the driver's way, with its messages.
-std::optional<Database::Written> Database::runDirect(const QString& sql, const QVariantList& args)
+// costs a statement of many values (a write of many rows, a read of many
+// keys) more than SQLite's own work, and it makes its values' record again
+// at every run: run(), value() and rows() bind on SQLite's interface, as the
+// driver would, and read the columns into the values the driver gives
+// (whole numbers qlonglong, reals double, texts QString, blobs QByteArray,
+// Null a null QString). Statements they cannot take whole (several in one
+// text, a count of values that does not fit, values of other kinds, a text
+// SQLite refuses) go the driver's way, with its messages.
+sqlite3_stmt* Database::direct(const QString& sql, const QVariantList& args)
 {
-    if (!open_ || !sqlite_) return std::nullopt;
+    if (!open_ || !sqlite_) return nullptr;
     auto it = direct_.find(sql);
     if (it == direct_.end()) {
         // Statements built from changing text must not grow the cache forever.
@@ -263,33 +266,62 @@ std::optional<Database::Written> Database::runDirect(const QString& sql, const Q
                                  &tail) != SQLITE_OK ||
             !s || !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()) {
             sqlite3_finalize(s);
-            return std::nullopt;
+            return nullptr;
         }
         it = direct_.insert(sql, s);
     }
     sqlite3_stmt* s = *it;
-    if (sqlite3_bind_parameter_count(s) != args.size()) return std::nullopt;
+    if (sqlite3_bind_parameter_count(s) != args.size()) return nullptr;
     int bound = SQLITE_OK;
     for (int i = 0; i < args.size() && bound == SQLITE_OK; ++i)
-        if (!bindPlain(s, i + 1, args[i], bound)) return std::nullopt;
+        if (!bindPlain(s, i + 1, args[i], bound)) return nullptr;
     checkInjectedFailure(sql);
-    const auto fail = [&](const char* what) {
-        const QString error = sqliteError(sqlite_, what);
-        sqlite3_reset(s);
-        return DbError(QStringLiteral("%1 [%2]").arg(error, sql.left(200)));
-    };
-    if (bound != SQLITE_OK) throw fail("Unable to bind parameters");
-    const int rc = sqlite3_step(s);
-    // A failed step's message is the one its reset gives.
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) sqlite3_reset(s), throw fail("Unable to fetch row");
-    sqlite3_reset(s);
-    const qint64 id = sqlite3_last_insert_rowid(sqlite_);
-    return Written{id ? QVariant(id) : QVariant(), sqlite3_changes(sqlite_)};
+    if (bound != SQLITE_OK) throw directError(s, sql, "Unable to bind parameters");
+    return s;
 }
+
+DbError Database::directError(sqlite3_stmt* s, const QString& sql, const char* what)
+{
+    // A failed step's message is the one its reset gives.
+    sqlite3_reset(s);
+    return DbError(QStringLiteral("%1 [%2]").arg(sqliteError(sqlite_, what), sql.left(200)));
+}
+
+bool Database::stepDirect(sqlite3_stmt* s, const QString& sql)
+{
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) throw directError(s, sql, "Unable to fetch row");
+    sqlite3_reset(s);
+    return false;
+}
+
+namespace {
+
+QVariant column(sqlite3_stmt* s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(s, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(s, i);
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i));
+    default:
+        return QString(static_cast<const QChar*>(sqlite3_column_text16(s, i)),
+                       sqlite3_column_bytes16(s, i) / qsizetype(sizeof(QChar)));
+    }
+}
+
+} // namespace
 
 Database::Written Database::run(const QString& sql, const QVariantList& args)
 {
-    if (std::optional<Written> w = runDirect(sql, args)) return *w;
+    if (sqlite3_stmt* s = direct(sql, args)) {
+        stepDirect(s, sql);
+        sqlite3_reset(s);
+        const qint64 id = sqlite3_last_insert_rowid(sqlite_);
+        return {id ? QVariant(id) : QVariant(), sqlite3_changes(sqlite_)};
+    }
     QSqlQuery& q = execCached(sql, args);
     Written w{q.lastInsertId(), q.numRowsAffected()};
     q.finish();
@@ -298,6 +330,11 @@ Database::Written Database::run(const QString& sql, const QVariantList& args)
 
 QVariant Database::value(const QString& sql, const QVariantList& args)
 {
+    if (sqlite3_stmt* s = direct(sql, args)) {
+        const QVariant v = stepDirect(s, sql) ? column(s, 0) : QVariant();
+        sqlite3_reset(s); // a statement left open would hold its read snapshot
+        return v;
+    }
     QSqlQuery& q = execCached(sql, args);
     const QVariant v = q.next() ? q.value(0) : QVariant();
     q.finish(); // a statement left open would hold its read snapshot
@@ -315,6 +352,17 @@ std::optional<QSqlRecord> Database::first(const QString& sql, const QVariantList
 
 std::vector<QVariantList> Database::rows(const QString& sql, const QVariantList& args)
 {
+    if (sqlite3_stmt* s = direct(sql, args)) {
+        std::vector<QVariantList> out;
+        const int n = sqlite3_column_count(s);
+        while (stepDirect(s, sql)) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i) row << column(s, i);
+            out.push_back(std::move(row));
+        }
+        return out;
+    }
     QSqlQuery& q = execCached(sql, args);
     std::vector<QVariantList> out;
     int n = -1; // the row's width, read once: record() builds a record each call

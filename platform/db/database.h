@@ -81,9 +81,12 @@ private:
     void checkInjectedFailure(const QString& sql);
     // Prepares (once) and runs a statement of the cache.
     QSqlQuery& execCached(const QString& sql, const QVariantList& args);
-    // run() on SQLite's own interface, for values of the kinds it binds
-    // plainly; none when the statement takes the driver's way.
-    std::optional<Written> runDirect(const QString& sql, const QVariantList& args);
+    // The statement prepared (once) on SQLite's own interface with the
+    // values bound; null when it takes the driver's way (see run()).
+    sqlite3_stmt* direct(const QString& sql, const QVariantList& args);
+    // Steps it: true on a row, false at its end (reset); throws on failure.
+    bool stepDirect(sqlite3_stmt* s, const QString& sql);
+    DbError directError(sqlite3_stmt* s, const QString& sql, const char* what);
     void finalizeDirect();
 
     QHash<QString, QSqlQuery> cache_;

@@ -154,10 +154,11 @@ TEST(Database, ASecondConnectionWaitsForTheWriterInsteadOfFailing)
     EXPECT_EQ(a.value("SELECT count(*) FROM t").toInt(), 2);
 }
 
-// run() binds its values on SQLite's own interface: each kind of value must
-// be stored as the driver's binding (exec()) stores it, Null and empty text
-// apart, and the kinds it leaves to the driver still work.
-TEST(Database, RunStoresEveryKindOfValueAsTheDriverDoes)
+// run(), value() and rows() bind and read on SQLite's own interface: each
+// kind of value must be stored and read as the driver's binding and query
+// (exec()) store and read it, Null and empty text apart, and the kinds left
+// to the driver still work.
+TEST(Database, EveryKindOfValueIsStoredAndReadAsTheDriverDoes)
 {
     QTemporaryDir dir;
     db::Database d(dir.filePath("v.db"));
@@ -185,6 +186,26 @@ TEST(Database, RunStoresEveryKindOfValueAsTheDriverDoes)
         return d.rows(QStringLiteral("SELECT k, typeof(v), quote(v) FROM t WHERE way = '%1' ORDER BY k").arg(way));
     };
     EXPECT_EQ(stored("run"), stored("driver"));
+
+    // value() and rows() read each kind as the driver's query reads it.
+    const QString read = QStringLiteral("SELECT v, k, k * 0.5, NULL FROM t ORDER BY id");
+    QSqlQuery q = d.exec(read);
+    const auto rows = d.rows(read);
+    size_t at = 0;
+    for (; q.next(); ++at) {
+        ASSERT_LT(at, rows.size());
+        for (int c = 0; c < 4; ++c) {
+            const QVariant& mine = rows[at][c];
+            EXPECT_EQ(mine.typeId(), q.value(c).typeId()) << at << '/' << c;
+            EXPECT_EQ(mine.isNull(), q.value(c).isNull()) << at << '/' << c;
+            EXPECT_EQ(mine, q.value(c)) << at << '/' << c;
+        }
+    }
+    EXPECT_EQ(at, rows.size());
+    const QVariant first = d.value(read);
+    EXPECT_EQ(first.typeId(), rows[0][0].typeId());
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(d.value("SELECT v FROM t WHERE id < 0").isValid());
 
     // A failing statement throws and leaves it ready for the next values;
     // a text of two statements fails as the driver fails it.
