@@ -25,22 +25,21 @@ void unknownBarcode(const QString& barcode)
     msgbox::info(QStringLiteral("没有给该条码：") + barcode + QStringLiteral("建档,该条码信息将不导入！"));
 }
 
-// The file's readings up to a line the parser refuses, their articles read
-// at once.
-std::vector<CollectorReading> readAll(const QStringList& lines, Articles& articles)
+// Reads the articles of the barcodes the file's lines name, up to a line
+// the parser refuses, at once. The readings are not kept: reading a line
+// again costs less than holding a reading of every line of a long file.
+void loadArticles(const QStringList& lines, Articles& articles)
 {
-    std::vector<CollectorReading> readings;
-    readings.reserve(size_t(lines.size()));
     CollectorParser parser;
+    QStringList barcodes; // a barcode named again on the next line counts once
     try {
-        for (const QString& line : lines) readings.push_back(parser.read(line));
+        for (const QString& line : lines) {
+            const CollectorReading r = parser.read(line);
+            if (!r.repeat && (barcodes.isEmpty() || barcodes.last() != r.barcode)) barcodes << r.barcode;
+        }
     } catch (const std::length_error&) {
     }
-    QStringList barcodes; // a barcode named again on the next line counts once
-    for (const CollectorReading& r : readings)
-        if (!r.repeat && (barcodes.isEmpty() || barcodes.last() != r.barcode)) barcodes << r.barcode;
     articles.load(barcodes);
-    return readings;
 }
 
 // Thrown when the progress callback answers false; the import's
@@ -115,15 +114,15 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
 std::vector<ImportService::Count> ImportService::readDocumentPieces(const ImportKind& kind, const QStringList& lines,
                                                                     Steps& steps)
 {
-    const std::vector<CollectorReading> readings = readAll(lines, article_);
+    loadArticles(lines, article_);
     QHash<QString, int> index;
     std::vector<Count> counts;
     int last = -1; // the count of the line before, when its article was found
+    CollectorParser parser;
     for (int i = 0; i < lines.size(); ++i) {
         steps.reading(i);
         // A line the parser refused is refused again here, after the messages of the lines before it.
-        if (size_t(i) == readings.size()) CollectorParser().read(lines[i]);
-        const CollectorReading& r = readings[size_t(i)];
+        const CollectorReading r = parser.read(lines[i]);
         // Most lines repeat the barcode before, as the count first spelled it.
         if (last >= 0 && r.barcode == counts[size_t(last)].barcode) {
             counts[size_t(last)].amount += 1;
