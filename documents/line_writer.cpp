@@ -84,8 +84,7 @@ void Articles::load(const QStringList& barcodes)
         keys << std::move(key);
     }
     // One statement of a fixed width, the last chunk filled up with its own
-    // last barcode: the driver looks each bound value up by position, so
-    // many values to a statement cost more than they save.
+    // last barcode (wider statements save nothing measurable).
     constexpr qsizetype kChunk = 50;
     const QString sql = QStringLiteral("SELECT Barcode, Name, Price FROM bar WHERE Barcode IN (%1) ORDER BY rowid")
                             .arg(QStringLiteral("?,").repeated(kChunk - 1) + u'?');

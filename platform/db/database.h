@@ -82,7 +82,7 @@ private:
     // Prepares (once) and runs a statement of the cache.
     QSqlQuery& execCached(const QString& sql, const QVariantList& args);
     // The statement prepared (once) on SQLite's own interface with the
-    // values bound; null when it takes the driver's way (see run()).
+    // values bound; null when it takes the driver's way (see direct() in the source).
     sqlite3_stmt* direct(const QString& sql, const QVariantList& args);
     // Steps it: true on a row, false at its end (reset); throws on failure.
     bool stepDirect(sqlite3_stmt* s, const QString& sql);
@@ -90,7 +90,7 @@ private:
     void finalizeDirect();
 
     QHash<QString, QSqlQuery> cache_;
-    QHash<QString, sqlite3_stmt*> direct_; // run()'s statements on SQLite's interface
+    QHash<QString, sqlite3_stmt*> direct_; // the statements of run(), value() and rows() on SQLite's interface
     sqlite3* sqlite_ = nullptr;            // the open connection's, when it is SQLite's
 
     QString path_;
