@@ -80,8 +80,9 @@ public:
     // The texts set-wise for rows whose barcode is the expression `barcode`:
     // the select list of columns() (each led by a comma, named as the
     // column it fills) and the LEFT JOINs of the tables codes() made.
+    // `set` is the same as assignments for an UPDATE (each led by a comma).
     struct Joined {
-        std::string select, joins;
+        std::string select, joins, set;
     };
     Joined joined(const std::string& barcode) const
     {
@@ -89,7 +90,9 @@ public:
         for (size_t i = 0; i < segments_.size(); ++i) {
             const Segment& s = segments_[i];
             const std::string a = "seg" + std::to_string(i);
-            j.select += ", CASE WHEN " + a + ".code IS NULL THEN 'unknown' ELSE " + a + ".memo END AS " + s.column;
+            const std::string text = "CASE WHEN " + a + ".code IS NULL THEN 'unknown' ELSE " + a + ".memo END";
+            j.select += ", " + text + " AS " + s.column;
+            j.set += ", " + s.column + " = " + text;
             j.joins += " LEFT JOIN temp.code_" + s.column + " " + a + " ON " + a + ".code = substr(" + barcode + ", " +
                        std::to_string(s.start) + ", " + std::to_string(s.length) + ")";
         }

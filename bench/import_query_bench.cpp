@@ -37,6 +37,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace documents;
 
@@ -161,25 +162,42 @@ std::vector<Counted> countPieces(const QString& path)
     return out;
 }
 
+// The document's supplier as its lines carry it: the head's saler_id
+// trimmed, Null when there is none.
+std::optional<std::string> headSupplier(bench::lite::Connection& c, qint64 no1)
+{
+    bench::lite::Statement head = c.prepare("SELECT trim(saler_id) FROM cycg_head WHERE no1 = ?1");
+    std::optional<std::string> id;
+    if (head.first(int64_t(no1)) && !head.null(0) && !head.text(0).empty()) id = head.text(0);
+    head.done();
+    return id;
+}
+
 // The same rows as the import: the scratch rows of the counted barcodes
 // the price list holds, then per scratch row the document's line of its
-// barcode grown, or a line added with the article's price, name and
-// segment texts.
+// barcode grown, or a line added with the article's price. Either way the
+// line carries the head's supplier and the article's name and segment
+// texts, as a typed line does.
 void bareImport(const std::string& mainPath, const std::string& productPath, const QString& file, qint64 no1)
 {
     bench::lite::Connection c(mainPath), product(productPath);
     bench::BareSegments segments(c);
-    std::string marks;
-    for (size_t i = 0; i < segments.columns().size(); ++i) marks += ", ?" + std::to_string(7 + i);
+    std::string marks, sets;
+    for (size_t i = 0; i < segments.columns().size(); ++i) {
+        marks += ", ?" + std::to_string(8 + i);
+        sets += ", " + segments.columns()[i] + " = ?" + std::to_string(8 + i);
+    }
     const std::string no = std::to_string(no1);
     bench::lite::inTransaction(c, [&] {
+        const std::optional<std::string> supplier = headSupplier(c, no1);
         bench::lite::Statement article = product.prepare("SELECT Price, Name FROM bar WHERE Barcode = ?1 LIMIT 1");
         bench::lite::Statement scratch = c.prepare("INSERT INTO company_padian (barcode, memo, amount) VALUES (?1, ?2, ?3)");
         bench::lite::Statement rows = c.prepare("SELECT barcode, amount FROM company_padian ORDER BY rowid");
         bench::lite::Statement line = c.prepare("SELECT rowid, price, amount1 FROM cycg_input WHERE no1 = ?1 AND barcode = ?2 LIMIT 1");
-        bench::lite::Statement grow = c.prepare("UPDATE cycg_input SET amount1 = ?1, summoneny = ?2 WHERE rowid = ?3");
-        bench::lite::Statement add = c.prepare("INSERT INTO cycg_input (no1, barcode, amount1, price, summoneny, m_huohao" +
-                                               segments.list() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6" + marks + ")");
+        bench::lite::Statement grow = c.prepare("UPDATE cycg_input SET amount1 = ?1, summoneny = ?2, idname = ?3, m_huohao = ?4" +
+                                                sets + " WHERE rowid = ?5");
+        bench::lite::Statement add = c.prepare("INSERT INTO cycg_input (no1, barcode, amount1, price, summoneny, idname, m_huohao" +
+                                               segments.list() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7" + marks + ")");
         c.exec("DELETE FROM company_padian");
         product.exec("BEGIN");
         for (const Counted& k : countPieces(file)) {
@@ -192,18 +210,20 @@ void bareImport(const std::string& mainPath, const std::string& productPath, con
             const std::string barcode = rows.text(0);
             const double pieces = rows.real(1);
             if (!article.first(barcode)) continue;
+            bench::lite::Statement* write = &add;
             if (line.first(no, barcode)) {
                 const int64_t rowid = line.integer(0);
                 const double price = line.real(1), amount = line.real(2) + pieces;
                 line.done();
-                grow.run(amount, price * amount, rowid);
+                grow.bind(amount, price * amount, supplier, article.cell(1), rowid);
+                write = &grow;
             } else {
                 const double price = article.real(0);
-                add.bind(no, barcode, pieces, article.cell(0), price * pieces, article.cell(1));
-                int i = 7;
-                for (const auto& t : segments.memos(barcode)) add.set(i++, t);
-                while (add.step()) {
-                }
+                add.bind(no, barcode, pieces, article.cell(0), price * pieces, supplier, article.cell(1));
+            }
+            int i = 8;
+            for (const auto& t : segments.memos(barcode)) write->set(i++, t);
+            while (write->step()) {
             }
             article.done();
         }
@@ -221,7 +241,9 @@ void setBasedImport(const std::string& mainPath, const std::string& productPath,
     bench::BareSegments segments(c);
     const bench::BareSegments::Joined texts = segments.joined("x.barcode");
     const std::string no = std::to_string(no1);
+    const std::string article = " JOIN p.bar b ON b.rowid = (SELECT rowid FROM p.bar WHERE Barcode = x.barcode LIMIT 1)";
     bench::lite::inTransaction(c, [&] {
+        const std::optional<std::string> supplier = headSupplier(c, no1);
         segments.codes(c);
         c.exec("DELETE FROM company_padian");
         bench::lite::Statement scratch = c.prepare("INSERT INTO company_padian (barcode, memo, amount) SELECT ?1, ?2, ?3 "
@@ -230,13 +252,14 @@ void setBasedImport(const std::string& mainPath, const std::string& productPath,
         c.exec("CREATE TEMP TABLE counted AS SELECT c.rowid AS r, c.barcode, c.amount, "
                "(SELECT min(l.rowid) FROM cycg_input l WHERE l.no1 = '" + no + "' AND l.barcode = c.barcode) AS line "
                "FROM company_padian c ORDER BY c.rowid");
-        c.exec("UPDATE cycg_input SET amount1 = cycg_input.amount1 + x.amount, summoneny = cycg_input.price * "
-               "(cycg_input.amount1 + x.amount) FROM temp.counted x WHERE cycg_input.rowid = x.line");
-        c.run("INSERT INTO cycg_input (no1, barcode, amount1, price, summoneny, m_huohao" + segments.list() +
-                  ") SELECT ?1, x.barcode, x.amount, b.Price, b.Price * x.amount, b.Name" + texts.select +
-                  " FROM temp.counted x JOIN p.bar b ON b.rowid = (SELECT rowid FROM p.bar WHERE Barcode = x.barcode LIMIT 1)" +
-                  texts.joins + " WHERE x.line IS NULL ORDER BY x.r",
-              no);
+        c.run("UPDATE cycg_input SET amount1 = cycg_input.amount1 + x.amount, summoneny = cycg_input.price * "
+              "(cycg_input.amount1 + x.amount), idname = ?1, m_huohao = b.Name" + texts.set +
+                  " FROM temp.counted x" + article + texts.joins + " WHERE cycg_input.rowid = x.line",
+              supplier);
+        c.run("INSERT INTO cycg_input (no1, barcode, amount1, price, summoneny, idname, m_huohao" + segments.list() +
+                  ") SELECT ?1, x.barcode, x.amount, b.Price, b.Price * x.amount, ?2, b.Name" + texts.select +
+                  " FROM temp.counted x" + article + texts.joins + " WHERE x.line IS NULL ORDER BY x.r",
+              no, supplier);
         c.exec("DROP TABLE temp.counted");
     });
 }

@@ -25,29 +25,21 @@ void unknownBarcode(const QString& barcode)
     msgbox::info(QStringLiteral("没有给该条码：") + barcode + QStringLiteral("建档,该条码信息将不导入！"));
 }
 
-// Counted pieces of one barcode in the scratch table, in order of arrival.
-struct Count {
-    QString barcode;
-    QString memo;
-    double amount = 0;
-};
-
-// The file's readings up to a line the parser refuses, their articles read
-// at once.
-std::vector<CollectorReading> readAll(const QStringList& lines, Articles& articles)
+// Reads the articles of the barcodes the file's lines name, up to a line
+// the parser refuses, at once. The readings are not kept: reading a line
+// again costs less than holding a reading of every line of a long file.
+void loadArticles(const QStringList& lines, Articles& articles)
 {
-    std::vector<CollectorReading> readings;
-    readings.reserve(size_t(lines.size()));
     CollectorParser parser;
+    QStringList barcodes; // a barcode named again on the next line counts once
     try {
-        for (const QString& line : lines) readings.push_back(parser.read(line));
+        for (const QString& line : lines) {
+            const CollectorReading r = parser.read(line);
+            if (!r.repeat && (barcodes.isEmpty() || barcodes.last() != r.barcode)) barcodes << r.barcode;
+        }
     } catch (const std::length_error&) {
     }
-    QStringList barcodes;
-    for (const CollectorReading& r : readings)
-        if (!r.repeat) barcodes << r.barcode;
     articles.load(barcodes);
-    return readings;
 }
 
 // Thrown when the progress callback answers false; the import's
@@ -103,8 +95,8 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
         if (kind.finish == ImportFinish::PartyOpening) {
             readPartyOpening(kind, lines, steps);
         } else {
-            readDocumentPieces(kind, lines, steps);
-            if (kind.finish == ImportFinish::DocumentLines) finishDocumentLines(kind, docNo, steps);
+            const std::vector<Count> counts = readDocumentPieces(kind, lines, steps);
+            if (kind.finish == ImportFinish::DocumentLines) finishDocumentLines(kind, docNo, counts, steps);
             if (kind.finish == ImportFinish::CompanyOpening) finishCompanyOpening(kind, steps);
         }
         steps.done(); // a cancel up to the last moment still writes nothing
@@ -119,16 +111,18 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
     return {ImportResult::Status::Completed, {}};
 }
 
-void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList& lines, Steps& steps)
+std::vector<ImportService::Count> ImportService::readDocumentPieces(const ImportKind& kind, const QStringList& lines,
+                                                                    Steps& steps)
 {
-    const std::vector<CollectorReading> readings = readAll(lines, article_);
+    loadArticles(lines, article_);
     QHash<QString, int> index;
     std::vector<Count> counts;
     int last = -1; // the count of the line before, when its article was found
+    CollectorParser parser;
     for (int i = 0; i < lines.size(); ++i) {
         steps.reading(i);
         // A line the parser refused is refused again here, after the messages of the lines before it.
-        const CollectorReading r = size_t(i) < readings.size() ? readings[size_t(i)] : CollectorParser().read(lines[i]);
+        const CollectorReading r = parser.read(lines[i]);
         // Most lines repeat the barcode before, as the count first spelled it.
         if (last >= 0 && r.barcode == counts[size_t(last)].barcode) {
             counts[size_t(last)].amount += 1;
@@ -164,6 +158,7 @@ void ImportService::readDocumentPieces(const ImportKind& kind, const QStringList
         main_.run(n == 1 ? insert + QStringLiteral("(?, ?, ?)") : many, values);
         i += n;
     }
+    return counts;
 }
 
 void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& lines, Steps& steps)
@@ -228,22 +223,21 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
     }
 }
 
-void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo, Steps& steps)
+void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo, const std::vector<Count>& counts,
+                                        Steps& steps)
 {
     const DocumentFormMember& doc = kind.document();
     // Imported lines carry the head's parties like typed ones (ids by role,
     // a head that keeps names resolved to them), so posting, cancelling and
     // deleting them find the same stock rows (a kind without a party writes none).
     const QStringList parties = DocumentService(main_, product_, doc).headPartyIds(docNo);
-    const auto counts = main_.rows(QStringLiteral("SELECT barcode, amount FROM %1 ORDER BY rowid").arg(kind.tempTable));
+    // The scratch table's rows, in order, as they were just written: every
+    // one of a barcode the price list holds.
     std::vector<LinePiece> pieces;
     pieces.reserve(counts.size());
     for (size_t i = 0; i < counts.size(); ++i) {
         steps.writing(int(i), int(counts.size()));
-        const auto& c = counts[i];
-        const QString barcode = c.at(0).toString();
-        if (!article_(barcode).found) continue;
-        pieces.push_back({barcode, numVal(c.at(1).toString()), std::nullopt});
+        pieces.push_back({counts[i].barcode, counts[i].amount, std::nullopt});
     }
     LineWriter(main_, product_, doc, &article_).writeAll(docNo, parties, pieces);
 }

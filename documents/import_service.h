@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace db {
 class Database;
@@ -42,9 +43,15 @@ public:
 
 private:
     class Steps;
-    void readDocumentPieces(const ImportKind& kind, const QStringList& lines, Steps& steps);
+    // Counted pieces of one barcode in the scratch table, in order of arrival.
+    struct Count {
+        QString barcode;
+        QString memo;
+        double amount = 0;
+    };
+    std::vector<Count> readDocumentPieces(const ImportKind& kind, const QStringList& lines, Steps& steps);
     void readPartyOpening(const ImportKind& kind, const QStringList& lines, Steps& steps);
-    void finishDocumentLines(const ImportKind& kind, qint64 docNo, Steps& steps);
+    void finishDocumentLines(const ImportKind& kind, qint64 docNo, const std::vector<Count>& counts, Steps& steps);
     void finishCompanyOpening(const ImportKind& kind, Steps& steps);
 
     db::Database& main_;

@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 #include <QSet>
 #include <algorithm>
+#include <cmath>
 
 namespace documents {
 
@@ -36,6 +37,21 @@ QString mergeKey(const QString& barcode)
     return key;
 }
 
+// A stored figure as numVal reads its text: a stored number is that
+// number (its text is the shortest that reads back to it).
+double figure(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        if (const double d = v.toDouble(); std::isfinite(d)) return d;
+        break;
+    default: break;
+    }
+    return numVal(text(v));
+}
+
 Articles::Article article(const QVariant& name, const QVariant& price)
 {
     return {true, text(name), numVal(text(price).trimmed())};
@@ -57,20 +73,24 @@ const Articles::Article& Articles::operator()(const QString& barcode)
 
 void Articles::load(const QStringList& barcodes)
 {
-    QStringList wanted;
-    QSet<QString> keys;
+    // The barcodes not read yet, each once, with their keys in the cache
+    // (filled in below).
+    QStringList wanted, keys;
     for (const QString& b : barcodes) {
-        const QString key = b.toCaseFolded();
-        if (!cache_.contains(key) && !keys.contains(key)) keys.insert(key), wanted << b;
+        QString key = b.toCaseFolded();
+        if (cache_.contains(key)) continue;
+        cache_.insert(key, {});
+        wanted << b;
+        keys << std::move(key);
     }
     // One statement of a fixed width, the last chunk filled up with its own
-    // last barcode: the driver looks each bound value up by position, so
-    // many values to a statement cost more than they save.
+    // last barcode (wider statements save nothing measurable).
     constexpr qsizetype kChunk = 50;
     const QString sql = QStringLiteral("SELECT Barcode, Name, Price FROM bar WHERE Barcode IN (%1) ORDER BY rowid")
                             .arg(QStringLiteral("?,").repeated(kChunk - 1) + u'?');
     for (qsizetype from = 0; from < wanted.size(); from += kChunk) {
         QVariantList chunk;
+        chunk.reserve(kChunk);
         for (qsizetype i = from; i < from + kChunk; ++i) chunk << wanted.at(std::min(i, wanted.size() - 1));
         // Each barcode's first row, as the look-up of one takes it.
         QHash<QString, Article> found;
@@ -79,7 +99,7 @@ void Articles::load(const QStringList& barcodes)
             if (!found.contains(key)) found.insert(key, article(r.at(1), r.at(2)));
         }
         for (qsizetype i = from; i < std::min(from + kChunk, wanted.size()); ++i)
-            cache_.insert(wanted.at(i).toCaseFolded(), found.value(mergeKey(wanted.at(i))));
+            if (const auto it = found.constFind(mergeKey(wanted.at(i))); it != found.cend()) cache_[keys.at(i)] = *it;
     }
 }
 
@@ -156,7 +176,7 @@ LineWriter::Line LineWriter::lineFrom(const std::function<QVariant(int)>& value)
 {
     Line line;
     line.rowid = value(0).toLongLong();
-    line.prices = {numVal(text(value(1))), numVal(text(value(2))), numVal(text(value(3))), value(4), value(5)};
+    line.prices = {figure(value(1)), figure(value(2)), figure(value(3)), value(4), value(5)};
     for (int i = 0; i < findKey_.size(); ++i) line.storedKey << value(6 + i);
     return line;
 }

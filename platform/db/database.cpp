@@ -130,6 +130,7 @@ void Database::open()
          {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-262144", "PRAGMA temp_store=MEMORY"})
         if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
     addFunctions(c);
+    sqlite_ = sqliteHandle(c);
 }
 
 void Database::close()
@@ -142,6 +143,8 @@ void Database::drop()
 {
     if (!open_) return;
     cache_.clear(); // prepared statements go before their connection
+    finalizeDirect();
+    sqlite_ = nullptr;
     {
         QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
         if (c.isOpen()) {
@@ -202,8 +205,123 @@ QSqlQuery& Database::execCached(const QString& sql, const QVariantList& args)
     return q;
 }
 
+void Database::finalizeDirect()
+{
+    for (sqlite3_stmt* s : std::as_const(direct_)) sqlite3_finalize(s);
+    direct_.clear();
+}
+
+namespace {
+
+// Binds a value as Qt's SQLite driver binds it (a null text, like no value,
+// as Null); false for the kinds left to the driver.
+bool bindPlain(sqlite3_stmt* s, int i, const QVariant& v, int& rc)
+{
+    if (v.isNull()) {
+        rc = sqlite3_bind_null(s, i);
+        return true;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(v.constData());
+        rc = t.isNull() ? sqlite3_bind_null(s, i)
+                        : sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_STATIC);
+        return true;
+    }
+    case QMetaType::Double: rc = sqlite3_bind_double(s, i, v.toDouble()); return true;
+    case QMetaType::Int:
+    case QMetaType::Bool: rc = sqlite3_bind_int(s, i, v.toInt()); return true;
+    case QMetaType::UInt:
+    case QMetaType::LongLong: rc = sqlite3_bind_int64(s, i, v.toLongLong()); return true;
+    default: return false;
+    }
+}
+
+QString sqliteError(sqlite3* h, const char* what)
+{
+    return QString::fromUtf8(sqlite3_errmsg(h)) + u' ' + QString::fromLatin1(what);
+}
+
+} // namespace
+
+// The driver binds a value by a name it makes for each position, which
+// costs a statement of many values (a write of many rows, a read of many
+// keys) more than SQLite's own work, and it makes its values' record again
+// at every run: run(), value() and rows() bind on SQLite's interface, as the
+// driver would, and read the columns into the values the driver gives
+// (whole numbers qlonglong, reals double, texts QString, blobs QByteArray,
+// Null a null QString). Statements they cannot take whole (several in one
+// text, a count of values that does not fit, values of other kinds, a text
+// SQLite refuses) go the driver's way, with its messages.
+sqlite3_stmt* Database::direct(const QString& sql, const QVariantList& args)
+{
+    if (!open_ || !sqlite_) return nullptr;
+    auto it = direct_.find(sql);
+    if (it == direct_.end()) {
+        // Statements built from changing text must not grow the cache forever.
+        if (direct_.size() >= 256) finalizeDirect();
+        sqlite3_stmt* s = nullptr;
+        const void* tail = nullptr;
+        if (sqlite3_prepare16_v3(sqlite_, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &s,
+                                 &tail) != SQLITE_OK ||
+            !s || !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()) {
+            sqlite3_finalize(s);
+            return nullptr;
+        }
+        it = direct_.insert(sql, s);
+    }
+    sqlite3_stmt* s = *it;
+    if (sqlite3_bind_parameter_count(s) != args.size()) return nullptr;
+    int bound = SQLITE_OK;
+    for (int i = 0; i < args.size() && bound == SQLITE_OK; ++i)
+        if (!bindPlain(s, i + 1, args[i], bound)) return nullptr;
+    checkInjectedFailure(sql);
+    if (bound != SQLITE_OK) throw directError(s, sql, "Unable to bind parameters");
+    return s;
+}
+
+DbError Database::directError(sqlite3_stmt* s, const QString& sql, const char* what)
+{
+    // A failed step's message is the one its reset gives.
+    sqlite3_reset(s);
+    return DbError(QStringLiteral("%1 [%2]").arg(sqliteError(sqlite_, what), sql.left(200)));
+}
+
+bool Database::stepDirect(sqlite3_stmt* s, const QString& sql)
+{
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) throw directError(s, sql, "Unable to fetch row");
+    sqlite3_reset(s);
+    return false;
+}
+
+namespace {
+
+QVariant column(sqlite3_stmt* s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_INTEGER: return qlonglong(sqlite3_column_int64(s, i));
+    case SQLITE_FLOAT: return sqlite3_column_double(s, i);
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i));
+    default:
+        return QString(static_cast<const QChar*>(sqlite3_column_text16(s, i)),
+                       sqlite3_column_bytes16(s, i) / qsizetype(sizeof(QChar)));
+    }
+}
+
+} // namespace
+
 Database::Written Database::run(const QString& sql, const QVariantList& args)
 {
+    if (sqlite3_stmt* s = direct(sql, args)) {
+        stepDirect(s, sql);
+        sqlite3_reset(s);
+        const qint64 id = sqlite3_last_insert_rowid(sqlite_);
+        return {id ? QVariant(id) : QVariant(), sqlite3_changes(sqlite_)};
+    }
     QSqlQuery& q = execCached(sql, args);
     Written w{q.lastInsertId(), q.numRowsAffected()};
     q.finish();
@@ -212,6 +330,11 @@ Database::Written Database::run(const QString& sql, const QVariantList& args)
 
 QVariant Database::value(const QString& sql, const QVariantList& args)
 {
+    if (sqlite3_stmt* s = direct(sql, args)) {
+        const QVariant v = stepDirect(s, sql) ? column(s, 0) : QVariant();
+        sqlite3_reset(s); // a statement left open would hold its read snapshot
+        return v;
+    }
     QSqlQuery& q = execCached(sql, args);
     const QVariant v = q.next() ? q.value(0) : QVariant();
     q.finish(); // a statement left open would hold its read snapshot
@@ -229,6 +352,17 @@ std::optional<QSqlRecord> Database::first(const QString& sql, const QVariantList
 
 std::vector<QVariantList> Database::rows(const QString& sql, const QVariantList& args)
 {
+    if (sqlite3_stmt* s = direct(sql, args)) {
+        std::vector<QVariantList> out;
+        const int n = sqlite3_column_count(s);
+        while (stepDirect(s, sql)) {
+            QVariantList row;
+            row.reserve(n);
+            for (int i = 0; i < n; ++i) row << column(s, i);
+            out.push_back(std::move(row));
+        }
+        return out;
+    }
     QSqlQuery& q = execCached(sql, args);
     std::vector<QVariantList> out;
     int n = -1; // the row's width, read once: record() builds a record each call

@@ -15,6 +15,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -81,8 +82,17 @@ private:
     void checkInjectedFailure(const QString& sql);
     // Prepares (once) and runs a statement of the cache.
     QSqlQuery& execCached(const QString& sql, const QVariantList& args);
+    // The statement prepared (once) on SQLite's own interface with the
+    // values bound; null when it takes the driver's way (see direct() in the source).
+    sqlite3_stmt* direct(const QString& sql, const QVariantList& args);
+    // Steps it: true on a row, false at its end (reset); throws on failure.
+    bool stepDirect(sqlite3_stmt* s, const QString& sql);
+    DbError directError(sqlite3_stmt* s, const QString& sql, const char* what);
+    void finalizeDirect();
 
     QHash<QString, QSqlQuery> cache_;
+    QHash<QString, sqlite3_stmt*> direct_; // the statements of run(), value() and rows() on SQLite's interface
+    sqlite3* sqlite_ = nullptr;            // the open connection's, when it is SQLite's
 
     QString path_;
     QString connectionName_;

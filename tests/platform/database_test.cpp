@@ -153,3 +153,69 @@ TEST(Database, ASecondConnectionWaitsForTheWriterInsteadOfFailing)
     EXPECT_TRUE(written) << error.toStdString();
     EXPECT_EQ(a.value("SELECT count(*) FROM t").toInt(), 2);
 }
+
+// run(), value() and rows() bind and read on SQLite's own interface: each
+// kind of value must be stored and read as the driver's binding and query
+// (exec()) store and read it, Null and empty text apart, and the kinds left
+// to the driver still work.
+TEST(Database, EveryKindOfValueIsStoredAndReadAsTheDriverDoes)
+{
+    QTemporaryDir dir;
+    db::Database d(dir.filePath("v.db"));
+    d.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, way TEXT, k INTEGER, v)"); // v keeps what it is given
+    const QVariantList values{QVariant(),
+                              QVariant(QString()),
+                              QStringLiteral(""),
+                              QStringLiteral("红 衬衫 ' %"),
+                              2.5,
+                              -0.1,
+                              7,
+                              true,
+                              qint64(1) << 40,
+                              4u,
+                              QDate(2026, 6, 1),
+                              QByteArray("\x01\x02", 2),
+                              QVariant::fromValue(qulonglong(5))};
+    for (int k = 0; k < values.size(); ++k) {
+        d.exec("INSERT INTO t (way, k, v) VALUES ('driver', ?, ?)", {k, values[k]});
+        const auto w = d.run("INSERT INTO t (way, k, v) VALUES ('run', ?, ?)", {k, values[k]});
+        EXPECT_EQ(w.rowsAffected, 1);
+        EXPECT_EQ(w.lastInsertId, d.value("SELECT max(id) FROM t")) << k;
+    }
+    const auto stored = [&](const char* way) {
+        return d.rows(QStringLiteral("SELECT k, typeof(v), quote(v) FROM t WHERE way = '%1' ORDER BY k").arg(way));
+    };
+    EXPECT_EQ(stored("run"), stored("driver"));
+
+    // value() and rows() read each kind as the driver's query reads it.
+    const QString read = QStringLiteral("SELECT v, k, k * 0.5, NULL FROM t ORDER BY id");
+    QSqlQuery q = d.exec(read);
+    const auto rows = d.rows(read);
+    size_t at = 0;
+    for (; q.next(); ++at) {
+        ASSERT_LT(at, rows.size());
+        for (int c = 0; c < 4; ++c) {
+            const QVariant& mine = rows[at][c];
+            EXPECT_EQ(mine.typeId(), q.value(c).typeId()) << at << '/' << c;
+            EXPECT_EQ(mine.isNull(), q.value(c).isNull()) << at << '/' << c;
+            EXPECT_EQ(mine, q.value(c)) << at << '/' << c;
+        }
+    }
+    EXPECT_EQ(at, rows.size());
+    const QVariant first = d.value(read);
+    EXPECT_EQ(first.typeId(), rows[0][0].typeId());
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(d.value("SELECT v FROM t WHERE id < 0").isValid());
+
+    // A failing statement throws and leaves it ready for the next values;
+    // a text of two statements fails as the driver fails it.
+    d.exec("CREATE TABLE n (x TEXT NOT NULL)");
+    EXPECT_THROW(d.run("INSERT INTO n (x) VALUES (?)", {QVariant()}), db::DbError);
+    EXPECT_EQ(d.run("INSERT INTO n (x) VALUES (?)", {QStringLiteral("a")}).rowsAffected, 1);
+    EXPECT_THROW(d.run("INSERT INTO n (x) VALUES ('b'); INSERT INTO n (x) VALUES ('c')"), db::DbError);
+    EXPECT_THROW(d.run("INSERT INTO n (x) VALUES (?)", {QStringLiteral("a"), QStringLiteral("b")}), db::DbError);
+    // The file let go of and taken again: the statements are prepared anew.
+    d.close();
+    EXPECT_EQ(d.run("INSERT INTO n (x) VALUES (?)", {QStringLiteral("d")}).rowsAffected, 1);
+    EXPECT_EQ(d.value("SELECT group_concat(x) FROM n").toString(), "a,d");
+}
