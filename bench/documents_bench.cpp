@@ -649,6 +649,14 @@ std::string headParty(Connection& c, const std::string& head, qint64 no1, const 
     return id;
 }
 
+// A party's posting begins so: its head marked posted, its lines copied
+// to the table of posted lines.
+void markPosted(Connection& c, const std::string& head, const std::string& posted, const std::string& line, qint64 no1)
+{
+    c.run("UPDATE " + head + " SET flag = '是' WHERE no1 = ?1", no1);
+    c.run("INSERT INTO " + posted + " SELECT * FROM " + line + " WHERE no1 = ?1", str(no1));
+}
+
 // The receiving side of a delivery: its tables and how its stock row's
 // money follows an arriving line.
 struct Receiving {
@@ -984,8 +992,7 @@ void bareSalePost(const std::string& mainPath, const std::string&, qint64 no1, c
         Statement set = c.prepare("UPDATE " + t.stock + " SET amount1 = ?1, summoneny = " +
                                   (t.counter ? "?2" : "summoneny - ?2") + " WHERE rowid = ?3");
         Statement make = c.prepare(saleMadeRow(t, "FROM " + t.line + " WHERE rowid = ?1", ""));
-        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
-        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        markPosted(c, t.head, t.posted, t.line, no1);
         for (const Line& l : readLines(c, t.line, no, "idname")) {
             counters.subStockAndPending(l.barcode, l.q, l.party);
             if (const auto row = stock.first(l.barcode, id)) {
@@ -1004,8 +1011,7 @@ void setBasedSalePost(const std::string& mainPath, const std::string&, qint64 no
     const std::string no = str(no1);
     bench::lite::inTransaction(c, [&] {
         const std::string id = headParty(c, t.head, no1);
-        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
-        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        markPosted(c, t.head, t.posted, t.line, no1);
         const int n = rounds(c, t.line, no, "idname");
         for (int k = 1; k <= n; ++k) {
             setLines(c, "r, barcode, q, p, counter, stock",
@@ -1100,8 +1106,7 @@ void bareReturnFromPartyPost(const std::string& mainPath, const std::string&, qi
         Statement companyMake = c.prepare(returnCompanyRow(t));
         Statement partySet = c.prepare("UPDATE " + t.stock + " SET amount1 = ?1, summoneny = ?2 WHERE rowid = ?3");
         Statement partyMake = c.prepare(returnPartyRow(t, "FROM " + t.line + " WHERE rowid = ?1", ""));
-        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
-        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        markPosted(c, t.head, t.posted, t.line, no1);
         for (const Line& l : readLines(c, t.line, no, "idname")) {
             counters.subStockAndPending(l.barcode, l.q, l.party);
             if (const auto row = company.first(l.barcode)) {
@@ -1126,8 +1131,7 @@ void setBasedReturnFromPartyPost(const std::string& mainPath, const std::string&
     const std::string no = str(no1);
     bench::lite::inTransaction(c, [&] {
         const std::string id = headParty(c, t.head, no1);
-        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
-        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        markPosted(c, t.head, t.posted, t.line, no1);
         const int n = rounds(c, t.line, no, "idname");
         const std::string cols = "no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, m_chima, amount1, price, "
                                  "summoneny, idname";
@@ -1252,8 +1256,7 @@ void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no
                                    "WHERE rowid = ?3");
         Statement senderMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "l.no1"));
         Statement receiverMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "?4"));
-        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
-        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        markPosted(c, t.head, t.posted, t.line, no1);
         Statement lineNo = c.prepare("SELECT no1 FROM " + t.line + " WHERE rowid = ?1");
         for (const Line& l : readLines(c, t.line, no, "idname", "idname1")) {
             counters.subStockAndPending(l.barcode, l.q, l.party);
@@ -1280,8 +1283,7 @@ void setBasedTransferPost(const std::string& mainPath, const std::string&, qint6
     const std::string no = str(no1);
     bench::lite::inTransaction(c, [&] {
         const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
-        c.run("UPDATE " + t.head + " SET flag = '是' WHERE no1 = ?1", no1);
-        c.run("INSERT INTO " + t.posted + " SELECT * FROM " + t.line + " WHERE no1 = ?1", no);
+        markPosted(c, t.head, t.posted, t.line, no1);
         const int n = rounds(c, t.line, no);
         for (int k = 1; k <= n; ++k) {
             setLines(c, "r, barcode, q, p, counter, counter1, stock, stock1",
