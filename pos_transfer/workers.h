@@ -13,6 +13,7 @@
 #include <QWaitCondition>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 class Database;
@@ -41,6 +42,15 @@ private:
     bool woken_ = false;
 };
 
+// Which file a path names, so that a file deleted or replaced under the
+// same name is told from the one opened.
+struct FileIdentity {
+    quint64 device = 0, inode = 0;
+    bool valid = false;
+    static FileIdentity of(const QString& path);
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // Opens the product database, retrying while it cannot be opened (the
 // reason is logged once per failure streak). Null when stopped first.
 std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal,
@@ -59,6 +69,10 @@ public:
     // `drainLimitMs` of failing to write them (then logged as not stored).
     void stop(int drainLimitMs = 30000);
     quint64 stored() const { return stored_.loadRelaxed(); }
+    // Journals of earlier runs for this database, oldest first: stored
+    // (what they hold that is not stored yet) before the queue, each file
+    // removed once it is (set before start).
+    void setBacklog(std::vector<std::unique_ptr<ReceivedJournal>> journals);
     // How long one statement waits for another writer (set before start).
     void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
 
@@ -72,11 +86,18 @@ private:
     // Stores the records not stored before (by their journal numbers), all
     // or none; returns how many were stored.
     std::size_t storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch, QStringList* notes);
+    // Stores a batch of the oldest journal of the backlog; false when the
+    // database failed.
+    bool replayBacklog(db::Database& db);
+    // Whether the database file is still the one opened (not deleted or
+    // replaced); logs it once when it is not.
+    bool databaseStillThere();
     void logNotStored();
 
     QString dbPath_;
     RecordQueue& queue_;
     ReceivedJournal* journal_;
+    std::vector<std::unique_ptr<ReceivedJournal>> backlog_;
     LogFile* log_;
     std::function<void(int, bool)> afterStore_;
     Signal signal_;
@@ -85,6 +106,8 @@ private:
     int retryMs_ = 0;
     int busyTimeoutMs_ = 5000;
     bool markReady_ = false; // the stored-mark table is known to exist
+    FileIdentity opened_;    // the database file as it was opened
+    bool gone_ = false;      // it was deleted or replaced since
 };
 
 class RebroadcastThread : public QThread {
