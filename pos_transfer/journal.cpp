@@ -389,6 +389,28 @@ void ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
     if (!create(next_)) error_ = QStringLiteral("cannot start %1 afresh: %2").arg(path_, qt_error_string());
 }
 
+bool ReceivedJournal::dropStored(quint64 storedUpTo)
+{
+    QMutexLocker lock(&mutex_);
+    if (fd_ < 0 || storedUpTo < first_) return true;
+    QFile f(path_);
+    QByteArray file;
+    if (f.open(QIODevice::ReadOnly)) file = f.read(size_);
+    qint64 at = headerSize_;
+    for (quint64 number = first_; number <= storedUpTo && number < next_; ++number) {
+        quint64 found = 0;
+        const qint64 size = entryAt(file, at, found);
+        if (!size || found != number) return false;
+        at += size;
+    }
+    const quint64 from = std::min(storedUpTo + 1, next_);
+    if (!create(from, file.mid(at), next_ - from)) {
+        error_ = QStringLiteral("cannot write %1: %2").arg(path_, qt_error_string());
+        return false;
+    }
+    return true;
+}
+
 bool ReceivedJournal::remove()
 {
     QMutexLocker lock(&mutex_);

@@ -84,6 +84,9 @@ public:
     // Starts the file afresh (numbering goes on) once every record in it
     // is stored and it has grown past `minBytes`.
     void restartIfStored(quint64 storedUpTo, qint64 minBytes = 1 << 20);
+    // Keeps only the records after `storedUpTo` (same identity, same
+    // numbers): for a database that is gone, whose marks went with it.
+    bool dropStored(quint64 storedUpTo);
     // Deletes the file once every record in it is stored.
     bool remove();
 

@@ -104,6 +104,7 @@ void WriterThread::run()
             break;
         }
         if (gone_) { // nothing is stored into another file: the records wait in the journal
+            db.reset();
             signal_.sleepFor(1000);
             continue;
         }
@@ -116,10 +117,6 @@ void WriterThread::run()
                 break;
             }
             opened_ = before.valid ? before : FileIdentity::of(dbPath_);
-        }
-        if (!databaseStillThere()) {
-            db.reset();
-            continue;
         }
         const bool written = backlog_.empty() ? writeBatch(*db, stopping) : replayBacklog(*db);
         if (!written) {
@@ -135,10 +132,14 @@ bool WriterThread::databaseStillThere()
     if (gone_) return false;
     if (FileIdentity::of(dbPath_) == opened_) return true;
     gone_ = true;
+    // Its marks of what is stored went with it: the journal keeps only the
+    // records not stored, so that a start serving a database of that name
+    // again stores each of those once and none of the others.
+    const bool kept = journal_ && journal_->isOpen() && journal_->dropStored(lastStored_);
     if (log_)
         log_->print(QStringLiteral("the product database %1 is gone (deleted or replaced): nothing more is stored into "
                                    "it; the records received for it wait in %2")
-                        .arg(dbPath_, journal_ ? journal_->fileName() : QStringLiteral("memory")));
+                        .arg(dbPath_, kept ? journal_->fileName() : QStringLiteral("memory")));
     return false;
 }
 
@@ -155,6 +156,7 @@ void WriterThread::logNotStored()
 
 bool WriterThread::replayBacklog(db::Database& db)
 {
+    if (!databaseStillThere()) return true;
     ReceivedJournal& j = *backlog_.front();
     std::size_t written = 0;
     bool rebroadcast = false, done = false, keep = false;
@@ -238,6 +240,7 @@ std::size_t WriterThread::storeOnce(db::Database& db, const std::vector<QueuedRe
     }
     if (last != 0) storedmark::save(db, journal_->id(), last);
     tx.commit();
+    lastStored_ = std::max(lastStored_, last);
     markReady_ = journaled;
     if (last != 0) journal_->restartIfStored(last);
     return written;
@@ -246,7 +249,8 @@ std::size_t WriterThread::storeOnce(db::Database& db, const std::vector<QueuedRe
 bool WriterThread::writeBatch(db::Database& db, bool draining)
 {
     const std::vector<QueuedRecord> batch = queue_.peek(kBatch, draining ? 0 : 2000);
-    if (batch.empty()) return true;
+    // Looked at right before the batch: records come during the wait.
+    if (batch.empty() || !databaseStillThere()) return true;
     QStringList notes;
     std::size_t written = 0;
     try {

@@ -108,6 +108,7 @@ private:
     bool markReady_ = false; // the stored-mark table is known to exist
     FileIdentity opened_;    // the database file as it was opened
     bool gone_ = false;      // it was deleted or replaced since
+    quint64 lastStored_ = 0; // of this run's journal
 };
 
 class RebroadcastThread : public QThread {
