@@ -6,6 +6,7 @@
 #include "accounts/users.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
+#include "platform/db/set_usage.h"
 #include "platform/secret/secret.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,11 +50,20 @@ QString failed(const QString& what, const std::exception& e)
 
 } // namespace
 
+QString setInUseMessage(const std::vector<db::SetHolder>& holders, const QString& refused)
+{
+    if (holders.empty()) return QStringLiteral("该账套正在使用中，") + refused;
+    QStringList who;
+    for (const db::SetHolder& h : holders) who << QStringLiteral("%1 (进程 %2)").arg(h.program).arg(h.pid);
+    return QStringLiteral("该账套正在被 %1 使用，").arg(who.join(u'、')) + refused;
+}
+
 AccountSets::AccountSets(db::Database& base, QString programFolder) : base_(base), folder_(std::move(programFolder)) {}
 
 QString AccountSets::checkNewName(const QString& name, const QString& except)
 {
     if (const QString p = nameShapeProblem(name); !p.isEmpty()) return p;
+    if (db::mainFileIsProductFile(name)) return kNameReserved;
     const QString same = storedName(name);
     if (!same.isEmpty() && same.compare(except, Qt::CaseInsensitive) != 0) return kNameExists;
     return {};
@@ -149,6 +160,9 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
     const db::AccountSetFiles to = db::accountSetFiles(folder_, newName);
     const bool caseOnly = name.compare(newName, Qt::CaseInsensitive) == 0;
     if (!caseOnly && QFileInfo::exists(to.folder)) return kFolderExists;
+    // Ours until the folder has its new name: nobody opens it meanwhile.
+    const db::SetClaim claim(from.folder);
+    if (!claim.claimed()) return setInUseMessage(claim.holders(), kCannotChange);
     // The main file takes the new name, with its journal files if a crash left any.
     std::vector<std::pair<fs::path, fs::path>> files;
     for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -183,12 +197,20 @@ QString AccountSets::remove(const QString& rawName, const QString& setPassword)
     if (name.isEmpty()) return kNoSuchSet;
     if (inUse(name)) return kSetInUse;
     if (!checkSetPassword(name, setPassword)) return kWrongSetPassword;
+    // Only the folder the name gives, and only for a name that can be one
+    // folder under data; a tampered row loses just its row.
+    const bool ownFolder = nameShapeProblem(name).isEmpty();
+    const QString folder = db::accountSetFiles(folder_, name).folder;
+    // Ours until it is gone: nobody opens it meanwhile.
+    std::optional<db::SetClaim> claim;
+    if (ownFolder) {
+        claim.emplace(folder);
+        if (!claim->claimed()) return setInUseMessage(claim->holders(), kCannotChange);
+    }
     try {
         db::Transaction tx(base_);
         base_.exec(QStringLiteral("DELETE FROM zhangtao WHERE name = ?"), {name});
-        // Only the folder the name gives, and only for a name that can be
-        // one folder under data; a tampered row loses just its row.
-        if (nameShapeProblem(name).isEmpty()) fs::remove_all(toPath(db::accountSetFiles(folder_, name).folder));
+        if (ownFolder) fs::remove_all(toPath(folder));
         tx.commit();
     } catch (const std::exception& e) {
         return failed(QStringLiteral("删除账套失败："), e);
@@ -220,13 +242,19 @@ QString AccountSets::choose(const QString& rawName)
     if (!QFileInfo::exists(db::accountSetFiles(folder_, name).mainDb))
         return QStringLiteral("该账套的数据库文件不存在！");
     try {
+        shell::enterAccountSet(name); // held from here on
+    } catch (const db::SetUnavailable& e) {
+        if (e.reason() == db::SetUnavailable::Reason::Gone) return kNoSuchSet;
+        if (e.reason() == db::SetUnavailable::Reason::Busy) return kSetBusy;
+        return failed(QStringLiteral("选择账套失败："), e);
+    }
+    try {
         db::Transaction tx(base_);
         base_.exec(QStringLiteral("UPDATE zhangtao SET flag = CASE WHEN name = ? THEN ? ELSE '' END"), {name, kChosenFlag});
         tx.commit();
     } catch (const std::exception& e) {
         return failed(QStringLiteral("选择账套失败："), e);
     }
-    shell::enterAccountSet(name);
     return logDone(QStringLiteral("选择账套"), name);
 }
 

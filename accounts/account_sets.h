@@ -12,6 +12,7 @@
 
 namespace db {
 class Database;
+struct SetHolder;
 }
 
 namespace accounts {
@@ -20,14 +21,22 @@ inline const QString kChosenFlag = QStringLiteral("选定");
 
 inline const QString kNameEmpty = QStringLiteral("账套名称不能为空！");
 inline const QString kNameInvalid = QStringLiteral("账套名称不能包含“/”、“\\”、“:”、“..”或控制字符！");
+inline const QString kNameReserved = QStringLiteral("账套名称不能为“product”！");
 inline const QString kNameTooLong = QStringLiteral("账套名称不能超过64个字符！");
 inline const QString kNameExists = QStringLiteral("该账套名称已存在，请重定！");
 inline const QString kFolderExists = QStringLiteral("该账套的文件夹已存在，请换一个名称！");
 inline const QString kNoSuchSet = QStringLiteral("该账套不存在！");
 inline const QString kWrongSetPassword = QStringLiteral("账套密码不对，请重新输入！");
 inline const QString kSetInUse = QStringLiteral("该账套正在使用中，不能删除或修改！");
+inline const QString kSetBusy = QStringLiteral("该账套正在被删除或修改，请稍后再试！");
+inline const QString kCannotChange = QStringLiteral("不能删除或修改！");
+inline const QString kCannotClear = QStringLiteral("不能清空！");
 inline const QString kPasswordsDiffer = QStringLiteral("密码不对,请核实！");
 inline const QString kAdminPasswordEmpty = QStringLiteral("管理员密码不能为空！");
+
+// "该账套正在被 Tovalin (进程 123) 使用，" and what is refused; without a
+// named holder "该账套正在使用中，" and what is refused.
+QString setInUseMessage(const std::vector<db::SetHolder>& holders, const QString& refused);
 
 struct AccountSet {
     QString name;
@@ -62,6 +71,8 @@ public:
     // The same with the passwords already hashed ("" set hash: no password).
     QString createHashed(const QString& name, const QString& setPasswordHash, const QString& adminPasswordHash);
 
+    // A set is in use while this program has it entered or any program
+    // (another Tovalin, a Tillvex serving it) holds its folder.
     // Renames a set that is not in use: its folder, its main file and its row.
     QString rename(const QString& name, const QString& newName, const QString& setPassword);
     // Removes a set that is not in use: its row and the folder derived from

@@ -1,7 +1,9 @@
 #include "accounts/clear_data.h"
 
+#include "accounts/account_sets.h"
 #include "accounts/users.h"
 #include "platform/db/database.h"
+#include "platform/db/set_usage.h"
 
 namespace accounts {
 
@@ -34,6 +36,15 @@ void clearAccountSetData(db::Database& main, db::Database& product, const QStrin
     db::Transaction tx(product);
     emptyTables(product);
     tx.commit();
+}
+
+QString clearHeldAccountSet(db::SetUsage& own, db::Database& main, db::Database& product,
+                            const QString& adminPasswordHash)
+{
+    const db::SetClaim claim(own);
+    if (!claim.claimed()) return setInUseMessage(claim.holders(), kCannotClear);
+    clearAccountSetData(main, product, adminPasswordHash);
+    return {};
 }
 
 } // namespace accounts

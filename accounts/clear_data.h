@@ -8,6 +8,7 @@
 
 namespace db {
 class Database;
+class SetUsage;
 }
 
 namespace accounts {
@@ -17,5 +18,11 @@ namespace accounts {
 // leaves everything as it was; a failure in the second leaves only the
 // product data, and running the clearing again finishes it.
 void clearAccountSetData(db::Database& main, db::Database& product, const QString& adminPasswordHash);
+
+// The same for the set this program holds through `own`, which it has to
+// itself while clearing: "" when cleared, else the message saying which
+// other program has the set open (nothing is cleared then).
+QString clearHeldAccountSet(db::SetUsage& own, db::Database& main, db::Database& product,
+                            const QString& adminPasswordHash);
 
 } // namespace accounts

@@ -98,7 +98,11 @@ void ClearDataForm::cmdclear_Click()
     const QString hash = hashUserPassword(newpass_->text());
     clearPasswords();
     try {
-        clearAccountSetData(shell::mainDb(), shell::productDb(), hash);
+        if (const QString refused = clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(), hash);
+            !refused.isEmpty()) {
+            msgbox::info(refused, msgbox::Icon::Warning);
+            return;
+        }
         OperationLog(shell::programFolder()).append(QStringLiteral("清空数据"), module1().gSetName, currentUserId());
     } catch (const std::exception& e) {
         msgbox::info(QStringLiteral("清空数据库失败：") + QString::fromUtf8(e.what()), msgbox::Icon::Critical);

@@ -5,6 +5,7 @@
 #include "platform/db/files.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/schema.h"
+#include "platform/db/set_usage.h"
 #include "shell/module1.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,9 @@ QString gProgramFolder;
 // let go already.
 struct Connections : QObject {
     std::unique_ptr<db::Database> main, product, base;
+    // The entered set, held so that no other program deletes, renames or
+    // clears it while we work in it.
+    db::SetUsage usage;
 
     explicit Connections(QCoreApplication* app) : QObject(app)
     {
@@ -124,9 +128,22 @@ QList<QPair<QString, QString>> maintainDatabases()
 
 QList<QPair<QString, QString>> checkDatabases(const QStringList& paths) { return eachFile(paths, db::checkIntegrity); }
 
+db::SetUsage& accountSetUsage() { return connections().usage; }
+
 void enterAccountSet(const QString& setName)
 {
     const db::AccountSetFiles f = db::accountSetFiles(programFolder(), setName);
+    // Held before the paths are set: the set cannot go from under them.
+    db::SetUsage usage(f.folder, QStringLiteral("Tovalin"));
+    Connections& c = connections();
+    // The set left behind is let go, its files with it: once no longer held
+    // it may be deleted, or another made under its name, and a connection
+    // kept by path would write into that.
+    if (usage.folder() != c.usage.folder()) {
+        c.main.reset();
+        c.product.reset();
+    }
+    c.usage = std::move(usage);
     Module1& m = module1();
     m.gSetName = setName;
     m.gSetFolder = f.folder;

@@ -11,6 +11,7 @@
 
 namespace db {
 class Database;
+class SetUsage;
 }
 
 namespace shell {
@@ -43,7 +44,12 @@ QList<QPair<QString, QString>> maintainDatabases();
 // Returns the files that failed their check, each with what was wrong.
 QList<QPair<QString, QString>> checkDatabases(const QStringList& paths);
 
-// Points Module1's paths at an account set under the program folder.
+// Points Module1's paths at an account set under the program folder, and
+// holds the set (and lets go of the one before) for as long as it is the
+// entered one. Throws db::SetUnavailable when the set's folder is gone or a
+// delete, rename or clear elsewhere keeps it.
 void enterAccountSet(const QString& setName);
+// This program's hold on the entered set (holds nothing before one is entered).
+db::SetUsage& accountSetUsage();
 
 } // namespace shell

@@ -20,6 +20,13 @@ QString dbFile(const QString& folder, const QString& jetName)
     return QDir(folder).filePath(base + QStringLiteral(".db"));
 }
 
+bool mainFileIsProductFile(const QString& setName)
+{
+    // Compared without case: on a folder that ignores it (a copy on another
+    // file system) "Product.db" is "product.db".
+    return dbFile(QString(), setName).compare(dbFile(QString(), QStringLiteral("product")), Qt::CaseInsensitive) == 0;
+}
+
 QString dataFolder(const QString& programFolder)
 {
     return QDir(programFolder).filePath(QStringLiteral("data"));
@@ -41,6 +48,8 @@ AccountSetFiles accountSetFiles(const QString& programFolder, const QString& set
 
 AccountSetFiles createAccountSetFiles(const QString& programFolder, const QString& setName)
 {
+    if (mainFileIsProductFile(setName))
+        throw DbError(QStringLiteral("set %1 would keep both databases in one file").arg(setName));
     const AccountSetFiles f = accountSetFiles(programFolder, setName);
     std::filesystem::create_directories(f.folder.toStdString());
     {

@@ -16,12 +16,18 @@ struct AccountSetFiles {
     QString productDb; // <folder>/product.db
 };
 
+// Whether a set of this name would have one file for both databases: its
+// main file is named after it, so "product" (".db", ".mdb", any case) would
+// be the product file too.
+bool mainFileIsProductFile(const QString& setName);
+
 QString dataFolder(const QString& programFolder);
 QString baseDbPath(const QString& programFolder);
 AccountSetFiles accountSetFiles(const QString& programFolder, const QString& setName);
 
 // Creates the set's folder and both databases from the templates, or brings
-// existing ones up to date. The name must already have been validated.
+// existing ones up to date. The name must already have been validated;
+// one whose main file is the product file throws DbError.
 AccountSetFiles createAccountSetFiles(const QString& programFolder, const QString& setName);
 
 } // namespace db

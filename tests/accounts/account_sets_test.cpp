@@ -105,6 +105,9 @@ TEST_F(AccountSetsTest, NamesThatCouldEscapeTheDataFolderOrRepeatAreRefused)
         {"tab\there", accounts::kNameInvalid}, {"", accounts::kNameEmpty},
         {"   ", accounts::kNameEmpty},       {"shop", accounts::kNameExists},
         {"SHOP ", accounts::kNameExists},    {"测试账套", accounts::kNameExists},
+        // Its main file would be its product file.
+        {"product", accounts::kNameReserved}, {"Product.db", accounts::kNameReserved},
+        {"PRODUCT.MDB", accounts::kNameReserved},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sets.createHashed(QString::fromUtf8(c.name), setHash(), setHash()), c.message) << c.name;
@@ -112,6 +115,13 @@ TEST_F(AccountSetsTest, NamesThatCouldEscapeTheDataFolderOrRepeatAreRefused)
     }
     EXPECT_EQ(sets.list().size(), 2u);
     EXPECT_EQ(sets.create({"Other", "", ""}), accounts::kAdminPasswordEmpty);
+    EXPECT_THROW(db::createAccountSetFiles(fx.programFolder(), "Product"), db::DbError);
+    EXPECT_EQ(folders(), before);
+    // A name that only begins with it keeps two files.
+    make("products");
+    const db::AccountSetFiles products = db::accountSetFiles(fx.programFolder(), "products");
+    EXPECT_TRUE(QFileInfo::exists(products.mainDb) && QFileInfo::exists(products.productDb));
+    EXPECT_NE(products.mainDb, products.productDb);
 
     // A folder left behind by something else is not taken over.
     QDir(dataDir()).mkdir("Stray");
@@ -168,6 +178,7 @@ TEST_F(AccountSetsTest, RenameMovesTheFolderAndMainFile)
     EXPECT_EQ(sets.rename("Shop", "Outlet", "bad"), accounts::kWrongSetPassword);
     EXPECT_EQ(sets.rename("Shop", "a/b", "setpw"), accounts::kNameInvalid);
     EXPECT_EQ(sets.rename("Shop", testkit::kSetName, "setpw"), accounts::kNameExists);
+    EXPECT_EQ(sets.rename("Shop", "product.db", "setpw"), accounts::kNameReserved);
     EXPECT_EQ(sets.rename(testkit::kSetName, "Other", ""), accounts::kSetInUse);
     ASSERT_EQ(sets.rename("Shop", "Outlet", "setpw"), "");
 

@@ -1,0 +1,97 @@
+// Who uses an account set, across processes. A program holds a SetUsage on
+// the set's folder for as long as it works in the set; any number of
+// programs may hold one at once. Deleting, renaming or clearing a set takes
+// a SetClaim, which has the folder to itself and is refused while any other
+// holder is there, so nothing can start using the set between the check
+// and the change.
+//
+// Both are advisory locks on the folder itself (its inode moves with a
+// rename and is gone after a delete, so a holder that waited can tell), and
+// the kernel drops the lock of a process that dies. Beside it each holder
+// keeps a small file naming its program and process, only to say who holds
+// the set; a file whose holder is gone never counts.
+#pragma once
+
+#include "platform/db/database.h"
+
+#include <QString>
+#include <vector>
+
+namespace db {
+
+struct SetHolder {
+    QString program; // "Tovalin", "Tillvex"
+    qint64 pid = 0;
+    bool operator==(const SetHolder&) const = default;
+};
+
+// The programs that hold the set's folder now, by process id.
+std::vector<SetHolder> setHolders(const QString& setFolder);
+
+// Thrown when a set cannot be held.
+class SetUnavailable : public DbError {
+public:
+    enum class Reason {
+        Gone, // the folder is not there (deleted or renamed)
+        Busy, // a delete, rename or clear kept it for longer than we wait
+        Failed
+    };
+    SetUnavailable(Reason reason, const QString& message) : DbError(message), reason_(reason) {}
+    Reason reason() const { return reason_; }
+
+private:
+    Reason reason_;
+};
+
+class SetUsage {
+public:
+    SetUsage() = default; // holds nothing
+    // Holds the set whose folder this is; waits (a few seconds at most) while
+    // a delete, rename or clear has it. Throws SetUnavailable.
+    SetUsage(const QString& setFolder, const QString& program);
+    ~SetUsage();
+    SetUsage(SetUsage&& other) noexcept;
+    SetUsage& operator=(SetUsage&& other) noexcept;
+    SetUsage(const SetUsage&) = delete;
+    SetUsage& operator=(const SetUsage&) = delete;
+
+    bool holds() const { return folderFd_ >= 0; }
+    const QString& folder() const { return folder_; }
+
+private:
+    friend class SetClaim;
+    void release() noexcept;
+
+    QString folder_;
+    QString holderFile_; // our file naming program and process, "" when none
+    int folderFd_ = -1;
+    int holderFd_ = -1;
+};
+
+// The set's folder to itself, for as long as the claim lives.
+class SetClaim {
+public:
+    // For a program that does not use the set: refused while anyone holds
+    // it. A folder that is not there is claimed: nobody can hold it.
+    explicit SetClaim(const QString& setFolder);
+    // For the program that holds `own` (clearing the set it works in):
+    // refused while any other holder is there. `own` keeps holding the set
+    // throughout, and shares it again when the claim ends.
+    explicit SetClaim(SetUsage& own);
+    ~SetClaim();
+    SetClaim(const SetClaim&) = delete;
+    SetClaim& operator=(const SetClaim&) = delete;
+
+    bool claimed() const { return claimed_; }
+    // Who held the set when the claim was refused (empty when they let go
+    // in the meantime or wrote no file).
+    const std::vector<SetHolder>& holders() const { return holders_; }
+
+private:
+    bool claimed_ = false;
+    int fd_ = -1;              // our own lock on the folder
+    SetUsage* own_ = nullptr;  // the usage whose lock was made exclusive
+    std::vector<SetHolder> holders_;
+};
+
+} // namespace db
