@@ -2,12 +2,14 @@
 
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/db/set_usage.h"
 #include "pos_transfer/tcpserver.h"
 #include "pos_transfer/trace.h"
 #include "pos_transfer/workers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include <poll.h>
@@ -40,6 +42,7 @@ void Engine::start(const QHostAddress& bindAddress)
     // the server start on a product database the office has not opened yet.
     if (!settings_.productDatabase.isEmpty()) {
         try {
+            const db::SetUsage held(QFileInfo(settings_.productDatabase).absolutePath(), kProgramName);
             makePrivate(settings_.productDatabase);
             db::Database db(settings_.productDatabase);
             db::applySchema(db, db::Template::Product);

@@ -1,6 +1,7 @@
 #include "pos_transfer/workers.h"
 
 #include "platform/db/database.h"
+#include "platform/db/set_usage.h"
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
@@ -8,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <QStringEncoder>
 
@@ -49,12 +51,16 @@ FileIdentity FileIdentity::of(const QString& path)
     return {quint64(st.st_dev), quint64(st.st_ino), true};
 }
 
-std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal, int busyTimeoutMs)
+std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal, int busyTimeoutMs,
+                                            db::SetUsage* usage)
 {
     bool logged = false;
     while (!signal.stopRequested()) {
         try {
             if (path.isEmpty()) throw db::DbError(QStringLiteral("no product database set in [DATABASE] ProductDatabase"));
+            // Held before the open, so that the set cannot be deleted,
+            // renamed or cleared under the server.
+            if (usage && !usage->holds()) *usage = db::SetUsage(QFileInfo(path).absolutePath(), kProgramName);
             makePrivate(path);
             return std::make_unique<db::Database>(path, busyTimeoutMs);
         } catch (const db::DbError& e) {
@@ -105,13 +111,14 @@ void WriterThread::run()
         }
         if (gone_) { // nothing is stored into another file: the records wait in the journal
             db.reset();
+            usage_ = db::SetUsage();
             signal_.sleepFor(1000);
             continue;
         }
         if (!db) {
             // Taken before the open, which would make a deleted file anew.
             const FileIdentity before = FileIdentity::of(dbPath_);
-            db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_);
+            db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_, &usage_);
             if (!db) { // stopped while the database could not be opened
                 if (queue_.size() || !backlog_.empty()) logNotStored();
                 break;
@@ -125,6 +132,8 @@ void WriterThread::run()
             signal_.sleepFor(stopping ? 100 : retryMs_);
         }
     }
+    db.reset();
+    usage_ = db::SetUsage(); // no longer served
 }
 
 bool WriterThread::databaseStillThere()
@@ -302,7 +311,8 @@ void RebroadcastThread::run()
 {
     setPriority(QThread::LowPriority);
     const FileIdentity before = FileIdentity::of(dbPath_);
-    std::unique_ptr<db::Database> db = openProductDb(dbPath_, log_, signal_);
+    db::SetUsage usage;
+    std::unique_ptr<db::Database> db = openProductDb(dbPath_, log_, signal_, 5000, &usage);
     const FileIdentity opened = before.valid ? before : FileIdentity::of(dbPath_);
     // A database deleted or replaced meanwhile is no longer served (the
     // writer logs it).

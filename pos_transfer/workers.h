@@ -4,6 +4,7 @@
 // connection to the product database on its own thread.
 #pragma once
 
+#include "platform/db/set_usage.h"
 #include "pos_transfer/codec.h"
 
 #include <QAtomicInteger>
@@ -53,8 +54,12 @@ struct FileIdentity {
 
 // Opens the product database, retrying while it cannot be opened (the
 // reason is logged once per failure streak). Null when stopped first.
+// `usage`, when given, is made to hold the database's account set first.
 std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal,
-                                            int busyTimeoutMs = 5000);
+                                            int busyTimeoutMs = 5000, db::SetUsage* usage = nullptr);
+
+// How the server names itself to those who ask who holds a set.
+inline const QString kProgramName = QStringLiteral("Tillvex");
 
 class WriterThread : public QThread {
 public:
@@ -106,6 +111,7 @@ private:
     int retryMs_ = 0;
     int busyTimeoutMs_ = 5000;
     bool markReady_ = false; // the stored-mark table is known to exist
+    db::SetUsage usage_;     // the served set, held while it is served
     FileIdentity opened_;    // the database file as it was opened
     bool gone_ = false;      // it was deleted or replaced since
     quint64 lastStored_ = 0; // of this run's journal

@@ -2,7 +2,11 @@
 // runs for another set: the clerk is told which set it serves and nothing is
 // rewritten; the tills' sales land in the set the server was started for,
 // and once it is closed a start from the clerk's set serves that set.
+#include "accounts/account_sets.h"
+#include "platform/db/files.h"
+#include "platform/db/set_usage.h"
 #include "pos/server_link.h"
+#include "shell/connections.h"
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
 #include "pos_transfer/codec.h"
@@ -12,6 +16,7 @@
 #include "till_simulator.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -119,6 +124,29 @@ TEST_F(ServerStartTest, AServerRunningForAnotherSetIsNamedToTheClerkAndKeepsItsS
     sendSales(3, "0002");
     EXPECT_TRUE(waitUntil([&] { return sales(setB) == 3; }));
     EXPECT_EQ(sales(setA), 5);
+}
+
+// A set the running server serves is not deleted: the refusal names the
+// server, and the set's folder and the records stored in it stay.
+TEST_F(ServerStartTest, ASetTheServerServesIsNotDeleted)
+{
+    accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
+    ASSERT_EQ(sets.createHashed(QStringLiteral("Shop"), QString(), QString()), QString());
+    const db::AccountSetFiles shop = db::accountSetFiles(fx.programFolder(), QStringLiteral("Shop"));
+    ASSERT_EQ(start(shop.productDb), QString());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto holders = db::setHolders(shop.folder);
+        return std::any_of(holders.begin(), holders.end(), [](const db::SetHolder& h) { return h.program == "Tillvex"; });
+    }));
+    sendSales(4, "0001");
+    db::Database product(shop.productDb);
+    ASSERT_TRUE(waitUntil([&] { return sales(product) == 4; }));
+
+    const QString refused = sets.remove(QStringLiteral("Shop"), QString());
+    EXPECT_TRUE(refused.contains(QStringLiteral("Tillvex"))) << refused.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(shop.productDb));
+    sendSales(2, "0002");
+    EXPECT_TRUE(waitUntil([&] { return sales(product) == 6; }));
 }
 
 } // namespace
