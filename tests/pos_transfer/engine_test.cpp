@@ -194,9 +194,7 @@ TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
     pos::ServerInstance instance(fx.programFolder());
     ASSERT_TRUE(instance.lock());
     instance.announce(path);
-    writeIni(fx.programFolder(), path);
-    engine = std::make_unique<pos::Engine>(fx.programFolder());
-    engine->start(QHostAddress(QHostAddress::LocalHost));
+    startEngine({}, 5000, path);
     TillSimulator till;
     ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
     ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(1, "0001")));
@@ -236,9 +234,7 @@ TEST_F(LockedDatabaseTest, ADeletedDatabaseIsNoticedAndItsRecordsKeptInTheJourna
     const QString setFolder = folder.filePath(QStringLiteral("data/doomed"));
     ASSERT_TRUE(QDir().mkpath(setFolder));
     const QString path = QDir(setFolder).filePath(QStringLiteral("product.db"));
-    writeIni(fx.programFolder(), path);
-    engine = std::make_unique<pos::Engine>(fx.programFolder());
-    engine->start(QHostAddress(QHostAddress::LocalHost));
+    startEngine({}, 5000, path);
     TillSimulator till;
     ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
     ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(5, "0001")));
@@ -268,9 +264,7 @@ TEST_F(LockedDatabaseTest, ADeletedDatabaseIsNoticedAndItsRecordsKeptInTheJourna
     EXPECT_EQ(count(QStringLiteral("Sale")), 0);
     engine->stop(0);
     engine.reset();
-    writeIni(fx.programFolder(), path);
-    engine = std::make_unique<pos::Engine>(fx.programFolder());
-    engine->start(QHostAddress(QHostAddress::LocalHost));
+    startEngine({}, 5000, path);
     db::Database again(path);
     EXPECT_TRUE(waitUntil([&] { return postest::count(again, QStringLiteral("Sale")) == 5; }));
     EXPECT_EQ(again.value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = '0002'")).toInt(), 5);
