@@ -24,6 +24,7 @@
 #include <QtEndian>
 
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace postest;
@@ -278,6 +279,68 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
         EXPECT_EQ(folder.entryList({QStringLiteral("Received.*.jnl")}).size(), 1);
         engine->stop(0);
         engine.reset();
+    }
+}
+
+// The one journal of servers before journals named their database
+// ("Received.jnl", second format): it is stored only into a database that
+// holds a mark of it, the rest of it once; any other keeps its hands off.
+TEST_F(JournalTest, AnOlderJournalIsStoredOnlyIntoTheDatabaseThatStoredFromIt)
+{
+    const QByteArray id = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    QByteArray file;
+    {
+        QByteArray copy("TVJ2" + id + QByteArray(8, '\0') + QByteArray(2, '\0'));
+        qToLittleEndian(quint64(1), copy.data() + 20);
+        qToLittleEndian(qChecksum(QByteArrayView(copy.constData(), 28)), copy.data() + 28);
+        file = copy + copy;
+        for (int n = 1; n <= 4; ++n) {
+            const QByteArray payload = QByteArray::fromStdString(TillSimulator::saleLine(n, "A1", "0009", "2024-05-01"));
+            QByteArray e(8 + 2 + payload.size() + 2, '\0');
+            qToLittleEndian(quint64(n), e.data());
+            qToLittleEndian(quint16(payload.size()), e.data() + 8);
+            std::memcpy(e.data() + 10, payload.constData(), std::size_t(payload.size()));
+            qToLittleEndian(qChecksum(QByteArrayView(e.constData(), e.size() - 2)), e.data() + e.size() - 2);
+            file += e;
+        }
+    }
+    const QString older = QDir(fx.programFolder()).filePath(pos::ReceivedJournal::kFileName);
+    const struct {
+        const char* name;
+        quint64 mark; // stored from it before; 0 for never
+        qlonglong stored;
+    } cases[] = {{"the served set stored two of its four", 2, 2}, {"the served set never stored from it", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.product().exec(QStringLiteral("DELETE FROM Sale"));
+        fx.product().exec(QStringLiteral("DROP TABLE IF EXISTS PosJournal"));
+        if (c.mark) {
+            pos::storedmark::prepare(fx.product());
+            pos::storedmark::save(fx.product(), QString::fromLatin1(id.toHex()), c.mark);
+        }
+        QFile f(older);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(file);
+        f.close();
+
+        startEngine();
+        const QString log = pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+        auto logText = [&] {
+            QFile l(log);
+            return l.open(QIODevice::ReadOnly) ? QString::fromUtf8(l.readAll()) : QString();
+        };
+        const QString outcome = c.mark ? QStringLiteral("Received.jnl: every record in it is stored; removed")
+                                       : QStringLiteral("Received.jnl names no database and this one has never stored");
+        EXPECT_TRUE(waitUntil([&] { return logText().contains(outcome); })) << logText().toStdString();
+        pump(100);
+        EXPECT_EQ(count(QStringLiteral("Sale")), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(fx.product().value(QStringLiteral("SELECT MIN(nID) FROM Sale")).toInt(), 3);
+        }
+        EXPECT_EQ(QFile::exists(older), c.mark == 0);
+        engine->stop(0);
+        engine.reset();
+        QFile::remove(log);
     }
 }
 
