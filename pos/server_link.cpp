@@ -1,9 +1,12 @@
 #include "pos/server_link.h"
 
 #include "pos_transfer/inifile.h"
+#include "pos_transfer/instance.h"
+#include "pos_transfer/journal.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <optional>
@@ -87,6 +90,16 @@ void setLauncher(Launcher l) { launcher() = std::move(l); }
 QString vStartTransferServer(const QString& programFolder, const QString& productDbPath,
                              const QString& executableFolder)
 {
+    // The server outlives this program and refuses a second start: one that
+    // serves another set would go on storing the tills' sales there while
+    // this set's clerk believes them coming here.
+    if (const std::optional<QString> serving = runningServerDatabase(programFolder);
+        serving && ReceivedJournal::databaseKey(*serving) != ReceivedJournal::databaseKey(productDbPath)) {
+        const QString set = QFileInfo(*serving).absoluteDir().dirName();
+        return QStringLiteral("数据传输服务程序已在运行，正在接收账套“%1”的数据（%2），不能同时为本账套接收。\n"
+                              "请先退出数据传输服务程序（文件→退出），再按“传输”为本账套启动。")
+            .arg(set, QDir::toNativeSeparators(*serving));
+    }
     setIniValue(programFolder, kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), productDbPath);
     const QString program = QDir(executableFolder).filePath(QStringLiteral("tillvex"));
     const QStringList args{QStringLiteral("--home"), programFolder};

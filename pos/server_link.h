@@ -23,7 +23,9 @@ using Launcher = std::function<bool(const QString& program, const QStringList& a
 void setLauncher(Launcher launcher);
 
 // Writes the key and starts the server. "" when it started, otherwise the
-// message to show (it names the program's path).
+// message to show: it names the program's path when the start failed, or
+// the set whose database a server already running serves, when that is
+// another set's (the key is then left as it is).
 QString vStartTransferServer(const QString& programFolder, const QString& productDbPath,
                              const QString& executableFolder);
 

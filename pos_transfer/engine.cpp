@@ -2,12 +2,14 @@
 
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/db/set_usage.h"
 #include "pos_transfer/tcpserver.h"
 #include "pos_transfer/trace.h"
 #include "pos_transfer/workers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMetaObject>
 
 #include <poll.h>
@@ -21,7 +23,6 @@ Engine::Engine(const QString& programFolder, QObject* parent)
       log1_(programFolder, kLogFolder + QStringLiteral("/JRQ1")),
       log2_(programFolder, kLogFolder + QStringLiteral("/JRQ2")),
       writerLog_(programFolder, kLogFolder + QStringLiteral("/JRQW")),
-      journal_(QDir(programFolder).filePath(ReceivedJournal::kFileName)),
       server1_(std::make_unique<TcpServer>(&log1_)),
       server2_(std::make_unique<TcpServer>(&log2_)),
       publisher_(programFolder)
@@ -37,37 +38,28 @@ Engine::~Engine() { stop(0); }
 
 void Engine::start(const QHostAddress& bindAddress)
 {
-    if (!journal_.damage().isEmpty()) writerLog_.print(journal_.damage());
     // The office program creates the tables too; doing it here as well lets
     // the server start on a product database the office has not opened yet.
     if (!settings_.productDatabase.isEmpty()) {
-        std::unique_ptr<db::Database> db;
         try {
+            const db::SetUsage held(QFileInfo(settings_.productDatabase).absolutePath(), kProgramName);
             makePrivate(settings_.productDatabase);
-            db = std::make_unique<db::Database>(settings_.productDatabase);
-            db::applySchema(*db, db::Template::Product);
+            db::Database db(settings_.productDatabase);
+            db::applySchema(db, db::Template::Product);
         } catch (const db::DbError& e) {
             writerLog_.print(QStringLiteral("cannot prepare the product database: %1").arg(e.message()));
         }
-        // Before the first record comes, so that a journal that lost its
-        // tail gives no record a number its mark counts as stored. When the
-        // mark cannot be read now, the writer reads it before it stores.
-        try {
-            if (db) {
-                const QString note = storedmark::follow(*db, journal_);
-                if (!note.isEmpty()) writerLog_.print(note);
-            }
-        } catch (const db::DbError&) {
-        }
     }
-    // What the last run left in the journal waits for the writer first.
-    if (journal_.isOpen()) queue_.attach(&journal_, queueMemoryLimit_);
-    else writerLog_.print(QStringLiteral("received records are kept in memory only: %1").arg(journal_.error()));
+    openJournals();
+    // What earlier runs left in their journals is stored first, by the
+    // writer; this run's records wait in a journal of its own.
+    if (journal_->isOpen()) queue_.attach(journal_.get(), queueMemoryLimit_);
+    else writerLog_.print(QStringLiteral("received records are kept in memory only: %1").arg(journal_->error()));
     server1_->listen(quint16(settings_.port1), bindAddress);
     server2_->listen(quint16(settings_.port2), bindAddress);
 
     TcpServer* shops = server1_.get();
-    writer_ = std::make_unique<WriterThread>(settings_.productDatabase, queue_, &journal_, &writerLog_,
+    writer_ = std::make_unique<WriterThread>(settings_.productDatabase, queue_, journal_.get(), &writerLog_,
                                              [this](int, bool rebroadcast) {
                                                  if (rebroadcast && rebroadcast_) rebroadcast_->wake();
                                              });
@@ -76,8 +68,42 @@ void Engine::start(const QHostAddress& bindAddress)
         QMetaObject::invokeMethod(shops, [shops, bytes] { shops->broadcast(bytes); }, Qt::QueuedConnection);
     });
     writer_->setBusyTimeout(writerBusyTimeoutMs_);
+    writer_->setBacklog(std::move(backlog_));
     writer_->start();
     rebroadcast_->start();
+}
+
+void Engine::openJournals()
+{
+    const QString served = ReceivedJournal::databaseKey(settings_.productDatabase);
+    const QString servedName = served.isEmpty() ? QStringLiteral("no product database") : served;
+    quint64 next = 1;
+    for (std::unique_ptr<ReceivedJournal>& j : ReceivedJournal::openAll(folder_)) {
+        if (!j->damage().isEmpty()) writerLog_.print(j->damage());
+        const quint64 held = j->nextNumber() - j->firstNumber();
+        if (held == 0) { // every record it had is stored
+            j->remove();
+            continue;
+        }
+        // One that names no database (an older format) is the served one's
+        // only when that one holds a mark of it: the writer looks.
+        if (!served.isEmpty() && (j->database() == served || j->database().isEmpty())) {
+            next = std::max(next, j->nextNumber());
+            writerLog_.print(QStringLiteral("%1 holds %2 records of an earlier run: what of them is not stored yet is "
+                                            "stored into %3 first")
+                                 .arg(j->fileName())
+                                 .arg(held)
+                                 .arg(served));
+            backlog_.push_back(std::move(j));
+        } else {
+            writerLog_.print(QStringLiteral("%1 holds %2 records received for %3: kept until the server serves it")
+                                 .arg(j->fileName())
+                                 .arg(held)
+                                 .arg(j->database().isEmpty() ? QStringLiteral("no product database") : j->database()));
+        }
+    }
+    journal_ = ReceivedJournal::begin(folder_, served, next);
+    writerLog_.print(QStringLiteral("%1 journals the records received for %2").arg(journal_->fileName(), servedName));
 }
 
 void Engine::stop(int drainLimitMs)
@@ -131,10 +157,10 @@ void Engine::queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* l
     }
     if (!records.empty()) {
         // Journaled first: from here on a kill cannot lose them.
-        const quint64 first = journal_.append(toJournal);
-        if (first == 0 && journal_.isOpen())
+        const quint64 first = journal_ ? journal_->append(toJournal) : 0;
+        if (first == 0 && journal_ && journal_->isOpen())
             writerLog_.print(QStringLiteral("cannot write %1: %2 records kept in memory only")
-                                 .arg(ReceivedJournal::kFileName)
+                                 .arg(journal_->fileName())
                                  .arg(records.size()));
         received_ += records.size();
         queue_.push(first, std::move(records));

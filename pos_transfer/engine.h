@@ -13,6 +13,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <memory>
+#include <vector>
 
 namespace pos {
 
@@ -71,12 +72,18 @@ public:
     static inline const QString kLogFolder = QStringLiteral("JRQLOG");
 
 private:
+    // Begins this run's journal and sorts out those earlier runs left: the
+    // served database's are stored first, others are kept (all logged).
+    void openJournals();
     void readWhatTheTillsSent();
 
     QString folder_;
     ServerSettings settings_;
     LogFile log1_, log2_, writerLog_;
-    ReceivedJournal journal_;
+    // This run's journal, and those earlier runs left for the database
+    // served (handed to the writer at the start).
+    std::unique_ptr<ReceivedJournal> journal_;
+    std::vector<std::unique_ptr<ReceivedJournal>> backlog_;
     RecordQueue queue_;
     std::size_t queueMemoryLimit_ = kQueueMemoryLimit;
     std::unique_ptr<TcpServer> server1_, server2_;

@@ -4,6 +4,7 @@
 #include "pos_transfer/codec.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -11,6 +12,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -23,16 +25,20 @@ namespace pos {
 namespace {
 
 // File: a header written twice, so that one damaged copy leaves the
-// journal's identity readable; each copy is "TVJ2", the journal's 16-byte
-// id, the first record's number and a checksum of the three.
+// journal's identity readable; each copy is "TVJ3", the journal's 16-byte
+// id, the first record's number, the length and UTF-8 text of the product
+// database's path, and a checksum of the five.
 // Record: number (8 bytes), payload length (2), payload, checksum (2) of
 // the three before it. Numbers are little-endian.
-// Journals of the first format ("TVJ1") have one header copy without a
-// checksum; they are read and go on as they are until they start afresh.
-constexpr char kMagic[4] = {'T', 'V', 'J', '2'};
+// Journals of older formats name no database: "TVJ2" has no path in its
+// header copies, "TVJ1" one header copy without a checksum either. They are
+// read as they are and stored only into a database that holds a mark of
+// them.
+constexpr char kMagic[4] = {'T', 'V', 'J', '3'};
+constexpr char kSecondFormatMagic[4] = {'T', 'V', 'J', '2'};
 constexpr char kFirstFormatMagic[4] = {'T', 'V', 'J', '1'};
-constexpr qint64 kJournalHeaderCopy = 4 + 16 + 8 + 2;
-constexpr qint64 kJournalHeader = 2 * kJournalHeaderCopy;
+constexpr qint64 kHeaderFixed = 4 + 16 + 8 + 2 + 2;
+constexpr qint64 kSecondFormatHeaderCopy = 4 + 16 + 8 + 2;
 constexpr qint64 kFirstFormatHeaderSize = 4 + 16 + 8;
 constexpr qint64 kEntryHead = 8 + 2;
 constexpr qint64 kSmallestEntry = kEntryHead + 2;
@@ -49,31 +55,47 @@ QByteArray entryBytes(quint64 number, const QByteArray& payload)
     return e;
 }
 
-QByteArray headerBytes(const QByteArray& id, quint64 first)
+QByteArray headerBytes(const QByteArray& id, quint64 first, const QString& database)
 {
-    QByteArray copy(kJournalHeaderCopy, '\0');
+    const QByteArray path = database.toUtf8().left(0xFFFF);
+    QByteArray copy(kHeaderFixed + path.size(), '\0');
     std::memcpy(copy.data(), kMagic, 4);
     std::memcpy(copy.data() + 4, id.constData(), std::size_t(std::min<qsizetype>(id.size(), 16)));
     qToLittleEndian(first, copy.data() + 20);
-    qToLittleEndian(checksum(copy.constData(), kJournalHeaderCopy - 2), copy.data() + kJournalHeaderCopy - 2);
+    qToLittleEndian(quint16(path.size()), copy.data() + 28);
+    std::memcpy(copy.data() + 30, path.constData(), std::size_t(path.size()));
+    qToLittleEndian(checksum(copy.constData(), copy.size() - 2), copy.data() + copy.size() - 2);
     return copy + copy;
 }
 
 struct Header {
     QByteArray id;
     quint64 first = 0;
+    QString database;
+    qint64 size = 0; // of one copy
     bool operator==(const Header&) const = default;
 };
 
 // The header copy at `at`, when it is whole.
 std::optional<Header> headerCopy(const QByteArray& file, qint64 at)
 {
-    if (file.size() < at + kJournalHeaderCopy) return std::nullopt;
+    if (file.size() < at + kSecondFormatHeaderCopy) return std::nullopt;
     const char* h = file.constData() + at;
-    if (std::memcmp(h, kMagic, 4) != 0 ||
-        qFromLittleEndian<quint16>(h + kJournalHeaderCopy - 2) != checksum(h, kJournalHeaderCopy - 2))
-        return std::nullopt;
-    return Header{QByteArray(h + 4, 16), qFromLittleEndian<quint64>(h + 20)};
+    qint64 size = kSecondFormatHeaderCopy;
+    if (std::memcmp(h, kMagic, 4) == 0) size = kHeaderFixed + qFromLittleEndian<quint16>(h + 28);
+    else if (std::memcmp(h, kSecondFormatMagic, 4) != 0) return std::nullopt;
+    if (file.size() < at + size || qFromLittleEndian<quint16>(h + size - 2) != checksum(h, size - 2)) return std::nullopt;
+    const QString database = size > kSecondFormatHeaderCopy ? QString::fromUtf8(h + 30, size - kHeaderFixed) : QString();
+    return Header{QByteArray(h + 4, 16), qFromLittleEndian<quint64>(h + 20), database, size};
+}
+
+// The second copy when the first cannot tell where it begins: it begins
+// where it ends the first, so its own length gives it away.
+std::optional<Header> secondCopy(const QByteArray& file)
+{
+    for (qint64 at = kSecondFormatHeaderCopy; at <= std::min(file.size(), kHeaderFixed + 0xFFFF); ++at)
+        if (const auto h = headerCopy(file, at); h && h->size == at) return h;
+    return std::nullopt;
 }
 
 // The size of the whole record at `at` (its number in `number`); 0 when
@@ -177,11 +199,42 @@ bool readEntry(QFile& f, quint64 expected, ReceivedJournal::Entry& out)
 
 } // namespace
 
-ReceivedJournal::ReceivedJournal(const QString& path) : path_(path)
+ReceivedJournal::ReceivedJournal(const QString& path, const QString& database, quint64 firstNumber)
+    : path_(path), database_(database)
 {
-    if (!load() && !create(1)) error_ = QStringLiteral("cannot write %1: %2").arg(path, qt_error_string());
-    numberAtOpen_ = next_;
+    if (!load() && !create(firstNumber)) error_ = QStringLiteral("cannot write %1: %2").arg(path, qt_error_string());
 }
+
+std::unique_ptr<ReceivedJournal> ReceivedJournal::begin(const QString& folder, const QString& database,
+                                                        quint64 firstNumber)
+{
+    const QDir dir(folder);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString path;
+    for (int n = 1; path.isEmpty() || QFile::exists(path) || QFile::exists(path + QStringLiteral(".new")); ++n)
+        path = dir.filePath(QStringLiteral("Received.%1%2.jnl").arg(stamp, n > 1 ? QStringLiteral("-%1").arg(n) : QString()));
+    return std::make_unique<ReceivedJournal>(path, databaseKey(database), firstNumber);
+}
+
+std::vector<std::unique_ptr<ReceivedJournal>> ReceivedJournal::openAll(const QString& folder)
+{
+    const QDir dir(folder);
+    for (const QString& left : dir.entryList({QStringLiteral("Received.*.jnl.new"), kFileName + QStringLiteral(".new")},
+                                             QDir::Files))
+        QFile::remove(dir.filePath(left));
+    std::vector<std::unique_ptr<ReceivedJournal>> all;
+    for (const QString& name : dir.entryList({QStringLiteral("Received.*.jnl"), kFileName}, QDir::Files, QDir::Name))
+        all.push_back(std::make_unique<ReceivedJournal>(dir.filePath(name)));
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->firstNumber() < b->firstNumber(); });
+    return all;
+}
+
+QString ReceivedJournal::databaseKey(const QString& path)
+{
+    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString ReceivedJournal::fileName() const { return QFileInfo(path_).fileName(); }
 
 ReceivedJournal::~ReceivedJournal()
 {
@@ -194,15 +247,17 @@ bool ReceivedJournal::load()
     if (!f.open(QIODevice::ReadOnly)) return false; // none yet
     const QByteArray file = f.readAll();
     f.close();
-    const std::optional<Header> a = headerCopy(file, 0), b = headerCopy(file, kJournalHeaderCopy);
+    const std::optional<Header> a = headerCopy(file, 0);
+    const std::optional<Header> b = a ? headerCopy(file, a->size) : secondCopy(file);
     Header header;
-    qint64 headerSize = kJournalHeader;
+    qint64 headerSize = 0;
     QStringList faults;
     if (file.size() >= kFirstFormatHeaderSize && file.startsWith(QByteArrayView(kFirstFormatMagic, 4))) {
-        header = {file.mid(4, 16), qFromLittleEndian<quint64>(file.constData() + 20)};
+        header = {file.mid(4, 16), qFromLittleEndian<quint64>(file.constData() + 20), {}, 0};
         headerSize = kFirstFormatHeaderSize;
     } else if (a || b) {
         header = a ? *a : *b;
+        headerSize = 2 * header.size;
         if (!a || !b || !(*a == *b)) faults << QStringLiteral("one copy of its header is damaged");
     } else {
         // Without its identity nothing in it can be matched with the marks
@@ -212,6 +267,7 @@ bool ReceivedJournal::load()
                         1, {}, 0, 0);
     }
     id_ = QString::fromLatin1(header.id.toHex());
+    database_ = header.database;
     const Readable readable = readableEntries(file, headerSize, header.first);
     faults += readable.faults;
     if (!faults.isEmpty())
@@ -222,6 +278,7 @@ bool ReceivedJournal::load()
     size_ = file.size();
     headerSize_ = headerSize;
     fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd_ >= 0) ::fchmod(fd_, 0600); // widened by hand, or made by an older version
     return fd_ >= 0;
 }
 
@@ -244,7 +301,7 @@ bool ReceivedJournal::setAside(const QString& what, quint64 first, const QByteAr
         return false;
     }
     damage_ = QStringLiteral("%1 was damaged (%2): set aside as %3; %4 records read from it, %5 unreadable")
-                  .arg(kFileName, what, QFileInfo(aside).fileName())
+                  .arg(fileName(), what, QFileInfo(aside).fileName())
                   .arg(recovered)
                   .arg(lost);
     return create(first, entries, quint64(recovered + lost));
@@ -257,7 +314,8 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     const QString fresh = path_ + QStringLiteral(".new");
     const QByteArray freshName = QFile::encodeName(fresh);
     ::unlink(freshName.constData()); // left by a crash
-    if (!writeNewFile(fresh, headerBytes(QByteArray::fromHex(id_.toLatin1()), firstNumber) + entries) ||
+    const QByteArray header = headerBytes(QByteArray::fromHex(id_.toLatin1()), firstNumber, database_);
+    if (!writeNewFile(fresh, header + entries) ||
         ::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) {
         ::unlink(freshName.constData());
         return false;
@@ -266,8 +324,8 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     first_ = firstNumber;
     next_ = firstNumber + count;
-    headerSize_ = kJournalHeader;
-    size_ = kJournalHeader + entries.size();
+    headerSize_ = header.size();
+    size_ = header.size() + entries.size();
     hintNumber_ = 0;
     return fd_ >= 0;
 }
@@ -331,32 +389,34 @@ void ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
     if (!create(next_)) error_ = QStringLiteral("cannot start %1 afresh: %2").arg(path_, qt_error_string());
 }
 
-bool ReceivedJournal::renew()
+bool ReceivedJournal::dropStored(quint64 storedUpTo)
 {
     QMutexLocker lock(&mutex_);
-    if (fd_ < 0) return false;
+    if (fd_ < 0 || storedUpTo < first_) return true;
     QFile f(path_);
     QByteArray file;
     if (f.open(QIODevice::ReadOnly)) file = f.read(size_);
-    // Past the records held at the open (read whole then) to those since.
     qint64 at = headerSize_;
-    for (quint64 number = first_; number < numberAtOpen_; ++number) {
+    for (quint64 number = first_; number <= storedUpTo && number < next_; ++number) {
         quint64 found = 0;
         const qint64 size = entryAt(file, at, found);
-        if (!size || found != number) {
-            error_ = QStringLiteral("cannot read the records of %1 again").arg(path_);
-            return false;
-        }
+        if (!size || found != number) return false;
         at += size;
     }
-    const QString old = id_;
-    id_.clear();
-    if (!create(numberAtOpen_, file.mid(at), next_ - numberAtOpen_)) {
-        id_ = old;
+    const quint64 from = std::min(storedUpTo + 1, next_);
+    if (!create(from, file.mid(at), next_ - from)) {
         error_ = QStringLiteral("cannot write %1: %2").arg(path_, qt_error_string());
         return false;
     }
     return true;
+}
+
+bool ReceivedJournal::remove()
+{
+    QMutexLocker lock(&mutex_);
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return ::unlink(QFile::encodeName(path_).constData()) == 0;
 }
 
 namespace storedmark {
@@ -376,27 +436,6 @@ void save(db::Database& db, const QString& id, quint64 number)
     db.run(QStringLiteral("INSERT INTO PosJournal (Journal, Stored) VALUES (?, ?) "
                           "ON CONFLICT (Journal) DO UPDATE SET Stored = excluded.Stored"),
            {id, number});
-}
-
-QString follow(db::Database& db, ReceivedJournal& journal)
-{
-    if (!journal.isOpen() || !db.tableExists(QStringLiteral("PosJournal"))) return {};
-    const quint64 stored = load(db, journal.id());
-    const quint64 end = journal.numberAtOpen() - 1;
-    if (stored <= end) return {};
-    const QString was = QStringLiteral("%1 ended at record %2, but records up to %3 are stored: it lost its last records "
-                                       "(a power failure?), all of them stored")
-                            .arg(ReceivedJournal::kFileName)
-                            .arg(end)
-                            .arg(stored);
-    const QString oldId = journal.id();
-    if (!journal.renew())
-        return was + QStringLiteral("; it cannot go on under a new identity (%1), and should this run stop before it "
-                                    "has stored them, the next start will take the records received now for stored ones")
-                         .arg(journal.error());
-    return was + QStringLiteral("; it goes on as journal %1 (was %2), so that no record received from now on is "
-                                "taken for a stored one")
-                     .arg(journal.id(), oldId);
 }
 
 } // namespace storedmark

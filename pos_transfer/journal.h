@@ -1,9 +1,14 @@
-// The journal of received records ("Received.jnl"): every record a till
-// sends is appended here, numbered, before the writer sees it, so that a
-// server killed while records wait (the database busy, the writer behind)
-// stores them after its next start. The product database keeps, in the
-// writer's own transactions, the number of the last record stored from
-// this journal: a record is stored once however often it is read back.
+// The journals of received records: every record a till sends is appended
+// to one, numbered, before the writer sees it, so that a server killed
+// while records wait (the database busy or out of reach, the writer
+// behind) stores them after a later start. A journal belongs to the one
+// product database it was received for, named in its header, and to one
+// run of the server: each start begins a journal of its own
+// ("Received.<time>.jnl" in the program folder), so that its numbers never
+// meet a mark of what is stored that another run wrote. The product
+// database keeps, in the writer's own transactions, the number of the last
+// record stored from each journal: a record is stored once however often
+// it is read back, and never into a database it was not received for.
 //
 // Each read block of records is one write() to the file, so a killed
 // process loses none it had journaled. A journal found damaged when it is
@@ -16,6 +21,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace db {
@@ -26,16 +32,34 @@ namespace pos {
 
 class ReceivedJournal {
 public:
-    // Opens (or creates, readable by the owner only) the journal at `path`.
-    explicit ReceivedJournal(const QString& path);
+    // Opens the journal at `path`, or creates it (readable by the owner
+    // only) for the product database `database`, numbering from
+    // `firstNumber`. An existing file is narrowed to its owner.
+    explicit ReceivedJournal(const QString& path, const QString& database = {}, quint64 firstNumber = 1);
     ~ReceivedJournal();
     ReceivedJournal(const ReceivedJournal&) = delete;
     ReceivedJournal& operator=(const ReceivedJournal&) = delete;
 
+    // A new journal for this run of the server, in `folder`, under a name
+    // no other journal has.
+    static std::unique_ptr<ReceivedJournal> begin(const QString& folder, const QString& database, quint64 firstNumber);
+    // The journals in `folder`, oldest first (by their first numbers),
+    // damaged ones set aside as on any open. Leftovers of an interrupted
+    // rewrite ("….new") are removed: the file they were to replace is whole.
+    static std::vector<std::unique_ptr<ReceivedJournal>> openAll(const QString& folder);
+    // The form of a database path the journals keep and compare.
+    static QString databaseKey(const QString& path);
+
     bool isOpen() const { return fd_ >= 0; }
     const QString& error() const { return error_; }
+    const QString& path() const { return path_; }
+    QString fileName() const;
     // Names this journal in the product database's mark of what is stored.
     const QString& id() const { return id_; }
+    // The product database its records were received for; empty for a
+    // journal of an older format (which the database it belongs to knows by
+    // a mark) or one kept while no database was set.
+    const QString& database() const { return database_; }
 
     // Appends a payload; its number, or 0 when it could not be written.
     quint64 append(const QByteArray& payload);
@@ -46,9 +70,6 @@ public:
     // Number of the first record the file holds and of the next one to come.
     quint64 firstNumber() const;
     quint64 nextNumber() const;
-    // The next number when the file was opened: records numbered from it on
-    // were received by this run, so none of them can have been stored before.
-    quint64 numberAtOpen() const { return numberAtOpen_; }
     // What was wrong with the file when it was opened and where it was set
     // aside, for the log; empty when it was whole.
     const QString& damage() const { return damage_; }
@@ -63,11 +84,13 @@ public:
     // Starts the file afresh (numbering goes on) once every record in it
     // is stored and it has grown past `minBytes`.
     void restartIfStored(quint64 storedUpTo, qint64 minBytes = 1 << 20);
-    // Goes on under a new identity, which has no mark of what is stored,
-    // holding only the records received since the open, under their numbers
-    // (see storedmark::follow).
-    bool renew();
+    // Keeps only the records after `storedUpTo` (same identity, same
+    // numbers): for a database that is gone, whose marks went with it.
+    bool dropStored(quint64 storedUpTo);
+    // Deletes the file once every record in it is stored.
+    bool remove();
 
+    // The journal of servers before journals belonged to a database.
     static inline const QString kFileName = QStringLiteral("Received.jnl");
 
 private:
@@ -79,6 +102,7 @@ private:
 
     QString path_;
     QString id_;
+    QString database_;
     QString error_;
     QString damage_;
     mutable QMutex mutex_;
@@ -87,7 +111,6 @@ private:
     quint64 next_ = 1;
     qint64 size_ = 0;
     qint64 headerSize_ = 0;
-    quint64 numberAtOpen_ = 1;
     // Where the last read() stopped, so the next one need not scan again.
     quint64 hintNumber_ = 0;
     qint64 hintOffset_ = 0;
@@ -100,14 +123,6 @@ void prepare(db::Database& db);
 // Number of the last record stored from the journal `id`; 0 for none.
 quint64 load(db::Database& db, const QString& id);
 void save(db::Database& db, const QString& id, quint64 number);
-// Compares the journal with its mark before a run stores anything. A mark
-// at or past numberAtOpen() means the file lost its last records after they
-// were stored (a power failure): every record it held at the open is stored,
-// and the numbers it gives from there on are ones a later start would take
-// for stored. It then goes on under a new identity (renew()). The note for
-// the log when the journal lost its tail, else empty. Reads only: a
-// database another program is writing can be read all the same.
-QString follow(db::Database& db, ReceivedJournal& journal);
 } // namespace storedmark
 
 } // namespace pos

@@ -4,6 +4,7 @@
 // per program folder.
 #include "platform/msgbox/dialogs.h"
 #include "pos_transfer/engine.h"
+#include "pos_transfer/instance.h"
 #include "pos_transfer/mainframe.h"
 #include "pos_transfer/senddatadlg.h"
 #include "pos_transfer/tillvexview.h"
@@ -11,7 +12,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -72,16 +72,14 @@ int main(int argc, char* argv[])
     args.process(app);
 
     const QString folder = QDir(args.isSet(home) ? args.value(home) : QCoreApplication::applicationDirPath()).absolutePath();
-    QLockFile instance(QDir(folder).filePath(QStringLiteral("tillvex.lock")));
-    instance.setStaleLockTime(0); // a lock left by a killed server is found stale by its process id
-    // Only a lock held by a running instance stops the start; a folder where
-    // no lock can be made does not.
-    if (!instance.tryLock(0) && instance.error() == QLockFile::LockFailedError) {
+    pos::ServerInstance instance(folder);
+    if (!instance.lock()) {
         msgbox::show(QStringLiteral("程序已经在运行!"), msgbox::Buttons::Ok, msgbox::Icon::Warning, pos::kProgramTitle);
         return 0;
     }
 
     pos::Engine engine(folder);
+    instance.announce(engine.settings().productDatabase);
     if (!pos::startServing(engine, args.isSet(bind) ? QHostAddress(args.value(bind)) : QHostAddress(QHostAddress::AnyIPv4)))
         return 1;
     pos::MainFrame window(engine);

@@ -1,14 +1,19 @@
 #include "pos_transfer/workers.h"
 
 #include "platform/db/database.h"
+#include "platform/db/set_usage.h"
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
 #include "pos_transfer/recordwriter.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <chrono>
 #include <QStringEncoder>
+
+#include <sys/stat.h>
 
 namespace pos {
 
@@ -39,12 +44,23 @@ bool Signal::stopRequested() const
     return stop_;
 }
 
-std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal, int busyTimeoutMs)
+FileIdentity FileIdentity::of(const QString& path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {quint64(st.st_dev), quint64(st.st_ino), true};
+}
+
+std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal, int busyTimeoutMs,
+                                            db::SetUsage* usage)
 {
     bool logged = false;
     while (!signal.stopRequested()) {
         try {
             if (path.isEmpty()) throw db::DbError(QStringLiteral("no product database set in [DATABASE] ProductDatabase"));
+            // Held before the open, so that the set cannot be deleted,
+            // renamed or cleared under the server.
+            if (usage && !usage->holds()) *usage = db::SetUsage(QFileInfo(path).absolutePath(), kProgramName);
             makePrivate(path);
             return std::make_unique<db::Database>(path, busyTimeoutMs);
         } catch (const db::DbError& e) {
@@ -64,6 +80,8 @@ WriterThread::WriterThread(QString dbPath, RecordQueue& queue, ReceivedJournal* 
 {
     setObjectName(QStringLiteral("record writer"));
 }
+
+void WriterThread::setBacklog(std::vector<std::unique_ptr<ReceivedJournal>> journals) { backlog_ = std::move(journals); }
 
 WriterThread::~WriterThread()
 {
@@ -86,68 +104,152 @@ void WriterThread::run()
     for (;;) {
         const bool stopping = signal_.stopRequested();
         if (stopping && !drain.isValid()) drain.start();
-        if (stopping && queue_.size() == 0) break;
-        if (stopping && drain.elapsed() > drainLimitMs_.loadRelaxed()) {
+        if (stopping && queue_.size() == 0 && backlog_.empty()) break;
+        if (stopping && (gone_ || drain.elapsed() > drainLimitMs_.loadRelaxed())) {
             logNotStored();
             break;
         }
+        if (gone_) { // nothing is stored into another file: the records wait in the journal
+            db.reset();
+            usage_ = db::SetUsage();
+            signal_.sleepFor(1000);
+            continue;
+        }
         if (!db) {
-            db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_);
+            // Taken before the open, which would make a deleted file anew.
+            const FileIdentity before = FileIdentity::of(dbPath_);
+            db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_, &usage_);
             if (!db) { // stopped while the database could not be opened
-                if (queue_.size()) logNotStored();
+                if (queue_.size() || !backlog_.empty()) logNotStored();
                 break;
             }
+            opened_ = before.valid ? before : FileIdentity::of(dbPath_);
         }
-        if (!writeBatch(*db, stopping)) {
+        const bool written = backlog_.empty() ? writeBatch(*db, stopping) : replayBacklog(*db);
+        if (!written) {
             // Keep the records and try again a little later, longer each time.
             retryMs_ = std::min(retryMs_ ? retryMs_ * 2 : 100, 2000);
             signal_.sleepFor(stopping ? 100 : retryMs_);
         }
     }
+    db.reset();
+    usage_ = db::SetUsage(); // no longer served
+}
+
+bool WriterThread::databaseStillThere()
+{
+    if (gone_) return false;
+    if (FileIdentity::of(dbPath_) == opened_) return true;
+    gone_ = true;
+    // Its marks of what is stored went with it: the journal keeps only the
+    // records not stored, so that a start serving a database of that name
+    // again stores each of those once and none of the others.
+    const bool kept = journal_ && journal_->isOpen() && journal_->dropStored(lastStored_);
+    if (log_)
+        log_->print(QStringLiteral("the product database %1 is gone (deleted or replaced): nothing more is stored into "
+                                   "it; the records received for it wait in %2")
+                        .arg(dbPath_, kept ? journal_->fileName() : QStringLiteral("memory")));
+    return false;
 }
 
 void WriterThread::logNotStored()
 {
     if (!log_) return;
     const QString where = journal_ && journal_->isOpen()
-                              ? QStringLiteral("they wait in %1 for the next start").arg(ReceivedJournal::kFileName)
+                              ? QStringLiteral("they wait in %1 for a start that serves %2").arg(journal_->fileName(), dbPath_)
                               : QStringLiteral("they are in Receive.txt");
     log_->print(QStringLiteral("closing: %1 received records not stored (%2)").arg(queue_.size()).arg(where));
+    for (const auto& j : backlog_)
+        log_->print(QStringLiteral("closing: %1 not stored from yet; it waits for the next start").arg(j->fileName()));
+}
+
+bool WriterThread::replayBacklog(db::Database& db)
+{
+    if (!databaseStillThere()) return true;
+    ReceivedJournal& j = *backlog_.front();
+    std::size_t written = 0;
+    bool rebroadcast = false, done = false, keep = false;
+    QStringList notes;
+    try {
+        db::Transaction tx(db);
+        storedmark::prepare(db);
+        const quint64 stored = storedmark::load(db, j.id());
+        if (j.database().isEmpty() && stored == 0) {
+            // An older journal names no database: it is this one's only
+            // when this one has stored from it before.
+            notes << QStringLiteral("%1 names no database and this one has never stored from it: its %2 records are "
+                                    "kept for the database they were received for")
+                         .arg(j.fileName())
+                         .arg(j.nextNumber() - j.firstNumber());
+            done = keep = true;
+        } else {
+            const quint64 from = std::max(stored + 1, j.firstNumber());
+            const std::vector<ReceivedJournal::Entry> entries = j.read(from, kBatch);
+            RecordWriter writer(db);
+            for (const ReceivedJournal::Entry& e : entries) {
+                const ReceivedRecord r = parsePayload(std::string_view(e.payload.constData(), std::size_t(e.payload.size())));
+                writer.writeOne(r, &notes);
+                rebroadcast |= (r.code == CmdVipSale || r.code == CmdNewVipCard);
+            }
+            written = entries.size();
+            if (!entries.empty()) storedmark::save(db, j.id(), entries.back().number);
+            const quint64 upTo = entries.empty() ? std::max(stored, from - 1) : entries.back().number;
+            if (upTo + 1 >= j.nextNumber()) {
+                done = true;
+                if (stored + 1 > j.nextNumber())
+                    notes << QStringLiteral("%1 ended at record %2, but records up to %3 are stored: it lost its last "
+                                            "records (a power failure?), all of them stored")
+                                 .arg(j.fileName())
+                                 .arg(j.nextNumber() - 1)
+                                 .arg(stored);
+            } else if (entries.empty()) {
+                notes << QStringLiteral("%1 cannot be read from record %2 on: kept for a person to look at")
+                             .arg(j.fileName())
+                             .arg(from);
+                done = keep = true;
+            }
+        }
+        tx.commit();
+    } catch (const db::DbError& e) {
+        if (log_ && retryMs_ == 0)
+            log_->print(QStringLiteral("database busy or failing, %1 kept: %2").arg(j.fileName(), e.message()));
+        return false;
+    }
+    retryMs_ = 0;
+    stored_.fetchAndAddRelaxed(written);
+    if (done && !keep) {
+        j.remove();
+        notes << QStringLiteral("%1: every record in it is stored; removed").arg(j.fileName());
+    }
+    for (const QString& n : notes)
+        if (log_) log_->print(n);
+    if (done) backlog_.erase(backlog_.begin());
+    if (written && afterStore_) afterStore_(int(written), rebroadcast);
+    return true;
 }
 
 std::size_t WriterThread::storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch, QStringList* notes)
 {
     const bool journaled = journal_ && journal_->isOpen();
-    // The start compares the journal with its mark before anything is
-    // received; when it could not read the database, this run does it before
-    // it stores anything.
-    if (journaled && !markReady_) {
-        const QString note = storedmark::follow(db, *journal_);
-        if (!note.isEmpty() && log_) log_->print(note);
-    }
     db::Transaction tx(db);
     quint64 stored = 0;
     if (journaled) {
         if (!markReady_) storedmark::prepare(db);
         stored = storedmark::load(db, journal_->id());
     }
-    // Records read back from the journal after a kill may be stored already,
-    // and those below its first number are. Those received by this run
-    // cannot be, even should the journal number them below the mark because
-    // it could not go on under a new identity.
+    // The journal is this run's own: only this run has stored from it.
     RecordWriter writer(db);
     std::size_t written = 0;
     quint64 last = 0;
     for (const QueuedRecord& q : batch) {
-        if (q.number != 0 && (q.number < journal_->firstNumber() ||
-                              (q.number < journal_->numberAtOpen() && q.number <= stored)))
-            continue;
+        if (q.number != 0 && q.number <= stored) continue;
         writer.writeOne(q.record, notes);
         last = std::max(last, q.number);
         ++written;
     }
-    if (last != 0 && last != stored) storedmark::save(db, journal_->id(), last);
+    if (last != 0) storedmark::save(db, journal_->id(), last);
     tx.commit();
+    lastStored_ = std::max(lastStored_, last);
     markReady_ = journaled;
     if (last != 0) journal_->restartIfStored(last);
     return written;
@@ -156,7 +258,8 @@ std::size_t WriterThread::storeOnce(db::Database& db, const std::vector<QueuedRe
 bool WriterThread::writeBatch(db::Database& db, bool draining)
 {
     const std::vector<QueuedRecord> batch = queue_.peek(kBatch, draining ? 0 : 2000);
-    if (batch.empty()) return true;
+    // Looked at right before the batch: records come during the wait.
+    if (batch.empty() || !databaseStillThere()) return true;
     QStringList notes;
     std::size_t written = 0;
     try {
@@ -207,8 +310,13 @@ void RebroadcastThread::stop() { signal_.requestStop(); }
 void RebroadcastThread::run()
 {
     setPriority(QThread::LowPriority);
-    std::unique_ptr<db::Database> db = openProductDb(dbPath_, log_, signal_);
-    while (db && !signal_.stopRequested()) {
+    const FileIdentity before = FileIdentity::of(dbPath_);
+    db::SetUsage usage;
+    std::unique_ptr<db::Database> db = openProductDb(dbPath_, log_, signal_, 5000, &usage);
+    const FileIdentity opened = before.valid ? before : FileIdentity::of(dbPath_);
+    // A database deleted or replaced meanwhile is no longer served (the
+    // writer logs it).
+    while (db && !signal_.stopRequested() && FileIdentity::of(dbPath_) == opened) {
         bool busy = false;
         try {
             busy = rebroadcastQueuedRecord(*db);

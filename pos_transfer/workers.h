@@ -4,6 +4,7 @@
 // connection to the product database on its own thread.
 #pragma once
 
+#include "platform/db/set_usage.h"
 #include "pos_transfer/codec.h"
 
 #include <QAtomicInteger>
@@ -13,6 +14,7 @@
 #include <QWaitCondition>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace db {
 class Database;
@@ -41,10 +43,23 @@ private:
     bool woken_ = false;
 };
 
+// Which file a path names, so that a file deleted or replaced under the
+// same name is told from the one opened.
+struct FileIdentity {
+    quint64 device = 0, inode = 0;
+    bool valid = false;
+    static FileIdentity of(const QString& path);
+    bool operator==(const FileIdentity&) const = default;
+};
+
 // Opens the product database, retrying while it cannot be opened (the
 // reason is logged once per failure streak). Null when stopped first.
+// `usage`, when given, is made to hold the database's account set first.
 std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal,
-                                            int busyTimeoutMs = 5000);
+                                            int busyTimeoutMs = 5000, db::SetUsage* usage = nullptr);
+
+// How the server names itself to those who ask who holds a set.
+inline const QString kProgramName = QStringLiteral("Tillvex");
 
 class WriterThread : public QThread {
 public:
@@ -59,6 +74,10 @@ public:
     // `drainLimitMs` of failing to write them (then logged as not stored).
     void stop(int drainLimitMs = 30000);
     quint64 stored() const { return stored_.loadRelaxed(); }
+    // Journals of earlier runs for this database, oldest first: stored
+    // (what they hold that is not stored yet) before the queue, each file
+    // removed once it is (set before start).
+    void setBacklog(std::vector<std::unique_ptr<ReceivedJournal>> journals);
     // How long one statement waits for another writer (set before start).
     void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
 
@@ -72,11 +91,18 @@ private:
     // Stores the records not stored before (by their journal numbers), all
     // or none; returns how many were stored.
     std::size_t storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch, QStringList* notes);
+    // Stores a batch of the oldest journal of the backlog; false when the
+    // database failed.
+    bool replayBacklog(db::Database& db);
+    // Whether the database file is still the one opened (not deleted or
+    // replaced); logs it once when it is not.
+    bool databaseStillThere();
     void logNotStored();
 
     QString dbPath_;
     RecordQueue& queue_;
     ReceivedJournal* journal_;
+    std::vector<std::unique_ptr<ReceivedJournal>> backlog_;
     LogFile* log_;
     std::function<void(int, bool)> afterStore_;
     Signal signal_;
@@ -85,6 +111,10 @@ private:
     int retryMs_ = 0;
     int busyTimeoutMs_ = 5000;
     bool markReady_ = false; // the stored-mark table is known to exist
+    db::SetUsage usage_;     // the served set, held while it is served
+    FileIdentity opened_;    // the database file as it was opened
+    bool gone_ = false;      // it was deleted or replaced since
+    quint64 lastStored_ = 0; // of this run's journal
 };
 
 class RebroadcastThread : public QThread {

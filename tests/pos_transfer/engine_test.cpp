@@ -4,6 +4,8 @@
 #include "server_fixture.h"
 
 #include "pos_transfer/inifile.h"
+#include "pos_transfer/instance.h"
+#include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/publisher.h"
 
@@ -165,23 +167,34 @@ TEST_F(LockedDatabaseTest, WithoutAProductDatabaseRecordsWaitAndAreLoggedAtClose
 }
 
 // Every file the server writes is its owner's alone, under the usual umask
-// that leaves new files readable by everyone: the product database it
-// creates with its side file, the journal, "Receive.txt", the logs and the
-// address list "Tillnet.txt", also one an older version left readable.
+// that leaves new files readable by everyone: the instance lock and the
+// note of the database served, the product database it creates with its
+// side file, its journal, "Receive.txt", the logs and the address list
+// "Tillnet.txt"; also files an older version or a person left readable
+// (the address list, a journal kept for another set).
 TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
 {
     const QDir folder(fx.programFolder());
     const QString path = folder.filePath(QStringLiteral("new-product.db"));
     const QString tillnet = folder.filePath(QStringLiteral("Tillnet.txt"));
+    const QFileDevice::Permissions widened = QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QFile older(tillnet);
     ASSERT_TRUE(older.open(QIODevice::WriteOnly));
     older.write("[ENUM_IP]\nIP1=10.9.9.9\n");
-    older.setPermissions(older.permissions() | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    older.setPermissions(older.permissions() | widened);
     older.close();
+    QString otherSetsJournal;
+    {
+        auto j = pos::ReceivedJournal::begin(fx.programFolder(), QStringLiteral("/elsewhere/product.db"), 1);
+        j->append("1;kept;");
+        otherSetsJournal = j->path();
+    }
+    ASSERT_TRUE(QFile::setPermissions(otherSetsJournal, QFile::permissions(otherSetsJournal) | widened));
     const mode_t umask = ::umask(022);
-    writeIni(fx.programFolder(), path);
-    engine = std::make_unique<pos::Engine>(fx.programFolder());
-    engine->start(QHostAddress(QHostAddress::LocalHost));
+    pos::ServerInstance instance(fx.programFolder());
+    ASSERT_TRUE(instance.lock());
+    instance.announce(path);
+    startEngine({}, 5000, path);
     TillSimulator till;
     ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
     ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(1, "0001")));
@@ -197,14 +210,64 @@ TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
     auto log = [&](const char* base) {
         return pos::LogFile::fileFor(fx.programFolder(), QString::fromLatin1(base), QDate::currentDate());
     };
-    for (const QString& file : {path, path + QStringLiteral("-wal"), folder.filePath(pos::ReceivedJournal::kFileName),
-                                folder.filePath(pos::kReceiveLogName), log("JRQLOG/JRQP"), tillnet}) {
+    QStringList files{path, path + QStringLiteral("-wal"), folder.filePath(pos::kReceiveLogName), log("JRQLOG/JRQP"),
+                      tillnet, folder.filePath(pos::ServerInstance::kLockName),
+                      folder.filePath(pos::ServerInstance::kServingName)};
+    const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+    ASSERT_EQ(journals.size(), 2); // this run's and the other set's
+    for (const QString& j : journals) files << folder.filePath(j);
+    for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(QFile::exists(file));
         EXPECT_EQ(QFile(file).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup |
                                                QFileDevice::WriteOther),
                   QFileDevice::Permissions());
     }
+}
+
+// A set deleted while the server serves it: the server notices, says so,
+// stores nothing into the deleted file nor makes it anew, and keeps what
+// comes for the set in its journal.
+TEST_F(LockedDatabaseTest, ADeletedDatabaseIsNoticedAndItsRecordsKeptInTheJournal)
+{
+    const QDir folder(fx.programFolder());
+    const QString setFolder = folder.filePath(QStringLiteral("data/doomed"));
+    ASSERT_TRUE(QDir().mkpath(setFolder));
+    const QString path = QDir(setFolder).filePath(QStringLiteral("product.db"));
+    startEngine({}, 5000, path);
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(5, "0001")));
+    ASSERT_TRUE(waitStored(5));
+
+    ASSERT_TRUE(QDir(setFolder).removeRecursively());
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(5, "0002")));
+    const QString logPath = pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+    auto logText = [&] {
+        QFile f(logPath);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return logText().contains(QStringLiteral("the product database %1 is gone").arg(path)); }))
+        << logText().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 5; }));
+    pump(300);
+    EXPECT_EQ(engine->storedCount(), 5u);
+    engine->stop(0);
+    engine.reset();
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(logText().contains(QStringLiteral("5 received records not stored"))) << logText().toStdString();
+
+    // They are the set's: a start that serves it again stores them.
+    ASSERT_TRUE(QDir().mkpath(setFolder));
+    startEngine(); // serves the fixture's set meanwhile: they stay in the journal
+    pump(300);
+    EXPECT_EQ(count(QStringLiteral("Sale")), 0);
+    engine->stop(0);
+    engine.reset();
+    startEngine({}, 5000, path);
+    db::Database again(path);
+    EXPECT_TRUE(waitUntil([&] { return postest::count(again, QStringLiteral("Sale")) == 5; }));
+    EXPECT_EQ(again.value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = '0002'")).toInt(), 5);
 }
 
 } // namespace

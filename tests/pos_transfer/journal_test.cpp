@@ -7,6 +7,7 @@
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
 #include "pos_transfer/workers.h"
+#include "platform/db/schema.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -14,12 +15,16 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
 
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 
 using namespace postest;
@@ -71,68 +76,45 @@ TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
     EXPECT_EQ(payloadsOf(pos::ReceivedJournal(path).read(5, 10)), (std::vector<QByteArray>{"1;d;"}));
 }
 
-// When the start could not read the product database, the writer compares
-// the journal with its mark before it stores anything: records received
-// meanwhile, numbered below the mark, are stored once, those the journal
-// held at the open (stored before it lost its tail) are not stored again,
-// and the journal goes on under an identity of its own.
-TEST(ReceivedJournal, TheWriterLeavesALostTailBehindWhenTheStartCouldNot)
+// A journal names the product database it was received for in both copies
+// of its header: one damaged copy (wherever the byte) still gives the
+// database, the identity and every record.
+TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
 {
-    testkit::Fixture fx;
-    QTemporaryDir dir;
-    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("JRQLOG")));
-    const QString path = dir.filePath(pos::ReceivedJournal::kFileName);
-    auto sale = [](int n, const char* shop) {
-        return QByteArray::fromStdString(TillSimulator::saleLine(n, "A1", shop, "2024-05-01"));
-    };
-    QString oldId;
-    qint64 twenty = 0;
-    {
-        pos::ReceivedJournal j(path);
-        for (int n = 1; n <= 30; ++n) {
-            ASSERT_EQ(j.append(sale(n, "0001")), quint64(n));
-            if (n == 20) twenty = QFileInfo(path).size();
+    const QString database = QStringLiteral("/sets/年度 2025/product.db");
+    const qint64 copy = 4 + 16 + 8 + 2 + database.toUtf8().size() + 2;
+    const struct {
+        const char* name;
+        qint64 at; // byte flipped; -1 for none
+    } cases[] = {{"whole", -1}, {"first copy's number", 20}, {"first copy's path length", 28},
+                 {"first copy's path", 35}, {"second copy's path", copy + 35}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QString path, id;
+        {
+            auto j = pos::ReceivedJournal::begin(dir.path(), database, 41);
+            ASSERT_TRUE(j->isOpen()) << j->error().toStdString();
+            path = j->path();
+            id = j->id();
+            EXPECT_EQ(j->append(QList<QByteArray>{"1;a;", "1;b;"}), 41u);
         }
-        oldId = j.id();
+        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("Received.")));
+        if (c.at >= 0) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.seek(c.at);
+            const char flipped = char(f.read(1)[0] ^ 0x5A);
+            f.seek(c.at);
+            f.write(&flipped, 1);
+        }
+        auto all = pos::ReceivedJournal::openAll(dir.path());
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0]->database(), database);
+        EXPECT_EQ(all[0]->id(), id);
+        EXPECT_EQ(all[0]->damage().isEmpty(), c.at < 0) << all[0]->damage().toStdString();
+        EXPECT_EQ(payloadsOf(all[0]->read(41, 10)), (std::vector<QByteArray>{"1;a;", "1;b;"}));
     }
-    pos::storedmark::prepare(fx.product()); // all 30 stored by the last run
-    pos::storedmark::save(fx.product(), oldId, 30);
-    ASSERT_TRUE(QFile::resize(path, twenty)); // the last 10 lost where a record ends
-
-    pos::ReceivedJournal j(path);
-    ASSERT_EQ(j.numberAtOpen(), 21u);
-    pos::RecordQueue queue;
-    queue.attach(&j, 5); // the 20 wait in the journal, five at a time in memory
-    QList<QByteArray> fresh;
-    std::vector<pos::ReceivedRecord> records;
-    for (int n = 1; n <= 10; ++n) {
-        fresh << sale(n, "0002");
-        records.push_back(pos::parsePayload(fresh.last().toStdString()));
-    }
-    const quint64 first = j.append(fresh);
-    ASSERT_EQ(first, 21u);
-    queue.push(first, std::move(records));
-
-    pos::LogFile log(dir.path(), QStringLiteral("JRQLOG/JRQW"));
-    pos::WriterThread writer(fx.product().path(), queue, &j, &log);
-    writer.start();
-    EXPECT_TRUE(waitUntil([&] { return queue.size() == 0; }, 10000)) << queue.size();
-    writer.stop();
-    writer.wait();
-    EXPECT_EQ(count(fx.product(), QStringLiteral("Sale")), 10);
-    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = '0002'")).toInt(), 10);
-    EXPECT_NE(j.id(), oldId);
-    EXPECT_EQ(pos::storedmark::load(fx.product(), j.id()), 30u);
-    QFile logFile(log.currentFile());
-    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
-    const QString logText = QString::fromUtf8(logFile.readAll());
-    EXPECT_TRUE(logText.contains(QStringLiteral("ended at record 20, but records up to 30 are stored"))) << logText.toStdString();
-
-    // A later start reads the new records back under the new identity: stored.
-    pos::ReceivedJournal again(path);
-    EXPECT_EQ(again.id(), j.id());
-    EXPECT_EQ(again.firstNumber(), 21u);
-    EXPECT_EQ(again.nextNumber(), 31u);
 }
 
 class JournalTest : public ServerTest {
@@ -191,7 +173,6 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
         {"whole records cut off, none stored", CutWholeRecords, false, 250},
     };
     const QDir folder(fx.programFolder());
-    const QString journal = folder.filePath(pos::ReceivedJournal::kFileName);
     const QString log = pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
     auto hold = [&] { // by another program: every record waits in the journal
         auto other = std::make_unique<db::Database>(fx.product().path());
@@ -207,7 +188,7 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fx.product().exec(QStringLiteral("DELETE FROM Sale"));
-        for (const QString& f : folder.entryList({QStringLiteral("Received.jnl*")})) QFile::remove(folder.filePath(f));
+        for (const QString& f : folder.entryList({QStringLiteral("Received*")})) QFile::remove(folder.filePath(f));
         QFile::remove(log);
 
         startEngine({}, 100);
@@ -224,14 +205,18 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
         other.reset();
         ASSERT_EQ(count(QStringLiteral("Sale")), c.stored ? 300 : 0);
 
-        QFile f(journal);
+        const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+        ASSERT_EQ(journals.size(), 1);
+        const QString journal = journals.first();
+        QFile f(folder.filePath(journal));
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
         const qint64 size = f.size();
         qint64 cut = size; // what is left of the file
         if (c.damage == CutTail || c.damage == CutWholeRecords) {
-            // Past the header's two copies and 250 records (number, length, payload, checksum).
+            // Past the header's two copies (each 32 bytes and the database's
+            // path) and 250 records (number, length, payload, checksum).
             const QByteArray bytes = f.readAll();
-            qint64 at = 2 * (4 + 16 + 8 + 2);
+            qint64 at = 2 * (32 + qFromLittleEndian<quint16>(bytes.constData() + 28));
             for (int k = 0; k < 250; ++k) at += 8 + 2 + qFromLittleEndian<quint16>(bytes.constData() + at + 8) + 2;
             cut = c.damage == CutTail ? at + 7 : at;
             ASSERT_TRUE(f.resize(cut));
@@ -275,24 +260,87 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
         QFile logFile(log);
         ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
         const QString logText = QString::fromUtf8(logFile.readAll());
-        const QStringList aside = folder.entryList({QStringLiteral("Received.jnl.*.damaged")});
+        const QStringList aside = folder.entryList({journal + QStringLiteral(".*.damaged")});
         if (c.damage == CutWholeRecords) {
             EXPECT_TRUE(aside.isEmpty());
         } else {
             ASSERT_EQ(aside.size(), 1);
-            EXPECT_TRUE(logText.contains(QStringLiteral("Received.jnl was damaged"))) << logText.toStdString();
+            EXPECT_TRUE(logText.contains(journal + QStringLiteral(" was damaged"))) << logText.toStdString();
             EXPECT_TRUE(logText.contains(aside.first())) << logText.toStdString();
             EXPECT_EQ(QFileInfo(folder.filePath(aside.first())).size(), cut);
         }
         // Records it had stored were lost from the journal's end: the log says so once.
         const bool lostStored = c.stored && (c.damage == CutTail || c.damage == CutWholeRecords);
-        EXPECT_EQ(logText.count(QStringLiteral("Received.jnl ended at record 250, but records up to 300 are stored: it "
-                                               "lost its last records")),
+        EXPECT_EQ(logText.count(journal + QStringLiteral(" ended at record 250, but records up to 300 are stored: it "
+                                                         "lost its last records")),
                   lostStored ? 1 : 0)
             << logText.toStdString();
-        EXPECT_EQ(logText.count(QStringLiteral("goes on as journal")), lostStored ? 1 : 0) << logText.toStdString();
+        // Every journal is gone once all it held is stored.
+        EXPECT_EQ(folder.entryList({QStringLiteral("Received.*.jnl")}).size(), 1);
         engine->stop(0);
         engine.reset();
+    }
+}
+
+// The one journal of servers before journals named their database
+// ("Received.jnl", second format): it is stored only into a database that
+// holds a mark of it, the rest of it once; any other keeps its hands off.
+TEST_F(JournalTest, AnOlderJournalIsStoredOnlyIntoTheDatabaseThatStoredFromIt)
+{
+    const QByteArray id = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    QByteArray file;
+    {
+        QByteArray copy("TVJ2" + id + QByteArray(8, '\0') + QByteArray(2, '\0'));
+        qToLittleEndian(quint64(1), copy.data() + 20);
+        qToLittleEndian(qChecksum(QByteArrayView(copy.constData(), 28)), copy.data() + 28);
+        file = copy + copy;
+        for (int n = 1; n <= 4; ++n) {
+            const QByteArray payload = QByteArray::fromStdString(TillSimulator::saleLine(n, "A1", "0009", "2024-05-01"));
+            QByteArray e(8 + 2 + payload.size() + 2, '\0');
+            qToLittleEndian(quint64(n), e.data());
+            qToLittleEndian(quint16(payload.size()), e.data() + 8);
+            std::memcpy(e.data() + 10, payload.constData(), std::size_t(payload.size()));
+            qToLittleEndian(qChecksum(QByteArrayView(e.constData(), e.size() - 2)), e.data() + e.size() - 2);
+            file += e;
+        }
+    }
+    const QString older = QDir(fx.programFolder()).filePath(pos::ReceivedJournal::kFileName);
+    const struct {
+        const char* name;
+        quint64 mark; // stored from it before; 0 for never
+        qlonglong stored;
+    } cases[] = {{"the served set stored two of its four", 2, 2}, {"the served set never stored from it", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.product().exec(QStringLiteral("DELETE FROM Sale"));
+        fx.product().exec(QStringLiteral("DROP TABLE IF EXISTS PosJournal"));
+        if (c.mark) {
+            pos::storedmark::prepare(fx.product());
+            pos::storedmark::save(fx.product(), QString::fromLatin1(id.toHex()), c.mark);
+        }
+        QFile f(older);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(file);
+        f.close();
+
+        startEngine();
+        const QString log = pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+        auto logText = [&] {
+            QFile l(log);
+            return l.open(QIODevice::ReadOnly) ? QString::fromUtf8(l.readAll()) : QString();
+        };
+        const QString outcome = c.mark ? QStringLiteral("Received.jnl: every record in it is stored; removed")
+                                       : QStringLiteral("Received.jnl names no database and this one has never stored");
+        EXPECT_TRUE(waitUntil([&] { return logText().contains(outcome); })) << logText().toStdString();
+        pump(100);
+        EXPECT_EQ(count(QStringLiteral("Sale")), c.stored);
+        if (c.stored) {
+            EXPECT_EQ(fx.product().value(QStringLiteral("SELECT MIN(nID) FROM Sale")).toInt(), 3);
+        }
+        EXPECT_EQ(QFile::exists(older), c.mark == 0);
+        engine->stop(0);
+        engine.reset();
+        QFile::remove(log);
     }
 }
 
@@ -306,20 +354,33 @@ protected:
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
         port_ = probe.serverPort();
         probe.close();
-        QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(QStringLiteral("[OUT]\nJRQPort1=%1\nJRQPort2=0\n[DATABASE]\nProductDatabase=%2\n")
-                      .arg(port_)
-                      .arg(fx.product().path())
-                      .toUtf8());
+        serve(fx.product().path());
     }
     void TearDown() override
     {
         stopServer();
         JournalTest::TearDown();
     }
-    void startServer()
+    // Names the product database the next start serves, as the office
+    // program does before it starts the server.
+    void serve(const QString& productDb)
     {
+        QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[OUT]\nJRQPort1=%1\nJRQPort2=0\n[DATABASE]\nProductDatabase=%2\n")
+                      .arg(port_)
+                      .arg(productDb)
+                      .toUtf8());
+    }
+    // `killAtRename`: "before:N" or "after:N", the n-th rename onto a journal.
+    void startServer(const char* killAtRename = nullptr)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (killAtRename) {
+            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILL_AT_RENAME_LIB));
+            env.insert(QStringLiteral("KILL_AT_JOURNAL_RENAME"), QString::fromLatin1(killAtRename));
+        }
+        server_.setProcessEnvironment(env);
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.setStandardOutputFile(QProcess::nullDevice());
         server_.start(QStringLiteral(TILLVEX_EXE),
@@ -332,17 +393,299 @@ protected:
         ::kill(pid_t(server_.processId()), SIGKILL);
         server_.waitForFinished();
     }
+    // SIGTERM: the server closes as "退出" does after OK.
+    void stopServerNormally()
+    {
+        ::kill(pid_t(server_.processId()), SIGTERM);
+        ASSERT_TRUE(server_.waitForFinished(40000));
+        EXPECT_EQ(server_.exitStatus(), QProcess::NormalExit);
+    }
     bool connect(TillSimulator& till)
     {
-        for (int attempt = 0; attempt < 200; ++attempt) {
+        // A start waits out a locked database before it listens.
+        for (int attempt = 0; attempt < 600; ++attempt) {
             if (till.connectTo(port_)) return true;
             QThread::msleep(25);
         }
         return false;
     }
+    QString writerLog() const
+    {
+        QFile f(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // Starts afresh: no journals, no Receive.txt, no log, empty POS tables.
+    void clear(std::initializer_list<db::Database*> databases)
+    {
+        const QDir folder(fx.programFolder());
+        for (const QString& f : folder.entryList({QStringLiteral("Received*")})) QFile::remove(folder.filePath(f));
+        QFile::remove(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+        for (db::Database* d : databases) {
+            for (const char* t : {"Sale", "Sale_VIP", "Buy_VIP", "VIP_Data", "Transmit_Temp"})
+                d->exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+            d->exec(QStringLiteral("DROP TABLE IF EXISTS PosJournal"));
+        }
+    }
+    // Sends the stream on a new connection; waits until Receive.txt has
+    // `lines` lines, so that every record is journaled.
+    void send(const std::string& stream, int lines)
+    {
+        TillSimulator till;
+        ASSERT_TRUE(connect(till));
+        ASSERT_TRUE(till.sendRaw(stream));
+        ASSERT_TRUE(waitUntil([&] { return receiveLines().size() >= lines; }, 15000)) << receiveLines().size();
+    }
     int port_ = 0;
     QProcess server_;
 };
+
+qlonglong sales(db::Database& db, const char* shop)
+{
+    return db.value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)})
+        .toLongLong();
+}
+
+// Two account sets served in turn, A, B and A again, as the data-transfer
+// window writes the product database before each start: the sales, new
+// cards (code 4) and VIP sales (code 2) of each run are stored once, into
+// the set they were received for, also when they still wait in A's journal
+// while the server serves B; the log says which journal serves which set.
+TEST_F(KilledServerTest, EachSetGetsTheRecordsReceivedForItOnceAcrossSwitches)
+{
+    const QString folderB = QDir(fx.programFolder()).filePath(QStringLiteral("data/B"));
+    ASSERT_TRUE(QDir().mkpath(folderB));
+    db::Database setB(QDir(folderB).filePath(QStringLiteral("product.db")));
+    db::applySchema(setB, db::Template::Product);
+    db::Database& setA = fx.product();
+    auto records = [](const char* shop, int count, const char* card) {
+        std::string s = TillSimulator::saleStream(count, shop);
+        s += pos::buildFrame(TillSimulator::newCard(card, "Li", "2024-05-01"));
+        s += pos::buildFrame(TillSimulator::vipSale(shop, 1, card, "10", "0.9", "2024-05-01"));
+        return s;
+    };
+    auto expectSet = [](db::Database& d, qlonglong sales, const char* card) {
+        EXPECT_EQ(postest::count(d, QStringLiteral("Sale")), sales);
+        EXPECT_EQ(postest::count(d, QStringLiteral("VIP_Data")), card ? 1 : 0);
+        EXPECT_EQ(postest::count(d, QStringLiteral("Sale_VIP")), card ? 1 : 0);
+        EXPECT_EQ(postest::count(d, QStringLiteral("Buy_VIP")), card ? 1 : 0);
+        if (card) {
+            EXPECT_EQ(d.value(QStringLiteral("SELECT CardNo FROM VIP_Data")).toString(), QString::fromLatin1(card));
+        }
+    };
+    const struct {
+        const char* name;
+        bool waiting; // A held by another program: A's records still wait at a kill
+    } cases[] = {{"every record stored, normal stops", false}, {"A's records waiting at a kill", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear({&setA, &setB});
+        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+
+        serve(setA.path());
+        startServer();
+        std::unique_ptr<db::Database> other;
+        if (c.waiting) {
+            other = std::make_unique<db::Database>(setA.path());
+            other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        }
+        send(records("0001", 300, "A1"), 302);
+        if (c.waiting) {
+            stopServer();
+            other->exec(QStringLiteral("ROLLBACK"));
+            other.reset();
+        } else {
+            ASSERT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale_VIP")) == 1; }, 10000));
+            stopServerNormally();
+        }
+
+        serve(setB.path());
+        startServer();
+        send(records("0002", 20, "B1"), 324);
+        ASSERT_TRUE(waitUntil([&] { return postest::count(setB, QStringLiteral("Sale_VIP")) == 1; }, 10000));
+        QThread::msleep(300); // nothing more may come
+        expectSet(setB, 20, "B1");
+        EXPECT_EQ(sales(setB, "0002"), 20);
+        expectSet(setA, c.waiting ? 0 : 300, c.waiting ? nullptr : "A1");
+        stopServerNormally();
+
+        serve(setA.path());
+        startServer();
+        send(TillSimulator::saleStream(5, "0003"), 329);
+        ASSERT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= 305; }, 10000));
+        QThread::msleep(300);
+        expectSet(setA, 305, "A1");
+        EXPECT_EQ(sales(setA, "0001"), 300);
+        EXPECT_EQ(sales(setA, "0003"), 5);
+        expectSet(setB, 20, "B1");
+        stopServerNormally();
+
+        const QString log = writerLog();
+        EXPECT_EQ(log.count(QStringLiteral("journals the records received for ") + setA.path()), 2) << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("journals the records received for ") + setB.path()), 1) << log.toStdString();
+        if (c.waiting) {
+            EXPECT_TRUE(log.contains(QStringLiteral("holds 302 records received for %1: kept until the server serves it")
+                                         .arg(setA.path())))
+                << log.toStdString();
+        }
+    }
+}
+
+// A journal that lost its tail after its records were stored, then a run
+// whose product database never opens (its folder missing, as a share not
+// yet mounted; or held by compaction's exclusive lock), ended by a kill or
+// a normal stop: the next start stores every record once, those of the run
+// that could not store included.
+TEST_F(KilledServerTest, ARunThatNeverReachesItsDatabaseLosesNoRecordAfterALostTail)
+{
+    enum Reach { FolderMissing, ExclusiveLock };
+    const struct {
+        const char* name;
+        Reach reach;
+        bool kill;       // else a normal stop
+        int cutRecords;  // whole records cut off the journal's end; else 7 bytes
+    } cases[] = {
+        {"folder missing, kill, 50 records cut", FolderMissing, true, 50},
+        {"folder missing, kill, 7 bytes cut", FolderMissing, true, 0},
+        {"folder missing, stop, 50 records cut", FolderMissing, false, 50},
+        {"folder missing, stop, 7 bytes cut", FolderMissing, false, 0},
+        {"exclusive lock, kill, 50 records cut", ExclusiveLock, true, 50},
+        {"exclusive lock, kill, 7 bytes cut", ExclusiveLock, true, 0},
+        {"exclusive lock, stop, 50 records cut", ExclusiveLock, false, 50},
+        {"exclusive lock, stop, 7 bytes cut", ExclusiveLock, false, 0},
+    };
+    db::Database& setA = fx.product();
+    const QDir folder(fx.programFolder());
+    const QString setFolder = QFileInfo(setA.path()).absolutePath();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear({&setA});
+        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+        startServer();
+        send(TillSimulator::saleStream(300, "0001"), 300);
+        ASSERT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) == 300; }, 10000));
+        stopServer();
+
+        // The journal loses its tail (a power failure): records already stored.
+        const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+        ASSERT_EQ(journals.size(), 1);
+        {
+            QFile f(folder.filePath(journals.first()));
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            const QByteArray bytes = f.readAll();
+            qint64 at = 2 * (32 + qFromLittleEndian<quint16>(bytes.constData() + 28));
+            for (int k = 0; k < 300 - c.cutRecords; ++k) at += 8 + 2 + qFromLittleEndian<quint16>(bytes.constData() + at + 8) + 2;
+            ASSERT_TRUE(f.resize(c.cutRecords ? at : bytes.size() - 7));
+        }
+
+        std::unique_ptr<QSqlDatabase> holder;
+        const QString away = setFolder + QStringLiteral(".away");
+        if (c.reach == FolderMissing) {
+            ASSERT_TRUE(QDir().rename(setFolder, away));
+        } else { // as compaction holds it, once no one else has it open
+            setA.close();
+            holder = std::make_unique<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("compaction")));
+            holder->setDatabaseName(setA.path());
+            holder->setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+            ASSERT_TRUE(holder->open());
+            QSqlQuery q(*holder);
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+            ASSERT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')")));
+        }
+        startServer();
+        send(TillSimulator::saleStream(100, "0002"), 400);
+        if (c.kill) stopServer();
+        else stopServerNormally();
+        if (c.reach == FolderMissing) {
+            ASSERT_TRUE(QDir().rename(away, setFolder));
+        } else {
+            QSqlQuery(*holder).exec(QStringLiteral("ROLLBACK"));
+            holder->close();
+            holder.reset();
+            QSqlDatabase::removeDatabase(QStringLiteral("compaction"));
+        }
+        ASSERT_EQ(sales(setA, "0002"), 0); // the run stored none
+
+        startServer();
+        send(TillSimulator::saleStream(20, "0003"), 420);
+        EXPECT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= 420; }, 15000));
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(postest::count(setA, QStringLiteral("Sale")), 420);
+        EXPECT_EQ(sales(setA, "0001"), 300);
+        EXPECT_EQ(sales(setA, "0002"), 100);
+        EXPECT_EQ(sales(setA, "0003"), 20);
+        stopServer();
+    }
+}
+
+// A kill right before or after each rename onto a journal: the one that
+// begins a run's journal, the one that rewrites a damaged journal, and the
+// one that starts a journal afresh once it has passed 1 MB and every
+// record in it is stored. Every record is stored once all the same.
+TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
+{
+    enum Where { RunsJournal, DamagedJournal, AfreshAtOneMegabyte };
+    const struct {
+        const char* name;
+        Where where;
+        const char* kill;
+    } cases[] = {
+        {"a run's journal, before", RunsJournal, "before:1"},
+        {"a run's journal, after", RunsJournal, "after:1"},
+        {"a damaged journal, before", DamagedJournal, "before:1"},
+        {"a damaged journal, after", DamagedJournal, "after:1"},
+        {"afresh at 1 MB, before", AfreshAtOneMegabyte, "before:2"},
+        {"afresh at 1 MB, after", AfreshAtOneMegabyte, "after:2"},
+    };
+    db::Database& setA = fx.product();
+    const QDir folder(fx.programFolder());
+    constexpr int kMany = 25000; // past 1 MB of journal
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear({&setA});
+        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+        // 100 records waiting in the journal of a killed run.
+        startServer();
+        auto other = std::make_unique<db::Database>(setA.path());
+        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        send(TillSimulator::saleStream(100, "0001"), 100);
+        stopServer();
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        int old = 100;
+        if (c.where == DamagedJournal) { // its last record cut
+            const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+            ASSERT_EQ(journals.size(), 1);
+            QFile f(folder.filePath(journals.first()));
+            ASSERT_TRUE(f.resize(f.size() - 7));
+            old = 99;
+        }
+
+        startServer(c.kill);
+        if (c.where == AfreshAtOneMegabyte) {
+            TillSimulator till;
+            ASSERT_TRUE(connect(till));
+            ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(kMany, "0002")));
+        }
+        ASSERT_TRUE(server_.waitForFinished(30000));
+        EXPECT_EQ(server_.exitStatus(), QProcess::CrashExit);
+        const qlonglong received = receiveLines().size();
+
+        startServer();
+        send(TillSimulator::saleStream(20, "0003"), int(received) + 20);
+        const qlonglong all = old + (received - 100) + 20;
+        EXPECT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= all; }, 20000));
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(postest::count(setA, QStringLiteral("Sale")), all);
+        EXPECT_EQ(sales(setA, "0001"), old);
+        EXPECT_EQ(sales(setA, "0002"), received - 100);
+        EXPECT_EQ(sales(setA, "0003"), 20);
+        EXPECT_EQ(received, c.where == AfreshAtOneMegabyte ? 100 + kMany : 100);
+        stopServer();
+    }
+}
 
 TEST_F(KilledServerTest, EveryRecordTheServerHadReadIsStoredOnceAfterAKill)
 {

@@ -40,9 +40,9 @@ void ServerTest::SetUp()
     if (autoStart()) startEngine();
 }
 
-void ServerTest::startEngine(const QString& extraIni, int writerBusyTimeoutMs)
+void ServerTest::startEngine(const QString& extraIni, int writerBusyTimeoutMs, const QString& productDb)
 {
-    writeIni(fx.programFolder(), fx.product().path(), extraIni);
+    writeIni(fx.programFolder(), productDb.isEmpty() ? fx.product().path() : productDb, extraIni);
     engine = std::make_unique<pos::Engine>(fx.programFolder());
     for (pos::TcpServer* s : {engine->server1(), engine->server2()})
         QObject::connect(s, &pos::TcpServer::payloadReceived, s,

@@ -29,8 +29,9 @@ class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Creates and starts the engine (called by SetUp unless delayed).
-    void startEngine(const QString& extraIni = {}, int writerBusyTimeoutMs = 5000);
+    // Creates and starts the engine (called by SetUp unless delayed), for
+    // the fixture's product database unless another is named.
+    void startEngine(const QString& extraIni = {}, int writerBusyTimeoutMs = 5000, const QString& productDb = {});
 
     std::uint16_t port1() const { return engine->server1()->port(); }
     std::uint16_t port2() const { return engine->server2()->port(); }

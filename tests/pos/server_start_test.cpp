@@ -1,0 +1,152 @@
+// Starting the POS server from an account set while the real server already
+// runs for another set: the clerk is told which set it serves and nothing is
+// rewritten; the tills' sales land in the set the server was started for,
+// and once it is closed a start from the clerk's set serves that set.
+#include "accounts/account_sets.h"
+#include "platform/db/files.h"
+#include "platform/db/set_usage.h"
+#include "pos/server_link.h"
+#include "shell/connections.h"
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "pos_transfer/codec.h"
+#include "pos_transfer/inifile.h"
+#include "pos_transfer/instance.h"
+#include "testkit/fixture.h"
+#include "till_simulator.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTcpServer>
+#include <functional>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace {
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+qlonglong sales(db::Database& db) { return db.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong(); }
+
+class ServerStartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port_ = probe.serverPort();
+        probe.close();
+        pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("OUT"), QStringLiteral("JRQPort1"),
+                         QString::number(port_));
+        pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("OUT"), QStringLiteral("JRQPort2"),
+                         QStringLiteral("0"));
+        // The real program, listening on loopback only.
+        pos::setLauncher([this](const QString& program, const QStringList& args) {
+            ++starts_;
+            return QProcess::startDetached(program, args + QStringList{QStringLiteral("--bind"), QStringLiteral("127.0.0.1")},
+                                           {}, &pid_);
+        });
+    }
+    void TearDown() override
+    {
+        stopServer();
+        pos::setLauncher({});
+    }
+    QString start(const QString& productDb)
+    {
+        return pos::vStartTransferServer(fx.programFolder(), productDb, QFileInfo(QStringLiteral(TILLVEX_EXE)).absolutePath());
+    }
+    void stopServer()
+    {
+        if (pid_ <= 0) return;
+        ::kill(pid_t(pid_), SIGTERM);
+        EXPECT_TRUE(waitUntil([&] { return ::kill(pid_t(pid_), 0) != 0 && errno == ESRCH; }, 30000));
+        pid_ = 0;
+    }
+    void sendSales(int count, const char* shop)
+    {
+        tillsim::TillSimulator till;
+        ASSERT_TRUE(waitUntil([&] { return till.connectTo(std::uint16_t(port_)); }));
+        ASSERT_TRUE(till.sendRaw(tillsim::TillSimulator::saleStream(count, shop)));
+    }
+
+    testkit::Fixture fx;
+    int port_ = 0;
+    qint64 pid_ = 0;
+    int starts_ = 0;
+};
+
+TEST_F(ServerStartTest, AServerRunningForAnotherSetIsNamedToTheClerkAndKeepsItsSet)
+{
+    db::Database& setA = fx.product();
+    const QString folderB = QDir(fx.programFolder()).filePath(QStringLiteral("data/B"));
+    ASSERT_TRUE(QDir().mkpath(folderB));
+    db::Database setB(QDir(folderB).filePath(QStringLiteral("product.db")));
+    db::applySchema(setB, db::Template::Product);
+
+    ASSERT_EQ(start(setA.path()), QString());
+    ASSERT_TRUE(waitUntil([&] { return pos::runningServerDatabase(fx.programFolder()) == setA.path(); }));
+
+    const QString told = start(setB.path());
+    EXPECT_TRUE(told.contains(QStringLiteral("正在接收账套“%1”的数据").arg(QFileInfo(setA.path()).absoluteDir().dirName())))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("请先退出数据传输服务程序"))) << told.toStdString();
+    EXPECT_EQ(starts_, 1);
+    EXPECT_EQ(pos::ServerSettings::read(pos::IniFile(fx.programFolder(), pos::kIniName)).productDatabase, setA.path());
+
+    sendSales(5, "0001");
+    EXPECT_TRUE(waitUntil([&] { return sales(setA) == 5; }));
+    QThread::msleep(300);
+    EXPECT_EQ(sales(setA), 5);
+    EXPECT_EQ(sales(setB), 0);
+
+    // Closed as the clerk is told: a start from B serves B.
+    stopServer();
+    EXPECT_EQ(pos::runningServerDatabase(fx.programFolder()), std::nullopt);
+    ASSERT_EQ(start(setB.path()), QString());
+    ASSERT_TRUE(waitUntil([&] { return pos::runningServerDatabase(fx.programFolder()) == setB.path(); }));
+    sendSales(3, "0002");
+    EXPECT_TRUE(waitUntil([&] { return sales(setB) == 3; }));
+    EXPECT_EQ(sales(setA), 5);
+}
+
+// A set the running server serves is not deleted: the refusal names the
+// server, and the set's folder and the records stored in it stay.
+TEST_F(ServerStartTest, ASetTheServerServesIsNotDeleted)
+{
+    accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
+    ASSERT_EQ(sets.createHashed(QStringLiteral("Shop"), QString(), QString()), QString());
+    const db::AccountSetFiles shop = db::accountSetFiles(fx.programFolder(), QStringLiteral("Shop"));
+    ASSERT_EQ(start(shop.productDb), QString());
+    ASSERT_TRUE(waitUntil([&] {
+        const auto holders = db::setHolders(shop.folder);
+        return std::any_of(holders.begin(), holders.end(), [](const db::SetHolder& h) { return h.program == "Tillvex"; });
+    }));
+    sendSales(4, "0001");
+    db::Database product(shop.productDb);
+    ASSERT_TRUE(waitUntil([&] { return sales(product) == 4; }));
+
+    const QString refused = sets.remove(QStringLiteral("Shop"), QString());
+    EXPECT_TRUE(refused.contains(QStringLiteral("Tillvex"))) << refused.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(shop.productDb));
+    sendSales(2, "0002");
+    EXPECT_TRUE(waitUntil([&] { return sales(product) == 6; }));
+}
+
+} // namespace
