@@ -132,6 +132,8 @@ private:
     // The barcode look-up; onEnter: started by Enter in the box, not by leaving it.
     void vLookUpBarcode(bool onEnter);
     void vClearStockLabels();
+    // Empties the line's boxes and the stock figures shown for them.
+    void vClearLineBoxes();
     double listPrice();
     void pricetxt_LostFocus();
     void discounttxt_LostFocus();

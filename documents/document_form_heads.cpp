@@ -199,12 +199,7 @@ void document_form::applyMode(Mode m)
         // Leaving entry drops a line loaded for correction with the mode.
         bLineLoaded_ = false;
         loadedRowid_ = 0;
-        barcodetxt->clear();
-        pricetxt->clear();
-        amounttxt->clear();
-        if (discounttxt) discounttxt->clear();
-        if (lineMemotxt) lineMemotxt->clear();
-        vClearStockLabels();
+        vClearLineBoxes();
         barcodetxt->setEnabled(true);
         addbarcodecmd->setEnabled(true);
     }

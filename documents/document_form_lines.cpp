@@ -88,6 +88,16 @@ void document_form::vClearStockLabels()
     shownBarcode_.clear();
 }
 
+void document_form::vClearLineBoxes()
+{
+    barcodetxt->clear();
+    pricetxt->clear();
+    amounttxt->clear();
+    if (discounttxt) discounttxt->clear();
+    if (lineMemotxt) lineMemotxt->clear();
+    vClearStockLabels();
+}
+
 double document_form::listPrice()
 {
     try {
@@ -167,12 +177,7 @@ void document_form::vAddDocumentLine()
             loadedRowid_ = 0;
             barcodetxt->setEnabled(true);
             addbarcodecmd->setEnabled(true);
-            barcodetxt->clear();
-            pricetxt->clear();
-            amounttxt->clear();
-            if (discounttxt) discounttxt->clear();
-            if (lineMemotxt) lineMemotxt->clear();
-            vClearStockLabels();
+            vClearLineBoxes();
             vShowDocumentLines();
             return;
         }
@@ -185,12 +190,7 @@ void document_form::vAddDocumentLine()
         reportFailure(QStringLiteral("数据行没有写入。"), ex);
         return;
     }
-    barcodetxt->clear();
-    pricetxt->clear();
-    amounttxt->clear();
-    if (discounttxt) discounttxt->clear();
-    if (lineMemotxt) lineMemotxt->clear();
-    vClearStockLabels();
+    vClearLineBoxes();
     if (PriceLab) PriceLab->setText(kind_.priceLab.afterLine);
     barcodetxt->setFocus();
 }
