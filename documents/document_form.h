@@ -4,6 +4,7 @@
 // the head list, the current document's lines and totals, the entry area
 // and the toolbar, and keeps the three modes (browse, new-document entry,
 // edit entry). Party, date and lines are written as they are entered.
+// The members are defined by role across document_form*.cpp, as grouped below.
 #pragma once
 
 #include "documents/document_member.h"
@@ -83,26 +84,63 @@ public slots:
     void vLoadLineForEdit();
     void addbarcodecmd_Click();
     void pandian_Click();
+
+    // Party boxes.
     void Combo_id_LostFocus();
     // The role-1 party box of a kind with two parties.
     void Combo_id1_LostFocus();
 
 protected:
+    // Keys and focus of the boxes (document_form_lines.cpp); activation (document_form.cpp).
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
+    // Construction and layout (document_form.cpp).
     void buildWindow();
     QWidget* buildEntryFrame();
     void Form_Load();
-    void applyMode(Mode mode);
-    void Option1_Click();
-    void Option2_Click();
-    void vApplyReversalRight();
+
+    // The head list, the current document beside it, the modes (document_form_heads.cpp).
+    void filterHeads(HeadFilter filter);
+    void loadHeads(HeadFilter filter, std::optional<qint64> select);
+    void showHeads(const std::vector<Head>& heads, std::optional<qint64> select);
+    // Reads the listed heads again, keeping the list's rows, and appends `added`.
+    void rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select);
+    std::optional<Head> currentHead();
+    qint64 currentLineRowid() const;
+    int lineCount() const;
+    void vHeadGridRowChanged();
     void vShowDocumentLines();
     void fillLineGrid(qint64 no1);
     void vShowDocumentTotals();
-    void vShowPartyDetails();
+    void vSetupSegmentColumns();
+    void vClearEntryBoxes();
+    void vApplyReversalRight();
+    void applyMode(Mode mode);
+    QList<QWidget*> entryWidgets() const;
+    void Option1_Click();
+    void Option2_Click();
+
+    // Messages, and the toolbar the query frame gives back (document_form_operations.cpp).
+    bool showGuard(const Guard& g);
+    void reportFailure(const QString& what, const std::exception& e);
+    void vRestoreBrowseToolbar();
+
+    // Line entry (document_form_lines.cpp).
+    LineEntry enteredLine() const;
+    // The barcode look-up; onEnter: started by Enter in the box, not by leaving it.
+    void vLookUpBarcode(bool onEnter);
+    void vClearStockLabels();
+    // Empties the line's boxes and the stock figures shown for them.
+    void vClearLineBoxes();
+    double listPrice();
+    void pricetxt_LostFocus();
+    void discounttxt_LostFocus();
+    void vLineGridRowChanged();
+    void vShowLinePopup();
+
+    // Party boxes, and the date and remark written through (document_form_parties.cpp).
     QComboBox* newPartyBox(const QString& name, QWidget* parent);
     // Leaving a party box: false when a typed text was refused.
     bool partyBoxLeft(int role);
@@ -111,34 +149,11 @@ private:
     // The first role whose box is empty (-1: every party is chosen).
     int emptyPartyBox() const;
     void vFillPartyCombo();
-    void vSetupSegmentColumns();
-    void vClearEntryBoxes();
-    void vHeadGridRowChanged();
-    void vLineGridRowChanged();
-    void vShowLinePopup();
+    void vShowPartyDetails();
     void datetxt_Change();
     // The remark box is written through, like the date, while the head is open.
     void memotxt_Change();
     bool writeMemo();
-    void filterHeads(HeadFilter filter);
-    void loadHeads(HeadFilter filter, std::optional<qint64> select);
-    void showHeads(const std::vector<Head>& heads, std::optional<qint64> select);
-    // Reads the listed heads again, keeping the list's rows, and appends `added`.
-    void rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select);
-    void vRestoreBrowseToolbar();
-    std::optional<Head> currentHead();
-    qint64 currentLineRowid() const;
-    int lineCount() const;
-    bool showGuard(const Guard& g);
-    void reportFailure(const QString& what, const std::exception& e);
-    LineEntry enteredLine() const;
-    QList<QWidget*> entryWidgets() const;
-    // The barcode look-up; onEnter: started by Enter in the box, not by leaving it.
-    void vLookUpBarcode(bool onEnter);
-    void vClearStockLabels();
-    double listPrice();
-    void pricetxt_LostFocus();
-    void discounttxt_LostFocus();
 
     const DocumentFormMember& kind_;
     std::unique_ptr<DocumentService> svc_;
