@@ -307,14 +307,9 @@ sqlite3_stmt* Database::direct(const QString& sql, const QVariantList& args)
     if (it == direct_.end()) {
         // Statements built from changing text must not grow the cache forever.
         if (direct_.size() >= 256) finalizeDirect();
-        sqlite3_stmt* s = nullptr;
-        const void* tail = nullptr;
-        if (sqlite3_prepare16_v3(sqlite_, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &s,
-                                 &tail) != SQLITE_OK ||
-            !s || !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()) {
-            sqlite3_finalize(s);
-            return nullptr;
-        }
+        QString error;
+        sqlite3_stmt* s = prepareOne(sqlite_, sql, error);
+        if (!s) return nullptr;
         it = direct_.insert(sql, s);
     }
     sqlite3_stmt* s = *it;
@@ -325,6 +320,24 @@ sqlite3_stmt* Database::direct(const QString& sql, const QVariantList& args)
     checkInjectedFailure(sql);
     if (bound != SQLITE_OK) throw directError(s, sql, "Unable to bind parameters");
     return s;
+}
+
+sqlite3_stmt* Database::prepareOne(sqlite3* h, const QString& sql, QString& error)
+{
+    sqlite3_stmt* s = nullptr;
+    const void* tail = nullptr;
+    if (sqlite3_prepare16_v3(h, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &s, &tail) !=
+        SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(h));
+    } else if (!s) {
+        error = QStringLiteral("no statement in the text");
+    } else if (!QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()) {
+        error = QStringLiteral("more than one statement in one text");
+    } else {
+        return s;
+    }
+    sqlite3_finalize(s);
+    return nullptr;
 }
 
 DbError Database::directError(sqlite3_stmt* s, const QString& sql, const char* what)

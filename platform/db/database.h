@@ -87,6 +87,9 @@ private:
     QSqlQuery& execCached(const QString& sql, const QVariantList& args);
     // The connection's count of schema changes.
     int schemaVersion();
+    // The one statement of `sql` prepared on SQLite's interface; null, with
+    // `error` set, when SQLite refuses it or the text holds more than one.
+    static sqlite3_stmt* prepareOne(sqlite3* h, const QString& sql, QString& error);
     // The statement prepared (once) on SQLite's own interface with the
     // values bound; null when it takes the driver's way (see direct() in the source).
     sqlite3_stmt* direct(const QString& sql, const QVariantList& args);

@@ -1,10 +1,12 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "platform/db/schema.h"
+#include "platform/db/statement.h"
 #include "testkit/cells.h"
 #include "testkit/fixture.h"
 
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <chrono>
 #include <thread>
 
@@ -237,3 +239,28 @@ TEST(Database, EveryKindOfValueIsStoredAndReadAsTheDriverDoes)
     EXPECT_EQ(d.value("SELECT group_concat(x) FROM n").toString(), "a,d");
 }
 
+// A text of several statements would run its first and drop the rest.
+TEST_F(TovalinTest, AStatementOnSqlitesInterfaceTakesOneStatement)
+{
+    auto& m = fx.main();
+    m.run("CREATE TABLE s (x)");
+    const struct {
+        const char* sql;
+        bool taken;
+    } cases[] = {{"INSERT INTO s VALUES (1)", true},
+                 {"INSERT INTO s VALUES (2); ", true},
+                 {"INSERT INTO s VALUES (3);\n", true},
+                 {"INSERT INTO s VALUES (4); INSERT INTO s VALUES (5)", false},
+                 {"INSERT INTO s VALUES (6);\nDELETE FROM s", false}};
+    for (const auto& c : cases) {
+        try {
+            db::Statement st(m, QString::fromLatin1(c.sql));
+            st.run();
+            EXPECT_TRUE(c.taken) << c.sql;
+        } catch (const db::DbError& e) {
+            EXPECT_FALSE(c.taken) << c.sql << ": " << e.what();
+            EXPECT_THAT(e.what(), testing::StartsWith("more than one statement")) << c.sql;
+        }
+    }
+    EXPECT_EQ(m.value("SELECT group_concat(x) FROM s").toString().toStdString(), "1,2,3");
+}
