@@ -3,6 +3,7 @@
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
 #include <QFile>
 #include <QThread>
 #include <fcntl.h>
@@ -55,6 +56,28 @@ void addFunctions(const QSqlDatabase& c)
 QString describe(const QSqlError& e, const QString& sql)
 {
     return QStringLiteral("%1 [%2]").arg(e.text(), sql.left(200));
+}
+
+QString sqliteError(sqlite3* h, const char* what)
+{
+    return QString::fromUtf8(sqlite3_errmsg(h)) + u' ' + QString::fromLatin1(what);
+}
+
+// The SQLite statement under a query the driver prepared.
+sqlite3_stmt* statementHandle(const QSqlQuery& q)
+{
+    const QVariant h = q.result() ? q.result()->handle() : QVariant();
+    return h.isValid() && qstrcmp(h.typeName(), "sqlite3_stmt*") == 0 ? *static_cast<sqlite3_stmt* const*>(h.constData())
+                                                                       : nullptr;
+}
+
+// Whether a statement's rows may change width with the schema: a `*` that
+// does not stand alone in parentheses (as in count(*)) may be a column list.
+bool widthFollowsSchema(const QString& sql)
+{
+    for (qsizetype i = sql.indexOf(u'*'); i >= 0; i = sql.indexOf(u'*', i + 1))
+        if (i == 0 || sql[i - 1] != u'(' || i + 1 == sql.size() || sql[i + 1] != u')') return true;
+    return false;
 }
 
 // Splits a schema script at ';' outside quotes and comments.
@@ -183,19 +206,45 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& args)
     return q;
 }
 
+int Database::schemaVersion()
+{
+    if (!schemaVersion_ &&
+        sqlite3_prepare_v3(sqlite_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersion_, nullptr) !=
+            SQLITE_OK)
+        throw DbError(sqliteError(sqlite_, "PRAGMA schema_version"));
+    const int v = sqlite3_step(schemaVersion_) == SQLITE_ROW ? sqlite3_column_int(schemaVersion_, 0) : -1;
+    sqlite3_reset(schemaVersion_);
+    return v;
+}
+
 QSqlQuery& Database::execCached(const QString& sql, const QVariantList& args)
 {
     checkInjectedFailure(sql);
     auto it = cache_.find(sql);
+    // The driver sizes a query's first row before its step, and a statement
+    // SQLite prepares again at that step (the schema changed) may give rows
+    // of another width: the driver then writes past that row and loses the
+    // new column's value. Such a query is prepared anew before it runs; only
+    // one whose width may change pays the look at the schema.
+    if (it != cache_.end() && it->second.schema >= 0 && it->second.schema != schemaVersion()) {
+        cache_.erase(it);
+        it = cache_.end();
+    }
     if (it == cache_.end()) {
         // Statements built from changing text must not grow the cache forever.
         if (cache_.size() >= 256) cache_.clear();
-        QSqlQuery q(handle());
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) throw DbError(describe(q.lastError(), sql));
-        it = cache_.insert(sql, q);
+        Cached c{QSqlQuery(handle())};
+        c.query.setForwardOnly(true);
+        if (!c.query.prepare(sql)) throw DbError(describe(c.query.lastError(), sql));
+        sqlite3_stmt* s = statementHandle(c.query);
+        c.values = s ? sqlite3_bind_parameter_count(s) : int(args.size());
+        if (s && sqlite3_column_count(s) > 0 && widthFollowsSchema(sql)) c.schema = schemaVersion();
+        it = cache_.emplace(sql, std::move(c)).first;
     }
-    QSqlQuery& q = *it;
+    const int values = it->second.values;
+    if (args.size() != values)
+        throw DbError(QStringLiteral("%1 values expected, %2 given [%3]").arg(values).arg(args.size()).arg(sql.left(200)));
+    QSqlQuery& q = it->second.query;
     for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
     if (!q.exec()) {
         const QString error = describe(q.lastError(), sql);
@@ -209,6 +258,8 @@ void Database::finalizeDirect()
 {
     for (sqlite3_stmt* s : std::as_const(direct_)) sqlite3_finalize(s);
     direct_.clear();
+    sqlite3_finalize(schemaVersion_);
+    schemaVersion_ = nullptr;
 }
 
 namespace {
@@ -237,11 +288,6 @@ bool bindPlain(sqlite3_stmt* s, int i, const QVariant& v, int& rc)
     }
 }
 
-QString sqliteError(sqlite3* h, const char* what)
-{
-    return QString::fromUtf8(sqlite3_errmsg(h)) + u' ' + QString::fromLatin1(what);
-}
-
 } // namespace
 
 // The driver binds a value by a name it makes for each position, which
@@ -251,8 +297,9 @@ QString sqliteError(sqlite3* h, const char* what)
 // driver would, and read the columns into the values the driver gives
 // (whole numbers qlonglong, reals double, texts QString, blobs QByteArray,
 // Null a null QString). Statements they cannot take whole (several in one
-// text, a count of values that does not fit, values of other kinds, a text
-// SQLite refuses) go the driver's way, with its messages.
+// text, values of other kinds, a text SQLite refuses) go the driver's way,
+// with its messages; so does a count of values that does not fit, which
+// execCached() refuses.
 sqlite3_stmt* Database::direct(const QString& sql, const QVariantList& args)
 {
     if (!open_ || !sqlite_) return nullptr;
@@ -260,14 +307,9 @@ sqlite3_stmt* Database::direct(const QString& sql, const QVariantList& args)
     if (it == direct_.end()) {
         // Statements built from changing text must not grow the cache forever.
         if (direct_.size() >= 256) finalizeDirect();
-        sqlite3_stmt* s = nullptr;
-        const void* tail = nullptr;
-        if (sqlite3_prepare16_v3(sqlite_, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &s,
-                                 &tail) != SQLITE_OK ||
-            !s || !QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()) {
-            sqlite3_finalize(s);
-            return nullptr;
-        }
+        QString error;
+        sqlite3_stmt* s = prepareOne(sqlite_, sql, error);
+        if (!s) return nullptr;
         it = direct_.insert(sql, s);
     }
     sqlite3_stmt* s = *it;
@@ -278,6 +320,24 @@ sqlite3_stmt* Database::direct(const QString& sql, const QVariantList& args)
     checkInjectedFailure(sql);
     if (bound != SQLITE_OK) throw directError(s, sql, "Unable to bind parameters");
     return s;
+}
+
+sqlite3_stmt* Database::prepareOne(sqlite3* h, const QString& sql, QString& error)
+{
+    sqlite3_stmt* s = nullptr;
+    const void* tail = nullptr;
+    if (sqlite3_prepare16_v3(h, sql.utf16(), int(sql.size() * sizeof(QChar)), SQLITE_PREPARE_PERSISTENT, &s, &tail) !=
+        SQLITE_OK) {
+        error = QString::fromUtf8(sqlite3_errmsg(h));
+    } else if (!s) {
+        error = QStringLiteral("no statement in the text");
+    } else if (!QStringView(static_cast<const QChar*>(tail), sql.constData() + sql.size()).trimmed().isEmpty()) {
+        error = QStringLiteral("more than one statement in one text");
+    } else {
+        return s;
+    }
+    sqlite3_finalize(s);
+    return nullptr;
 }
 
 DbError Database::directError(sqlite3_stmt* s, const QString& sql, const char* what)
@@ -354,8 +414,11 @@ std::vector<QVariantList> Database::rows(const QString& sql, const QVariantList&
 {
     if (sqlite3_stmt* s = direct(sql, args)) {
         std::vector<QVariantList> out;
-        const int n = sqlite3_column_count(s);
+        // The width after the first step: a statement prepared again (the
+        // schema changed) knows its new width only then.
+        int n = -1;
         while (stepDirect(s, sql)) {
+            if (n < 0) n = sqlite3_column_count(s);
             QVariantList row;
             row.reserve(n);
             for (int i = 0; i < n; ++i) row << column(s, i);

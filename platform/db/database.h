@@ -12,6 +12,7 @@
 #include <QHash>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -80,8 +81,15 @@ private:
     void open();
     void drop(); // close(), rolling back what is open
     void checkInjectedFailure(const QString& sql);
-    // Prepares (once) and runs a statement of the cache.
+    // Prepares (once) and runs a statement of the cache; a count of values
+    // other than the statement's is an error (the query would take the
+    // missing ones from an earlier call).
     QSqlQuery& execCached(const QString& sql, const QVariantList& args);
+    // The connection's count of schema changes.
+    int schemaVersion();
+    // The one statement of `sql` prepared on SQLite's interface; null, with
+    // `error` set, when SQLite refuses it or the text holds more than one.
+    static sqlite3_stmt* prepareOne(sqlite3* h, const QString& sql, QString& error);
     // The statement prepared (once) on SQLite's own interface with the
     // values bound; null when it takes the driver's way (see direct() in the source).
     sqlite3_stmt* direct(const QString& sql, const QVariantList& args);
@@ -90,8 +98,14 @@ private:
     DbError directError(sqlite3_stmt* s, const QString& sql, const char* what);
     void finalizeDirect();
 
-    QHash<QString, QSqlQuery> cache_;
+    struct Cached {
+        QSqlQuery query;
+        int values = 0;  // the statement's count of values
+        int schema = -1; // the schema it was prepared on, when its rows' width may change with it
+    };
+    std::unordered_map<QString, Cached> cache_; // references stay valid as it grows
     QHash<QString, sqlite3_stmt*> direct_; // the statements of run(), value() and rows() on SQLite's interface
+    sqlite3_stmt* schemaVersion_ = nullptr; // schemaVersion()'s, finalized with direct_
     sqlite3* sqlite_ = nullptr;            // the open connection's, when it is SQLite's
 
     QString path_;

@@ -10,13 +10,10 @@ Statement::Statement(Database& db, const QString& sql) : db_(db), sql_(sql)
 {
     handle_ = sqliteHandle(db.handle());
     if (!handle_) throw DbError(QStringLiteral("no SQLite connection"));
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v3(handle_, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s_, nullptr) !=
-        SQLITE_OK) {
-        const QString error = QString::fromUtf8(sqlite3_errmsg(handle_));
-        sqlite3_finalize(s_);
-        throw DbError(QStringLiteral("%1 [%2]").arg(error, sql.left(200)));
-    }
+    // A text of several statements is refused: only its first would run.
+    QString error;
+    s_ = Database::prepareOne(handle_, sql, error);
+    if (!s_) throw DbError(QStringLiteral("%1 [%2]").arg(error, sql.left(200)));
 }
 
 Statement::~Statement() { sqlite3_finalize(s_); }

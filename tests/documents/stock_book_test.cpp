@@ -7,6 +7,7 @@
 #include "documents/members.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
+#include "testkit/cells.h"
 #include "testkit/fixture.h"
 
 using testkit::TovalinTest;
@@ -277,18 +278,10 @@ TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
            "('0', 'M1', 4, 1, 1, 4, 'h', '8')");
     const QStringList columns{"no1", "barcode", "price", "discount", "amount1", "summoneny", "m_huohao"};
 
-    // Every cell of every row, stored text apart from stored numbers.
+    // Every cell of every row by rowid, its kind with it.
     auto rows = [&](Book b) {
-        QStringList out;
-        for (const auto& r : d.rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(StockBook::stockTable(b)))) {
-            QStringList cells;
-            for (const QVariant& v : r) {
-                const bool text = v.typeId() == QMetaType::QString;
-                cells << (v.isNull() ? QStringLiteral("-") : text ? u'"' + v.toString() + u'"' : v.toString());
-            }
-            out << cells.join(u'|');
-        }
-        return out;
+        return testkit::Cells::read(
+            d.exec(QStringLiteral("SELECT 'rowid ' || rowid, * FROM %1 ORDER BY rowid").arg(StockBook::stockTable(b))));
     };
     // Lines that repeat a key go through moveInAll; lines of distinct keys,
     // staged with the rows they move, through moveInStaged.
@@ -298,7 +291,7 @@ TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
     } cases[] = {{"1 = 1", false}, {"rowid IN (1, 2, 6, 8)", true}};
     for (const auto& c : cases) {
         for (Book b : {Book::Company, Book::Counter, Book::Distributor}) {
-            QStringList oneByOne, atOnce;
+            testkit::Cells oneByOne, atOnce;
             {
                 db::Transaction tx(d);
                 for (const auto& l : d.rows(QStringLiteral("SELECT rowid, barcode, amount1, price, summoneny, party "
@@ -339,8 +332,9 @@ TEST_F(StockLegsTest, MovingManyLinesAtOnceEqualsMovingThemOneByOne)
                 }
                 atOnce = rows(b);
             }
-            EXPECT_EQ(atOnce, oneByOne) << StockBook::stockTable(b).toStdString() << ' ' << c.lines;
-            EXPECT_GT(oneByOne.size(), 3);
+            EXPECT_EQ(testkit::differences(atOnce, oneByOne, "at once", "one by one").toStdString(), "")
+                << StockBook::stockTable(b).toStdString() << ' ' << c.lines;
+            EXPECT_GT(oneByOne.keys.size(), 3);
         }
     }
     EXPECT_EQ(d.value("SELECT COUNT(*) FROM company_kc_body").toInt(), 3); // every move rolled back

@@ -1,9 +1,12 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "platform/db/schema.h"
+#include "platform/db/statement.h"
+#include "testkit/cells.h"
 #include "testkit/fixture.h"
 
 #include <QTemporaryDir>
+#include <gmock/gmock.h>
 #include <chrono>
 #include <thread>
 
@@ -163,48 +166,64 @@ TEST(Database, EveryKindOfValueIsStoredAndReadAsTheDriverDoes)
     QTemporaryDir dir;
     db::Database d(dir.filePath("v.db"));
     d.exec("CREATE TABLE t (id INTEGER PRIMARY KEY, way TEXT, k INTEGER, v)"); // v keeps what it is given
-    const QVariantList values{QVariant(),
-                              QVariant(QString()),
-                              QStringLiteral(""),
-                              QStringLiteral("红 衬衫 ' %"),
-                              2.5,
-                              -0.1,
-                              7,
-                              true,
-                              qint64(1) << 40,
-                              4u,
-                              QDate(2026, 6, 1),
-                              QByteArray("\x01\x02", 2),
-                              QVariant::fromValue(qulonglong(5))};
-    for (int k = 0; k < values.size(); ++k) {
-        d.exec("INSERT INTO t (way, k, v) VALUES ('driver', ?, ?)", {k, values[k]});
-        const auto w = d.run("INSERT INTO t (way, k, v) VALUES ('run', ?, ?)", {k, values[k]});
-        EXPECT_EQ(w.rowsAffected, 1);
-        EXPECT_EQ(w.lastInsertId, d.value("SELECT max(id) FROM t")) << k;
+    const struct {
+        const char* name;
+        QVariant value;
+    } values[] = {{"no value", QVariant()},
+                  {"null text", QVariant(QString())},
+                  {"empty text", QStringLiteral("")},
+                  {"text", QStringLiteral("红 衬衫 ' %")},
+                  {"real", 2.5},
+                  {"negative real", -0.1},
+                  {"int", 7},
+                  {"bool", true},
+                  {"qint64 2^40", qint64(1) << 40},
+                  {"uint", 4u},
+                  {"date", QDate(2026, 6, 1)},
+                  {"bytes", QByteArray("\x01\x02", 2)},
+                  {"qulonglong 5", QVariant::fromValue(qulonglong(5))},
+                  // Beyond qint64: the driver writes their digits.
+                  {"qulonglong 2^63", QVariant::fromValue(qulonglong(1) << 63)},
+                  {"qulonglong 2^64-1", QVariant::fromValue(~qulonglong(0))}};
+    const int count = int(std::size(values));
+    for (int k = 0; k < count; ++k) {
+        d.exec("INSERT INTO t (way, k, v) VALUES ('driver', ?, ?)", {k, values[k].value});
+        const auto w = d.run("INSERT INTO t (way, k, v) VALUES ('run', ?, ?)", {k, values[k].value});
+        EXPECT_EQ(w.rowsAffected, 1) << values[k].name;
+        EXPECT_EQ(testkit::describe(w.lastInsertId).toStdString(),
+                  testkit::describe(d.value("SELECT max(id) FROM t")).toStdString())
+            << values[k].name;
     }
-    const auto stored = [&](const char* way) {
-        return d.rows(QStringLiteral("SELECT k, typeof(v), quote(v) FROM t WHERE way = '%1' ORDER BY k").arg(way));
+    // Rows keyed by their value's name (k) and, when they hold it second, the
+    // way it was written; the other columns are the cells.
+    const auto named = [&](const std::vector<QVariantList>& rows, const QStringList& columns) {
+        testkit::Cells c;
+        c.columns = columns;
+        for (const QVariantList& r : rows) {
+            QString key = QString::fromUtf8(values[r.at(0).toInt()].name);
+            const qsizetype from = r.size() - columns.size();
+            if (from > 1) key += QStringLiteral(" written by ") + r.at(1).toString();
+            c.add(key, r.mid(from));
+        }
+        return c;
     };
-    EXPECT_EQ(stored("run"), stored("driver"));
+    const auto stored = [&](const char* way) {
+        return named(d.rows(QStringLiteral("SELECT k, typeof(v), quote(v) FROM t WHERE way = '%1' ORDER BY k").arg(way)),
+                     {"typeof(v)", "quote(v)"});
+    };
+    EXPECT_EQ(testkit::differences(stored("run"), stored("driver"), "run", "driver").toStdString(), "");
 
     // value() and rows() read each kind as the driver's query reads it.
-    const QString read = QStringLiteral("SELECT v, k, k * 0.5, NULL FROM t ORDER BY id");
-    QSqlQuery q = d.exec(read);
-    const auto rows = d.rows(read);
-    size_t at = 0;
-    for (; q.next(); ++at) {
-        ASSERT_LT(at, rows.size());
-        for (int c = 0; c < 4; ++c) {
-            const QVariant& mine = rows[at][c];
-            EXPECT_EQ(mine.typeId(), q.value(c).typeId()) << at << '/' << c;
-            EXPECT_EQ(mine.isNull(), q.value(c).isNull()) << at << '/' << c;
-            EXPECT_EQ(mine, q.value(c)) << at << '/' << c;
-        }
-    }
-    EXPECT_EQ(at, rows.size());
-    const QVariant first = d.value(read);
-    EXPECT_EQ(first.typeId(), rows[0][0].typeId());
-    EXPECT_TRUE(first.isNull());
+    const QString read = QStringLiteral("SELECT k, way, v, k * 0.5, NULL FROM t ORDER BY id");
+    std::vector<QVariantList> driver;
+    for (QSqlQuery q = d.exec(read); q.next();)
+        driver.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)});
+    const QStringList columns{"v", "k * 0.5", "NULL"};
+    const testkit::Cells mine = named(d.rows(read), columns);
+    EXPECT_EQ(testkit::differences(mine, named(driver, columns), "rows()", "driver").toStdString(), "");
+    EXPECT_EQ(mine.keys.size(), 2 * count);
+    EXPECT_EQ(testkit::describe(d.value("SELECT v FROM t ORDER BY id")).toStdString(),
+              testkit::describe(driver.at(0).at(2)).toStdString());
     EXPECT_FALSE(d.value("SELECT v FROM t WHERE id < 0").isValid());
 
     // A failing statement throws and leaves it ready for the next values;
@@ -218,4 +237,30 @@ TEST(Database, EveryKindOfValueIsStoredAndReadAsTheDriverDoes)
     d.close();
     EXPECT_EQ(d.run("INSERT INTO n (x) VALUES (?)", {QStringLiteral("d")}).rowsAffected, 1);
     EXPECT_EQ(d.value("SELECT group_concat(x) FROM n").toString(), "a,d");
+}
+
+// A text of several statements would run its first and drop the rest.
+TEST_F(TovalinTest, AStatementOnSqlitesInterfaceTakesOneStatement)
+{
+    auto& m = fx.main();
+    m.run("CREATE TABLE s (x)");
+    const struct {
+        const char* sql;
+        bool taken;
+    } cases[] = {{"INSERT INTO s VALUES (1)", true},
+                 {"INSERT INTO s VALUES (2); ", true},
+                 {"INSERT INTO s VALUES (3);\n", true},
+                 {"INSERT INTO s VALUES (4); INSERT INTO s VALUES (5)", false},
+                 {"INSERT INTO s VALUES (6);\nDELETE FROM s", false}};
+    for (const auto& c : cases) {
+        try {
+            db::Statement st(m, QString::fromLatin1(c.sql));
+            st.run();
+            EXPECT_TRUE(c.taken) << c.sql;
+        } catch (const db::DbError& e) {
+            EXPECT_FALSE(c.taken) << c.sql << ": " << e.what();
+            EXPECT_THAT(e.what(), testing::StartsWith("more than one statement")) << c.sql;
+        }
+    }
+    EXPECT_EQ(m.value("SELECT group_concat(x) FROM s").toString().toStdString(), "1,2,3");
 }

@@ -2,6 +2,10 @@
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
+#include <QDate>
+#include <gmock/gmock.h>
+#include <functional>
+
 using testkit::TovalinTest;
 
 TEST_F(TovalinTest, CachedStatementsRebindAndLeaveNothingOpen)
@@ -51,4 +55,82 @@ TEST_F(TovalinTest, NestedSavepointsReuseTheirNames)
     outer.commit();
     EXPECT_EQ(m.rows("SELECT v FROM t ORDER BY v").size(), 3u); // 0, 1, 10
     EXPECT_EQ(m.value("SELECT SUM(v) FROM t").toInt(), 11);
+}
+
+TEST_F(TovalinTest, AWrongCountOfValuesIsAnErrorEveryTime)
+{
+    auto& m = fx.main();
+    m.run("CREATE TABLE t (a, b)");
+    m.run("INSERT INTO t VALUES ('2026-06-01', 'x')");
+    // Each way to run a statement, on a text that goes the driver's way (it
+    // binds a date) and keeps what an earlier call bound.
+    using Call = std::function<QString(db::Database&, const QString&, const QVariantList&)>;
+    const struct {
+        const char* way;
+        const char* sql;
+        Call call;
+        const char* result;
+    } ways[] = {
+        {"run", "INSERT INTO t (a, b) VALUES (?, ?)",
+         [](db::Database& d, const QString& s, const QVariantList& a) { return QString::number(d.run(s, a).rowsAffected); },
+         "1"},
+        {"value", "SELECT b FROM t WHERE a = ? AND b = ?",
+         [](db::Database& d, const QString& s, const QVariantList& a) { return d.value(s, a).toString(); }, "x"},
+        {"rows", "SELECT b FROM t WHERE a = ? AND b = ? ORDER BY rowid",
+         [](db::Database& d, const QString& s, const QVariantList& a) {
+             const auto r = d.rows(s, a);
+             return r.empty() ? QString() : r.front().front().toString();
+         },
+         "x"},
+        {"first", "SELECT b FROM t WHERE a = ? AND b = ? LIMIT 1",
+         [](db::Database& d, const QString& s, const QVariantList& a) {
+             const auto r = d.first(s, a);
+             return r ? r->value(0).toString() : QString();
+         },
+         "x"},
+    };
+    const QVariant date = QDate(2026, 6, 1);
+    const QVariantList calls[] = {{date, "x"}, {"y"}, {date, "x", "z"}, {}, {date, "x"}};
+    for (const auto& w : ways)
+        for (const QVariantList& args : calls) {
+            const std::string at = std::string(w.way) + " with " + std::to_string(args.size()) + " values";
+            if (args.size() == 2) {
+                try {
+                    EXPECT_EQ(w.call(m, QString::fromLatin1(w.sql), args).toStdString(), w.result) << at;
+                } catch (const db::DbError& e) {
+                    ADD_FAILURE() << at << ": " << e.what();
+                }
+                continue;
+            }
+            try {
+                w.call(m, QString::fromLatin1(w.sql), args);
+                ADD_FAILURE() << at << " ran";
+            } catch (const db::DbError& e) {
+                EXPECT_THAT(e.what(), testing::StartsWith("2 values expected, " + std::to_string(args.size()) + " given"))
+                    << at;
+            }
+        }
+    EXPECT_EQ(m.value("SELECT count(*) FROM t").toInt(), 3); // the two runs of two values
+}
+
+TEST_F(TovalinTest, RowsFollowAColumnAddedOrDropped)
+{
+    auto& m = fx.main();
+    m.run("CREATE TABLE w (a, b)");
+    m.run("INSERT INTO w VALUES (1, 2)");
+    const struct {
+        const char* change;
+        const char* row;
+    } steps[] = {{"", "1|2"}, {"ALTER TABLE w ADD COLUMN c DEFAULT 3", "1|2|3"}, {"ALTER TABLE w DROP COLUMN a", "2|3"}};
+    for (const auto& step : steps) {
+        if (*step.change) m.run(QString::fromLatin1(step.change));
+        // Read on SQLite's interface, and the driver's way (a date goes there).
+        for (const QVariantList& args : {QVariantList{}, QVariantList{QDate(2026, 6, 1)}}) {
+            const auto rows = m.rows(args.isEmpty() ? "SELECT * FROM w" : "SELECT * FROM w WHERE ? IS NOT NULL", args);
+            ASSERT_EQ(rows.size(), 1u);
+            QStringList cells;
+            for (const QVariant& v : rows.front()) cells << (v.isNull() ? QStringLiteral("Null") : v.toString());
+            EXPECT_EQ(cells.join(u'|').toStdString(), step.row) << step.change << " / " << args.size() << " values";
+        }
+    }
 }
