@@ -717,9 +717,10 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
         StockBook book(main_, product_, today);
         const QStringList ids = partyIds(h);
         // The reversal moves the stock back; the re-issued copy holds its
-        // pending quantities again, as entered lines do (under the head's parties).
+        // pending quantities again under each line's own parties, those its
+        // posting will give them back for.
         if (pass == 0) book.reverseCounters(kind_.legs, booked(scratch, ids, {}));
-        else book.hold(kind_.legs, BookedLines{scratch, kind_.lineColumns, {}, ids});
+        else book.hold(kind_.legs, booked(scratch, ids, {}));
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.lineTable, scratch));
         if (pass == 0) {
             if (!kind_.postedLineTable.isEmpty())

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QVariant>
 #include <optional>
+#include <utility>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -173,7 +174,7 @@ private:
                    bool reversal = false);
     bool markRepeatedKeys();
     QList<qint64> turnStarts(const QList<StockLeg>& legs, const QList<int>& which, bool reversal);
-    QList<qint64> linesBookedTwiceOnARow(const QList<StockLeg>& legs, const QList<int>& which);
+    void setTurn(std::optional<std::pair<qint64, qint64>> turn);
     void lookUpStockRows(const QList<StockLeg>& legs, bool reversal);
     void bookTurns(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which);
     void bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which);

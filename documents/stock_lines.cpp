@@ -77,6 +77,17 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
                        booksUnder(0) || booksUnder(1) ? QStringLiteral("MATERIALIZED") : QStringLiteral("NOT MATERIALIZED")),
               args);
     repeated_ = markRepeatedKeys();
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_turn (lo INTEGER, hi INTEGER)"));
+    setTurn(std::nullopt);
+}
+
+// The lines the statements of a turn read, by their first and last seq;
+// every line without a turn.
+void StockBook::setTurn(std::optional<std::pair<qint64, qint64>> turn)
+{
+    main_.run(QStringLiteral("DELETE FROM stock_turn"));
+    if (turn) main_.run(QStringLiteral("INSERT INTO stock_turn (lo, hi) VALUES (?, ?)"), {turn->first, turn->second});
+    else main_.run(QStringLiteral("INSERT INTO stock_turn (lo, hi) SELECT min(seq), max(seq) FROM stock_lines"));
 }
 
 // Lines of a key no other line has reach rows no other line reaches: the
@@ -111,10 +122,11 @@ bool StockBook::markRepeatedKeys()
 // other (a posting that gives made rows the trimmed barcode, a reversal
 // that looks up the trimmed one) makes, for a line without a row whose
 // barcode has blanks, a row that the line's own barcode does not find but
-// other lines' may. Such a line opens a turn of its own: the lines before
-// it are booked, their rows made, before the rows of the lines from it on
-// are looked up again. Returns the lines (seq) that open a turn after the
-// first; none for barcodes without blanks.
+// other lines' of its key may. Such a line opens a turn of its own: the
+// lines before it are booked, their rows made, before the rows of the
+// lines from it on are looked up again. A line whose key no other line
+// has reaches rows no other line reaches, so it opens none. Returns the
+// lines (seq) that open a turn after the first, in line order.
 QList<qint64> StockBook::turnStarts(const QList<StockLeg>& legs, const QList<int>& which, bool reversal)
 {
     QStringList opens;
@@ -122,38 +134,23 @@ QList<qint64> StockBook::turnStarts(const QList<StockLeg>& legs, const QList<int
         if (!findsAsItMakes(legs.at(i), reversal))
             opens << QStringLiteral("(stock%1 IS NULL AND key <> barcode)").arg(i);
     QList<qint64> starts;
-    if (opens.isEmpty()) return starts;
-    for (const auto& r : main_.rows(QStringLiteral("SELECT seq FROM stock_lines WHERE (%1) AND seq > "
+    if (opens.isEmpty() || !repeated_) return starts;
+    for (const auto& r : main_.rows(QStringLiteral("SELECT seq FROM stock_lines WHERE rep AND (%1) AND seq > "
                                                    "(SELECT min(seq) FROM stock_lines) ORDER BY seq")
                                         .arg(opens.join(QStringLiteral(" OR ")))))
         starts << r.at(0).toLongLong();
     return starts;
 }
 
-// Lines whose two legs move the same row (a transfer between a party and
-// itself): the second leg moves what the first left, so such a line is
-// booked alone, a leg at a time.
-QList<qint64> StockBook::linesBookedTwiceOnARow(const QList<StockLeg>& legs, const QList<int>& which)
-{
-    QList<qint64> lines;
-    if (which.size() < 2 || legs.at(which.at(0)).book != legs.at(which.at(1)).book) return lines;
-    const StockLeg &a = legs.at(which.at(0)), &b = legs.at(which.at(1));
-    for (const auto& r : main_.rows(QStringLiteral("SELECT seq FROM stock_lines WHERE %1 = %2 ORDER BY seq")
-                                        .arg(stockParty(a, QStringLiteral("stock_lines")),
-                                             stockParty(b, QStringLiteral("stock_lines")))))
-        lines << r.at(0).toLongLong();
-    return lines;
-}
-
-// The stock row each leg moves for each loaded line, looked up again.
+// The stock row each leg moves for each line of the turn, looked up again.
 void StockBook::lookUpStockRows(const QList<StockLeg>& legs, bool reversal)
 {
     QStringList set;
     for (int i = 0; i < legs.size(); ++i)
         set << QStringLiteral("stock%1 = %2").arg(i).arg(stockRow(legs.at(i), QStringLiteral("stock_lines"), reversal));
-    // rep stays as the whole document set it: a line of a repeated key
-    // that a turn books alone folds as a group of one.
-    main_.run(QStringLiteral("UPDATE stock_lines SET ") + set.join(QStringLiteral(", ")));
+    // rep stays as the whole document set it.
+    main_.run(QStringLiteral("UPDATE stock_lines SET %1 WHERE %2")
+                  .arg(set.join(QStringLiteral(", ")), inTurn(QStringLiteral("stock_lines"))));
 }
 
 } // namespace documents
