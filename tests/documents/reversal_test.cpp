@@ -72,15 +72,15 @@ protected:
                 out.insert(QStringLiteral("%1#%2").arg(t, r.at(0).toString()), {r.at(1).toDouble(), r.at(2).toDouble()});
         return out;
     }
-    // Every counter row's pending quantity: "table party" -> pending.
-    QMap<QString, double> pending(const QString& barcode)
+    // Every counter row's pending quantity, as "table party: pending; ...".
+    std::string pending(const QString& barcode)
     {
-        QMap<QString, double> out;
+        QStringList out;
         for (const char* t : {"company_amount", "zhuangui_amount", "saler_amount"})
-            for (const auto& r : fx.main().rows(QStringLiteral("SELECT idname, amount1 FROM %1 WHERE barcode = ?").arg(t),
+            for (const auto& r : fx.main().rows(QStringLiteral("SELECT idname, amount1 FROM %1 WHERE barcode = ? ORDER BY rowid").arg(t),
                                                 {barcode}))
-                out.insert(QStringLiteral("%1 %2").arg(t, r.at(0).toString()), r.at(1).toDouble());
-        return out;
+                out << QStringLiteral("%1 %2: %3").arg(t, r.at(0).toString()).arg(r.at(1).toDouble());
+        return out.join(QStringLiteral("; ")).toStdString();
     }
 };
 
