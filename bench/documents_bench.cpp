@@ -418,14 +418,29 @@ std::string roundLines(const std::string& table, const std::string& party = "''"
            table + " WHERE no1 = ?1)";
 }
 
+// An empty temp.set_line: a round's lines, each with the rows it reaches.
+void clearSetLines(Connection& c)
+{
+    c.exec("CREATE TEMP TABLE IF NOT EXISTS set_line (r INTEGER PRIMARY KEY, barcode TEXT COLLATE NOCASE, "
+           "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, last_p REAL, last_q REAL, "
+           "counter INTEGER, counter1 INTEGER, stock INTEGER, stock1 INTEGER, cost REAL, a REAL, n REAL, kept TEXT); "
+           "DELETE FROM temp.set_line");
+}
+
+// The first counter row of line a's trimmed barcode and trimmed party, of
+// any party when the line names none.
+std::string counterOf(const std::string& table, const std::string& party)
+{
+    const std::string of = "(SELECT min(rowid) FROM " + table + " WHERE barcode = trim(a.barcode)";
+    return "CASE WHEN coalesce(trim(" + party + "), '') = '' THEN " + of + ") ELSE " + of + " AND idname = trim(" + party +
+           ")) END";
+}
+
 // Fills temp.set_line with `columns` from `select` (its values ?1 = the
 // document's no1, ?2 = the round).
 void setLines(Connection& c, const std::string& columns, const std::string& select, const std::string& no, int round)
 {
-    c.exec("CREATE TEMP TABLE IF NOT EXISTS set_line (r INTEGER PRIMARY KEY, barcode TEXT COLLATE NOCASE, "
-           "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, last_p REAL, last_q REAL, "
-           "counter INTEGER, counter1 INTEGER, stock INTEGER, stock1 INTEGER, cost REAL, a REAL, n REAL); "
-           "DELETE FROM temp.set_line");
+    clearSetLines(c);
     c.run("INSERT INTO temp.set_line (" + columns + ") " + select, no, round);
 }
 
@@ -1233,15 +1248,24 @@ std::string transferParty(Connection& c, const Transferring& t, qint64 no1, cons
     return id;
 }
 
+// The party a line's stock row is booked under: the line's own (trimmed),
+// the head's when the line keeps none.
+std::string ownParty(const std::string& line, const std::string& head)
+{
+    const std::string own = trimmed(line);
+    return own.empty() ? head : own;
+}
+
 // The rows a transfer makes: the sender's (no1 the line's) and the
 // receiver's (no1 the sender's row's), each the trimmed barcode, the
-// party's id, the line's price, discount and attribute columns, at 0
-// before the line moves it.
-std::string transferMadeRow(const Transferring& t, const std::string& from, const std::string& no1)
+// party `party` names, the line's price, discount and attribute columns,
+// at 0 before the line moves it (?3 the sign of the move).
+std::string transferMadeRow(const Transferring& t, const std::string& from, const std::string& no1,
+                            const std::string& party)
 {
     return "INSERT INTO " + t.stock + " (no1, barcode, idname, price, discount, " + attrs() + ", amount1, summoneny) SELECT " +
-           no1 + ", trim(l.barcode), ?2, l.price, l.discount, " + attrs([](const std::string& a) { return "l." + a; }) +
-           ", 0 + ?3 * l.amount1, 0 + ?3 * l.amount1 * l.price " + from;
+           no1 + ", trim(l.barcode), " + party + ", l.price, l.discount, " +
+           attrs([](const std::string& a) { return "l." + a; }) + ", 0 + ?3 * l.amount1, 0 + ?3 * l.amount1 * l.price " + from;
 }
 
 void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
@@ -1254,29 +1278,36 @@ void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no
         const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
         Statement move = c.prepare("UPDATE " + t.stock + " SET amount1 = amount1 + ?1, summoneny = summoneny + ?2 "
                                    "WHERE rowid = ?3");
-        Statement senderMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "l.no1"));
-        Statement receiverMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "?4"));
+        Statement senderMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "l.no1", "?2"));
+        Statement receiverMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "?4", "?2"));
         markPosted(c, t.head, t.posted, t.line, no1);
         Statement lineNo = c.prepare("SELECT no1 FROM " + t.line + " WHERE rowid = ?1");
         for (const Line& l : readLines(c, t.line, no, "idname", "idname1")) {
+            const std::string sender = ownParty(l.party, from), receiver = ownParty(l.party1, to);
             counters.subStockAndPending(l.barcode, l.q, l.party);
             std::string kept; // the no1 of the sender's row
-            if (const auto row = stock.first(l.barcode, from)) {
+            if (const auto row = stock.first(l.barcode, sender)) {
                 kept = row->no1;
                 move.run(-l.q, -l.q * l.p, row->rowid);
             } else {
-                senderMake.run(l.rowid, from, -1.0);
+                senderMake.run(l.rowid, sender, -1.0);
                 lineNo.first(l.rowid);
                 kept = lineNo.text(0);
                 lineNo.done();
             }
             counters.subStockAndPending(l.barcode, -l.q, l.party1);
-            if (const auto row = stock.first(l.barcode, to)) move.run(l.q, l.q * l.p, row->rowid);
-            else receiverMake.run(l.rowid, to, 1.0, kept);
+            if (const auto row = stock.first(l.barcode, receiver)) move.run(l.q, l.q * l.p, row->rowid);
+            else receiverMake.run(l.rowid, receiver, 1.0, kept);
         }
     });
 }
 
+// Set-wise, the lines are sorted once into rounds: a line's round is its
+// place among the lines of its trimmed barcode (letters folded as the
+// stock tables fold them), so that within a round no two lines reach one
+// row. Each round is one INSERT of its lines with their rows looked up;
+// the receiver's row is looked up again only for a line within one party
+// whose sender's row was just made, the one row it may then reach.
 void setBasedTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
 {
     Connection c(mainPath);
@@ -1284,32 +1315,98 @@ void setBasedTransferPost(const std::string& mainPath, const std::string&, qint6
     bench::lite::inTransaction(c, [&] {
         const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
         markPosted(c, t.head, t.posted, t.line, no1);
-        const int n = rounds(c, t.line, no);
+        c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_lines (k INTEGER, r INTEGER, barcode TEXT, party TEXT, "
+               "party1 TEXT, sender TEXT, receiver TEXT, q REAL, p REAL, PRIMARY KEY (k, r)) WITHOUT ROWID; "
+               "DELETE FROM temp.transfer_lines");
+        c.run("INSERT INTO temp.transfer_lines SELECT row_number() OVER (PARTITION BY trim(barcode) COLLATE NOCASE "
+              "ORDER BY rowid), rowid, barcode, idname, idname1, coalesce(nullif(trim(idname), ''), ?2), "
+              "coalesce(nullif(trim(idname1), ''), ?3), amount1, price FROM " + t.line + " WHERE no1 = ?1",
+              no, from, to);
+        const int n = int(c.number("SELECT max(k) FROM temp.transfer_lines"));
+        clearSetLines(c);
+        const std::string row = "(SELECT rowid FROM " + t.stock + " WHERE barcode = a.barcode AND idname = ";
+        Statement fill = c.prepare(
+            "INSERT INTO temp.set_line (r, barcode, party, party1, q, p, counter, counter1, stock, stock1, kept) "
+            "SELECT a.r, a.barcode, a.sender, a.receiver, a.q, a.p, " + counterOf(t.counters, "a.party") + ", " +
+            counterOf(t.counters, "a.party1") + ", s.rowid, " + row + "a.receiver LIMIT 1), s.no1 FROM temp.transfer_lines a "
+            "LEFT JOIN " + t.stock + " s ON s.rowid = " + row + "a.sender LIMIT 1) WHERE a.k = ?1");
+        Statement sender = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
+                                                            " l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r",
+                                                        "l.no1", "t.party"));
+        Statement receiver = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
+                                                              " l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r",
+                                                          "CASE WHEN t.stock IS NULL THEN l.no1 ELSE t.kept END", "t.party1"));
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, counter, counter1, stock, stock1",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
-                         firstRow(t.counters, "trim(l.idname1)", true) + ", " + firstRow(t.stock, "'" + from + "'") + ", " +
-                         firstRow(t.stock, "'" + to + "'") + " FROM " + roundLines(t.line) + " l WHERE l.k = ?2",
-                     no, k);
+            clearSetLines(c);
+            fill.run(k);
             setLower(c, t.counters, "counter");
             setLower(c, t.counters, "counter1", "+");
-            // The receiver's row made here takes the no1 of the sender's row, found before or made now.
-            c.exec("ALTER TABLE temp.set_line ADD COLUMN kept TEXT");
-            c.exec("UPDATE temp.set_line SET kept = (SELECT no1 FROM " + t.stock + " s WHERE s.rowid = set_line.stock)");
             c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM temp.set_line t "
                    "WHERE " + t.stock + ".rowid = t.stock");
+            sender.run(0, Null{}, -1.0);
+            c.exec("UPDATE temp.set_line SET stock1 = (SELECT rowid FROM " + t.stock + " WHERE barcode = set_line.barcode "
+                   "AND idname = set_line.party1 LIMIT 1) WHERE stock IS NULL AND party = party1");
             c.exec("UPDATE " + t.stock + " SET amount1 = amount1 + t.q, summoneny = summoneny + t.q * t.p FROM temp.set_line t "
                    "WHERE " + t.stock + ".rowid = t.stock1");
-            Statement sender = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
-                                                                " l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r",
-                                                            "l.no1"));
-            sender.run(0, from, -1.0);
-            Statement receiver = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
-                                                                  " l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r",
-                                                              "coalesce(t.kept, l.no1)"));
-            receiver.run(0, to, 1.0);
-            c.exec("DROP TABLE temp.set_line");
+            receiver.run(0, Null{}, 1.0);
         }
+    });
+}
+
+// A counter transfer from counter 8 to counter 9 whose lines must be
+// booked in turns: a fifth lie within one party (8 to 8, or 9 to 9, their
+// two legs on one row), a tenth have a leading blank and no rows (the row
+// a line makes, with the trimmed barcode, is one its own barcode does not
+// find but a later line's does: every other such barcode comes again,
+// plain, at the end). The rest go from 8 to 9 as in the other transfer.
+// Made rough as the other documents are.
+qint64 turnsTransfer()
+{
+    return document(QStringLiteral("turnsTransfer"), [] {
+        db::Database& main = shell::mainDb();
+        const QString id[] = {QStringLiteral("8"), QStringLiteral("9")};
+        const QString name[] = {main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 8").toString().trimmed(),
+                                main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 9").toString().trimmed()};
+        DocumentService svc(main, shell::productDb(), counterTransferKind());
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, name[0], 0);
+        svc.setParty(doc, name[1], 1);
+        const QString line = QStringLiteral("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idtxt, idname1, "
+                                            "idtxt1, price, discount, amount1, summoneny, m_huohao, m_sehao) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 'x', ?)");
+        QVariantList again; // barcodes that come again, plain, at the end
+        int i = 0;
+        for (const auto& b : documentBarcodes()) {
+            const double p = 10.0 + i % 7;
+            const bool blankLed = i % 10 == 3;
+            // 8 to 9, or within 8 (i % 10 == 1) or within 9 (i % 10 == 6).
+            const int s = i % 10 == 6 ? 1 : 0, r = i % 10 == 1 ? 0 : 1;
+            main.exec(line, {QString::number(doc), blankLed ? QVariant(u' ' + b.at(0).toString()) : b.at(0), id[s], name[s],
+                             id[r], name[r], p, i % 4 ? QVariant(1) : QVariant(), p, i % 3 ? QVariant("c") : QVariant("")});
+            if (blankLed) {
+                if (i % 20 == 3) again << b.at(0);
+            } else {
+                main.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, '8', 4, 1), (?, '9', 2, -1)",
+                          {b.at(0), b.at(0)});
+                // A party's row of every barcode on the sender, of half on the receiver; none of
+                // every other barcode kept within 8.
+                if (i % 20 != 1)
+                    main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                              "VALUES ('0', ?, '8', 20, 4, 80)",
+                              {b.at(0)});
+                if (i % 2 == 0)
+                    main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                              "VALUES ('0', ?, '9', 20, 2, 40)",
+                              {b.at(0)});
+            }
+            ++i;
+        }
+        for (const QVariant& b : again)
+            main.exec(line, {QString::number(doc), b, id[0], name[0], id[1], name[1], 12.0, 1, 12.0, "c"});
+        tx.commit();
+        roughen(QStringLiteral("zhuangui_diaohuo_body"), doc, 30, {QStringLiteral("zhuangui_amount"), QStringLiteral("zhuangui_kc_body")});
+        return doc;
     });
 }
 
@@ -1417,6 +1514,18 @@ void postTransfer(benchmark::State& state, const Transferring& t, const Document
 void BM_PostCounterTransfer(benchmark::State& state) { postTransfer(state, kCounterTransfer, counterTransferKind()); }
 void BM_PostDistributorTransfer(benchmark::State& state) { postTransfer(state, kDistributorTransfer, distributorTransferKind()); }
 
+// The transfer whose lines are booked in turns, against the same bares.
+void BM_PostTransferInTurns(benchmark::State& state)
+{
+    world(int(state.range(0)));
+    const qint64 doc = turnsTransfer();
+    DocumentService svc(shell::mainDb(), shell::productDb(), counterTransferKind());
+    comparePosting(
+        state, [&] { svc.vPostDocument(doc, kToday); },
+        [&](const std::string& m, const std::string& p) { bareTransferPost(m, p, doc, kCounterTransfer); },
+        [&](const std::string& m, const std::string& p) { setBasedTransferPost(m, p, doc, kCounterTransfer); });
+}
+
 #define POSTING(name) BENCHMARK(name)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
 POSTING(BM_PostPurchase);
 POSTING(BM_ReversePurchase);
@@ -1430,6 +1539,9 @@ POSTING(BM_PostCounterReturn);
 POSTING(BM_PostDistributorReturn);
 POSTING(BM_PostCounterTransfer);
 POSTING(BM_PostDistributorTransfer);
+// While booking in turns costs time quadratic in the lines, a round of it
+// at 100,000 lines takes minutes: one round a process (run-all runs three).
+BENCHMARK(BM_PostTransferInTurns)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
