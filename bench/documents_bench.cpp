@@ -401,47 +401,60 @@ void barePost(const std::string& mainPath, const std::string&, qint64 no1)
     });
 }
 
-// The set-based bares take a document's lines in rounds: a barcode's
-// first line (ignoring case, within its party) in round 1, its second in
-// round 2, so that within a round no barcode stands twice and each line's
-// rows can be looked up once, before anything moves.
-int rounds(Connection& c, const std::string& table, const std::string& no, const std::string& party = "''")
+// The set-based bares take a document's lines in rounds: a line's round is
+// its place among the lines of its trimmed barcode (letters folded as the
+// tables fold them), so that within a round no two lines reach one row and
+// each line's rows can be looked up once, before anything moves. The lines
+// are sorted so once, with the columns the rounds read (their own values,
+// `party` and `party1` expressions of the line), into temp.round_lines;
+// returns the number of rounds.
+int sortRounds(Connection& c, const std::string& table, const std::string& no, const std::string& party = "NULL",
+               const std::string& party1 = "NULL")
 {
-    return int(c.number("SELECT max(n) FROM (SELECT count(*) n FROM " + table + " WHERE no1 = ?1 GROUP BY barcode, " +
-                            party + ")",
-                        no));
-}
-// The lines of round k of a document: `l` with its own columns, its rowid as r.
-std::string roundLines(const std::string& table, const std::string& party = "''")
-{
-    return "(SELECT *, rowid AS r, row_number() OVER (PARTITION BY barcode, " + party + " ORDER BY rowid) AS k FROM " +
-           table + " WHERE no1 = ?1)";
+    c.exec("CREATE TEMP TABLE IF NOT EXISTS round_lines (k INTEGER, r INTEGER, barcode COLLATE NOCASE, amount1, price, "
+           "idname COLLATE NOCASE, idname1 COLLATE NOCASE, PRIMARY KEY (k, r)) WITHOUT ROWID; DELETE FROM temp.round_lines");
+    c.run("INSERT INTO temp.round_lines SELECT row_number() OVER (PARTITION BY trim(barcode) COLLATE NOCASE ORDER BY rowid), "
+          "rowid, barcode, amount1, price, " + party + ", " + party1 + " FROM " + table + " WHERE no1 = ?1",
+          no);
+    return int(c.number("SELECT max(k) FROM temp.round_lines"));
 }
 
 // An empty temp.set_line: a round's lines, each with the rows it reaches.
 void clearSetLines(Connection& c)
 {
     c.exec("CREATE TEMP TABLE IF NOT EXISTS set_line (r INTEGER PRIMARY KEY, barcode TEXT COLLATE NOCASE, "
-           "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, last_p REAL, last_q REAL, "
-           "counter INTEGER, counter1 INTEGER, stock INTEGER, stock1 INTEGER, cost REAL, a REAL, n REAL, kept TEXT); "
-           "DELETE FROM temp.set_line");
+           "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, counter INTEGER, counter1 INTEGER, "
+           "stock INTEGER, stock1 INTEGER, cost REAL, a REAL, n REAL, kept TEXT); DELETE FROM temp.set_line");
 }
 
-// The first counter row of line a's trimmed barcode and trimmed party, of
+// A round's lines into temp.set_line in one INSERT: `columns` from
+// `select`, which reads the round's lines as `l` from temp.round_lines
+// (?1 the round).
+class RoundFill {
+public:
+    RoundFill(Connection& c, const std::string& columns, const std::string& select, const std::string& joins = {})
+        : clear((clearSetLines(c), c.prepare("DELETE FROM temp.set_line"))),
+          insert(c.prepare("INSERT INTO temp.set_line (" + columns + ") " + select + " FROM temp.round_lines l " + joins +
+                           " WHERE l.k = ?1"))
+    {
+    }
+    void operator()(int round)
+    {
+        clear.run();
+        insert.run(round);
+    }
+
+private:
+    Statement clear, insert;
+};
+
+// The first counter row of line l's trimmed barcode and trimmed party, of
 // any party when the line names none.
 std::string counterOf(const std::string& table, const std::string& party)
 {
-    const std::string of = "(SELECT min(rowid) FROM " + table + " WHERE barcode = trim(a.barcode)";
+    const std::string of = "(SELECT min(rowid) FROM " + table + " WHERE barcode = trim(l.barcode)";
     return "CASE WHEN coalesce(trim(" + party + "), '') = '' THEN " + of + ") ELSE " + of + " AND idname = trim(" + party +
            ")) END";
-}
-
-// Fills temp.set_line with `columns` from `select` (its values ?1 = the
-// document's no1, ?2 = the round).
-void setLines(Connection& c, const std::string& columns, const std::string& select, const std::string& no, int round)
-{
-    clearSetLines(c);
-    c.run("INSERT INTO temp.set_line (" + columns + ") " + select, no, round);
 }
 
 // The first row of line l's (trimmed) barcode in `table`, of the party `party` names when given.
@@ -465,12 +478,24 @@ void setLower(Connection& c, const std::string& table, const std::string& row, c
            " t.q FROM temp.set_line t WHERE " + table + ".rowid = t." + row);
 }
 
-// The purchase's moving average over set_line (q, p, last_p, last_q): the
-// new average and quantity of each line into a and n, then its cost row.
-void setAverage(Connection& c)
+// A purchase's round: each line with its counter and stock rows (the
+// stock row found by the barcode as stored, or trimmed), its new moving
+// average a and quantity n over the barcode's latest cost row.
+RoundFill averagedRound(Connection& c, bool trimmedStock)
 {
-    c.exec("UPDATE temp.set_line SET n = q + coalesce(last_q, 0), a = CASE WHEN last_q IS NULL THEN cut15(p) "
-           "WHEN q + last_q <> 0 THEN cut15((p * q + last_p * last_q) / (q + last_q)) ELSE 0 END");
+    return RoundFill(c, "r, barcode, q, p, counter, stock, a, n",
+                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow("company_amount", {}, true) + ", " +
+                         firstRow("company_kc_body", {}, trimmedStock) +
+                         ", CASE WHEN h.amount1 IS NULL THEN cut15(l.price) WHEN l.amount1 + h.amount1 <> 0 THEN "
+                         "cut15((l.price * l.amount1 + h.price * h.amount1) / (l.amount1 + h.amount1)) ELSE 0 END, "
+                         "l.amount1 + coalesce(h.amount1, 0)",
+                     "LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = trim(l.barcode) "
+                     "ORDER BY no1 DESC LIMIT 1)");
+}
+
+// The round's cost rows.
+void setCostRows(Connection& c)
+{
     c.run("INSERT INTO price_table (barcode, price, amount1, date) SELECT trim(barcode), a, n, ?1 FROM temp.set_line ORDER BY r",
           kDay);
 }
@@ -482,16 +507,12 @@ void setBasedPost(const std::string& mainPath, const std::string&, qint64 no1)
     const std::string no = str(no1), cols = columnList(c, "cycg_input");
     bench::lite::inTransaction(c, [&] {
         c.run("UPDATE cycg_head SET flag = '是' WHERE no1 = ?1", no1);
-        const int n = rounds(c, "cycg_input", no);
+        const int n = sortRounds(c, "cycg_input", no);
+        RoundFill fill = averagedRound(c, false);
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, last_p, last_q, counter, stock",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, h.price, h.amount1, " + firstRow("company_amount", {}, true) +
-                         ", " + firstRow("company_kc_body") + " FROM " + roundLines("cycg_input") +
-                         " l LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = trim(l.barcode) "
-                         "ORDER BY no1 DESC LIMIT 1) WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setRaise(c, "company_amount", "counter", "NULL");
-            setAverage(c);
+            setCostRows(c);
             c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
                    "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.set_line t "
                    "WHERE company_kc_body.rowid = t.stock");
@@ -602,16 +623,12 @@ void setBasedReverse(const std::string& mainPath, const std::string&, qint64 no1
         const std::string id = str(c.lastRowid());
         c.run("UPDATE chonghong_in_company SET no1 = ?1, amount1 = -amount1, summoneny = -summoneny", id);
         c.exec("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
-        const int n = rounds(c, "chonghong_in_company", id);
+        const int n = sortRounds(c, "chonghong_in_company", id);
+        RoundFill fill = averagedRound(c, true);
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, last_p, last_q, counter, stock",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, h.price, h.amount1, " + firstRow("company_amount", {}, true) +
-                         ", " + firstRow("company_kc_body", {}, true) + " FROM " + roundLines("chonghong_in_company") +
-                         " l LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = trim(l.barcode) "
-                         "ORDER BY no1 DESC LIMIT 1) WHERE l.k = ?2",
-                     id, k);
+            fill(k);
             setRaise(c, "company_amount", "counter", "NULL");
-            setAverage(c);
+            setCostRows(c);
             c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
                    "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.set_line t "
                    "WHERE company_kc_body.rowid = t.stock");
@@ -710,16 +727,30 @@ void bareDeliveryPost(const std::string& mainPath, const std::string& productPat
     });
 }
 
-// Goods leaving company stock set-wise, for the lines of set_line
-// (counter1, stock1 their company counter and stock rows).
+// Goods leaving company stock set-wise: a round's company counter and
+// stock rows (counter1, stock1; the stock row found by the barcode as
+// stored, or trimmed) and, where it has no stock row, the barcode's cost
+// (which nothing a posting writes changes). The columns, the select's
+// columns and its joins.
+struct CompanyOutRound {
+    std::string columns, select, joins;
+};
+CompanyOutRound companyOutRound(bool trimmedStock)
+{
+    return {"counter1, stock1, cost",
+            firstRow("company_amount", {}, true) +
+                ", s1.rowid, CASE WHEN s1.rowid IS NULL THEN coalesce((SELECT price FROM price_table h WHERE "
+                "h.barcode = trim(l.barcode) ORDER BY h.no1 DESC LIMIT 1), (SELECT CAST(costprice AS REAL) FROM p.bar "
+                "WHERE Barcode = trim(l.barcode) LIMIT 1), 0) END",
+            "LEFT JOIN company_kc_body s1 ON s1.rowid = " + firstRow("company_kc_body", {}, trimmedStock)};
+}
+
+// The round's goods leaving company stock.
 void setCompanyOut(Connection& c, const std::string& lineTable, bool onlyGiven)
 {
     setLower(c, "company_amount", "counter1");
     c.exec("UPDATE company_kc_body SET amount1 = amount1 - t.q, summoneny = price * (amount1 - t.q) FROM temp.set_line t "
            "WHERE company_kc_body.rowid = t.stock1");
-    c.exec("UPDATE temp.set_line SET cost = coalesce((SELECT price FROM price_table h WHERE h.barcode = trim(set_line.barcode) "
-           "ORDER BY h.no1 DESC LIMIT 1), (SELECT CAST(costprice AS REAL) FROM p.bar WHERE Barcode = trim(set_line.barcode) "
-           "LIMIT 1), 0) WHERE stock1 IS NULL");
     const auto l = [](const std::string& a) { return "l." + a; };
     c.exec("INSERT INTO company_kc_body (no1, barcode, " + attrs() + ", price, amount1, summoneny) SELECT " +
            (onlyGiven ? given("l.no1") + ", " + given("l.barcode") + ", " + attrs([&](const std::string& a) { return given(l(a)); })
@@ -739,14 +770,15 @@ void setBasedDeliveryPost(const std::string& mainPath, const std::string& produc
         const std::string cols = columnList(c, r.line), id = headParty(c, r.head, no1);
         c.run("UPDATE " + r.head + " SET flag = '是' WHERE no1 = ?1", no1);
         c.run("INSERT INTO " + r.posted + " SELECT * FROM " + r.line + " WHERE no1 = ?1", no);
-        const int n = rounds(c, r.line, no, "idname");
+        const int n = sortRounds(c, r.line, no, "idname");
+        const CompanyOutRound out = companyOutRound(true);
+        RoundFill fill(c, "r, barcode, party, q, p, counter, stock, " + out.columns,
+                       "SELECT l.r, l.barcode, trim(l.idname), l.amount1, l.price, " +
+                           firstRow(r.counter, "trim(l.idname)", true) + ", " + firstRow(r.stock, "'" + id + "'") + ", " +
+                           out.select,
+                       out.joins);
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, party, q, p, counter, stock, counter1, stock1",
-                     "SELECT l.r, l.barcode, trim(l.idname), l.amount1, l.price, " +
-                         firstRow(r.counter, "trim(l.idname)", true) + ", " + firstRow(r.stock, "'" + id + "'") + ", " +
-                         firstRow("company_amount", {}, true) + ", " + firstRow("company_kc_body", {}, true) + " FROM " +
-                         roundLines(r.line, "idname") + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setRaise(c, r.counter, "counter", "nullif(party, '')");
             c.exec("UPDATE " + r.stock + " SET amount1 = amount1 + t.q, summoneny = " +
                    (r.addsLineMoney ? "summoneny + t.q * t.p" : "t.p * (amount1 + t.q)") + " FROM temp.set_line t WHERE " +
@@ -847,12 +879,11 @@ void setBasedEmployeePurchasePost(const std::string& mainPath, const std::string
     bench::lite::inTransaction(c, [&] {
         c.run("UPDATE work_head SET flag = '是' WHERE no1 = ?1", no1);
         c.run("INSERT INTO work_body_kc SELECT * FROM work_body WHERE no1 = ?1", no);
-        const int n = rounds(c, "work_body", no);
+        const int n = sortRounds(c, "work_body", no);
+        const CompanyOutRound out = companyOutRound(false);
+        RoundFill fill(c, "r, barcode, q, " + out.columns, "SELECT l.r, l.barcode, l.amount1, " + out.select, out.joins);
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, counter1, stock1",
-                     "SELECT l.r, l.barcode, l.amount1, " + firstRow("company_amount", {}, true) + ", " +
-                         firstRow("company_kc_body") + " FROM " + roundLines("work_body") + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setCompanyOut(c, "work_body", false);
         }
     });
@@ -911,12 +942,11 @@ void setBasedReturnPost(const std::string& mainPath, const std::string&, qint64 
     bench::lite::inTransaction(c, [&] {
         c.run("UPDATE company_back_head SET flag = '是' WHERE no1 = ?1", no1);
         c.run("INSERT INTO company_back_body_kc SELECT * FROM company_back_body WHERE no1 = ?1", no);
-        const int n = rounds(c, "company_back_body", no);
+        const int n = sortRounds(c, "company_back_body", no);
+        RoundFill fill(c, "r, barcode, q, p, counter, stock", "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow("company_amount", {}, true) + ", " +
+                         firstRow("company_kc_body"));
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, counter, stock",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow("company_amount", {}, true) + ", " +
-                         firstRow("company_kc_body") + " FROM " + roundLines("company_back_body") + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setLower(c, "company_amount", "counter");
             c.exec("UPDATE company_kc_body SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p "
                    "FROM temp.set_line t WHERE company_kc_body.rowid = t.stock");
@@ -1027,12 +1057,11 @@ void setBasedSalePost(const std::string& mainPath, const std::string&, qint64 no
     bench::lite::inTransaction(c, [&] {
         const std::string id = headParty(c, t.head, no1);
         markPosted(c, t.head, t.posted, t.line, no1);
-        const int n = rounds(c, t.line, no, "idname");
+        const int n = sortRounds(c, t.line, no, "idname");
+        RoundFill fill(c, "r, barcode, q, p, counter, stock", "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
+                         firstRow(t.stock, "'" + id + "'"));
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, counter, stock",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
-                         firstRow(t.stock, "'" + id + "'") + " FROM " + roundLines(t.line, "idname") + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setLower(c, t.counters, "counter");
             c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = " +
                    (t.counter ? "t.p * (amount1 - t.q)" : "summoneny - t.q * t.p") + " FROM temp.set_line t WHERE " +
@@ -1147,15 +1176,13 @@ void setBasedReturnFromPartyPost(const std::string& mainPath, const std::string&
     bench::lite::inTransaction(c, [&] {
         const std::string id = headParty(c, t.head, no1);
         markPosted(c, t.head, t.posted, t.line, no1);
-        const int n = rounds(c, t.line, no, "idname");
+        const int n = sortRounds(c, t.line, no, "idname");
         const std::string cols = "no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, m_chima, amount1, price, "
                                  "summoneny, idname";
+        RoundFill fill(c, "r, barcode, q, p, counter, stock, stock1", "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
+                         firstRow(t.stock, "'" + id + "'") + ", " + firstRow("company_kc_body"));
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, counter, stock, stock1",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
-                         firstRow(t.stock, "'" + id + "'") + ", " + firstRow("company_kc_body") + " FROM " +
-                         roundLines(t.line, "idname") + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setLower(c, t.counters, "counter");
             c.exec("UPDATE company_kc_body SET amount1 = amount1 + t.q, summoneny = " +
                    std::string(t.counter ? "t.p * (amount1 + t.q)" : "summoneny + t.q * t.p") +
@@ -1302,12 +1329,9 @@ void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no
     });
 }
 
-// Set-wise, the lines are sorted once into rounds: a line's round is its
-// place among the lines of its trimmed barcode (letters folded as the
-// stock tables fold them), so that within a round no two lines reach one
-// row. Each round is one INSERT of its lines with their rows looked up;
-// the receiver's row is looked up again only for a line within one party
-// whose sender's row was just made, the one row it may then reach.
+// Set-wise, the receiver's row is looked up again only for a line within
+// one party whose sender's row was just made: the one row it may then
+// reach that was not there when its round was filled.
 void setBasedTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
 {
     Connection c(mainPath);
@@ -1315,40 +1339,33 @@ void setBasedTransferPost(const std::string& mainPath, const std::string&, qint6
     bench::lite::inTransaction(c, [&] {
         const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
         markPosted(c, t.head, t.posted, t.line, no1);
-        c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_lines (k INTEGER, r INTEGER, barcode TEXT, party TEXT, "
-               "party1 TEXT, sender TEXT, receiver TEXT, q REAL, p REAL, PRIMARY KEY (k, r)) WITHOUT ROWID; "
-               "DELETE FROM temp.transfer_lines");
-        c.run("INSERT INTO temp.transfer_lines SELECT row_number() OVER (PARTITION BY trim(barcode) COLLATE NOCASE "
-              "ORDER BY rowid), rowid, barcode, idname, idname1, coalesce(nullif(trim(idname), ''), ?2), "
-              "coalesce(nullif(trim(idname1), ''), ?3), amount1, price FROM " + t.line + " WHERE no1 = ?1",
-              no, from, to);
-        const int n = int(c.number("SELECT max(k) FROM temp.transfer_lines"));
-        clearSetLines(c);
-        const std::string row = "(SELECT rowid FROM " + t.stock + " WHERE barcode = a.barcode AND idname = ";
-        Statement fill = c.prepare(
-            "INSERT INTO temp.set_line (r, barcode, party, party1, q, p, counter, counter1, stock, stock1, kept) "
-            "SELECT a.r, a.barcode, a.sender, a.receiver, a.q, a.p, " + counterOf(t.counters, "a.party") + ", " +
-            counterOf(t.counters, "a.party1") + ", s.rowid, " + row + "a.receiver LIMIT 1), s.no1 FROM temp.transfer_lines a "
-            "LEFT JOIN " + t.stock + " s ON s.rowid = " + row + "a.sender LIMIT 1) WHERE a.k = ?1");
-        Statement sender = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
-                                                            " l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r",
-                                                        "l.no1", "t.party"));
-        Statement receiver = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
-                                                              " l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r",
-                                                          "CASE WHEN t.stock IS NULL THEN l.no1 ELSE t.kept END", "t.party1"));
+        const int n = sortRounds(c, t.line, no, "idname", "idname1");
+        const std::string sender = "coalesce(nullif(trim(l.idname), ''), '" + from + "')",
+                          receiver = "coalesce(nullif(trim(l.idname1), ''), '" + to + "')",
+                          row = "(SELECT rowid FROM " + t.stock + " WHERE barcode = l.barcode AND idname = ";
+        RoundFill fill(c, "r, barcode, party, party1, q, p, counter, counter1, stock, stock1, kept",
+                       "SELECT l.r, l.barcode, " + sender + ", " + receiver + ", l.amount1, l.price, " +
+                           counterOf(t.counters, "l.idname") + ", " + counterOf(t.counters, "l.idname1") + ", s.rowid, " +
+                           row + receiver + " LIMIT 1), s.no1",
+                       "LEFT JOIN " + t.stock + " s ON s.rowid = " + row + sender + " LIMIT 1)");
+        Statement senderMade = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
+                                                                " l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r",
+                                                            "l.no1", "t.party"));
+        Statement receiverMade = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
+                                                                  " l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r",
+                                                              "CASE WHEN t.stock IS NULL THEN l.no1 ELSE t.kept END", "t.party1"));
         for (int k = 1; k <= n; ++k) {
-            clearSetLines(c);
-            fill.run(k);
+            fill(k);
             setLower(c, t.counters, "counter");
             setLower(c, t.counters, "counter1", "+");
             c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM temp.set_line t "
                    "WHERE " + t.stock + ".rowid = t.stock");
-            sender.run(0, Null{}, -1.0);
+            senderMade.run(0, Null{}, -1.0);
             c.exec("UPDATE temp.set_line SET stock1 = (SELECT rowid FROM " + t.stock + " WHERE barcode = set_line.barcode "
                    "AND idname = set_line.party1 LIMIT 1) WHERE stock IS NULL AND party = party1");
             c.exec("UPDATE " + t.stock + " SET amount1 = amount1 + t.q, summoneny = summoneny + t.q * t.p FROM temp.set_line t "
                    "WHERE " + t.stock + ".rowid = t.stock1");
-            receiver.run(0, Null{}, 1.0);
+            receiverMade.run(0, Null{}, 1.0);
         }
     });
 }
