@@ -35,23 +35,23 @@ void StockBook::bookStock(const QList<StockLeg>& legs, const BookedLines& lines,
 }
 
 // The lines are booked in turns where a line's rows depend on rows the
-// lines before it make (turnStarts); mostly in one. A turn is a stretch of
-// the loaded lines, read by position, so that every line stays loaded for
-// the turns and legs after it.
+// lines of its key before it make (markTurns); mostly in one. A turn's
+// lines are found by their mark, so that every line stays loaded for the
+// turns and legs after it.
 void StockBook::bookTurns(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which)
 {
-    const QList<qint64> starts = turnStarts(legs, which, reversal);
-    if (starts.isEmpty()) return bookTurn(legs, lines, reversal, which);
-    const auto span = main_.first(QStringLiteral("SELECT min(seq), max(seq) FROM stock_lines"));
-    qint64 from = span->value(0).toLongLong();
-    for (int t = 0; t <= starts.size(); ++t) {
-        const qint64 to = t < starts.size() ? starts.at(t) - 1 : span->value(1).toLongLong();
-        setTurn(std::pair{from, to});
+    const int last = markTurns(legs, which, reversal);
+    if (last == 0) return bookTurn(legs, lines, reversal, which);
+    main_.run(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.stock_lines_turn ON stock_lines (turn)"));
+    for (int t = 0; t <= last; ++t) {
+        setTurn(t);
         if (t > 0) lookUpStockRows(legs, reversal);
         bookTurn(legs, lines, reversal, which);
-        from = to + 1;
     }
-    setTurn(std::nullopt);
+    // Every line in one turn again, for the legs that follow.
+    main_.run(QStringLiteral("UPDATE stock_lines SET turn = 0 WHERE turn <> 0"));
+    main_.run(QStringLiteral("DROP INDEX temp.stock_lines_turn"));
+    setTurn(0);
 }
 
 void StockBook::bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which)

@@ -117,7 +117,7 @@ QString stockRow(const StockLeg& l, const QString& w, bool reversal)
 
 QString inTurn(const QString& w)
 {
-    return QStringLiteral("%1.seq BETWEEN (SELECT lo FROM stock_turn) AND (SELECT hi FROM stock_turn)").arg(w);
+    return QStringLiteral("%1.turn = (SELECT turn FROM stock_turn)").arg(w);
 }
 
 // Valuations whose money moves by each line's worth (the others value the

@@ -44,7 +44,7 @@ QString counterRow(const StockLeg& l, const QString& w);
 // The stock row leg l moves for a line: the first of its key.
 QString stockRow(const StockLeg& l, const QString& w, bool reversal);
 // Whether a line of the work table `w` is one of the turn being booked
-// (stock_turn: the first and last seq of the turn), by position.
+// (stock_turn).
 QString inTurn(const QString& w);
 
 // Valuations whose money moves by each line's worth (the others value the

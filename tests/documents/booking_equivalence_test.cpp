@@ -126,10 +126,15 @@ protected:
         return fx.main().value(QStringLiteral("SELECT max(no1) FROM %1").arg(m.headTable)).toLongLong() + 1;
     }
 
-    // Every cell of every stock, counter and cost row, by table and rowid:
-    // numbers to the last bit, stored text apart from stored numbers.
+    // Every cell of every stock, counter and cost row: numbers to the last
+    // bit, stored text apart from stored numbers. A row is told apart by
+    // its barcode as the books compare it (letters without case), on a
+    // party's stock also by its party, and its place among such rows: the
+    // order the books find them in. Rows the books never compare may stand
+    // in another order, so their row numbers and the cost history's
+    // automatic numbers are not compared.
     struct Books {
-        QStringList rows; // "table#rowid", in table and rowid order
+        QStringList rows; // "table#barcode|party#n", in table and row order
         QHash<QString, QStringList> cells;
         QHash<QString, QStringList> columns; // by table
     };
@@ -138,12 +143,18 @@ protected:
         Books b;
         for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body", "company_amount",
                               "zhuangui_amount", "saler_amount", "price_table"}) {
-            QSqlQuery q = fx.main().exec(QStringLiteral("SELECT rowid AS row_id, * FROM %1 ORDER BY rowid").arg(t));
+            const bool partyStock = QLatin1String(t) == "zhuangui_kc_body" || QLatin1String(t) == "saler_kc_body";
+            const QString group = partyStock ? QStringLiteral("upper(barcode) || '|' || COALESCE(idname, '-')")
+                                             : QStringLiteral("upper(barcode)");
+            QSqlQuery q = fx.main().exec(QStringLiteral("SELECT %2 AS row_group, * FROM %1 ORDER BY rowid").arg(t, group));
+            QHash<QString, int> place;
             while (q.next()) {
                 const QSqlRecord r = q.record();
-                const QString key = QStringLiteral("%1#%2").arg(QLatin1String(t), r.value(0).toString());
+                const QString g = r.value(0).toString();
+                const QString key = QStringLiteral("%1#%2#%3").arg(QLatin1String(t), g).arg(place[g]++);
                 QStringList cells, names;
                 for (int i = 1; i < r.count(); ++i) {
+                    if (QLatin1String(t) == "price_table" && r.fieldName(i) == "no1") continue;
                     const QVariant v = r.value(i);
                     names << r.fieldName(i);
                     cells << (v.isNull()                         ? QStringLiteral("-")

@@ -124,7 +124,8 @@ TEST_F(ReversalTest, EveryLegGivesBackEveryLine)
 
 // The re-issued copy holds each line's pending quantity under the line's
 // own parties, as its posting gives it back: after posting and reversal
-// every counter holds what it held before the posting.
+// every counter holds what it held before the posting, and deleting the
+// copy gives back to each what it held.
 TEST_F(ReversalTest, CopyHoldsEachLinesPendingUnderItsOwnParties)
 {
     for (MemberOf member : documentMembers()) {
@@ -140,9 +141,14 @@ TEST_F(ReversalTest, CopyHoldsEachLinesPendingUnderItsOwnParties)
         line(m, no1, "A0001", 2, "2", "3"); // another party's line (sending to a third)
         const auto before = pending("A0001");
         svc.vPostDocument(no1, kToday);
-        ASSERT_NE(pending("A0001"), before);
-        svc.vReverseDocument(no1, kToday);
+        const auto posted = pending("A0001");
+        ASSERT_NE(posted, before);
+        const qint64 copy = svc.vReverseDocument(no1, kToday).copyNo1;
         EXPECT_EQ(pending("A0001"), before);
+        // Dropping the copy, a line and then the rest, gives back what it holds.
+        svc.deleteLine(svc.lines(copy).back().rowid);
+        svc.deleteDocument(copy);
+        EXPECT_EQ(pending("A0001"), posted);
         tx.rollback();
     }
 }
