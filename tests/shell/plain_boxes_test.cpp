@@ -1,11 +1,11 @@
 // The icon of each OK box, as a user meets it in a fresh set: a box whose
 // window names no icon for it shows none; the few that name one show it.
 // One row per box and window, the query designs once over their members.
-#include "app/programwindows.h"
 #include "documents/counter_transfer.h"
 #include "documents/distributor_transfer.h"
 #include "documents/query_kinds.h"
 #include "platform/db/database.h"
+#include "program_test.h"
 #include "queries/line_query_member.h"
 #include "queries/multi_barcode_member.h"
 #include "queries/ranking_member.h"
@@ -44,15 +44,8 @@ std::string iconName(Icon icon)
     return "?";
 }
 
-class PlainBoxesTest : public testkit::TovalinTest {
+class PlainBoxesTest : public ProgramTest {
 protected:
-    void SetUp() override { app::registerProgramWindows(); }
-    void TearDown() override
-    {
-        shell::unloadAllWindows();
-        testkit::settle();
-    }
-
     // Takes each step in a window of its own and compares the one box it shows.
     void expectBoxes(const QList<Box>& boxes)
     {

@@ -3,7 +3,7 @@
 // children of a frame made smaller still within reach.
 #include "accounts/account_set_chooser.h"
 #include "accounts/account_sets.h"
-#include "app/programwindows.h"
+#include "program_test.h"
 #include "queries/multi_barcode_member.h"
 #include "queries/trend_member.h"
 #include "shell/connections.h"
@@ -23,16 +23,8 @@
 
 namespace {
 
-class UsersLayoutTest : public testkit::TovalinTest {
+class UsersLayoutTest : public ProgramTest {
 protected:
-    void SetUp() override { app::registerProgramWindows(); }
-    void TearDown() override
-    {
-        shell::unloadAllWindows();
-        testkit::settle();
-    }
-    frmMain* openMain() { return static_cast<frmMain*>(testkit::openWindow("frmMain")); }
-
     // Each member's window opened in the frame as users meet it: what
     // `measure` finds cut short in it.
     template <class Members>
