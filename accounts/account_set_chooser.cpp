@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,7 +40,11 @@ AccountSetChooser::AccountSetChooser(db::Database& base, const QString& programF
     setlist_->setSelectionMode(QAbstractItemView::SingleSelection);
     setlist_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     setlist_->verticalHeader()->hide();
-    setlist_->horizontalHeader()->setStretchLastSection(true);
+    // The names take the room; the date and the mark take what they show.
+    QHeaderView* header = setlist_->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
 
     auto* buttons = new QVBoxLayout;
     const struct {
@@ -95,9 +100,20 @@ void AccountSetChooser::reload()
         setlist_->setItem(r, 2, new QTableWidgetItem(s.chosen ? kChosenFlag : QString()));
         if (s.chosen) chosen = s.name;
     }
+    fitNames();
     select(keep.isEmpty() ? chosen : keep);
     if (!selectedName().isEmpty() || setlist_->rowCount() == 0) return;
     setlist_->selectRow(0);
+}
+
+void AccountSetChooser::fitNames()
+{
+    // The list, and the chooser with it, widens until the longest name shows whole.
+    const QAbstractItemView* view = setlist_;
+    int width = 2 * setlist_->frameWidth() + setlist_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < setlist_->columnCount(); ++c)
+        width += qMax(view->sizeHintForColumn(c), setlist_->horizontalHeader()->sectionSizeHint(c));
+    setlist_->setMinimumWidth(width);
 }
 
 QString AccountSetChooser::selectedName() const

@@ -42,6 +42,7 @@ protected:
 
 private:
     void reload();
+    void fitNames();
     bool needSelection();
     // Runs an operation of the dialog: shows its message or accepts it.
     void finish(FieldsDialog* dialog, const QString& message, const char* focusOnError);

@@ -267,7 +267,7 @@ void Barcode_Price::vSavePriceRecord()
         }
         list_.write(e, bAdding ? std::nullopt : std::optional<QString>(editingBarcode_));
     } catch (const db::DbError&) {
-        msgbox::info(kWriteFailed);
+        msgbox::info(kWriteFailed, msgbox::Icon::Information);
         return;
     }
     if (bAdding) {
@@ -308,7 +308,7 @@ void Barcode_Price::vDeletePriceRecord()
     try {
         list_.remove(model_->index(r, cBarcode).data().toString());
     } catch (const db::DbError&) {
-        msgbox::info(kWriteFailed);
+        msgbox::info(kWriteFailed, msgbox::Icon::Information);
         return;
     }
     model_->removeRow(r);

@@ -358,7 +358,7 @@ void MasterDataForm::vCancelPartyEntry()
 void MasterDataForm::vDeleteParty()
 {
     if (model_->rowCount() == 0) {
-        msgbox::info(QStringLiteral("没有可以删除的记录"));
+        msgbox::info(QStringLiteral("没有可以删除的记录"), msgbox::Icon::Information);
         return;
     }
     buttons_[4]->setEnabled(false);

@@ -436,7 +436,7 @@ void shujuchuanshu::cmdExit1_Click()
 void shujuchuanshu::cmdNext_Click()
 {
     if (barcodecom->currentText().isEmpty()) {
-        msgbox::info(QStringLiteral("请选择条码"));
+        msgbox::info(QStringLiteral("请选择条码"), msgbox::Icon::Information);
         return;
     }
     vAddBarcodeToList(barcodecom->currentText().trimmed());

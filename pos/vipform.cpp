@@ -254,7 +254,7 @@ void VipForm::cmdadd_Click()
 void VipForm::cmdedit_Click()
 {
     if (list_->totalRows() == 0) {
-        msgbox::info(QStringLiteral("没有记录可以修改"));
+        msgbox::info(QStringLiteral("没有记录可以修改"), msgbox::Icon::Information);
         return;
     }
     mEntryMode = 2;
@@ -339,7 +339,7 @@ void VipForm::cmdcancel_Click()
 void VipForm::cmddel_Click()
 {
     if (list_->totalRows() == 0) {
-        msgbox::info(QStringLiteral("没有记录可以删除"));
+        msgbox::info(QStringLiteral("没有记录可以删除"), msgbox::Icon::Information);
         return;
     }
     if (!msgbox::ask(QStringLiteral("确定要删除吗?"))) return;

@@ -207,7 +207,8 @@ void CTillvexView::fitCurrentBoxes()
 {
     // Each box holds what its grid column shows: the column's width (the
     // form's, or the one fitted to the rows on the screen), with the box's
-    // frame and margins (a line edit keeps 2 px either side) for the cell's.
+    // frame and margins (a line edit keeps 2 px either side and a pixel for
+    // the cursor) for the cell's.
     // Names and barcodes have no bound: their boxes grow to twice the form's
     // width at most, so that the form keeps to the screen; a longer one
     // shows its start.
@@ -218,7 +219,7 @@ void CTillvexView::fitCurrentBoxes()
         const int form = kWidthsTwips[column] / 15;
         const bool unbounded = column == 3 || column == 4; // 条码, 名称
         const int shown = unbounded ? std::min(grid_->columnWidth(column), 2 * form) : grid_->columnWidth(column);
-        const int box = 2 * (s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, current_[i]) + 2);
+        const int box = 2 * (s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, current_[i]) + 2) + 1;
         current_[i]->setMinimumWidth(std::max(form, shown) - cell + box);
     }
 }

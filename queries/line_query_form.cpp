@@ -60,8 +60,8 @@ line_query_form::line_query_form(const LineQueryMember& member, QWidget* parent)
 }
 
 line_query_form::line_query_form(const LineQueryMember& member, QWidget* parent, Deferred)
-    : query_result_form({member.window, member.caption(), *member.source, member.money, member.reportTemplate,
-                         msgbox::Icon::Information, true, member.panelIdLabel},
+    : query_result_form({member.window, member.caption(), *member.source, member.money, member.reportTemplate, true,
+                         member.panelIdLabel},
                         parent),
       member_(member)
 {

@@ -36,15 +36,15 @@ void multi_barcode_query_form::buildCriteria(QWidget* frame)
     line->addWidget(barcodecom, 1);
     rows->addLayout(line);
 
-    auto button = [frame](const char* name, Qt::ArrowType arrow, const QString& tip) {
+    auto button = [frame](const char* name, const QString& caption) {
         auto* b = new QToolButton(frame);
         b->setObjectName(QString::fromLatin1(name));
-        b->setArrowType(arrow);
-        b->setToolTip(tip);
+        b->setText(caption);
+        b->setToolTip(caption);
         return b;
     };
-    cmdPre = button("cmdPre", Qt::UpArrow, QStringLiteral("删除不需要要查询的条码"));
-    cmdNext = button("cmdNext", Qt::DownArrow, QStringLiteral("添加需要查询的条码"));
+    cmdPre = button("cmdPre", QStringLiteral("删除不需要要查询的条码"));
+    cmdNext = button("cmdNext", QStringLiteral("添加需要查询的条码"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPre);
     buttons->addWidget(cmdNext);

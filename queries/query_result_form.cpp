@@ -60,7 +60,7 @@ QComboBox* typedBox(const char* name, const QStringList& items, QWidget* parent)
 
 query_result_form::query_result_form(const ResultSetup& setup, QWidget* parent)
     : QWidget(parent), source_(setup.source), runner_(shell::mainDb(), setup.source, setup.money),
-      reportTemplate_(setup.reportTemplate), sayIcon_(setup.sayIcon), resetTopNOnActivate_(setup.resetTopNOnActivate),
+      reportTemplate_(setup.reportTemplate), resetTopNOnActivate_(setup.resetTopNOnActivate),
       panelIdLabel_(setup.panelIdLabel)
 {
     setObjectName(setup.window);

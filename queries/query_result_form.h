@@ -37,7 +37,6 @@ struct ResultSetup {
     const KindSource& source;
     std::optional<MoneyRule> money;  // totals by this rule instead of the source's
     QString reportTemplate;
-    msgbox::Icon sayIcon;            // the icon of a box that names none
     bool resetTopNOnActivate = true; // the user's return brings back 全部 with "0"
     QString panelIdLabel;            // the panel's first label where not the source's
 };
@@ -90,8 +89,7 @@ protected:
     // The distinct trimmed values of a column for a criterion's list; a
     // failure is shown and gives an empty list.
     QStringList listOf(db::Database& db, const QString& table, const QString& field, const QString& order);
-    void say(const QString& text) { say(text, sayIcon_); }
-    void say(const QString& text, msgbox::Icon icon);
+    void say(const QString& text, msgbox::Icon icon = msgbox::Icon::None);
     void showError(const db::DbError& e);
     bool event(QEvent* e) override;
 
@@ -116,7 +114,6 @@ protected:
 
 private:
     const QString reportTemplate_;
-    const msgbox::Icon sayIcon_;
     const bool resetTopNOnActivate_;
     const QString panelIdLabel_;
 

@@ -48,7 +48,7 @@ const SegmentCriterion kSegmentCriteria[] = {{"领", "lingcom", "m_ling", docume
 } // namespace
 
 ranking_form::ranking_form(const RankingMember& member, QWidget* parent)
-    : query_result_form({member.window, member.caption, member.source, {}, member.reportTemplate, msgbox::Icon::None,
+    : query_result_form({member.window, member.caption, member.source, {}, member.reportTemplate,
                          member.resetTopNOnActivate, {}},
                         parent),
       member_(member)

@@ -29,6 +29,8 @@
 #include <QPieSeries>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QVBarModelMapper>
 #include <QVBoxLayout>
@@ -72,11 +74,31 @@ QComboBox* partyBox(const char* name, QWidget* parent)
     return c;
 }
 
+// A combo sizes itself to its items, not to its edit text: the prompt that
+// stands there until a choice is made would lose its first characters.
+void fitEditText(QComboBox* box, const QString& text)
+{
+    const QLineEdit* edit = box->lineEdit();
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = true;
+    opt.frame = box->hasFrame();
+    opt.rect = QRect(0, 0, 1000, box->sizeHint().height());
+    // What the box keeps beside its edit line (frame, arrow), then what the
+    // edit line keeps beside its text: margins, two pixels a side, the cursor.
+    const int beside = opt.rect.width() -
+                       box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box).width();
+    const QMargins inner = edit->textMargins() + edit->contentsMargins();
+    const int need = QFontMetrics(edit->font()).horizontalAdvance(text) + inner.left() + inner.right() + 2 * 2 + 1;
+    box->setMinimumWidth(qMax(box->minimumSizeHint().width(), need + beside));
+}
+
 void showPrompt(QComboBox* box, const QStringList& items, const QString& prompt)
 {
     box->addItems(items);
     box->setCurrentIndex(-1);
     box->setEditText(prompt);
+    fitEditText(box, prompt);
 }
 
 } // namespace

@@ -53,6 +53,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     resize(1024, 768);
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // As in any such frame, a child that reaches past the edge (the main
+    // window made smaller) stays where it was and the frame scrolls to it.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
     shell::followChildActivation(mdiArea);
     shell::keepChildAccessKeys(mdiArea);

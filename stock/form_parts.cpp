@@ -72,7 +72,7 @@ BarcodePicker addBarcodePicker(QWidget* parent, QBoxLayout* layout)
     layout->addWidget(p.List1, 1);
     QObject::connect(p.cmdNext, &QToolButton::clicked, parent, [list = p.List1, box = p.barcodecom] {
         if (box->currentText().isEmpty())
-            msgbox::info(QStringLiteral("请选择条码"));
+            msgbox::info(QStringLiteral("请选择条码"), msgbox::Icon::Information);
         else
             vAddBarcodeToList(list, box, box->currentText().trimmed());
     });

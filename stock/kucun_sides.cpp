@@ -9,8 +9,8 @@ namespace {
 
 namespace layout = documents::layout;
 
-const PartyMaster kCounters{"zhuangui_base", "zhuangui_id", "专柜", "专柜：", "专柜未选！"};
-const PartyMaster kDistributors{"saler_base", "saler_id", "经销商", "经销商：", "经销商未选！"};
+const PartyMaster kCounters{"zhuangui_base", "zhuangui_id", "专柜", "专柜名", "专柜：", "专柜未选！"};
+const PartyMaster kDistributors{"saler_base", "saler_id", "经销商", "经销商", "经销商：", "经销商未选！"};
 
 // Archive rows: the carried staging row with its day and the article's texts.
 const QStringList kCompanyArchive =

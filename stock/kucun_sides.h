@@ -21,7 +21,8 @@ using documents::Book;
 struct PartyMaster {
     QString table{}; // zhuangui_base, saler_base
     QString key{};   // zhuangui_id, saler_id
-    QString word{};  // "专柜", "经销商": the grid column, the alarm list's first column
+    QString word{};  // "专柜", "经销商": the chooser's label
+    QString column{}; // the statistics grid's party column: "专柜名", "经销商"
     QString telOut{}; // the print header's party line: "专柜：", "经销商："
     QString noParty{}; // an entry without a known party: "专柜未选！", "经销商未选！"
 };

@@ -311,7 +311,7 @@ void opening_stock_form::vDeleteEntry()
 {
     const int row = shell::currentRow(DBGrid1);
     if (model_->rowCount() == 0 || row < 0) {
-        msgbox::info(QStringLiteral("没有可以删除的记录"));
+        msgbox::info(QStringLiteral("没有可以删除的记录"), msgbox::Icon::Information);
         return;
     }
     if (!msgbox::ask(QStringLiteral("你确定要删除吗?"), msgbox::Icon::None)) return;

@@ -75,7 +75,7 @@ QList<documents::GridColumn> gridColumns(const StockFormMember& m)
     cols += QList<documents::GridColumn>{{"price", QStringLiteral("价格"), F::Money},
                                          {"amount1", QStringLiteral("数量"), party ? F::Text : F::Quantity},
                                          {"summoneny", QStringLiteral("小计"), F::Money}};
-    if (party) cols << documents::GridColumn{m.side().stamp, m.side().party->word};
+    if (party) cols << documents::GridColumn{m.side().stamp, m.side().party->column};
     if (!m.lastColumn.isEmpty()) cols << documents::GridColumn{"rkdate", m.lastColumn};
     return cols;
 }

@@ -9,6 +9,12 @@
 int main(int argc, char* argv[])
 {
     testkit::OffscreenEnvironment environment;
+#ifdef TOVALIN_USERS_LOCALE
+    // Set before the application reads it: the locale picks the fonts (and
+    // so the widths) and the formats the users see.
+    qputenv("LANG", TOVALIN_USERS_LOCALE);
+    qputenv("LC_ALL", TOVALIN_USERS_LOCALE);
+#endif
     QApplication app(argc, argv);
     msgbox::useDialogs();
     QApplication::setQuitOnLastWindowClosed(false);

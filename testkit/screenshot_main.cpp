@@ -3,15 +3,19 @@
 // it, and saves its picture (or that of one of its menus, opened over it): a
 // working window inside the main window's frame (1,024 x 768), a window of
 // its own alone. WINDOW may be A+B+C, windows opened in a row (the last one
-// pictured), where the step "restore" restores the active child window.
+// pictured), where the step "restore" restores the active child window, the
+// step WxH (800x600) sizes the main window anew, and the step "set:NAME"
+// adds an account set of that name to the demo's list.
 // WINDOW "report:TEMPLATE[@product]" pictures the print preview of a
 // template over the demo set's main (or product) database, whose print
 // scratch tables hold a small demo purchase.
+#include "accounts/account_sets.h"
 #include "platform/activex/registry.h"
 #include "platform/db/database.h"
 #include "app/programwindows.h"
 #include "platform/msgbox/dialogs.h"
 #include "shell/clock.h"
+#include "shell/connections.h"
 #include "documents/members.h"
 #include "testkit/documents.h"
 #include "testkit/fixture.h"
@@ -31,6 +35,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -153,6 +158,13 @@ int main(int argc, char* argv[])
                     QMdiSubWindow* child = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
                     if (!child) throw testkit::StepError(QStringLiteral("no child window to restore"));
                     child->showNormal();
+                } else if (const auto size = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(step);
+                           size.hasMatch()) {
+                    testkit::window(QStringLiteral("frmMain"))->resize(size.captured(1).toInt(), size.captured(2).toInt());
+                } else if (step.startsWith(QLatin1String("set:"))) {
+                    const QString made = accounts::AccountSets(shell::baseDb(), demo.programFolder())
+                                             .create({step.mid(4), QStringLiteral("demo123"), QStringLiteral("demo123")});
+                    if (!made.isEmpty()) throw testkit::StepError(made);
                 } else if (step.contains(u'@')) {
                     w = openTrendChart(demo, step.section(u'@', 0, 0), step.section(u'@', 1));
                 } else {

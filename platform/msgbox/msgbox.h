@@ -1,7 +1,7 @@
 // Message boxes of the main program. Every box is titled "Olvaro软件"
 // unless the caller names another title; a box given no title shows the
-// program title "Qirvan". Questions are Yes/No and the caller goes on
-// unless the answer is No.
+// program title "Qirvan". An OK box shows no icon unless the caller names
+// one. Questions are Yes/No and the caller goes on unless the answer is No.
 //
 // Tests install a Script: it answers questions from a queue and records
 // every box shown, so no real dialog ever opens under test. Without a script
@@ -34,7 +34,7 @@ struct Shown {
     bool unanswered = false; // a question for which the script had no answer
 };
 
-Answer show(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::Information,
+Answer show(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
             const QString& title = kTitle);
 
 // Who answers a box when no script does.
@@ -42,9 +42,9 @@ using Presenter = Answer (*)(const Shown& box);
 void setPresenter(Presenter presenter);
 
 // An OK box.
-void info(const QString& text, Icon icon = Icon::Information, const QString& title = kTitle);
+void info(const QString& text, Icon icon = Icon::None, const QString& title = kTitle);
 // An OK box that carries no title of its own: it shows the program title.
-void untitled(const QString& text, Icon icon = Icon::Information);
+void untitled(const QString& text, Icon icon = Icon::None);
 // A Yes/No question: true unless the answer is No.
 bool ask(const QString& text, Icon icon = Icon::Question, const QString& title = kTitle);
 

@@ -177,8 +177,8 @@ TEST_F(MultiBarcodeFormTest, EveryMemberShowsItsCaptionControlsGridTemplateTable
         else EXPECT_FALSE(w->findChild<QWidget*>("party_panel"));
         const auto* barcodeLabel = child<QComboBox>(w, "barcodecom")->parentWidget()->findChild<QLabel*>();
         EXPECT_EQ(barcodeLabel->text(), e.label);
-        EXPECT_EQ(child<QToolButton>(w, "cmdNext")->toolTip(), "添加需要查询的条码");
-        EXPECT_EQ(child<QToolButton>(w, "cmdPre")->toolTip(), "删除不需要要查询的条码");
+        EXPECT_EQ(testkit::text(child<QToolButton>(w, "cmdNext")), "添加需要查询的条码");
+        EXPECT_EQ(testkit::text(child<QToolButton>(w, "cmdPre")), "删除不需要要查询的条码");
 
         add(w, "A1");
         w->toolbarButton("sql")->trigger();

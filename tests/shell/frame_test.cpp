@@ -1,7 +1,7 @@
 // The main window as the frame of the working windows: where each window
 // opens, at what size, how its children hear their activation, F4 from a
 // child, and the windows that stand outside the frame.
-#include "app/programwindows.h"
+#include "program_test.h"
 #include "queries/trend_chart_form.h"
 #include "shell/frmmain.h"
 #include "shell/menus.h"
@@ -37,15 +37,8 @@ protected:
     }
 };
 
-class FrameTest : public testkit::TovalinTest {
+class FrameTest : public ProgramTest {
 protected:
-    void SetUp() override { app::registerProgramWindows(); }
-    void TearDown() override
-    {
-        shell::unloadAllWindows();
-        testkit::settle();
-    }
-    frmMain* openMain() { return static_cast<frmMain*>(testkit::openWindow("frmMain")); }
     static QMdiSubWindow* childOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
 };
 

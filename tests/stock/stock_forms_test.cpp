@@ -9,6 +9,7 @@
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QLabel>
 #include <QTableView>
@@ -52,6 +53,27 @@ TEST_F(StockFormsTest, EveryMemberOpensWithItsCaption)
     for (OpeningStockMemberOf member : openingStockMembers())
         EXPECT_EQ(testkit::openWindow(member().window)->windowTitle(), member().caption);
     EXPECT_TRUE(fx.messages().texts().isEmpty()) << fx.messages().texts().join('|').toStdString();
+}
+
+// The party members' grids name the party after the amount: the counters'
+// column says "专柜名", the distributors' "经销商".
+TEST_F(StockFormsTest, PartyMembersCaptionTheirNameColumn)
+{
+    const struct {
+        const char* window;
+        const char* caption;
+    } cases[]{{"zhuangui_kc_form", "专柜名"},
+              {"zhuangui_init_kc_query", "专柜名"},
+              {"saler_kc_form", "经销商"},
+              {"saler_init_kc_query", "经销商"}};
+    for (const auto& c : cases) {
+        const QAbstractItemModel* grid = child<QTableView>(testkit::openWindow(c.window), "DBGrid1")->model();
+        QStringList captions;
+        for (int i = 0; i < grid->columnCount(); ++i) captions << grid->headerData(i, Qt::Horizontal).toString();
+        const qsizetype amount = captions.indexOf("小计");
+        ASSERT_GE(amount, 0) << c.window;
+        EXPECT_EQ(captions.value(amount + 1), c.caption) << c.window;
+    }
 }
 
 TEST_F(StockFormsTest, CompanyRunRefusesABadThresholdAndTotalsTheRows)

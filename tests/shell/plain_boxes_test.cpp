@@ -1,0 +1,128 @@
+// The icon of each OK box, as a user meets it in a fresh set: a box whose
+// window names no icon for it shows none; the few that name one show it.
+// One row per box and window, the query designs once over their members.
+#include "documents/counter_transfer.h"
+#include "documents/distributor_transfer.h"
+#include "documents/query_kinds.h"
+#include "platform/db/database.h"
+#include "program_test.h"
+#include "queries/line_query_member.h"
+#include "queries/multi_barcode_member.h"
+#include "queries/ranking_member.h"
+#include "queries/trend_member.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+#include <QAction>
+#include <functional>
+
+namespace {
+
+using msgbox::Icon;
+
+// A user's step that ends in a box: a toolbar key or a button of a window.
+struct Step {
+    QString window, toolbar, key; // no toolbar: `key` names a button
+};
+
+struct Box {
+    Step step;
+    QString text;
+    Icon icon;
+};
+
+std::string iconName(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return "none";
+    case Icon::Information: return "information";
+    case Icon::Question: return "question";
+    case Icon::Warning: return "warning";
+    case Icon::Critical: return "critical";
+    }
+    return "?";
+}
+
+class PlainBoxesTest : public ProgramTest {
+protected:
+    // Takes each step in a window of its own and compares the one box it shows.
+    void expectBoxes(const QList<Box>& boxes)
+    {
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(b.step.window.toStdString() + " " + b.step.key.toStdString());
+            testkit::openWindow(b.step.window);
+            fx.messages().clear();
+            testkit::click(b.step.toolbar.isEmpty()
+                               ? testkit::control(b.step.window, b.step.key)
+                               : static_cast<QObject*>(testkit::toolbarKey(b.step.window, b.step.toolbar, b.step.key)));
+            ASSERT_EQ(fx.messages().shown().size(), 1u) << fx.messages().texts().join('|').toStdString();
+            const msgbox::Shown& shown = fx.messages().shown().front();
+            EXPECT_EQ(shown.text, b.text);
+            EXPECT_EQ(iconName(shown.icon), iconName(b.icon));
+            EXPECT_EQ(shown.buttons, msgbox::Buttons::Ok);
+            testkit::closeWindow(b.step.window);
+        }
+    }
+};
+
+TEST_F(PlainBoxesTest, TheDocumentQueryFramesBoxesShowNoIcon)
+{
+    using namespace documents;
+    const QueryKind* kinds[]{&purchaseQueryKind(),         &deliveryQueryKind(),          &companyReturnQueryKind(),
+                             &counterSaleQueryKind(),      &distributorDeliveryQueryKind(), &distributorSaleQueryKind(),
+                             &counterReturnQueryKind(),    &distributorReturnQueryKind(), &employeePurchaseQueryKind(),
+                             &counterTransferQueryKind(),  &distributorTransferQueryKind()};
+    QList<Box> boxes;
+    for (const QueryKind* k : kinds) {
+        boxes << Box{{k->window, "Toolbar2", "sql"}, k->noHeadMessage, Icon::None};
+        if (!k->reportTemplate.isEmpty()) boxes << Box{{k->window, "Toolbar2", "print"}, "没有可打印的单！", Icon::None};
+    }
+    expectBoxes(boxes);
+
+    // A head of the one party on file, without lines: the run ends with its own box.
+    for (const char* base : {"supplier_base", "zhuangui_base", "saler_base"})
+        fx.main().run(QStringLiteral("INSERT INTO %1 (name) VALUES ('甲')").arg(base));
+    for (const QueryKind* k : kinds) {
+        const DocumentKind& d = *k->kind;
+        if (d.party.present())
+            fx.main().run(QStringLiteral("INSERT INTO %1 (table1, %2) VALUES ('N1', ?)").arg(d.headTable, d.party.headColumn),
+                          {d.party1.present() ? "甲" : "1"});
+        else
+            fx.main().run(QStringLiteral("INSERT INTO %1 (table1) VALUES ('N1')").arg(d.headTable));
+    }
+    boxes.clear();
+    for (const QueryKind* k : kinds) boxes << Box{{k->window, "Toolbar2", "sql"}, "查询结束！", Icon::None};
+    expectBoxes(boxes);
+}
+
+TEST_F(PlainBoxesTest, TheLineAndMultiBarcodeQueriesBoxesShowNoIconButTheBarcodeListsOwn)
+{
+    QList<Box> boxes;
+    for (const queries::LineQueryMember& m : queries::lineQueryMembers())
+        boxes << Box{{m.window, "Toolbar2", "sql"}, "没有查询记录！", Icon::None}
+              << Box{{m.window, "Toolbar2", "print"}, "没有可打印的单！", Icon::None};
+    for (const queries::MultiBarcodeMember& m : queries::multiBarcodeMembers())
+        boxes << Box{{m.window, "Toolbar2", "sql"}, "没有查询记录！", Icon::None}
+              << Box{{m.window, "Toolbar2", "print"}, "没有可打印的单！", Icon::None}
+              << Box{{m.window, "", "cmdNext"}, "请选择条码", Icon::Information}
+              << Box{{m.window, "", "cmdPre"}, "请先选择要删除的条码", Icon::Question};
+    for (const queries::RankingMember& m : queries::rankingMembers())
+        boxes << Box{{m.window, "Toolbar2", "print"}, "没有可打印的单！", Icon::None};
+    expectBoxes(boxes);
+}
+
+TEST_F(PlainBoxesTest, TheOtherWindowsBoxesShowTheIconTheirWindowNames)
+{
+    QList<Box> boxes{
+        {{"supplier_base_form", "Toolbar2", "del"}, "没有可以删除的记录", Icon::Information},
+        {{"company_in_kc", "Toolbar2", "del"}, "没有可以删除的记录", Icon::Information},
+        {{"VipForm", "", "cmdedit"}, "没有记录可以修改", Icon::Information},
+        {{"safesetquery", "", "cmdNext"}, "请选择条码", Icon::Information},
+    };
+    for (const queries::TrendMember& m : queries::trendMembers())
+        boxes << Box{{m.window, "Toolbar1", "next"}, m.emptyMessage, Icon::Critical};
+    expectBoxes(boxes);
+}
+
+} // namespace
