@@ -401,32 +401,60 @@ void barePost(const std::string& mainPath, const std::string&, qint64 no1)
     });
 }
 
-// The set-based bares take a document's lines in rounds: a barcode's
-// first line (ignoring case, within its party) in round 1, its second in
-// round 2, so that within a round no barcode stands twice and each line's
-// rows can be looked up once, before anything moves.
-int rounds(Connection& c, const std::string& table, const std::string& no, const std::string& party = "''")
+// The set-based bares take a document's lines in rounds: a line's round is
+// its place among the lines of its trimmed barcode (letters folded as the
+// tables fold them), so that within a round no two lines reach one row and
+// each line's rows can be looked up once, before anything moves. The lines
+// are sorted so once, with the columns the rounds read (their own values,
+// `party` and `party1` expressions of the line), into temp.round_lines;
+// returns the number of rounds.
+int sortRounds(Connection& c, const std::string& table, const std::string& no, const std::string& party = "NULL",
+               const std::string& party1 = "NULL")
 {
-    return int(c.number("SELECT max(n) FROM (SELECT count(*) n FROM " + table + " WHERE no1 = ?1 GROUP BY barcode, " +
-                            party + ")",
-                        no));
-}
-// The lines of round k of a document: `l` with its own columns, its rowid as r.
-std::string roundLines(const std::string& table, const std::string& party = "''")
-{
-    return "(SELECT *, rowid AS r, row_number() OVER (PARTITION BY barcode, " + party + " ORDER BY rowid) AS k FROM " +
-           table + " WHERE no1 = ?1)";
+    c.exec("CREATE TEMP TABLE IF NOT EXISTS round_lines (k INTEGER, r INTEGER, barcode COLLATE NOCASE, amount1, price, "
+           "idname COLLATE NOCASE, idname1 COLLATE NOCASE, PRIMARY KEY (k, r)) WITHOUT ROWID; DELETE FROM temp.round_lines");
+    c.run("INSERT INTO temp.round_lines SELECT row_number() OVER (PARTITION BY trim(barcode) COLLATE NOCASE ORDER BY rowid), "
+          "rowid, barcode, amount1, price, " + party + ", " + party1 + " FROM " + table + " WHERE no1 = ?1",
+          no);
+    return int(c.number("SELECT max(k) FROM temp.round_lines"));
 }
 
-// Fills temp.set_line with `columns` from `select` (its values ?1 = the
-// document's no1, ?2 = the round).
-void setLines(Connection& c, const std::string& columns, const std::string& select, const std::string& no, int round)
+// An empty temp.set_line: a round's lines, each with the rows it reaches.
+void clearSetLines(Connection& c)
 {
     c.exec("CREATE TEMP TABLE IF NOT EXISTS set_line (r INTEGER PRIMARY KEY, barcode TEXT COLLATE NOCASE, "
-           "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, last_p REAL, last_q REAL, "
-           "counter INTEGER, counter1 INTEGER, stock INTEGER, stock1 INTEGER, cost REAL, a REAL, n REAL); "
-           "DELETE FROM temp.set_line");
-    c.run("INSERT INTO temp.set_line (" + columns + ") " + select, no, round);
+           "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, counter INTEGER, counter1 INTEGER, "
+           "stock INTEGER, stock1 INTEGER, cost REAL, a REAL, n REAL, kept TEXT); DELETE FROM temp.set_line");
+}
+
+// A round's lines into temp.set_line in one INSERT: `columns` from
+// `select`, which reads the round's lines as `l` from temp.round_lines
+// (?1 the round).
+class RoundFill {
+public:
+    RoundFill(Connection& c, const std::string& columns, const std::string& select, const std::string& joins = {})
+        : clear((clearSetLines(c), c.prepare("DELETE FROM temp.set_line"))),
+          insert(c.prepare("INSERT INTO temp.set_line (" + columns + ") " + select + " FROM temp.round_lines l " + joins +
+                           " WHERE l.k = ?1"))
+    {
+    }
+    void operator()(int round)
+    {
+        clear.run();
+        insert.run(round);
+    }
+
+private:
+    Statement clear, insert;
+};
+
+// The first counter row of line l's trimmed barcode and trimmed party, of
+// any party when the line names none.
+std::string counterOf(const std::string& table, const std::string& party)
+{
+    const std::string of = "(SELECT min(rowid) FROM " + table + " WHERE barcode = trim(l.barcode)";
+    return "CASE WHEN coalesce(trim(" + party + "), '') = '' THEN " + of + ") ELSE " + of + " AND idname = trim(" + party +
+           ")) END";
 }
 
 // The first row of line l's (trimmed) barcode in `table`, of the party `party` names when given.
@@ -450,12 +478,24 @@ void setLower(Connection& c, const std::string& table, const std::string& row, c
            " t.q FROM temp.set_line t WHERE " + table + ".rowid = t." + row);
 }
 
-// The purchase's moving average over set_line (q, p, last_p, last_q): the
-// new average and quantity of each line into a and n, then its cost row.
-void setAverage(Connection& c)
+// A purchase's round: each line with its counter and stock rows (the
+// stock row found by the barcode as stored, or trimmed), its new moving
+// average a and quantity n over the barcode's latest cost row.
+RoundFill averagedRound(Connection& c, bool trimmedStock)
 {
-    c.exec("UPDATE temp.set_line SET n = q + coalesce(last_q, 0), a = CASE WHEN last_q IS NULL THEN cut15(p) "
-           "WHEN q + last_q <> 0 THEN cut15((p * q + last_p * last_q) / (q + last_q)) ELSE 0 END");
+    return RoundFill(c, "r, barcode, q, p, counter, stock, a, n",
+                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow("company_amount", {}, true) + ", " +
+                         firstRow("company_kc_body", {}, trimmedStock) +
+                         ", CASE WHEN h.amount1 IS NULL THEN cut15(l.price) WHEN l.amount1 + h.amount1 <> 0 THEN "
+                         "cut15((l.price * l.amount1 + h.price * h.amount1) / (l.amount1 + h.amount1)) ELSE 0 END, "
+                         "l.amount1 + coalesce(h.amount1, 0)",
+                     "LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = trim(l.barcode) "
+                     "ORDER BY no1 DESC LIMIT 1)");
+}
+
+// The round's cost rows.
+void setCostRows(Connection& c)
+{
     c.run("INSERT INTO price_table (barcode, price, amount1, date) SELECT trim(barcode), a, n, ?1 FROM temp.set_line ORDER BY r",
           kDay);
 }
@@ -467,16 +507,12 @@ void setBasedPost(const std::string& mainPath, const std::string&, qint64 no1)
     const std::string no = str(no1), cols = columnList(c, "cycg_input");
     bench::lite::inTransaction(c, [&] {
         c.run("UPDATE cycg_head SET flag = '是' WHERE no1 = ?1", no1);
-        const int n = rounds(c, "cycg_input", no);
+        const int n = sortRounds(c, "cycg_input", no);
+        RoundFill fill = averagedRound(c, false);
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, last_p, last_q, counter, stock",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, h.price, h.amount1, " + firstRow("company_amount", {}, true) +
-                         ", " + firstRow("company_kc_body") + " FROM " + roundLines("cycg_input") +
-                         " l LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = trim(l.barcode) "
-                         "ORDER BY no1 DESC LIMIT 1) WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setRaise(c, "company_amount", "counter", "NULL");
-            setAverage(c);
+            setCostRows(c);
             c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
                    "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.set_line t "
                    "WHERE company_kc_body.rowid = t.stock");
@@ -587,16 +623,12 @@ void setBasedReverse(const std::string& mainPath, const std::string&, qint64 no1
         const std::string id = str(c.lastRowid());
         c.run("UPDATE chonghong_in_company SET no1 = ?1, amount1 = -amount1, summoneny = -summoneny", id);
         c.exec("INSERT INTO cycg_input SELECT * FROM chonghong_in_company");
-        const int n = rounds(c, "chonghong_in_company", id);
+        const int n = sortRounds(c, "chonghong_in_company", id);
+        RoundFill fill = averagedRound(c, true);
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, last_p, last_q, counter, stock",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, h.price, h.amount1, " + firstRow("company_amount", {}, true) +
-                         ", " + firstRow("company_kc_body", {}, true) + " FROM " + roundLines("chonghong_in_company") +
-                         " l LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = trim(l.barcode) "
-                         "ORDER BY no1 DESC LIMIT 1) WHERE l.k = ?2",
-                     id, k);
+            fill(k);
             setRaise(c, "company_amount", "counter", "NULL");
-            setAverage(c);
+            setCostRows(c);
             c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
                    "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.set_line t "
                    "WHERE company_kc_body.rowid = t.stock");
@@ -695,16 +727,30 @@ void bareDeliveryPost(const std::string& mainPath, const std::string& productPat
     });
 }
 
-// Goods leaving company stock set-wise, for the lines of set_line
-// (counter1, stock1 their company counter and stock rows).
+// Goods leaving company stock set-wise: a round's company counter and
+// stock rows (counter1, stock1; the stock row found by the barcode as
+// stored, or trimmed) and, where it has no stock row, the barcode's cost
+// (which nothing a posting writes changes). The columns, the select's
+// columns and its joins.
+struct CompanyOutRound {
+    std::string columns, select, joins;
+};
+CompanyOutRound companyOutRound(bool trimmedStock)
+{
+    return {"counter1, stock1, cost",
+            firstRow("company_amount", {}, true) +
+                ", s1.rowid, CASE WHEN s1.rowid IS NULL THEN coalesce((SELECT price FROM price_table h WHERE "
+                "h.barcode = trim(l.barcode) ORDER BY h.no1 DESC LIMIT 1), (SELECT CAST(costprice AS REAL) FROM p.bar "
+                "WHERE Barcode = trim(l.barcode) LIMIT 1), 0) END",
+            "LEFT JOIN company_kc_body s1 ON s1.rowid = " + firstRow("company_kc_body", {}, trimmedStock)};
+}
+
+// The round's goods leaving company stock.
 void setCompanyOut(Connection& c, const std::string& lineTable, bool onlyGiven)
 {
     setLower(c, "company_amount", "counter1");
     c.exec("UPDATE company_kc_body SET amount1 = amount1 - t.q, summoneny = price * (amount1 - t.q) FROM temp.set_line t "
            "WHERE company_kc_body.rowid = t.stock1");
-    c.exec("UPDATE temp.set_line SET cost = coalesce((SELECT price FROM price_table h WHERE h.barcode = trim(set_line.barcode) "
-           "ORDER BY h.no1 DESC LIMIT 1), (SELECT CAST(costprice AS REAL) FROM p.bar WHERE Barcode = trim(set_line.barcode) "
-           "LIMIT 1), 0) WHERE stock1 IS NULL");
     const auto l = [](const std::string& a) { return "l." + a; };
     c.exec("INSERT INTO company_kc_body (no1, barcode, " + attrs() + ", price, amount1, summoneny) SELECT " +
            (onlyGiven ? given("l.no1") + ", " + given("l.barcode") + ", " + attrs([&](const std::string& a) { return given(l(a)); })
@@ -724,14 +770,15 @@ void setBasedDeliveryPost(const std::string& mainPath, const std::string& produc
         const std::string cols = columnList(c, r.line), id = headParty(c, r.head, no1);
         c.run("UPDATE " + r.head + " SET flag = '是' WHERE no1 = ?1", no1);
         c.run("INSERT INTO " + r.posted + " SELECT * FROM " + r.line + " WHERE no1 = ?1", no);
-        const int n = rounds(c, r.line, no, "idname");
+        const int n = sortRounds(c, r.line, no, "idname");
+        const CompanyOutRound out = companyOutRound(true);
+        RoundFill fill(c, "r, barcode, party, q, p, counter, stock, " + out.columns,
+                       "SELECT l.r, l.barcode, trim(l.idname), l.amount1, l.price, " +
+                           firstRow(r.counter, "trim(l.idname)", true) + ", " + firstRow(r.stock, "'" + id + "'") + ", " +
+                           out.select,
+                       out.joins);
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, party, q, p, counter, stock, counter1, stock1",
-                     "SELECT l.r, l.barcode, trim(l.idname), l.amount1, l.price, " +
-                         firstRow(r.counter, "trim(l.idname)", true) + ", " + firstRow(r.stock, "'" + id + "'") + ", " +
-                         firstRow("company_amount", {}, true) + ", " + firstRow("company_kc_body", {}, true) + " FROM " +
-                         roundLines(r.line, "idname") + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setRaise(c, r.counter, "counter", "nullif(party, '')");
             c.exec("UPDATE " + r.stock + " SET amount1 = amount1 + t.q, summoneny = " +
                    (r.addsLineMoney ? "summoneny + t.q * t.p" : "t.p * (amount1 + t.q)") + " FROM temp.set_line t WHERE " +
@@ -832,12 +879,11 @@ void setBasedEmployeePurchasePost(const std::string& mainPath, const std::string
     bench::lite::inTransaction(c, [&] {
         c.run("UPDATE work_head SET flag = '是' WHERE no1 = ?1", no1);
         c.run("INSERT INTO work_body_kc SELECT * FROM work_body WHERE no1 = ?1", no);
-        const int n = rounds(c, "work_body", no);
+        const int n = sortRounds(c, "work_body", no);
+        const CompanyOutRound out = companyOutRound(false);
+        RoundFill fill(c, "r, barcode, q, " + out.columns, "SELECT l.r, l.barcode, l.amount1, " + out.select, out.joins);
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, counter1, stock1",
-                     "SELECT l.r, l.barcode, l.amount1, " + firstRow("company_amount", {}, true) + ", " +
-                         firstRow("company_kc_body") + " FROM " + roundLines("work_body") + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setCompanyOut(c, "work_body", false);
         }
     });
@@ -896,12 +942,11 @@ void setBasedReturnPost(const std::string& mainPath, const std::string&, qint64 
     bench::lite::inTransaction(c, [&] {
         c.run("UPDATE company_back_head SET flag = '是' WHERE no1 = ?1", no1);
         c.run("INSERT INTO company_back_body_kc SELECT * FROM company_back_body WHERE no1 = ?1", no);
-        const int n = rounds(c, "company_back_body", no);
+        const int n = sortRounds(c, "company_back_body", no);
+        RoundFill fill(c, "r, barcode, q, p, counter, stock", "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow("company_amount", {}, true) + ", " +
+                         firstRow("company_kc_body"));
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, counter, stock",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow("company_amount", {}, true) + ", " +
-                         firstRow("company_kc_body") + " FROM " + roundLines("company_back_body") + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setLower(c, "company_amount", "counter");
             c.exec("UPDATE company_kc_body SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p "
                    "FROM temp.set_line t WHERE company_kc_body.rowid = t.stock");
@@ -1012,12 +1057,11 @@ void setBasedSalePost(const std::string& mainPath, const std::string&, qint64 no
     bench::lite::inTransaction(c, [&] {
         const std::string id = headParty(c, t.head, no1);
         markPosted(c, t.head, t.posted, t.line, no1);
-        const int n = rounds(c, t.line, no, "idname");
+        const int n = sortRounds(c, t.line, no, "idname");
+        RoundFill fill(c, "r, barcode, q, p, counter, stock", "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
+                         firstRow(t.stock, "'" + id + "'"));
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, counter, stock",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
-                         firstRow(t.stock, "'" + id + "'") + " FROM " + roundLines(t.line, "idname") + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setLower(c, t.counters, "counter");
             c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = " +
                    (t.counter ? "t.p * (amount1 - t.q)" : "summoneny - t.q * t.p") + " FROM temp.set_line t WHERE " +
@@ -1132,15 +1176,13 @@ void setBasedReturnFromPartyPost(const std::string& mainPath, const std::string&
     bench::lite::inTransaction(c, [&] {
         const std::string id = headParty(c, t.head, no1);
         markPosted(c, t.head, t.posted, t.line, no1);
-        const int n = rounds(c, t.line, no, "idname");
+        const int n = sortRounds(c, t.line, no, "idname");
         const std::string cols = "no1, barcode, m_huohao, m_year, m_sehao, m_month, m_type, m_ling, m_chima, amount1, price, "
                                  "summoneny, idname";
+        RoundFill fill(c, "r, barcode, q, p, counter, stock, stock1", "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
+                         firstRow(t.stock, "'" + id + "'") + ", " + firstRow("company_kc_body"));
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, counter, stock, stock1",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
-                         firstRow(t.stock, "'" + id + "'") + ", " + firstRow("company_kc_body") + " FROM " +
-                         roundLines(t.line, "idname") + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setLower(c, t.counters, "counter");
             c.exec("UPDATE company_kc_body SET amount1 = amount1 + t.q, summoneny = " +
                    std::string(t.counter ? "t.p * (amount1 + t.q)" : "summoneny + t.q * t.p") +
@@ -1233,15 +1275,24 @@ std::string transferParty(Connection& c, const Transferring& t, qint64 no1, cons
     return id;
 }
 
+// The party a line's stock row is booked under: the line's own (trimmed),
+// the head's when the line keeps none.
+std::string ownParty(const std::string& line, const std::string& head)
+{
+    const std::string own = trimmed(line);
+    return own.empty() ? head : own;
+}
+
 // The rows a transfer makes: the sender's (no1 the line's) and the
 // receiver's (no1 the sender's row's), each the trimmed barcode, the
-// party's id, the line's price, discount and attribute columns, at 0
-// before the line moves it.
-std::string transferMadeRow(const Transferring& t, const std::string& from, const std::string& no1)
+// party `party` names, the line's price, discount and attribute columns,
+// at 0 before the line moves it (?3 the sign of the move).
+std::string transferMadeRow(const Transferring& t, const std::string& from, const std::string& no1,
+                            const std::string& party)
 {
     return "INSERT INTO " + t.stock + " (no1, barcode, idname, price, discount, " + attrs() + ", amount1, summoneny) SELECT " +
-           no1 + ", trim(l.barcode), ?2, l.price, l.discount, " + attrs([](const std::string& a) { return "l." + a; }) +
-           ", 0 + ?3 * l.amount1, 0 + ?3 * l.amount1 * l.price " + from;
+           no1 + ", trim(l.barcode), " + party + ", l.price, l.discount, " +
+           attrs([](const std::string& a) { return "l." + a; }) + ", 0 + ?3 * l.amount1, 0 + ?3 * l.amount1 * l.price " + from;
 }
 
 void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
@@ -1254,29 +1305,33 @@ void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no
         const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
         Statement move = c.prepare("UPDATE " + t.stock + " SET amount1 = amount1 + ?1, summoneny = summoneny + ?2 "
                                    "WHERE rowid = ?3");
-        Statement senderMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "l.no1"));
-        Statement receiverMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "?4"));
+        Statement senderMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "l.no1", "?2"));
+        Statement receiverMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "?4", "?2"));
         markPosted(c, t.head, t.posted, t.line, no1);
         Statement lineNo = c.prepare("SELECT no1 FROM " + t.line + " WHERE rowid = ?1");
         for (const Line& l : readLines(c, t.line, no, "idname", "idname1")) {
+            const std::string sender = ownParty(l.party, from), receiver = ownParty(l.party1, to);
             counters.subStockAndPending(l.barcode, l.q, l.party);
             std::string kept; // the no1 of the sender's row
-            if (const auto row = stock.first(l.barcode, from)) {
+            if (const auto row = stock.first(l.barcode, sender)) {
                 kept = row->no1;
                 move.run(-l.q, -l.q * l.p, row->rowid);
             } else {
-                senderMake.run(l.rowid, from, -1.0);
+                senderMake.run(l.rowid, sender, -1.0);
                 lineNo.first(l.rowid);
                 kept = lineNo.text(0);
                 lineNo.done();
             }
             counters.subStockAndPending(l.barcode, -l.q, l.party1);
-            if (const auto row = stock.first(l.barcode, to)) move.run(l.q, l.q * l.p, row->rowid);
-            else receiverMake.run(l.rowid, to, 1.0, kept);
+            if (const auto row = stock.first(l.barcode, receiver)) move.run(l.q, l.q * l.p, row->rowid);
+            else receiverMake.run(l.rowid, receiver, 1.0, kept);
         }
     });
 }
 
+// Set-wise, the receiver's row is looked up again only for a line within
+// one party whose sender's row was just made: the one row it may then
+// reach that was not there when its round was filled.
 void setBasedTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
 {
     Connection c(mainPath);
@@ -1284,32 +1339,91 @@ void setBasedTransferPost(const std::string& mainPath, const std::string&, qint6
     bench::lite::inTransaction(c, [&] {
         const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
         markPosted(c, t.head, t.posted, t.line, no1);
-        const int n = rounds(c, t.line, no);
+        const int n = sortRounds(c, t.line, no, "idname", "idname1");
+        const std::string sender = "coalesce(nullif(trim(l.idname), ''), '" + from + "')",
+                          receiver = "coalesce(nullif(trim(l.idname1), ''), '" + to + "')",
+                          row = "(SELECT rowid FROM " + t.stock + " WHERE barcode = l.barcode AND idname = ";
+        RoundFill fill(c, "r, barcode, party, party1, q, p, counter, counter1, stock, stock1, kept",
+                       "SELECT l.r, l.barcode, " + sender + ", " + receiver + ", l.amount1, l.price, " +
+                           counterOf(t.counters, "l.idname") + ", " + counterOf(t.counters, "l.idname1") + ", s.rowid, " +
+                           row + receiver + " LIMIT 1), s.no1",
+                       "LEFT JOIN " + t.stock + " s ON s.rowid = " + row + sender + " LIMIT 1)");
+        Statement senderMade = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
+                                                                " l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r",
+                                                            "l.no1", "t.party"));
+        Statement receiverMade = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
+                                                                  " l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r",
+                                                              "CASE WHEN t.stock IS NULL THEN l.no1 ELSE t.kept END", "t.party1"));
         for (int k = 1; k <= n; ++k) {
-            setLines(c, "r, barcode, q, p, counter, counter1, stock, stock1",
-                     "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow(t.counters, "trim(l.idname)", true) + ", " +
-                         firstRow(t.counters, "trim(l.idname1)", true) + ", " + firstRow(t.stock, "'" + from + "'") + ", " +
-                         firstRow(t.stock, "'" + to + "'") + " FROM " + roundLines(t.line) + " l WHERE l.k = ?2",
-                     no, k);
+            fill(k);
             setLower(c, t.counters, "counter");
             setLower(c, t.counters, "counter1", "+");
-            // The receiver's row made here takes the no1 of the sender's row, found before or made now.
-            c.exec("ALTER TABLE temp.set_line ADD COLUMN kept TEXT");
-            c.exec("UPDATE temp.set_line SET kept = (SELECT no1 FROM " + t.stock + " s WHERE s.rowid = set_line.stock)");
             c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM temp.set_line t "
                    "WHERE " + t.stock + ".rowid = t.stock");
+            senderMade.run(0, Null{}, -1.0);
+            c.exec("UPDATE temp.set_line SET stock1 = (SELECT rowid FROM " + t.stock + " WHERE barcode = set_line.barcode "
+                   "AND idname = set_line.party1 LIMIT 1) WHERE stock IS NULL AND party = party1");
             c.exec("UPDATE " + t.stock + " SET amount1 = amount1 + t.q, summoneny = summoneny + t.q * t.p FROM temp.set_line t "
                    "WHERE " + t.stock + ".rowid = t.stock1");
-            Statement sender = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
-                                                                " l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r",
-                                                            "l.no1"));
-            sender.run(0, from, -1.0);
-            Statement receiver = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
-                                                                  " l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r",
-                                                              "coalesce(t.kept, l.no1)"));
-            receiver.run(0, to, 1.0);
-            c.exec("DROP TABLE temp.set_line");
+            receiverMade.run(0, Null{}, 1.0);
         }
+    });
+}
+
+// A counter transfer from counter 8 to counter 9 whose lines must be
+// booked in turns: a fifth lie within one party (8 to 8, or 9 to 9, their
+// two legs on one row), a tenth have a leading blank and no rows (the row
+// a line makes, with the trimmed barcode, is one its own barcode does not
+// find but a later line's does: every other such barcode comes again,
+// plain, at the end). The rest go from 8 to 9 as in the other transfer.
+// Made rough as the other documents are.
+qint64 turnsTransfer()
+{
+    return document(QStringLiteral("turnsTransfer"), [] {
+        db::Database& main = shell::mainDb();
+        const QString id[] = {QStringLiteral("8"), QStringLiteral("9")};
+        const QString name[] = {main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 8").toString().trimmed(),
+                                main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 9").toString().trimmed()};
+        DocumentService svc(main, shell::productDb(), counterTransferKind());
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, name[0], 0);
+        svc.setParty(doc, name[1], 1);
+        const QString line = QStringLiteral("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idtxt, idname1, "
+                                            "idtxt1, price, discount, amount1, summoneny, m_huohao, m_sehao) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 'x', ?)");
+        QVariantList again; // barcodes that come again, plain, at the end
+        int i = 0;
+        for (const auto& b : documentBarcodes()) {
+            const double p = 10.0 + i % 7;
+            const bool blankLed = i % 10 == 3;
+            // 8 to 9, or within 8 (i % 10 == 1) or within 9 (i % 10 == 6).
+            const int s = i % 10 == 6 ? 1 : 0, r = i % 10 == 1 ? 0 : 1;
+            main.exec(line, {QString::number(doc), blankLed ? QVariant(u' ' + b.at(0).toString()) : b.at(0), id[s], name[s],
+                             id[r], name[r], p, i % 4 ? QVariant(1) : QVariant(), p, i % 3 ? QVariant("c") : QVariant("")});
+            if (blankLed) {
+                if (i % 20 == 3) again << b.at(0);
+            } else {
+                main.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, '8', 4, 1), (?, '9', 2, -1)",
+                          {b.at(0), b.at(0)});
+                // A party's row of every barcode on the sender, of half on the receiver; none of
+                // every other barcode kept within 8.
+                if (i % 20 != 1)
+                    main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                              "VALUES ('0', ?, '8', 20, 4, 80)",
+                              {b.at(0)});
+                if (i % 2 == 0)
+                    main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                              "VALUES ('0', ?, '9', 20, 2, 40)",
+                              {b.at(0)});
+            }
+            ++i;
+        }
+        for (const QVariant& b : again)
+            main.exec(line, {QString::number(doc), b, id[0], name[0], id[1], name[1], 12.0, 1, 12.0, "c"});
+        tx.commit();
+        roughen(QStringLiteral("zhuangui_diaohuo_body"), doc, 30, {QStringLiteral("zhuangui_amount"), QStringLiteral("zhuangui_kc_body")});
+        return doc;
     });
 }
 
@@ -1417,6 +1531,18 @@ void postTransfer(benchmark::State& state, const Transferring& t, const Document
 void BM_PostCounterTransfer(benchmark::State& state) { postTransfer(state, kCounterTransfer, counterTransferKind()); }
 void BM_PostDistributorTransfer(benchmark::State& state) { postTransfer(state, kDistributorTransfer, distributorTransferKind()); }
 
+// The transfer whose lines are booked in turns, against the same bares.
+void BM_PostTransferInTurns(benchmark::State& state)
+{
+    world(int(state.range(0)));
+    const qint64 doc = turnsTransfer();
+    DocumentService svc(shell::mainDb(), shell::productDb(), counterTransferKind());
+    comparePosting(
+        state, [&] { svc.vPostDocument(doc, kToday); },
+        [&](const std::string& m, const std::string& p) { bareTransferPost(m, p, doc, kCounterTransfer); },
+        [&](const std::string& m, const std::string& p) { setBasedTransferPost(m, p, doc, kCounterTransfer); });
+}
+
 #define POSTING(name) BENCHMARK(name)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
 POSTING(BM_PostPurchase);
 POSTING(BM_ReversePurchase);
@@ -1430,6 +1556,9 @@ POSTING(BM_PostCounterReturn);
 POSTING(BM_PostDistributorReturn);
 POSTING(BM_PostCounterTransfer);
 POSTING(BM_PostDistributorTransfer);
+// While booking in turns costs time quadratic in the lines, a round of it
+// at 100,000 lines takes minutes: one round a process (run-all runs three).
+BENCHMARK(BM_PostTransferInTurns)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

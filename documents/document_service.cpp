@@ -403,6 +403,21 @@ QStringList DocumentService::headParties(const QString& no1)
     return h ? partyIds(*h) : QStringList{QString()};
 }
 
+QStringList DocumentService::lineParties(const QString& no1, const QVariantList& own)
+{
+    QStringList parties = headParties(no1);
+    for (int r = 0; r < parties.size(); ++r)
+        if (const QString p = text(own.value(r)).trimmed(); !p.isEmpty()) parties[r] = p;
+    return parties;
+}
+
+std::optional<QSqlRecord> DocumentService::storedLineParties(qint64 rowid)
+{
+    return main_.first(QStringLiteral("SELECT barcode, amount1, no1, %2, %3 FROM %1 WHERE rowid = ?")
+                           .arg(kind_.lineTable, columnOrNull(kind_.party.lineColumn), columnOrNull(kind_.party1.lineColumn)),
+                       {rowid});
+}
+
 QStringList DocumentService::partyIds(const Head& h)
 {
     // A head that holds names gives its party's id through the master table.
@@ -535,10 +550,9 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
     parsePrice(e.price, &price);
     const double qty = numVal(e.quantity);
     db::Transaction tx(main_);
-    const auto old = main_.first(QStringLiteral("SELECT barcode, amount1, no1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
-                                 {rowid});
+    const auto old = storedLineParties(rowid);
     if (old) {
-        const QStringList parties = headParties(text(old->value(2)));
+        const QStringList parties = lineParties(text(old->value(2)), {old->value(3), old->value(4)});
         StockBook book(main_, product_);
         book.release(kind_.legs, text(old->value(0)), parties, numVal(text(old->value(1))));
         book.hold(kind_.legs, text(old->value(0)), parties, qty);
@@ -566,10 +580,10 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
 void DocumentService::deleteLine(qint64 rowid)
 {
     db::Transaction tx(main_);
-    const auto old = main_.first(QStringLiteral("SELECT barcode, amount1, no1 FROM %1 WHERE rowid = ?").arg(kind_.lineTable),
-                                 {rowid});
+    const auto old = storedLineParties(rowid);
     if (old)
-        StockBook(main_, product_).release(kind_.legs, text(old->value(0)), headParties(text(old->value(2))),
+        StockBook(main_, product_).release(kind_.legs, text(old->value(0)),
+                                           lineParties(text(old->value(2)), {old->value(3), old->value(4)}),
                                            numVal(text(old->value(1))));
     main_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(kind_.lineTable), {rowid});
     tx.commit();
@@ -579,7 +593,8 @@ void DocumentService::deleteDocument(qint64 no1)
 {
     db::Transaction tx(main_);
     const QString no = QString::number(no1);
-    StockBook(main_, product_).release(kind_.legs, BookedLines{kind_.lineTable, kind_.lineColumns, {}, headParties(no), no});
+    // Each line gives back what it holds, under its own parties.
+    StockBook(main_, product_).release(kind_.legs, booked(kind_.lineTable, headParties(no), no));
     main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.lineTable), {QString::number(no1)});
     main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.headTable), {no1});
     tx.commit();
@@ -717,9 +732,10 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
         StockBook book(main_, product_, today);
         const QStringList ids = partyIds(h);
         // The reversal moves the stock back; the re-issued copy holds its
-        // pending quantities again, as entered lines do (under the head's parties).
+        // pending quantities again under each line's own parties, those its
+        // posting will give them back for.
         if (pass == 0) book.reverseCounters(kind_.legs, booked(scratch, ids, {}));
-        else book.hold(kind_.legs, BookedLines{scratch, kind_.lineColumns, {}, ids});
+        else book.hold(kind_.legs, booked(scratch, ids, {}));
         main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.lineTable, scratch));
         if (pass == 0) {
             if (!kind_.postedLineTable.isEmpty())

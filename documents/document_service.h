@@ -149,6 +149,11 @@ private:
     void movePending(qint64 no1, const QStringList& before, const QStringList& after);
     // The parties by role of document no1, under which its pending quantities are held.
     QStringList headParties(const QString& no1);
+    // The parties by role a stored line of document no1 holds its pending
+    // quantity under: its own (own, by role), the head's where it keeps none.
+    QStringList lineParties(const QString& no1, const QVariantList& own);
+    // A stored line's barcode, quantity, no1 and own parties (columns 0-4).
+    std::optional<QSqlRecord> storedLineParties(qint64 rowid);
     QStringList partyIds(const Head& h);
     // The line column of the price the money follows.
     QString chargedPriceColumn() const

@@ -172,8 +172,8 @@ private:
     void loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters, bool stock,
                    bool reversal = false);
     bool markRepeatedKeys();
-    QList<qint64> turnStarts(const QList<StockLeg>& legs, const QList<int>& which, bool reversal);
-    QList<qint64> linesBookedTwiceOnARow(const QList<StockLeg>& legs, const QList<int>& which);
+    int markTurns(const QList<StockLeg>& legs, const QList<int>& which, bool reversal);
+    void setTurn(int turn);
     void lookUpStockRows(const QList<StockLeg>& legs, bool reversal);
     void bookTurns(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which);
     void bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which);

@@ -6,7 +6,6 @@
 #include "shell/formats.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 
 namespace documents {
@@ -36,42 +35,23 @@ void StockBook::bookStock(const QList<StockLeg>& legs, const BookedLines& lines,
 }
 
 // The lines are booked in turns where a line's rows depend on rows the
-// lines before it make (turnStarts, linesBookedTwiceOnARow); mostly in one.
+// lines of its key before it make (markTurns); mostly in one. A turn's
+// lines are found by their mark, so that every line stays loaded for the
+// turns and legs after it.
 void StockBook::bookTurns(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which)
 {
-    const QList<qint64> alone = linesBookedTwiceOnARow(legs, which);
-    QList<qint64> starts = turnStarts(legs, which, reversal);
-    for (qint64 seq : alone) starts << seq << seq + 1;
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    if (!starts.isEmpty() && starts.first() <= main_.value(QStringLiteral("SELECT min(seq) FROM stock_lines")).toLongLong())
-        starts.removeFirst();
-    if (starts.isEmpty()) return bookTurn(legs, lines, reversal, which);
-    // The lines wait in stock_waiting; each turn takes its own into stock_lines.
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_waiting AS SELECT * FROM stock_lines WHERE 0"));
-    main_.run(QStringLiteral("DELETE FROM stock_waiting"));
-    main_.run(QStringLiteral("INSERT INTO stock_waiting SELECT * FROM stock_lines"));
-    qint64 from = std::numeric_limits<qint64>::min();
-    for (int t = 0; t <= starts.size(); ++t) {
-        const qint64 to = t < starts.size() ? starts.at(t) : std::numeric_limits<qint64>::max();
-        main_.run(QStringLiteral("DELETE FROM stock_lines"));
-        main_.run(QStringLiteral("INSERT INTO stock_lines SELECT * FROM stock_waiting WHERE seq >= ? AND seq < ? "
-                                 "ORDER BY seq"),
-                  {from, to});
-        from = to;
-        const auto turn = main_.first(QStringLiteral("SELECT min(seq), count(*) FROM stock_lines"));
-        const qint64 count = turn->value(1).toLongLong();
-        if (count == 0) continue;
+    const int last = markTurns(legs, which, reversal);
+    if (last == 0) return bookTurn(legs, lines, reversal, which);
+    main_.run(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.stock_lines_turn ON stock_lines (turn)"));
+    for (int t = 0; t <= last; ++t) {
+        setTurn(t);
         if (t > 0) lookUpStockRows(legs, reversal);
-        if (count > 1 || !alone.contains(turn->value(0).toLongLong())) {
-            bookTurn(legs, lines, reversal, which);
-            continue;
-        }
-        for (int k = 0; k < which.size(); ++k) {
-            if (k > 0) lookUpStockRows(legs, reversal);
-            bookTurn(legs, lines, reversal, {which.at(k)});
-        }
+        bookTurn(legs, lines, reversal, which);
     }
+    // Every line in one turn again, for the legs that follow.
+    main_.run(QStringLiteral("UPDATE stock_lines SET turn = 0 WHERE turn <> 0"));
+    main_.run(QStringLiteral("DROP INDEX temp.stock_lines_turn"));
+    setTurn(0);
 }
 
 void StockBook::bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which)
@@ -110,6 +90,17 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
     bool readsLine = false;
     for (int leg : ofBook) {
         const StockLeg& l = legs.at(leg);
+        // A line whose two legs move one party's stock (a transfer within
+        // a party): where its first leg makes a row its second does not
+        // find, the second makes a row of its own, a group apart (made 2).
+        QString apart = QStringLiteral("0");
+        if (leg != ofBook.first()) {
+            const StockLeg& first = legs.at(ofBook.first());
+            apart = QStringLiteral("(w.stock%1 IS NULL AND %2 = %3 AND %4 <> %5)")
+                        .arg(ofBook.first())
+                        .arg(stockParty(first, QStringLiteral("w")), stockParty(l, QStringLiteral("w")),
+                             madeKey(first, QStringLiteral("w"), reversal), stockKey(l, QStringLiteral("w"), reversal));
+        }
         const QString key = groupKey(leg, l, QStringLiteral("w"), reversal), party = stockParty(l, QStringLiteral("w")),
                       target = QStringLiteral("w.stock%1").arg(leg);
         const QString dq = timesQty(l.sign), dm = moneyMoved(l, reversal);
@@ -135,13 +126,13 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
         selects << QStringLiteral("SELECT w.seq * 2 + %1 AS id, %1 AS leg, %2 AS barcode, %3 AS party, w.seq AS first, "
                                   "%4 AS target, CASE WHEN %4 IS NULL THEN %5 ELSE %7 + %9 END AS amount, "
                                   "CASE WHEN %4 IS NULL THEN %6 ELSE COALESCE(s.summoneny, 0) + %10 END AS money, "
-                                  "%9 AS dq, %10 AS dm, %4 IS NULL AS made "
-                                  "FROM stock_lines w LEFT JOIN %11 s ON s.rowid = %4%12 WHERE %8")
+                                  "%9 AS dq, %10 AS dm, CASE WHEN %4 IS NULL THEN 1 + %13 ELSE 0 END AS made "
+                                  "FROM stock_lines w LEFT JOIN %11 s ON s.rowid = %4%12 WHERE (%8) AND %14")
                        .arg(leg)
                        .arg(key, party, target, amount, money, sqlFigure(QStringLiteral("s.amount1")),
                             // Lines alone on their rows gather only the rows to be made (updateFoundRows).
                             target + QStringLiteral(" IS NULL") + (repeated_ ? QStringLiteral(" OR w.rep") : QString()), dq)
-                       .arg(dm, stockTable(book), QStringLiteral("%LINE%"));
+                       .arg(dm, stockTable(book), QStringLiteral("%LINE%"), apart, inTurn(QStringLiteral("w")));
     }
     // Only a row made from the line reads the line's own columns.
     const QString line = readsLine ? QStringLiteral(" LEFT JOIN %1 l ON l.rowid = w.line").arg(lines.table) : QString();
@@ -179,11 +170,11 @@ void StockBook::recordAverageCosts(int leg, const StockLeg& l)
                                 .arg(cumulative, qty, sqlFigure(QStringLiteral("pt.price")), lq);
     main_.run(QStringLiteral("INSERT OR IGNORE INTO stock_costs (seq, price, amount) "
                              "SELECT w.seq, %1, CASE WHEN pt.no1 IS NULL THEN %2 ELSE %3 END FROM stock_lines w %4 "
-                             "ORDER BY w.seq")
-                  .arg(average, qty, cumulative, latest));
+                             "WHERE %5 ORDER BY w.seq")
+                  .arg(average, qty, cumulative, latest, inTurn(QStringLiteral("w"))));
     main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT %1, c.price, c.amount, ? "
-                             "FROM stock_lines w JOIN stock_costs c ON c.seq = w.seq ORDER BY w.seq")
-                  .arg(key),
+                             "FROM stock_lines w JOIN stock_costs c ON c.seq = w.seq WHERE %2 ORDER BY w.seq")
+                  .arg(key, inTurn(QStringLiteral("w"))),
               {isoDate(today_)});
 }
 
@@ -194,8 +185,9 @@ void StockBook::foldRepeatedCosts(int, const StockLeg& l, const QString& latest)
     const QString qty = QStringLiteral("((%1) * w.qty)").arg(l.sign);
     QSqlQuery repeated = main_.exec(
         QStringLiteral("SELECT row_number() OVER (PARTITION BY w.key ORDER BY w.seq), w.seq, %1, w.price, pt.no1, %2, %3 "
-                       "FROM stock_lines w %4 WHERE w.rep ORDER BY w.key, w.seq")
-            .arg(qty, sqlFigure(QStringLiteral("pt.price")), sqlFigure(QStringLiteral("pt.amount1")), latest));
+                       "FROM stock_lines w %4 WHERE w.rep AND %5 ORDER BY w.key, w.seq")
+            .arg(qty, sqlFigure(QStringLiteral("pt.price")), sqlFigure(QStringLiteral("pt.amount1")), latest,
+                 inTurn(QStringLiteral("w"))));
     struct Cost {
         bool has = false;
         double price = 0, qty = 0;

@@ -29,7 +29,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_lines (seq INTEGER PRIMARY KEY, line INTEGER, "
                              "barcode TEXT COLLATE NOCASE, key TEXT COLLATE NOCASE, qty REAL, price REAL, money REAL, "
                              "party0 TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, counter0 INTEGER, counter1 INTEGER, "
-                             "stock0 INTEGER, stock1 INTEGER, rep INTEGER)"));
+                             "stock0 INTEGER, stock1 INTEGER, rep INTEGER, turn INTEGER NOT NULL DEFAULT 0)"));
     main_.run(QStringLiteral("DELETE FROM stock_lines"));
     QStringList parties;
     QVariantList args;
@@ -78,6 +78,15 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
                        booksUnder(0) || booksUnder(1) ? QStringLiteral("MATERIALIZED") : QStringLiteral("NOT MATERIALIZED")),
               args);
     repeated_ = markRepeatedKeys();
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_turn (turn INTEGER)"));
+    setTurn(0);
+}
+
+// The turn whose lines the statements of the booking read (inTurn).
+void StockBook::setTurn(int turn)
+{
+    main_.run(QStringLiteral("DELETE FROM stock_turn"));
+    main_.run(QStringLiteral("INSERT INTO stock_turn (turn) VALUES (?)"), {turn});
 }
 
 // Lines of a key no other line has reach rows no other line reaches: the
@@ -138,49 +147,53 @@ bool StockBook::markRepeatedKeys()
 // other (a posting that gives made rows the trimmed barcode, a reversal
 // that looks up the trimmed one) makes, for a line without a row whose
 // barcode has blanks, a row that the line's own barcode does not find but
-// other lines' may. Such a line opens a turn of its own: the lines before
-// it are booked, their rows made, before the rows of the lines from it on
-// are looked up again. Returns the lines (seq) that open a turn after the
-// first; none for barcodes without blanks.
-QList<qint64> StockBook::turnStarts(const QList<StockLeg>& legs, const QList<int>& which, bool reversal)
+// other lines' of its key may. Such a line opens a turn of its key: the
+// lines of the key before it are booked, their rows made, before the rows
+// of the key's lines from it on are looked up again. Lines of other keys
+// reach other rows, so each line's turn counts only its key's openers
+// (none for a key no other line has), and a turn books every key's lines
+// of that count together. Marks the lines' turns; returns the last.
+int StockBook::markTurns(const QList<StockLeg>& legs, const QList<int>& which, bool reversal)
 {
     QStringList opens;
     for (int i : which)
         if (!findsAsItMakes(legs.at(i), reversal))
             opens << QStringLiteral("(stock%1 IS NULL AND key <> barcode)").arg(i);
-    QList<qint64> starts;
-    if (opens.isEmpty()) return starts;
-    for (const auto& r : main_.rows(QStringLiteral("SELECT seq FROM stock_lines WHERE (%1) AND seq > "
-                                                   "(SELECT min(seq) FROM stock_lines) ORDER BY seq")
-                                        .arg(opens.join(QStringLiteral(" OR ")))))
-        starts << r.at(0).toLongLong();
-    return starts;
+    if (opens.isEmpty() || !repeated_) return 0;
+    // Keys compared as the work table compares them (markRepeatedKeys).
+    std::unordered_map<std::string, int> turnOfKey;
+    std::vector<std::pair<std::int64_t, int>> turns;
+    db::Statement read(main_, QStringLiteral("SELECT seq, key, %1 FROM stock_lines WHERE rep ORDER BY seq")
+                                  .arg(opens.join(QStringLiteral(" OR "))));
+    while (read.step()) {
+        std::string key(read.text(1));
+        for (char& c : key)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        // The key's first line opens no turn: nothing of its key comes before it.
+        const auto [it, first] = turnOfKey.try_emplace(std::move(key), 0);
+        if (!first && read.integer(2)) ++it->second;
+        if (it->second > 0) turns.emplace_back(read.integer(0), it->second);
+    }
+    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET turn = ?2 WHERE seq = ?1"));
+    int last = 0;
+    for (const auto& [seq, turn] : turns) {
+        mark.bind(1, seq);
+        mark.bind(2, turn);
+        mark.run();
+        last = std::max(last, turn);
+    }
+    return last;
 }
 
-// Lines whose two legs move the same row (a transfer between a party and
-// itself): the second leg moves what the first left, so such a line is
-// booked alone, a leg at a time.
-QList<qint64> StockBook::linesBookedTwiceOnARow(const QList<StockLeg>& legs, const QList<int>& which)
-{
-    QList<qint64> lines;
-    if (which.size() < 2 || legs.at(which.at(0)).book != legs.at(which.at(1)).book) return lines;
-    const StockLeg &a = legs.at(which.at(0)), &b = legs.at(which.at(1));
-    for (const auto& r : main_.rows(QStringLiteral("SELECT seq FROM stock_lines WHERE %1 = %2 ORDER BY seq")
-                                        .arg(stockParty(a, QStringLiteral("stock_lines")),
-                                             stockParty(b, QStringLiteral("stock_lines")))))
-        lines << r.at(0).toLongLong();
-    return lines;
-}
-
-// The stock row each leg moves for each loaded line, looked up again.
+// The stock row each leg moves for each line of the turn, looked up again.
 void StockBook::lookUpStockRows(const QList<StockLeg>& legs, bool reversal)
 {
     QStringList set;
     for (int i = 0; i < legs.size(); ++i)
         set << QStringLiteral("stock%1 = %2").arg(i).arg(stockRow(legs.at(i), QStringLiteral("stock_lines"), reversal));
-    // rep stays as the whole document set it: a line of a repeated key
-    // that a turn books alone folds as a group of one.
-    main_.run(QStringLiteral("UPDATE stock_lines SET ") + set.join(QStringLiteral(", ")));
+    // rep stays as the whole document set it.
+    main_.run(QStringLiteral("UPDATE stock_lines SET %1 WHERE %2")
+                  .arg(set.join(QStringLiteral(", ")), inTurn(QStringLiteral("stock_lines"))));
 }
 
 } // namespace documents

@@ -21,10 +21,10 @@ void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
     QString set = QStringLiteral("amount1 = %1, summoneny = %2")
                       .arg(line.amount, finalMoney(l.value, reversal, stock + QStringLiteral(".price"), line));
     if (average) set += QStringLiteral(", price = ") + averagePrice(line.last);
-    main_.run(QStringLiteral("UPDATE %1 SET %2 FROM stock_lines w%3 WHERE %1.rowid = w.stock%4%5")
+    main_.run(QStringLiteral("UPDATE %1 SET %2 FROM stock_lines w%3 WHERE %1.rowid = w.stock%4%5 AND %6")
                   .arg(stock, set, average ? latestCost(line.last) : QString())
                   .arg(leg)
-                  .arg(repeated_ ? QStringLiteral(" AND NOT w.rep") : QString()));
+                  .arg(repeated_ ? QStringLiteral(" AND NOT w.rep") : QString(), inTurn(QStringLiteral("w"))));
     if (!repeated_) return;
     // The rows the lines of a repeated key reach, once per group.
     set = QStringLiteral("amount1 = g.amount, summoneny = ") + finalMoney(l.value, reversal, stock + QStringLiteral(".price"));

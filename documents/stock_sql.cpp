@@ -115,6 +115,11 @@ QString stockRow(const StockLeg& l, const QString& w, bool reversal)
     return StockBook::firstStockRow(l.book, stockKey(l, w, reversal), stockParty(l, w));
 }
 
+QString inTurn(const QString& w)
+{
+    return QStringLiteral("%1.turn = (SELECT turn FROM stock_turn)").arg(w);
+}
+
 // Valuations whose money moves by each line's worth (the others value the
 // row's quantity at one price at the end).
 bool adds(Valuation v, bool reversal)

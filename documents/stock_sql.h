@@ -43,6 +43,9 @@ QString groupKey(int leg, const StockLeg& l, const QString& w, bool reversal);
 QString counterRow(const StockLeg& l, const QString& w);
 // The stock row leg l moves for a line: the first of its key.
 QString stockRow(const StockLeg& l, const QString& w, bool reversal);
+// Whether a line of the work table `w` is one of the turn being booked
+// (stock_turn).
+QString inTurn(const QString& w);
 
 // Valuations whose money moves by each line's worth (the others value the
 // row's quantity at one price at the end).

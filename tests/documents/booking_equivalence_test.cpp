@@ -1,9 +1,11 @@
 // Every kind's set-wise booking against the line-at-a-time reference, cell by
-// cell after each step (entering, posting, reversing, deleting), on lines that
-// spell one barcode many ways and on stock that holds text, blanks and
-// negative figures; and the same lines booked as one document and as two.
+// cell after each step (entering, posting and reversing as the window does,
+// deleting), on lines that spell one barcode many ways and on stock that
+// holds text, blanks and negative figures; and the same lines booked as one
+// document and as two.
 #include "documents/counter_return.h"
 #include "documents/distributor_return.h"
+#include "documents/document_service.h"
 #include "documents/members.h"
 #include "documents/stock_book.h"
 #include "line_by_line_book.h"
@@ -69,10 +71,30 @@ protected:
         return m.party1.present() ? QStringList{"7", "8"} : QStringList{"7"};
     }
 
-    // The documents' lines in the member's line table, numbered 900, 901...
+    // The documents' heads (parties 7 and 8, unposted) and lines in the
+    // member's tables, numbered 900, 901...
     void write(const DocumentFormMember& m, const QList<Document>& documents)
     {
         const bool sales = m.lineColumns.contains("x_price");
+        const QList<const Party*> roles{&m.party, &m.party1};
+        for (const Party* p : roles)
+            if (p->present())
+                for (int id : {7, 8, 9})
+                    fx.main().exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, %3) VALUES (?, ?)").arg(p->table, p->key, p->name),
+                                   {id, QStringLiteral("P%1").arg(id)});
+        for (int doc = 0; doc < documents.size(); ++doc) {
+            QStringList cols{"no1", "table1"};
+            QVariantList args{900 + doc, QStringLiteral("T%1").arg(900 + doc)};
+            for (int r = 0; r < roles.size(); ++r)
+                if (roles.at(r)->present()) {
+                    const QString id = headParties(m).at(r);
+                    cols << roles.at(r)->headColumn;
+                    args << (roles.at(r)->headHoldsName ? QStringLiteral("P") + id : id);
+                }
+            fx.main().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(m.headTable, cols.join(','), QStringList(cols.size(), "?").join(',')),
+                           args);
+        }
         for (int doc = 0; doc < documents.size(); ++doc)
             for (const L& l : documents.at(doc)) {
                 // An empty segment and one of a blank: a row made field by
@@ -90,27 +112,29 @@ protected:
             }
     }
 
-    // The reversal's scratch: the document's lines with quantity and money
-    // negated by the figures a window reads in them. The stock rows of N1
-    // are gone by then, so that every reversal makes rows again.
-    void fillScratch(const DocumentFormMember& m, const QString& no1)
+    // Stock rows gone by the time a document is reversed: every reversal
+    // makes rows again, some of them in turns.
+    void deleteRowsBeforeReversal()
     {
-        auto& d = fx.main();
         for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body"})
-            d.exec(QStringLiteral("DELETE FROM %1 WHERE upper(trim(barcode)) = 'N1'").arg(t));
-        d.exec(QStringLiteral("DELETE FROM %1").arg(m.reversalScratch));
-        d.exec(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ? ORDER BY rowid")
-                   .arg(m.reversalScratch, m.lineTable),
-               {no1});
-        for (const auto& r : d.rows(QStringLiteral("SELECT rowid, amount1, summoneny FROM %1").arg(m.reversalScratch)))
-            d.exec(QStringLiteral("UPDATE %1 SET amount1 = ?, summoneny = ? WHERE rowid = ?").arg(m.reversalScratch),
-                   {-figure(r.at(1)), -figure(r.at(2)), r.at(0)});
+            fx.main().exec(QStringLiteral("DELETE FROM %1 WHERE upper(trim(barcode)) IN ('N1', 'NB1', 'NS1', 'NS2', 'NU1')").arg(t));
+    }
+    // The number the next head of the member's kind is given: the reversal
+    // document's.
+    qint64 nextHead(const DocumentFormMember& m)
+    {
+        return fx.main().value(QStringLiteral("SELECT max(no1) FROM %1").arg(m.headTable)).toLongLong() + 1;
     }
 
-    // Every cell of every stock, counter and cost row, by table and rowid:
-    // numbers to the last bit, stored text apart from stored numbers.
+    // Every cell of every stock, counter and cost row: numbers to the last
+    // bit, stored text apart from stored numbers. A row is told apart by
+    // its barcode as the books compare it (letters without case), on a
+    // party's stock also by its party, and its place among such rows: the
+    // order the books find them in. Rows the books never compare may stand
+    // in another order, so their row numbers and the cost history's
+    // automatic numbers are not compared.
     struct Books {
-        QStringList rows; // "table#rowid", in table and rowid order
+        QStringList rows; // "table#barcode|party#n", in table and row order
         QHash<QString, QStringList> cells;
         QHash<QString, QStringList> columns; // by table
     };
@@ -119,12 +143,18 @@ protected:
         Books b;
         for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body", "company_amount",
                               "zhuangui_amount", "saler_amount", "price_table"}) {
-            QSqlQuery q = fx.main().exec(QStringLiteral("SELECT rowid AS row_id, * FROM %1 ORDER BY rowid").arg(t));
+            const bool partyStock = QLatin1String(t) == "zhuangui_kc_body" || QLatin1String(t) == "saler_kc_body";
+            const QString group = partyStock ? QStringLiteral("upper(barcode) || '|' || COALESCE(idname, '-')")
+                                             : QStringLiteral("upper(barcode)");
+            QSqlQuery q = fx.main().exec(QStringLiteral("SELECT %2 AS row_group, * FROM %1 ORDER BY rowid").arg(t, group));
+            QHash<QString, int> place;
             while (q.next()) {
                 const QSqlRecord r = q.record();
-                const QString key = QStringLiteral("%1#%2").arg(QLatin1String(t), r.value(0).toString());
+                const QString g = r.value(0).toString();
+                const QString key = QStringLiteral("%1#%2#%3").arg(QLatin1String(t), g).arg(place[g]++);
                 QStringList cells, names;
                 for (int i = 1; i < r.count(); ++i) {
+                    if (QLatin1String(t) == "price_table" && r.fieldName(i) == "no1") continue;
                     const QVariant v = r.value(i);
                     names << r.fieldName(i);
                     cells << (v.isNull()                         ? QStringLiteral("-")
@@ -201,9 +231,12 @@ protected:
             for (int doc = 0; doc < documents; ++doc) steps << Step{what, QString::number(900 + doc)};
         return steps;
     }
+    // Entering and deleting hold and give back the lines' pending
+    // quantities; posting and reversing run as the window runs them.
     void programStep(const DocumentFormMember& m, const Step& s)
     {
         StockBook book(fx.main(), fx.product(), day);
+        DocumentService service(fx.main(), fx.product(), m);
         const auto lines = [&](const QString& table, const QString& no1) {
             BookedLines b{table, m.lineColumns, {m.party.lineColumn}, headParties(m), no1};
             if (m.party1.present()) b.partyColumns << m.party1.lineColumn;
@@ -211,11 +244,8 @@ protected:
         };
         switch (s.what) {
         case Step::Enter: book.hold(m.legs, lines(m.lineTable, s.no1)); break;
-        case Step::Post: book.post(m.legs, lines(m.lineTable, s.no1)); break;
-        case Step::Reverse:
-            book.reverseCounters(m.legs, lines(m.reversalScratch, {}));
-            book.reverseStock(m.legs, lines(m.reversalScratch, {}));
-            break;
+        case Step::Post: service.vPostDocument(s.no1.toLongLong(), day); break;
+        case Step::Reverse: service.vReverseDocument(s.no1.toLongLong(), day); break;
         case Step::Delete: book.release(m.legs, lines(m.lineTable, s.no1)); break;
         }
     }
@@ -226,7 +256,7 @@ protected:
         switch (s.what) {
         case Step::Enter: book.enter(kind, m.lineTable, s.no1, headParties(m)); break;
         case Step::Post: book.post(kind, m.lineTable, s.no1, headParties(m)); break;
-        case Step::Reverse: book.reverse(kind, m.reversalScratch, headParties(m)); break;
+        case Step::Reverse: book.reverse(kind, m.lineTable, s.no1, headParties(m), nextHead(m)); break;
         case Step::Delete: book.remove(kind, m.lineTable, s.no1, headParties(m)); break;
         }
     }
@@ -245,10 +275,10 @@ protected:
         for (int k = 0; k < life.size(); ++k) {
             db::Transaction tx(d);
             for (int j = 0; j < k; ++j) {
-                if (life.at(j).what == Step::Reverse) fillScratch(m, life.at(j).no1);
+                if (life.at(j).what == Step::Reverse) deleteRowsBeforeReversal();
                 referenceStep(m, life.at(j));
             }
-            if (life.at(k).what == Step::Reverse) fillScratch(m, life.at(k).no1);
+            if (life.at(k).what == Step::Reverse) deleteRowsBeforeReversal();
             Books program, lineByLine;
             {
                 db::Transaction step(d);
@@ -271,18 +301,24 @@ protected:
 // One barcode in every spelling a stored line may carry (blanks before and
 // after, the ideographic space, a tab, the other letter case), text
 // quantities, blank and zero prices, money that is not quantity x price, a
-// negative quantity, a line moving stock within one party, barcodes without
-// stock rows (one in the price list, one not), lines of another party (one
-// whose party carries blanks), and cents that do not add up exactly in
-// binary.
+// negative quantity, lines moving stock within one party (on a row there,
+// and on new barcodes led by a blank, one of a key no other line has),
+// barcodes without stock rows (one in the price list, one not; led by a
+// blank in the middle of the document, again later without it, and once
+// alone), lines of another party (one whose party carries blanks), and
+// cents that do not add up exactly in binary.
 const Document kVariants{
     {"B1", 2, 12.34, ""},          {" B1", 1, 7.0},
     {"b1", "1 pc", 12.34},         {"B1 ", 1, 3.3},
     {"B1\u3000", 1, 2.0},          {"\tB1", 1, 2.0, "7", "9"},
     {"N1", 3, 9.99},               {"N2", "3件", QVariant(), "7", "", 9.9},
+    {" NB1", 2, 4.5},              {" NS1", 2, 4.0, "8"},
+    {" NS2", 1, 3.0, "9", "9"},    {"B1", 3, 6.5, "8"},
+    {" NU1", 1, 2.5, "9"},         {"NB1", 1, 1.5, "9", "7"},
     {"N2", 1, ""},                 {"B1", 1, 7.77, "9"},
     {"T1", 2, 5.55, "\u30009"},    {"Z1", 1, 0.1},
     {"NEG", -1, 0.2, "8"},         {"W1", "7", 0.0, "9", "7"},
+    {"NS2", 2, 3.0, "9", "7"},     {" NB1", 1, 2.0, "8"},
     {"S1", 1, 0.1},                {"S1", 1, 0.2},
     {"S1", 1, 0.3},                {" Ab00001x", 2, 30.0},
     {"Ab00001x", 1, 12.0},         {"n1", 0.5, 3.3, "9", "8"},

@@ -261,26 +261,29 @@ double LineByLineBook::recordAverageCost(const QString& barcode, double qty, dou
 
 void LineByLineBook::enter(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties)
 {
-    for (const Line& l : read(lineTable, no1, headParties)) {
-        switch (kind) {
-        case Kind::Purchase: break; // a purchase holds nothing
-        case Kind::CounterDelivery:
-        case Kind::DistributorDelivery:
-        case Kind::EmployeePurchase:
-        case Kind::CompanyReturn: addPending(kCompany.counter, l.barcode, l.qty, {}); break;
-        case Kind::CounterSale:
-        case Kind::CounterReturn: addPending(kCounter.counter, l.barcode, l.qty, l.party()); break;
-        case Kind::DistributorSale:
-        case Kind::DistributorReturn: addPending(kDistributor.counter, l.barcode, l.qty, l.party()); break;
-        case Kind::CounterTransfer:
-        case Kind::DistributorTransfer: {
-            // The sender holds the pieces; the receiver counts them as coming.
-            const QString t = kind == Kind::CounterTransfer ? kCounter.counter : kDistributor.counter;
-            addPending(t, l.barcode, l.qty, l.party(0));
-            addPending(t, l.barcode, -l.qty, l.party(1));
-            break;
-        }
-        }
+    for (const Line& l : read(lineTable, no1, headParties)) holdLine(kind, l);
+}
+
+void LineByLineBook::holdLine(Kind kind, const Line& l)
+{
+    switch (kind) {
+    case Kind::Purchase: break; // a purchase holds nothing
+    case Kind::CounterDelivery:
+    case Kind::DistributorDelivery:
+    case Kind::EmployeePurchase:
+    case Kind::CompanyReturn: addPending(kCompany.counter, l.barcode, l.qty, {}); break;
+    case Kind::CounterSale:
+    case Kind::CounterReturn: addPending(kCounter.counter, l.barcode, l.qty, l.party()); break;
+    case Kind::DistributorSale:
+    case Kind::DistributorReturn: addPending(kDistributor.counter, l.barcode, l.qty, l.party()); break;
+    case Kind::CounterTransfer:
+    case Kind::DistributorTransfer: {
+        // The sender holds the pieces; the receiver counts them as coming.
+        const QString t = kind == Kind::CounterTransfer ? kCounter.counter : kDistributor.counter;
+        addPending(t, l.barcode, l.qty, l.party(0));
+        addPending(t, l.barcode, -l.qty, l.party(1));
+        break;
+    }
     }
 }
 
@@ -512,11 +515,23 @@ void LineByLineBook::postLine(Kind kind, const Line& l)
 
 // --- reversing -------------------------------------------------------------
 
-void LineByLineBook::reverse(Kind kind, const QString& scratchTable, const QStringList& headParties)
+void LineByLineBook::reverse(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties,
+                             qint64 reversalNo1)
 {
-    const std::vector<Line> rows = read(scratchTable, QString(), headParties);
+    const std::vector<Line> lines = read(lineTable, no1, headParties);
+    // Pass 0: each line re-keyed to the reversal document and negated.
+    std::vector<Line> rows = lines;
+    for (Line& l : rows) {
+        l.qty = 0 - l.qty;
+        l.money = 0 - l.money;
+        l.cells["no1"] = QString::number(reversalNo1);
+        l.cells["amount1"] = l.qty;
+        l.cells["summoneny"] = l.money;
+    }
     for (const Line& l : rows) reverseCounters(kind, l);
     reverseStock(kind, rows);
+    // Pass 1: the copy's lines, negated back, hold their pending quantities.
+    for (const Line& l : lines) holdLine(kind, l);
 }
 
 // The reversal document gives back what posting moved on the posted-stock

@@ -47,9 +47,13 @@ public:
     // head's party of that role.
     void enter(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties);
     void post(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties);
-    // The reversal document's stock and posted-stock moves, from the scratch
-    // of the reversed lines with quantity and money negated.
-    void reverse(Kind kind, const QString& scratchTable, const QStringList& headParties);
+    // Reversing posted document no1: the reversal document's lines (the
+    // document's lines under number reversalNo1, quantity and money
+    // negated) move the posted stock and its counters back; then the
+    // re-issued copy's lines (the document's again) hold their pending
+    // quantities as entered lines do, each under its own parties.
+    void reverse(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties,
+                 qint64 reversalNo1);
     // Deleting the entered lines: each gives back what entering it held.
     void remove(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties);
 
@@ -87,6 +91,7 @@ private:
     QVariant barcodeCost(const QString& barcode);
     double recordAverageCost(const QString& barcode, double qty, double price);
 
+    void holdLine(Kind kind, const Line& l);
     void postLine(Kind kind, const Line& l);
     void reverseCounters(Kind kind, const Line& l);
     void reverseStock(Kind kind, const std::vector<Line>& rows);
