@@ -64,18 +64,17 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
             targets += QStringLiteral(", ") + stockRow(l, QStringLiteral("x"), reversal);
         }
     }
-    // Lines booked under a party are read once into x, so that each line's
-    // party is worked out once, not again in every look-up that names it;
-    // on the company's book alone reading them twice costs more than that.
+    // x is read where it stands: copying the lines into a table of their
+    // own, which then had to be sorted again, cost more than working out a
+    // line's party anew in each look-up that names it.
     main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1, rep%8) "
-                             "WITH x AS %11 (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
+                             "WITH x AS NOT MATERIALIZED (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
                              "%3 AS price, %4 AS money, %5 AS party0, %6 AS party1 FROM %1%7 ORDER BY rowid) "
                              "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0%9 FROM x "
                              "ORDER BY x.line")
                   .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
                        sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where, columns, targets)
-                  .arg(sqlTrim(QStringLiteral("barcode")),
-                       booksUnder(0) || booksUnder(1) ? QStringLiteral("MATERIALIZED") : QStringLiteral("NOT MATERIALIZED")),
+                  .arg(sqlTrim(QStringLiteral("barcode"))),
               args);
     repeated_ = markRepeatedKeys();
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_turn (turn INTEGER)"));
