@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace documents {
@@ -63,18 +64,17 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
             targets += QStringLiteral(", ") + stockRow(l, QStringLiteral("x"), reversal);
         }
     }
-    // Lines booked under a party are read once into x, so that each line's
-    // party is worked out once, not again in every look-up that names it;
-    // on the company's book alone reading them twice costs more than that.
+    // x is read where it stands: copying the lines into a table of their
+    // own, which then had to be sorted again, cost more than working out a
+    // line's party anew in each look-up that names it.
     main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1, rep%8) "
-                             "WITH x AS %11 (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
+                             "WITH x AS NOT MATERIALIZED (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
                              "%3 AS price, %4 AS money, %5 AS party0, %6 AS party1 FROM %1%7 ORDER BY rowid) "
                              "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0%9 FROM x "
                              "ORDER BY x.line")
                   .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
                        sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where, columns, targets)
-                  .arg(sqlTrim(QStringLiteral("barcode")),
-                       booksUnder(0) || booksUnder(1) ? QStringLiteral("MATERIALIZED") : QStringLiteral("NOT MATERIALIZED")),
+                  .arg(sqlTrim(QStringLiteral("barcode"))),
               args);
     repeated_ = markRepeatedKeys();
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_turn (turn INTEGER)"));
@@ -92,28 +92,54 @@ void StockBook::setTurn(int turn)
 // legs book them straight, and fold only the others (rep) into groups.
 // Keys are compared as the work table compares them (ASCII letters without
 // case; Null equal to nothing); counting them here costs a fifth of what a
-// grouping statement does.
+// grouping statement does. The folded keys lie end to end in one buffer,
+// and an open-addressing table sized for all of them holds each key's
+// first line: no key is allocated alone.
 bool StockBook::markRepeatedKeys()
 {
-    std::unordered_map<std::string, std::vector<std::int64_t>> byKey;
+    struct Line {
+        std::uint32_t at, size;
+        std::int64_t seq;
+    };
+    std::vector<Line> lines;
+    std::string folded;
     db::Statement read(main_, QStringLiteral("SELECT seq, key FROM stock_lines WHERE key IS NOT NULL"));
     while (read.step()) {
-        std::string key(read.text(1));
-        for (char& c : key)
-            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        byKey[std::move(key)].push_back(read.integer(0));
+        const std::string_view text = read.text(1);
+        lines.push_back({std::uint32_t(folded.size()), std::uint32_t(text.size()), read.integer(0)});
+        for (char c : text) folded += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
     }
-    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET rep = 1 WHERE seq = ?1"));
-    bool any = false;
-    for (const auto& [key, seqs] : byKey) {
-        if (seqs.size() < 2) continue;
-        any = true;
-        for (std::int64_t seq : seqs) {
-            mark.bind(1, seq);
-            mark.run();
+    const auto key = [&](const Line& l) { return std::string_view(folded.data() + l.at, l.size); };
+    std::size_t places = 16;
+    while (places < lines.size() * 2) places *= 2;
+    struct Slot {
+        std::int32_t line = -1; // the key's first line, by its place in `lines`
+        bool repeated = false;
+    };
+    std::vector<Slot> table(places);
+    std::vector<std::int64_t> marked; // the lines of repeated keys
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view k = key(lines[i]);
+        for (std::size_t s = std::hash<std::string_view>{}(k) & (places - 1);; s = (s + 1) & (places - 1)) {
+            Slot& slot = table[s];
+            if (slot.line < 0) {
+                slot.line = std::int32_t(i);
+                break;
+            }
+            if (key(lines[std::size_t(slot.line)]) != k) continue;
+            if (!slot.repeated) marked.push_back(lines[std::size_t(slot.line)].seq);
+            slot.repeated = true;
+            marked.push_back(lines[i].seq);
+            break;
         }
     }
-    return any;
+    std::sort(marked.begin(), marked.end());
+    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET rep = 1 WHERE seq = ?1"));
+    for (std::int64_t seq : marked) {
+        mark.bind(1, seq);
+        mark.run();
+    }
+    return !marked.empty();
 }
 
 // A leg that finds rows by one form of the barcode and makes them with the

@@ -51,8 +51,12 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
     // column the row does not take.
     const auto lineValue = [&](const QString& c) {
         if (!lines.columns.contains(c)) return QStringLiteral("NULL");
+        // A number is never blank: only other values are trimmed, or every
+        // number would be written out as text to be looked at.
         const QString blank = sqlTrim(QStringLiteral("COALESCE(l.%1, '')").arg(c)) + QStringLiteral(" = ''");
-        if (rule.zeroWhenBlank.contains(c)) return QStringLiteral("CASE WHEN %1 THEN 0 ELSE l.%2 END").arg(blank, c);
+        if (rule.zeroWhenBlank.contains(c))
+            return QStringLiteral("CASE WHEN typeof(l.%2) IN ('real', 'integer') THEN l.%2 WHEN %1 THEN 0 ELSE l.%2 END")
+                .arg(blank, c);
         if (rule.skipsEmpty) return QStringLiteral("NULLIF(l.%1, '')").arg(c);
         return QStringLiteral("l.") + c;
     };
