@@ -1,9 +1,9 @@
 // A posting and a reversal killed (SIGKILL, in a second process) as any of
-// their SQL statements begins: both account set files must hold exactly
-// what they held before, or exactly what an unkilled run leaves, and a
-// retry must then book the document once. The document takes the turns:
-// a blank-led barcode without a stock row, met again in the other letter
-// case, a typed line, and a line within one counter.
+// their SQL statements begins, the last being the COMMIT: both account set
+// files must hold exactly what they held before, and a retry must then
+// leave exactly what an unkilled run leaves. The document takes turns: a
+// blank-led barcode without a stock row, met again in the other letter case
+// and led by a blank once more; a typed line, and a line within one counter.
 #include "documents/counter_transfer.h"
 #include "documents/delivery.h"
 #include "documents/document_service.h"
@@ -13,7 +13,6 @@
 #include "testkit/cells.h"
 #include "testkit/fixture.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -25,8 +24,6 @@ using testkit::TovalinTest;
 namespace {
 
 using namespace documents;
-
-const QDate kDay{2026, 3, 1};
 
 struct Case {
     const char* kind; // the helper's name of it
