@@ -61,10 +61,19 @@ struct World {
         }
         db::Transaction tx(main);
         main.run("INSERT INTO config (barcodelen, chima, chimalen, sehao, sehaolen) VALUES (8, 2, 2, 4, 2)");
-        // Stocktaking: every barcode booked and counted, a third of them off by one.
+        // Stocktaking: barcodes booked and counted, a third of them off by
+        // one; a fifth booked in small letters, a seventh counted so; every
+        // 30th booked and not counted, every 30th counted and not booked,
+        // every 40th counted twice, once in each letter case.
         for (int i = 0; i < kTaking; ++i) {
-            main.run("INSERT INTO company_kc (barcode, amount1) VALUES (?, ?)", {barcode(i), 5});
-            main.run("INSERT INTO company_padian (barcode, amount, memo) VALUES (?, ?, 'x')", {barcode(i), 5 + i % 3 - 1});
+            const QString b = barcode(i);
+            if (i % 30 != 11)
+                main.run("INSERT INTO company_kc (barcode, amount1) VALUES (?, ?)", {i % 5 == 2 ? b.toLower() : b, 5});
+            if (i % 30 != 17)
+                main.run("INSERT INTO company_padian (barcode, amount, memo) VALUES (?, ?, 'x')",
+                         {i % 7 == 4 ? b.toLower() : b, 5 + i % 3 - 1});
+            if (i % 40 == 3)
+                main.run("INSERT INTO company_padian (barcode, amount, memo) VALUES (?, 2, 'x')", {b.toLower()});
         }
         // Carry: staging for every barcode, stock for the even ones.
         for (int i = 0; i < kCarry; ++i) {
@@ -139,7 +148,8 @@ void setBasedStocktaking(const std::string& mainPath)
         c.exec("CREATE TEMP TABLE book AS SELECT trim(barcode) AS barcode, CASE WHEN trim(amount1) <> '' THEN "
                "trim(amount1) ELSE '0' END AS q FROM company_kc WHERE rowid IN (SELECT max(rowid) FROM company_kc "
                "GROUP BY trim(barcode) COLLATE NOCASE); "
-               "UPDATE company_padian SET l_amount = b.q FROM temp.book b WHERE company_padian.barcode = b.barcode; "
+               "UPDATE company_padian SET l_amount = b.q FROM temp.book b WHERE company_padian.rowid = "
+               "(SELECT min(rowid) FROM company_padian p WHERE p.barcode = b.barcode); "
                "INSERT INTO company_padian (barcode, l_amount) SELECT barcode, q FROM temp.book b "
                "WHERE NOT EXISTS (SELECT 1 FROM company_padian p WHERE p.barcode = b.barcode) ORDER BY barcode; "
                "UPDATE company_padian SET memo = CASE WHEN amount < l_amount THEN '盘亏' WHEN amount > l_amount "
@@ -154,8 +164,7 @@ void BM_Stocktaking(benchmark::State& state)
     db::Database& main = shell::mainDb();
     const std::string path = bench::mainPath();
     bench::Sides sides{[&] { benchmark::DoNotOptimize(Stocktaking(main, company_kc_form()).refresh()); },
-                       [&] { bareStocktaking(path); }, [&] { setBasedStocktaking(path); },
-                       {QStringLiteral("company_padian")}};
+                       [&] { bareStocktaking(path); }, [&] { setBasedStocktaking(path); }, bench::everyTable()};
     sides.bareCommits = sides.setCommits = true;
     bench::compare(state, sides);
 }
@@ -274,8 +283,7 @@ void BM_CarryIntoStock(benchmark::State& state)
                        },
                        [&] { bareCarry(mainPath, productPath); },
                        [&] { setBasedCarry(mainPath, productPath); },
-                       {QStringLiteral("company_kc_body"), QStringLiteral("company_init_kc_all"),
-                        QStringLiteral("company_init_kc")}};
+                       bench::everyTable()};
     sides.bareCommits = sides.setCommits = true;
     bench::compare(state, sides);
 }
