@@ -9,8 +9,8 @@
 // Each side starts on an empty write-ahead log and ends by writing its pages
 // back into the database file, inside the timing. A benchmark reports ours_ms,
 // bare_ms and ratio, set_ms and set_ratio where a set-based bare exists (each
-// figure the median of the rounds), and peak_mb: the process's peak memory
-// while our side ran.
+// figure the median of the rounds), and peak_mb, bare_peak_mb and
+// set_peak_mb: each side's own peak memory (below).
 //
 // Sizes come from the environment: TOVALIN_BENCH_SIZES="10000,100000"
 // replaces the sizes a program registers by default. TOVALIN_BENCH_TABLE
@@ -24,6 +24,8 @@
 #include "bench/table_check.h"
 #include "platform/db/database.h"
 #include "shell/connections.h"
+
+#include <malloc.h>
 
 #include <QApplication>
 #include <QFile>
@@ -150,12 +152,14 @@ inline std::vector<QByteArray> fingerprints(const QStringList& tables, const QSt
     return out;
 }
 
-// Every table of the main database: an operation's row changes anywhere show.
+// Every table of both databases (the product database's as
+// "product:<table>"): an operation's row changes anywhere show.
 inline QStringList everyTable()
 {
     QStringList out;
-    for (const auto& r : shell::mainDb().rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"))
-        out << r.at(0).toString();
+    const QString tables = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    for (const auto& r : shell::mainDb().rows(tables)) out << r.at(0).toString();
+    for (const auto& r : shell::productDb().rows(tables)) out << QStringLiteral("product:") + r.at(0).toString();
     return out;
 }
 
@@ -171,10 +175,19 @@ inline QStringList differing(const QStringList& tables, const std::vector<QByteA
 
 // ---------------------------------------------------------------------------
 // Peak memory
+//
+// A side's peak is the process's peak resident size while it ran, counted
+// from a heap given back to the system first: what building the world, the
+// checks and the other sides freed no longer counts as the side's (a world
+// of 1,000,000 lines left 800 MB of free heap behind, more than a posting
+// of it takes). What stays counted is the process's own (code, Qt) and what
+// is still held, as the program's connections between two query rounds.
 
-// The peak resident size is counted again from now (Linux: clear_refs 5).
+// The peak resident size is counted again from now (Linux: clear_refs 5),
+// the free heap given back first.
 inline void resetPeakMemory()
 {
+    malloc_trim(0);
     if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", f);
         std::fclose(f);
@@ -283,7 +296,7 @@ inline void compare(benchmark::State& state, const Sides& given)
         if (saved) saved->restore();
         if (sides.ownLog) checkpoint();
     };
-    double oursTotal = 0, bareTotal = 0, setTotal = 0, peak = 0;
+    double oursTotal = 0, bareTotal = 0, setTotal = 0, peak = 0, barePeak = 0, setPeak = 0;
     std::vector<double> oursRounds, bareRounds, setRounds;
     std::string differs; // the failed check: the case still gets its figures, and fails
     int n = 0;
@@ -295,13 +308,17 @@ inline void compare(benchmark::State& state, const Sides& given)
         peak = std::max(peak, peakMemoryMb());
         const auto oursTables = n == 0 ? fingerprints(sides.tables, QStringLiteral("ours")) : std::vector<QByteArray>{};
         fresh();
+        resetPeakMemory();
         bareRounds.push_back(seconds(writingBack(committing(sides.bare, sides.bareCommits))));
+        barePeak = std::max(barePeak, peakMemoryMb());
         bareTotal += bareRounds.back();
         QStringList wrong;
         if (n == 0) wrong = differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("bare")));
         if (sides.setBased) {
             fresh();
+            resetPeakMemory();
             setRounds.push_back(seconds(writingBack(committing(sides.setBased, sides.setCommits))));
+            setPeak = std::max(setPeak, peakMemoryMb());
             setTotal += setRounds.back();
             if (n == 0)
                 for (const QString& t : differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("set"))))
@@ -327,8 +344,10 @@ inline void compare(benchmark::State& state, const Sides& given)
     if (sides.setBased) {
         state.counters["set_ms"] = setTotal / n * 1000;
         state.counters["set_ratio"] = oursTotal / setTotal;
+        state.counters["set_peak_mb"] = setPeak;
     }
     state.counters["peak_mb"] = peak;
+    state.counters["bare_peak_mb"] = barePeak;
     if (!differs.empty()) state.SetLabel(differs);
 }
 
@@ -363,7 +382,8 @@ template <class World> World& worldOf(int size)
 // main()
 
 // The console output, and one line per case to the file TOVALIN_BENCH_TABLE
-// names: case, ours_ms, bare_ms, ratio, set_ms, set_ratio, peak_mb, check.
+// names: case, ours_ms, bare_ms, ratio, set_ms, set_ratio, peak_mb,
+// bare_peak_mb, set_peak_mb, check.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     bool failed = false; // a case stopped with an error (tables that differ among them)
@@ -387,7 +407,7 @@ public:
             };
             out << r.benchmark_name() << '\t' << counter("ours_ms") << '\t' << counter("bare_ms") << '\t'
                 << counter("ratio") << '\t' << counter("set_ms") << '\t' << counter("set_ratio") << '\t'
-                << counter("peak_mb") << '\t'
+                << counter("peak_mb") << '\t' << counter("bare_peak_mb") << '\t' << counter("set_peak_mb") << '\t'
                 << (r.error_occurred ? r.error_message : differs(r) ? r.report_label : std::string("ok")) << '\n';
         }
     }

@@ -1532,15 +1532,10 @@ void BM_PostCounterTransfer(benchmark::State& state) { postTransfer(state, kCoun
 void BM_PostDistributorTransfer(benchmark::State& state) { postTransfer(state, kDistributorTransfer, distributorTransferKind()); }
 
 // The transfer whose lines are booked in turns, against the same bares.
+qint64 transferInTurns(const DocumentFormMember&, const Transferring&) { return turnsTransfer(); }
 void BM_PostTransferInTurns(benchmark::State& state)
 {
-    world(int(state.range(0)));
-    const qint64 doc = turnsTransfer();
-    DocumentService svc(shell::mainDb(), shell::productDb(), counterTransferKind());
-    comparePosting(
-        state, [&] { svc.vPostDocument(doc, kToday); },
-        [&](const std::string& m, const std::string& p) { bareTransferPost(m, p, doc, kCounterTransfer); },
-        [&](const std::string& m, const std::string& p) { setBasedTransferPost(m, p, doc, kCounterTransfer); });
+    postPartyDocument(state, kCounterTransfer, counterTransferKind(), transferInTurns, bareTransferPost, setBasedTransferPost);
 }
 
 #define POSTING(name) BENCHMARK(name)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)

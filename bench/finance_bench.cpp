@@ -219,7 +219,7 @@ void BM_Statement(benchmark::State& state)
             benchmark::DoNotOptimize(c.number("SELECT sum(CAST(round(Moneny * 100) AS INTEGER)) + "
                                               "sum(CAST(round(Y_Moneny * 100) AS INTEGER)) FROM company_in_cwtable_sort"));
         },
-        {}, {QStringLiteral("company_in_cwtable_sort")}, false, true});
+        {}, bench::everyTable(), false, true});
     state.counters["payments"] = run.rows;
 }
 BENCHMARK(BM_Statement)->Apply(bench::queriesWith<1, 2>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);

@@ -62,13 +62,28 @@ struct World {
         bench::generateMasterData(files.mainDb, files.productDb, 1, v);
         shell::enterAccountSet("bench");
         db::Database& main = shell::mainDb();
+        // Articles whose barcodes hold letters, in capitals: the file
+        // scans some of them in small letters.
+        {
+            db::Database& product = shell::productDb();
+            db::Transaction tx(product);
+            for (int i = 0; i < kArticles / 10; ++i)
+                product.run("INSERT INTO bar (Barcode, Name, Price, costprice) VALUES (?, '字母款', '25', '9')",
+                            {QStringLiteral("QX%1A").arg(i, 5, 10, QLatin1Char('0'))});
+            tx.commit();
+        }
         const auto barcodes = shell::productDb().rows("SELECT Barcode FROM bar ORDER BY Barcode");
 
         // The file: every barcode scanned ten times, as a named line, blank
-        // repeats and party lines, as the collectors write them.
+        // repeats and party lines, as the collectors write them; a barcode
+        // with letters scanned in small letters as often as in capitals;
+        // now and then a barcode the price list lacks, in digits or not.
         QString text;
         for (int i = 0; i < kFileLines; ++i) {
-            const QString b = barcodes[size_t((i / 10) % barcodes.size())].at(0).toString();
+            QString b = barcodes[size_t((i / 10) % barcodes.size())].at(0).toString();
+            if (i % 20 == 5) b = b.toLower();
+            if (i % 70 == 30) b = QStringLiteral("99%1").arg(i);
+            if (i % 90 == 40) b = QStringLiteral("zz-%1").arg(i % 500);
             switch (i % 10) {
             case 0: text += QStringLiteral("货架%1,%2\r\n").arg(i % 97).arg(b); break;
             case 5: text += QStringLiteral("r,1,x,%1,\r\n").arg(b); break;
@@ -328,7 +343,7 @@ void BM_CombinedQuery(benchmark::State& state)
                                 },
                                 [&] { bench::lite::inTransaction(bare, [&] { bareQuery(bare); }); },
                                 {},
-                                {QStringLiteral("cg_query")},
+                                bench::everyTable(),
                                 false,
                                 true});
 }
@@ -367,7 +382,7 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
             bench::lite::inTransaction(bare, [&] { bareQuery(bare); });
             bareFirstScreen(bare, fields);
         },
-        {}, {QStringLiteral("cg_query")}, false, true});
+        {}, bench::everyTable(), false, true});
     state.counters["rows_held"] = held;
 }
 

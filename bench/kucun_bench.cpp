@@ -28,7 +28,11 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <string>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 using namespace stock;
 
@@ -57,10 +61,19 @@ struct World {
         }
         db::Transaction tx(main);
         main.run("INSERT INTO config (barcodelen, chima, chimalen, sehao, sehaolen) VALUES (8, 2, 2, 4, 2)");
-        // Stocktaking: every barcode booked and counted, a third of them off by one.
+        // Stocktaking: barcodes booked and counted, a third of them off by
+        // one; a fifth booked in small letters, a seventh counted so; every
+        // 30th booked and not counted, every 30th counted and not booked,
+        // every 40th counted twice, once in each letter case.
         for (int i = 0; i < kTaking; ++i) {
-            main.run("INSERT INTO company_kc (barcode, amount1) VALUES (?, ?)", {barcode(i), 5});
-            main.run("INSERT INTO company_padian (barcode, amount, memo) VALUES (?, ?, 'x')", {barcode(i), 5 + i % 3 - 1});
+            const QString b = barcode(i);
+            if (i % 30 != 11)
+                main.run("INSERT INTO company_kc (barcode, amount1) VALUES (?, ?)", {i % 5 == 2 ? b.toLower() : b, 5});
+            if (i % 30 != 17)
+                main.run("INSERT INTO company_padian (barcode, amount, memo) VALUES (?, ?, 'x')",
+                         {i % 7 == 4 ? b.toLower() : b, 5 + i % 3 - 1});
+            if (i % 40 == 3)
+                main.run("INSERT INTO company_padian (barcode, amount, memo) VALUES (?, 2, 'x')", {b.toLower()});
         }
         // Carry: staging for every barcode, stock for the even ones.
         for (int i = 0; i < kCarry; ++i) {
@@ -69,16 +82,26 @@ struct World {
                 main.run("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('1', ?, 8, 4, 32)",
                          {barcode(i)});
         }
-        // Alarm: the first kStock stock rows have settings by the default row;
-        // sales lines spread over them within the period.
+        // Alarm: the first kStock stock rows have settings by the default
+        // row, every 97th its own; sales lines spread over them within the
+        // period, their barcodes in either letter case, a few in heads
+        // before the period or unposted, some in the other two sources.
         main.run("INSERT INTO setsafe_company (name, barcode, maxkucuen, safekucuen, dateprv, indate) "
                  "VALUES ('0', '0', 100, 5, 10, 20)");
+        for (int i = 0; i < kStock; i += 97)
+            main.run("INSERT INTO setsafe_company (name, barcode, maxkucuen, safekucuen, dateprv, indate) "
+                     "VALUES ('0', ?, 40, 3, 5, 10)",
+                     {barcode(i)});
         main.run("DELETE FROM company_kc_body WHERE rowid > ?", {kStock});
         for (int h = 1; h <= kSalesLines / 10; ++h) {
-            main.run("INSERT INTO zhuangui_head (no1, flag, buydate) VALUES (?, '是', '2026-06-20')", {h});
-            for (int l = 0; l < 10; ++l)
-                main.run("INSERT INTO zhuangui_body (no1, barcode, amount1) VALUES (?, ?, 1)",
-                         {QString::number(h), barcode(((h * 10 + l) % (kStock / 2)) * 2)});
+            const char* source = h % 23 == 0 ? "work" : h % 29 == 0 ? "saler" : "zhuangui";
+            main.run(QStringLiteral("INSERT INTO %1_head (no1, flag, buydate) VALUES (?, ?, ?)").arg(QLatin1String(source)),
+                     {h, h % 19 == 0 ? QVariant() : QVariant("是"), h % 17 == 0 ? "2026-05-30" : "2026-06-20"});
+            for (int l = 0; l < 10; ++l) {
+                const QString b = barcode(((h * 10 + l) % (kStock / 2)) * 2);
+                main.run(QStringLiteral("INSERT INTO %1_body (no1, barcode, amount1) VALUES (?, ?, ?)").arg(QLatin1String(source)),
+                         {QString::number(h), l % 3 == 1 ? b.toLower() : b, 1 + l % 3});
+            }
         }
         tx.commit();
     }
@@ -125,7 +148,8 @@ void setBasedStocktaking(const std::string& mainPath)
         c.exec("CREATE TEMP TABLE book AS SELECT trim(barcode) AS barcode, CASE WHEN trim(amount1) <> '' THEN "
                "trim(amount1) ELSE '0' END AS q FROM company_kc WHERE rowid IN (SELECT max(rowid) FROM company_kc "
                "GROUP BY trim(barcode) COLLATE NOCASE); "
-               "UPDATE company_padian SET l_amount = b.q FROM temp.book b WHERE company_padian.barcode = b.barcode; "
+               "UPDATE company_padian SET l_amount = b.q FROM temp.book b WHERE company_padian.rowid = "
+               "(SELECT min(rowid) FROM company_padian p WHERE p.barcode = b.barcode); "
                "INSERT INTO company_padian (barcode, l_amount) SELECT barcode, q FROM temp.book b "
                "WHERE NOT EXISTS (SELECT 1 FROM company_padian p WHERE p.barcode = b.barcode) ORDER BY barcode; "
                "UPDATE company_padian SET memo = CASE WHEN amount < l_amount THEN '盘亏' WHEN amount > l_amount "
@@ -140,8 +164,7 @@ void BM_Stocktaking(benchmark::State& state)
     db::Database& main = shell::mainDb();
     const std::string path = bench::mainPath();
     bench::Sides sides{[&] { benchmark::DoNotOptimize(Stocktaking(main, company_kc_form()).refresh()); },
-                       [&] { bareStocktaking(path); }, [&] { setBasedStocktaking(path); },
-                       {QStringLiteral("company_padian")}};
+                       [&] { bareStocktaking(path); }, [&] { setBasedStocktaking(path); }, bench::everyTable()};
     sides.bareCommits = sides.setCommits = true;
     bench::compare(state, sides);
 }
@@ -260,8 +283,7 @@ void BM_CarryIntoStock(benchmark::State& state)
                        },
                        [&] { bareCarry(mainPath, productPath); },
                        [&] { setBasedCarry(mainPath, productPath); },
-                       {QStringLiteral("company_kc_body"), QStringLiteral("company_init_kc_all"),
-                        QStringLiteral("company_init_kc")}};
+                       bench::everyTable()};
     sides.bareCommits = sides.setCommits = true;
     bench::compare(state, sides);
 }
@@ -280,6 +302,95 @@ double advice(double C, double S, double M, double L, double P, double D, double
     return v;
 }
 
+// Sums by barcode, letters folded as the tables fold them (ASCII), in one
+// open-addressed table: a line's barcode is hashed and compared in the
+// bytes SQLite hands out, and copied (folded) only when first met.
+class FoldedSums {
+public:
+    explicit FoldedSums(size_t expected)
+    {
+        size_t n = 64;
+        while (n < 2 * expected) n *= 2;
+        slots_.assign(n, 0);
+        entries_.reserve(expected);
+    }
+    double& operator[](std::string_view key)
+    {
+        const uint64_t h = hash(key);
+        size_t i = probe(key, h);
+        if (!slots_[i]) {
+            if (2 * (entries_.size() + 1) > slots_.size()) {
+                grow();
+                i = probe(key, h);
+            }
+            std::string folded(key);
+            for (char& c : folded) c = fold(c);
+            entries_.push_back({std::move(folded), h, 0});
+            slots_[i] = uint32_t(entries_.size());
+        }
+        return entries_[slots_[i] - 1].sum;
+    }
+    double of(std::string_view key) const
+    {
+        const uint32_t s = slots_[probe(key, hash(key))];
+        return s ? entries_[s - 1].sum : 0;
+    }
+
+private:
+    struct Entry {
+        std::string key; // folded
+        uint64_t hash;
+        double sum;
+    };
+    static char fold(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+    static uint64_t hash(std::string_view key)
+    {
+        uint64_t h = 14695981039346656037ull;
+        for (char c : key) h = (h ^ uint8_t(fold(c))) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
+    size_t probe(std::string_view key, uint64_t h) const
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = h & mask;; i = (i + 1) & mask) {
+            const uint32_t s = slots_[i];
+            if (!s) return i;
+            const Entry& e = entries_[s - 1];
+            if (e.hash == h && e.key.size() == key.size() &&
+                std::equal(key.begin(), key.end(), e.key.begin(), [](char a, char b) { return fold(a) == b; }))
+                return i;
+        }
+    }
+    void grow()
+    {
+        std::vector<uint32_t> wider(2 * slots_.size(), 0);
+        const size_t mask = wider.size() - 1;
+        for (uint32_t s : slots_) {
+            if (!s) continue;
+            size_t i = entries_[s - 1].hash & mask;
+            while (wider[i]) i = (i + 1) & mask;
+            wider[i] = s;
+        }
+        slots_.swap(wider);
+    }
+    std::vector<uint32_t> slots_; // entry + 1; 0 empty
+    std::vector<Entry> entries_;
+};
+
+// A line's head number, when its text is one as a head's number is written
+// (digits, no leading zero): the lines belong to the head whose number
+// reads so.
+std::optional<int64_t> headNumber(std::string_view text)
+{
+    if (text.empty() || text.size() > 18 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+    int64_t n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 // Argument: sales lines.
 void BM_AlarmRun(benchmark::State& state)
 {
@@ -290,38 +401,55 @@ void BM_AlarmRun(benchmark::State& state)
     // The bare's connection stays open from round to round, as the
     // program's does.
     bench::lite::Connection c(bench::mainPath());
-    // The period's lines summed per barcode as they stream past (a hash
-    // table beats SQLite's GROUP BY, which sorts every line first), then
-    // each stock row with its sales (the default settings row's figures:
-    // safety 5, maximum 100, lead 10, period 20, 30 days), an alarm row for
-    // each row the advice alarms. Barcodes compare as the tables compare
-    // them: ASCII letters without case.
-    const auto folded = [](std::string b) {
-        for (char& ch : b)
-            if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
-        return b;
-    };
+    // Each source's posted heads of the period into a set, its lines read
+    // in table order and, when their head is in the set, each line's
+    // quantity (the nearest whole number, halves to even) added to its
+    // barcode's sum; then each stock row with its settings (its trimmed
+    // barcode's row, else the default row "0") and its sales, an alarm row
+    // for each row the advice alarms. Barcodes compare as the tables
+    // compare them: ASCII letters without case.
     const auto bare = [&] {
         bench::lite::inTransaction(c, [&] {
             c.exec("DELETE FROM safequery");
-            std::unordered_map<std::string, double> sold;
-            sold.reserve(size_t(state.range(0) / 5));
-            bench::lite::Statement lines = c.prepare(
-                "SELECT l.barcode, l.amount1 FROM zhuangui_head h JOIN zhuangui_body l ON l.no1 = CAST(h.no1 AS TEXT) "
-                "WHERE h.flag <> '' AND h.buydate >= '2026-05-31'");
-            lines.bind();
-            while (lines.step()) sold[folded(lines.text(0))] += lines.real(1);
-            bench::lite::Statement rows = c.prepare("SELECT barcode, CAST(amount1 AS INTEGER) FROM company_kc_body");
+            FoldedSums sold(size_t(state.range(0) / 5));
+            for (const char* source : {"work", "zhuangui", "saler"}) {
+                std::unordered_set<int64_t> heads;
+                bench::lite::Statement period = c.prepare(std::string("SELECT no1 FROM ") + source +
+                                                          "_head WHERE flag IS NOT NULL AND flag <> '' AND buydate >= ?1");
+                period.bind("2026-05-31");
+                while (period.step()) heads.insert(period.integer(0));
+                bench::lite::Statement lines = c.prepare(std::string("SELECT no1, barcode, amount1 FROM ") + source + "_body");
+                lines.bind();
+                while (lines.step()) {
+                    const auto head = headNumber(lines.view(0));
+                    if (head && heads.count(*head)) sold[lines.view(1)] += std::nearbyint(lines.real(2));
+                }
+            }
+            struct Settings {
+                int64_t max, safe, prv, in;
+            };
+            std::unordered_map<std::string, Settings> settings;
+            bench::lite::Statement set = c.prepare("SELECT lower(trim(barcode)), maxkucuen, safekucuen, dateprv, indate "
+                                                   "FROM setsafe_company ORDER BY rowid");
+            set.bind();
+            while (set.step()) settings.try_emplace(set.text(0), Settings{set.integer(1), set.integer(2), set.integer(3), set.integer(4)});
+            const auto fallback = settings.find("0");
+            bench::lite::Statement rows = c.prepare("SELECT barcode, CAST(amount1 AS INTEGER), lower(trim(barcode)) "
+                                                    "FROM company_kc_body");
             bench::lite::Statement add = c.prepare("INSERT INTO safequery (name, barcode, advanceshu, nowshu, maxshu, "
-                                                   "safeshu, saleshu) VALUES ('公司库存', ?1, ?2, ?3, 100, 5, ?4)");
+                                                   "safeshu, saleshu) VALUES ('公司库存', ?1, ?2, ?3, ?4, ?5, ?6)");
             rows.bind();
             while (rows.step()) {
+                auto own = settings.find(rows.text(2));
+                if (own == settings.end()) own = fallback;
+                if (own == settings.end()) continue;
+                const Settings& k = own->second;
                 bool alarmed = false;
                 const int64_t now = rows.integer(1);
-                const auto found = sold.find(folded(rows.text(0)));
-                const int64_t q = found == sold.end() ? 0 : int64_t(found->second);
-                const auto v = int64_t(advice(double(now), 5, 100, 10, 20, 30, double(q), &alarmed));
-                if (alarmed) add.run(rows.cell(0), v, now, q);
+                const auto q = int64_t(std::max(0.0, sold.of(rows.view(2))));
+                const auto v = int64_t(advice(double(now), double(k.safe), double(k.max), double(k.prv), double(k.in), 30,
+                                              double(q), &alarmed));
+                if (alarmed) add.run(rows.cell(0), v, now, k.max, k.safe, q);
             }
         });
     };
@@ -329,7 +457,7 @@ void BM_AlarmRun(benchmark::State& state)
                    bench::Sides{[&] { benchmark::DoNotOptimize(AlarmRun(main, company_kc_form(), kToday).run(alarm).alarms); },
                                 bare,
                                 {},
-                                {QStringLiteral("safequery")},
+                                bench::everyTable(),
                                 false,
                                 true});
 }

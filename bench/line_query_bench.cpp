@@ -132,7 +132,7 @@ void BM_LineQueryRun(benchmark::State& state)
         bench::lite::inTransaction(c, [&] { q.bare(c); });
         rows = int(c.number(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable).toStdString()));
     };
-    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, {q.source->workTable}, false, true});
+    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, bench::everyTable(), false, true});
     state.counters["rows"] = rows;
 }
 
@@ -160,7 +160,7 @@ void BM_LineQueryFirstScreen(benchmark::State& state)
         bench::lite::inTransaction(c, [&] { q.bare(c); });
         bareFirstScreen(c, *q.source);
     };
-    bench::compare(state, bench::Sides{ours, bare, {}, {q.source->workTable}, false, true});
+    bench::compare(state, bench::Sides{ours, bare, {}, bench::everyTable(), false, true});
 }
 
 // A one-party case takes tens of milliseconds: fifteen rounds, so that a

@@ -129,7 +129,7 @@ void BM_LineQueryRun(benchmark::State& state)
         bench::lite::inTransaction(c, [&] { q.bare(c); });
         rows = int(c.number(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable).toStdString()));
     };
-    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, {q.source->workTable}, false, true});
+    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, bench::everyTable(), false, true});
     state.counters["rows"] = rows;
 }
 

@@ -89,6 +89,12 @@ public:
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
         return t ? std::string(t, size_t(sqlite3_column_bytes(s_, c))) : std::string();
     }
+    // The text as SQLite holds it, valid until the statement steps again.
+    std::string_view view(int c) const
+    {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
+        return t ? std::string_view(t, size_t(sqlite3_column_bytes(s_, c))) : std::string_view();
+    }
     Cell cell(int c) const { return {sqlite3_column_value(s_, c)}; }
 
 private:

@@ -98,7 +98,7 @@ void BM_MultiBarcodeRun(benchmark::State& state)
         bench::lite::inTransaction(c, [&] { bare(c, w.listed); });
         rows = int(c.number("SELECT count(*) FROM cg_query_sort"));
     };
-    bench::compare(state, bench::Sides{ours, bareSide, {}, {QStringLiteral("cg_query_sort")}, false, true});
+    bench::compare(state, bench::Sides{ours, bareSide, {}, bench::everyTable(), false, true});
     state.counters["rows"] = rows;
 }
 

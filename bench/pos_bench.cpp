@@ -174,8 +174,7 @@ void BM_TillSalesImport(benchmark::State& state)
     bench::compare(state, bench::Sides{[] { pos::TillSalesImport(shell::mainDb(), shell::productDb()).run(); },
                                        [&] { bareImport(mainPath, productPath); },
                                        [&] { setBasedImport(mainPath, productPath); },
-                                       bench::everyTable() << QStringLiteral("product:Sale")
-                                                           << QStringLiteral("product:till_import_batch"),
+                                       bench::everyTable(),
                                        true,
                                        true,
                                        true});
@@ -226,7 +225,7 @@ void BM_VipPurchaseQuery(benchmark::State& state)
         });
     };
     bench::compare(state, bench::Sides{[] { pos::VipPurchases(shell::mainDb(), shell::productDb()).run({}); }, bare, {},
-                                       {"product:sale_sort"}, false, true});
+                                       bench::everyTable(), false, true});
     state.counters["rows"] = product.value("SELECT count(*) FROM sale_sort").toDouble();
 }
 BENCHMARK(BM_VipPurchaseQuery)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

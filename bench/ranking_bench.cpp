@@ -114,7 +114,7 @@ void BM_CounterSalesRanking(benchmark::State& state)
     // The bare's connection stays open from round to round, as the program's does.
     bench::lite::Connection c(bench::mainPath());
     bench::compare(state, bench::Sides{[&] { oursRows = ours(m); }, [&] { bareRows = bare(c); }, {},
-                                       {QStringLiteral("query_zhuangui_sale_sort")}, false, true});
+                                       bench::everyTable(), false, true});
     if (oursRows != bareRows) state.SkipWithError("ours and bare show different rows");
     state.counters["rows"] = oursRows;
 }

@@ -21,6 +21,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace queries;
 
@@ -65,27 +67,45 @@ const char* const kBareSql = "SELECT h.date, sum(l.summoneny) "
                              "FROM zhuangui_head_sale h JOIN zhuangui_body_sale l ON l.no1 = CAST(h.no1 AS TEXT) "
                              "WHERE h.date >= ? AND h.date <= ? GROUP BY h.date";
 
-QString keyOf(PeriodMode mode, const QString& date)
+// A day's period key: the day itself, or the Sunday that starts its week
+// (Sunday to Saturday).
+QDate keyOf(PeriodMode mode, const QDate& d) { return mode == PeriodMode::Week ? d.addDays(-(d.dayOfWeek() % 7)) : d; }
+
+// The chart's periods going back from today, newest first: a day, or the
+// week holding the cursor (labelled with the cursor's day, the cursor then
+// going back seven days).
+struct BarePeriods {
+    std::vector<std::pair<QString, QString>> labelAndKey;
+    QString first, last; // the first and last day of them all
+};
+BarePeriods barePeriods(const QDate& today, PeriodMode mode, int count)
 {
-    if (mode != PeriodMode::Week) return date;
-    const QDate d = QDate::fromString(date, Qt::ISODate);
-    return d.addDays(-(d.dayOfWeek() % 7)).toString(Qt::ISODate);
+    BarePeriods out;
+    const int step = mode == PeriodMode::Week ? 7 : 1;
+    QDate cursor = today, key;
+    for (int i = 0; i < count; ++i, cursor = cursor.addDays(-step)) {
+        key = keyOf(mode, cursor);
+        out.labelAndKey.emplace_back(cursor.toString(Qt::ISODate), key.toString(Qt::ISODate));
+        if (i == 0) out.last = key.addDays(step - 1).toString(Qt::ISODate);
+    }
+    out.first = key.toString(Qt::ISODate);
+    return out;
 }
 
 // The bare run: the sums per period key, then the chart table's rows.
-void bare(bench::lite::Connection& c, const QString& chart, PeriodMode mode, const QList<Period>& periods)
+void bare(bench::lite::Connection& c, const QString& chart, PeriodMode mode, const BarePeriods& periods)
 {
     QHash<QString, double> sums;
     bench::lite::Statement grouped = c.prepare(kBareSql);
-    grouped.bind(periods.last().from.toStdString(), periods.first().to.toStdString());
-    while (grouped.step()) sums[keyOf(mode, QString::fromStdString(grouped.text(0)))] += grouped.real(1);
+    grouped.bind(periods.first.toStdString(), periods.last.toStdString());
+    while (grouped.step())
+        sums[keyOf(mode, QDate::fromString(QString::fromStdString(grouped.text(0)), Qt::ISODate)).toString(Qt::ISODate)] +=
+            grouped.real(1);
     bench::lite::inTransaction(c, [&] {
         c.exec("DELETE FROM " + chart.toStdString());
         bench::lite::Statement add = c.prepare("INSERT INTO " + chart.toStdString() + " (row_, price, date) VALUES (?1, ?2, ?3)");
-        for (int i = 0; i < periods.size(); ++i) {
-            const Period& p = periods.at(i);
-            add.run(i + 1, sums.value(mode == PeriodMode::Week ? p.from : p.label, 0.0), p.label.toStdString());
-        }
+        int row = 0;
+        for (const auto& [label, key] : periods.labelAndKey) add.run(++row, sums.value(key, 0.0), label.toStdString());
     });
 }
 
@@ -94,11 +114,11 @@ void trend(benchmark::State& state, PeriodMode mode, int periods)
     world(int(state.range(0)));
     const TrendMember& member = *findTrendMember(QStringLiteral("zhuangui_salerGraph"));
     const TrendRequest request{kToday, mode, periods, false, false, {}, QStringLiteral("所有专柜")};
-    const auto bounds = PeriodCalendar::periods(kToday, mode, periods);
+    const BarePeriods bounds = barePeriods(kToday, mode, periods);
     // The bare's connection stays open from round to round, as the program's does.
     bench::lite::Connection c(bench::mainPath());
     bench::compare(state, bench::Sides{[&] { TrendRunner(shell::mainDb(), member).run(request); },
-                                       [&] { bare(c, member.chartTable, mode, bounds); }, {}, {member.chartTable}, false,
+                                       [&] { bare(c, member.chartTable, mode, bounds); }, {}, bench::everyTable(), false,
                                        true});
 }
 

@@ -38,6 +38,8 @@ TEST(TableCheck, OneCellThatDiffersInAnyWayFailsTheCheck)
          }},
         {"a real cut to 15 significant digits", [](Db& d) { d.exec("UPDATE t SET price = 0.333333333333333 WHERE barcode = 'AB12'"); }},
         {"a letter in the other case (the column ignores case)", [](Db& d) { d.exec("UPDATE t SET barcode = 'ab12' WHERE barcode = 'AB12'"); }},
+        // 'Ef56' sorts where 'EF56' did: only its bytes tell them apart.
+        {"a letter in the other case, the row in its place", [](Db& d) { d.exec("UPDATE t SET barcode = 'Ef56' WHERE barcode = 'EF56'"); }},
         {"a trailing blank", [](Db& d) { d.exec("UPDATE t SET barcode = 'cd34 ' WHERE barcode = 'cd34'"); }},
         {"a whole number held as a real", [](Db& d) { d.exec("UPDATE t SET n = 3.0 WHERE n = 3"); }},
         {"a number held as text", [](Db& d) { d.exec("UPDATE t SET n = '4' WHERE n = 4"); }},
