@@ -26,14 +26,19 @@ std::vector<Stocktaking::Step> Stocktaking::bookSteps(bool trimmed)
     const QString value = tm.emptyBookAsZero ? QStringLiteral("COALESCE(s.amount1, 0)") : QStringLiteral("s.amount1");
     const QString missing = tm.zeroMissing ? QStringLiteral(", amount") : QString();
     const QString zero = tm.zeroMissing ? QStringLiteral(", 0") : QString();
+    // The book goes to the first counted row of its barcode only: a barcode
+    // counted on several rows ("AB12" and "ab12", or the same text twice)
+    // has its book once, and its later rows stay as if the book lacked it.
+    const QString firstCounted =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 f WHERE f.barcode = %1.barcode AND f.rowid < %1.rowid)").arg(scratch);
     if (trimmed) {
         // Barcodes stored trimmed (the usual case) are read through the
         // statistics' barcode index: no book of its own. A counted barcode
         // the book lacks keeps its quantity.
         return {
             {QStringLiteral("UPDATE %1 SET l_amount = (SELECT CASE WHEN count(*) > 0 THEN SUM(%3) ELSE %1.l_amount END "
-                            "FROM %2 s WHERE s.barcode = %1.barcode)")
-                 .arg(scratch, stats, value),
+                            "FROM %2 s WHERE s.barcode = %1.barcode) WHERE %4")
+                 .arg(scratch, stats, value, firstCounted),
              {}},
             {QStringLiteral("INSERT INTO %1 (barcode, l_amount%3) SELECT s.barcode, SUM(%4)%5 FROM %2 s "
                             "WHERE s.barcode IS NOT NULL AND NOT EXISTS (SELECT 1 FROM %1 p WHERE p.barcode = s.barcode) "
@@ -53,7 +58,9 @@ std::vector<Stocktaking::Step> Stocktaking::bookSteps(bool trimmed)
                         "WHEN qty IS NULL THEN excluded.qty ELSE qty + excluded.qty END")
              .arg(stats, value),
          {}},
-        {QStringLiteral("UPDATE %1 SET l_amount = k.qty FROM kucun_book k WHERE k.barcode = %1.barcode").arg(scratch), {}},
+        {QStringLiteral("UPDATE %1 SET l_amount = k.qty FROM kucun_book k WHERE k.barcode = %1.barcode AND %2")
+             .arg(scratch, firstCounted),
+         {}},
         {QStringLiteral("INSERT INTO %1 (barcode, l_amount%2) SELECT k.barcode, k.qty%3 FROM kucun_book k "
                         "WHERE NOT EXISTS (SELECT 1 FROM %1 p WHERE p.barcode = k.barcode)")
              .arg(scratch, missing, zero),

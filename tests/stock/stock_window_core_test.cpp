@@ -6,6 +6,10 @@
 #include "stock/stock_window_taking.h"
 #include "testkit/fixture.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 using namespace stock;
 
 namespace {
@@ -201,6 +205,82 @@ TEST_F(StocktakingTest, ABarcodeBookedInOtherCasesAndWithBlanksIsOneBook)
     EXPECT_EQ(f.book, 9);
     EXPECT_EQ(mark(company_kc_form(), "X1"), "ok");
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM company_padian").toInt(), 1);
+}
+
+// A barcode counted on several rows, in other cases or in the same one, has
+// its book on its first counted row only; its later rows are counted
+// barcodes the book lacks. So the book total holds each book once. Every
+// side, with the book's barcodes trimmed and with blanks around them.
+TEST_F(StocktakingTest, ABarcodeCountedOnSeveralRowsHasItsBookOnTheFirstOnly)
+{
+    const std::optional<double> none;
+    struct Row {
+        const char* barcode;
+        std::optional<double> counted, book; // as written, before missing ones turn 0
+        const char* memo;            // "+" is the side's surplus mark
+        const char* memoZeroMissing; // on a side writing missing quantities as 0
+    };
+    const struct {
+        const char* name;
+        QList<std::pair<QString, QVariant>> counted, book;
+        std::vector<Row> rows; // in table order
+        double countedTotal, bookTotal;
+        bool surplus;
+        double difference;
+    } cases[] = {
+        {"capitals first", {{"AB12", 3}, {"ab12", 2}}, {{"AB12", 5}},
+         {{"AB12", 3, 5, "盘亏", "盘亏"}, {"ab12", 2, none, "x", "+"}}, 5, 5, false, 0},
+        {"small letters first", {{"ab12", 3}, {"AB12", 2}}, {{"AB12", 5}},
+         {{"ab12", 3, 5, "盘亏", "盘亏"}, {"AB12", 2, none, "x", "+"}}, 5, 5, false, 0},
+        {"same case twice", {{"AB12", 3}, {"AB12", 4}}, {{"ab12", 5}},
+         {{"AB12", 3, 5, "盘亏", "盘亏"}, {"AB12", 4, none, "x", "+"}}, 7, 5, true, 2},
+        {"among other barcodes",
+         {{"AB12", 6}, {"ab12", 1}, {"C1", 4}},
+         {{"AB12", 5}, {"C1", 4}, {"D1", 2}},
+         {{"AB12", 6, 5, "+", "+"}, {"ab12", 1, none, "x", "+"}, {"C1", 4, 4, "ok", "ok"}, {"D1", none, 2, "", "盘亏"}},
+         11,
+         11,
+         false,
+         0},
+        {"not booked", {{"Q1", 3}, {"q1", 2}}, {{"Z9", 1}},
+         {{"Q1", 3, none, "x", "+"}, {"q1", 2, none, "x", "+"}, {"Z9", none, 1, "", "盘亏"}}, 5, 1, true, 4},
+    };
+    for (const auto& c : cases) {
+        for (const bool blanks : {false, true}) {
+            QList<std::pair<QString, QVariant>> book = c.book;
+            if (blanks)
+                for (auto& row : book) row.first = QStringLiteral(" %1 ").arg(row.first);
+            for (StockFormMemberOf member : {company_kc_form, zhuangui_kc_form, saler_kc_form}) {
+                const StockFormMember& m = member();
+                const TakingMember& tm = *m.taking;
+                SCOPED_TRACE(std::string(c.name) + ", " + m.window.toStdString() + (blanks ? ", with blanks" : ""));
+                const TakingFigures f = take(m, c.counted, book);
+                EXPECT_TRUE(f.filled);
+                EXPECT_EQ(f.counted, c.countedTotal);
+                EXPECT_EQ(f.book, c.bookTotal);
+                EXPECT_EQ(f.heading.toStdString(), (c.surplus ? tm.surplus : QStringLiteral("盘亏")).toStdString());
+                EXPECT_EQ(f.difference, c.difference);
+
+                const auto got = fx.main().rows(
+                    QStringLiteral("SELECT barcode, amount, l_amount, memo FROM %1 ORDER BY rowid").arg(m.side().scratch));
+                ASSERT_EQ(got.size(), c.rows.size());
+                const auto quantity = [&](std::optional<double> q) {
+                    return q ? q : tm.zeroMissing ? std::optional<double>(0) : std::nullopt;
+                };
+                const auto read = [](const QVariant& v) { return v.isNull() ? std::nullopt : std::optional(v.toDouble()); };
+                for (size_t i = 0; i < c.rows.size(); ++i) {
+                    const Row& r = c.rows[i];
+                    SCOPED_TRACE("row " + std::to_string(i + 1));
+                    QString memo = QString::fromUtf8(tm.zeroMissing ? r.memoZeroMissing : r.memo);
+                    if (memo == "+") memo = tm.surplus;
+                    EXPECT_EQ(got[i][0].toString().toStdString(), r.barcode);
+                    EXPECT_EQ(read(got[i][1]), quantity(r.counted));
+                    EXPECT_EQ(read(got[i][2]), quantity(r.book));
+                    EXPECT_EQ(got[i][3].toString().toStdString(), memo.toStdString());
+                }
+            }
+        }
+    }
 }
 
 // The book of each barcode is what SUM over its rows, grouped by the trimmed
