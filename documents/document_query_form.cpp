@@ -442,10 +442,7 @@ void document_query_form::vPrintCombinedQuery()
         return;
     }
     QApplication::restoreOverrideCursor();
-    Report1.setDataFile(module1().gMainDbPath);
-    Report1.setReportFileName(report::templateFile(shell::programFolder(), kind_.reportTemplate));
-    Report1.setWindowState(report::ReportControl::Maximized);
-    Report1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
+    report::preparePreview(Report1, module1().gMainDbPath, shell::programFolder(), kind_.reportTemplate);
     Report1.start();
 }
 

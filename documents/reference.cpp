@@ -108,10 +108,7 @@ void reference::vPrintReferenceTable()
 {
     // The template reads zhuangui_reference as the last query left it; a
     // failing start reports itself, a missing printer says so.
-    print1.setDataFile(module1().gMainDbPath);
-    print1.setReportFileName(report::templateFile(shell::programFolder(), QStringLiteral("reference.rpt")));
-    print1.setWindowState(report::ReportControl::Maximized);
-    print1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
+    report::preparePreview(print1, module1().gMainDbPath, shell::programFolder(), QStringLiteral("reference.rpt"));
     print1.start();
 }
 

@@ -329,11 +329,8 @@ void query_result_form::vPrintCombinedQuery()
         showError(e);
         return;
     }
-    Report1.setDataFile(module1().gMainDbPath);
-    Report1.setReportFileName(report::templateFile(shell::programFolder(), reportTemplate_));
-    Report1.setWindowState(report::ReportControl::Maximized);
     // Asked from the preview, whose window the box gives the activation back to.
-    Report1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
+    report::preparePreview(Report1, module1().gMainDbPath, shell::programFolder(), reportTemplate_);
     // A template that cannot be read is named in a box over this window.
     if (!Report1.start()) boxShown_ = true;
 }

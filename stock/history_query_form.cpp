@@ -245,10 +245,7 @@ void history_query_form::vClearQueryCriteria()
 bool history_query_form::printTemplate(const QString& name)
 {
     WaitCursor wait;
-    print1.setDataFile(module1().gMainDbPath);
-    print1.setReportFileName(report::templateFile(shell::programFolder(), name));
-    print1.setWindowState(report::ReportControl::Maximized);
-    print1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
+    report::preparePreview(print1, module1().gMainDbPath, shell::programFolder(), name);
     return print1.start();
 }
 

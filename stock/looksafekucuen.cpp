@@ -73,10 +73,7 @@ void looksafekucuen::setHolderColumn(HolderKind kind)
 
 void looksafekucuen::rpt()
 {
-    Report1.setDataFile(module1().gMainDbPath);
-    Report1.setReportFileName(report::templateFile(shell::programFolder(), QStringLiteral("looksafekucuen.rpt")));
-    Report1.setWindowState(report::ReportControl::Maximized);
-    Report1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
+    report::preparePreview(Report1, module1().gMainDbPath, shell::programFolder(), QStringLiteral("looksafekucuen.rpt"));
     Report1.start();
 }
 

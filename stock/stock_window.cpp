@@ -449,10 +449,7 @@ void stock_form::vPrintStockList()
         msgbox::info(QStringLiteral("没有可打印的单！"), msgbox::Icon::None);
         return;
     }
-    Report1.setDataFile(module1().gMainDbPath);
-    Report1.setReportFileName(report::templateFile(shell::programFolder(), m_.report));
-    Report1.setWindowState(report::ReportControl::Maximized);
-    Report1.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
+    report::preparePreview(Report1, module1().gMainDbPath, shell::programFolder(), m_.report);
     Report1.start();
 }
 

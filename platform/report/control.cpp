@@ -86,4 +86,13 @@ QString templateFile(const QString& programFolder, const QString& name)
     return own;
 }
 
+void preparePreview(ReportControl& control, const QString& dataFile, const QString& programFolder,
+                    const QString& name)
+{
+    control.setDataFile(dataFile);
+    control.setReportFileName(templateFile(programFolder, name));
+    control.setWindowState(ReportControl::Maximized);
+    control.setNoPrinterHandler([] { msgbox::info(QStringLiteral("打印机没有安装！"), msgbox::Icon::None); });
+}
+
 } // namespace report

@@ -67,6 +67,11 @@ void clearLastReport();
 // program folder's path, so that the message names where it was expected.
 QString templateFile(const QString& programFolder, const QString& name);
 QString installedTemplateFolder();
+// Sets a control up as every print of the program starts: the template
+// found by templateFile over the given data file, previewed maximised, a
+// missing printer told in a plain box.
+void preparePreview(ReportControl& control, const QString& dataFile, const QString& programFolder,
+                    const QString& name);
 // Tests point this at the build's copy of the templates.
 void setInstalledTemplateFolder(const QString& folder);
 
