@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -48,6 +49,40 @@ QString failed(const QString& what, const std::exception& e)
     return what + QString::fromUtf8(e.what());
 }
 
+// Moves a set's files from one name to the other, as far as they have not
+// moved yet: the folder, then the main file's journals and the main file
+// last, so that a main file under the new name always has its journals
+// beside it. Run again after a kill, it does the rest.
+void moveSetFiles(const QString& programFolder, const QString& from, const QString& to)
+{
+    const db::AccountSetFiles a = db::accountSetFiles(programFolder, from);
+    const db::AccountSetFiles b = db::accountSetFiles(programFolder, to);
+    if (QFileInfo::exists(a.folder) && !QFileInfo::exists(b.folder)) fs::rename(toPath(a.folder), toPath(b.folder));
+    const QString oldMain = QDir(b.folder).filePath(QFileInfo(a.mainDb).fileName());
+    for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+        const QString oldFile = oldMain + QLatin1String(suffix);
+        const QString newFile = b.mainDb + QLatin1String(suffix);
+        if (QFileInfo::exists(oldFile) && !QFileInfo::exists(newFile)) fs::rename(toPath(oldFile), toPath(newFile));
+    }
+}
+
+// The set's folder locked wherever it is among `folders` (a rename moves it
+// from the last name to the first meanwhile). Null when another program has
+// it: the one changing it, still at work, or one in the set. A claim without
+// a folder when there is none.
+std::unique_ptr<db::SetClaim> claimWhereItIs(const QStringList& folders)
+{
+    std::unique_ptr<db::SetClaim> claim;
+    for (int round = 0; round < 3; ++round) {
+        for (const QString& folder : folders) {
+            claim = std::make_unique<db::SetClaim>(folder);
+            if (!claim->claimed()) return nullptr;
+            if (claim->hasFolder()) return claim;
+        }
+    }
+    return claim;
+}
+
 } // namespace
 
 QString setInUseMessage(const std::vector<db::SetHolder>& holders, const QString& refused)
@@ -71,6 +106,7 @@ QString AccountSets::checkNewName(const QString& name, const QString& except)
 
 std::vector<AccountSet> AccountSets::list()
 {
+    finishInterrupted();
     std::vector<AccountSet> out;
     for (const QVariantList& r : base_.rows(QStringLiteral("SELECT name, date, flag FROM zhangtao ORDER BY rowid")))
         out.push_back({r[0].toString(), r[1].toString(), r[2].toString() == kChosenFlag});
@@ -122,15 +158,20 @@ QString AccountSets::create(const NewAccountSet& set)
 
 QString AccountSets::createHashed(const QString& rawName, const QString& setPasswordHash, const QString& adminPasswordHash)
 {
+    finishInterrupted();
     const QString name = rawName.trimmed();
     if (const QString p = checkNewName(name); !p.isEmpty()) return p;
     const db::AccountSetFiles files = db::accountSetFiles(folder_, name);
     // A folder left from elsewhere is not adopted: its data would become the new set's.
     if (QFileInfo::exists(files.folder)) return kFolderExists;
+    bool madeFolder = false;
     try {
         db::Transaction tx(base_);
         base_.exec(QStringLiteral("INSERT INTO zhangtao (name, path, date, password, flag) VALUES (?, ?, ?, ?, '')"),
                    {name, name, shell::today().toString(Qt::ISODate), setPasswordHash});
+        // Made here, or it is another's (a set renamed to this name meanwhile).
+        if (!QDir().mkdir(files.folder)) throw db::DbError(kFolderExists);
+        madeFolder = true;
         db::createAccountSetFiles(folder_, name);
         {
             db::Database main(files.mainDb);
@@ -139,7 +180,7 @@ QString AccountSets::createHashed(const QString& rawName, const QString& setPass
         tx.commit();
     } catch (const std::exception& e) {
         std::error_code ignored;
-        fs::remove_all(toPath(files.folder), ignored);
+        if (madeFolder) fs::remove_all(toPath(files.folder), ignored);
         return failed(QStringLiteral("新建账套失败："), e);
     }
     return logDone(QStringLiteral("新建账套"), name);
@@ -147,6 +188,7 @@ QString AccountSets::createHashed(const QString& rawName, const QString& setPass
 
 QString AccountSets::rename(const QString& rawName, const QString& rawNewName, const QString& setPassword)
 {
+    finishInterrupted();
     const QString name = storedName(rawName);
     if (name.isEmpty()) return kNoSuchSet;
     if (inUse(name)) return kSetInUse;
@@ -157,35 +199,28 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
     if (!nameShapeProblem(name).isEmpty()) return kNameInvalid; // a tampered row: its folder is not touched
 
     const db::AccountSetFiles from = db::accountSetFiles(folder_, name);
-    const db::AccountSetFiles to = db::accountSetFiles(folder_, newName);
+    const QString toFolder = db::accountSetFiles(folder_, newName).folder;
     const bool caseOnly = name.compare(newName, Qt::CaseInsensitive) == 0;
-    if (!caseOnly && QFileInfo::exists(to.folder)) return kFolderExists;
-    // Ours until the folder has its new name: nobody opens it meanwhile.
+    if (!caseOnly && QFileInfo::exists(toFolder)) return kFolderExists;
+    // Ours until the files have their new names: nobody opens the set
+    // meanwhile, and a repair elsewhere leaves it to us.
     const db::SetClaim claim(from.folder);
     if (!claim.claimed()) return setInUseMessage(claim.holders(), kCannotChange);
-    // The main file takes the new name, with its journal files if a crash left any.
-    std::vector<std::pair<fs::path, fs::path>> files;
-    for (const char* suffix : {"", "-wal", "-shm"}) {
-        const QString tail = QFileInfo(from.mainDb).fileName() + QLatin1String(suffix);
-        files.emplace_back(toPath(QDir(to.folder).filePath(tail)), toPath(to.mainDb + QLatin1String(suffix)));
-    }
-    bool folderMoved = false;
-    std::vector<std::pair<fs::path, fs::path>> moved;
     try {
+        // The list takes the new name with a note that the files are still to
+        // move: from here on the rename is finished, by us or, after a kill,
+        // by the next program that reads the list.
         db::Transaction tx(base_);
-        base_.exec(QStringLiteral("UPDATE zhangtao SET name = ?, path = ? WHERE name = ?"), {newName, newName, name});
-        fs::rename(toPath(from.folder), toPath(to.folder));
-        folderMoved = true;
-        for (const auto& [oldFile, newFile] : files) {
-            if (!fs::exists(oldFile)) continue;
-            fs::rename(oldFile, newFile);
-            moved.emplace_back(oldFile, newFile);
-        }
+        // Another program may have renamed, deleted or taken a name meanwhile.
+        if (const QString p = checkNewName(newName, name); !p.isEmpty()) return p;
+        if (base_.run(QStringLiteral("UPDATE zhangtao SET name = ?, path = ? WHERE name = ?"), {newName, newName, name})
+                .rowsAffected == 0)
+            return kNoSuchSet;
+        base_.run(QStringLiteral("INSERT INTO zhangtao_change (name, new_name) VALUES (?, ?)"), {name, newName});
         tx.commit();
+        moveSetFiles(folder_, name, newName);
+        base_.run(QStringLiteral("DELETE FROM zhangtao_change WHERE name = ? AND new_name = ?"), {name, newName});
     } catch (const std::exception& e) {
-        std::error_code ignored;
-        for (const auto& [oldFile, newFile] : moved) fs::rename(newFile, oldFile, ignored);
-        if (folderMoved) fs::rename(toPath(to.folder), toPath(from.folder), ignored);
         return failed(QStringLiteral("修改账套失败："), e);
     }
     return logDone(QStringLiteral("修改账套名称为 ") + newName, name);
@@ -193,6 +228,7 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
 
 QString AccountSets::remove(const QString& rawName, const QString& setPassword)
 {
+    finishInterrupted();
     const QString name = storedName(rawName);
     if (name.isEmpty()) return kNoSuchSet;
     if (inUse(name)) return kSetInUse;
@@ -208,14 +244,68 @@ QString AccountSets::remove(const QString& rawName, const QString& setPassword)
         if (!claim->claimed()) return setInUseMessage(claim->holders(), kCannotChange);
     }
     try {
+        // Off the list, with a note that the folder is still to go: a kill
+        // from here on leaves the rest to the next program that reads the list.
         db::Transaction tx(base_);
-        base_.exec(QStringLiteral("DELETE FROM zhangtao WHERE name = ?"), {name});
-        if (ownFolder) fs::remove_all(toPath(folder));
+        // Renamed or deleted by another program since we looked.
+        if (base_.run(QStringLiteral("DELETE FROM zhangtao WHERE name = ?"), {name}).rowsAffected == 0) return kNoSuchSet;
+        if (ownFolder) base_.run(QStringLiteral("INSERT INTO zhangtao_change (name, new_name) VALUES (?, NULL)"), {name});
         tx.commit();
+        if (ownFolder) {
+            fs::remove_all(toPath(folder));
+            base_.run(QStringLiteral("DELETE FROM zhangtao_change WHERE name = ? AND new_name IS NULL"), {name});
+        }
     } catch (const std::exception& e) {
         return failed(QStringLiteral("删除账套失败："), e);
     }
     return logDone(QStringLiteral("删除账套"), name);
+}
+
+void AccountSets::finishInterrupted()
+{
+    std::vector<QVariantList> changes;
+    try {
+        changes = base_.rows(QStringLiteral("SELECT name, new_name FROM zhangtao_change"));
+    } catch (const std::exception& e) {
+        qWarning("unfinished set changes cannot be read: %s", e.what());
+        return;
+    }
+    for (const QVariantList& c : changes) {
+        try {
+            finishChange(c[0].toString(), c[1]);
+        } catch (const std::exception& e) {
+            // Tried again the next time the list is read.
+            qWarning("set %s: unfinished change not finished: %s", qPrintable(c[0].toString()), e.what());
+        }
+    }
+}
+
+void AccountSets::finishChange(const QString& name, const QVariant& newName)
+{
+    const bool renamed = !newName.isNull();
+    // "" (not Null) for a delete: it is compared with COALESCE(new_name, '').
+    const QString to = renamed ? newName.toString() : QStringLiteral("");
+    // A name that is no single folder under data never had its files touched.
+    const bool hasFiles = nameShapeProblem(name).isEmpty() && (!renamed || nameShapeProblem(to).isEmpty());
+    std::unique_ptr<db::SetClaim> claim;
+    if (hasFiles) {
+        QStringList folders;
+        if (renamed) folders << db::accountSetFiles(folder_, to).folder;
+        folders << db::accountSetFiles(folder_, name).folder;
+        claim = claimWhereItIs(folders);
+        if (!claim) return; // its program is still at work on it, or someone is in it
+    }
+    db::Transaction tx(base_);
+    const QVariantList key{name, to};
+    const QString matches = QStringLiteral(" FROM zhangtao_change WHERE name = ? AND COALESCE(new_name, '') = ?");
+    if (base_.value(QStringLiteral("SELECT COUNT(*)") + matches, key).toInt() == 0) return; // finished meanwhile
+    if (claim && claim->hasFolder()) {
+        // Never the files of a set that has taken the name since.
+        if (renamed && exists(to)) moveSetFiles(folder_, name, to);
+        else if (!renamed && !exists(name)) fs::remove_all(toPath(db::accountSetFiles(folder_, name).folder));
+    }
+    base_.run(QStringLiteral("DELETE") + matches, key);
+    tx.commit();
 }
 
 QString AccountSets::changePassword(const QString& rawName, const QString& oldPassword, const QString& newPassword)
@@ -236,6 +326,7 @@ QString AccountSets::changePassword(const QString& rawName, const QString& oldPa
 
 QString AccountSets::choose(const QString& rawName)
 {
+    finishInterrupted();
     const QString name = storedName(rawName);
     if (name.isEmpty()) return kNoSuchSet;
     if (!nameShapeProblem(name).isEmpty()) return kNameInvalid;

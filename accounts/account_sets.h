@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <vector>
 
 namespace db {
@@ -59,6 +60,8 @@ public:
     // `except` is the set being renamed, which may keep its own name.
     QString checkNewName(const QString& name, const QString& except = {});
 
+    // The sets, once any rename or delete that a killed program left
+    // part-way is finished.
     std::vector<AccountSet> list();
     // The set marked "选定", or "" when none is.
     QString chosen();
@@ -73,10 +76,12 @@ public:
 
     // A set is in use while this program has it entered or any program
     // (another Tovalin, a Tillvex serving it) holds its folder.
-    // Renames a set that is not in use: its folder, its main file and its row.
+    // Renames a set that is not in use: its row, its folder and its main file.
+    // Killed part-way, it is finished by the next list().
     QString rename(const QString& name, const QString& newName, const QString& setPassword);
     // Removes a set that is not in use: its row and the folder derived from
-    // its name. The caller has asked the user first.
+    // its name. The caller has asked the user first. Killed part-way, the
+    // set is off the list and the next list() removes the rest.
     QString remove(const QString& name, const QString& setPassword);
     QString changePassword(const QString& name, const QString& oldPassword, const QString& newPassword);
     // Marks the set "选定" (and no other), enters it (Module1's paths) and
@@ -87,6 +92,10 @@ public:
 
 private:
     bool inUse(const QString& name) const;
+    // Finishes the renames and deletes noted in zhangtao_change whose
+    // program was killed part-way; leaves those still under way. Never throws.
+    void finishInterrupted();
+    void finishChange(const QString& name, const QVariant& newName);
     // Logs a completed operation; "" or the message when the log cannot be written.
     QString logDone(const QString& operation, const QString& name);
     QString storedName(const QString& name);

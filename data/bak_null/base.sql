@@ -10,3 +10,12 @@ CREATE TABLE IF NOT EXISTS zhangtao (
     flag     TEXT COLLATE NOCASE
 );
 CREATE UNIQUE INDEX IF NOT EXISTS zhangtao_name ON zhangtao(name);
+
+-- A rename or delete of a set under way: written in one transaction with
+-- the list's own change and removed once the set's files are where the list
+-- says, so that a program killed in between is finished by the next one that
+-- reads the list. new_name Null: the set is deleted.
+CREATE TABLE IF NOT EXISTS zhangtao_change (
+    name     TEXT COLLATE NOCASE,
+    new_name TEXT COLLATE NOCASE
+);

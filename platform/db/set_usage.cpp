@@ -2,12 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -22,9 +25,15 @@ namespace {
 using Reason = SetUnavailable::Reason;
 
 constexpr auto kLongestWait = std::chrono::seconds(10);
+// The gate is only ever held for a lock attempt; a longer wait means its
+// holder hangs, and a claim is refused rather than wait with it.
+constexpr auto kLongestGateWait = std::chrono::seconds(3);
 constexpr auto kRetryEvery = std::chrono::milliseconds(20);
-const QString kHolderPrefix = QStringLiteral(".held-by-");
-const QString kPendingPrefix = QStringLiteral(".holding-");
+// The guard's own files start with "..", which no set name can (they may not
+// contain ".."), so none of them is ever taken for a set's file or folder.
+const QString kHolderPrefix = QStringLiteral("..held-by-");
+const QString kPendingPrefix = QStringLiteral("..holding-");
+const QString kGateFile = QStringLiteral("..set-gate");
 
 std::atomic<unsigned> gHolderSeq{0};
 
@@ -64,23 +73,35 @@ bool stillAt(int fd, const QByteArray& path)
 }
 
 // Claims take it around their attempt, and so does a holder making its own
-// lock exclusive: flock's conversion lets go first when it fails, and the
-// gate keeps any claim out until the shared lock is back.
+// lock exclusive or shared again: flock's conversion lets go first, and the
+// gate keeps any other claim out until the lock is back. It is a file of
+// its own beside the set folders, not the data folder: a program may hold
+// that folder as a set (a server whose database lies in it).
 class Gate {
 public:
-    explicit Gate(const QString& folder) : fd_(openDirectory(QFile::encodeName(QFileInfo(folder).absolutePath())))
+    explicit Gate(const QString& folder)
     {
+        const QString file = QDir(QFileInfo(folder).absolutePath()).filePath(kGateFile);
+        do fd_ = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        while (fd_ < 0 && errno == EINTR);
         if (fd_ < 0) return;
-        int r;
-        do r = ::flock(fd_, LOCK_EX);
-        while (r != 0 && errno == EINTR);
+        const auto deadline = std::chrono::steady_clock::now() + kLongestGateWait;
+        while (!lockNow(fd_, LOCK_EX)) {
+            if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+                closeFd(fd_);
+                return;
+            }
+            std::this_thread::sleep_for(kRetryEvery);
+        }
     }
     ~Gate() { closeFd(fd_); }
     Gate(const Gate&) = delete;
     Gate& operator=(const Gate&) = delete;
 
+    bool passed() const { return fd_ >= 0; }
+
 private:
-    int fd_;
+    int fd_ = -1;
 };
 
 // A holder keeps its file locked while it lives; a file nobody locks was
@@ -92,11 +113,22 @@ bool holderAlive(int fd)
     return false;
 }
 
+// The holders' files: "..held-by-<pid>-<n>", exactly.
+QStringList holderFiles(const QDir& dir)
+{
+    static const QRegularExpression shape(QLatin1Char('^') + QRegularExpression::escape(kHolderPrefix) + QStringLiteral("[0-9]+-[0-9]+$"));
+    QStringList out;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (shape.match(name).hasMatch()) out << name;
+    return out;
+}
+
+// Each program once, though it may hold the set more than once.
 std::vector<SetHolder> listHolders(const QString& folder, const QString& except)
 {
     std::vector<SetHolder> out;
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({kHolderPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name : holderFiles(dir)) {
         const QString file = dir.filePath(name);
         if (file == except) continue;
         int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -109,14 +141,17 @@ std::vector<SetHolder> listHolders(const QString& folder, const QString& except)
         }
         closeFd(fd);
     }
-    std::sort(out.begin(), out.end(), [](const SetHolder& a, const SetHolder& b) { return a.pid < b.pid; });
+    std::sort(out.begin(), out.end(), [](const SetHolder& a, const SetHolder& b) {
+        return std::tie(a.pid, a.program) < std::tie(b.pid, b.program);
+    });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
 void removeDeadHolders(const QString& folder)
 {
     const QDir dir(folder);
-    for (const QString& name : dir.entryList({kHolderPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name : holderFiles(dir)) {
         const QByteArray file = QFile::encodeName(dir.filePath(name));
         int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
         if (fd < 0) continue;
@@ -214,10 +249,10 @@ SetClaim::SetClaim(const QString& setFolder)
             claimed_ = errno == ENOENT;
             return;
         }
-        bool locked;
+        bool locked = false;
         {
-            Gate gate(folder);
-            locked = lockNow(fd_, LOCK_EX);
+            const Gate gate(folder);
+            locked = gate.passed() && lockNow(fd_, LOCK_EX);
         }
         if (!locked) {
             closeFd(fd_);
@@ -235,7 +270,11 @@ SetClaim::SetClaim(const QString& setFolder)
 SetClaim::SetClaim(SetUsage& own)
 {
     if (!own.holds()) return;
-    Gate gate(own.folder_);
+    const Gate gate(own.folder_);
+    if (!gate.passed()) {
+        holders_ = listHolders(own.folder_, own.holderFile_);
+        return;
+    }
     if (lockNow(own.folderFd_, LOCK_EX)) {
         claimed_ = true;
         own_ = &own;
@@ -249,7 +288,12 @@ SetClaim::SetClaim(SetUsage& own)
 
 SetClaim::~SetClaim()
 {
-    if (own_) ::flock(own_->folderFd_, LOCK_SH); // from exclusive to shared never waits
+    if (own_) {
+        // Behind the gate no other claim comes between letting go of the
+        // exclusive lock and having the shared one.
+        const Gate gate(own_->folder_);
+        ::flock(own_->folderFd_, LOCK_SH);
+    }
     closeFd(fd_);
 }
 

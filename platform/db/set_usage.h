@@ -9,7 +9,8 @@
 // rename and is gone after a delete, so a holder that waited can tell), and
 // the kernel drops the lock of a process that dies. Beside it each holder
 // keeps a small file naming its program and process, only to say who holds
-// the set; a file whose holder is gone never counts.
+// the set; a file whose holder is gone never counts. The guard's files all
+// begin with "..", which no set's own file or folder can.
 #pragma once
 
 #include "platform/db/database.h"
@@ -25,7 +26,7 @@ struct SetHolder {
     bool operator==(const SetHolder&) const = default;
 };
 
-// The programs that hold the set's folder now, by process id.
+// The programs that hold the set's folder now, by process id, each once.
 std::vector<SetHolder> setHolders(const QString& setFolder);
 
 // Thrown when a set cannot be held.
@@ -72,7 +73,8 @@ private:
 class SetClaim {
 public:
     // For a program that does not use the set: refused while anyone holds
-    // it. A folder that is not there is claimed: nobody can hold it.
+    // it, or when another claim keeps the way in for longer than a moment.
+    // A folder that is not there is claimed: nobody can hold it.
     explicit SetClaim(const QString& setFolder);
     // For the program that holds `own` (clearing the set it works in):
     // refused while any other holder is there. `own` keeps holding the set
@@ -83,6 +85,9 @@ public:
     SetClaim& operator=(const SetClaim&) = delete;
 
     bool claimed() const { return claimed_; }
+    // Claimed with the folder there and locked, not merely because no
+    // folder was there to hold.
+    bool hasFolder() const { return claimed_ && fd_ >= 0; }
     // Who held the set when the claim was refused (empty when they let go
     // in the meantime or wrote no file).
     const std::vector<SetHolder>& holders() const { return holders_; }

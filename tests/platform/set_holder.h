@@ -1,4 +1,5 @@
-// The test side of set_holder: a second process holding an account set.
+// The test side of set_holder: a second process holding an account set (or
+// another helper program that talks in lines the same way).
 #pragma once
 
 #include <QProcess>
@@ -11,16 +12,23 @@ namespace settest {
 
 class SetHolderProcess {
 public:
-    explicit SetHolderProcess(const QStringList& args)
+    explicit SetHolderProcess(const QStringList& args, const QString& program = QStringLiteral(SET_HOLDER_EXE))
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(QStringLiteral(SET_HOLDER_EXE), args);
+        process_.start(program, args);
     }
     ~SetHolderProcess() { kill(); }
 
     // The first line it prints ("ready" once it holds the set), or "" when
     // it printed nothing within the time.
     QString firstLine(int ms = 15000) { return line(ms); }
+    QString nextLine(int ms = 15000) { return line(ms); }
+    // Whether it ended by itself (not killed) within the time.
+    bool endsByItself(int ms = 15000)
+    {
+        if (process_.state() != QProcess::NotRunning) process_.waitForFinished(ms);
+        return process_.state() == QProcess::NotRunning && process_.exitStatus() == QProcess::NormalExit;
+    }
     qint64 pid() const { return process_.processId(); }
 
     // Writes n rows, each its own statement; true when all were saved.

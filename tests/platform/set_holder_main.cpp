@@ -4,7 +4,7 @@
 //
 //   set_holder tovalin PROGRAM_FOLDER SET   enters the set as Tovalin does; writes go to m_sehao of its main file
 //   set_holder tillvex PRODUCT_DB           holds the file's folder as Tillvex; writes go to bar
-//   set_holder hold FOLDER PROGRAM          only holds
+//   set_holder hold FOLDER PROGRAM [TIMES]  only holds, TIMES times at once (1)
 //
 // Prints "ready" once it holds the set (or "gone", "busy", "error ..." and
 // exits 2), then answers each line of stdin: "write N" writes N rows, one
@@ -18,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 int main(int argc, char* argv[])
 {
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     const QString mode = args[0];
 
     db::SetUsage usage;
+    std::vector<db::SetUsage> more;
     std::unique_ptr<db::Database> own;
     db::Database* target = nullptr;
     QString insert;
@@ -41,8 +43,9 @@ int main(int argc, char* argv[])
             own = std::make_unique<db::Database>(args[1]);
             target = own.get();
             insert = QStringLiteral("INSERT INTO bar (Barcode, Name) VALUES (?, 'kept')");
-        } else if (mode == QLatin1String("hold") && args.size() == 3) {
+        } else if (mode == QLatin1String("hold") && (args.size() == 3 || args.size() == 4)) {
             usage = db::SetUsage(args[1], args[2]);
+            for (int n = args.value(3, QStringLiteral("1")).toInt(); n > 1; --n) more.emplace_back(args[1], args[2]);
         } else {
             return 64;
         }

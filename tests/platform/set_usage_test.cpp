@@ -56,6 +56,19 @@ TEST_F(SetUsageTest, HoldersShareTheSetAndAClaimIsRefusedNamingEachUntilAllHaveG
     EXPECT_TRUE(claim.claimed());
 }
 
+// Tillvex holds its set once for the server and once for each transfer.
+TEST_F(SetUsageTest, AProgramHoldingTheSetMoreThanOnceIsNamedOnce)
+{
+    SetHolderProcess tillvex(hold(QStringLiteral("Tillvex")) << QStringLiteral("2"));
+    SetHolderProcess tovalin(hold(QStringLiteral("Tovalin")));
+    ASSERT_EQ(tillvex.firstLine(), "ready");
+    ASSERT_EQ(tovalin.firstLine(), "ready");
+    std::vector<SetHolder> each{{QStringLiteral("Tillvex"), tillvex.pid()}, {QStringLiteral("Tovalin"), tovalin.pid()}};
+    std::sort(each.begin(), each.end(), [](const SetHolder& a, const SetHolder& b) { return a.pid < b.pid; });
+    EXPECT_EQ(db::setHolders(folder), each);
+    EXPECT_EQ(SetClaim(folder).holders(), each);
+}
+
 TEST_F(SetUsageTest, AClaimHasTheSetAloneAndAHolderThatWaitedForADeleteOrRenameFindsItGone)
 {
     const struct {

@@ -1,0 +1,120 @@
+// A second program for the set-change tests: renames or deletes an account
+// set as the chooser does and, as its n-th step begins, kills itself
+// (SIGKILL) or stops (SIGSTOP, after printing "paused") until it is
+// continued. A step is an SQL statement on the list's database or a file or
+// folder being renamed or removed. 0: never. Prints the answer ("ok" or the
+// message shown) and then the count of steps taken.
+//
+//   set_change PROGRAM_FOLDER kill|stop N rename NAME NEW_NAME
+//   set_change PROGRAM_FOLDER kill|stop N delete NAME
+//
+// The sets have no password.
+#include "accounts/account_sets.h"
+#include "platform/db/database.h"
+#include "shell/connections.h"
+
+#include <QCoreApplication>
+#include <csignal>
+#include <cstdio>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <iostream>
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+bool counting = false;
+bool stopInstead = false;
+int stepAt = 0;
+int steps = 0;
+
+void step()
+{
+    if (!counting || ++steps != stepAt) return;
+    if (!stopInstead) std::raise(SIGKILL);
+    std::cout << "paused" << std::endl;
+    std::raise(SIGSTOP);
+}
+
+int countStatement(unsigned, void*, void*, void*)
+{
+    step();
+    return 0;
+}
+
+template <typename F>
+F real(const char* name)
+{
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+// Every way the program and its libraries rename or remove a file passes
+// through these (the executable's own definitions come first).
+extern "C" {
+int rename(const char* from, const char* to)
+{
+    step();
+    static const auto f = real<int (*)(const char*, const char*)>("rename");
+    return f(from, to);
+}
+int renameat(int fromDir, const char* from, int toDir, const char* to)
+{
+    step();
+    static const auto f = real<int (*)(int, const char*, int, const char*)>("renameat");
+    return f(fromDir, from, toDir, to);
+}
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
+{
+    step();
+    static const auto f = real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
+    return f(fromDir, from, toDir, to, flags);
+}
+int unlink(const char* path)
+{
+    step();
+    static const auto f = real<int (*)(const char*)>("unlink");
+    return f(path);
+}
+int unlinkat(int dir, const char* path, int flags)
+{
+    step();
+    static const auto f = real<int (*)(int, const char*, int)>("unlinkat");
+    return f(dir, path, flags);
+}
+int rmdir(const char* path)
+{
+    step();
+    static const auto f = real<int (*)(const char*)>("rmdir");
+    return f(path);
+}
+int remove(const char* path)
+{
+    step();
+    static const auto f = real<int (*)(const char*)>("remove");
+    return f(path);
+}
+}
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 5) return 64;
+    const bool renaming = args[3] == QLatin1String("rename");
+    if (args.size() != (renaming ? 6 : 5)) return 64;
+    stopInstead = args[1] == QLatin1String("stop");
+    stepAt = args[2].toInt();
+
+    shell::setProgramFolder(args[0]);
+    db::Database& base = shell::baseDb();
+    accounts::AccountSets sets(base, args[0]);
+    sqlite3_trace_v2(db::sqliteHandle(base.handle()), SQLITE_TRACE_STMT, countStatement, nullptr);
+    counting = true;
+    const QString answer = renaming ? sets.rename(args[4], args[5], {}) : sets.remove(args[4], {});
+    counting = false;
+    std::cout << (answer.isEmpty() ? std::string("ok") : answer.toStdString()) << '\n' << steps << std::endl;
+    return 0;
+}
