@@ -100,6 +100,8 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
         tx.commit();
     } catch (const Cancelled&) {
         return {ImportResult::Status::Cancelled, {}};
+    } catch (const DocumentChanged& e) {
+        return {ImportResult::Status::Refused, e.guard.text, e.guard.icon};
     } catch (const db::DbError& e) {
         return {ImportResult::Status::Failed, e.message()};
     } catch (const std::exception& e) {
@@ -227,7 +229,11 @@ void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo, co
     // Imported lines carry the head's parties like typed ones (ids by role,
     // a head that keeps names resolved to them), so posting, cancelling and
     // deleting them find the same stock rows (a kind without a party writes none).
-    const QStringList parties = DocumentService(main_, product_, doc).headPartyIds(docNo);
+    DocumentService service(main_, product_, doc);
+    // Another program may have posted or deleted the document since its
+    // window opened the import.
+    service.requireEditable(docNo);
+    const QStringList parties = service.headPartyIds(docNo);
     // The scratch table's rows, in order, as they were just written: every
     // one of a barcode the price list holds.
     std::vector<LinePiece> pieces;

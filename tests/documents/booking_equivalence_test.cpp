@@ -263,7 +263,11 @@ protected:
         const linewise::Kind kind = linewise::kindOfWindow(m.window);
         switch (s.what) {
         case Step::Enter: book.enter(kind, m.lineTable, s.no1, headParties(m)); break;
-        case Step::Post: book.post(kind, m.lineTable, s.no1, headParties(m)); break;
+        case Step::Post:
+            book.post(kind, m.lineTable, s.no1, headParties(m));
+            // Posted as the program posts it: a reversal after it finds the head posted.
+            fx.main().exec(QStringLiteral("UPDATE %1 SET flag = '是' WHERE no1 = ?").arg(m.headTable), {s.no1});
+            break;
         case Step::Reverse: book.reverse(kind, m.lineTable, s.no1, headParties(m), nextHead(m)); break;
         case Step::Delete: book.remove(kind, m.lineTable, s.no1, headParties(m)); break;
         }
