@@ -289,31 +289,37 @@ bool DocumentService::setParty(qint64 no1, const QString& comboText, int r)
     }
     db::Transaction tx(main_);
     require(guardEdit(head(no1), kind_.messages));
-    const QStringList before = headParties(QString::number(no1));
-    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, p.headColumn),
-               {p.headHoldsName ? name : key, no1});
-    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineColumn),
-               {key, QString::number(no1)});
-    if (!p.lineName.isEmpty())
-        main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineName),
-                   {name, QString::number(no1)});
-    movePending(no1, before, headParties(QString::number(no1)));
+    const QString no = QString::number(no1);
+    movePending(no1, r, key, [&] {
+        main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, p.headColumn),
+                  {p.headHoldsName ? name : key, no1});
+        main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineColumn), {key, no});
+        if (!p.lineName.isEmpty())
+            main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineName), {name, no});
+    });
     tx.commit();
     return true;
 }
 
-void DocumentService::movePending(qint64 no1, const QStringList& before, const QStringList& after)
+void DocumentService::movePending(qint64 no1, int r, const QString& party, const std::function<void()>& change)
 {
-    // The entered lines hold their pending quantities under the head's
-    // parties: a leg whose party changed hands them to the new one.
+    // Each line holds its pending quantity under its own party (a
+    // re-issued copy keeps other parties' lines), else the head's: it is
+    // given back from there before the change and held again after it.
+    // Where every line is the party's already, nothing moves.
     QList<StockLeg> moved;
-    for (const StockLeg& leg : kind_.legs)
-        if (leg.pendingSign && StockBook::legParty(leg, before) != StockBook::legParty(leg, after)) moved << leg;
-    if (moved.isEmpty()) return;
-    StockBook book(main_, product_);
     const QString no = QString::number(no1);
-    book.release(moved, BookedLines{kind_.lineTable, kind_.lineColumns, {}, before, no});
-    book.hold(moved, BookedLines{kind_.lineTable, kind_.lineColumns, {}, after, no});
+    const bool otherParty = main_.first(QStringLiteral("SELECT 1 FROM %1 WHERE no1 = ? AND COALESCE(NULLIF(%2, ''), ?) "
+                                                       "<> ? LIMIT 1")
+                                            .arg(kind_.lineTable, sqlTrim(role(r).lineColumn)),
+                                        {no, headParties(no).value(r), party})
+                                .has_value();
+    for (const StockLeg& leg : kind_.legs)
+        if (otherParty && leg.pendingSign && leg.role == r) moved << leg;
+    StockBook book(main_, product_);
+    if (!moved.isEmpty()) book.release(moved, booked(kind_.lineTable, headParties(no), no));
+    change();
+    if (!moved.isEmpty()) book.hold(moved, booked(kind_.lineTable, headParties(no), no));
 }
 
 void DocumentService::setMemo(qint64 no1, const QString& memo)
@@ -755,9 +761,9 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
         (pass == 0 ? result.reversalNo1 : result.copyNo1) = newNo1;
         h.no1 = newNo1;
 
-        main_.run(QStringLiteral("UPDATE %1 SET no1 = ?, amount1 = -COALESCE(amount1, 0), "
-                                  "summoneny = -COALESCE(summoneny, 0)")
-                       .arg(scratch),
+        // Negated as posting reads them (numVal), or a post and its reversal would not cancel.
+        main_.run(QStringLiteral("UPDATE %1 SET no1 = ?, amount1 = -COALESCE(%2, 0), summoneny = -COALESCE(%3, 0)")
+                       .arg(scratch, sqlNumVal(QStringLiteral("amount1")), sqlNumVal(QStringLiteral("summoneny"))),
                    {QString::number(newNo1)});
         if (main_.value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(scratch)).toInt() == 0) continue;
         StockBook book(main_, product_, today);

@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QSqlRecord>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -159,8 +160,10 @@ private:
     const StockLeg* sourceLeg() const;
     double sourceStock(const QString& barcode, const QStringList& parties);
     const DocumentHooks& hooks() const;
-    // Hands the pending quantities of document no1's lines from the parties before to those after.
-    void movePending(qint64 no1, const QStringList& before, const QStringList& after);
+    // Hands the pending quantities of document no1's lines held under
+    // role r from the parties before `change` to those after it, the
+    // role's `party` for every line.
+    void movePending(qint64 no1, int r, const QString& party, const std::function<void()>& change);
     // The parties by role of document no1, under which its pending quantities are held.
     QStringList headParties(const QString& no1);
     // The parties by role a stored line of document no1 holds its pending

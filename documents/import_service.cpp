@@ -17,9 +17,6 @@ namespace documents {
 
 namespace {
 
-// Barcodes compare without regard to case, as the tables do.
-QString key(const QString& barcode) { return barcode.toCaseFolded(); }
-
 void unknownBarcode(const QString& barcode)
 {
     msgbox::info(QStringLiteral("没有给该条码：") + barcode + QStringLiteral("建档,该条码信息将不导入！"));
@@ -37,7 +34,7 @@ void loadArticles(const QStringList& lines, Articles& articles)
             const CollectorReading r = parser.read(line);
             if (!r.repeat && (barcodes.isEmpty() || barcodes.last() != r.barcode)) barcodes << r.barcode;
         }
-    } catch (const std::length_error&) {
+    } catch (const std::logic_error&) { // a line the parser refuses
     }
     articles.load(barcodes);
 }
@@ -135,7 +132,7 @@ std::vector<ImportService::Count> ImportService::readDocumentPieces(const Import
             unknownBarcode(r.barcode);
             continue;
         }
-        const QString k = key(r.barcode);
+        const QString k = barcodeKey(r.barcode);
         if (auto it = index.find(k); it != index.end()) {
             last = *it;
             counts[size_t(last)].amount += 1;
@@ -207,7 +204,7 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
                          msgbox::Icon::Warning);
             break;
         }
-        const QString k = key(r.barcode) + QChar(0) + p.id;
+        const QString k = barcodeKey(r.barcode) + QChar(0) + p.id;
         if (auto it = index.find(k); it != index.end()) {
             rows[size_t(*it)].amount1 += 1;
         } else {

@@ -23,10 +23,8 @@
 #include "testkit/windows.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,24 +55,10 @@ protected:
     }
 
     // Every row of every table of both files.
-    QMap<QString, testkit::Cells> dump()
+    testkit::Tables dump() { return testkit::readTables({{"main", &fx.main()}, {"product", &fx.product()}}); }
+    static QString differences(const testkit::Tables& a, const testkit::Tables& b)
     {
-        QMap<QString, testkit::Cells> out;
-        for (auto [file, d] : {std::pair{"main", &fx.main()}, std::pair{"product", &fx.product()}})
-            for (const auto& t : d->rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
-                const QString table = t.at(0).toString();
-                out.insert(QLatin1String(file) + u'.' + table,
-                           testkit::Cells::read(d->exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table))));
-            }
-        return out;
-    }
-    static QString differences(const QMap<QString, testkit::Cells>& a, const QMap<QString, testkit::Cells>& b)
-    {
-        QStringList out;
-        for (auto it = a.begin(); it != a.end(); ++it)
-            if (const QString d = testkit::differences(it.value(), b.value(it.key()), "now", "before"); !d.isEmpty())
-                out << it.key() + u'\n' + d;
-        return out.join(u'\n');
+        return testkit::differences(a, b, "now", "before");
     }
 
     // Parties 7 and 8 of every member's roles, articles A1 and B1 in stock
@@ -268,12 +252,10 @@ TEST_F(AnotherProgramTest, EnteringASetWhoseWriteLockAnotherProgramHoldsNeitherW
 {
     shell::closeDatabases();
     QProcess holder;
-    holder.start(QStringLiteral(KILL_AT_STATEMENT_EXE), {fx.programFolder(), testkit::kSetName, "hold", "8000"});
+    holder.start(QStringLiteral(KILL_AT_STATEMENT_EXE), {fx.programFolder(), testkit::kSetName, "hold", "30000"});
     ASSERT_TRUE(holder.waitForReadyRead(15000));
     ASSERT_EQ(holder.readLine().trimmed(), "held");
 
-    QElapsedTimer clock;
-    clock.start();
     Module1 m;
     std::optional<QString> user;
     try {
@@ -284,7 +266,9 @@ TEST_F(AnotherProgramTest, EnteringASetWhoseWriteLockAnotherProgramHoldsNeitherW
         ADD_FAILURE() << e.what();
     }
     EXPECT_EQ(user, testkit::kAdminId);
-    EXPECT_LT(clock.elapsed(), 2000) << "the entry waited for the other program's lock";
+    // Done while the lock is still held: the entry did not wait it out (a
+    // wait for it ends in "database is locked" after the 5 s busy wait).
+    EXPECT_EQ(holder.state(), QProcess::Running) << "the entry waited for the other program's lock";
 
     // A writer meets the lock and is told what to do, in the users' language.
     db::Database writer(db::accountSetFiles(fx.programFolder(), testkit::kSetName).mainDb, 200);
