@@ -168,27 +168,43 @@ void BM_SettleGroups(benchmark::State& state)
     const SettlementMember& m = measured(state.range(1));
     state.SetLabel(m.window.toStdString());
     SettlementService service(main, m);
-    const GroupTotals paid; // both totals 0: the mark is "T"
-    // A group: the posted heads numbered as the document or as its reversals (number_...).
-    const QString bare = QStringLiteral("UPDATE %1 SET %2 = '是', %3 = 'T' WHERE flag IN ('是', '冲') AND "
-                                        "(table1 = ? OR (table1 > ? || '_' AND table1 < ? || '`'))")
-                             .arg(m.kind->headTable, m.settledColumn, m.markColumn);
+    // A group: the posted heads numbered as the document or as its reversals
+    // (number_...). A settlement reads the document's flag and the group's
+    // paid and due cents as they are now, then marks the group.
+    const QString group = QStringLiteral("flag IN ('是', '冲') AND (table1 = ? OR (table1 > ? || '_' AND table1 < ? || '`'))");
+    const QString bare = QStringLiteral("UPDATE %1 SET %2 = '是', %3 = ? WHERE %4")
+                             .arg(m.kind->headTable, m.settledColumn, m.markColumn, group);
+    const QString flag = QStringLiteral("SELECT %1 FROM %2 WHERE table1 = ?").arg(m.settledColumn, m.kind->headTable);
+    const QString heads = QStringLiteral("SELECT CAST(no1 AS TEXT) FROM %1 WHERE %2").arg(m.kind->headTable, group);
+    // Every value of the sums is the number: ?1 throughout.
+    const QString headsOf = QString(heads).replace(u'?', QStringLiteral("?1"));
+    const QString sums = QStringLiteral("SELECT (SELECT COALESCE(SUM(ROUND(y_moneny * 100)), 0) FROM %1 WHERE no1 IN (%3)), "
+                                        "(SELECT COALESCE(SUM(ROUND(summoneny * 100)), 0) FROM %2 WHERE no1 IN (%3))")
+                             .arg(m.paymentTable, m.kind->lineTable, headsOf);
     // The world is put back before each round: the bare opens its file anew.
     const std::string path = bench::mainPath();
     const auto bareSettle = [&](bool oneTransaction) {
         bench::lite::Connection c(path);
-        bench::lite::Statement settle = c.prepare(bare.toStdString());
+        bench::lite::Statement settle = c.prepare(bare.toStdString()), settled = c.prepare(flag.toStdString()),
+                               cents = c.prepare(sums.toStdString());
         if (oneTransaction) c.exec("BEGIN");
         for (int i = 0; i < kChosen; ++i) {
             const std::string n = number(m, chosen(i)).toStdString();
-            settle.run(n, n, n);
+            if (!oneTransaction) c.exec("BEGIN IMMEDIATE");
+            if (settled.first(n)) benchmark::DoNotOptimize(settled.text(0));
+            settled.done();
+            std::string mark = "F";
+            if (cents.first(n) && cents.integer(0) == cents.integer(1)) mark = "T";
+            cents.done();
+            settle.run(mark, n, n, n);
+            if (!oneTransaction) c.exec("COMMIT");
         }
         if (oneTransaction) c.exec("COMMIT");
     };
     // Each settlement is a click of its own and commits: so does each bare
     // UPDATE; the same UPDATEs in one transaction are the second figure.
     bench::Sides sides{[&] {
-                           for (int i = 0; i < kChosen; ++i) service.settle(number(m, chosen(i)), paid);
+                           for (int i = 0; i < kChosen; ++i) service.settle(number(m, chosen(i)));
                        },
                        [&] { bareSettle(false); }, [&] { bareSettle(true); }, {m.kind->headTable}};
     sides.bareCommits = sides.setCommits = true;

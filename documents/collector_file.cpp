@@ -8,6 +8,7 @@ namespace documents {
 CollectorReading CollectorParser::read(const QString& input)
 {
     if (input.size() > kMaxLine) throw std::length_error("collector line longer than 32767 characters");
+    if (input.contains(QChar::ReplacementCharacter)) throw std::invalid_argument("collector line whose bytes do not decode");
     const QString line = input.trimmed();
     // Only the first four commas cut fields; a fifth field keeps its commas.
     int commas[4];
@@ -38,23 +39,53 @@ CollectorReading CollectorParser::read(const QString& input)
     return state_;
 }
 
-QStringList collectorLines(const QByteArray& bytes)
+namespace {
+
+// Cuts a text (or its bytes) into lines at CR LF, CR or LF; a line end at
+// the very end does not start another line.
+template <typename Text>
+QList<Text> cutLines(const Text& text)
 {
-    QStringDecoder gbk("GB18030", QStringConverter::Flag::Stateless);
-    const QString text = gbk.decode(bytes);
-    if (text.isEmpty()) return {};
-    // A line ends at CR LF, CR or LF.
-    QStringList lines;
+    QList<Text> lines;
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\r' && c != u'\n') continue;
+        const auto c = text[i];
+        if (c != '\r' && c != '\n') continue;
         lines << text.mid(from, i - from);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
         from = i + 1;
     }
     lines << text.mid(from);
     if (lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QString decodeGbk(const QByteArray& bytes, bool* failed = nullptr)
+{
+    QStringDecoder gbk("GB18030", QStringConverter::Flag::Stateless);
+    const QString text = gbk.decode(bytes);
+    if (failed) *failed = gbk.hasError();
+    return text;
+}
+
+} // namespace
+
+QStringList collectorLines(const QByteArray& bytes)
+{
+    bool failed = false;
+    const QString text = decodeGbk(bytes, &failed);
+    if (text.isEmpty() && !failed) return {};
+    if (!failed) return cutLines(text);
+    // Some bytes do not decode (a character cut off at the end of the
+    // file): the lines are decoded one by one, CR and LF being no part of
+    // any character, and a line that fails holds the replacement character
+    // the parser refuses it by, also where the decoder dropped its bytes.
+    QStringList lines;
+    for (const QByteArray& line : cutLines(bytes)) {
+        QString decoded = decodeGbk(line, &failed);
+        if (failed && !decoded.contains(QChar::ReplacementCharacter)) decoded += QChar::ReplacementCharacter;
+        lines << decoded;
+    }
     return lines;
 }
 

@@ -22,8 +22,9 @@ struct CollectorReading {
 class CollectorParser {
 public:
     // Reads one line (without its line end). Lines longer than kMaxLine
-    // are refused with std::length_error: the collectors never write them
-    // and the file is then not a collector file.
+    // are refused with std::length_error, lines whose bytes did not decode
+    // (collectorLines) with std::invalid_argument: the collectors never
+    // write them and the file is then not a collector file.
     CollectorReading read(const QString& line);
 
     static constexpr int kMaxLine = 32767;
@@ -34,7 +35,8 @@ private:
 
 // Decodes a collector file (the Chinese Windows code page, GBK) and cuts it
 // into lines at CR LF, CR or LF. A line end at the very end of the file
-// does not start another line.
+// does not start another line. A line whose bytes do not decode holds the
+// replacement character U+FFFD.
 QStringList collectorLines(const QByteArray& bytes);
 
 } // namespace documents

@@ -124,7 +124,11 @@ private:
 
     // Messages, and the toolbar the query frame gives back (document_form_operations.cpp).
     bool showGuard(const Guard& g);
+    // A failed write: another program's change is refused with its guard's
+    // text and the window shows the document as it now is; any other
+    // failure is reported after `what`.
     void reportFailure(const QString& what, const std::exception& e);
+    void showDocumentAsItIs();
     void vRestoreBrowseToolbar();
 
     // Line entry (document_form_lines.cpp).

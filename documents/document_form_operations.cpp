@@ -34,9 +34,24 @@ bool document_form::showGuard(const Guard& g)
 
 void document_form::reportFailure(const QString& what, const std::exception& e)
 {
+    if (const auto* changed = dynamic_cast<const DocumentChanged*>(&e)) {
+        showGuard(changed->guard);
+        showDocumentAsItIs();
+        return;
+    }
     const auto* dbe = dynamic_cast<const db::DbError*>(&e);
     msgbox::info(what + QStringLiteral("\n") + (dbe ? dbe->message() : QString::fromUtf8(e.what())),
                  msgbox::Icon::Critical);
+}
+
+void document_form::showDocumentAsItIs()
+{
+    // The document left entry (posted or deleted elsewhere): so does the window.
+    const qint64 no1 = currentNo1();
+    applyMode(Mode::Browse);
+    vClearLineBoxes();
+    rereadHeads({}, no1);
+    vShowDocumentLines();
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,12 @@ namespace documents {
 
 namespace {
 
+// Another program may have changed the document since its window read it.
+void require(const Guard& g)
+{
+    if (!g.pass) throw DocumentChanged(g);
+}
+
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // A value the user or a stored row gives as an empty text is stored as Null.
@@ -282,42 +288,55 @@ bool DocumentService::setParty(qint64 no1, const QString& comboText, int r)
         name = t;
     }
     db::Transaction tx(main_);
-    const QStringList before = headParties(QString::number(no1));
-    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, p.headColumn),
-               {p.headHoldsName ? name : key, no1});
-    main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineColumn),
-               {key, QString::number(no1)});
-    if (!p.lineName.isEmpty())
-        main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineName),
-                   {name, QString::number(no1)});
-    movePending(no1, before, headParties(QString::number(no1)));
+    require(guardEdit(head(no1), kind_.messages));
+    const QString no = QString::number(no1);
+    movePending(no1, r, key, [&] {
+        main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, p.headColumn),
+                  {p.headHoldsName ? name : key, no1});
+        main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineColumn), {key, no});
+        if (!p.lineName.isEmpty())
+            main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.lineTable, p.lineName), {name, no});
+    });
     tx.commit();
     return true;
 }
 
-void DocumentService::movePending(qint64 no1, const QStringList& before, const QStringList& after)
+void DocumentService::movePending(qint64 no1, int r, const QString& party, const std::function<void()>& change)
 {
-    // The entered lines hold their pending quantities under the head's
-    // parties: a leg whose party changed hands them to the new one.
+    // Each line holds its pending quantity under its own party (a
+    // re-issued copy keeps other parties' lines), else the head's: it is
+    // given back from there before the change and held again after it.
+    // Where every line is the party's already, nothing moves.
     QList<StockLeg> moved;
-    for (const StockLeg& leg : kind_.legs)
-        if (leg.pendingSign && StockBook::legParty(leg, before) != StockBook::legParty(leg, after)) moved << leg;
-    if (moved.isEmpty()) return;
-    StockBook book(main_, product_);
     const QString no = QString::number(no1);
-    book.release(moved, BookedLines{kind_.lineTable, kind_.lineColumns, {}, before, no});
-    book.hold(moved, BookedLines{kind_.lineTable, kind_.lineColumns, {}, after, no});
+    const bool otherParty = main_.first(QStringLiteral("SELECT 1 FROM %1 WHERE no1 = ? AND COALESCE(NULLIF(%2, ''), ?) "
+                                                       "<> ? LIMIT 1")
+                                            .arg(kind_.lineTable, sqlTrim(role(r).lineColumn)),
+                                        {no, headParties(no).value(r), party})
+                                .has_value();
+    for (const StockLeg& leg : kind_.legs)
+        if (otherParty && leg.pendingSign && leg.role == r) moved << leg;
+    StockBook book(main_, product_);
+    if (!moved.isEmpty()) book.release(moved, booked(kind_.lineTable, headParties(no), no));
+    change();
+    if (!moved.isEmpty()) book.hold(moved, booked(kind_.lineTable, headParties(no), no));
 }
 
 void DocumentService::setMemo(qint64 no1, const QString& memo)
 {
+    db::Transaction tx(main_);
+    require(guardEdit(head(no1), kind_.messages));
     main_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE no1 = ?").arg(kind_.headTable), {orNull(memo), no1});
+    tx.commit();
 }
 
 void DocumentService::setDate(qint64 no1, const QDate& date)
 {
+    db::Transaction tx(main_);
+    require(guardEdit(head(no1), kind_.messages));
     main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, kind_.dateColumn),
                {isoDate(date), no1});
+    tx.commit();
 }
 
 // ---------------------------------------------------------------------------
@@ -537,6 +556,7 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
     parsePrice(e.price, &price);
     db::Transaction tx(main_);
     const auto h = head(no1);
+    require(guardEdit(h, kind_.messages));
     LinePiece piece{e.barcode, numVal(e.quantity), price};
     if (kind_.lineMemo) piece.memo = e.memo;
     const qint64 rowid = LineWriter(main_, product_, kind_).write(no1, h ? partyIds(*h) : QStringList{QString()}, piece);
@@ -551,7 +571,8 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
     const double qty = numVal(e.quantity);
     db::Transaction tx(main_);
     const auto old = storedLineParties(rowid);
-    if (old) {
+    require(guardEdit(headOfLine(old), kind_.messages));
+    {
         const QStringList parties = lineParties(text(old->value(2)), {old->value(3), old->value(4)});
         StockBook book(main_, product_);
         book.release(kind_.legs, text(old->value(0)), parties, numVal(text(old->value(1))));
@@ -581,17 +602,33 @@ void DocumentService::deleteLine(qint64 rowid)
 {
     db::Transaction tx(main_);
     const auto old = storedLineParties(rowid);
-    if (old)
-        StockBook(main_, product_).release(kind_.legs, text(old->value(0)),
+    // A line whose head is gone (never made) is deleted as before.
+    if (const auto h = headOfLine(old)) require(guardDeleteLine(h, 1));
+    StockBook(main_, product_).release(kind_.legs, text(old->value(0)),
                                            lineParties(text(old->value(2)), {old->value(3), old->value(4)}),
                                            numVal(text(old->value(1))));
     main_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(kind_.lineTable), {rowid});
     tx.commit();
 }
 
+void DocumentService::requireEditable(qint64 no1) { require(guardEdit(head(no1), kind_.messages)); }
+
+std::optional<Head> DocumentService::headOfLine(const std::optional<QSqlRecord>& line)
+{
+    if (!line) require(Guard::silent());
+    return head(text(line->value(2)).toLongLong());
+}
+
+int DocumentService::lineCountOf(qint64 no1)
+{
+    return main_.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE no1 = ?").arg(kind_.lineTable), {QString::number(no1)})
+        .toInt();
+}
+
 void DocumentService::deleteDocument(qint64 no1)
 {
     db::Transaction tx(main_);
+    require(guardDelete(head(no1), kind_.messages));
     const QString no = QString::number(no1);
     // Each line gives back what it holds, under its own parties.
     StockBook(main_, product_).release(kind_.legs, booked(kind_.lineTable, headParties(no), no));
@@ -675,14 +712,12 @@ Guard DocumentService::guardReverse(const std::optional<Head>& h, int lineCount,
 void DocumentService::vPostDocument(qint64 no1, const QDate& today)
 {
     db::Transaction tx(main_);
-    // Flag and bookings stand or fall together; a head posted meanwhile
-    // (another user) is not booked twice.
-    auto q = main_.run(QStringLiteral("UPDATE %1 SET flag = ? WHERE no1 = ? AND (flag IS NULL OR trim(flag) = '')")
-                            .arg(kind_.headTable),
-                        {kPosted, no1});
-    if (q.rowsAffected != 1) throw db::DbError(QStringLiteral("此单据号已经记帐过"));
-    const Head h = *head(no1);
-    if (const QString refusal = missingPartyRefusal(h); !refusal.isEmpty()) throw db::DbError(refusal);
+    // Flag and bookings stand or fall together; a head posted, emptied or
+    // deleted meanwhile (another program) is refused, never booked twice.
+    const auto current = head(no1);
+    require(guardPostDocument(current, lineCountOf(no1)));
+    const Head h = *current;
+    main_.run(QStringLiteral("UPDATE %1 SET flag = ? WHERE no1 = ?").arg(kind_.headTable), {kPosted, no1});
     const QStringList ids = partyIds(h);
     const QString no = QString::number(no1);
     if (!kind_.postedLineTable.isEmpty())
@@ -695,7 +730,9 @@ void DocumentService::vPostDocument(qint64 no1, const QDate& today)
 ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
 {
     db::Transaction tx(main_);
-    const Head reversed = *head(no1);
+    const auto current = head(no1);
+    require(guardReverse(current, lineCountOf(no1), true));
+    const Head reversed = *current;
     const QString scratch = kind_.reversalScratch;
     main_.run(QStringLiteral("DELETE FROM %1").arg(scratch));
     main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ? ORDER BY rowid").arg(scratch, kind_.lineTable),
@@ -724,9 +761,9 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
         (pass == 0 ? result.reversalNo1 : result.copyNo1) = newNo1;
         h.no1 = newNo1;
 
-        main_.run(QStringLiteral("UPDATE %1 SET no1 = ?, amount1 = -COALESCE(amount1, 0), "
-                                  "summoneny = -COALESCE(summoneny, 0)")
-                       .arg(scratch),
+        // Negated as posting reads them (numVal), or a post and its reversal would not cancel.
+        main_.run(QStringLiteral("UPDATE %1 SET no1 = ?, amount1 = -COALESCE(%2, 0), summoneny = -COALESCE(%3, 0)")
+                       .arg(scratch, sqlNumVal(QStringLiteral("amount1")), sqlNumVal(QStringLiteral("summoneny"))),
                    {QString::number(newNo1)});
         if (main_.value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(scratch)).toInt() == 0) continue;
         StockBook book(main_, product_, today);

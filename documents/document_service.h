@@ -9,19 +9,26 @@
 
 #include "documents/document_member.h"
 #include "documents/document_types.h"
+#include "platform/db/database.h"
 #include "shell/clock.h"
 
 #include <QDate>
 #include <QSqlRecord>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 #include <vector>
 
-namespace db {
-class Database;
-}
-
 namespace documents {
+
+// Another program changed the document since the window read it (posted
+// it, deleted it or a line of it): the operation wrote nothing, and the
+// guard holds the refusal to show before the window reads it again.
+class DocumentChanged : public db::DbError {
+public:
+    explicit DocumentChanged(const Guard& g) : db::DbError(g.text), guard(g) {}
+    Guard guard;
+};
 
 enum class HeadFilter { All, Posted, Unposted };
 
@@ -108,6 +115,10 @@ public:
     QPair<QString, QString> stockLabels(qint64 no1, const QString& barcode);
     // The price the entry area proposes for a barcode (a null text: no article).
     QString proposedPrice(const QString& barcode);
+    // The operations that change a document read its head again inside
+    // their own transaction, so that a document another program posted or
+    // deleted meanwhile is refused (DocumentChanged) with its guard's text.
+    //
     // Adds the line or merges it into the document's line of the same key;
     // returns the rowid of the line written.
     qint64 writeLine(qint64 no1, const LineEntry& entry);
@@ -116,6 +127,9 @@ public:
     void deleteLine(qint64 rowid);
     // Deletes a document's lines and its head (delete and cancel).
     void deleteDocument(qint64 no1);
+    // Throws DocumentChanged unless document no1 may still take lines
+    // (the import's check, inside its transaction).
+    void requireEditable(qint64 no1);
 
     // Guards of the head operations, in the order the window tests them.
     // The texts of the refusals are the member's (m).
@@ -128,9 +142,10 @@ public:
     Guard guardPostDocument(const std::optional<Head>& head, int lineCount);
     static Guard guardReverse(const std::optional<Head>& head, int lineCount, bool right);
 
-    // vPostDocument after its question: flag "是" and every line booked.
+    // vPostDocument after its question: flag "是" and every line booked;
+    // the post guards are tested again inside the transaction.
     void vPostDocument(qint64 no1, const QDate& today = shell::today());
-    // vReverseDocument after its question and guards.
+    // vReverseDocument after its question and guards, which it tests again.
     ReversalResult vReverseDocument(qint64 no1, const QDate& today = shell::today());
 
     // Empties and refills report_body and report_head for the document.
@@ -145,8 +160,10 @@ private:
     const StockLeg* sourceLeg() const;
     double sourceStock(const QString& barcode, const QStringList& parties);
     const DocumentHooks& hooks() const;
-    // Hands the pending quantities of document no1's lines from the parties before to those after.
-    void movePending(qint64 no1, const QStringList& before, const QStringList& after);
+    // Hands the pending quantities of document no1's lines held under
+    // role r from the parties before `change` to those after it, the
+    // role's `party` for every line.
+    void movePending(qint64 no1, int r, const QString& party, const std::function<void()>& change);
     // The parties by role of document no1, under which its pending quantities are held.
     QStringList headParties(const QString& no1);
     // The parties by role a stored line of document no1 holds its pending
@@ -167,6 +184,10 @@ private:
     // The refusals of the role-1 party of an entered line.
     Guard checkParty1(const LineEntry& e) const;
     qint64 insertHead(const Head& h);
+    // The stored line's head, or a silent refusal when another program
+    // deleted the line.
+    std::optional<Head> headOfLine(const std::optional<QSqlRecord>& line);
+    int lineCountOf(qint64 no1);
 
     db::Database& main_;
     db::Database& product_;

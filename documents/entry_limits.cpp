@@ -15,7 +15,7 @@ Guard checkMoneyRange(db::Database& main, const QString& lineTable, const LineEn
     if (!loadedRowid) {
         // A repeated barcode adds to its line: the sum must stay in range.
         const QVariant stored = main.value(
-            QStringLiteral("SELECT MAX(CAST(summoneny AS REAL)) FROM %1 WHERE no1 = ? AND barcode = ?").arg(lineTable),
+            QStringLiteral("SELECT MAX(%2) FROM %1 WHERE no1 = ? AND barcode = ?").arg(lineTable, sqlNumVal(QStringLiteral("summoneny"))),
             {QString::number(no1), e.barcode.trimmed()});
         amount += stored.toDouble();
     }

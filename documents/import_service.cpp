@@ -17,9 +17,6 @@ namespace documents {
 
 namespace {
 
-// Barcodes compare without regard to case, as the tables do.
-QString key(const QString& barcode) { return barcode.toCaseFolded(); }
-
 void unknownBarcode(const QString& barcode)
 {
     msgbox::info(QStringLiteral("没有给该条码：") + barcode + QStringLiteral("建档,该条码信息将不导入！"));
@@ -37,7 +34,7 @@ void loadArticles(const QStringList& lines, Articles& articles)
             const CollectorReading r = parser.read(line);
             if (!r.repeat && (barcodes.isEmpty() || barcodes.last() != r.barcode)) barcodes << r.barcode;
         }
-    } catch (const std::length_error&) {
+    } catch (const std::logic_error&) { // a line the parser refuses
     }
     articles.load(barcodes);
 }
@@ -103,6 +100,8 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
         tx.commit();
     } catch (const Cancelled&) {
         return {ImportResult::Status::Cancelled, {}};
+    } catch (const DocumentChanged& e) {
+        return {ImportResult::Status::Refused, e.guard.text, e.guard.icon};
     } catch (const db::DbError& e) {
         return {ImportResult::Status::Failed, e.message()};
     } catch (const std::exception& e) {
@@ -133,7 +132,7 @@ std::vector<ImportService::Count> ImportService::readDocumentPieces(const Import
             unknownBarcode(r.barcode);
             continue;
         }
-        const QString k = key(r.barcode);
+        const QString k = barcodeKey(r.barcode);
         if (auto it = index.find(k); it != index.end()) {
             last = *it;
             counts[size_t(last)].amount += 1;
@@ -205,7 +204,7 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
                          msgbox::Icon::Warning);
             break;
         }
-        const QString k = key(r.barcode) + QChar(0) + p.id;
+        const QString k = barcodeKey(r.barcode) + QChar(0) + p.id;
         if (auto it = index.find(k); it != index.end()) {
             rows[size_t(*it)].amount1 += 1;
         } else {
@@ -230,7 +229,11 @@ void ImportService::finishDocumentLines(const ImportKind& kind, qint64 docNo, co
     // Imported lines carry the head's parties like typed ones (ids by role,
     // a head that keeps names resolved to them), so posting, cancelling and
     // deleting them find the same stock rows (a kind without a party writes none).
-    const QStringList parties = DocumentService(main_, product_, doc).headPartyIds(docNo);
+    DocumentService service(main_, product_, doc);
+    // Another program may have posted or deleted the document since its
+    // window opened the import.
+    service.requireEditable(docNo);
+    const QStringList parties = service.headPartyIds(docNo);
     // The scratch table's rows, in order, as they were just written: every
     // one of a barcode the price list holds.
     std::vector<LinePiece> pieces;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "documents/import_kinds.h"
+#include "platform/msgbox/msgbox.h"
 #include "documents/line_writer.h"
 
 #include <QHash>
@@ -23,8 +24,10 @@ struct ImportResult {
         Completed,
         Failed,    // rolled back: the tables are as they were
         Cancelled, // the progress callback said stop: rolled back as well
+        Refused,   // the document was posted or deleted meanwhile: nothing written
     } status = Status::NotStarted;
     QString error;
+    msgbox::Icon icon = msgbox::Icon::None; // of a refusal
 };
 
 // progress(done, total), called now and then while the file is read and

@@ -28,15 +28,6 @@ db::Database& withStructure(db::Database& main)
     return main;
 }
 
-// A barcode as the tables compare it (NOCASE folds the ASCII letters only).
-QString mergeKey(const QString& barcode)
-{
-    QString key = barcode;
-    for (QChar& c : key)
-        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
-    return key;
-}
-
 // A stored figure as numVal reads its text: a stored number is that
 // number (its text is the shortest that reads back to it).
 double figure(const QVariant& v)
@@ -59,9 +50,17 @@ Articles::Article article(const QVariant& name, const QVariant& price)
 
 } // namespace
 
+QString barcodeKey(const QString& barcode)
+{
+    QString key = barcode;
+    for (QChar& c : key)
+        if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+    return key;
+}
+
 const Articles::Article& Articles::operator()(const QString& barcode)
 {
-    const QString key = barcode.toCaseFolded(); // barcodes compare without regard to case
+    const QString key = barcodeKey(barcode);
     if (auto it = cache_.find(key); it != cache_.end()) return *it;
     Article a;
     if (const auto r = product_.first(QStringLiteral("SELECT Name, Price FROM bar WHERE Barcode = ? "
@@ -77,7 +76,7 @@ void Articles::load(const QStringList& barcodes)
     // (filled in below).
     QStringList wanted, keys;
     for (const QString& b : barcodes) {
-        QString key = b.toCaseFolded();
+        QString key = barcodeKey(b);
         if (cache_.contains(key)) continue;
         cache_.insert(key, {});
         wanted << b;
@@ -95,11 +94,11 @@ void Articles::load(const QStringList& barcodes)
         // Each barcode's first row, as the look-up of one takes it.
         QHash<QString, Article> found;
         for (const QVariantList& r : product_.rows(sql, chunk)) {
-            const QString key = mergeKey(text(r.at(0)));
+            const QString key = barcodeKey(text(r.at(0)));
             if (!found.contains(key)) found.insert(key, article(r.at(1), r.at(2)));
         }
         for (qsizetype i = from; i < std::min(from + kChunk, wanted.size()); ++i)
-            if (const auto it = found.constFind(mergeKey(wanted.at(i))); it != found.cend()) cache_[keys.at(i)] = *it;
+            if (const auto it = found.constFind(barcodeKey(wanted.at(i))); it != found.cend()) cache_[keys.at(i)] = *it;
     }
 }
 
@@ -196,7 +195,7 @@ QHash<QString, LineWriter::Line> LineWriter::storedLines(const QString& no, cons
         // A Null barcode equals none; the first line of a key is the one found.
         const QVariant barcode = q.value(barcodeAt);
         if (barcode.isNull()) continue;
-        const QString key = mergeKey(barcode.toString());
+        const QString key = barcodeKey(barcode.toString());
         if (keys.contains(key) && !out.contains(key)) out.insert(key, lineFrom([&q](int i) { return q.value(i); }));
     }
     return out;
@@ -310,7 +309,7 @@ void LineWriter::writeAll(qint64 no1, const QStringList& parties, const std::vec
     for (size_t i = 0; i < pieces.size(); ++i) {
         const QString barcode = pieces[i].barcode.trimmed();
         if (barcode.isEmpty()) continue;
-        const QString key = mergeKey(barcode);
+        const QString key = barcodeKey(barcode);
         const auto it = index.constFind(key);
         lineOf[i] = it != index.cend() ? *it : *index.insert(key, int(index.size()));
     }

@@ -39,6 +39,11 @@ struct LinePiece {
     std::optional<QString> memo = std::nullopt;
 };
 
+// A barcode as the tables compare it: their NOCASE folds the ASCII letters
+// only ('Ａ0001' is not 'ａ0001'). The articles' cache, the look-ups and
+// the import's counts all go by it.
+QString barcodeKey(const QString& barcode);
+
 // The price list's articles by barcode, each read once.
 class Articles {
 public:

@@ -82,10 +82,10 @@ void StockBook::changeCounters(Book b, const QString& barcode, const QString& pa
     QVariantList args{stockDelta, pendingDelta};
     args << c.args;
     const bool changed = main_
-                             .run(QStringLiteral("UPDATE %1 SET amountkc = ifnull(CAST(amountkc AS REAL), 0) + ?, "
-                                                 "amount1 = ifnull(CAST(amount1 AS REAL), 0) + ? "
+                             .run(QStringLiteral("UPDATE %1 SET amountkc = %3 + ?, amount1 = %4 + ? "
                                                  "WHERE rowid = (SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1)")
-                                      .arg(t, c.where),
+                                      .arg(t, c.where, booking::sqlFigure(QStringLiteral("amountkc")),
+                                           booking::sqlFigure(QStringLiteral("amount1"))),
                                   args)
                              .rowsAffected > 0;
     if (changed || !createMissing) return;

@@ -90,7 +90,7 @@ struct StockLeg {
 // The lines the legs book together: the rows of `table` (those of document
 // `no1`, or every row when no1 is empty, as in a reversal's scratch), in
 // rowid order, each with its `barcode`, quantity `amount1`, `price` and
-// money `summoneny` read by their leading number. A line books under the
+// money `summoneny` read as numVal reads them. A line books under the
 // party its own column of a role holds, else under the head's party of
 // that role; a role beyond headParties has no party.
 struct BookedLines {
@@ -116,7 +116,7 @@ public:
     // party when one is given).
     double quantity(Book b, const QString& barcode, const QString& party = {});
     // Adds to the first counter row of the barcode (and party, when one is
-    // given), reading stored text by its leading number. Without a row only
+    // given), reading stored text as numVal does. Without a row only
     // a stock change with createMissing adds one (at pending 0).
     void changeCounters(Book b, const QString& barcode, const QString& party, double stockDelta, double pendingDelta,
                         bool createMissing);

@@ -52,10 +52,10 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
                       dkc = timesQty(m.stock), dpend = timesQty(m.pending);
         // The rows there of lines alone on them take each line's change
         // straight; the rows to be made and those of repeated keys are gathered.
-        main_.run(QStringLiteral("UPDATE %1 SET amountkc = ifnull(CAST(amountkc AS REAL), 0) + %3, "
-                                 "amount1 = ifnull(CAST(amount1 AS REAL), 0) + %4 FROM stock_lines w "
+        main_.run(QStringLiteral("UPDATE %1 SET amountkc = %6 + %3, amount1 = %7 + %4 FROM stock_lines w "
                                  "WHERE %1.rowid = %2%5")
-                      .arg(table, target, dkc, dpend, repeated_ ? QStringLiteral(" AND NOT w.rep") : QString()));
+                      .arg(table, target, dkc, dpend, repeated_ ? QStringLiteral(" AND NOT w.rep") : QString(),
+                           sqlFigure(QStringLiteral("amountkc")), sqlFigure(QStringLiteral("amount1"))));
         // A leg that makes no missing row moves nothing for a line without
         // one: only the rows there of repeated keys are gathered then.
         QString gathered = m.createMissing ? target + QStringLiteral(" IS NULL") : QString();
@@ -65,12 +65,13 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
         if (!gathered.isEmpty())
             main_.run(QStringLiteral("INSERT INTO stock_counts (leg, barcode, party, first, target, kc, pend, dkc, dpend) "
                                      "SELECT ?, %2, %3, w.seq, %4, "
-                                     "CASE WHEN %4 IS NULL THEN 0.0 + %5 ELSE ifnull(CAST(c.amountkc AS REAL), 0) + %5 END, "
-                                     "CASE WHEN %4 IS NULL THEN 0.0 ELSE ifnull(CAST(c.amount1 AS REAL), 0) + %6 END, "
+                                     "CASE WHEN %4 IS NULL THEN 0.0 + %5 ELSE %8 + %5 END, "
+                                     "CASE WHEN %4 IS NULL THEN 0.0 ELSE %9 + %6 END, "
                                      "%5, %6 FROM stock_lines w LEFT JOIN %1 c ON c.rowid = %4 WHERE %7 ORDER BY w.seq "
                                      "ON CONFLICT (leg, barcode, party) DO UPDATE SET kc = kc + excluded.dkc, "
                                      "pend = pend + excluded.dpend")
-                          .arg(table, QStringLiteral("w.key"), lineParty(l, QStringLiteral("w")), target, dkc, dpend, gathered),
+                          .arg(table, QStringLiteral("w.key"), lineParty(l, QStringLiteral("w")), target, dkc, dpend, gathered,
+                               sqlFigure(QStringLiteral("c.amountkc")), sqlFigure(QStringLiteral("c.amount1"))),
                       {i});
         if (repeated_)
             main_.run(QStringLiteral("UPDATE %1 SET amountkc = g.kc, amount1 = g.pend FROM stock_counts g "

@@ -109,30 +109,31 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
         switch (madeAs(l, reversal)) {
         case Made::Whole:
             amount = QStringLiteral("w.qty");
-            money = QStringLiteral("COALESCE(l.summoneny, 0)");
+            money = sqlFigure(QStringLiteral("l.summoneny"));
             readsLine = true;
             break;
         case Made::Sold:
             amount = dq;
-            money = QStringLiteral("%1 * COALESCE(%2, 0)")
+            money = QStringLiteral("%1 * %2")
                         .arg(dq)
                         .arg(lines.columns.contains(QStringLiteral("x_price")) && l.book != Book::Company
-                                 ? QStringLiteral("l.x_price")
-                                 : QStringLiteral("NULL"));
+                                 ? sqlFigure(QStringLiteral("l.x_price"))
+                                 : QStringLiteral("0"));
             readsLine = true;
             break;
         case Made::Zero: break;
         }
         selects << QStringLiteral("SELECT w.seq * 2 + %1 AS id, %1 AS leg, %2 AS barcode, %3 AS party, w.seq AS first, "
                                   "%4 AS target, CASE WHEN %4 IS NULL THEN %5 ELSE %7 + %9 END AS amount, "
-                                  "CASE WHEN %4 IS NULL THEN %6 ELSE COALESCE(s.summoneny, 0) + %10 END AS money, "
+                                  "CASE WHEN %4 IS NULL THEN %6 ELSE %15 + %10 END AS money, "
                                   "%9 AS dq, %10 AS dm, CASE WHEN %4 IS NULL THEN 1 + %13 ELSE 0 END AS made "
                                   "FROM stock_lines w LEFT JOIN %11 s ON s.rowid = %4%12 WHERE (%8) AND %14")
                        .arg(leg)
                        .arg(key, party, target, amount, money, sqlFigure(QStringLiteral("s.amount1")),
                             // Lines alone on their rows gather only the rows to be made (updateFoundRows).
                             target + QStringLiteral(" IS NULL") + (repeated_ ? QStringLiteral(" OR w.rep") : QString()), dq)
-                       .arg(dm, stockTable(book), QStringLiteral("%LINE%"), apart, inTurn(QStringLiteral("w")));
+                       .arg(dm, stockTable(book), QStringLiteral("%LINE%"), apart, inTurn(QStringLiteral("w")),
+                            sqlFigure(QStringLiteral("s.summoneny")));
     }
     // Only a row made from the line reads the line's own columns.
     const QString line = readsLine ? QStringLiteral(" LEFT JOIN %1 l ON l.rowid = w.line").arg(lines.table) : QString();

@@ -17,7 +17,7 @@ void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
     // foldStock would have gathered them for a group of one.
     const GroupFigures line{
         QStringLiteral("(%1 + %2)").arg(sqlFigure(stock + QStringLiteral(".amount1")), timesQty(l.sign)),
-        QStringLiteral("(COALESCE(%1.summoneny, 0) + %2)").arg(stock, moneyMoved(l, reversal)), QStringLiteral("w")};
+        QStringLiteral("(%1 + %2)").arg(sqlFigure(stock + QStringLiteral(".summoneny")), moneyMoved(l, reversal)), QStringLiteral("w")};
     QString set = QStringLiteral("amount1 = %1, summoneny = %2")
                       .arg(line.amount, finalMoney(l.value, reversal, stock + QStringLiteral(".price"), line));
     if (average) set += QStringLiteral(", price = ") + averagePrice(line.last);
@@ -148,9 +148,10 @@ void StockBook::moveInStaged(Book b, const BookedLines& lines, const QString& st
 {
     const QString stock = stockTable(b);
     // A found row keeps its price and gains the line's quantity and worth.
-    main_.run(QStringLiteral("UPDATE %1 SET amount1 = %2 + l.amount1, summoneny = COALESCE(%1.summoneny, 0) + "
+    main_.run(QStringLiteral("UPDATE %1 SET amount1 = %2 + l.amount1, summoneny = %5 + "
                              "l.amount1 * l.price FROM %3 l WHERE %1.rowid = l.%4")
-                  .arg(stock, sqlFigure(stock + QStringLiteral(".amount1")), lines.table, stockRow));
+                  .arg(stock, sqlFigure(stock + QStringLiteral(".amount1")), lines.table, stockRow,
+                       sqlFigure(stock + QStringLiteral(".summoneny"))));
     // A line without one becomes its row, as it stands.
     QStringList values;
     for (const QString& c : stockColumns(b)) {

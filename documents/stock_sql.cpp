@@ -169,7 +169,7 @@ QString finalMoney(Valuation v, bool reversal, const QString& rowPrice, const Gr
     if (adds(v, reversal)) return f.money;
     switch (v) {
     case Valuation::MovingAverage: return QStringLiteral("%1 * %2").arg(averagePrice(f.last), f.amount);
-    case Valuation::UnitCostKept: return QStringLiteral("COALESCE(%1, 0) * %2").arg(rowPrice, f.amount);
+    case Valuation::UnitCostKept: return QStringLiteral("%1 * %2").arg(sqlFigure(rowPrice), f.amount);
     default: return QStringLiteral("%1.price * %2").arg(f.last, f.amount);
     }
 }

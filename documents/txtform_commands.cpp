@@ -44,6 +44,10 @@ void Command1_Click()
     switch (result.status) {
     case ImportResult::Status::NotStarted:
     case ImportResult::Status::Cancelled: return; // nothing was written
+    case ImportResult::Status::Refused:
+        msgbox::info(result.error, result.icon);
+        callBack(*kind);
+        return;
     case ImportResult::Status::Failed:
         msgbox::info(QStringLiteral("导入失败，没有导入任何数据！\n") + result.error, msgbox::Icon::Critical);
         callBack(*kind);

@@ -470,6 +470,9 @@ void settlement_form::vSavePayment()
             service_.changePayment(editRowid_, entry);
         }
         closeEntry();
+    } catch (const SettledMeanwhile& e) {
+        showSettledMeanwhile(e);
+        closeEntry();
     } catch (const db::DbError&) {
         msgbox::info(member_.saveFailure, msgbox::Icon::None);
     }
@@ -559,6 +562,8 @@ void settlement_form::vDeletePayment()
         }
         if (msgbox::ask(QStringLiteral("确定要删除此行的数据吗?"), msgbox::Icon::None)) service_.deletePayment(*rowid);
         vShowDocumentPayments();
+    } catch (const SettledMeanwhile& e) {
+        showSettledMeanwhile(e);
     } catch (const db::DbError&) {
         msgbox::info(failed, msgbox::Icon::Information);
     }
@@ -586,11 +591,20 @@ void settlement_form::vSettleDocuments()
         const auto restore = qScopeGuard([this] {
             if (member_.hourglass) QApplication::restoreOverrideCursor();
         });
-        service_.settle(number, totals_);
+        service_.settle(number);
         loadDocuments(listSource_, Current::Number, number.trimmed());
+    } catch (const SettledMeanwhile& e) {
+        showSettledMeanwhile(e);
     } catch (const db::DbError&) {
         msgbox::info(kFailed, msgbox::Icon::None);
     }
+}
+
+void settlement_form::showSettledMeanwhile(const SettledMeanwhile& e)
+{
+    // Another program settled the document: the window shows it as it now is.
+    if (!e.refusal.isEmpty()) msgbox::info(e.refusal, msgbox::Icon::Information);
+    loadDocuments(listSource_, Current::Number, documentField(QStringLiteral("table1")).toString().trimmed());
 }
 
 void settlement_form::vCloseForm()

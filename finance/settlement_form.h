@@ -77,6 +77,7 @@ private:
     void vDeletePayment();
     std::optional<qint64> chosenPayment() const;
     void vSettleDocuments();
+    void showSettledMeanwhile(const SettledMeanwhile& e);
     void vCloseForm();
 
     // The query frame.

@@ -164,30 +164,48 @@ Cents amountOf(const QString& text)
 
 } // namespace
 
+void SettlementService::refuseSettled(const QString& table, const QString& refusal)
+{
+    if (documentSettled(table).value_or(false)) throw SettledMeanwhile(refusal);
+}
+
 qint64 SettlementService::addPayment(const NewPayment& p)
 {
     const Cents due = amountOf(p.due);
     const Cents paid = amountOf(p.entry.paid);
     const QVariant party = member_.hasParty() ? QVariant(p.partyId) : QVariant();
+    db::Transaction tx(db_);
+    refuseSettled(p.table, QStringLiteral("你不能增加已经记帐的数据！"));
     const auto w = db_.run(QStringLiteral("INSERT INTO %1 (no1, Name, \"table\", moneny, memo, type, date, y_moneny)"
                                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(member_.paymentTable),
                            {p.headNo1, party, p.table, centsToAmount(due), p.entry.memo.trimmed(), p.entry.type,
                             p.entry.date, centsToAmount(paid)});
+    tx.commit();
     return w.lastInsertId.toLongLong();
 }
 
 void SettlementService::changePayment(qint64 rowid, const PaymentEntry& e)
 {
     const Cents paid = amountOf(e.paid);
+    db::Transaction tx(db_);
+    const auto row = payment(rowid);
+    if (!row) throw SettledMeanwhile({});
+    refuseSettled(row->table, QStringLiteral("你不能修改已经记帐的数据！"));
     db_.run(QStringLiteral("UPDATE %1 SET memo = ?, type = ?, date = ?, y_moneny = ? WHERE rowid = ?")
                 .arg(member_.paymentTable),
             {e.memo.trimmed(), e.type, e.date, centsToAmount(paid), rowid});
+    tx.commit();
 }
 
 void SettlementService::deletePayment(qint64 rowid)
 {
+    db::Transaction tx(db_);
+    const auto row = payment(rowid);
+    if (!row) throw SettledMeanwhile({});
+    refuseSettled(row->table, QStringLiteral("你不能删除已经记帐的数据！"));
     db_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(member_.paymentTable), {rowid});
+    tx.commit();
 }
 
 std::optional<PaymentRow> SettlementService::payment(qint64 rowid)
@@ -209,12 +227,16 @@ std::optional<bool> SettlementService::documentSettled(const QString& table)
     return isSettledFlag(head->value(0));
 }
 
-QString SettlementService::settle(const QString& table1, const GroupTotals& totals)
+QString SettlementService::settle(const QString& table1)
 {
-    const QString mark = totals.equal() ? QStringLiteral("T") : QStringLiteral("F");
+    db::Transaction tx(db_);
+    refuseSettled(table1, QStringLiteral("此单据号已经记帐过"));
+    // The mark follows the payments as they are now, another program's among them.
+    const QString mark = totals(table1).equal() ? QStringLiteral("T") : QStringLiteral("F");
     QVariantList args{kSettled, mark};
     addGroupArgs(baseNumber(table1), args);
     db_.run(settleSql_, args);
+    tx.commit();
     return mark;
 }
 

@@ -6,14 +6,12 @@
 
 #include "finance/money.h"
 #include "finance/settlement_member.h"
+#include "platform/db/database.h"
 
 #include <QStringList>
 #include <QVariantList>
 #include <optional>
 
-namespace db {
-class Database;
-}
 
 namespace finance {
 
@@ -71,6 +69,15 @@ struct QueryCriteria {
     QString party;
 };
 
+// Another program settled the document (or deleted the payment) since the
+// window read it: nothing was written; the text is the window's refusal
+// ("" = none to show).
+class SettledMeanwhile : public db::DbError {
+public:
+    explicit SettledMeanwhile(const QString& refusal) : db::DbError(refusal), refusal(refusal) {}
+    QString refusal;
+};
+
 // A head counts as settled when its flag, trimmed, is "是".
 bool isSettledFlag(const QVariant& flag);
 // The base number of a document: its number up to the first "_".
@@ -101,7 +108,9 @@ public:
     static bool changeComplete(const PaymentEntry& e);
 
     // Writes one payment row; throws db::DbError (or DbError for an amount
-    // that is no number) and writes nothing on failure.
+    // that is no number) and writes nothing on failure. These three and
+    // settle() read the document's settled flag again inside their own
+    // transaction and throw SettledMeanwhile when it is settled now.
     qint64 addPayment(const NewPayment& p);
     void changePayment(qint64 rowid, const PaymentEntry& e);
     void deletePayment(qint64 rowid);
@@ -111,8 +120,8 @@ public:
     std::optional<bool> documentSettled(const QString& table);
 
     // Marks every posted head of the group settled, "T" when paid equals
-    // due, in one transaction. Returns the mark.
-    QString settle(const QString& table1, const GroupTotals& totals);
+    // due (the payments as they are now), in one transaction. Returns the mark.
+    QString settle(const QString& table1);
 
     // The query frame: its two lists and the document list it finds.
     QStringList numberChoices();
@@ -126,6 +135,8 @@ private:
     QString groupCondition() const;
     static void addGroupArgs(const QString& base, QVariantList& args);
     static QString placeholders(int n);
+    // Throws SettledMeanwhile(refusal) when document `table` is settled now.
+    void refuseSettled(const QString& table, const QString& refusal);
 
     db::Database& db_;
     const SettlementMember& member_;

@@ -4,7 +4,10 @@
 // them as raw bytes).
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QHash>
+#include <QMap>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -81,6 +84,32 @@ inline QString differences(const Cells& a, const Cells& b, const QString& left, 
             }
         }
     }
+    return out.join(u'\n');
+}
+
+// Every row of every table of the named files, keyed "file.table".
+using Tables = QMap<QString, Cells>;
+inline Tables readTables(std::initializer_list<std::pair<const char*, db::Database*>> files)
+{
+    Tables out;
+    for (auto [file, d] : files)
+        for (const auto& t : d->rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+            const QString table = t.at(0).toString();
+            out.insert(QLatin1String(file) + u'.' + table,
+                       Cells::read(d->exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table))));
+        }
+    return out;
+}
+
+// The tables' differences, each after its key; a table only one side holds is named.
+inline QString differences(const Tables& a, const Tables& b, const QString& left, const QString& right)
+{
+    QStringList out;
+    for (auto it = a.begin(); it != a.end(); ++it)
+        if (const QString d = differences(it.value(), b.value(it.key()), left, right); !d.isEmpty())
+            out << it.key() + u'\n' + d;
+    for (auto it = b.begin(); it != b.end(); ++it)
+        if (!a.contains(it.key())) out << it.key() + QStringLiteral(": only in the ") + right;
     return out.join(u'\n');
 }
 

@@ -14,6 +14,14 @@ namespace db {
 
 DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
+QString withBusyAdvice(int sqliteCode, const QString& detail)
+{
+    // Extended codes (SQLITE_BUSY_SNAPSHOT is 517) carry the primary code in their low byte.
+    const int primary = sqliteCode & 0xff;
+    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return detail;
+    return QStringLiteral("账套正被另一个程序写入（记帐、导入或数据传输），请稍候再试一次。\n") + detail;
+}
+
 namespace {
 QAtomicInt connectionSeq;
 
@@ -55,12 +63,13 @@ void addFunctions(const QSqlDatabase& c)
 
 QString describe(const QSqlError& e, const QString& sql)
 {
-    return QStringLiteral("%1 [%2]").arg(e.text(), sql.left(200));
+    return withBusyAdvice(e.nativeErrorCode().toInt(), QStringLiteral("%1 [%2]").arg(e.text(), sql.left(200)));
 }
 
 QString sqliteError(sqlite3* h, const char* what)
 {
-    return QString::fromUtf8(sqlite3_errmsg(h)) + u' ' + QString::fromLatin1(what);
+    return withBusyAdvice(sqlite3_extended_errcode(h),
+                          QString::fromUtf8(sqlite3_errmsg(h)) + u' ' + QString::fromLatin1(what));
 }
 
 // The SQLite statement under a query the driver prepared.

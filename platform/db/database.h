@@ -26,6 +26,11 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// A failure's text for the clerk: when SQLite said the file is busy (another
+// program holds its write lock past the wait), a line in the users' language
+// that says what to do comes before SQLite's own text.
+QString withBusyAdvice(int sqliteCode, const QString& detail);
+
 class Database {
 public:
     // Opens (and creates when missing, readable by its owner only) the file.

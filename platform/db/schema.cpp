@@ -3,8 +3,46 @@
 #include "platform/db/database.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 
 namespace db {
+
+namespace {
+
+// The tables and indexes a script makes, when making them is all it does;
+// nullopt for a script holding any other statement.
+std::optional<QStringList> createdNames(const QString& script)
+{
+    static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:TABLE|INDEX)\\s+IF\\s+NOT\\s+EXISTS\\s+\"?(\\w+)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString& statement : QString(script).remove(comment).split(u';')) {
+        if (statement.trimmed().isEmpty()) continue;
+        const auto m = create.match(statement);
+        if (!m.hasMatch()) return std::nullopt;
+        names << m.captured(1).toCaseFolded();
+    }
+    return names;
+}
+
+// True when the file holds every table and index of the script: reading
+// sqlite_master takes no lock that a writer in another program holds.
+bool holdsEverything(Database& db, const QString& script)
+{
+    const std::optional<QStringList> names = createdNames(script);
+    if (!names) return false;
+    QSet<QString> present;
+    for (const QVariantList& r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')")))
+        present << r.at(0).toString().toCaseFolded();
+    for (const QString& n : *names)
+        if (!present.contains(n)) return false;
+    return true;
+}
+
+} // namespace
 
 QString schemaScript(Template t)
 {
@@ -18,8 +56,13 @@ QString schemaScript(Template t)
 
 void applySchema(Database& db, Template t)
 {
+    // Entering a set opens its files while other programs may be posting:
+    // a file that already holds its schema is only read, so the entry never
+    // waits for their write lock. One that lacks part of it takes the lock.
+    const QString script = schemaScript(t);
+    if (holdsEverything(db, script)) return;
     Transaction tx(db);
-    db.execScript(schemaScript(t));
+    db.execScript(script);
     tx.commit();
 }
 

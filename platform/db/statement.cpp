@@ -20,7 +20,7 @@ Statement::~Statement() { sqlite3_finalize(s_); }
 
 void Statement::fail()
 {
-    const QString error = QString::fromUtf8(sqlite3_errmsg(handle_));
+    const QString error = withBusyAdvice(sqlite3_extended_errcode(handle_), QString::fromUtf8(sqlite3_errmsg(handle_)));
     reset();
     throw DbError(QStringLiteral("%1 [%2]").arg(error, sql_.left(200)));
 }

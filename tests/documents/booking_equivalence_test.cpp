@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <functional>
+
 using testkit::TovalinTest;
 
 namespace {
@@ -24,14 +26,16 @@ using namespace documents;
 using linewise::figure;
 
 // A document line: barcode, quantity and price as stored (an invalid QVariant
-// stores Null), the line's own parties of roles 0 and 1, and its money when
-// it is not the quantity times the price.
+// stores Null), the line's own parties of roles 0 and 1, its money when it
+// is not the quantity times the price, and (sales) its charged price when
+// it is not 0.9 times the price.
 struct L {
     const char* barcode;
     QVariant qty, price;
     const char* party = "7";
     const char* party1 = "";
     QVariant money = {};
+    QVariant xPrice = {};
 };
 using Document = QList<L>;
 
@@ -41,28 +45,32 @@ protected:
 
     // Stock the lines meet: two company rows of B1, rows under two parties,
     // quantities stored as text ('35件', '') and as a number written as
-    // text ('7'), a blank price, negative stock, counters with text figures,
-    // a cost history and a price list.
+    // text ('7'), figures with blanks inside ('1 0' is 10), a blank price,
+    // negative stock, counters with text figures, non-ASCII barcodes in
+    // the other case, a cost history and a price list.
     void SetUp() override
     {
         auto& d = fx.main();
         d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny, m_define1) VALUES "
                "('1', 'B1', 8.1, 10, 81, 'x'), ('2', 'B1', 9, 1, 9, NULL), ('3', 'T1', 5.3, '35件', 15.9, NULL), "
-               "('4', 'Z1', NULL, '', NULL, NULL), ('5', 'NEG', 0, -4, 0, NULL), ('6', 'W1', '', '7', '', NULL)");
+               "('4', 'Z1', NULL, '', NULL, NULL), ('5', 'NEG', 0, -4, 0, NULL), ('6', 'W1', '', '7', '', NULL), "
+               "('7', 'IB1', '2 0', '1 0', '2 00', NULL), ('8', 'Ä1', 3, 2, 6, NULL)");
         for (const char* t : {"zhuangui_kc_body", "saler_kc_body"})
             d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, x_price, discount, amount1, summoneny) "
                                   "VALUES ('4', 'B1', '7', 8.1, 7.7, 0.9, 5, 40.5), ('5', 'B1', '8', 8.2, 7.9, 1, 4, 32.8), "
                                   "('6', 'T1', '7', 5.3, NULL, NULL, '35件', NULL), ('7', 'Z1', '7', '', NULL, '', '', ''), "
-                                  "('8', 'NEG', '8', 0, 0, 0, -3, 0), ('9', 'W1', '9', 2.5, 2, 0.8, '7', 17.5)")
+                                  "('8', 'NEG', '8', 0, 0, 0, -3, 0), ('9', 'W1', '9', 2.5, 2, 0.8, '7', 17.5), "
+                                  "('10', 'IB1', '7', '2 0', '1 8', '0 .9', '1 2', '2 40'), ('11', 'ä1', '7', 3, 3, 1, 2, 6)")
                        .arg(t));
         d.exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES ('B1', NULL, 11, 2), "
-               "('T1', NULL, '35件', ''), ('NEG', NULL, -4, 0), ('N1', NULL, NULL, NULL)");
+               "('T1', NULL, '35件', ''), ('NEG', NULL, -4, 0), ('N1', NULL, NULL, NULL), ('IB1', NULL, '1 0', '1 ')");
         for (const char* t : {"zhuangui_amount", "saler_amount"})
             d.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES ('B1', '7', 5, 3), "
-                                  "('B1', '8', 4, 1), ('T1', '7', '35件', 2), ('NEG', '8', -3, 0), ('W1', '9', 7, '')")
+                                  "('B1', '8', 4, 1), ('T1', '7', '35件', 2), ('NEG', '8', -3, 0), ('W1', '9', 7, ''), "
+                                  "('IB1', '7', '1 2', '2 ')")
                        .arg(t));
         d.exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES ('B1', 8.1, 11, '2026-01-01'), "
-               "('T1', 5.3, 3, '2026-01-01'), ('b1', 8.3, 12, '2026-01-02')");
+               "('T1', 5.3, 3, '2026-01-01'), ('b1', 8.3, 12, '2026-01-02'), ('IB1', '2 0', '1 0', '2026-01-01')");
         fx.product().exec("INSERT INTO bar (Barcode, costprice) VALUES ('N1', '6.45'), ('Ab00001x', '4.1')");
     }
 
@@ -102,7 +110,7 @@ protected:
                 QStringList cols{"no1", "barcode", "amount1", "price", "summoneny", "m_huohao", "m_define1", "m_year", "m_month"};
                 QVariantList args{QString::number(900 + doc), l.barcode, l.qty, l.price,
                                   l.money.isValid() ? l.money : QVariant(figure(l.qty) * figure(l.price)), "衣", "d1", "", " "};
-                if (sales) cols << "x_price", args << figure(l.price) * 0.9;
+                if (sales) cols << "x_price", args << (l.xPrice.isValid() ? l.xPrice : QVariant(figure(l.price) * 0.9));
                 if (m.lineColumns.contains("discount")) cols << "discount", args << 0.9;
                 if (!m.party.lineColumn.isEmpty()) cols << m.party.lineColumn, args << l.party;
                 if (m.party1.present()) cols << m.party1.lineColumn, args << l.party1;
@@ -117,7 +125,7 @@ protected:
     void deleteRowsBeforeReversal()
     {
         for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body"})
-            fx.main().exec(QStringLiteral("DELETE FROM %1 WHERE upper(trim(barcode)) IN ('N1', 'NB1', 'NS1', 'NS2', 'NU1')").arg(t));
+            fx.main().exec(QStringLiteral("DELETE FROM %1 WHERE upper(trim(barcode)) IN ('N1', 'NB1', 'NS1', 'NS2', 'NU1', 'NX1')").arg(t));
     }
     // The number the next head of the member's kind is given: the reversal
     // document's.
@@ -255,7 +263,11 @@ protected:
         const linewise::Kind kind = linewise::kindOfWindow(m.window);
         switch (s.what) {
         case Step::Enter: book.enter(kind, m.lineTable, s.no1, headParties(m)); break;
-        case Step::Post: book.post(kind, m.lineTable, s.no1, headParties(m)); break;
+        case Step::Post:
+            book.post(kind, m.lineTable, s.no1, headParties(m));
+            // Posted as the program posts it: a reversal after it finds the head posted.
+            fx.main().exec(QStringLiteral("UPDATE %1 SET flag = '是' WHERE no1 = ?").arg(m.headTable), {s.no1});
+            break;
         case Step::Reverse: book.reverse(kind, m.lineTable, s.no1, headParties(m), nextHead(m)); break;
         case Step::Delete: book.remove(kind, m.lineTable, s.no1, headParties(m)); break;
         }
@@ -305,8 +317,10 @@ protected:
 // and on new barcodes led by a blank, one of a key no other line has),
 // barcodes without stock rows (one in the price list, one not; led by a
 // blank in the middle of the document, again later without it, and once
-// alone), lines of another party (one whose party carries blanks), and
-// cents that do not add up exactly in binary.
+// alone), lines of another party (one whose party carries blanks), cents
+// that do not add up exactly in binary, figures with blanks inside (on
+// rows there and on a barcode without rows, charged price included), and
+// non-ASCII letters in both cases, which the tables tell apart.
 const Document kVariants{
     {"B1", 2, 12.34, ""},          {" B1", 1, 7.0},
     {"b1", "1 pc", 12.34},         {"B1 ", 1, 3.3},
@@ -322,6 +336,11 @@ const Document kVariants{
     {"S1", 1, 0.1},                {"S1", 1, 0.2},
     {"S1", 1, 0.3},                {" Ab00001x", 2, 30.0},
     {"Ab00001x", 1, 12.0},         {"n1", 0.5, 3.3, "9", "8"},
+    {"IB1", "1 2件", "2 0", "7", "", "2 40"},
+    {"NX1", "1 2", 5.0, "7", "", "6 0", "4 .5"},
+    {"NX1", 1, "5 0", "7", "", "5 0", "4 5"},
+    {"Ä1", 1, 2.0},                {"ä1", 2, 2.0, "7", "8"},
+    {" ä1", 1, 2.0},
 };
 
 // The same lines split over two documents, alternately.
@@ -414,5 +433,97 @@ TEST_F(BookingEquivalenceTest, ReturnsMakeTheRowsTheirPostingNames)
         EXPECT_EQ(rows("company_kc_body", "'NEW'").toStdString(), c.company);
         EXPECT_EQ(rows(c.partyTable, "'NEW', 'NP'").toStdString(), c.party);
         tx.rollback();
+    }
+}
+
+TEST_F(BookingEquivalenceTest, ACopysPartyChangeMovesEachLinesPendingFromWhereItIsHeld)
+{
+    // A re-issued copy holds lines of other parties than its head's; its
+    // party of a role changed, then the copy deleted.
+    auto& d = fx.main();
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        for (int role : {0, 1}) {
+            if (!m.role(role).present()) continue;
+            SCOPED_TRACE(m.window.toStdString() + ", role " + std::to_string(role));
+            const linewise::Kind kind = linewise::kindOfWindow(m.window);
+            db::Transaction world(d);
+            write(m, {kVariants});
+            DocumentService service(d, fx.product(), m);
+            service.vPostDocument(900, day);
+            const qint64 copy = service.vReverseDocument(900, day).copyNo1;
+            const QString no = QString::number(copy);
+            const QStringList before = service.headPartyIds(copy);
+            const auto compare = [&](const char* what, const std::function<void()>& program,
+                                     const std::function<void(linewise::LineByLineBook&)>& reference) {
+                Books p, r;
+                {
+                    db::Transaction step(d);
+                    program();
+                    p = books();
+                }
+                {
+                    db::Transaction step(d);
+                    linewise::LineByLineBook book(d, fx.product(), day);
+                    reference(book);
+                    r = books();
+                }
+                EXPECT_EQ(differences(p, r).toStdString(), "") << what;
+            };
+            compare(
+                "changing the party", [&] { service.setParty(copy, QStringLiteral("9|P9"), role); },
+                [&](linewise::LineByLineBook& b) { b.changeParty(kind, m.lineTable, no, before, role, "9"); });
+            ASSERT_TRUE(service.setParty(copy, QStringLiteral("9|P9"), role));
+            const QStringList after = service.headPartyIds(copy);
+            compare(
+                "deleting the copy", [&] { service.deleteDocument(copy); },
+                [&](linewise::LineByLineBook& b) { b.remove(kind, m.lineTable, no, after); });
+        }
+    }
+}
+
+TEST_F(BookingEquivalenceTest, EveryLetterMeetsItsOtherCaseAsTheTablesCompareThem)
+{
+    // Each ASCII letter once in each case, on rows there (A to M) and on
+    // none (N to Z), and the full-width letters, which the tables keep
+    // apart, the same way. Then a barcode spelled four ways, two of them
+    // led or followed by a blank: their lines find the rows of the others
+    // only in turns.
+    std::vector<std::string> barcodes; // the lines point into it
+    QStringList stocked;
+    const auto add = [&](const QStringList& spellings, bool withRow) {
+        for (const QString& b : spellings) barcodes.push_back(b.toStdString());
+        if (withRow) stocked << spellings.first();
+    };
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const QString upper{QChar(c)}, lower{QChar(c - 'A' + 'a')};
+        add({upper + QStringLiteral("K1"), lower + QStringLiteral("k1")}, c <= 'M');
+    }
+    add({QStringLiteral("ＡK1"), QStringLiteral("ａk1")}, true);
+    add({QStringLiteral("ＺK1"), QStringLiteral("ｚk1")}, false);
+    add({QStringLiteral("QT1"), QStringLiteral(" qt1"), QStringLiteral("qT1"), QStringLiteral("Qt1 ")}, false);
+    Document lines;
+    for (std::size_t i = 0; i < barcodes.size(); ++i)
+        lines << L{barcodes[i].c_str(), int(i % 3) + 1, 2.5, i % 2 ? "8" : "7", i % 2 ? "7" : ""};
+    auto& d = fx.main();
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        db::Transaction tx(d);
+        for (const QString& b : stocked) {
+            d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('1', ?, 2, 5, 10)", {b});
+            d.exec("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES (?, 5, 0)", {b});
+            for (const char* t : {"zhuangui_kc_body", "saler_kc_body"})
+                d.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) VALUES "
+                                      "('1', ?, '7', 2, 5, 10), ('1', ?, '8', 2, 5, 10)")
+                           .arg(t),
+                       {b, b});
+            for (const char* t : {"zhuangui_amount", "saler_amount"})
+                d.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, '7', 5, 0), "
+                                      "(?, '8', 5, 0)")
+                           .arg(t),
+                       {b, b});
+        }
+        expectEqual(m, {lines});
     }
 }

@@ -62,6 +62,33 @@ TEST(CollectorFile, DecodesGbkAndCutsAtEveryLineEnd)
     EXPECT_TRUE(collectorLines({}).isEmpty());
 }
 
+TEST(CollectorFile, ALineWhoseBytesDoNotDecodeIsRefused)
+{
+    // 0x81 leads a two-byte character: alone at the end of the file (a
+    // character cut off) or before a blank, it decodes to nothing.
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int bad; // the line refused
+    } cases[] = {
+        {"cut off at the end of the file", "x,A1001\x81", 0},
+        {"cut off at the end of a later line", "a,1\r\nx,A1001\x81", 1},
+        {"cut off before a line end", "a,1\r\nx,A1001\x81\r\nb,2\r\n", 1},
+        {"a lead byte before a blank", "x,\x81 A1001\nb,2", 0},
+        {"a lead byte alone on a repeat line", "a,1\n\x81\nb,2", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList lines = collectorLines(c.bytes);
+        CollectorParser p;
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i == c.bad) EXPECT_THROW(p.read(lines[i]), std::invalid_argument) << lines[i].toStdString();
+            else EXPECT_NO_THROW(p.read(lines[i])) << lines[i].toStdString();
+        }
+        EXPECT_GT(lines.size(), c.bad);
+    }
+}
+
 class ImportTest : public testkit::TovalinTest {
 protected:
     void SetUp() override
@@ -163,6 +190,48 @@ TEST_F(ImportTest, ManyBarcodesAreCountedInTheOrderTheyCome)
     EXPECT_EQ(rowText("SELECT barcode, memo, amount FROM company_padian ORDER BY rowid"), counts);
     EXPECT_EQ(rowText("SELECT barcode, amount1, summoneny, m_huohao FROM cycg_input ORDER BY rowid"), lines);
     EXPECT_EQ(fx.messages().texts(), messages);
+}
+
+TEST_F(ImportTest, ALetterMeetsItsOtherCaseWhereTheTablesFoldIt)
+{
+    // The tables fold the ASCII letters only: the price list's 'Ａ0001'
+    // (full width) is not the 'ａ0001' scanned before it, which is refused
+    // without taking the later 'Ａ0001' along; 'a0001' is 'A0001'.
+    const struct {
+        const char* name;
+        const char* article;
+        const char* file;
+        const char* lines;
+        QStringList messages;
+    } cases[] = {
+        {"full-width letters", "Ａ0001", "r,ａ0001\r\nr,456\r\nr,Ａ0001\r\nr,Ａ0001\r\n", "456|1;Ａ0001|2",
+         {"没有给该条码：ａ0001建档,该条码信息将不导入！", "导入完毕！"}},
+        {"ASCII letters", "B0002", "r,b0002\r\nr,456\r\nr,B0002\r\nr,B0002\r\n", "b0002|3;456|1", {"导入完毕！"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.addArticle(QString::fromUtf8(c.article), QStringLiteral("衣"), "10.00");
+        fx.messages().clear();
+        const qint64 no1 = purchase();
+        importInto("companyin", no1, file(QString::fromUtf8(c.file)));
+        EXPECT_EQ(rowText(QStringLiteral("SELECT barcode, amount1 FROM cycg_input WHERE no1 = '%1' ORDER BY rowid").arg(no1)),
+                  QString::fromUtf8(c.lines));
+        EXPECT_EQ(fx.messages().texts(), c.messages);
+    }
+}
+
+TEST_F(ImportTest, AFileCutInsideItsLastCharacterImportsNothing)
+{
+    const qint64 no1 = purchase();
+    const QString path = fx.programFolder() + "/cut.txt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a,123\r\nx,456\x81");
+    f.close();
+    importInto("companyin", no1, path);
+    EXPECT_EQ(rowText("SELECT count(*) FROM cycg_input"), "0");
+    ASSERT_EQ(fx.messages().texts().size(), 1);
+    EXPECT_TRUE(fx.messages().texts().first().startsWith("导入失败"));
 }
 
 TEST_F(ImportTest, GbkRemarkIsReadAsWritten)

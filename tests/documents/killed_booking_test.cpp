@@ -85,28 +85,15 @@ protected:
     }
 
     // Every row of every table of both files, keyed by file, table and rowid.
-    QMap<QString, testkit::Cells> dump()
+    testkit::Tables dump()
     {
-        QMap<QString, testkit::Cells> out;
-        for (auto [file, d] : {std::pair{"main", &fx.main()}, std::pair{"product", &fx.product()}})
-            for (const auto& t : d->rows("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
-                const QString table = t.at(0).toString();
-                out.insert(QLatin1String(file) + u'.' + table,
-                           testkit::Cells::read(d->exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table))));
-            }
+        testkit::Tables out = testkit::readTables({{"main", &fx.main()}, {"product", &fx.product()}});
         shell::closeDatabases();
         return out;
     }
-    static QString differences(const QMap<QString, testkit::Cells>& a, const QMap<QString, testkit::Cells>& b,
-                               const QString& left, const QString& right)
+    static QString differences(const testkit::Tables& a, const testkit::Tables& b, const QString& left, const QString& right)
     {
-        QStringList out;
-        for (auto it = a.begin(); it != a.end(); ++it)
-            if (const QString d = testkit::differences(it.value(), b.value(it.key()), left, right); !d.isEmpty())
-                out << it.key() + u'\n' + d;
-        for (auto it = b.begin(); it != b.end(); ++it)
-            if (!a.contains(it.key())) out << it.key() + QStringLiteral(": only in the ") + right;
-        return out.join(u'\n');
+        return testkit::differences(a, b, left, right);
     }
 
     // The set's files as they are now, to be put back before each run.

@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <stdexcept>
 
 namespace documents::linewise {
@@ -309,6 +310,31 @@ void LineByLineBook::remove(Kind kind, const QString& lineTable, const QString& 
         }
         }
     }
+}
+
+void LineByLineBook::changeParty(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties,
+                                 int role, const QString& party)
+{
+    // The counter table a role's pending quantity is held on, and its sign.
+    QString table;
+    double sign = 1;
+    switch (kind) {
+    case Kind::CounterSale:
+    case Kind::CounterReturn: table = role == 0 ? kCounter.counter : QString(); break;
+    case Kind::DistributorSale:
+    case Kind::DistributorReturn: table = role == 0 ? kDistributor.counter : QString(); break;
+    case Kind::CounterTransfer:
+    case Kind::DistributorTransfer:
+        table = kind == Kind::CounterTransfer ? kCounter.counter : kDistributor.counter;
+        sign = role == 0 ? 1 : -1;
+        break;
+    default: break; // the company's pending quantity has no party
+    }
+    const std::vector<Line> lines = read(lineTable, no1, headParties);
+    const bool moves = std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.party(role) != party; });
+    if (table.isEmpty() || !moves) return;
+    for (const Line& l : lines) addPending(table, l.barcode, -sign * l.qty, l.party(role));
+    for (const Line& l : lines) addPending(table, l.barcode, sign * l.qty, party);
 }
 
 // --- posting ---------------------------------------------------------------

@@ -56,6 +56,13 @@ public:
                  qint64 reversalNo1);
     // Deleting the entered lines: each gives back what entering it held.
     void remove(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties);
+    // The head's party of a role changed to `party`, which every line then
+    // takes: the lines give back the pending quantity they hold for that
+    // role where they hold it (their own party, else the head's), then
+    // hold it under the new party; nothing moves where every line is that
+    // party's already.
+    void changeParty(Kind kind, const QString& lineTable, const QString& no1, const QStringList& headParties, int role,
+                     const QString& party);
 
 private:
     struct Line;

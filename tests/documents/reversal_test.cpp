@@ -9,6 +9,7 @@
 #include "testkit/fixture.h"
 
 #include <QMap>
+#include <functional>
 
 using namespace documents;
 
@@ -124,33 +125,52 @@ TEST_F(ReversalTest, EveryLegGivesBackEveryLine)
 
 // The re-issued copy holds each line's pending quantity under the line's
 // own parties, as its posting gives it back: after posting and reversal
-// every counter holds what it held before the posting, and deleting the
-// copy gives back to each what it held.
+// every counter holds what it held before the posting. Whatever becomes of
+// the copy then (deleted whole, a line of other parties than the head's
+// corrected or deleted first, its party changed), each line gives back its
+// pending quantity where the copy held it: once the copy is gone every
+// counter holds what it held after the posting.
 TEST_F(ReversalTest, CopyHoldsEachLinesPendingUnderItsOwnParties)
 {
+    using Change = std::function<void(DocumentService&, qint64 copy, qint64 otherLine)>;
+    const struct {
+        const char* name;
+        Change change;
+    } changes[] = {
+        {"deleting the other party's line", [](DocumentService& svc, qint64, qint64 other) { svc.deleteLine(other); }},
+        {"deleting the copy whole", [](DocumentService&, qint64, qint64) {}},
+        {"correcting the other party's line",
+         [](DocumentService& svc, qint64, qint64 other) { svc.overwriteLine(other, {"", "A0001", "20", "5"}); }},
+        {"changing the party to a third",
+         [](DocumentService& svc, qint64 copy, qint64) { ASSERT_TRUE(svc.setParty(copy, QStringLiteral("3|丙"), 0)); }},
+        {"changing the party to the other line's",
+         [](DocumentService& svc, qint64 copy, qint64) { ASSERT_TRUE(svc.setParty(copy, QStringLiteral("2|乙"), 0)); }},
+    };
     for (MemberOf member : documentMembers()) {
         const DocumentFormMember& m = member();
         if (std::none_of(m.legs.begin(), m.legs.end(), [](const StockLeg& l) { return l.pendingSign && l.role >= 0; }))
             continue;
-        SCOPED_TRACE(m.window.toStdString());
-        db::Transaction tx(fx.main());
-        stock();
-        DocumentService svc(fx.main(), fx.product(), m);
-        const qint64 no1 = document(m, svc);
-        line(m, no1, "A0001", 1);
-        line(m, no1, "A0001", 2, "2", "3"); // another party's line (sending to a third)
-        const auto before = pending("A0001");
-        svc.vPostDocument(no1, kToday);
-        const auto posted = pending("A0001");
-        ASSERT_NE(posted, before);
-        const qint64 copy = svc.vReverseDocument(no1, kToday).copyNo1;
-        EXPECT_EQ(pending("A0001"), before);
-        // Dropping the copy, a line and then the rest, gives back what it holds.
-        svc.deleteLine(svc.lines(copy).back().rowid);
-        svc.deleteDocument(copy);
-        EXPECT_EQ(pending("A0001"), posted);
-        tx.rollback();
+        for (const auto& c : changes) {
+            SCOPED_TRACE(m.window.toStdString() + ", " + c.name);
+            db::Transaction tx(fx.main());
+            stock();
+            DocumentService svc(fx.main(), fx.product(), m);
+            const qint64 no1 = document(m, svc);
+            line(m, no1, "A0001", 1);
+            line(m, no1, "A0001", 2, "2", "3"); // another party's line (sending to a third)
+            const auto before = pending("A0001");
+            svc.vPostDocument(no1, kToday);
+            const auto posted = pending("A0001");
+            ASSERT_NE(posted, before);
+            const qint64 copy = svc.vReverseDocument(no1, kToday).copyNo1;
+            EXPECT_EQ(pending("A0001"), before);
+            c.change(svc, copy, svc.lines(copy).back().rowid);
+            svc.deleteDocument(copy);
+            EXPECT_EQ(pending("A0001"), posted);
+            tx.rollback();
+        }
     }
 }
 
 } // namespace
+

@@ -6,6 +6,8 @@
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
+#include <functional>
+
 using namespace finance;
 
 namespace {
@@ -156,7 +158,7 @@ TEST_F(SettlementServiceTest, OnePaymentAgainstTheLastReversalSettlesTheWholeGro
     s.addPayment({QString::number(r2), "1", "GSJH00012_2", picture(t.open(), Picture::Plain), {"现金", "2026-05-02", "", "399.90"}});
     t = s.totals("GSJH00012");
     EXPECT_TRUE(t.equal());
-    EXPECT_EQ(s.settle("GSJH00012", t), "T");
+    EXPECT_EQ(s.settle("GSJH00012"), "T");
     EXPECT_EQ(marks(m), (QStringList{"GSJH00012:是:T", "GSJH00012_1:是:T", "GSJH00012_2:是:T", "GSJH00013::"}));
 }
 
@@ -180,7 +182,7 @@ TEST_F(SettlementServiceTest, PaidEqualsDueWhenTheCentsAreEqual)
         const qint64 no1 = head(m, number, "是", c.lines);
         for (double p : c.paid) pay(m, no1, number, p);
         SettlementService s(main(), m);
-        EXPECT_EQ(s.settle(number, s.totals(number)), c.mark) << number.toStdString();
+        EXPECT_EQ(s.settle(number), c.mark) << number.toStdString();
     }
 }
 
@@ -234,7 +236,7 @@ TEST_F(SettlementServiceTest, PaymentsAreStoredInCentsAndChangedByRow)
         EXPECT_EQ(s.totals(number).paid, 45000);
         EXPECT_EQ(s.documentSettled(number), false);
         EXPECT_EQ(s.documentSettled("nobody"), std::nullopt);
-        s.settle(number, s.totals(number));
+        s.settle(number);
         EXPECT_EQ(s.documentSettled(" " + number + " "), true);
     }
 }
@@ -246,9 +248,8 @@ TEST_F(SettlementServiceTest, AFailingSettleOrSaveWritesNothing)
     head(m, "GSJH00001_1", "冲", {-10});
     head(m, "GSJH00001_2", "冲", {5});
     SettlementService s(main(), m);
-    const GroupTotals t = s.totals("GSJH00001");
-    main().failAfter(0); // the one statement that marks the group
-    EXPECT_THROW(s.settle("GSJH00001", t), db::DbError);
+    main().failAfter(0); // the settlement's first statement
+    EXPECT_THROW(s.settle("GSJH00001"), db::DbError);
     main().failAfter(-1);
     EXPECT_EQ(marks(m), (QStringList{"GSJH00001::", "GSJH00001_1::", "GSJH00001_2::"}));
     main().failAfter(0);
@@ -380,7 +381,7 @@ TEST_F(SettlementServiceTest, EachSideSettlesOnItsOwnColumnPair)
         pay(*c.first, no1, c.number, 600);
         SettlementService first(main(), *c.first);
         SettlementService other(main(), *c.other);
-        EXPECT_EQ(first.settle(c.number, first.totals(c.number)), "T");
+        EXPECT_EQ(first.settle(c.number), "T");
         const auto row = main().first(QStringLiteral("SELECT %1, %2, %3, %4 FROM %5 WHERE table1 = ?")
                                           .arg(c.first->settledColumn, c.first->markColumn, c.other->settledColumn,
                                                c.other->markColumn, c.first->kind->headTable),
@@ -452,4 +453,65 @@ TEST_F(SettlementServiceTest, ThePartyIsFoundByItsNumber)
         const char* name;
     } cases[] = {{"7", "华南"}, {" 7 ", "华南"}, {"07", "华南"}, {"", ""}, {"0", ""}, {"x", ""}, {"7x", ""}};
     for (const auto& c : cases) EXPECT_EQ(s.partyName(c.id), QString::fromUtf8(c.name)) << c.id;
+}
+
+// A window reads a document unsettled; another program (its own connection)
+// settles it; the window's payment changes and its own settling are then
+// refused with its messages and write nothing, for every member.
+TEST_F(SettlementServiceTest, ChangesToADocumentSettledElsewhereAreRefusedAndWriteNothing)
+{
+    for (const SettlementMember* m : settlementMembers()) {
+        SCOPED_TRACE(m->window.toStdString());
+        clear(*m);
+        if (m->hasParty()) party(*m, 1, QStringLiteral("甲"));
+        const qint64 no1 = head(*m, "D00001", "是", {10});
+        pay(*m, no1, "D00001", 4);
+        const qint64 payment = main().value(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(m->paymentTable)).toLongLong();
+        SettlementService window(main(), *m);
+        {
+            db::Database other(main().path());
+            SettlementService(other, *m).settle("D00001");
+        }
+        const QStringList settled = marks(*m);
+        const struct {
+            const char* what;
+            std::function<void()> run;
+            const char* refusal;
+        } changes[] = {
+            {"a new payment",
+             [&] { window.addPayment({QString::number(no1), "1", "D00001", "6.00", {"现金", "2026-05-02", "", "6"}}); },
+             "你不能增加已经记帐的数据！"},
+            {"a changed payment", [&] { window.changePayment(payment, {"现金", "2026-05-02", "", "10"}); },
+             "你不能修改已经记帐的数据！"},
+            {"a deleted payment", [&] { window.deletePayment(payment); }, "你不能删除已经记帐的数据！"},
+            {"settling again", [&] { window.settle("D00001"); }, "此单据号已经记帐过"},
+        };
+        for (const auto& c : changes) {
+            QString refusal = QStringLiteral("(went through)");
+            try {
+                c.run();
+            } catch (const SettledMeanwhile& e) {
+                refusal = e.refusal;
+            }
+            EXPECT_EQ(refusal, QString::fromUtf8(c.refusal)) << c.what;
+            EXPECT_EQ(paymentRows(*m), 1) << c.what;
+            EXPECT_EQ(main().value(QStringLiteral("SELECT y_moneny FROM %1").arg(m->paymentTable)).toDouble(), 4) << c.what;
+            EXPECT_EQ(marks(*m), settled) << c.what;
+        }
+    }
+}
+
+// The mark follows the payments stored when the group is settled, not those
+// the window summed before its question.
+TEST_F(SettlementServiceTest, SettlingMarksThePaymentsAsTheyAreNow)
+{
+    const auto& m = companyInCwnew();
+    const qint64 no1 = head(m, "GSJH00001", "是", {10});
+    SettlementService window(main(), m);
+    EXPECT_FALSE(window.totals("GSJH00001").equal());
+    {
+        db::Database other(main().path());
+        SettlementService(other, m).addPayment({QString::number(no1), "1", "GSJH00001", "10.00", {"现金", "2026-05-02", "", "10"}});
+    }
+    EXPECT_EQ(window.settle("GSJH00001"), "T");
 }

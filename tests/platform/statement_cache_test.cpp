@@ -90,27 +90,42 @@ TEST_F(TovalinTest, AWrongCountOfValuesIsAnErrorEveryTime)
          "x"},
     };
     const QVariant date = QDate(2026, 6, 1);
-    const QVariantList calls[] = {{date, "x"}, {"y"}, {date, "x", "z"}, {}, {date, "x"}};
+    // Each order of calls runs on a text of its own (blanks added), so that
+    // a wrong count also comes on a statement's first call, in values SQLite
+    // binds itself and in a date the driver binds.
+    const QList<QVariantList> orders[] = {
+        {{date, "x"}, {"y"}, {date, "x", "z"}, {}, {date, "x"}},
+        {{"y"}, {date, "x"}, {"y"}},
+        {{date}, {"2026-06-01", "x"}, {date}},
+        {{"2026-06-01", "x", "z"}, {date, "x"}},
+        {{}, {"2026-06-01", "x"}},
+    };
+    int inserted = 0;
     for (const auto& w : ways)
-        for (const QVariantList& args : calls) {
-            const std::string at = std::string(w.way) + " with " + std::to_string(args.size()) + " values";
-            if (args.size() == 2) {
-                try {
-                    EXPECT_EQ(w.call(m, QString::fromLatin1(w.sql), args).toStdString(), w.result) << at;
-                } catch (const db::DbError& e) {
-                    ADD_FAILURE() << at << ": " << e.what();
+        for (qsizetype order = 0; order < std::size(orders); ++order) {
+            const QString sql = QString::fromLatin1(w.sql) + QString(order, u' ');
+            for (const QVariantList& args : orders[order]) {
+                const std::string at = std::string(w.way) + " with " + std::to_string(args.size()) + " values, order " +
+                                       std::to_string(order);
+                if (args.size() == 2) {
+                    try {
+                        EXPECT_EQ(w.call(m, sql, args).toStdString(), w.result) << at;
+                    } catch (const db::DbError& e) {
+                        ADD_FAILURE() << at << ": " << e.what();
+                    }
+                    inserted += QLatin1String(w.way) == "run";
+                    continue;
                 }
-                continue;
-            }
-            try {
-                w.call(m, QString::fromLatin1(w.sql), args);
-                ADD_FAILURE() << at << " ran";
-            } catch (const db::DbError& e) {
-                EXPECT_THAT(e.what(), testing::StartsWith("2 values expected, " + std::to_string(args.size()) + " given"))
-                    << at;
+                try {
+                    w.call(m, sql, args);
+                    ADD_FAILURE() << at << " ran";
+                } catch (const db::DbError& e) {
+                    EXPECT_THAT(e.what(), testing::StartsWith("2 values expected, " + std::to_string(args.size()) + " given"))
+                        << at;
+                }
             }
         }
-    EXPECT_EQ(m.value("SELECT count(*) FROM t").toInt(), 3); // the two runs of two values
+    EXPECT_EQ(m.value("SELECT count(*) FROM t").toInt(), 1 + inserted); // the runs of two values
 }
 
 TEST_F(TovalinTest, RowsFollowAColumnAddedOrDropped)

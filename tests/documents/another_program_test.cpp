@@ -1,0 +1,283 @@
+// Two programs on one account set. A window reads a document, another
+// program posts or deletes it, and the window's clerk goes on: every change
+// that the document's new state forbids is refused inside its own
+// transaction with the window's own message, and leaves both files as the
+// other program left them. And a program entering the set while another
+// holds its write lock neither waits nor fails; a writer that meets the
+// lock is told in the users' language what to do.
+#include "documents/delivery.h"
+#include "documents/document_service.h"
+#include "documents/documentwindows.h"
+#include "documents/import_kinds.h"
+#include "documents/import_service.h"
+#include "documents/members.h"
+#include "documents/zhuangui_form.h"
+#include "accounts/login.h"
+#include "platform/db/database.h"
+#include "platform/db/files.h"
+#include "shell/connections.h"
+#include "shell/module1.h"
+#include "shell/windowregistry.h"
+#include "testkit/cells.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+#include <functional>
+
+using testkit::TovalinTest;
+using namespace documents;
+
+namespace {
+
+class AnotherProgramTest : public TovalinTest {
+protected:
+    // The other program: posts, reverses or deletes document no1 of the
+    // member whose head table is `kind`; its exit code (3: refused).
+    int other(const QString& kind, const char* what, qint64 no1)
+    {
+        QProcess p;
+        p.start(QStringLiteral(KILL_AT_STATEMENT_EXE),
+                {fx.programFolder(), testkit::kSetName, kind, what, QString::number(no1), "0"});
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished();
+            ADD_FAILURE() << "the other program's " << what << " did not end";
+        }
+        if (p.exitStatus() != QProcess::NormalExit) ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return p.exitCode();
+    }
+
+    // Every row of every table of both files.
+    testkit::Tables dump() { return testkit::readTables({{"main", &fx.main()}, {"product", &fx.product()}}); }
+    static QString differences(const testkit::Tables& a, const testkit::Tables& b)
+    {
+        return testkit::differences(a, b, "now", "before");
+    }
+
+    // Parties 7 and 8 of every member's roles, articles A1 and B1 in stock
+    // everywhere.
+    void SetUp() override
+    {
+        auto& d = fx.main();
+        for (MemberOf member : documentMembers())
+            for (const Party* p : {&member().party, &member().party1})
+                if (p->present())
+                    for (int id : {7, 8})
+                        d.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, %3) VALUES (?, ?)").arg(p->table, p->key, p->name),
+                               {id, QStringLiteral("P%1").arg(id)});
+        for (const char* b : {"A1", "B1"}) {
+            fx.addArticle(b, "衣", "10.00", "6.00");
+            d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('1', ?, 6, 50, 300)", {b});
+            d.exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES (?, NULL, 50, 0)", {b});
+            for (const char* t : {"zhuangui", "saler"}) {
+                d.exec(QStringLiteral("INSERT INTO %1_kc_body (no1, barcode, idname, price, x_price, discount, amount1, "
+                                      "summoneny) VALUES ('1', ?, '7', 10, 9, 0.9, 50, 500)").arg(t),
+                       {b});
+                d.exec(QStringLiteral("INSERT INTO %1_amount (barcode, idname, amountkc, amount1) VALUES (?, '7', 50, 0)").arg(t),
+                       {b});
+            }
+        }
+    }
+
+    // A document of the member (parties 7, and 8 for the second role) with
+    // a line of A1 x 3 entered as the window enters it.
+    qint64 document(const DocumentFormMember& m)
+    {
+        auto& d = fx.main();
+        QStringList cols{"table1"};
+        QVariantList args{"T900"};
+        const QStringList ids{"7", "8"};
+        int r = 0;
+        for (const Party* p : {&m.party, &m.party1}) {
+            if (p->present()) cols << p->headColumn, args << (p->headHoldsName ? QStringLiteral("P") + ids[r] : ids[r]);
+            ++r;
+        }
+        const qint64 no1 = d.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(m.headTable, cols.join(','), QStringList(cols.size(), "?").join(',')),
+                                 args)
+                               .lastInsertId.toLongLong();
+        DocumentService(d, fx.product(), m).writeLine(no1, entry("A1", "3"));
+        return no1;
+    }
+    static LineEntry entry(const char* barcode, const char* qty) { return {"7|P7", barcode, "10", qty, "1", "8|P8"}; }
+
+    qint64 lineOf(const DocumentFormMember& m, qint64 no1)
+    {
+        return fx.main().value(QStringLiteral("SELECT rowid FROM %1 WHERE no1 = ?").arg(m.lineTable), {QString::number(no1)})
+            .toLongLong();
+    }
+};
+
+struct Change {
+    const char* what;
+    // The refusal's text when the document was posted, and when it was deleted.
+    QString Messages::*posted;
+    const char* postedText; // when no member message names it
+    QString Messages::*deleted;
+    std::function<void(DocumentService&, qint64 no1, qint64 line)> run;
+    bool ofAParty = false; // a kind without a party has none to change
+};
+
+const QList<Change>& changes()
+{
+    static const QList<Change> all{
+        {"a new line", &Messages::editPosted, "", &Messages::editNoDocument,
+         [](DocumentService& s, qint64 no1, qint64) { s.writeLine(no1, {"7|P7", "B1", "10", "5", "1", "8|P8"}); }},
+        {"a line merged into the stored one", &Messages::editPosted, "", &Messages::editNoDocument,
+         [](DocumentService& s, qint64 no1, qint64) { s.writeLine(no1, {"7|P7", "A1", "10", "4", "1", "8|P8"}); }},
+        {"a correction", &Messages::editPosted, "", nullptr,
+         [](DocumentService& s, qint64, qint64 line) { s.overwriteLine(line, {"7|P7", "A1", "10", "9", "1", "8|P8"}); }},
+        {"a line deleted", nullptr, "你不能删除已经记帐的数据！", nullptr,
+         [](DocumentService& s, qint64, qint64 line) { s.deleteLine(line); }},
+        {"the document deleted", &Messages::deletePosted, "", nullptr,
+         [](DocumentService& s, qint64 no1, qint64) { s.deleteDocument(no1); }},
+        {"its remark", &Messages::editPosted, "", &Messages::editNoDocument,
+         [](DocumentService& s, qint64 no1, qint64) { s.setMemo(no1, "改"); }},
+        {"its date", &Messages::editPosted, "", &Messages::editNoDocument,
+         [](DocumentService& s, qint64 no1, qint64) { s.setDate(no1, QDate(2026, 5, 5)); }},
+        {"its party", &Messages::editPosted, "", &Messages::editNoDocument,
+         [](DocumentService& s, qint64 no1, qint64) { s.setParty(no1, "8|P8"); }, true},
+        {"a posting", &Messages::postPosted, "", nullptr,
+         [](DocumentService& s, qint64 no1, qint64) { s.vPostDocument(no1); }},
+    };
+    return all;
+}
+
+// What the window's change gives: "" when it went through, else the refusal.
+QString attempt(const Change& c, DocumentService& s, qint64 no1, qint64 line)
+{
+    try {
+        c.run(s, no1, line);
+    } catch (const DocumentChanged& e) {
+        return e.guard.text.isEmpty() ? QStringLiteral("(silent)") : e.guard.text;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST_F(AnotherProgramTest, EveryChangeToADocumentPostedElsewhereIsRefusedAndWritesNothing)
+{
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.headTable.toStdString());
+        const qint64 no1 = document(m);
+        const qint64 line = lineOf(m, no1);
+        DocumentService window(fx.main(), fx.product(), m); // read before the other program posts
+        ASSERT_EQ(other(m.headTable, "post", no1), 0);
+        const auto posted = dump();
+        for (const Change& c : changes()) {
+            if (c.ofAParty && !m.party.present()) continue;
+            const QString expected = c.posted ? m.messages.*c.posted : QString::fromUtf8(c.postedText);
+            EXPECT_EQ(attempt(c, window, no1, line), expected) << c.what;
+            const QString d = differences(dump(), posted);
+            EXPECT_TRUE(d.isEmpty()) << c.what << " wrote into the posted document:\n" << d.left(3000).toStdString();
+        }
+        // The scanned-file import into it is refused the same way.
+        QTemporaryDir dir;
+        QFile f(dir.filePath("scan.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1,B1\r\n1,A1\r\n");
+        f.close();
+        const ImportResult r = ImportService(fx.main(), fx.product()).run(*findImportKind(m.import.kind), f.fileName(), no1);
+        EXPECT_EQ(r.status, ImportResult::Status::Refused);
+        EXPECT_EQ(r.error, m.messages.editPosted);
+        EXPECT_TRUE(differences(dump(), posted).isEmpty()) << "the import wrote into the posted document";
+        // A second reversal stays allowed.
+        EXPECT_EQ(other(m.headTable, "reverse", no1), 0);
+        EXPECT_EQ(other(m.headTable, "reverse", no1), 0);
+    }
+}
+
+TEST_F(AnotherProgramTest, EveryChangeToADocumentDeletedElsewhereIsRefusedAndLeavesNoLineOrPendingBehind)
+{
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.headTable.toStdString());
+        const qint64 no1 = document(m);
+        const qint64 line = lineOf(m, no1);
+        DocumentService window(fx.main(), fx.product(), m);
+        ASSERT_EQ(other(m.headTable, "delete", no1), 0);
+        const auto deleted = dump();
+        for (const Change& c : changes()) {
+            if (c.ofAParty && !m.party.present()) continue;
+            // Changes of a line or of the document that is gone find nothing to change.
+            const QString expected = c.deleted ? m.messages.*c.deleted : QStringLiteral("(silent)");
+            EXPECT_EQ(attempt(c, window, no1, line), expected) << c.what;
+            const QString d = differences(dump(), deleted);
+            EXPECT_TRUE(d.isEmpty()) << c.what << " wrote for the deleted document:\n" << d.left(3000).toStdString();
+        }
+        fx.main().exec(QStringLiteral("DELETE FROM %1").arg(m.headTable));
+    }
+}
+
+TEST_F(AnotherProgramTest, TheWindowRefusesALineOfADocumentPostedElsewhereAndShowsItPosted)
+{
+    const DocumentFormMember& m = deliveryKind();
+    const qint64 no1 = document(m);
+    registerDocumentWindows();
+    QWidget* w = testkit::openWindow("zhuangui_form");
+    ASSERT_TRUE(w);
+    testkit::child<QToolBar>(w, "toolbar")->findChild<QAction*>("edit")->trigger();
+    ASSERT_TRUE(testkit::child<QLineEdit>(w, "barcodetxt")->isEnabled());
+    ASSERT_EQ(other(m.headTable, "post", no1), 0);
+    const auto posted = dump();
+
+    auto* barcode = testkit::child<QLineEdit>(w, "barcodetxt");
+    barcode->setFocus();
+    QTest::keyClicks(barcode, "B1");
+    QTest::keyClick(barcode, Qt::Key_Return);
+    auto* amount = testkit::child<QLineEdit>(w, "amounttxt");
+    amount->clear();
+    QTest::keyClicks(amount, "5");
+    fx.messages().clear();
+    QTest::keyClick(amount, Qt::Key_Return);
+
+    EXPECT_TRUE(fx.messages().texts().contains(m.messages.editPosted)) << fx.messages().texts().join('|').toStdString();
+    EXPECT_TRUE(differences(dump(), posted).isEmpty());
+    // The window shows the document as it now is: posted, out of entry.
+    EXPECT_TRUE(testkit::child<QToolBar>(w, "toolbar")->findChild<QAction*>("edit")->isEnabled());
+    EXPECT_FALSE(testkit::child<QToolBar>(w, "Toolbar2")->findChild<QAction*>("ok")->isEnabled());
+    shell::unloadAllWindows();
+}
+
+TEST_F(AnotherProgramTest, EnteringASetWhoseWriteLockAnotherProgramHoldsNeitherWaitsNorFails)
+{
+    shell::closeDatabases();
+    QProcess holder;
+    holder.start(QStringLiteral(KILL_AT_STATEMENT_EXE), {fx.programFolder(), testkit::kSetName, "hold", "30000"});
+    ASSERT_TRUE(holder.waitForReadyRead(15000));
+    ASSERT_EQ(holder.readLine().trimmed(), "held");
+
+    Module1 m;
+    std::optional<QString> user;
+    try {
+        shell::enterAccountSet(testkit::kSetName);
+        shell::productDb();
+        user = accounts::logIn(shell::mainDb(), testkit::kAdminId, testkit::kAdminPassword, m);
+    } catch (const db::DbError& e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_EQ(user, testkit::kAdminId);
+    // Done while the lock is still held: the entry did not wait it out (a
+    // wait for it ends in "database is locked" after the 5 s busy wait).
+    EXPECT_EQ(holder.state(), QProcess::Running) << "the entry waited for the other program's lock";
+
+    // A writer meets the lock and is told what to do, in the users' language.
+    db::Database writer(db::accountSetFiles(fx.programFolder(), testkit::kSetName).mainDb, 200);
+    try {
+        db::Transaction tx(writer);
+        ADD_FAILURE() << "the write lock was not held";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith("账套正被另一个程序写入")) << e.what();
+    }
+    holder.kill();
+    holder.waitForFinished();
+}
