@@ -14,7 +14,7 @@ DocumentFormMember makeCounterReturnKind()
         .headTable = QStringLiteral("zhuangui_back_head"), .lineTable = QStringLiteral("zhuangui_back_body"),
         .postedLineTable = QStringLiteral("zhuangui_back_body_kc"), .prefix = QStringLiteral("ZGTH"),
         .party = {QStringLiteral("zhuangui_base"), QStringLiteral("zhuangui_id"), QStringLiteral("name"),
-                  QStringLiteral("id"), QStringLiteral("idname"), QStringLiteral("专柜"), false, {}},
+                  QStringLiteral("id"), QStringLiteral("idname"), QStringLiteral("退货专柜"), false, {}},
         // The company row is re-valued at the line's price, as the counter's is.
         .book = Book::Counter, .companyValue = Valuation::LinePrice,
         .chooseParty = QStringLiteral("请选择专柜！"), .sourceStockShort = QStringLiteral("专柜库存不足！"),

@@ -35,7 +35,6 @@ struct Seller {
     QString reportTemplate;
     ImportRequest import;
     QString queryFrameParty;
-    QList<QPair<QString, msgbox::Icon>> refusalIcons; // entry refusals shown with an icon
 };
 
 DocumentFormMember makeSale(const Seller& s)
@@ -52,7 +51,6 @@ DocumentFormMember makeSale(const Seller& s)
     k.prefix = s.prefix;
     k.dateColumn = s.dateColumn;
     k.party = s.party;
-    k.messages.refusalIcons = s.refusalIcons;
     k.mergeKey = {QStringLiteral("barcode"), QStringLiteral("idname")};
     k.price = PriceModel::ListAndCharged;
     k.pricePicker = false;
@@ -80,6 +78,7 @@ DocumentFormMember makeSale(const Seller& s)
     // Nothing looked up: no stock figure to sell from.
     k.messages.lineNoBarcode = kOverStock;
     k.messages.lineNoQuantity = QStringLiteral("请输入出货的数量");
+    k.messages.refusalIcons = {{k.messages.lineNoQuantity, msgbox::Icon::Warning}};
     k.messages.noSourceStock = kOverStock;
     k.messages.sourceStockShort = kOverStock;
     k.messages.pendingOverStock =
@@ -128,7 +127,7 @@ DocumentFormMember makeSale(const Seller& s)
 
 DocumentFormMember makeCounterSaleKind()
 {
-    return makeSale({
+    DocumentFormMember k = makeSale({
         .window = QStringLiteral("zhuanguisaler"), .caption = QStringLiteral("专柜销售"),
         .title = QStringLiteral("专柜销售单"), .partyWord = QStringLiteral("专柜"),
         .headTable = QStringLiteral("zhuangui_head_sale"), .lineTable = QStringLiteral("zhuangui_body_sale"),
@@ -151,8 +150,9 @@ DocumentFormMember makeCounterSaleKind()
                    .noParty = kNoCounter, .callback = QStringLiteral("Command1_Click"),
                    .button = QStringLiteral("Command2"), .buttonCaption = QStringLiteral("导入数据")},
         .queryFrameParty = QStringLiteral("专柜名称"),
-        .refusalIcons = {},
     });
+    k.labels.date = QStringLiteral("销售日期");
+    return k;
 }
 
 DocumentFormMember makeDistributorSaleKind()
@@ -180,7 +180,6 @@ DocumentFormMember makeDistributorSaleKind()
                    .callback = QStringLiteral("Command1_Click"), .button = QStringLiteral("Command2"),
                    .buttonCaption = QStringLiteral("数据导入")},
         .queryFrameParty = QStringLiteral("经销商名称"),
-        .refusalIcons = {{QStringLiteral("请输入出货的数量"), msgbox::Icon::Warning}},
     });
     // Whole pieces only: the quantity box takes no point.
     k.quantityTakesPoint = false;

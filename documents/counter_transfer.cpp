@@ -34,6 +34,7 @@ DocumentFormMember makeCounterTransferKind()
     k.lineColumns = layout::kTransferLine;
     k.prefix = QStringLiteral("ZGDH");
     k.dateColumn = QStringLiteral("date");
+    k.labels.date = QStringLiteral("调货时间：");
     k.party = counter("id", "idname", "idtxt", QStringLiteral("调出专柜"));
     k.party1 = counter("id1", "idname1", "idtxt1", QStringLiteral("调入专柜"));
     k.partiesDiffer = true;
@@ -136,6 +137,9 @@ DocumentFormMember makeCounterTransferKind()
     q.partyBox = QStringLiteral("idname11");
     q.party1Box = QStringLiteral("idname22");
     q.partyMatch = QueryFrameText::PartyMatch::ExactOrAny;
+    // The frame opens empty each time: a date left from the last search
+    // would hide the other days' transfers.
+    q.closingEmptiesDate = true;
     // Goods leave the sender's stock and arrive in the receiver's, each row
     // keeping its price while its money moves by the line's. While entered,
     // a line holds its quantity as pending on the sender (+q) and the

@@ -42,6 +42,7 @@ DocumentFormMember makeDelivery(const Receiver& r)
     k.reversalScratch = QStringLiteral("chonghong_in_zgorsaler");
     k.prefix = r.prefix;
     k.dateColumn = QStringLiteral("buydate");
+    k.labels.price = QStringLiteral("价格");
     k.party = r.party;
     // A party's line of a barcode; lines of another party stay apart.
     k.mergeKey = {QStringLiteral("barcode"), QStringLiteral("idname")};

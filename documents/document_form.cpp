@@ -192,10 +192,7 @@ QWidget* document_form::buildEntryFrame()
     auto* Frame6 = new QFrame(Frame4);
     Frame6->setObjectName("Frame6");
     auto* head = new QGridLayout(Frame6);
-    QString dateCaption;
-    for (const auto& c : kind_.headGrid)
-        if (c.field == kind_.dateColumn) dateCaption = c.caption;
-    const std::pair<int, QString> captions[] = {{0, QStringLiteral("流水号:")}, {1, dateCaption}, {3, kind_.party.label}};
+    const std::pair<int, QString> captions[] = {{0, kind_.labels.serial}, {1, kind_.labels.date}, {3, kind_.party.label}};
     for (const auto& [index, caption] : captions) {
         auto* l = new QLabel(caption, Frame6);
         l->setObjectName(QStringLiteral("Label1_%1").arg(index));
@@ -271,23 +268,25 @@ QWidget* document_form::buildEntryFrame()
     amounttxt->setObjectName("amounttxt");
     // The price box holds the charged price (现价) where the list price (原价) stands beside it.
     const bool listBeside = kind_.priceLab.shown;
-    QList<std::pair<const char*, QLineEdit*>> entryBoxes{{"条码", barcodetxt}, {listBeside ? "现价" : "单价", pricetxt}};
+    QList<std::pair<QString, QLineEdit*>> entryBoxes{{QStringLiteral("条码"), barcodetxt},
+                                                     {listBeside ? QStringLiteral("现价") : kind_.labels.price, pricetxt}};
     if (kind_.lineDiscount()) {
         // A member whose discount box filters no key takes any text; it reads as a number.
         discounttxt = kind_.discountKeysFiltered ? new shell::PriceBox(6, Frame5) : new QLineEdit(Frame5);
         if (!kind_.discountKeysFiltered) shell::readFullWidthDigits(discounttxt);
         discounttxt->setObjectName("discounttxt");
-        entryBoxes.append({"扣率", discounttxt});
+        entryBoxes.append({QStringLiteral("扣率"), discounttxt});
     }
-    entryBoxes.append({"数量", amounttxt});
+    entryBoxes.append({QStringLiteral("数量"), amounttxt});
     if (kind_.lineMemo) {
         lineMemotxt = new QLineEdit(Frame5);
         lineMemotxt->setObjectName("memotxt");
-        entryBoxes.append({"备注", lineMemotxt});
+        entryBoxes.append({QStringLiteral("备注"), lineMemotxt});
     }
     int col = 0;
-    for (auto [caption, box] : entryBoxes) {
-        auto* l = new QLabel(QString::fromUtf8(caption), Frame5);
+    for (const auto& [caption, box] : entryBoxes) {
+        auto* l = new QLabel(caption, Frame5);
+        l->setObjectName(box->objectName() + QStringLiteral("_caption"));
         entryLabels << l;
         if (box == lineMemotxt) lineMemoLabel = l;
         boxes->addWidget(l, 0, col);
@@ -309,6 +308,7 @@ QWidget* document_form::buildEntryFrame()
         // The list price kept beside the charged one in the price box.
         // Its caption is shown and enabled with the other entry captions.
         entryLabels << new QLabel(QStringLiteral("原价"), Frame5);
+        entryLabels.last()->setObjectName(QStringLiteral("PriceLab_caption"));
         boxes->addWidget(entryLabels.last(), 2, 4);
         PriceLab = new QLabel(kind_.priceLab.cleared, Frame5);
         PriceLab->setObjectName("PriceLab");

@@ -167,6 +167,8 @@ struct QueryFrameText {
     QString cancel = QStringLiteral("放弃");
     // Cancel leaves the number and party texts for the next search (false: empties them).
     bool cancelKeepsTexts = false;
+    // Either button empties the date box too (false: the date stays for the next search).
+    bool closingEmptiesDate = false;
     // The boxes' object names: number, date text and its picker, the party boxes by role.
     QString numberBox = QStringLiteral("nocom");
     QString dateBox = QStringLiteral("datesqltxt");
@@ -187,6 +189,15 @@ struct ListPriceLabel {
     CellFormat format = CellFormat::Price;
     QString cleared = QStringLiteral("￥0.00");
     QString afterLine = QStringLiteral("现价");
+};
+
+// The captions beside the head's serial number and date picker, and over
+// the price box where no list price stands beside it (there it is "现价").
+// The party boxes' captions are their parties' labels.
+struct FieldCaptions {
+    QString serial = QStringLiteral("流水号：");
+    QString date = QStringLiteral("进货日期");
+    QString price = QStringLiteral("单价");
 };
 
 struct DocumentFormMember : DocumentKind {
@@ -230,6 +241,7 @@ struct DocumentFormMember : DocumentKind {
     // The entry area has the remark box memotxt, written into each line's memo.
     bool lineMemo = false;
     ListPriceLabel priceLab;
+    FieldCaptions labels;
     ControlNames controls;
     QString queryKeyCaption = QStringLiteral("查单"); // caption of the toolbar key sql
 

@@ -22,6 +22,7 @@ DocumentFormMember makeEmployeePurchaseKind()
     k.reversalScratch = QStringLiteral("chonghong_out_company");
     k.prefix = QStringLiteral("GSXS");
     k.dateColumn = QStringLiteral("buydate");
+    k.labels.date = QStringLiteral("购买日期");
     // No party: k.party and k.party1 stay absent.
     k.mergeKey = {QStringLiteral("barcode")};
     k.price = PriceModel::ListAndCharged;
@@ -46,6 +47,7 @@ DocumentFormMember makeEmployeePurchaseKind()
     // Nothing looked up: there is no stock figure to sell from.
     k.messages.lineNoBarcode = QStringLiteral("没有库存！不能出货！");
     k.messages.lineNoQuantity = QStringLiteral("请输入出货的数量");
+    k.messages.refusalIcons = {{k.messages.lineNoQuantity, msgbox::Icon::Warning}};
     k.messages.noSourceStock = QStringLiteral("没有库存！不能出货！");
     k.messages.sourceStockShort = QStringLiteral("库存不足！");
     k.messages.sourceStockShortOnCorrection = QStringLiteral("公司库存不足！");

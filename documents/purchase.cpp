@@ -21,6 +21,7 @@ DocumentFormMember makePurchaseKind()
     k.reversalScratch = QStringLiteral("chonghong_in_company");
     k.prefix = QStringLiteral("GSJH");
     k.dateColumn = QStringLiteral("date");
+    k.labels.serial = QStringLiteral("流水号:");
     k.party = {QStringLiteral("supplier_base"), QStringLiteral("supplier_id"), QStringLiteral("name"),
                QStringLiteral("saler_id"),      QStringLiteral("idname"),      QStringLiteral("供应商"),
                false,                           {}};

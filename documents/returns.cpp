@@ -12,6 +12,7 @@ DocumentFormMember returnMember()
     k.lineColumns = layout::kReturnLine;
     k.reversalScratch = QStringLiteral("chonghong_back_zgorsaler");
     k.dateColumn = QStringLiteral("date");
+    k.labels.date = QStringLiteral("退货时间");
     k.price = PriceModel::Charged;
     k.pricePicker = false;
     k.proposedPrice = ProposedPrice::ListPrice;

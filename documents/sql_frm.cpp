@@ -174,6 +174,7 @@ void sql_frm::resetFrame(bool keepTexts)
         salercom->setEditText(QString());
         if (salercom1) salercom1->setEditText(QString());
     }
+    if (kind_.queryFrame.closingEmptiesDate) datesqltxt->clear();
     hide();
     emit closed();
 }

@@ -39,7 +39,7 @@ public:
     sql_frm(const DocumentFormMember& kind, QWidget* parent);
 
     // vOpenQueryFrame's part in the frame: shown, with its lists refilled
-    // (new values appended; the typed texts and the date stay).
+    // (new values appended; the texts left by the last closing stay).
     void open();
 
 signals:

@@ -86,7 +86,7 @@ void line_query_form::build()
 void line_query_form::arrange(QWidget* frmQuery, QWidget* panel, QWidget* totals)
 {
     auto* root = new QVBoxLayout(this);
-    root->addWidget(labhead);
+    root->addWidget(labhead, 0, Qt::AlignHCenter);
     root->addWidget(frmQuery);
     auto* body = new QHBoxLayout;
     root->addLayout(body, 1);

@@ -55,7 +55,7 @@ ranking_form::ranking_form(const RankingMember& member, QWidget* parent)
 {
     view_ = {-1, 0}; // copy order until a run names one
     auto* root = new QVBoxLayout(this);
-    root->addWidget(labhead);
+    root->addWidget(labhead, 0, Qt::AlignHCenter);
 
     auto* body = new QHBoxLayout;
     root->addLayout(body, 1);

@@ -161,6 +161,37 @@ TEST_F(MemberConformanceTest, LineGridsShowEachFigureInItsFormat)
     }
 }
 
+// The captions of the head fields each window shows: serial number, date,
+// the parties by role, the remark.
+TEST_F(MemberConformanceTest, HeadCaptionsAreEachWindowsOwn)
+{
+    registerDocumentWindows();
+    const QMap<QString, QString> shown{
+        {"cycg_input_form", "流水号: | 进货日期 | 供应商"},
+        {"zhuangui_form", "流水号： | 进货日期 | 专柜编号"},
+        {"zhuanguisaler", "流水号： | 销售日期 | 专柜编号"},
+        {"saler_form", "流水号： | 进货日期 | 经销商"},
+        {"worker_form", "流水号： | 购买日期 | 备注"},
+        {"company_back_form", "流水号： | 退货时间 | 供应商"},
+        {"saler_saleform", "流水号： | 进货日期 | 经销商"},
+        {"zhuangui_back_form", "流水号： | 退货时间 | 退货专柜"},
+        {"zhuangui_diaohuo", "流水号： | 调货时间： | 调出专柜 | 调入专柜"},
+        {"saler_diaohuo", "流水号： | 调货时间： | 调出经销商 | 调入经销商"},
+        {"supplier_back_form", "流水号： | 退货时间 | 经销商"},
+    };
+    ASSERT_EQ(shown.size(), documentMembers().size());
+    for (MemberOf member : documentMembers()) {
+        const QString window = member().window;
+        QWidget* w = shell::openWindow(window);
+        ASSERT_NE(w, nullptr);
+        QStringList captions;
+        for (const char* name : {"Label1_0", "Label1_1", "Label1_3", "Label1_4", "Label3"})
+            if (const auto* l = w->findChild<QLabel*>(name); l && !l->isHidden()) captions << l->text();
+        EXPECT_EQ(captions.join(" | "), shown.value(window)) << window.toStdString();
+        shell::unloadAllWindows();
+    }
+}
+
 // The caption over the price box and the list price label PriceLab as the
 // window opens: the price box holds the charged price (现价) where the list
 // price stands beside it.
@@ -168,9 +199,12 @@ TEST_F(MemberConformanceTest, PriceBoxCaptionAndListPriceLabel)
 {
     registerDocumentWindows();
     const QMap<QString, QString> shown{
+        {"cycg_input_form", "单价"},         {"zhuangui_form", "价格"},          {"saler_form", "价格"},
+        {"company_back_form", "单价"},       {"zhuangui_back_form", "单价"},     {"supplier_back_form", "单价"},
         {"zhuanguisaler", "现价 | ￥0.00"}, {"saler_saleform", "现价 | ￥0.00"}, {"worker_form", "现价 | ￥0.00"},
         {"zhuangui_diaohuo", "现价 | "},     {"saler_diaohuo", "现价 | "},
     };
+    ASSERT_EQ(shown.size(), documentMembers().size());
     for (MemberOf member : documentMembers()) {
         const DocumentFormMember& m = member();
         SCOPED_TRACE(m.window.toStdString());
@@ -182,13 +216,10 @@ TEST_F(MemberConformanceTest, PriceBoxCaptionAndListPriceLabel)
         int row = 0, column = 0, rows = 0, columns = 0;
         boxes->getItemPosition(boxes->indexOf(price), &row, &column, &rows, &columns);
         const auto* caption = qobject_cast<QLabel*>(boxes->itemAtPosition(row - 1, column)->widget());
-        const auto* list = w->findChild<QLabel*>("PriceLab");
-        if (!shown.contains(m.window)) {
-            EXPECT_EQ(list, nullptr);
-            continue;
-        }
-        ASSERT_NE(list, nullptr);
-        EXPECT_EQ(caption->text() + " | " + list->text(), shown.value(m.window));
+        EXPECT_EQ(caption->objectName(), "pricetxt_caption");
+        QString text = caption->text();
+        if (const auto* list = w->findChild<QLabel*>("PriceLab")) text += " | " + list->text();
+        EXPECT_EQ(text, shown.value(m.window));
         shell::unloadAllWindows();
     }
 }

@@ -1,7 +1,8 @@
 // The query frame of the document window: the head filter as one table,
-// and the frame in the purchase window (toolbar locked while it is open,
-// the boxes reset after either button).
+// the frame in the purchase window (toolbar locked while it is open, the
+// boxes reset after either button), and the date box each member leaves.
 #include "documents/documentwindows.h"
+#include "documents/members.h"
 #include "documents/purchase.h"
 #include "documents/sql_frm.h"
 #include "platform/db/database.h"
@@ -10,6 +11,8 @@
 #include "testkit/windows.h"
 
 #include <QAction>
+#include <algorithm>
+#include <iterator>
 
 using namespace documents;
 
@@ -99,6 +102,63 @@ TEST_F(HeadFilterTest, FrameInThePurchaseWindow)
     testkit::click(testkit::control(w, "sqlcancelcmd"));
     EXPECT_EQ(testkit::gridRows(grid), 2);
     shell::unloadAllWindows();
+}
+
+// Two unposted heads of every member, on two days, and two parties in each
+// master table: a blank party box is then no condition.
+class QueryFrameDateTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override
+    {
+        registerDocumentWindows();
+        for (const char* base : {"supplier_base", "zhuangui_base", "saler_base"})
+            fx.main().run(QStringLiteral("INSERT INTO %1 (name) VALUES ('甲'), ('乙')").arg(base));
+        for (MemberOf member : documentMembers())
+            for (const char* day : {"2026-03-01", "2026-03-05"})
+                fx.main().run(QStringLiteral("INSERT INTO %1 (table1, %2) VALUES (?, ?)")
+                                  .arg(member().headTable, member().dateColumn),
+                              {QString(member().prefix + day), day});
+    }
+    void TearDown() override { shell::unloadAllWindows(); }
+};
+
+// A day typed into the frame, then 查询 or 放弃: the frame reopens with the
+// day still in its box (a search lists that day's head) or, in the
+// transfers, empty (a search lists both heads).
+TEST_F(QueryFrameDateTest, EachMemberKeepsOrEmptiesTheDateAfterEitherButton)
+{
+    const struct {
+        const char* window;
+        const char* afterSearch;
+        const char* afterCancel;
+    } cases[] = {
+        {"cycg_input_form", "2026-03-05", "2026-03-05"},    {"zhuangui_form", "2026-03-05", "2026-03-05"},
+        {"zhuanguisaler", "2026-03-05", "2026-03-05"},      {"saler_form", "2026-03-05", "2026-03-05"},
+        {"worker_form", "2026-03-05", "2026-03-05"},        {"company_back_form", "2026-03-05", "2026-03-05"},
+        {"saler_saleform", "2026-03-05", "2026-03-05"},     {"zhuangui_back_form", "2026-03-05", "2026-03-05"},
+        {"supplier_back_form", "2026-03-05", "2026-03-05"}, {"zhuangui_diaohuo", "", ""},
+        {"saler_diaohuo", "", ""},
+    };
+    ASSERT_EQ(std::size(cases), size_t(documentMembers().size()));
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& k = member();
+        const auto c = std::find_if(std::begin(cases), std::end(cases), [&](const auto& c) { return k.window == c.window; });
+        ASSERT_NE(c, std::end(cases)) << k.window.toStdString();
+        for (const auto& [button, after] : {std::pair{"sqlokcmd", c->afterSearch}, std::pair{"sqlcancelcmd", c->afterCancel}}) {
+            SCOPED_TRACE(k.window.toStdString() + " " + button);
+            testkit::openWindow(k.window);
+            auto control = [&](const QString& name) { return testkit::control(k.window, name); };
+            QAction* sql = testkit::toolbarKey(k.window, "toolbar", "sql");
+            testkit::click(sql);
+            testkit::set(control(k.queryFrame.dateBox), "2026-03-05");
+            testkit::click(control(button));
+            testkit::click(sql);
+            EXPECT_EQ(testkit::text(control(k.queryFrame.dateBox)), after);
+            testkit::click(control("sqlokcmd"));
+            EXPECT_EQ(testkit::gridRows(control(k.controls.headGrid)), QString(after).isEmpty() ? 2 : 1);
+            testkit::closeWindow(k.window);
+        }
+    }
 }
 
 } // namespace

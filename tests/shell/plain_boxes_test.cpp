@@ -1,9 +1,12 @@
 // The icon of each OK box, as a user meets it in a fresh set: a box whose
 // window names no icon for it shows none; the few that name one show it.
 // One row per box and window, the query designs once over their members.
+#include "documents/counter_sale.h"
 #include "documents/counter_transfer.h"
 #include "documents/distributor_transfer.h"
+#include "documents/employee_purchase.h"
 #include "documents/query_kinds.h"
+#include "documents/stock_book.h"
 #include "platform/db/database.h"
 #include "program_test.h"
 #include "queries/line_query_member.h"
@@ -21,9 +24,11 @@ namespace {
 
 using msgbox::Icon;
 
-// A user's step that ends in a box: a toolbar key or a button of a window.
+// A user's step that ends in a box: a toolbar key or a button of a window,
+// after what the user did before it in the window opened.
 struct Step {
     QString window, toolbar, key; // no toolbar: `key` names a button
+    std::function<void()> before = {};
 };
 
 struct Box {
@@ -46,12 +51,34 @@ std::string iconName(Icon icon)
 
 class PlainBoxesTest : public ProgramTest {
 protected:
+    // A sale's entry confirmed without a quantity: a new document of the
+    // party 甲 (where it has one), an article in 甲's stock looked up.
+    Step saleWithoutQuantity(const documents::DocumentFormMember& k)
+    {
+        const QString barcode = k.prefix; // an article of its own
+        fx.addArticle(barcode, "外套", "100.00", "40.00");
+        const QString party = k.party.present() ? "1" : "";
+        if (k.party.present())
+            fx.main().run(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (1, '甲')").arg(k.party.table, k.party.key, k.party.name));
+        fx.main().run(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                     "VALUES ('0', ?, ?, 40, 10, 400)")
+                          .arg(documents::StockBook::stockTable(k.legs.front().book)),
+                      {barcode, party});
+        return {k.window, "Toolbar2", "ok", [this, &k, barcode] {
+                    fx.messages().answerYes();
+                    testkit::click(testkit::toolbarKey(k.window, "toolbar", "add"));
+                    if (k.party.present()) testkit::set(testkit::control(k.window, k.controls.partyCombo), "1|甲");
+                    testkit::set(testkit::control(k.window, "barcodetxt"), barcode);
+                }};
+    }
+
     // Takes each step in a window of its own and compares the one box it shows.
     void expectBoxes(const QList<Box>& boxes)
     {
         for (const Box& b : boxes) {
             SCOPED_TRACE(b.step.window.toStdString() + " " + b.step.key.toStdString());
             testkit::openWindow(b.step.window);
+            if (b.step.before) b.step.before();
             fx.messages().clear();
             testkit::click(b.step.toolbar.isEmpty()
                                ? testkit::control(b.step.window, b.step.key)
@@ -120,6 +147,9 @@ TEST_F(PlainBoxesTest, TheOtherWindowsBoxesShowTheIconTheirWindowNames)
         {{"VipForm", "", "cmdedit"}, "没有记录可以修改", Icon::Information},
         {{"safesetquery", "", "cmdNext"}, "请选择条码", Icon::Information},
     };
+    for (const documents::DocumentFormMember* k :
+         {&documents::counterSaleKind(), &documents::distributorSaleKind(), &documents::employeePurchaseKind()})
+        boxes << Box{saleWithoutQuantity(*k), "请输入出货的数量", Icon::Warning};
     for (const queries::TrendMember& m : queries::trendMembers())
         boxes << Box{{m.window, "Toolbar1", "next"}, m.emptyMessage, Icon::Critical};
     expectBoxes(boxes);

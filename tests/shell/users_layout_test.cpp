@@ -1,10 +1,12 @@
 // What users see in zh_CN at 1,024 x 768, measured in their locale and
-// fonts: prompts, names and captions shown whole where they stand, and the
-// children of a frame made smaller still within reach.
+// fonts: prompts, names and captions shown whole where they stand, titles
+// centred, and the children of a frame made smaller still within reach.
 #include "accounts/account_set_chooser.h"
 #include "accounts/account_sets.h"
 #include "program_test.h"
+#include "queries/line_query_member.h"
 #include "queries/multi_barcode_member.h"
+#include "queries/ranking_member.h"
 #include "queries/trend_member.h"
 #include "shell/connections.h"
 #include "shell/frmmain.h"
@@ -14,10 +16,12 @@
 #include "testkit/windows.h"
 
 #include <QHeaderView>
+#include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <clocale>
 
@@ -57,6 +61,25 @@ TEST_F(UsersLayoutTest, EveryTrendChartShowsItsPromptsWhole)
 TEST_F(UsersLayoutTest, EveryMultiBarcodeWindowShowsItsButtonsCaptionsWhole)
 {
     expectWhole(queries::multiBarcodeMembers(), &testkit::elidedCaptions);
+}
+
+// The title's text stands over the middle of its window (a label as wide
+// as the window with its text at the left is not centred).
+TEST_F(UsersLayoutTest, EveryLineQueryAndRankingWindowCentresItsTitle)
+{
+    openMain();
+    QStringList windows;
+    for (const auto& m : queries::lineQueryMembers()) windows << m.window;
+    for (const auto& m : queries::rankingMembers()) windows << m.window;
+    for (const QString& name : windows) {
+        QWidget* w = testkit::openWindow(name);
+        const auto* title = testkit::child<QLabel>(w, "labhead");
+        ASSERT_NE(title, nullptr);
+        const QSize text(title->fontMetrics().horizontalAdvance(title->text()), title->height());
+        const QRect shown = QStyle::alignedRect(title->layoutDirection(), title->alignment(), text, title->contentsRect());
+        EXPECT_NEAR(title->mapTo(w, shown.center()).x(), w->rect().center().x(), 2) << name.toStdString();
+        testkit::closeWindow(name);
+    }
 }
 
 TEST_F(UsersLayoutTest, TheChooserShowsALongSetNameWhole)
