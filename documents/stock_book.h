@@ -180,13 +180,15 @@ private:
     void bookCountersOnly(const QList<StockLeg>& legs, const BookedLines& lines, CounterPass pass);
     void bookCounters(const QList<StockLeg>& legs, CounterPass pass);
     void bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal);
-    void foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook, const BookedLines& lines, bool reversal);
+    static bool booksStraight(const QList<StockLeg>& legs, const QList<int>& which, int leg, bool reversal);
+    void foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook, const BookedLines& lines, bool reversal,
+                   const QList<int>& which);
     void recordAverageCosts(int leg, const StockLeg& l);
     void foldRepeatedCosts(int leg, const StockLeg& l, const QString& latest);
-    void costMadeRows(int leg, const StockLeg& l);
+    void costMadeRows(int leg, const StockLeg& l, bool straight);
     void updateFoundRows(int leg, const StockLeg& l, bool reversal);
     void insertMadeRows(const QList<StockLeg>& legs, const QList<int>& made, const BookedLines& lines, bool reversal);
-    QString madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal);
+    QString madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal, bool straight);
     db::Database& main_;
     db::Database& product_;
     QDate today_;

@@ -69,23 +69,38 @@ void StockBook::bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, 
         if (it == byBook.end()) byBook << QList<int>{i};
         else *it << i;
     }
-    for (const QList<int>& ofBook : byBook) foldStock(legs, ofBook, lines, reversal);
+    for (const QList<int>& ofBook : byBook) foldStock(legs, ofBook, lines, reversal, which);
     for (int i : which) {
         const StockLeg& l = legs.at(i);
         if (l.value == Valuation::MovingAverage) recordAverageCosts(i, l);
-        if (l.value == Valuation::UnitCostKept && l.book == Book::Company) costMadeRows(i, l);
+        if (l.value == Valuation::UnitCostKept && l.book == Book::Company)
+            costMadeRows(i, l, booksStraight(legs, which, i, reversal));
         updateFoundRows(i, l, reversal);
     }
     insertMadeRows(legs, which, lines, reversal);
+}
+
+// A leg alone on its book (of the legs booked together) whose made rows
+// take nothing from another leg's: a line of a key no other line has
+// reaches a row no other line reaches, so the leg makes that row straight
+// from the line, and only the lines of repeated keys are gathered.
+bool StockBook::booksStraight(const QList<StockLeg>& legs, const QList<int>& which, int leg, bool reversal)
+{
+    const StockLeg& l = legs.at(leg);
+    if (!reversal && l.madeRowTakesPreviousNumber && leg > 0) return false;
+    return std::none_of(which.begin(), which.end(), [&](int i) { return i != leg && legs.at(i).book == l.book; });
 }
 
 // The legs of one book fold their lines into groups together, line after
 // line and a line's first leg before its second, so that a row one leg
 // makes or moves is the row another leg of a later line moves (a transfer
 // into a party, then out of it).
-void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook, const BookedLines& lines, bool reversal)
+void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook, const BookedLines& lines, bool reversal,
+                          const QList<int>& which)
 {
     const Book book = legs.at(ofBook.first()).book;
+    const bool straight = ofBook.size() == 1 && booksStraight(legs, which, ofBook.first(), reversal);
+    if (straight && !repeated_) return;
     QStringList selects;
     bool readsLine = false;
     for (int leg : ofBook) {
@@ -104,34 +119,20 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
         const QString key = groupKey(leg, l, QStringLiteral("w"), reversal), party = stockParty(l, QStringLiteral("w")),
                       target = QStringLiteral("w.stock%1").arg(leg);
         const QString dq = timesQty(l.sign), dm = moneyMoved(l, reversal);
-        // The figures a missing row holds once the group's first line is booked.
-        QString amount = QStringLiteral("0.0 + %1").arg(dq), money = QStringLiteral("0.0 + %1").arg(dm);
-        switch (madeAs(l, reversal)) {
-        case Made::Whole:
-            amount = QStringLiteral("w.qty");
-            money = sqlFigure(QStringLiteral("l.summoneny"));
-            readsLine = true;
-            break;
-        case Made::Sold:
-            amount = dq;
-            money = QStringLiteral("%1 * %2")
-                        .arg(dq)
-                        .arg(lines.columns.contains(QStringLiteral("x_price")) && l.book != Book::Company
-                                 ? sqlFigure(QStringLiteral("l.x_price"))
-                                 : QStringLiteral("0"));
-            readsLine = true;
-            break;
-        case Made::Zero: break;
-        }
+        const MadeFigures made = madeFigures(l, reversal, lines.columns);
+        readsLine = readsLine || made.readsLine;
+        // Lines alone on their rows gather only the rows to be made
+        // (updateFoundRows), and a straight leg's not even those.
+        const QString gathered = straight    ? QStringLiteral("w.rep")
+                                 : repeated_ ? target + QStringLiteral(" IS NULL OR w.rep")
+                                             : target + QStringLiteral(" IS NULL");
         selects << QStringLiteral("SELECT w.seq * 2 + %1 AS id, %1 AS leg, %2 AS barcode, %3 AS party, w.seq AS first, "
                                   "%4 AS target, CASE WHEN %4 IS NULL THEN %5 ELSE %7 + %9 END AS amount, "
                                   "CASE WHEN %4 IS NULL THEN %6 ELSE %15 + %10 END AS money, "
                                   "%9 AS dq, %10 AS dm, CASE WHEN %4 IS NULL THEN 1 + %13 ELSE 0 END AS made "
                                   "FROM stock_lines w LEFT JOIN %11 s ON s.rowid = %4%12 WHERE (%8) AND %14")
                        .arg(leg)
-                       .arg(key, party, target, amount, money, sqlFigure(QStringLiteral("s.amount1")),
-                            // Lines alone on their rows gather only the rows to be made (updateFoundRows).
-                            target + QStringLiteral(" IS NULL") + (repeated_ ? QStringLiteral(" OR w.rep") : QString()), dq)
+                       .arg(key, party, target, made.amount, made.money, sqlFigure(QStringLiteral("s.amount1")), gathered, dq)
                        .arg(dm, stockTable(book), QStringLiteral("%LINE%"), apart, inTurn(QStringLiteral("w")),
                             sqlFigure(QStringLiteral("s.summoneny")));
     }
@@ -210,27 +211,46 @@ void StockBook::foldRepeatedCosts(int, const StockLeg& l, const QString& latest)
 }
 
 // Goods leaving company stock that has no row of the barcode: the row is
-// valued at the barcode's cost (barcodeCost).
-void StockBook::costMadeRows(int leg, const StockLeg&)
+// valued at the barcode's cost (barcodeCost). A group's cost is kept on
+// it; a straight leg's lines read the cost history as their rows are made,
+// and only the cost of a barcode without history is kept, by line, in
+// stock_costs.
+void StockBook::costMadeRows(int leg, const StockLeg&, bool straight)
 {
-    main_.run(QStringLiteral("UPDATE stock_groups SET cost = (SELECT %1 FROM price_table p WHERE p.barcode = "
-                             "%2 ORDER BY p.no1 DESC LIMIT 1) WHERE leg = ? AND target IS NULL")
-                  .arg(sqlFigure(QStringLiteral("p.price")), sqlTrim(QStringLiteral("stock_groups.barcode"))),
-              {leg});
+    const bool grouped = repeated_ || !straight;
+    if (grouped)
+        main_.run(QStringLiteral("UPDATE stock_groups SET cost = (SELECT %1 FROM price_table p WHERE p.barcode = "
+                                 "%2 ORDER BY p.no1 DESC LIMIT 1) WHERE leg = ? AND target IS NULL")
+                      .arg(sqlFigure(QStringLiteral("p.price")), sqlTrim(QStringLiteral("stock_groups.barcode"))),
+                  {leg});
     // Barcodes never purchased take the article's cost from the product
     // database, a connection of its own: one look-up per such barcode, all
     // in one read of it.
-    const auto missing = main_.rows(
-        QStringLiteral("SELECT id, barcode FROM stock_groups WHERE leg = ? AND target IS NULL AND cost IS NULL"), {leg});
-    if (missing.empty()) return;
+    std::vector<QVariantList> missing;
+    if (grouped)
+        missing = main_.rows(
+            QStringLiteral("SELECT id, barcode FROM stock_groups WHERE leg = ? AND target IS NULL AND cost IS NULL"), {leg});
+    std::vector<QVariantList> lines;
+    if (straight) {
+        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_costs (seq INTEGER PRIMARY KEY, price REAL, amount REAL)"));
+        main_.run(QStringLiteral("DELETE FROM stock_costs"));
+        lines = main_.rows(QStringLiteral("SELECT w.seq, w.key FROM stock_lines w WHERE w.stock%1 IS NULL%2 AND %3 "
+                                          "AND NOT EXISTS (SELECT 1 FROM price_table p WHERE p.barcode = w.key)")
+                               .arg(leg)
+                               .arg(repeated_ ? QStringLiteral(" AND NOT w.rep") : QString(), inTurn(QStringLiteral("w"))));
+    }
+    if (missing.empty() && lines.empty()) return;
     std::optional<db::Transaction> reading;
     if (&product_ != &main_) reading.emplace(product_);
-    for (const auto& r : missing) {
+    const auto articleCost = [&](const QVariant& barcode) {
         const auto article =
-            product_.first(QStringLiteral("SELECT costprice FROM bar WHERE Barcode = ?"), {r.at(1).toString().trimmed()});
-        main_.run(QStringLiteral("UPDATE stock_groups SET cost = ? WHERE id = ?"),
-                  {article ? numVal(article->value(0).toString()) : 0.0, r.at(0)});
-    }
+            product_.first(QStringLiteral("SELECT costprice FROM bar WHERE Barcode = ?"), {barcode.toString().trimmed()});
+        return article ? numVal(article->value(0).toString()) : 0.0;
+    };
+    for (const auto& r : missing)
+        main_.run(QStringLiteral("UPDATE stock_groups SET cost = ? WHERE id = ?"), {articleCost(r.at(1)), r.at(0)});
+    for (const auto& r : lines)
+        main_.run(QStringLiteral("INSERT INTO stock_costs (seq, price) VALUES (?, ?)"), {r.at(0), articleCost(r.at(1))});
 }
 
 } // namespace documents

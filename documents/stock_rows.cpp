@@ -35,12 +35,32 @@ void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
               {leg});
 }
 
-QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal)
+// The rows a leg makes, from its groups of lines (g, first line wf, last
+// wl); straight, from the lines themselves (w), where a line of a repeated
+// key makes its group's row, the one the group's first line makes.
+QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal,
+                                 bool straight)
 {
     const StockLeg& l = legs.at(leg);
     const RowRule& rule = l.rule(reversal);
     const Made made = madeAs(l, reversal);
     const bool party = l.book != Book::Company, whole = made == Made::Whole;
+    // A group's figures, or a line's own where it is no group's.
+    GroupFigures f;
+    QString n = QStringLiteral("g.n"), cost = QStringLiteral("g.cost"), wf = QStringLiteral("wf");
+    if (straight) {
+        const MadeFigures line = madeFigures(l, reversal, lines.columns);
+        const auto orLine = [&](const QString& group, const QString& own) {
+            return repeated_ ? QStringLiteral("COALESCE(%1, %2)").arg(group, own) : own;
+        };
+        f = {orLine(f.amount, line.amount), orLine(f.money, line.money), repeated_ ? f.last : QStringLiteral("w")};
+        n = orLine(n, QStringLiteral("1"));
+        // A line's cost: its barcode's latest cost row (pc), else the one
+        // kept for it (costMadeRows).
+        cost = orLine(cost, QStringLiteral("CASE WHEN pc.no1 IS NOT NULL THEN %1 ELSE COALESCE(c.price, 0.0) END")
+                                .arg(sqlFigure(QStringLiteral("pc.price"))));
+        wf = QStringLiteral("w");
+    }
     // A row made at 0 takes the line's identity: its number, barcode and
     // attributes, on a party's book also its prices.
     QStringList identity = QStringList{"no1", "barcode"} + layout::kAttributes;
@@ -66,18 +86,21 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
     // nothing, others at the line's price as it stands.
     QString rowPrice = lineValue(QStringLiteral("price"));
     if (!party)
-        rowPrice = l.value == Valuation::UnitCostKept    ? QStringLiteral("g.cost")
-                   : l.value == Valuation::MovingAverage ? averagePrice()
+        rowPrice = l.value == Valuation::UnitCostKept    ? cost
+                   : l.value == Valuation::MovingAverage ? averagePrice(f.last)
                    : made == Made::Sold                  ? QStringLiteral("NULL")
                                                          : rowPrice;
-    const QString money = finalMoney(l.value, reversal, rowPrice);
-    QString joins = l.value == Valuation::MovingAverage ? latestCost() : QString();
+    const QString money = finalMoney(l.value, reversal, rowPrice, f);
+    QString joins = l.value == Valuation::MovingAverage ? latestCost(f.last) : QString();
+    if (straight && !party && l.value == Valuation::UnitCostKept)
+        joins += QStringLiteral(" LEFT JOIN price_table pc ON pc.no1 = (SELECT max(no1) FROM price_table WHERE barcode = "
+                                "w.key) LEFT JOIN stock_costs c ON c.seq = w.seq");
     const bool numbered = !reversal && l.madeRowTakesPreviousNumber && leg > 0;
     QStringList values;
     for (const QString& c : stockColumns(l.book)) {
         QString v;
-        if (c == QLatin1String("idname")) v = party ? QStringLiteral("g.party") : fromLine(c);
-        else if (c == QLatin1String("barcode")) v = has(c) ? madeKey(l, QStringLiteral("wf"), reversal) : QStringLiteral("NULL");
+        if (c == QLatin1String("idname")) v = party ? (straight ? stockParty(l, wf) : QStringLiteral("g.party")) : fromLine(c);
+        else if (c == QLatin1String("barcode")) v = has(c) ? madeKey(l, wf, reversal) : QStringLiteral("NULL");
         else if (c == QLatin1String("no1") && numbered) {
             // The number of the row the leg before moved for this line, or
             // the line's own where that row is made from this line too;
@@ -99,15 +122,28 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
                         .arg(stockTable(p.book), lines.table, v);
             }
         } else if (c == QLatin1String("amount1"))
-            v = whole ? QStringLiteral("CASE WHEN g.n = 1 THEN l.amount1 ELSE g.amount END") : QStringLiteral("g.amount");
+            v = whole ? QStringLiteral("CASE WHEN %1 = 1 THEN l.amount1 ELSE %2 END").arg(n, f.amount) : f.amount;
         else if (c == QLatin1String("summoneny"))
-            v = whole ? QStringLiteral("CASE WHEN g.n = 1 THEN l.summoneny ELSE %1 END").arg(money) : money;
+            v = whole ? QStringLiteral("CASE WHEN %1 = 1 THEN l.summoneny ELSE %2 END").arg(n, money) : money;
         else if (c == QLatin1String("price") && whole)
-            v = l.value == Valuation::MovingAverage ? QStringLiteral("CASE WHEN g.n = 1 THEN l.price ELSE %1 END").arg(averagePrice())
-                                                    : fromLine(c);
+            v = l.value == Valuation::MovingAverage
+                    ? QStringLiteral("CASE WHEN %1 = 1 THEN l.price ELSE %2 END").arg(n, averagePrice(f.last))
+                    : fromLine(c);
         else if (c == QLatin1String("price")) v = rowPrice;
         else v = fromLine(c);
         values << QStringLiteral("%1 AS c%2").arg(v).arg(values.size());
+    }
+    if (straight) {
+        QString from = QStringLiteral("stock_lines w JOIN %1 l ON l.rowid = w.line").arg(lines.table), only;
+        if (repeated_) {
+            from += QStringLiteral(" LEFT JOIN stock_groups g ON w.rep AND g.id = w.seq * 2 + %1 "
+                                   "LEFT JOIN stock_lines wl ON wl.seq = COALESCE(g.last, w.seq)")
+                        .arg(leg);
+            only = QStringLiteral(" AND (NOT w.rep OR g.id IS NOT NULL)");
+        }
+        return QStringLiteral("SELECT w.seq AS o, %4 FROM %5%6 WHERE w.stock%1 IS NULL%2 AND %3")
+            .arg(leg)
+            .arg(only, inTurn(QStringLiteral("w")), values.join(QStringLiteral(", ")), from, joins);
     }
     return QStringLiteral("SELECT g.id AS o, %2 FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
                           "JOIN stock_lines wl ON wl.seq = g.last JOIN %3 l ON l.rowid = wf.line%4 "
@@ -128,7 +164,7 @@ void StockBook::insertMadeRows(const QList<StockLeg>& legs, const QList<int>& ma
     for (Book b : books) {
         QStringList selects, columns;
         for (int i : made)
-            if (legs.at(i).book == b) selects << madeRowSelect(legs, i, lines, reversal);
+            if (legs.at(i).book == b) selects << madeRowSelect(legs, i, lines, reversal, booksStraight(legs, made, i, reversal));
         for (int c = 0; c < stockColumns(b).size(); ++c) columns << QStringLiteral("c%1").arg(c);
         main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) ORDER BY o")
                       .arg(stockTable(b), stockColumns(b).join(u','), columns.join(u','),

@@ -142,6 +142,21 @@ QString timesQty(int factor)
     return factor ? QStringLiteral("(%1) * w.qty").arg(factor) : QStringLiteral("0.0");
 }
 
+MadeFigures madeFigures(const StockLeg& l, bool reversal, const QStringList& lineColumns)
+{
+    const QString dq = timesQty(l.sign), dm = moneyMoved(l, reversal);
+    switch (madeAs(l, reversal)) {
+    case Made::Whole: return {QStringLiteral("w.qty"), sqlFigure(QStringLiteral("l.summoneny")), true};
+    case Made::Sold:
+        return {QStringLiteral("(%1)").arg(dq),
+                QStringLiteral("(%1 * %2)").arg(dq, lineColumns.contains(QStringLiteral("x_price")) && l.book != Book::Company
+                                                      ? sqlFigure(QStringLiteral("l.x_price"))
+                                                      : QStringLiteral("0")),
+                true};
+    case Made::Zero: break;
+    }
+    return {QStringLiteral("(0.0 + %1)").arg(dq), QStringLiteral("(0.0 + %1)").arg(dm)};
+}
 
 // The money a line of the work table `w` moves on a row whose money follows each line.
 QString moneyMoved(const StockLeg& l, bool reversal)

@@ -62,6 +62,14 @@ Made madeAs(const StockLeg& leg, bool reversal);
 // A factor times the line's quantity; 0 stays a plain 0.
 QString timesQty(int factor);
 
+// The quantity and money a missing row holds once the first line that
+// reaches it (`w`, its document line `l` where readsLine) is booked.
+struct MadeFigures {
+    QString amount, money;
+    bool readsLine = false;
+};
+MadeFigures madeFigures(const StockLeg& l, bool reversal, const QStringList& lineColumns);
+
 // How a statement names a group's figures: the quantity and money its row
 // ends at, and the work-table alias of its last line. A group read from
 // stock_groups is `g` with its last line `wl`; a line that alone reaches
