@@ -44,6 +44,17 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
                              "dkc REAL, dpend REAL, PRIMARY KEY (leg, barcode, party))"));
     main_.run(QStringLiteral("DELETE FROM stock_counts"));
     QList<QPair<Book, QStringList>> making; // legs whose missing rows are added, by counter table
+    // A leg alone in making a table's missing rows makes those of keys no
+    // other line has straight from the lines; only repeated keys are gathered.
+    const auto makes = [&](int i) {
+        const CounterMove m = counterMove(legs.at(i), pass);
+        return m.takesPart && m.createMissing;
+    };
+    const auto straight = [&](int i) {
+        for (int j = 0; j < legs.size(); ++j)
+            if (j != i && makes(j) && legs.at(j).book == legs.at(i).book) return false;
+        return true;
+    };
     for (int i = 0; i < legs.size(); ++i) {
         const StockLeg& l = legs.at(i);
         const CounterMove m = counterMove(l, pass);
@@ -58,9 +69,9 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
                            sqlFigure(QStringLiteral("amountkc")), sqlFigure(QStringLiteral("amount1"))));
         // A leg that makes no missing row moves nothing for a line without
         // one: only the rows there of repeated keys are gathered then.
-        QString gathered = m.createMissing ? target + QStringLiteral(" IS NULL") : QString();
+        QString gathered = m.createMissing && !straight(i) ? target + QStringLiteral(" IS NULL") : QString();
         if (repeated_)
-            gathered = m.createMissing ? gathered + QStringLiteral(" OR w.rep")
+            gathered = m.createMissing ? (gathered.isEmpty() ? QStringLiteral("w.rep") : gathered + QStringLiteral(" OR w.rep"))
                                        : QStringLiteral("w.rep AND %1 IS NOT NULL").arg(target);
         if (!gathered.isEmpty())
             main_.run(QStringLiteral("INSERT INTO stock_counts (leg, barcode, party, first, target, kc, pend, dkc, dpend) "
@@ -79,6 +90,24 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
                           .arg(table),
                       {i});
         if (!m.createMissing) continue;
+        if (straight(i)) {
+            // A made row starts at 0 and takes the line's stock change; a
+            // group's row takes its figures.
+            const QString party = lineParty(l, QStringLiteral("w"));
+            QString group, only;
+            if (repeated_) {
+                group = QStringLiteral(" LEFT JOIN stock_counts g ON w.rep AND g.leg = %1 AND g.barcode = w.key AND g.party = %2")
+                            .arg(i)
+                            .arg(party);
+                only = QStringLiteral(" AND (NOT w.rep OR g.first = w.seq)");
+            }
+            main_.run(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) SELECT w.key, NULLIF(%2, ''), "
+                                     "%3, %4 FROM stock_lines w%5 WHERE %6 IS NULL%7 ORDER BY w.seq")
+                          .arg(table, party,
+                               repeated_ ? QStringLiteral("COALESCE(g.kc, 0.0 + %1)").arg(dkc) : QStringLiteral("0.0 + ") + dkc,
+                               repeated_ ? QStringLiteral("COALESCE(g.pend, 0.0)") : QStringLiteral("0.0"), group, target, only));
+            continue;
+        }
         auto it = std::find_if(making.begin(), making.end(), [&](const auto& m) { return m.first == l.book; });
         if (it == making.end()) it = making.insert(making.end(), {l.book, {}});
         it->second << QString::number(i);
