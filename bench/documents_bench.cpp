@@ -448,15 +448,6 @@ private:
     Statement clear, insert;
 };
 
-// The first counter row of line l's trimmed barcode and trimmed party, of
-// any party when the line names none.
-std::string counterOf(const std::string& table, const std::string& party)
-{
-    const std::string of = "(SELECT min(rowid) FROM " + table + " WHERE barcode = trim(l.barcode)";
-    return "CASE WHEN coalesce(trim(" + party + "), '') = '' THEN " + of + ") ELSE " + of + " AND idname = trim(" + party +
-           ")) END";
-}
-
 // The first row of line l's (trimmed) barcode in `table`, of the party `party` names when given.
 std::string firstRow(const std::string& table, const std::string& party = {}, bool trim = false)
 {
@@ -1331,7 +1322,12 @@ void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no
 
 // Set-wise, the receiver's row is looked up again only for a line within
 // one party whose sender's row was just made: the one row it may then
-// reach that was not there when its round was filled.
+// reach that was not there when its round was filled. The rounds are
+// sorted once, by round and then by trimmed barcode, with only what they
+// read (the lines' own parties, trimmed, for the counters; the parties
+// their rows are booked under), and each round is filled in that order, so
+// its look-ups and changes walk the indexes of the counters and the stock
+// from one end to the other; a made row takes its attributes from its line.
 void setBasedTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
 {
     Connection c(mainPath);
@@ -1339,32 +1335,53 @@ void setBasedTransferPost(const std::string& mainPath, const std::string&, qint6
     bench::lite::inTransaction(c, [&] {
         const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
         markPosted(c, t.head, t.posted, t.line, no1);
-        const int n = sortRounds(c, t.line, no, "idname", "idname1");
-        const std::string sender = "coalesce(nullif(trim(l.idname), ''), '" + from + "')",
-                          receiver = "coalesce(nullif(trim(l.idname1), ''), '" + to + "')",
-                          row = "(SELECT rowid FROM " + t.stock + " WHERE barcode = l.barcode AND idname = ";
-        RoundFill fill(c, "r, barcode, party, party1, q, p, counter, counter1, stock, stock1, kept",
-                       "SELECT l.r, l.barcode, " + sender + ", " + receiver + ", l.amount1, l.price, " +
-                           counterOf(t.counters, "l.idname") + ", " + counterOf(t.counters, "l.idname1") + ", s.rowid, " +
-                           row + receiver + " LIMIT 1), s.no1",
-                       "LEFT JOIN " + t.stock + " s ON s.rowid = " + row + sender + " LIMIT 1)");
-        Statement senderMade = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
-                                                                " l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r",
+        c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_rounds (k INTEGER, key TEXT COLLATE NOCASE, r INTEGER, "
+               "barcode TEXT COLLATE NOCASE, q REAL, p REAL, own TEXT COLLATE NOCASE, own1 TEXT COLLATE NOCASE, "
+               "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, PRIMARY KEY (k, key, r)) WITHOUT ROWID; "
+               "DELETE FROM temp.transfer_rounds");
+        c.run("INSERT INTO temp.transfer_rounds SELECT row_number() OVER (PARTITION BY trim(barcode) COLLATE NOCASE "
+              "ORDER BY rowid), trim(barcode), rowid, barcode, amount1, price, coalesce(trim(idname), ''), "
+              "coalesce(trim(idname1), ''), coalesce(nullif(trim(idname), ''), ?2), coalesce(nullif(trim(idname1), ''), ?3) "
+              "FROM " + t.line + " WHERE no1 = ?1",
+              no, from, to);
+        const int n = int(c.number("SELECT max(k) FROM temp.transfer_rounds"));
+        c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_line (o INTEGER PRIMARY KEY, r INTEGER, barcode TEXT COLLATE NOCASE, "
+               "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, counter INTEGER, counter1 INTEGER, "
+               "stock INTEGER, stock1 INTEGER, kept TEXT)");
+        // The first counter row of the line's own party, of any party where it names none.
+        const auto counter = [&](const std::string& own) {
+            const std::string of = "(SELECT min(rowid) FROM " + t.counters + " WHERE barcode = l.key";
+            return "CASE WHEN " + own + " = '' THEN " + of + ") ELSE " + of + " AND idname = " + own + ") END";
+        };
+        const std::string row = "(SELECT rowid FROM " + t.stock + " WHERE barcode = l.barcode AND idname = ";
+        Statement clear = c.prepare("DELETE FROM temp.transfer_line");
+        Statement fill = c.prepare("INSERT INTO temp.transfer_line (r, barcode, party, party1, q, p, counter, counter1, "
+                                   "stock, stock1, kept) SELECT l.r, l.barcode, l.party, l.party1, l.q, l.p, " +
+                                   counter("l.own") + ", " + counter("l.own1") + ", s.rowid, " + row +
+                                   "l.party1 LIMIT 1), s.no1 FROM temp.transfer_rounds l LEFT JOIN " + t.stock +
+                                   " s ON s.rowid = " + row + "l.party LIMIT 1) WHERE l.k = ?1 ORDER BY l.key, l.r");
+        Statement senderMade = c.prepare(transferMadeRow(t, "FROM temp.transfer_line t JOIN " + t.line +
+                                                                " l ON l.rowid = t.r WHERE t.stock IS NULL",
                                                             "l.no1", "t.party"));
-        Statement receiverMade = c.prepare(transferMadeRow(t, "FROM temp.set_line t JOIN " + t.line +
-                                                                  " l ON l.rowid = t.r WHERE t.stock1 IS NULL ORDER BY t.r",
+        Statement receiverMade = c.prepare(transferMadeRow(t, "FROM temp.transfer_line t JOIN " + t.line +
+                                                                  " l ON l.rowid = t.r WHERE t.stock1 IS NULL",
                                                               "CASE WHEN t.stock IS NULL THEN l.no1 ELSE t.kept END", "t.party1"));
+        const std::string lower = "UPDATE " + t.counters + " SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM "
+                                  "temp.transfer_line t WHERE " + t.counters + ".rowid = t.counter";
+        const std::string raise = "UPDATE " + t.counters + " SET amountkc = amountkc + t.q, amount1 = amount1 + t.q FROM "
+                                  "temp.transfer_line t WHERE " + t.counters + ".rowid = t.counter1";
         for (int k = 1; k <= n; ++k) {
-            fill(k);
-            setLower(c, t.counters, "counter");
-            setLower(c, t.counters, "counter1", "+");
-            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM temp.set_line t "
-                   "WHERE " + t.stock + ".rowid = t.stock");
+            clear.run();
+            fill.run(k);
+            c.exec(lower);
+            c.exec(raise);
+            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM "
+                   "temp.transfer_line t WHERE " + t.stock + ".rowid = t.stock");
             senderMade.run(0, Null{}, -1.0);
-            c.exec("UPDATE temp.set_line SET stock1 = (SELECT rowid FROM " + t.stock + " WHERE barcode = set_line.barcode "
-                   "AND idname = set_line.party1 LIMIT 1) WHERE stock IS NULL AND party = party1");
-            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 + t.q, summoneny = summoneny + t.q * t.p FROM temp.set_line t "
-                   "WHERE " + t.stock + ".rowid = t.stock1");
+            c.exec("UPDATE temp.transfer_line SET stock1 = (SELECT rowid FROM " + t.stock + " WHERE barcode = "
+                   "transfer_line.barcode AND idname = transfer_line.party1 LIMIT 1) WHERE stock IS NULL AND party = party1");
+            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 + t.q, summoneny = summoneny + t.q * t.p FROM "
+                   "temp.transfer_line t WHERE " + t.stock + ".rowid = t.stock1");
             receiverMade.run(0, Null{}, 1.0);
         }
     });
