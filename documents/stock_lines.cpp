@@ -73,7 +73,9 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
                              "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0%9 FROM x "
                              "ORDER BY x.line")
                   .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
-                       sqlFigure(QStringLiteral("summoneny")), parties.at(0), parties.at(1), where, columns, targets)
+                       // Only a reversal moves a row's money by the line's own (moneyMoved).
+                       reversal ? sqlFigure(QStringLiteral("summoneny")) : QStringLiteral("NULL"), parties.at(0),
+                       parties.at(1), where, columns, targets)
                   .arg(sqlTrim(QStringLiteral("barcode"))),
               args);
     repeated_ = markRepeatedKeys();
