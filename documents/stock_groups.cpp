@@ -18,6 +18,9 @@ using namespace booking;
 // stock row they reach (the row there, or the one the group's first line
 // makes), carrying the figures each line would leave on that row; then one
 // statement writes the rows found and one per table makes the rows missing.
+// A line of a key no other line has is its own group: it moves its row, or
+// makes it, straight from the work table, and where a leg is alone on its
+// book only the lines of repeated keys are folded.
 // The sums run in line order, so the figures are those a line-by-line
 // booking leaves, to the last bit.
 
