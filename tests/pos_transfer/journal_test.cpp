@@ -32,6 +32,10 @@ using tillsim::TillSimulator;
 
 namespace {
 
+// Where a journal's first record begins: past the header's two copies
+// (each 49 bytes and the database's path).
+qint64 headerEnd(const QByteArray& journal) { return 2 * (49 + qFromLittleEndian<quint16>(journal.constData() + 45)); }
+
 std::vector<QByteArray> payloadsOf(const std::vector<pos::ReceivedJournal::Entry>& entries)
 {
     std::vector<QByteArray> out;
@@ -76,24 +80,27 @@ TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
     EXPECT_EQ(payloadsOf(pos::ReceivedJournal(path).read(5, 10)), (std::vector<QByteArray>{"1;d;"}));
 }
 
-// A journal names the product database it was received for in both copies
-// of its header: one damaged copy (wherever the byte) still gives the
-// database, the identity and every record.
+// A journal names the product database it was received for, by identity
+// and path, in both copies of its header: one damaged copy (wherever the
+// byte) still gives the database, the journal's own id and every record.
 TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
 {
     const QString database = QStringLiteral("/sets/年度 2025/product.db");
-    const qint64 copy = 4 + 16 + 8 + 2 + database.toUtf8().size() + 2;
+    const QString identity = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    const qint64 copy = 4 + 16 + 8 + 1 + 16 + 2 + database.toUtf8().size() + 2;
     const struct {
         const char* name;
         qint64 at; // byte flipped; -1 for none
-    } cases[] = {{"whole", -1}, {"first copy's number", 20}, {"first copy's path length", 28},
-                 {"first copy's path", 35}, {"second copy's path", copy + 35}};
+    } cases[] = {{"whole", -1}, {"first copy's number", 20}, {"first copy's owner", 28},
+                 {"first copy's database identity", 33}, {"first copy's path length", 45},
+                 {"first copy's path", 50}, {"second copy's database identity", copy + 33},
+                 {"second copy's path", copy + 50}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         QString path, id;
         {
-            auto j = pos::ReceivedJournal::begin(dir.path(), database, 41);
+            auto j = pos::ReceivedJournal::begin(dir.path(), identity, database, 41);
             ASSERT_TRUE(j->isOpen()) << j->error().toStdString();
             path = j->path();
             id = j->id();
@@ -111,6 +118,8 @@ TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
         auto all = pos::ReceivedJournal::openAll(dir.path());
         ASSERT_EQ(all.size(), 1u);
         EXPECT_EQ(all[0]->database(), database);
+        EXPECT_EQ(all[0]->identity(), identity);
+        EXPECT_EQ(all[0]->owner(), pos::ReceivedJournal::Owner::Identity);
         EXPECT_EQ(all[0]->id(), id);
         EXPECT_EQ(all[0]->damage().isEmpty(), c.at < 0) << all[0]->damage().toStdString();
         EXPECT_EQ(payloadsOf(all[0]->read(41, 10)), (std::vector<QByteArray>{"1;a;", "1;b;"}));
@@ -199,8 +208,17 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
             ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
             ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(300, "0001")));
             ASSERT_TRUE(c.stored ? waitStored(300) : waitUntil([&] { return engine->queuedCount() == 300; }));
+            // A normal stop removes a journal whose records are all stored:
+            // the file as a kill leaves it.
+            const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+            ASSERT_EQ(journals.size(), 1);
+            QFile::remove(folder.filePath(QStringLiteral("kept")));
+            ASSERT_TRUE(QFile::copy(folder.filePath(journals.first()), folder.filePath(QStringLiteral("kept"))));
             engine->stop(0);
             engine.reset();
+            EXPECT_EQ(QFile::exists(folder.filePath(journals.first())), !c.stored);
+            QFile::remove(folder.filePath(journals.first()));
+            ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("kept")), folder.filePath(journals.first())));
         }
         other.reset();
         ASSERT_EQ(count(QStringLiteral("Sale")), c.stored ? 300 : 0);
@@ -213,10 +231,9 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
         const qint64 size = f.size();
         qint64 cut = size; // what is left of the file
         if (c.damage == CutTail || c.damage == CutWholeRecords) {
-            // Past the header's two copies (each 32 bytes and the database's
-            // path) and 250 records (number, length, payload, checksum).
+            // Past the header and 250 records (number, length, payload, checksum).
             const QByteArray bytes = f.readAll();
-            qint64 at = 2 * (32 + qFromLittleEndian<quint16>(bytes.constData() + 28));
+            qint64 at = headerEnd(bytes);
             for (int k = 0; k < 250; ++k) at += 8 + 2 + qFromLittleEndian<quint16>(bytes.constData() + at + 8) + 2;
             cut = c.damage == CutTail ? at + 7 : at;
             ASSERT_TRUE(f.resize(cut));
@@ -573,7 +590,7 @@ TEST_F(KilledServerTest, ARunThatNeverReachesItsDatabaseLosesNoRecordAfterALostT
             QFile f(folder.filePath(journals.first()));
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             const QByteArray bytes = f.readAll();
-            qint64 at = 2 * (32 + qFromLittleEndian<quint16>(bytes.constData() + 28));
+            qint64 at = headerEnd(bytes);
             for (int k = 0; k < 300 - c.cutRecords; ++k) at += 8 + 2 + qFromLittleEndian<quint16>(bytes.constData() + at + 8) + 2;
             ASSERT_TRUE(f.resize(c.cutRecords ? at : bytes.size() - 7));
         }
