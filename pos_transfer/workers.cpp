@@ -199,19 +199,17 @@ bool WriterThread::takeJournals(db::Database& db)
                                        .arg(received, here)
                                  : j->error());
         }
-        if (!log_) {
-        } else if (mine) {
-            log_->print(QStringLiteral("%1 holds %2 records of an earlier run: what of them is not stored yet is stored "
-                                       "into %3 first")
-                            .arg(j->fileName())
-                            .arg(held)
-                            .arg(here));
-        } else {
-            log_->print(QStringLiteral("%1 holds %2 records received for %3: kept until the server serves it")
-                            .arg(j->fileName())
-                            .arg(held)
-                            .arg(j->database().isEmpty() ? QStringLiteral("another product database") : j->database()));
-        }
+        if (log_)
+            log_->print(mine ? QStringLiteral("%1 holds %2 records of an earlier run: what of them is not stored yet is "
+                                              "stored into %3 first")
+                                   .arg(j->fileName())
+                                   .arg(held)
+                                   .arg(here)
+                             : QStringLiteral("%1 holds %2 records received for %3: kept until the server serves it")
+                                   .arg(j->fileName())
+                                   .arg(held)
+                                   .arg(j->database().isEmpty() ? QStringLiteral("another product database")
+                                                                : j->database()));
         if (mine) ours.push_back(std::move(j));
     }
     backlog_ = std::move(ours);

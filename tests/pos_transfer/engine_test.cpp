@@ -171,7 +171,7 @@ TEST_F(LockedDatabaseTest, WithoutAProductDatabaseRecordsWaitAndAreLoggedAtClose
 // note of the database served, the product database it creates with its
 // side file, its journal, "Receive.txt", the logs and the address list
 // "Tillnet.txt"; also files an older version or a person left readable
-// (the address list, a journal kept for another set).
+// (the address list, a journal kept for another set, a damaged one set aside).
 TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
 {
     const QDir folder(fx.programFolder());
@@ -191,6 +191,14 @@ TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
         otherSetsJournal = j->path();
     }
     ASSERT_TRUE(QFile::setPermissions(otherSetsJournal, QFile::permissions(otherSetsJournal) | widened));
+    {   // One left widened and damaged: it is set aside, under its old mode unless narrowed.
+        auto j = pos::ReceivedJournal::begin(fx.programFolder(), QStringLiteral("ffeeddccbbaa99887766554433221100"),
+                                             QStringLiteral("/elsewhere/too/product.db"), 1);
+        j->append(QList<QByteArray>{"1;kept;", "1;cut;"});
+        QFile damaged(j->path());
+        ASSERT_TRUE(damaged.resize(damaged.size() - 7));
+        ASSERT_TRUE(damaged.setPermissions(damaged.permissions() | widened));
+    }
     const mode_t umask = ::umask(022);
     pos::ServerInstance instance(fx.programFolder());
     ASSERT_TRUE(instance.lock());
@@ -215,8 +223,11 @@ TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
                       tillnet, folder.filePath(pos::ServerInstance::kLockName),
                       folder.filePath(pos::ServerInstance::kServingName)};
     const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
-    ASSERT_EQ(journals.size(), 2); // this run's and the other set's
+    ASSERT_EQ(journals.size(), 3); // this run's and the other sets'
     for (const QString& j : journals) files << folder.filePath(j);
+    const QStringList aside = folder.entryList({QStringLiteral("Received.*.jnl.*.damaged")});
+    ASSERT_EQ(aside.size(), 1);
+    files << folder.filePath(aside.first());
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(QFile::exists(file));
