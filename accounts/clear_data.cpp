@@ -3,6 +3,7 @@
 #include "accounts/account_sets.h"
 #include "accounts/users.h"
 #include "platform/db/database.h"
+#include "platform/db/identity.h"
 #include "platform/db/set_usage.h"
 
 namespace accounts {
@@ -33,8 +34,11 @@ void clearAccountSetData(db::Database& main, db::Database& product, const QStrin
         Users(main).addAdministrator(adminPasswordHash);
         tx.commit();
     }
+    // Emptied, it is another database: what the POS server received for the
+    // old one (its journals name the identity) must not come back into it.
     db::Transaction tx(product);
     emptyTables(product);
+    db::renewIdentity(product);
     tx.commit();
 }
 

@@ -1,7 +1,8 @@
 // Emptying an account set's data: every table of its main and product
 // databases but `config` (the barcode structure stays), and the
 // administrator "admin" made again with every right and the password the
-// clearing administrator typed, so that users can still be maintained.
+// clearing administrator typed, so that users can still be maintained. The
+// product database gets a new identity with its emptying.
 #pragma once
 
 #include <QString>

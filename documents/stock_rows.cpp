@@ -111,15 +111,32 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
                     .arg(stockTable(legs.at(leg - 1).book));
             if (repeated_) {
                 const StockLeg& p = legs.at(leg - 1);
-                joins += QStringLiteral(" LEFT JOIN stock_groups pg ON wf.rep AND pg.book = %4 AND pg.barcode = %2 "
-                                        "AND pg.party = %3 AND pg.made = (wf.stock%1 IS NULL)")
-                             .arg(leg - 1)
-                             .arg(groupKey(leg - 1, p, QStringLiteral("wf"), reversal), stockParty(p, QStringLiteral("wf")))
-                             .arg(int(p.book));
+                // The group whose row the leg before moves for line w.
+                const auto sentFrom = [&](const QString& g, const QString& w) {
+                    return QStringLiteral("%1.book = %2 AND %1.barcode = %3 AND %1.party = %4 AND %1.made = (%5.stock%6 IS NULL)")
+                        .arg(g)
+                        .arg(int(p.book))
+                        .arg(groupKey(leg - 1, p, w, reversal), stockParty(p, w), w)
+                        .arg(leg - 1);
+                };
+                joins += QStringLiteral(" LEFT JOIN stock_groups pg ON wf.rep AND ") + sentFrom(QStringLiteral("pg"), QStringLiteral("wf"));
+                // A group's row made by this leg for an earlier line (goods
+                // sent on from a party that had no row) takes its number
+                // from where that line's goods came from: back along the
+                // chain to a row there or one made from a line.
+                const QString chain =
+                    QStringLiteral("(WITH RECURSIVE chain (leg, first, target) AS (SELECT pg.leg, pg.first, pg.target "
+                                   "UNION ALL SELECT s.leg, s.first, s.target FROM chain c JOIN stock_lines w2 ON w2.seq = "
+                                   "c.first JOIN stock_groups s ON %4 WHERE c.target IS NULL AND c.leg = %3) "
+                                   "SELECT CASE WHEN h.target IS NOT NULL THEN (SELECT no1 FROM %1 WHERE rowid = h.target) "
+                                   "ELSE (SELECT l2.no1 FROM stock_lines w3 JOIN %2 l2 ON l2.rowid = w3.line "
+                                   "WHERE w3.seq = h.first) END FROM chain h WHERE h.target IS NOT NULL OR h.leg <> %3 LIMIT 1)")
+                        .arg(stockTable(p.book), lines.table)
+                        .arg(leg)
+                        .arg(sentFrom(QStringLiteral("s"), QStringLiteral("w2")));
                 v = QStringLiteral("CASE WHEN NOT wf.rep THEN %3 WHEN pg.target IS NOT NULL THEN (SELECT no1 FROM %1 "
-                                   "WHERE rowid = pg.target) ELSE (SELECT l2.no1 FROM stock_lines w2 JOIN %2 l2 "
-                                   "ON l2.rowid = w2.line WHERE w2.seq = pg.first) END")
-                        .arg(stockTable(p.book), lines.table, v);
+                                   "WHERE rowid = pg.target) ELSE %2 END")
+                        .arg(stockTable(p.book), chain, v);
             }
         } else if (c == QLatin1String("amount1"))
             v = whole ? QStringLiteral("CASE WHEN %1 = 1 THEN l.amount1 ELSE %2 END").arg(n, f.amount) : f.amount;

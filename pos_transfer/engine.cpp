@@ -1,6 +1,7 @@
 #include "pos_transfer/engine.h"
 
 #include "platform/db/database.h"
+#include "platform/db/identity.h"
 #include "platform/db/schema.h"
 #include "platform/db/set_usage.h"
 #include "pos_transfer/tcpserver.h"
@@ -40,17 +41,26 @@ void Engine::start(const QHostAddress& bindAddress)
 {
     // The office program creates the tables too; doing it here as well lets
     // the server start on a product database the office has not opened yet.
+    // The set stays held from here on, so that it cannot be cleared,
+    // deleted or renamed between reading its identity and storing into it.
+    db::SetUsage held;
+    QString identity;
     if (!settings_.productDatabase.isEmpty()) {
         try {
-            const db::SetUsage held(QFileInfo(settings_.productDatabase).absolutePath(), kProgramName);
+            held = db::SetUsage(QFileInfo(settings_.productDatabase).absolutePath(), kProgramName);
             makePrivate(settings_.productDatabase);
             db::Database db(settings_.productDatabase);
-            db::applySchema(db, db::Template::Product);
+            try {
+                db::applySchema(db, db::Template::Product);
+            } catch (const db::DbError& e) {
+                writerLog_.print(QStringLiteral("cannot prepare the product database: %1").arg(e.message()));
+            }
+            identity = db::storedIdentity(db);
         } catch (const db::DbError& e) {
             writerLog_.print(QStringLiteral("cannot prepare the product database: %1").arg(e.message()));
         }
     }
-    openJournals();
+    openJournals(identity);
     // What earlier runs left in their journals is stored first, by the
     // writer; this run's records wait in a journal of its own.
     if (journal_->isOpen()) queue_.attach(journal_.get(), queueMemoryLimit_);
@@ -69,41 +79,29 @@ void Engine::start(const QHostAddress& bindAddress)
     });
     writer_->setBusyTimeout(writerBusyTimeoutMs_);
     writer_->setBacklog(std::move(backlog_));
+    writer_->holdSet(std::move(held));
     writer_->start();
     rebroadcast_->start();
 }
 
-void Engine::openJournals()
+void Engine::openJournals(const QString& identity)
 {
     const QString served = ReceivedJournal::databaseKey(settings_.productDatabase);
-    const QString servedName = served.isEmpty() ? QStringLiteral("no product database") : served;
     quint64 next = 1;
     for (std::unique_ptr<ReceivedJournal>& j : ReceivedJournal::openAll(folder_)) {
         if (!j->damage().isEmpty()) writerLog_.print(j->damage());
-        const quint64 held = j->nextNumber() - j->firstNumber();
-        if (held == 0) { // every record it had is stored
+        if (j->nextNumber() == j->firstNumber()) { // every record it had is stored
             j->remove();
             continue;
         }
-        // One that names no database (an older format) is the served one's
-        // only when that one holds a mark of it: the writer looks.
-        if (!served.isEmpty() && (j->database() == served || j->database().isEmpty())) {
-            next = std::max(next, j->nextNumber());
-            writerLog_.print(QStringLiteral("%1 holds %2 records of an earlier run: what of them is not stored yet is "
-                                            "stored into %3 first")
-                                 .arg(j->fileName())
-                                 .arg(held)
-                                 .arg(served));
-            backlog_.push_back(std::move(j));
-        } else {
-            writerLog_.print(QStringLiteral("%1 holds %2 records received for %3: kept until the server serves it")
-                                 .arg(j->fileName())
-                                 .arg(held)
-                                 .arg(j->database().isEmpty() ? QStringLiteral("no product database") : j->database()));
-        }
+        // Which of them are the served database's the writer tells once it
+        // has that database open and knows its identity.
+        next = std::max(next, j->nextNumber());
+        backlog_.push_back(std::move(j));
     }
-    journal_ = ReceivedJournal::begin(folder_, served, next);
-    writerLog_.print(QStringLiteral("%1 journals the records received for %2").arg(journal_->fileName(), servedName));
+    journal_ = ReceivedJournal::begin(folder_, identity, served, next);
+    writerLog_.print(QStringLiteral("%1 journals the records received for %2")
+                         .arg(journal_->fileName(), served.isEmpty() ? QStringLiteral("no product database") : served));
 }
 
 void Engine::stop(int drainLimitMs)
@@ -112,6 +110,10 @@ void Engine::stop(int drainLimitMs)
     if (writer_) {
         writer_->stop(drainLimitMs);
         writer_->wait();
+        // Everything in it stored: nothing is left for a later start, which
+        // would find it in a database cleared or made anew meanwhile.
+        if (journal_ && journal_->isOpen() && writer_->storedAllOfJournal() && journal_->remove())
+            writerLog_.print(QStringLiteral("%1: every record in it is stored; removed").arg(journal_->fileName()));
     }
     if (rebroadcast_) {
         rebroadcast_->stop();

@@ -72,16 +72,17 @@ public:
     static inline const QString kLogFolder = QStringLiteral("JRQLOG");
 
 private:
-    // Begins this run's journal and sorts out those earlier runs left: the
-    // served database's are stored first, others are kept (all logged).
-    void openJournals();
+    // Begins this run's journal for the database of `identity` (empty when
+    // it could not be read) and hands those earlier runs left to the writer,
+    // which stores the served database's first and keeps the others.
+    void openJournals(const QString& identity);
     void readWhatTheTillsSent();
 
     QString folder_;
     ServerSettings settings_;
     LogFile log1_, log2_, writerLog_;
-    // This run's journal, and those earlier runs left for the database
-    // served (handed to the writer at the start).
+    // This run's journal, and those earlier runs left (handed to the
+    // writer at the start).
     std::unique_ptr<ReceivedJournal> journal_;
     std::vector<std::unique_ptr<ReceivedJournal>> backlog_;
     RecordQueue queue_;

@@ -4,10 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
-#include <cerrno>
-#include <csignal>
 #include <sys/stat.h>
 
 namespace pos {
@@ -42,14 +42,30 @@ void ServerInstance::announce(const QString& productDatabase)
     announced_ = f.commit();
 }
 
+// Whether a live server holds the lock, judged as the server itself judges it
+// when it starts: a copy of the lock is offered to QLockFile, which takes a
+// lock whose process is gone, or whose process id now belongs to another
+// program (after a reboot, say), and refuses one a running server holds.
+// The copy keeps the real lock untouched while a server may be starting.
+static bool heldByLiveServer(const QString& lockPath)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) return true;
+    const QString copy = QDir(scratch.path()).filePath(ServerInstance::kLockName);
+    if (!QFile::copy(lockPath, copy)) return QFileInfo::exists(lockPath);
+    QLockFile probe(copy);
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    return probe.error() == QLockFile::LockFailedError;
+}
+
 std::optional<QString> runningServerDatabase(const QString& programFolder)
 {
     const QDir folder(programFolder);
-    QLockFile lock(folder.filePath(ServerInstance::kLockName));
-    qint64 pid = 0;
-    QString host, app;
-    if (!lock.getLockInfo(&pid, &host, &app) || pid <= 0) return std::nullopt;
-    if (::kill(pid_t(pid), 0) != 0 && errno != EPERM) return std::nullopt; // left by a killed server
+    if (!heldByLiveServer(folder.filePath(ServerInstance::kLockName))) return std::nullopt;
     QFile serving(folder.filePath(ServerInstance::kServingName));
     if (serving.open(QIODevice::ReadOnly)) return QString::fromUtf8(serving.readAll());
     return ServerSettings::read(IniFile(programFolder, kIniName)).productDatabase;

@@ -25,19 +25,22 @@ namespace pos {
 namespace {
 
 // File: a header written twice, so that one damaged copy leaves the
-// journal's identity readable; each copy is "TVJ3", the journal's 16-byte
-// id, the first record's number, the length and UTF-8 text of the product
-// database's path, and a checksum of the five.
+// journal's identity readable; each copy is "TVJ4", the journal's 16-byte
+// id, the first record's number, whom it belongs to (one byte, an Owner),
+// the 16-byte identity of the product database (zeros when it names none),
+// the length and UTF-8 text of the database's path, and a checksum of the
+// seven.
 // Record: number (8 bytes), payload length (2), payload, checksum (2) of
 // the three before it. Numbers are little-endian.
-// Journals of older formats name no database: "TVJ2" has no path in its
-// header copies, "TVJ1" one header copy without a checksum either. They are
-// read as they are and stored only into a database that holds a mark of
-// them.
-constexpr char kMagic[4] = {'T', 'V', 'J', '3'};
+// Journals of older formats name no database identity: "TVJ3" has the
+// path only, "TVJ2" not even that, "TVJ1" one header copy without a
+// checksum either. They are read as they are (see Owner).
+constexpr char kMagic[4] = {'T', 'V', 'J', '4'};
+constexpr char kThirdFormatMagic[4] = {'T', 'V', 'J', '3'};
 constexpr char kSecondFormatMagic[4] = {'T', 'V', 'J', '2'};
 constexpr char kFirstFormatMagic[4] = {'T', 'V', 'J', '1'};
-constexpr qint64 kHeaderFixed = 4 + 16 + 8 + 2 + 2;
+constexpr qint64 kHeaderFixed = 4 + 16 + 8 + 1 + 16 + 2 + 2;
+constexpr qint64 kThirdFormatHeaderFixed = 4 + 16 + 8 + 2 + 2;
 constexpr qint64 kSecondFormatHeaderCopy = 4 + 16 + 8 + 2;
 constexpr qint64 kFirstFormatHeaderSize = 4 + 16 + 8;
 constexpr qint64 kEntryHead = 8 + 2;
@@ -55,15 +58,18 @@ QByteArray entryBytes(quint64 number, const QByteArray& payload)
     return e;
 }
 
-QByteArray headerBytes(const QByteArray& id, quint64 first, const QString& database)
+QByteArray headerBytes(const QByteArray& id, quint64 first, ReceivedJournal::Owner owner, const QByteArray& identity,
+                       const QString& database)
 {
     const QByteArray path = database.toUtf8().left(0xFFFF);
     QByteArray copy(kHeaderFixed + path.size(), '\0');
     std::memcpy(copy.data(), kMagic, 4);
     std::memcpy(copy.data() + 4, id.constData(), std::size_t(std::min<qsizetype>(id.size(), 16)));
     qToLittleEndian(first, copy.data() + 20);
-    qToLittleEndian(quint16(path.size()), copy.data() + 28);
-    std::memcpy(copy.data() + 30, path.constData(), std::size_t(path.size()));
+    copy[28] = char(owner);
+    std::memcpy(copy.data() + 29, identity.constData(), std::size_t(std::min<qsizetype>(identity.size(), 16)));
+    qToLittleEndian(quint16(path.size()), copy.data() + 45);
+    std::memcpy(copy.data() + 47, path.constData(), std::size_t(path.size()));
     qToLittleEndian(checksum(copy.constData(), copy.size() - 2), copy.data() + copy.size() - 2);
     return copy + copy;
 }
@@ -71,6 +77,8 @@ QByteArray headerBytes(const QByteArray& id, quint64 first, const QString& datab
 struct Header {
     QByteArray id;
     quint64 first = 0;
+    ReceivedJournal::Owner owner = ReceivedJournal::Owner::Marked;
+    QByteArray identity; // empty when it names none
     QString database;
     qint64 size = 0; // of one copy
     bool operator==(const Header&) const = default;
@@ -81,12 +89,33 @@ std::optional<Header> headerCopy(const QByteArray& file, qint64 at)
 {
     if (file.size() < at + kSecondFormatHeaderCopy) return std::nullopt;
     const char* h = file.constData() + at;
-    qint64 size = kSecondFormatHeaderCopy;
-    if (std::memcmp(h, kMagic, 4) == 0) size = kHeaderFixed + qFromLittleEndian<quint16>(h + 28);
-    else if (std::memcmp(h, kSecondFormatMagic, 4) != 0) return std::nullopt;
-    if (file.size() < at + size || qFromLittleEndian<quint16>(h + size - 2) != checksum(h, size - 2)) return std::nullopt;
-    const QString database = size > kSecondFormatHeaderCopy ? QString::fromUtf8(h + 30, size - kHeaderFixed) : QString();
-    return Header{QByteArray(h + 4, 16), qFromLittleEndian<quint64>(h + 20), database, size};
+    Header header;
+    qint64 pathAt = 0;
+    if (std::memcmp(h, kMagic, 4) == 0) {
+        if (file.size() < at + kHeaderFixed) return std::nullopt;
+        pathAt = 47;
+        header.size = kHeaderFixed + qFromLittleEndian<quint16>(h + 45);
+    } else if (std::memcmp(h, kThirdFormatMagic, 4) == 0) {
+        pathAt = 30;
+        header.size = kThirdFormatHeaderFixed + qFromLittleEndian<quint16>(h + 28);
+    } else if (std::memcmp(h, kSecondFormatMagic, 4) == 0) {
+        header.size = kSecondFormatHeaderCopy;
+    } else {
+        return std::nullopt;
+    }
+    if (file.size() < at + header.size || qFromLittleEndian<quint16>(h + header.size - 2) != checksum(h, header.size - 2))
+        return std::nullopt;
+    header.id = QByteArray(h + 4, 16);
+    header.first = qFromLittleEndian<quint64>(h + 20);
+    if (pathAt) header.database = QString::fromUtf8(h + pathAt, header.size - pathAt - 2);
+    if (pathAt == 47) {
+        if (quint8(h[28]) > quint8(ReceivedJournal::Owner::Marked)) return std::nullopt;
+        header.owner = ReceivedJournal::Owner(h[28]);
+        if (header.owner == ReceivedJournal::Owner::Identity) header.identity = QByteArray(h + 29, 16);
+    } else if (pathAt && header.database.isEmpty()) {
+        header.owner = ReceivedJournal::Owner::Unnamed; // kept while no database was set
+    }
+    return header;
 }
 
 // The second copy when the first cannot tell where it begins: it begins
@@ -199,21 +228,25 @@ bool readEntry(QFile& f, quint64 expected, ReceivedJournal::Entry& out)
 
 } // namespace
 
-ReceivedJournal::ReceivedJournal(const QString& path, const QString& database, quint64 firstNumber)
-    : path_(path), database_(database)
+ReceivedJournal::ReceivedJournal(const QString& path, const QString& identity, const QString& database,
+                                 quint64 firstNumber)
+    : path_(path),
+      owner_(!identity.isEmpty() ? Owner::Identity : database.isEmpty() ? Owner::Unnamed : Owner::AtPath),
+      identity_(identity),
+      database_(database)
 {
     if (!load() && !create(firstNumber)) error_ = QStringLiteral("cannot write %1: %2").arg(path, qt_error_string());
 }
 
-std::unique_ptr<ReceivedJournal> ReceivedJournal::begin(const QString& folder, const QString& database,
-                                                        quint64 firstNumber)
+std::unique_ptr<ReceivedJournal> ReceivedJournal::begin(const QString& folder, const QString& identity,
+                                                        const QString& database, quint64 firstNumber)
 {
     const QDir dir(folder);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString path;
     for (int n = 1; path.isEmpty() || QFile::exists(path) || QFile::exists(path + QStringLiteral(".new")); ++n)
         path = dir.filePath(QStringLiteral("Received.%1%2.jnl").arg(stamp, n > 1 ? QStringLiteral("-%1").arg(n) : QString()));
-    return std::make_unique<ReceivedJournal>(path, databaseKey(database), firstNumber);
+    return std::make_unique<ReceivedJournal>(path, identity, databaseKey(database), firstNumber);
 }
 
 std::vector<std::unique_ptr<ReceivedJournal>> ReceivedJournal::openAll(const QString& folder)
@@ -231,7 +264,12 @@ std::vector<std::unique_ptr<ReceivedJournal>> ReceivedJournal::openAll(const QSt
 
 QString ReceivedJournal::databaseKey(const QString& path)
 {
-    return path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (path.isEmpty()) return {};
+    const QFileInfo file(path);
+    // The folder's real path, when it is there: the file itself may be
+    // missing (deleted, or not made yet).
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return QDir::cleanPath(folder.isEmpty() ? file.absoluteFilePath() : QDir(folder).filePath(file.fileName()));
 }
 
 QString ReceivedJournal::fileName() const { return QFileInfo(path_).fileName(); }
@@ -253,7 +291,7 @@ bool ReceivedJournal::load()
     qint64 headerSize = 0;
     QStringList faults;
     if (file.size() >= kFirstFormatHeaderSize && file.startsWith(QByteArrayView(kFirstFormatMagic, 4))) {
-        header = {file.mid(4, 16), qFromLittleEndian<quint64>(file.constData() + 20), {}, 0};
+        header = {file.mid(4, 16), qFromLittleEndian<quint64>(file.constData() + 20), Owner::Marked, {}, {}, 0};
         headerSize = kFirstFormatHeaderSize;
     } else if (a || b) {
         header = a ? *a : *b;
@@ -267,6 +305,8 @@ bool ReceivedJournal::load()
                         1, {}, 0, 0);
     }
     id_ = QString::fromLatin1(header.id.toHex());
+    owner_ = header.owner;
+    identity_ = QString::fromLatin1(header.identity.toHex());
     database_ = header.database;
     const Readable readable = readableEntries(file, headerSize, header.first);
     faults += readable.faults;
@@ -292,7 +332,11 @@ bool ReceivedJournal::setAside(const QString& what, quint64 first, const QByteAr
     QString aside;
     for (int n = 1;; ++n) {
         aside = QStringLiteral("%1.%2%3.damaged").arg(path_, stamp, n > 1 ? QStringLiteral("-%1").arg(n) : QString());
-        if (::link(name.constData(), QFile::encodeName(aside).constData()) == 0) break;
+        if (::link(name.constData(), QFile::encodeName(aside).constData()) == 0) {
+            // The link shares the old file's mode, which may be wider.
+            ::chmod(QFile::encodeName(aside).constData(), 0600);
+            break;
+        }
         if (errno == EEXIST) continue;
         // No hard links here: a copy keeps it as well.
         QFile f(path_);
@@ -314,7 +358,8 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     const QString fresh = path_ + QStringLiteral(".new");
     const QByteArray freshName = QFile::encodeName(fresh);
     ::unlink(freshName.constData()); // left by a crash
-    const QByteArray header = headerBytes(QByteArray::fromHex(id_.toLatin1()), firstNumber, database_);
+    const QByteArray header =
+        headerBytes(QByteArray::fromHex(id_.toLatin1()), firstNumber, owner_, QByteArray::fromHex(identity_.toLatin1()), database_);
     if (!writeNewFile(fresh, header + entries) ||
         ::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) {
         ::unlink(freshName.constData());
@@ -389,22 +434,24 @@ void ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
     if (!create(next_)) error_ = QStringLiteral("cannot start %1 afresh: %2").arg(path_, qt_error_string());
 }
 
-bool ReceivedJournal::dropStored(quint64 storedUpTo)
+bool ReceivedJournal::belongTo(const QString& identity, const QString& database)
 {
     QMutexLocker lock(&mutex_);
-    if (fd_ < 0 || storedUpTo < first_) return true;
+    if (fd_ < 0) return false;
     QFile f(path_);
-    QByteArray file;
-    if (f.open(QIODevice::ReadOnly)) file = f.read(size_);
-    qint64 at = headerSize_;
-    for (quint64 number = first_; number <= storedUpTo && number < next_; ++number) {
-        quint64 found = 0;
-        const qint64 size = entryAt(file, at, found);
-        if (!size || found != number) return false;
-        at += size;
-    }
-    const quint64 from = std::min(storedUpTo + 1, next_);
-    if (!create(from, file.mid(at), next_ - from)) {
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray entries = f.read(size_).mid(headerSize_);
+    const Owner owner = owner_;
+    const QString oldIdentity = identity_, oldDatabase = database_;
+    owner_ = Owner::Identity;
+    identity_ = identity;
+    database_ = database;
+    // The same records under a new header, renamed over the old file: a
+    // kill leaves one or the other.
+    if (!create(first_, entries, next_ - first_)) {
+        owner_ = owner;
+        identity_ = oldIdentity;
+        database_ = oldDatabase;
         error_ = QStringLiteral("cannot write %1: %2").arg(path_, qt_error_string());
         return false;
     }

@@ -5,10 +5,13 @@
 // product database it was received for, named in its header, and to one
 // run of the server: each start begins a journal of its own
 // ("Received.<time>.jnl" in the program folder), so that its numbers never
-// meet a mark of what is stored that another run wrote. The product
-// database keeps, in the writer's own transactions, the number of the last
-// record stored from each journal: a record is stored once however often
-// it is read back, and never into a database it was not received for.
+// meet a mark of what is stored that another run wrote. A database is
+// named by its identity (platform/db/identity.h), not by its path: the
+// records follow it when its set is renamed, and never go into a cleared
+// database or a new one made under its name. The product database keeps,
+// in the writer's own transactions, the number of the last record stored
+// from each journal: a record is stored once however often it is read
+// back, and never into a database it was not received for.
 //
 // Each read block of records is one write() to the file, so a killed
 // process loses none it had journaled. A journal found damaged when it is
@@ -32,22 +35,38 @@ namespace pos {
 
 class ReceivedJournal {
 public:
+    // Whom a journal's records belong to.
+    enum class Owner : quint8 {
+        Identity, // the database of identity(), wherever it lies
+        // The database at database(), whose identity could not be read
+        // when they came: the one a writer first finds there.
+        AtPath,
+        Unnamed, // received while no database was named: the first one served
+        // A journal of an older format: a database (at database(), when it
+        // names one) that holds a mark of it, so has stored from it before.
+        Marked,
+    };
+
     // Opens the journal at `path`, or creates it (readable by the owner
-    // only) for the product database `database`, numbering from
-    // `firstNumber`. An existing file is narrowed to its owner.
-    explicit ReceivedJournal(const QString& path, const QString& database = {}, quint64 firstNumber = 1);
+    // only) for the product database of identity `identity` (hex; empty
+    // when not known) found at `database`, numbering from `firstNumber`.
+    // An existing file is narrowed to its owner.
+    explicit ReceivedJournal(const QString& path, const QString& identity = {}, const QString& database = {},
+                             quint64 firstNumber = 1);
     ~ReceivedJournal();
     ReceivedJournal(const ReceivedJournal&) = delete;
     ReceivedJournal& operator=(const ReceivedJournal&) = delete;
 
     // A new journal for this run of the server, in `folder`, under a name
     // no other journal has.
-    static std::unique_ptr<ReceivedJournal> begin(const QString& folder, const QString& database, quint64 firstNumber);
+    static std::unique_ptr<ReceivedJournal> begin(const QString& folder, const QString& identity,
+                                                  const QString& database, quint64 firstNumber);
     // The journals in `folder`, oldest first (by their first numbers),
     // damaged ones set aside as on any open. Leftovers of an interrupted
     // rewrite ("….new") are removed: the file they were to replace is whole.
     static std::vector<std::unique_ptr<ReceivedJournal>> openAll(const QString& folder);
-    // The form of a database path the journals keep and compare.
+    // The form of a database path the journals keep and compare: one for
+    // every spelling of the path ("./" in it, a symbolic link to a folder).
     static QString databaseKey(const QString& path);
 
     bool isOpen() const { return fd_ >= 0; }
@@ -56,10 +75,16 @@ public:
     QString fileName() const;
     // Names this journal in the product database's mark of what is stored.
     const QString& id() const { return id_; }
-    // The product database its records were received for; empty for a
-    // journal of an older format (which the database it belongs to knows by
-    // a mark) or one kept while no database was set.
+    Owner owner() const { return owner_; }
+    // The identity of the product database its records were received for
+    // (Owner::Identity), else empty.
+    const QString& identity() const { return identity_; }
+    // The path of that database when they came; empty when none was named.
     const QString& database() const { return database_; }
+    // Makes the journal one of the database of `identity` (now at
+    // `database`), keeping its records and numbers: before a writer stores
+    // from one that named none, so that it never goes to another later.
+    bool belongTo(const QString& identity, const QString& database);
 
     // Appends a payload; its number, or 0 when it could not be written.
     quint64 append(const QByteArray& payload);
@@ -84,9 +109,6 @@ public:
     // Starts the file afresh (numbering goes on) once every record in it
     // is stored and it has grown past `minBytes`.
     void restartIfStored(quint64 storedUpTo, qint64 minBytes = 1 << 20);
-    // Keeps only the records after `storedUpTo` (same identity, same
-    // numbers): for a database that is gone, whose marks went with it.
-    bool dropStored(quint64 storedUpTo);
     // Deletes the file once every record in it is stored.
     bool remove();
 
@@ -102,6 +124,8 @@ private:
 
     QString path_;
     QString id_;
+    Owner owner_ = Owner::Identity;
+    QString identity_;
     QString database_;
     QString error_;
     QString damage_;

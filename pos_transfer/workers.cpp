@@ -1,6 +1,8 @@
 #include "pos_transfer/workers.h"
 
 #include "platform/db/database.h"
+#include "platform/db/identity.h"
+#include "platform/db/schema.h"
 #include "platform/db/set_usage.h"
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
@@ -124,6 +126,12 @@ void WriterThread::run()
                 break;
             }
             opened_ = before.valid ? before : FileIdentity::of(dbPath_);
+            identity_.clear();
+        }
+        if (identity_.isEmpty() && !takeJournals(*db)) {
+            retryMs_ = std::min(retryMs_ ? retryMs_ * 2 : 100, 2000);
+            signal_.sleepFor(stopping ? 100 : retryMs_);
+            continue;
         }
         const bool written = backlog_.empty() ? writeBatch(*db, stopping) : replayBacklog(*db);
         if (!written) {
@@ -136,19 +144,101 @@ void WriterThread::run()
     usage_ = db::SetUsage(); // no longer served
 }
 
+bool WriterThread::storedAllOfJournal() const
+{
+    return journal_ && journal_->isOpen() &&
+           (journal_->nextNumber() == journal_->firstNumber() || lastStored_ + 1 == journal_->nextNumber());
+}
+
+bool WriterThread::takeJournals(db::Database& db)
+{
+    try {
+        db::applySchema(db, db::Template::Product); // which gives it an identity when it has none
+        identity_ = db::identity(db);
+    } catch (const db::DbError& e) {
+        if (log_ && retryMs_ == 0) log_->print(QStringLiteral("cannot read the product database's identity: %1").arg(e.message()));
+        return false;
+    }
+    retryMs_ = 0;
+    const QString here = ReceivedJournal::databaseKey(dbPath_);
+    using Owner = ReceivedJournal::Owner;
+    if (journal_ && journal_->isOpen()) {
+        if (journal_->owner() != Owner::Identity) {
+            // The database could not be read at the start: the records this
+            // run received so far came for the one at its path, this one.
+            if (!journal_->belongTo(identity_, here) && log_) log_->print(journal_->error());
+        } else if (journal_->identity() != identity_) {
+            gone_ = true;
+            if (log_)
+                log_->print(QStringLiteral("the product database %1 is another than the one this run began with: nothing "
+                                           "is stored into it; the records received wait in %2")
+                                .arg(dbPath_, journal_->fileName()));
+        }
+    }
+    std::vector<std::unique_ptr<ReceivedJournal>> ours;
+    for (std::unique_ptr<ReceivedJournal>& j : backlog_) {
+        const quint64 held = j->nextNumber() - j->firstNumber();
+        const bool atThisPath = ReceivedJournal::databaseKey(j->database()) == here;
+        bool mine = false;
+        switch (j->owner()) {
+        case Owner::Identity: mine = j->identity() == identity_; break;
+        case Owner::AtPath: mine = atThisPath; break;
+        case Owner::Unnamed: mine = true; break;
+        case Owner::Marked: mine = j->database().isEmpty() || atThisPath; break; // replayBacklog looks for its mark
+        }
+        if (mine && (j->owner() == Owner::AtPath || j->owner() == Owner::Unnamed)) {
+            // Named first, so that what a kill leaves of it is this
+            // database's and no other's.
+            const QString received = j->owner() == Owner::Unnamed ? QStringLiteral("while no product database was named")
+                                                                  : QStringLiteral("before its identity could be read");
+            mine = j->belongTo(identity_, here);
+            if (log_)
+                log_->print(mine ? QStringLiteral("%1 holds %2 records received %3: they are %4's")
+                                       .arg(j->fileName())
+                                       .arg(held)
+                                       .arg(received, here)
+                                 : j->error());
+        }
+        if (log_)
+            log_->print(mine ? QStringLiteral("%1 holds %2 records of an earlier run: what of them is not stored yet is "
+                                              "stored into %3 first")
+                                   .arg(j->fileName())
+                                   .arg(held)
+                                   .arg(here)
+                             : QStringLiteral("%1 holds %2 records received for %3: kept until the server serves it")
+                                   .arg(j->fileName())
+                                   .arg(held)
+                                   .arg(j->database().isEmpty() ? QStringLiteral("another product database")
+                                                                : j->database()));
+        if (mine) ours.push_back(std::move(j));
+    }
+    backlog_ = std::move(ours);
+    return true;
+}
+
 bool WriterThread::databaseStillThere()
 {
     if (gone_) return false;
     if (FileIdentity::of(dbPath_) == opened_) return true;
     gone_ = true;
-    // Its marks of what is stored went with it: the journal keeps only the
-    // records not stored, so that a start serving a database of that name
-    // again stores each of those once and none of the others.
-    const bool kept = journal_ && journal_->isOpen() && journal_->dropStored(lastStored_);
+    // The records not stored stay in the journal, which names the database
+    // by its identity: a restored copy of it stores them; a new database at
+    // the path never does.
     if (log_)
         log_->print(QStringLiteral("the product database %1 is gone (deleted or replaced): nothing more is stored into "
                                    "it; the records received for it wait in %2")
-                        .arg(dbPath_, kept ? journal_->fileName() : QStringLiteral("memory")));
+                        .arg(dbPath_, journal_ && journal_->isOpen() ? journal_->fileName() : QStringLiteral("memory")));
+    return false;
+}
+
+bool WriterThread::sameIdentity(db::Database& db)
+{
+    if (db::storedIdentity(db) == identity_) return true;
+    gone_ = true;
+    if (log_)
+        log_->print(QStringLiteral("the product database %1 was emptied or made anew since it was opened: nothing more "
+                                   "is stored into it; the records received for it wait in %2")
+                        .arg(dbPath_, journal_ && journal_->isOpen() ? journal_->fileName() : QStringLiteral("memory")));
     return false;
 }
 
@@ -156,7 +246,7 @@ void WriterThread::logNotStored()
 {
     if (!log_) return;
     const QString where = journal_ && journal_->isOpen()
-                              ? QStringLiteral("they wait in %1 for a start that serves %2").arg(journal_->fileName(), dbPath_)
+                              ? QStringLiteral("they wait in %1 for a start that serves their database").arg(journal_->fileName())
                               : QStringLiteral("they are in Receive.txt");
     log_->print(QStringLiteral("closing: %1 received records not stored (%2)").arg(queue_.size()).arg(where));
     for (const auto& j : backlog_)
@@ -172,11 +262,12 @@ bool WriterThread::replayBacklog(db::Database& db)
     QStringList notes;
     try {
         db::Transaction tx(db);
+        if (!sameIdentity(db)) return true;
         storedmark::prepare(db);
         const quint64 stored = storedmark::load(db, j.id());
-        if (j.database().isEmpty() && stored == 0) {
-            // An older journal names no database: it is this one's only
-            // when this one has stored from it before.
+        if (j.owner() == ReceivedJournal::Owner::Marked && stored == 0) {
+            // An older journal names no database identity: it is this
+            // one's only when this one has stored from it before.
             notes << QStringLiteral("%1 names no database and this one has never stored from it: its %2 records are "
                                     "kept for the database they were received for")
                          .arg(j.fileName())
@@ -228,10 +319,12 @@ bool WriterThread::replayBacklog(db::Database& db)
     return true;
 }
 
-std::size_t WriterThread::storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch, QStringList* notes)
+std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch,
+                                                   QStringList* notes)
 {
     const bool journaled = journal_ && journal_->isOpen();
     db::Transaction tx(db);
+    if (!sameIdentity(db)) return std::nullopt;
     quint64 stored = 0;
     if (journaled) {
         if (!markReady_) storedmark::prepare(db);
@@ -263,7 +356,9 @@ bool WriterThread::writeBatch(db::Database& db, bool draining)
     QStringList notes;
     std::size_t written = 0;
     try {
-        written = storeOnce(db, batch, &notes);
+        const std::optional<std::size_t> done = storeOnce(db, batch, &notes);
+        if (!done) return true; // not this database's: the records wait
+        written = *done;
     } catch (const db::DbError& e) {
         if (log_ && retryMs_ == 0)
             log_->print(QStringLiteral("database busy or failing, %1 records kept in the queue: %2")

@@ -14,6 +14,7 @@
 #include <QWaitCondition>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -74,10 +75,16 @@ public:
     // `drainLimitMs` of failing to write them (then logged as not stored).
     void stop(int drainLimitMs = 30000);
     quint64 stored() const { return stored_.loadRelaxed(); }
-    // Journals of earlier runs for this database, oldest first: stored
-    // (what they hold that is not stored yet) before the queue, each file
-    // removed once it is (set before start).
+    // Journals of earlier runs, oldest first: once the database is open,
+    // those whose records belong to it are stored (what they hold that is
+    // not stored yet) before the queue, each file removed once it is; the
+    // others are kept for their own database (set before start).
     void setBacklog(std::vector<std::unique_ptr<ReceivedJournal>> journals);
+    // The served set, held already by the caller (set before start).
+    void holdSet(db::SetUsage usage) { usage_ = std::move(usage); }
+    // Whether every record of this run's journal is stored (after the
+    // thread has finished).
+    bool storedAllOfJournal() const;
     // How long one statement waits for another writer (set before start).
     void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
 
@@ -89,14 +96,24 @@ protected:
 private:
     bool writeBatch(db::Database& db, bool draining);
     // Stores the records not stored before (by their journal numbers), all
-    // or none; returns how many were stored.
-    std::size_t storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch, QStringList* notes);
+    // or none; returns how many were stored, nullopt when the database is
+    // no longer the one opened.
+    std::optional<std::size_t> storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch, QStringList* notes);
     // Stores a batch of the oldest journal of the backlog; false when the
     // database failed.
     bool replayBacklog(db::Database& db);
+    // Reads the identity of the database just opened and sorts the
+    // journals by it: this run's is made the database's when it could not
+    // name it at the start, and only the backlog's journals whose records
+    // belong to it stay in the backlog. False when the database failed.
+    bool takeJournals(db::Database& db);
     // Whether the database file is still the one opened (not deleted or
     // replaced); logs it once when it is not.
     bool databaseStillThere();
+    // Inside a transaction of the writer: whether the database still has
+    // the identity it had when it was opened (a program may have emptied
+    // it since); logs it once when it has not.
+    bool sameIdentity(db::Database& db);
     void logNotStored();
 
     QString dbPath_;
@@ -113,7 +130,8 @@ private:
     bool markReady_ = false; // the stored-mark table is known to exist
     db::SetUsage usage_;     // the served set, held while it is served
     FileIdentity opened_;    // the database file as it was opened
-    bool gone_ = false;      // it was deleted or replaced since
+    bool gone_ = false;      // it was deleted, replaced or emptied since
+    QString identity_;       // its identity, read when it was opened
     quint64 lastStored_ = 0; // of this run's journal
 };
 

@@ -11,6 +11,12 @@ PanelKeys followRow(const PanelKeys& shown, const std::optional<PanelKeys>& row)
     return {id.isEmpty() ? shown.id : id, row->receiving.trimmed()};
 }
 
+PanelKeys followQuery(const PanelKeys& shown, const std::optional<PanelKeys>& row)
+{
+    if (row && row->id.trimmed().isEmpty()) return shown;
+    return followRow(shown, row);
+}
+
 QStringList partyPanelValues(db::Database& main, const PartyPanel& panel, const QString& id)
 {
     bool ok = false;

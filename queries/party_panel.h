@@ -24,6 +24,10 @@ struct PanelKeys {
 // after it is emptied (nullopt). A line without a party id keeps the party
 // shown before; its receiving name always shows.
 PanelKeys followRow(const PanelKeys& shown, const std::optional<PanelKeys>& row);
+// The keys after a query whose first row is `row`: a first row without a
+// party id keeps both keys shown before, so that the sending and receiving
+// parties shown always belong together.
+PanelKeys followQuery(const PanelKeys& shown, const std::optional<PanelKeys>& row);
 
 // The panel fields of the party whose key is `id` (a whole number), in the
 // order of panel.fields; empty when the id is blank, no number or no party's.

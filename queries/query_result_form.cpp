@@ -264,7 +264,7 @@ void query_result_form::vShowGrid()
     model_->setQuery(fields, captions, from.sql, from.values, runner_.viewOrder(view_), panelColumns(source_));
     if (model_->rowCount() > 0) DBGrid1->setCurrentIndex(model_->index(0, 0));
     // The panel follows the first row, or empties with the grid.
-    vResultGridRowChanged();
+    followFirstRow();
 }
 
 void query_result_form::vShowCombinedQueryTotals()
@@ -278,18 +278,34 @@ void query_result_form::vShowCombinedQueryTotals()
     }
 }
 
-void query_result_form::vResultGridRowChanged()
+// The current row's panel keys; nothing when the grid is empty. False when
+// the grid has rows but no current one yet (the panel then stays).
+bool query_result_form::currentRowKeys(std::optional<PanelKeys>& row)
 {
     const PartyPanel& p = source_.panel;
-    if (!p.present()) return;
-    std::optional<PanelKeys> row;
     const int r = DBGrid1->currentIndex().row();
+    row.reset();
     if (model_->totalRows() > 0 && r >= 0)
         row = PanelKeys{panelPartyId(model_->raw(r, p.workKey).toString()),
                         p.hasReceiving() ? model_->raw(r, p.receivingWork).toString() : QString()};
     else if (model_->totalRows() > 0)
-        return; // no current row yet: the panel stays
+        return false;
+    return true;
+}
+
+void query_result_form::vResultGridRowChanged()
+{
+    std::optional<PanelKeys> row;
+    if (!source_.panel.present() || !currentRowKeys(row)) return;
     panelKeys_ = followRow(panelKeys_, row);
+    vRefreshPartyPanel();
+}
+
+void query_result_form::followFirstRow()
+{
+    std::optional<PanelKeys> row;
+    if (!source_.panel.present() || !currentRowKeys(row)) return;
+    panelKeys_ = followQuery(panelKeys_, row);
     vRefreshPartyPanel();
 }
 

@@ -80,6 +80,8 @@ protected:
     void vShowGrid();
     void vShowCombinedQueryTotals();
     void vResultGridRowChanged();
+    void followFirstRow();
+    bool currentRowKeys(std::optional<PanelKeys>& row);
     void vRefreshPartyPanel();
     // The panel empty, whatever the grid shows.
     void clearPartyPanel();

@@ -143,3 +143,12 @@ CREATE TABLE IF NOT EXISTS RudivuzudStat (
     SaleNumber            INTEGER,
     StatDate              INTEGER
 );
+
+-- The database's identity: one row with a random id, made with the
+-- database and made anew when it is emptied, so that the POS server stores
+-- the records it received for this database into it wherever it lies, and
+-- never into a cleared one or a new one under the same name.
+CREATE TABLE IF NOT EXISTS DatabaseIdentity (
+    Slot INTEGER PRIMARY KEY CHECK (Slot = 1),
+    Id   TEXT NOT NULL
+);

@@ -1,6 +1,7 @@
 #include "platform/db/schema.h"
 
 #include "platform/db/database.h"
+#include "platform/db/identity.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -60,10 +61,14 @@ void applySchema(Database& db, Template t)
     // a file that already holds its schema is only read, so the entry never
     // waits for their write lock. One that lacks part of it takes the lock.
     const QString script = schemaScript(t);
-    if (holdsEverything(db, script)) return;
-    Transaction tx(db);
-    db.execScript(script);
-    tx.commit();
+    if (!holdsEverything(db, script)) {
+        Transaction tx(db);
+        db.execScript(script);
+        tx.commit();
+    }
+    // A product database gets its identity when it is made; one made by
+    // an older version when it is first opened.
+    if (t == Template::Product) identity(db);
 }
 
 } // namespace db

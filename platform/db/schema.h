@@ -15,6 +15,8 @@ enum class Template {
 };
 
 QString schemaScript(Template t);
+// Also gives a product database its identity (platform/db/identity.h)
+// when it has none.
 void applySchema(Database& db, Template t);
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "accounts/clear_data.h"
 #include "accounts/users.h"
 #include "platform/db/database.h"
+#include "platform/db/identity.h"
 #include "platform/secret/secret.h"
 #include "testkit/fixture.h"
 
@@ -17,11 +18,16 @@ TEST_F(TovalinTest, ClearingEmptiesEverythingButConfigAndMakesTheAdministratorAg
     accounts::Users(fx.main()).add({"clerk", "张三", accounts::kOperatorGroup, {}}, "clerkpw");
     fx.main().exec("UPDATE admin SET ID = 'Admin' WHERE ID = 'admin'");
 
+    const QString identity = db::identity(fx.product());
+
     accounts::clearAccountSetData(fx.main(), fx.product(), secret::hashPassword("fresh1"));
 
     for (const char* t : {"m_sehao", "company_base", "supplier_base", "company_amount"})
         EXPECT_EQ(fx.main().value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t)).toInt(), 0) << t;
     EXPECT_EQ(fx.product().value("SELECT COUNT(*) FROM bar").toInt(), 0);
+    // Emptied, the product database is another one to the POS server.
+    EXPECT_FALSE(db::storedIdentity(fx.product()).isEmpty());
+    EXPECT_NE(db::storedIdentity(fx.product()), identity);
     EXPECT_EQ(fx.main().value("SELECT barcodelen FROM config").toInt(), 13);
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM admin").toInt(), 1);
     EXPECT_EQ(fx.main().value("SELECT ID FROM admin").toString(), "admin");

@@ -319,8 +319,10 @@ protected:
 // blank in the middle of the document, again later without it, and once
 // alone), lines of another party (one whose party carries blanks), cents
 // that do not add up exactly in binary, figures with blanks inside (on
-// rows there and on a barcode without rows, charged price included), and
-// non-ASCII letters in both cases, which the tables tell apart.
+// rows there and on a barcode without rows, charged price included),
+// non-ASCII letters in both cases, which the tables tell apart, and goods
+// sent on from party to party where none has a row but the first (each
+// made row numbered as the row the goods came from).
 const Document kVariants{
     {"B1", 2, 12.34, ""},          {" B1", 1, 7.0},
     {"b1", "1 pc", 12.34},         {"B1 ", 1, 3.3},
@@ -340,7 +342,9 @@ const Document kVariants{
     {"NX1", "1 2", 5.0, "7", "", "6 0", "4 .5"},
     {"NX1", 1, "5 0", "7", "", "5 0", "4 5"},
     {"Ä1", 1, 2.0},                {"ä1", 2, 2.0, "7", "8"},
-    {" ä1", 1, 2.0},
+    {" ä1", 1, 2.0},               {"NEG", 1, 0.5, "8", "9"},
+    {"T1", 1, 0.5, "7", "8"},      {"NEG", 1, 0.5, "9", "7"},
+    {"T1", 1, 0.5, "8", "9"},      {"NEG", 1, 0.5, "7", "6"},
 };
 
 // The same lines split over two documents, alternately.

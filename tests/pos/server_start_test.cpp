@@ -149,4 +149,45 @@ TEST_F(ServerStartTest, ASetTheServerServesIsNotDeleted)
     EXPECT_TRUE(waitUntil([&] { return sales(product) == 6; }));
 }
 
+// A server killed outright leaves its lock behind; once its process id
+// belongs to another live program (pid 1 after a reboot, a daemon), the lock
+// is stale to the server and so to the clerk's start: it starts a server for
+// the clerk's set, which serves it.
+TEST_F(ServerStartTest, ALockLeftByAKilledServerWhosePidAnotherProgramHoldsStopsNoStart)
+{
+    db::Database& product = fx.product();
+    ASSERT_EQ(start(product.path()), QString());
+    ASSERT_TRUE(waitUntil([&] { return pos::runningServerDatabase(fx.programFolder()) == product.path(); }));
+    ::kill(pid_t(pid_), SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return ::kill(pid_t(pid_), 0) != 0 && errno == ESRCH; }));
+    pid_ = 0;
+    const QString lockPath = QDir(fx.programFolder()).filePath(pos::ServerInstance::kLockName);
+    QFile left(lockPath);
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = left.readAll().split('\n');
+    left.close();
+    ASSERT_GE(lines.size(), 2);
+
+    QProcess daemon; // another program, alive
+    daemon.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    ASSERT_TRUE(daemon.waitForStarted());
+    for (const qint64 foreign : {qint64(1), daemon.processId()}) {
+        SCOPED_TRACE(foreign);
+        QList<QByteArray> reused = lines;
+        reused[0] = QByteArray::number(foreign);
+        QFile lock(lockPath);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        lock.write(reused.join('\n'));
+        lock.close();
+        EXPECT_EQ(pos::runningServerDatabase(fx.programFolder()), std::nullopt);
+    }
+    ASSERT_EQ(start(product.path()), QString());
+    EXPECT_EQ(starts_, 2);
+    ASSERT_TRUE(waitUntil([&] { return pos::runningServerDatabase(fx.programFolder()) == product.path(); }));
+    sendSales(2, "0001");
+    EXPECT_TRUE(waitUntil([&] { return sales(product) == 2; }));
+    daemon.kill();
+    daemon.waitForFinished();
+}
+
 } // namespace

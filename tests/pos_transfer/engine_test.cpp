@@ -171,7 +171,7 @@ TEST_F(LockedDatabaseTest, WithoutAProductDatabaseRecordsWaitAndAreLoggedAtClose
 // note of the database served, the product database it creates with its
 // side file, its journal, "Receive.txt", the logs and the address list
 // "Tillnet.txt"; also files an older version or a person left readable
-// (the address list, a journal kept for another set).
+// (the address list, a journal kept for another set, a damaged one set aside).
 TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
 {
     const QDir folder(fx.programFolder());
@@ -185,11 +185,20 @@ TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
     older.close();
     QString otherSetsJournal;
     {
-        auto j = pos::ReceivedJournal::begin(fx.programFolder(), QStringLiteral("/elsewhere/product.db"), 1);
+        auto j = pos::ReceivedJournal::begin(fx.programFolder(), QStringLiteral("00112233445566778899aabbccddeeff"),
+                                             QStringLiteral("/elsewhere/product.db"), 1);
         j->append("1;kept;");
         otherSetsJournal = j->path();
     }
     ASSERT_TRUE(QFile::setPermissions(otherSetsJournal, QFile::permissions(otherSetsJournal) | widened));
+    {   // One left widened and damaged: it is set aside, under its old mode unless narrowed.
+        auto j = pos::ReceivedJournal::begin(fx.programFolder(), QStringLiteral("ffeeddccbbaa99887766554433221100"),
+                                             QStringLiteral("/elsewhere/too/product.db"), 1);
+        j->append(QList<QByteArray>{"1;kept;", "1;cut;"});
+        QFile damaged(j->path());
+        ASSERT_TRUE(damaged.resize(damaged.size() - 7));
+        ASSERT_TRUE(damaged.setPermissions(damaged.permissions() | widened));
+    }
     const mode_t umask = ::umask(022);
     pos::ServerInstance instance(fx.programFolder());
     ASSERT_TRUE(instance.lock());
@@ -214,8 +223,11 @@ TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
                       tillnet, folder.filePath(pos::ServerInstance::kLockName),
                       folder.filePath(pos::ServerInstance::kServingName)};
     const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
-    ASSERT_EQ(journals.size(), 2); // this run's and the other set's
+    ASSERT_EQ(journals.size(), 3); // this run's and the other sets'
     for (const QString& j : journals) files << folder.filePath(j);
+    const QStringList aside = folder.entryList({QStringLiteral("Received.*.jnl.*.damaged")});
+    ASSERT_EQ(aside.size(), 1);
+    files << folder.filePath(aside.first());
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         ASSERT_TRUE(QFile::exists(file));
@@ -227,7 +239,8 @@ TEST_F(LockedDatabaseTest, EveryFileTheServerWritesIsReadableByItsOwnerOnly)
 
 // A set deleted while the server serves it: the server notices, says so,
 // stores nothing into the deleted file nor makes it anew, and keeps what
-// comes for the set in its journal.
+// comes for the set in its journal: for a restored copy of the deleted
+// database, never for a new one made at its path.
 TEST_F(LockedDatabaseTest, ADeletedDatabaseIsNoticedAndItsRecordsKeptInTheJournal)
 {
     const QDir folder(fx.programFolder());
@@ -239,6 +252,8 @@ TEST_F(LockedDatabaseTest, ADeletedDatabaseIsNoticedAndItsRecordsKeptInTheJourna
     ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
     ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(5, "0001")));
     ASSERT_TRUE(waitStored(5));
+    const QString backup = folder.filePath(QStringLiteral("backup.db"));
+    db::Database(path).exec(QStringLiteral("VACUUM INTO '%1'").arg(backup));
 
     ASSERT_TRUE(QDir(setFolder).removeRecursively());
     ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(5, "0002")));
@@ -257,17 +272,28 @@ TEST_F(LockedDatabaseTest, ADeletedDatabaseIsNoticedAndItsRecordsKeptInTheJourna
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(logText().contains(QStringLiteral("5 received records not stored"))) << logText().toStdString();
 
-    // They are the set's: a start that serves it again stores them.
     ASSERT_TRUE(QDir().mkpath(setFolder));
     startEngine(); // serves the fixture's set meanwhile: they stay in the journal
     pump(300);
     EXPECT_EQ(count(QStringLiteral("Sale")), 0);
     engine->stop(0);
     engine.reset();
+    {
+        startEngine({}, 5000, path); // a new database at the path
+        db::Database made(path);
+        pump(500);
+        EXPECT_EQ(postest::count(made, QStringLiteral("Sale")), 0);
+        engine->stop(0);
+        engine.reset();
+    }
+    for (const char* end : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(end));
+    ASSERT_TRUE(QFile::copy(backup, path));
     startEngine({}, 5000, path);
-    db::Database again(path);
-    EXPECT_TRUE(waitUntil([&] { return postest::count(again, QStringLiteral("Sale")) == 5; }));
-    EXPECT_EQ(again.value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = '0002'")).toInt(), 5);
+    db::Database restored(path);
+    EXPECT_TRUE(waitUntil([&] { return postest::count(restored, QStringLiteral("Sale")) == 10; }));
+    pump(300); // nothing more may come
+    EXPECT_EQ(postest::count(restored, QStringLiteral("Sale")), 10);
+    EXPECT_EQ(restored.value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = '0002'")).toInt(), 5);
 }
 
 } // namespace

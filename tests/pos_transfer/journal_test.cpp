@@ -8,6 +8,11 @@
 #include "pos_transfer/recordqueue.h"
 #include "pos_transfer/workers.h"
 #include "platform/db/schema.h"
+#include "accounts/account_sets.h"
+#include "accounts/clear_data.h"
+#include "platform/db/files.h"
+#include "platform/secret/secret.h"
+#include "shell/connections.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -31,6 +36,10 @@ using namespace postest;
 using tillsim::TillSimulator;
 
 namespace {
+
+// Where a journal's first record begins: past the header's two copies
+// (each 49 bytes and the database's path).
+qint64 headerEnd(const QByteArray& journal) { return 2 * (49 + qFromLittleEndian<quint16>(journal.constData() + 45)); }
 
 std::vector<QByteArray> payloadsOf(const std::vector<pos::ReceivedJournal::Entry>& entries)
 {
@@ -76,24 +85,27 @@ TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
     EXPECT_EQ(payloadsOf(pos::ReceivedJournal(path).read(5, 10)), (std::vector<QByteArray>{"1;d;"}));
 }
 
-// A journal names the product database it was received for in both copies
-// of its header: one damaged copy (wherever the byte) still gives the
-// database, the identity and every record.
+// A journal names the product database it was received for, by identity
+// and path, in both copies of its header: one damaged copy (wherever the
+// byte) still gives the database, the journal's own id and every record.
 TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
 {
     const QString database = QStringLiteral("/sets/年度 2025/product.db");
-    const qint64 copy = 4 + 16 + 8 + 2 + database.toUtf8().size() + 2;
+    const QString identity = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    const qint64 copy = 4 + 16 + 8 + 1 + 16 + 2 + database.toUtf8().size() + 2;
     const struct {
         const char* name;
         qint64 at; // byte flipped; -1 for none
-    } cases[] = {{"whole", -1}, {"first copy's number", 20}, {"first copy's path length", 28},
-                 {"first copy's path", 35}, {"second copy's path", copy + 35}};
+    } cases[] = {{"whole", -1}, {"first copy's number", 20}, {"first copy's owner", 28},
+                 {"first copy's database identity", 33}, {"first copy's path length", 45},
+                 {"first copy's path", 50}, {"second copy's database identity", copy + 33},
+                 {"second copy's path", copy + 50}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         QString path, id;
         {
-            auto j = pos::ReceivedJournal::begin(dir.path(), database, 41);
+            auto j = pos::ReceivedJournal::begin(dir.path(), identity, database, 41);
             ASSERT_TRUE(j->isOpen()) << j->error().toStdString();
             path = j->path();
             id = j->id();
@@ -111,6 +123,8 @@ TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
         auto all = pos::ReceivedJournal::openAll(dir.path());
         ASSERT_EQ(all.size(), 1u);
         EXPECT_EQ(all[0]->database(), database);
+        EXPECT_EQ(all[0]->identity(), identity);
+        EXPECT_EQ(all[0]->owner(), pos::ReceivedJournal::Owner::Identity);
         EXPECT_EQ(all[0]->id(), id);
         EXPECT_EQ(all[0]->damage().isEmpty(), c.at < 0) << all[0]->damage().toStdString();
         EXPECT_EQ(payloadsOf(all[0]->read(41, 10)), (std::vector<QByteArray>{"1;a;", "1;b;"}));
@@ -199,8 +213,17 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
             ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
             ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(300, "0001")));
             ASSERT_TRUE(c.stored ? waitStored(300) : waitUntil([&] { return engine->queuedCount() == 300; }));
+            // A normal stop removes a journal whose records are all stored:
+            // the file as a kill leaves it.
+            const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+            ASSERT_EQ(journals.size(), 1);
+            QFile::remove(folder.filePath(QStringLiteral("kept")));
+            ASSERT_TRUE(QFile::copy(folder.filePath(journals.first()), folder.filePath(QStringLiteral("kept"))));
             engine->stop(0);
             engine.reset();
+            EXPECT_EQ(QFile::exists(folder.filePath(journals.first())), !c.stored);
+            QFile::remove(folder.filePath(journals.first()));
+            ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("kept")), folder.filePath(journals.first())));
         }
         other.reset();
         ASSERT_EQ(count(QStringLiteral("Sale")), c.stored ? 300 : 0);
@@ -213,10 +236,9 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
         const qint64 size = f.size();
         qint64 cut = size; // what is left of the file
         if (c.damage == CutTail || c.damage == CutWholeRecords) {
-            // Past the header's two copies (each 32 bytes and the database's
-            // path) and 250 records (number, length, payload, checksum).
+            // Past the header and 250 records (number, length, payload, checksum).
             const QByteArray bytes = f.readAll();
-            qint64 at = 2 * (32 + qFromLittleEndian<quint16>(bytes.constData() + 28));
+            qint64 at = headerEnd(bytes);
             for (int k = 0; k < 250; ++k) at += 8 + 2 + qFromLittleEndian<quint16>(bytes.constData() + at + 8) + 2;
             cut = c.damage == CutTail ? at + 7 : at;
             ASSERT_TRUE(f.resize(cut));
@@ -435,6 +457,15 @@ protected:
         ASSERT_TRUE(till.sendRaw(stream));
         ASSERT_TRUE(waitUntil([&] { return receiveLines().size() >= lines; }, 15000)) << receiveLines().size();
     }
+    // Another program's write transaction on the database: the server's
+    // records wait in its journal until it ends.
+    static std::unique_ptr<db::Database> hold(const QString& path)
+    {
+        auto other = std::make_unique<db::Database>(path);
+        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        return other;
+    }
     int port_ = 0;
     QProcess server_;
 };
@@ -443,6 +474,27 @@ qlonglong sales(db::Database& db, const char* shop)
 {
     return db.value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)})
         .toLongLong();
+}
+
+// `count` sale lines of a shop, a new card and a VIP sale on it.
+std::string records(const char* shop, int count, const char* card)
+{
+    std::string s = TillSimulator::saleStream(count, shop);
+    s += pos::buildFrame(TillSimulator::newCard(card, "Li", "2024-05-01"));
+    s += pos::buildFrame(TillSimulator::vipSale(shop, 1, card, "10", "0.9", "2024-05-01"));
+    return s;
+}
+
+// The set holds `sales` lines and, with `card`, that card with its VIP sale.
+void expectSet(db::Database& d, qlonglong sales, const char* card)
+{
+    EXPECT_EQ(postest::count(d, QStringLiteral("Sale")), sales);
+    EXPECT_EQ(postest::count(d, QStringLiteral("VIP_Data")), card ? 1 : 0);
+    EXPECT_EQ(postest::count(d, QStringLiteral("Sale_VIP")), card ? 1 : 0);
+    EXPECT_EQ(postest::count(d, QStringLiteral("Buy_VIP")), card ? 1 : 0);
+    if (card) {
+        EXPECT_EQ(d.value(QStringLiteral("SELECT CardNo FROM VIP_Data")).toString(), QString::fromLatin1(card));
+    }
 }
 
 // Two account sets served in turn, A, B and A again, as the data-transfer
@@ -457,21 +509,6 @@ TEST_F(KilledServerTest, EachSetGetsTheRecordsReceivedForItOnceAcrossSwitches)
     db::Database setB(QDir(folderB).filePath(QStringLiteral("product.db")));
     db::applySchema(setB, db::Template::Product);
     db::Database& setA = fx.product();
-    auto records = [](const char* shop, int count, const char* card) {
-        std::string s = TillSimulator::saleStream(count, shop);
-        s += pos::buildFrame(TillSimulator::newCard(card, "Li", "2024-05-01"));
-        s += pos::buildFrame(TillSimulator::vipSale(shop, 1, card, "10", "0.9", "2024-05-01"));
-        return s;
-    };
-    auto expectSet = [](db::Database& d, qlonglong sales, const char* card) {
-        EXPECT_EQ(postest::count(d, QStringLiteral("Sale")), sales);
-        EXPECT_EQ(postest::count(d, QStringLiteral("VIP_Data")), card ? 1 : 0);
-        EXPECT_EQ(postest::count(d, QStringLiteral("Sale_VIP")), card ? 1 : 0);
-        EXPECT_EQ(postest::count(d, QStringLiteral("Buy_VIP")), card ? 1 : 0);
-        if (card) {
-            EXPECT_EQ(d.value(QStringLiteral("SELECT CardNo FROM VIP_Data")).toString(), QString::fromLatin1(card));
-        }
-    };
     const struct {
         const char* name;
         bool waiting; // A held by another program: A's records still wait at a kill
@@ -531,6 +568,254 @@ TEST_F(KilledServerTest, EachSetGetsTheRecordsReceivedForItOnceAcrossSwitches)
     }
 }
 
+QString productOf(const QString& programFolder, const QString& set)
+{
+    return db::accountSetFiles(programFolder, set).productDb;
+}
+
+// A set emptied through the program's own clear, or deleted and made again
+// under its name, between two runs of the server: nothing it held before,
+// stored or still waiting in a journal, comes back into it, and the card is
+// not sent to the shops again.
+TEST_F(KilledServerTest, AClearedOrRemadeSetNeverGetsItsOldRecordsBack)
+{
+    enum Change { Clear, Remake };
+    enum End { Stop, Kill, KillWaiting };
+    const struct {
+        const char* name;
+        Change change;
+        End end;
+    } cases[] = {
+        {"cleared, stopped normally", Clear, Stop},
+        {"cleared, killed", Clear, Kill},
+        {"cleared, killed with the records waiting", Clear, KillWaiting},
+        {"deleted and made again, stopped normally", Remake, Stop},
+        {"deleted and made again, killed", Remake, Kill},
+        {"deleted and made again, killed with the records waiting", Remake, KillWaiting},
+    };
+    accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
+    const QString remade = QStringLiteral("乙");
+    ASSERT_EQ(sets.create({remade, {}, QStringLiteral("admin1")}), QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = c.change == Clear ? fx.product().path() : productOf(fx.programFolder(), remade);
+        {
+            db::Database d(path);
+            clear({&d});
+        }
+        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+        serve(path);
+        startServer();
+        std::unique_ptr<db::Database> other;
+        if (c.end == KillWaiting) other = hold(path);
+        send(records("0001", 100, "A1"), 102);
+        if (c.end != KillWaiting) {
+            db::Database d(path);
+            ASSERT_TRUE(waitUntil([&] { return postest::count(d, QStringLiteral("Sale_VIP")) == 1; }, 10000));
+        }
+        if (c.end == Stop) stopServerNormally();
+        else stopServer();
+        if (other) other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+
+        if (c.change == Clear) {
+            ASSERT_EQ(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
+                                                    secret::hashPassword(QStringLiteral("fresh1"))),
+                      QString());
+        } else {
+            ASSERT_EQ(sets.remove(remade, {}), QString());
+            ASSERT_EQ(sets.create({remade, {}, QStringLiteral("admin1")}), QString());
+        }
+
+        startServer();
+        TillSimulator shop; // would get the card again
+        ASSERT_TRUE(connect(shop));
+        send(TillSimulator::saleStream(5, "0003"), 107);
+        db::Database d(path);
+        ASSERT_TRUE(waitUntil([&] { return postest::count(d, QStringLiteral("Sale")) >= 5; }, 10000));
+        QThread::msleep(1500); // nothing more may come, nor a card be sent
+        expectSet(d, 5, nullptr);
+        EXPECT_EQ(sales(d, "0003"), 5);
+        EXPECT_TRUE(shop.takeReceived().empty());
+        stopServer();
+    }
+}
+
+// Records waiting for a set (another program held its database) when the
+// set is renamed and a new set is made under its old name: the renamed set
+// gets them, the new one none.
+TEST_F(KilledServerTest, ARenamedSetsWaitingRecordsFollowItAndNoneGoToANewSetOfItsOldName)
+{
+    accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
+    const QString first = QStringLiteral("甲"), renamed = QStringLiteral("丙");
+    ASSERT_EQ(sets.create({first, {}, QStringLiteral("admin1")}), QString());
+    const QString oldPath = productOf(fx.programFolder(), first);
+    serve(oldPath);
+    startServer();
+    {
+        auto other = hold(oldPath);
+        send(records("0001", 100, "A1"), 102);
+        stopServer();
+        other->exec(QStringLiteral("ROLLBACK"));
+    }
+    ASSERT_EQ(sets.rename(first, renamed, {}), QString());
+    ASSERT_EQ(sets.create({first, {}, QStringLiteral("admin1")}), QString());
+
+    startServer(); // for the new set of the old name
+    send(TillSimulator::saleStream(5, "0003"), 107);
+    {
+        db::Database fresh(oldPath);
+        ASSERT_TRUE(waitUntil([&] { return postest::count(fresh, QStringLiteral("Sale")) >= 5; }, 10000));
+        QThread::msleep(300); // nothing more may come
+        expectSet(fresh, 5, nullptr);
+    }
+    stopServerNormally();
+
+    const QString newPath = productOf(fx.programFolder(), renamed);
+    serve(newPath);
+    startServer();
+    {
+        db::Database set(newPath);
+        ASSERT_TRUE(waitUntil([&] { return postest::count(set, QStringLiteral("Sale_VIP")) == 1; }, 10000));
+        QThread::msleep(300);
+        expectSet(set, 100, "A1");
+        EXPECT_EQ(sales(set, "0001"), 100);
+    }
+    stopServerNormally();
+    EXPECT_TRUE(writerLog().contains(
+        QStringLiteral("holds 102 records received for %1: kept until the server serves it").arg(oldPath)))
+        << writerLog().toStdString();
+    EXPECT_TRUE(QDir(fx.programFolder()).entryList({QStringLiteral("Received.*.jnl")}).isEmpty());
+}
+
+// A database deleted while a start stores what an earlier run left for it,
+// then made again at its path: the new database gets none of those
+// records, neither those already stored into the deleted one nor the rest.
+TEST_F(KilledServerTest, ADatabaseDeletedWhileAnEarlierJournalIsStoredGivesNoneToOneMadeAtItsPath)
+{
+    constexpr int kWaiting = 3000;
+    const QString path = fx.product().path();
+    db::Database& deleted = fx.product();
+    clear({&deleted});
+    // The record numbered 401 fails to store, so that the start is caught
+    // with the first 400 stored: the writer retries it until the end.
+    deleted.exec(QStringLiteral("CREATE TRIGGER stall BEFORE INSERT ON Sale WHEN NEW.nID = 401 "
+                                "BEGIN SELECT RAISE(ABORT, 'failing'); END"));
+    startServer();
+    {
+        auto other = hold(path);
+        send(TillSimulator::saleStream(kWaiting, "0001"), kWaiting);
+        stopServer();
+        other->exec(QStringLiteral("ROLLBACK"));
+    }
+
+    startServer();
+    ASSERT_TRUE(waitUntil([&] { return postest::count(deleted, QStringLiteral("Sale")) >= 400; }, 10000));
+    QThread::msleep(300);
+    ASSERT_EQ(postest::count(deleted, QStringLiteral("Sale")), 400);
+    for (const char* end : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(end));
+    {
+        db::Database made(path);
+        db::applySchema(made, db::Template::Product);
+    }
+    ASSERT_TRUE(waitUntil([&] { return writerLog().contains(QStringLiteral("the product database %1 is gone").arg(path)); }, 10000))
+        << writerLog().toStdString();
+    stopServer();
+
+    startServer();
+    send(TillSimulator::saleStream(5, "0003"), kWaiting + 5);
+    db::Database made(path);
+    ASSERT_TRUE(waitUntil([&] { return postest::count(made, QStringLiteral("Sale")) >= 5; }, 10000));
+    QThread::msleep(300); // nothing more may come
+    EXPECT_EQ(postest::count(made, QStringLiteral("Sale")), 5);
+    EXPECT_EQ(sales(made, "0003"), 5);
+    stopServer();
+}
+
+// Records received while no product database is named (a first start
+// before the key is written) belong to the first database the server
+// serves: stored there once, after a kill or a normal stop.
+TEST_F(KilledServerTest, RecordsReceivedWithNoDatabaseNamedGoToTheFirstOneServed)
+{
+    const struct {
+        const char* name;
+        bool kill;
+    } cases[] = {{"killed", true}, {"stopped normally", false}};
+    db::Database& setA = fx.product();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear({&setA});
+        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+        serve(QString());
+        startServer();
+        send(TillSimulator::saleStream(50, "0001"), 50);
+        if (c.kill) stopServer();
+        else stopServerNormally();
+
+        serve(setA.path());
+        startServer();
+        send(TillSimulator::saleStream(5, "0002"), 55);
+        ASSERT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= 55; }, 10000));
+        stopServer();
+        startServer();
+        send(TillSimulator::saleStream(1, "0003"), 56);
+        ASSERT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= 56; }, 10000));
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(postest::count(setA, QStringLiteral("Sale")), 56);
+        EXPECT_EQ(sales(setA, "0001"), 50);
+        stopServer();
+        EXPECT_EQ(writerLog().count(QStringLiteral("holds 50 records received while no product database was named")), 1)
+            << writerLog().toStdString();
+    }
+}
+
+// One database named by two spellings of its path ("./" in it, a symbolic
+// link to its folder): what waits under one spelling is stored once under
+// the other, and the log names it by one path.
+TEST_F(KilledServerTest, TwoSpellingsOfADatabasesPathNameOneDatabase)
+{
+    db::Database& setA = fx.product();
+    const QFileInfo file(setA.path());
+    const QString link = QDir(fx.programFolder()).filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(file.absolutePath(), link));
+    const struct {
+        const char* name;
+        QString spelled;
+    } cases[] = {{"\"./\" in it", file.absolutePath() + QStringLiteral("/./") + file.fileName()},
+                 {"a link to its folder", link + u'/' + file.fileName()}};
+    const QString key = pos::ReceivedJournal::databaseKey(setA.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear({&setA});
+        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+        serve(c.spelled);
+        startServer();
+        {
+            auto other = hold(setA.path());
+            send(TillSimulator::saleStream(100, "0001"), 100);
+            stopServer();
+            other->exec(QStringLiteral("ROLLBACK"));
+        }
+        serve(setA.path());
+        startServer();
+        send(TillSimulator::saleStream(5, "0002"), 105);
+        ASSERT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= 105; }, 10000));
+        stopServer();
+        serve(c.spelled);
+        startServer();
+        send(TillSimulator::saleStream(5, "0003"), 110);
+        ASSERT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= 110; }, 10000));
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(postest::count(setA, QStringLiteral("Sale")), 110);
+        EXPECT_EQ(sales(setA, "0001"), 100);
+        EXPECT_EQ(sales(setA, "0002"), 5);
+        EXPECT_EQ(sales(setA, "0003"), 5);
+        stopServer();
+        EXPECT_EQ(writerLog().count(QStringLiteral("journals the records received for %1\n").arg(key)), 3)
+            << writerLog().toStdString();
+    }
+}
+
 // A journal that lost its tail after its records were stored, then a run
 // whose product database never opens (its folder missing, as a share not
 // yet mounted; or held by compaction's exclusive lock), ended by a kill or
@@ -573,7 +858,7 @@ TEST_F(KilledServerTest, ARunThatNeverReachesItsDatabaseLosesNoRecordAfterALostT
             QFile f(folder.filePath(journals.first()));
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             const QByteArray bytes = f.readAll();
-            qint64 at = 2 * (32 + qFromLittleEndian<quint16>(bytes.constData() + 28));
+            qint64 at = headerEnd(bytes);
             for (int k = 0; k < 300 - c.cutRecords; ++k) at += 8 + 2 + qFromLittleEndian<quint16>(bytes.constData() + at + 8) + 2;
             ASSERT_TRUE(f.resize(c.cutRecords ? at : bytes.size() - 7));
         }

@@ -117,6 +117,23 @@ TEST(PartyPanelRule, FollowsRowsKeepsThePartyOfALineWithoutOne)
     for (const auto& c : cases) EXPECT_EQ(followRow(shown, c.row), c.expected);
 }
 
+// After a query the first row's sending and receiving parties come together
+// or not at all: a first row without a sending id keeps both shown before.
+TEST(PartyPanelRule, AQueryWhoseFirstRowHasNoPartyKeepsBothBoxes)
+{
+    const PanelKeys shown{"1", "西柜"};
+    const struct {
+        std::optional<PanelKeys> row;
+        PanelKeys expected;
+    } cases[] = {
+        {std::nullopt, {}},
+        {PanelKeys{" 2 ", "南柜"}, {"2", "南柜"}},
+        {PanelKeys{" ", "南柜"}, {"1", "西柜"}},
+        {PanelKeys{"", ""}, {"1", "西柜"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(followQuery(shown, c.row), c.expected);
+}
+
 TEST_F(TransferTest, PanelValuesOnlyForAWholeNumberKeyOfAParty)
 {
     const PartyPanel& p = transfer().panel;
