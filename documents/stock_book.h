@@ -181,6 +181,7 @@ private:
     void bookCounters(const QList<StockLeg>& legs, CounterPass pass);
     void bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal);
     static bool booksStraight(const QList<StockLeg>& legs, const QList<int>& which, int leg, bool reversal);
+    std::optional<QString> foldedLines(const QList<StockLeg>& legs, const QList<int>& which, int leg, bool reversal) const;
     void foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook, const BookedLines& lines, bool reversal,
                    const QList<int>& which);
     void recordAverageCosts(int leg, const StockLeg& l);
@@ -188,7 +189,8 @@ private:
     void costMadeRows(int leg, const StockLeg& l, bool straight);
     void updateFoundRows(int leg, const StockLeg& l, bool reversal);
     void insertMadeRows(const QList<StockLeg>& legs, const QList<int>& made, const BookedLines& lines, bool reversal);
-    QString madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal, bool straight);
+    QString madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal,
+                          const std::optional<QString>& folded);
     db::Database& main_;
     db::Database& product_;
     QDate today_;

@@ -94,6 +94,23 @@ bool StockBook::booksStraight(const QList<StockLeg>& legs, const QList<int>& whi
     return std::none_of(which.begin(), which.end(), [&](int i) { return i != leg && legs.at(i).book == l.book; });
 }
 
+// The lines whose rows a leg makes from groups, as SQL over the lines w:
+// none ("") or those of repeated keys where the leg books straight; where
+// a posting's two legs move one book (a transfer), also a line whose legs
+// move one party's stock, since its second leg may reach the row its first
+// makes. Every line (nullopt) for other legs.
+std::optional<QString> StockBook::foldedLines(const QList<StockLeg>& legs, const QList<int>& which, int leg,
+                                              bool reversal) const
+{
+    if (booksStraight(legs, which, leg, reversal)) return repeated_ ? QStringLiteral("w.rep") : QString();
+    QList<int> ofBook;
+    for (int i : which)
+        if (legs.at(i).book == legs.at(leg).book) ofBook << i;
+    if (reversal || ofBook.size() != 2) return std::nullopt;
+    return QStringLiteral("(w.rep OR %1 = %2)")
+        .arg(stockParty(legs.at(ofBook.at(0)), QStringLiteral("w")), stockParty(legs.at(ofBook.at(1)), QStringLiteral("w")));
+}
+
 // The legs of one book fold their lines into groups together, line after
 // line and a line's first leg before its second, so that a row one leg
 // makes or moves is the row another leg of a later line moves (a transfer
@@ -126,7 +143,11 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
         readsLine = readsLine || made.readsLine;
         // Lines alone on their rows gather only the rows to be made
         // (updateFoundRows), and a straight leg's not even those.
-        const QString gathered = straight    ? QStringLiteral("w.rep")
+        // A transfer's lines gather of the rows to be made only those of
+        // lines whose legs move one party's stock.
+        const std::optional<QString> folded = foldedLines(legs, which, leg, reversal);
+        const QString gathered = straight   ? QStringLiteral("w.rep")
+                                 : folded   ? QStringLiteral("w.rep OR (%1 IS NULL AND %2)").arg(target, *folded)
                                  : repeated_ ? target + QStringLiteral(" IS NULL OR w.rep")
                                              : target + QStringLiteral(" IS NULL");
         selects << QStringLiteral("SELECT w.seq * 2 + %1 AS id, %1 AS leg, %2 AS barcode, %3 AS party, w.seq AS first, "

@@ -36,11 +36,12 @@ void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
 }
 
 // The rows a leg makes, from its groups of lines (g, first line wf, last
-// wl); straight, from the lines themselves (w), where a line of a repeated
-// key makes its group's row, the one the group's first line makes.
+// wl); straight, from the lines themselves (w), where a line folded into a
+// group (folded) makes its group's row, the one the group's first line makes.
 QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal,
-                                 bool straight)
+                                 const std::optional<QString>& folded)
 {
+    const bool straight = folded.has_value(), grouped = straight && !folded->isEmpty();
     const StockLeg& l = legs.at(leg);
     const RowRule& rule = l.rule(reversal);
     const Made made = madeAs(l, reversal);
@@ -51,9 +52,9 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
     if (straight) {
         const MadeFigures line = madeFigures(l, reversal, lines.columns);
         const auto orLine = [&](const QString& group, const QString& own) {
-            return repeated_ ? QStringLiteral("COALESCE(%1, %2)").arg(group, own) : own;
+            return grouped ? QStringLiteral("COALESCE(%1, %2)").arg(group, own) : own;
         };
-        f = {orLine(f.amount, line.amount), orLine(f.money, line.money), repeated_ ? f.last : QStringLiteral("w")};
+        f = {orLine(f.amount, line.amount), orLine(f.money, line.money), grouped ? f.last : QStringLiteral("w")};
         n = orLine(n, QStringLiteral("1"));
         // A line's cost: its barcode's latest cost row (pc), else the one
         // kept for it (costMadeRows).
@@ -105,10 +106,10 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
             // The number of the row the leg before moved for this line, or
             // the line's own where that row is made from this line too;
             // for a line of a repeated key, of its group's row.
-            v = QStringLiteral("CASE WHEN wf.stock%1 IS NOT NULL THEN (SELECT no1 FROM %2 WHERE rowid = wf.stock%1) "
+            v = QStringLiteral("CASE WHEN %3.stock%1 IS NOT NULL THEN (SELECT no1 FROM %2 WHERE rowid = %3.stock%1) "
                                "ELSE l.no1 END")
                     .arg(leg - 1)
-                    .arg(stockTable(legs.at(leg - 1).book));
+                    .arg(stockTable(legs.at(leg - 1).book), wf);
             if (repeated_) {
                 const StockLeg& p = legs.at(leg - 1);
                 // The group whose row the leg before moves for line w.
@@ -119,7 +120,7 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
                         .arg(groupKey(leg - 1, p, w, reversal), stockParty(p, w), w)
                         .arg(leg - 1);
                 };
-                joins += QStringLiteral(" LEFT JOIN stock_groups pg ON wf.rep AND ") + sentFrom(QStringLiteral("pg"), QStringLiteral("wf"));
+                joins += QStringLiteral(" LEFT JOIN stock_groups pg ON %1.rep AND ").arg(wf) + sentFrom(QStringLiteral("pg"), wf);
                 // A group's row made by this leg for an earlier line (goods
                 // sent on from a party that had no row) takes its number
                 // from where that line's goods came from: back along the
@@ -134,9 +135,9 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
                         .arg(stockTable(p.book), lines.table)
                         .arg(leg)
                         .arg(sentFrom(QStringLiteral("s"), QStringLiteral("w2")));
-                v = QStringLiteral("CASE WHEN NOT wf.rep THEN %3 WHEN pg.target IS NOT NULL THEN (SELECT no1 FROM %1 "
+                v = QStringLiteral("CASE WHEN NOT %4.rep THEN %3 WHEN pg.target IS NOT NULL THEN (SELECT no1 FROM %1 "
                                    "WHERE rowid = pg.target) ELSE %2 END")
-                        .arg(stockTable(p.book), chain, v);
+                        .arg(stockTable(p.book), chain, v, wf);
             }
         } else if (c == QLatin1String("amount1"))
             v = whole ? QStringLiteral("CASE WHEN %1 = 1 THEN l.amount1 ELSE %2 END").arg(n, f.amount) : f.amount;
@@ -152,13 +153,15 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
     }
     if (straight) {
         QString from = QStringLiteral("stock_lines w JOIN %1 l ON l.rowid = w.line").arg(lines.table), only;
-        if (repeated_) {
-            from += QStringLiteral(" LEFT JOIN stock_groups g ON w.rep AND g.id = w.seq * 2 + %1 "
+        if (grouped) {
+            from += QStringLiteral(" LEFT JOIN stock_groups g ON %2 AND g.id = w.seq * 2 + %1 "
                                    "LEFT JOIN stock_lines wl ON wl.seq = COALESCE(g.last, w.seq)")
-                        .arg(leg);
-            only = QStringLiteral(" AND (NOT w.rep OR g.id IS NOT NULL)");
+                        .arg(leg)
+                        .arg(*folded);
+            only = QStringLiteral(" AND (NOT %1 OR g.id IS NOT NULL)").arg(*folded);
         }
-        return QStringLiteral("SELECT w.seq AS o, %4 FROM %5%6 WHERE w.stock%1 IS NULL%2 AND %3")
+        // In a group's place in line order (bookTurn).
+        return QStringLiteral("SELECT w.seq * 2 + %1 AS o, %4 FROM %5%6 WHERE w.stock%1 IS NULL%2 AND %3")
             .arg(leg)
             .arg(only, inTurn(QStringLiteral("w")), values.join(QStringLiteral(", ")), from, joins);
     }
@@ -181,7 +184,7 @@ void StockBook::insertMadeRows(const QList<StockLeg>& legs, const QList<int>& ma
     for (Book b : books) {
         QStringList selects, columns;
         for (int i : made)
-            if (legs.at(i).book == b) selects << madeRowSelect(legs, i, lines, reversal, booksStraight(legs, made, i, reversal));
+            if (legs.at(i).book == b) selects << madeRowSelect(legs, i, lines, reversal, foldedLines(legs, made, i, reversal));
         for (int c = 0; c < stockColumns(b).size(); ++c) columns << QStringLiteral("c%1").arg(c);
         main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) ORDER BY o")
                       .arg(stockTable(b), stockColumns(b).join(u','), columns.join(u','),
