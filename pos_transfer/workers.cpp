@@ -224,10 +224,7 @@ bool WriterThread::databaseStillThere()
     // The records not stored stay in the journal, which names the database
     // by its identity: a restored copy of it stores them; a new database at
     // the path never does.
-    if (log_)
-        log_->print(QStringLiteral("the product database %1 is gone (deleted or replaced): nothing more is stored into "
-                                   "it; the records received for it wait in %2")
-                        .arg(dbPath_, journal_ && journal_->isOpen() ? journal_->fileName() : QStringLiteral("memory")));
+    logLost(QStringLiteral("is gone (deleted or replaced)"));
     return false;
 }
 
@@ -235,11 +232,16 @@ bool WriterThread::sameIdentity(db::Database& db)
 {
     if (db::storedIdentity(db) == identity_) return true;
     gone_ = true;
-    if (log_)
-        log_->print(QStringLiteral("the product database %1 was emptied or made anew since it was opened: nothing more "
-                                   "is stored into it; the records received for it wait in %2")
-                        .arg(dbPath_, journal_ && journal_->isOpen() ? journal_->fileName() : QStringLiteral("memory")));
+    logLost(QStringLiteral("was emptied or made anew since it was opened"));
     return false;
+}
+
+void WriterThread::logLost(const QString& what)
+{
+    if (!log_) return;
+    log_->print(QStringLiteral("the product database %1 %2: nothing more is stored into it; the records received for "
+                               "it wait in %3")
+                    .arg(dbPath_, what, journal_ && journal_->isOpen() ? journal_->fileName() : QStringLiteral("memory")));
 }
 
 void WriterThread::logNotStored()

@@ -114,6 +114,8 @@ private:
     // the identity it had when it was opened (a program may have emptied
     // it since); logs it once when it has not.
     bool sameIdentity(db::Database& db);
+    // Logs that the served database can take no more records, and why.
+    void logLost(const QString& what);
     void logNotStored();
 
     QString dbPath_;
