@@ -1,5 +1,6 @@
 #include "queries/query_result_form.h"
 
+
 #include "documents/document_query_form.h"
 #include "documents/segment_grid.h"
 #include "platform/db/database.h"
@@ -16,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -262,7 +264,10 @@ void query_result_form::vShowGrid()
     QStringList fields, captions;
     for (const auto& c : source_.grid) fields << c.field, captions << c.caption;
     model_->setQuery(fields, captions, from.sql, from.values, runner_.viewOrder(view_), panelColumns(source_));
+    // The first row's rule is the query's, not that of a move onto a row.
+    showingQuery_ = true;
     if (model_->rowCount() > 0) DBGrid1->setCurrentIndex(model_->index(0, 0));
+    showingQuery_ = false;
     // The panel follows the first row, or empties with the grid.
     followFirstRow();
 }
@@ -296,7 +301,7 @@ bool query_result_form::currentRowKeys(std::optional<PanelKeys>& row)
 void query_result_form::vResultGridRowChanged()
 {
     std::optional<PanelKeys> row;
-    if (!source_.panel.present() || !currentRowKeys(row)) return;
+    if (showingQuery_ || !source_.panel.present() || !currentRowKeys(row)) return;
     panelKeys_ = followRow(panelKeys_, row);
     vRefreshPartyPanel();
 }

@@ -123,6 +123,7 @@ private:
     QLabel* amountlab = nullptr;
     QList<QLineEdit*> panelBoxes_;      // id box first
     QLineEdit* receivingBox_ = nullptr; // transfers
+    bool showingQuery_ = false; // a query sets its first row: followFirstRow, not the row rule
     report::ReportControl Report1;
 };
 

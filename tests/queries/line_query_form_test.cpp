@@ -215,6 +215,35 @@ TEST_F(CounterPanelTest, PanelIsEmptyAtLoadThenFollowsTheFirstAndTheCurrentRow)
     EXPECT_EQ(child<QLabel>(w, "MonenyLab")->text(), "￥0.00");
 }
 
+// A transfer query's first row without a sending counter keeps both the
+// sender's and the receiver's boxes of the query before; moving onto such
+// a row shows its receiver beside the sender kept.
+TEST_F(CounterPanelTest, ATransferQueryWhoseFirstRowHasNoSenderKeepsBothParties)
+{
+    auto& db = fx.main();
+    db.run("INSERT INTO zhuangui_diaohuo_head (table1, date, id, id1) VALUES ('DH1', '2026-06-03', '东柜', '西柜')");
+    db.run("INSERT INTO zhuangui_diaohuo_head (table1, date, id, id1) VALUES ('DH2', '2026-06-04', '', '南柜')");
+    db.run("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idtxt, idname1, idtxt1, price, amount1, summoneny) "
+           "VALUES ('1', 'A1', '1', '东柜', '2', '西柜', 10, 1, 10), ('2', 'B1', ' ', '', '3', '南柜', 10, 1, 10), "
+           "('2', 'B2', '1', '东柜', '3', '北柜', 20, 1, 20)");
+    auto* w = open("zhuangui_diaohuo_barcode");
+    const auto shown = [&] { return panel(w) + "|" + child<QLineEdit>(w, "zhuanguiidtxt1")->text(); };
+    const auto query = [&](const char* barcode) {
+        child<QComboBox>(w, "barcodecom")->setEditText(barcode);
+        w->toolbarButton("sql")->trigger();
+    };
+    query("A");
+    EXPECT_EQ(shown(), "1|东柜|电话|地址|西柜");
+    query("B");
+    EXPECT_EQ(shown(), "1|东柜|电话|地址|西柜");
+    auto* grid = child<QTableView>(w, "DBGrid1");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    grid->setCurrentIndex(grid->model()->index(1, 0));
+    EXPECT_EQ(shown(), "1|东柜|电话|地址|北柜");
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+    EXPECT_EQ(shown(), "1|东柜|电话|地址|南柜");
+}
+
 TEST_F(CounterPanelTest, EndOfARunWithoutLinesPerMember)
 {
     const struct {

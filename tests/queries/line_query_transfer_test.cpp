@@ -165,8 +165,9 @@ TEST_F(TransferTest, WindowShowsTheSendingCounterAndTheReceivingName)
     EXPECT_TRUE(fx.messages().texts().isEmpty()) << fx.messages().last().toStdString();
     auto* id = child<QLineEdit>(w, "zhuanguiidtxt");
     auto* receiving = child<QLineEdit>(w, "zhuanguiidtxt1");
+    // A first row without a sending id keeps both boxes as they were: empty.
     EXPECT_EQ(id->text(), "");
-    EXPECT_EQ(receiving->text(), "南柜");
+    EXPECT_EQ(receiving->text(), "");
     auto* grid = child<QTableView>(w, "DBGrid1");
     grid->setCurrentIndex(grid->model()->index(2, 0));
     EXPECT_EQ(id->text(), "1");
