@@ -3,10 +3,14 @@
 
 #include "documents/layouts.h"
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
 #include "shell/formats.h"
 
 #include <algorithm>
 #include <optional>
+#include <vector>
+#include <string_view>
+#include <cstdint>
 
 namespace documents {
 
@@ -234,6 +238,60 @@ void StockBook::foldRepeatedCosts(int, const StockLeg& l, const QString& latest)
     repeated.finish();
 }
 
+namespace {
+
+// The costs of articles never purchased, read from the product database.
+// Its page cache is kept small meanwhile: the look-ups come in barcode
+// order and reach each page of the price list once, so keeping the pages
+// helps nothing, and a posting of a million lines would otherwise leave the
+// program a hundred MB larger, the pages of every article it names.
+class ArticleCosts {
+public:
+    // shrinks: the product database has a connection of its own (not the
+    // main one, whose pages the posting goes on using).
+    ArticleCosts(db::Database& product, bool shrinks)
+        : product_(product), cache_(shrinks ? product.value(QStringLiteral("PRAGMA cache_size")) : QVariant()),
+          find_(product, QStringLiteral("SELECT costprice FROM bar WHERE Barcode = ?1"))
+    {
+        if (shrinks) product_.run(QStringLiteral("PRAGMA cache_size = -2048"));
+    }
+    ~ArticleCosts()
+    {
+        if (cache_.isNull()) return;
+        try {
+            product_.run(QStringLiteral("PRAGMA cache_size = %1").arg(cache_.toLongLong()));
+        } catch (const db::DbError&) {
+            // The connection keeps the small cache: slower reads, nothing wrong.
+        }
+    }
+    ArticleCosts(const ArticleCosts&) = delete;
+    ArticleCosts& operator=(const ArticleCosts&) = delete;
+
+    // The article's costprice as numVal reads it; 0 without the article.
+    double of(std::string_view barcode)
+    {
+        find_.bind(1, barcode);
+        double cost = 0;
+        if (find_.step()) {
+            switch (find_.kind(0)) {
+            case db::Statement::Kind::Integer: cost = double(find_.integer(0)); break;
+            case db::Statement::Kind::Real: cost = find_.real(0); break;
+            case db::Statement::Kind::Text: cost = numVal(find_.string(0)); break;
+            case db::Statement::Kind::Null: break;
+            }
+            find_.reset();
+        }
+        return cost;
+    }
+
+private:
+    db::Database& product_;
+    QVariant cache_; // the cache size to give back
+    db::Statement find_;
+};
+
+} // namespace
+
 // Goods leaving company stock that has no row of the barcode: the row is
 // valued at the barcode's cost (barcodeCost). A group's cost is kept on
 // it; a straight leg's lines read the cost history as their rows are made,
@@ -247,34 +305,52 @@ void StockBook::costMadeRows(int leg, const StockLeg&, bool straight)
                                  "%2 ORDER BY p.no1 DESC LIMIT 1) WHERE leg = ? AND target IS NULL")
                       .arg(sqlFigure(QStringLiteral("p.price")), sqlTrim(QStringLiteral("stock_groups.barcode"))),
                   {leg});
-    // Barcodes never purchased take the article's cost from the product
-    // database, a connection of its own: one look-up per such barcode, all
-    // in one read of it.
-    std::vector<QVariantList> missing;
-    if (grouped)
-        missing = main_.rows(
-            QStringLiteral("SELECT id, barcode FROM stock_groups WHERE leg = ? AND target IS NULL AND cost IS NULL"), {leg});
-    std::vector<QVariantList> lines;
     if (straight) {
         main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_costs (seq INTEGER PRIMARY KEY, price REAL, amount REAL)"));
         main_.run(QStringLiteral("DELETE FROM stock_costs"));
-        lines = main_.rows(QStringLiteral("SELECT w.seq, w.key FROM stock_lines w WHERE w.stock%1 IS NULL%2 AND %3 "
-                                          "AND NOT EXISTS (SELECT 1 FROM price_table p WHERE p.barcode = w.key)")
-                               .arg(leg)
-                               .arg(repeated_ ? QStringLiteral(" AND NOT w.rep") : QString(), inTurn(QStringLiteral("w"))));
     }
-    if (missing.empty() && lines.empty()) return;
+    // Barcodes never purchased take the article's cost from the product
+    // database, a connection of its own: one look-up per such barcode, all
+    // in one read of it, in barcode order.
+    const QString groups =
+        QStringLiteral("SELECT id, %1 AS b FROM stock_groups WHERE leg = ?1 AND target IS NULL AND cost IS NULL ORDER BY b")
+            .arg(sqlTrim(QStringLiteral("barcode")));
+    const QString lines = QStringLiteral("SELECT w.seq, w.key FROM stock_lines w WHERE w.stock%1 IS NULL%2 AND %3 "
+                                         "AND NOT EXISTS (SELECT 1 FROM price_table p WHERE p.barcode = w.key) ORDER BY w.key")
+                              .arg(leg)
+                              .arg(repeated_ ? QStringLiteral(" AND NOT w.rep") : QString(), inTurn(QStringLiteral("w")));
+    // The product database is read only where a barcode needs it.
     std::optional<db::Transaction> reading;
-    if (&product_ != &main_) reading.emplace(product_);
-    const auto articleCost = [&](const QVariant& barcode) {
-        const auto article =
-            product_.first(QStringLiteral("SELECT costprice FROM bar WHERE Barcode = ?"), {barcode.toString().trimmed()});
-        return article ? numVal(article->value(0).toString()) : 0.0;
+    std::optional<ArticleCosts> costs;
+    const auto articleCost = [&](std::string_view barcode) {
+        if (!costs) {
+            const bool own = &product_ != &main_;
+            if (own) reading.emplace(product_);
+            costs.emplace(product_, own);
+        }
+        return costs->of(barcode);
     };
-    for (const auto& r : missing)
-        main_.run(QStringLiteral("UPDATE stock_groups SET cost = ? WHERE id = ?"), {articleCost(r.at(1)), r.at(0)});
-    for (const auto& r : lines)
-        main_.run(QStringLiteral("INSERT INTO stock_costs (seq, price) VALUES (?, ?)"), {r.at(0), articleCost(r.at(1))});
+    if (grouped) {
+        // Read whole first: the groups are written after.
+        std::vector<std::pair<std::int64_t, double>> found;
+        db::Statement read(main_, groups);
+        read.bind(1, leg);
+        while (read.step()) found.emplace_back(read.integer(0), articleCost(read.text(1)));
+        db::Statement keep(main_, QStringLiteral("UPDATE stock_groups SET cost = ?2 WHERE id = ?1"));
+        for (const auto& [id, cost] : found) {
+            keep.bind(1, id);
+            keep.bind(2, cost);
+            keep.run();
+        }
+    }
+    if (straight) {
+        db::Statement read(main_, lines), keep(main_, QStringLiteral("INSERT INTO stock_costs (seq, price) VALUES (?1, ?2)"));
+        while (read.step()) {
+            keep.bind(1, read.integer(0));
+            keep.bind(2, articleCost(read.text(1)));
+            keep.run();
+        }
+    }
 }
 
 } // namespace documents

@@ -219,10 +219,14 @@ TEST_F(DeliveryTest, MissingCompanyStockRowIsValuedAtTheLatestCost)
         fx.main().exec("INSERT INTO zhuangui_body (no1, barcode, idname, price, amount1, summoneny) "
                        "VALUES (?, 'D1', '12', 10, 2, 20)",
                        {QString::number(doc)});
+        // The article's cost is read with the product file's cache kept
+        // small; the connection keeps its own cache size after.
+        const QVariant cache = fx.product().value("PRAGMA cache_size");
         svc.vPostDocument(doc, kToday);
         EXPECT_EQ(row("SELECT price, amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"),
                   (QVariantList{c.price, -2.0, -2 * c.price}))
             << c.name;
+        EXPECT_EQ(fx.product().value("PRAGMA cache_size"), cache) << c.name;
     }
 }
 
