@@ -253,7 +253,7 @@ public:
         : product_(product), cache_(shrinks ? product.value(QStringLiteral("PRAGMA cache_size")) : QVariant()),
           find_(product, QStringLiteral("SELECT costprice FROM bar WHERE Barcode = ?1"))
     {
-        if (shrinks) product_.run(QStringLiteral("PRAGMA cache_size = -2048"));
+        if (shrinks) product_.run(QStringLiteral("PRAGMA cache_size = -8192"));
     }
     ~ArticleCosts()
     {
@@ -294,20 +294,25 @@ private:
 
 // Goods leaving company stock that has no row of the barcode: the row is
 // valued at the barcode's cost (barcodeCost). A group's cost is kept on
-// it; a straight leg's lines read the cost history as their rows are made,
-// and only the cost of a barcode without history is kept, by line, in
+// it; a straight leg's lines that make rows keep theirs, by line, in
 // stock_costs.
 void StockBook::costMadeRows(int leg, const StockLeg&, bool straight)
 {
     const bool grouped = repeated_ || !straight;
+    const QString latest = QStringLiteral("(SELECT %1 FROM price_table p WHERE p.barcode = %2 ORDER BY p.no1 DESC LIMIT 1)")
+                               .arg(sqlFigure(QStringLiteral("p.price")));
     if (grouped)
-        main_.run(QStringLiteral("UPDATE stock_groups SET cost = (SELECT %1 FROM price_table p WHERE p.barcode = "
-                                 "%2 ORDER BY p.no1 DESC LIMIT 1) WHERE leg = ? AND target IS NULL")
-                      .arg(sqlFigure(QStringLiteral("p.price")), sqlTrim(QStringLiteral("stock_groups.barcode"))),
+        main_.run(QStringLiteral("UPDATE stock_groups SET cost = %1 WHERE leg = ? AND target IS NULL")
+                      .arg(latest.arg(sqlTrim(QStringLiteral("stock_groups.barcode")))),
                   {leg});
     if (straight) {
         main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_costs (seq INTEGER PRIMARY KEY, price REAL, amount REAL)"));
         main_.run(QStringLiteral("DELETE FROM stock_costs"));
+        main_.run(QStringLiteral("INSERT INTO stock_costs (seq, price) SELECT w.seq, %1 FROM stock_lines w "
+                                 "WHERE w.stock%2 IS NULL%3 AND %4 ORDER BY w.seq")
+                      .arg(latest.arg(QStringLiteral("w.key")))
+                      .arg(leg)
+                      .arg(repeated_ ? QStringLiteral(" AND NOT w.rep") : QString(), inTurn(QStringLiteral("w"))));
     }
     // Barcodes never purchased take the article's cost from the product
     // database, a connection of its own: one look-up per such barcode, all
@@ -315,10 +320,9 @@ void StockBook::costMadeRows(int leg, const StockLeg&, bool straight)
     const QString groups =
         QStringLiteral("SELECT id, %1 AS b FROM stock_groups WHERE leg = ?1 AND target IS NULL AND cost IS NULL ORDER BY b")
             .arg(sqlTrim(QStringLiteral("barcode")));
-    const QString lines = QStringLiteral("SELECT w.seq, w.key FROM stock_lines w WHERE w.stock%1 IS NULL%2 AND %3 "
-                                         "AND NOT EXISTS (SELECT 1 FROM price_table p WHERE p.barcode = w.key) ORDER BY w.key")
-                              .arg(leg)
-                              .arg(repeated_ ? QStringLiteral(" AND NOT w.rep") : QString(), inTurn(QStringLiteral("w")));
+    const QString lines =
+        QStringLiteral("SELECT c.seq, w.key FROM stock_costs c JOIN stock_lines w ON w.seq = c.seq WHERE c.price IS NULL "
+                       "ORDER BY w.key");
     // The product database is read only where a barcode needs it.
     std::optional<db::Transaction> reading;
     std::optional<ArticleCosts> costs;
@@ -330,26 +334,25 @@ void StockBook::costMadeRows(int leg, const StockLeg&, bool straight)
         }
         return costs->of(barcode);
     };
-    if (grouped) {
-        // Read whole first: the groups are written after.
+    // Each read whole first: the rows it reads are written after.
+    const auto keepCosts = [&](db::Statement& read, const QString& keep) {
         std::vector<std::pair<std::int64_t, double>> found;
+        while (read.step()) found.emplace_back(read.integer(0), articleCost(read.text(1)));
+        db::Statement k(main_, keep);
+        for (const auto& [id, cost] : found) {
+            k.bind(1, id);
+            k.bind(2, cost);
+            k.run();
+        }
+    };
+    if (grouped) {
         db::Statement read(main_, groups);
         read.bind(1, leg);
-        while (read.step()) found.emplace_back(read.integer(0), articleCost(read.text(1)));
-        db::Statement keep(main_, QStringLiteral("UPDATE stock_groups SET cost = ?2 WHERE id = ?1"));
-        for (const auto& [id, cost] : found) {
-            keep.bind(1, id);
-            keep.bind(2, cost);
-            keep.run();
-        }
+        keepCosts(read, QStringLiteral("UPDATE stock_groups SET cost = ?2 WHERE id = ?1"));
     }
     if (straight) {
-        db::Statement read(main_, lines), keep(main_, QStringLiteral("INSERT INTO stock_costs (seq, price) VALUES (?1, ?2)"));
-        while (read.step()) {
-            keep.bind(1, read.integer(0));
-            keep.bind(2, articleCost(read.text(1)));
-            keep.run();
-        }
+        db::Statement read(main_, lines);
+        keepCosts(read, QStringLiteral("UPDATE stock_costs SET price = ?2 WHERE seq = ?1"));
     }
 }
 

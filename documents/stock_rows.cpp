@@ -58,10 +58,8 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
         };
         f = {orLine(f.amount, line.amount), orLine(f.money, line.money), grouped ? f.last : QStringLiteral("w")};
         n = orLine(n, QStringLiteral("1"));
-        // A line's cost: its barcode's latest cost row (pc), else the one
-        // kept for it (costMadeRows).
-        cost = orLine(cost, QStringLiteral("CASE WHEN pc.no1 IS NOT NULL THEN %1 ELSE COALESCE(c.price, 0.0) END")
-                                .arg(sqlFigure(QStringLiteral("pc.price"))));
+        // A line's cost, kept for it (costMadeRows).
+        cost = orLine(cost, QStringLiteral("COALESCE(c.price, 0.0)"));
         wf = QStringLiteral("w");
     }
     // A row made at 0 takes the line's identity: its number, barcode and
@@ -93,11 +91,12 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
                    : l.value == Valuation::MovingAverage ? averagePrice(f.last)
                    : made == Made::Sold                  ? QStringLiteral("NULL")
                                                          : rowPrice;
-    const QString money = finalMoney(l.value, reversal, rowPrice, f);
+    // A cost is a number already, not read again as a stored figure.
+    const QString money = !party && l.value == Valuation::UnitCostKept ? QStringLiteral("%1 * %2").arg(cost, f.amount)
+                                                                       : finalMoney(l.value, reversal, rowPrice, f);
     QString joins = l.value == Valuation::MovingAverage ? latestCost(f.last) : QString();
     if (straight && !party && l.value == Valuation::UnitCostKept)
-        joins += QStringLiteral(" LEFT JOIN price_table pc ON pc.no1 = (SELECT max(no1) FROM price_table WHERE barcode = "
-                                "w.key) LEFT JOIN stock_costs c ON c.seq = w.seq");
+        joins += QStringLiteral(" LEFT JOIN stock_costs c ON c.seq = w.seq");
     const bool numbered = !reversal && l.madeRowTakesPreviousNumber && leg > 0;
     QStringList values;
     for (const QString& c : stockColumns(l.book)) {
