@@ -171,7 +171,7 @@ private:
     static CounterMove counterMove(const StockLeg& l, CounterPass pass);
     void loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters, bool stock,
                    bool reversal = false);
-    bool markRepeatedKeys();
+    bool markRepeatedKeys(std::size_t count);
     int markTurns(const QList<StockLeg>& legs, const QList<int>& which, bool reversal);
     void setTurn(int turn);
     void lookUpStockRows(const QList<StockLeg>& legs, bool reversal);

@@ -67,18 +67,19 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     // x is read where it stands: copying the lines into a table of their
     // own, which then had to be sorted again, cost more than working out a
     // line's party anew in each look-up that names it.
-    main_.run(QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1, rep%8) "
-                             "WITH x AS NOT MATERIALIZED (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
-                             "%3 AS price, %4 AS money, %5 AS party0, %6 AS party1 FROM %1%7 ORDER BY rowid) "
-                             "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0%9 FROM x "
-                             "ORDER BY x.line")
-                  .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
-                       // Only a reversal moves a row's money by the line's own (moneyMoved).
-                       reversal ? sqlFigure(QStringLiteral("summoneny")) : QStringLiteral("NULL"), parties.at(0),
-                       parties.at(1), where, columns, targets)
-                  .arg(sqlTrim(QStringLiteral("barcode"))),
-              args);
-    repeated_ = markRepeatedKeys();
+    const QString load =
+        QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1, rep%8) "
+                       "WITH x AS NOT MATERIALIZED (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
+                       "%3 AS price, %4 AS money, %5 AS party0, %6 AS party1 FROM %1%7 ORDER BY rowid) "
+                       "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0%9 FROM x "
+                       "ORDER BY x.line")
+            .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
+                 // Only a reversal moves a row's money by the line's own (moneyMoved).
+                 reversal ? sqlFigure(QStringLiteral("summoneny")) : QStringLiteral("NULL"), parties.at(0),
+                 parties.at(1), where, columns, targets)
+            .arg(sqlTrim(QStringLiteral("barcode")));
+    const int loaded = main_.run(load, args).rowsAffected;
+    repeated_ = markRepeatedKeys(std::size_t(std::max(loaded, 0)));
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_turn (turn INTEGER)"));
     setTurn(0);
 }
@@ -94,46 +95,31 @@ void StockBook::setTurn(int turn)
 // legs book them straight, and fold only the others (rep) into groups.
 // Keys are compared as the work table compares them (ASCII letters without
 // case; Null equal to nothing); counting them here costs a fifth of what a
-// grouping statement does. The folded keys lie end to end in one buffer,
-// and an open-addressing table sized for all of them holds each key's
-// first line: no key is allocated alone.
-bool StockBook::markRepeatedKeys()
+// grouping statement does. Each line is held as its folded key's 64-bit
+// hash beside its seq, sorted: the lines' keys are never held, and the
+// program does not grow by a buffer of them and a table over it (45 MB at
+// a million lines). Two keys of one hash count as repeated: their lines
+// are gathered into groups by the keys themselves, booked alike.
+bool StockBook::markRepeatedKeys(std::size_t count)
 {
-    struct Line {
-        std::uint32_t at, size;
-        std::int64_t seq;
-    };
-    std::vector<Line> lines;
+    std::vector<std::pair<std::uint64_t, std::int64_t>> lines;
+    lines.reserve(count);
     std::string folded;
     db::Statement read(main_, QStringLiteral("SELECT seq, key FROM stock_lines WHERE key IS NOT NULL"));
     while (read.step()) {
-        const std::string_view text = read.text(1);
-        lines.push_back({std::uint32_t(folded.size()), std::uint32_t(text.size()), read.integer(0)});
-        for (char c : text) folded += c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        folded.assign(read.text(1));
+        for (char& c : folded)
+            if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        lines.emplace_back(std::hash<std::string>{}(folded), read.integer(0));
     }
-    const auto key = [&](const Line& l) { return std::string_view(folded.data() + l.at, l.size); };
-    std::size_t places = 16;
-    while (places < lines.size() * 2) places *= 2;
-    struct Slot {
-        std::int32_t line = -1; // the key's first line, by its place in `lines`
-        bool repeated = false;
-    };
-    std::vector<Slot> table(places);
+    std::sort(lines.begin(), lines.end());
     std::vector<std::int64_t> marked; // the lines of repeated keys
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::string_view k = key(lines[i]);
-        for (std::size_t s = std::hash<std::string_view>{}(k) & (places - 1);; s = (s + 1) & (places - 1)) {
-            Slot& slot = table[s];
-            if (slot.line < 0) {
-                slot.line = std::int32_t(i);
-                break;
-            }
-            if (key(lines[std::size_t(slot.line)]) != k) continue;
-            if (!slot.repeated) marked.push_back(lines[std::size_t(slot.line)].seq);
-            slot.repeated = true;
-            marked.push_back(lines[i].seq);
-            break;
-        }
+    for (std::size_t i = 0; i < lines.size();) {
+        std::size_t end = i + 1;
+        while (end < lines.size() && lines[end].first == lines[i].first) ++end;
+        if (end - i > 1)
+            for (std::size_t j = i; j < end; ++j) marked.push_back(lines[j].second);
+        i = end;
     }
     std::sort(marked.begin(), marked.end());
     db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET rep = 1 WHERE seq = ?1"));
