@@ -771,13 +771,16 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
         // The reversal moves the stock back; the re-issued copy holds its
         // pending quantities again under each line's own parties, those its
         // posting will give them back for.
-        if (pass == 0) book.reverseCounters(kind_.legs, booked(scratch, ids, {}));
-        else book.hold(kind_.legs, booked(scratch, ids, {}));
-        main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.lineTable, scratch));
-        if (pass == 0) {
-            if (!kind_.postedLineTable.isEmpty())
+        const auto copy = [&] {
+            main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.lineTable, scratch));
+            if (pass == 0 && !kind_.postedLineTable.isEmpty())
                 main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 ORDER BY rowid").arg(kind_.postedLineTable, scratch));
-            book.reverseStock(kind_.legs, booked(scratch, ids, {}));
+        };
+        if (pass == 0) {
+            book.reverse(kind_.legs, booked(scratch, ids, {}), copy);
+        } else {
+            book.hold(kind_.legs, booked(scratch, ids, {}));
+            copy();
         }
     }
     tx.commit();

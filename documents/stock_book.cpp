@@ -179,6 +179,14 @@ void StockBook::reverseStock(const QList<StockLeg>& legs, const BookedLines& row
     bookStock(legs, rows, true);
 }
 
+void StockBook::reverse(const QList<StockLeg>& legs, const BookedLines& rows, const std::function<void()>& copy)
+{
+    loadLines(rows, legs, CounterPass::Reversal, true, true);
+    bookCounters(legs, CounterPass::Reversal);
+    copy();
+    bookStock(legs, rows, true);
+}
+
 } // namespace documents
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "shell/clock.h"
 
 #include <QDate>
+#include <functional>
 #include <QVariant>
 #include <optional>
 #include <QList>
@@ -156,6 +157,10 @@ public:
     // are copied) the stock rows, of the same legs.
     void reverseCounters(const QList<StockLeg>& legs, const BookedLines& rows);
     void reverseStock(const QList<StockLeg>& legs, const BookedLines& rows);
+    // Both from one load of the rows, with `copy` between (the rows copied
+    // into the document's tables), which leaves the rows and the stock as
+    // they are.
+    void reverse(const QList<StockLeg>& legs, const BookedLines& rows, const std::function<void()>& copy);
     // The party a leg books under, of the parties by role ("" for none).
     static QString legParty(const StockLeg& leg, const QStringList& parties);
 
