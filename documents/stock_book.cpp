@@ -168,17 +168,6 @@ void StockBook::post(const QList<StockLeg>& legs, const BookedLines& lines)
     bookStock(legs, lines, false);
 }
 
-void StockBook::reverseCounters(const QList<StockLeg>& legs, const BookedLines& rows)
-{
-    bookCountersOnly(legs, rows, CounterPass::Reversal);
-}
-
-void StockBook::reverseStock(const QList<StockLeg>& legs, const BookedLines& rows)
-{
-    loadLines(rows, legs, std::nullopt, true, true);
-    bookStock(legs, rows, true);
-}
-
 void StockBook::reverse(const QList<StockLeg>& legs, const BookedLines& rows, const std::function<void()>& copy)
 {
     loadLines(rows, legs, CounterPass::Reversal, true, true);

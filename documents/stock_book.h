@@ -153,13 +153,10 @@ public:
     // Posting: every leg's counters (the pending given back), then every
     // leg's stock rows, line after line.
     void post(const QList<StockLeg>& legs, const BookedLines& lines);
-    // Reversal of negated scratch rows: the counters, and (after the rows
-    // are copied) the stock rows, of the same legs.
-    void reverseCounters(const QList<StockLeg>& legs, const BookedLines& rows);
-    void reverseStock(const QList<StockLeg>& legs, const BookedLines& rows);
-    // Both from one load of the rows, with `copy` between (the rows copied
-    // into the document's tables), which leaves the rows and the stock as
-    // they are.
+    // Reversal of negated scratch rows: the counters, then `copy` (the rows
+    // copied into the document's tables, which leaves the rows and the
+    // stock as they are), then the stock rows, of the same legs, all from
+    // one load of the rows.
     void reverse(const QList<StockLeg>& legs, const BookedLines& rows, const std::function<void()>& copy);
     // The party a leg books under, of the parties by role ("" for none).
     static QString legParty(const StockLeg& leg, const QStringList& parties);

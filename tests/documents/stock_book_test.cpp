@@ -214,8 +214,7 @@ TEST_F(StockLegsTest, PostingThenReversingLeavesEveryBookAsEntered)
 
         // The reversal row holds the line negated; the re-issued copy holds
         // its pending quantity again.
-        book.reverseCounters(c.legs, reversal(c.parties));
-        book.reverseStock(c.legs, reversal(c.parties));
+        book.reverse(c.legs, reversal(c.parties), [] {});
         book.hold(c.legs, "B1", c.parties, 2);
         EXPECT_EQ(books(), entered) << c.name;
         tx.rollback();
@@ -255,7 +254,7 @@ TEST_F(StockLegsTest, MissingStockRowIsCreatedFromTheLine)
 
     // A reversal onto a party without a row starts it at 0 from the row.
     d.exec("DELETE FROM zhuangui_kc_body");
-    book.reverseStock(delivery, reversal({"9"}));
+    book.reverse(delivery, reversal({"9"}), [] {});
     EXPECT_EQ(row("SELECT no1, idname, price, amount1, summoneny, m_huohao FROM zhuangui_kc_body"), "1|9|8|-2|-16|衣");
 }
 
