@@ -45,7 +45,10 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
         }
         parties << (column.isEmpty() ? QStringLiteral("?")
                                      : QStringLiteral("COALESCE(NULLIF(%1, ''), ?)").arg(sqlTrim(column)));
-        args << lines.headParties.at(r).trimmed();
+        // No party is '' (never Null): the lines then reach the barcode's
+        // first counter row of any party, as one line at a time does.
+        const QString head = lines.headParties.at(r).trimmed();
+        args << (head.isEmpty() ? QStringLiteral("") : head);
     }
     QString where;
     if (!lines.no1.isEmpty()) {
