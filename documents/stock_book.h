@@ -192,7 +192,7 @@ private:
     void updateFoundRows(int leg, const StockLeg& l, bool reversal);
     void insertMadeRows(const QList<StockLeg>& legs, const QList<int>& made, const BookedLines& lines, bool reversal);
     QString madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal,
-                          const std::optional<QString>& folded, bool alone);
+                          const std::optional<QString>& folded);
     db::Database& main_;
     db::Database& product_;
     QDate today_;

@@ -124,13 +124,17 @@ bool StockBook::markRepeatedKeys(std::size_t count)
             for (std::size_t j = i; j < end; ++j) marked.push_back(lines[j].second);
         i = end;
     }
+    if (marked.empty()) return false;
     std::sort(marked.begin(), marked.end());
-    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET rep = 1 WHERE seq = ?1"));
-    for (std::int64_t seq : marked) {
-        mark.bind(1, seq);
-        mark.run();
-    }
-    return !marked.empty();
+    // In one statement, the lines given as one list: a statement run per
+    // line cost a tenth of a transfer's posting.
+    std::string list(1, '[');
+    for (std::int64_t seq : marked) list.append(std::to_string(seq)).push_back(',');
+    list.back() = ']';
+    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET rep = 1 FROM json_each(?1) j WHERE stock_lines.seq = j.value"));
+    mark.bind(1, std::string_view(list));
+    mark.run();
+    return true;
 }
 
 // A leg that finds rows by one form of the barcode and makes them with the
@@ -164,14 +168,19 @@ int StockBook::markTurns(const QList<StockLeg>& legs, const QList<int>& which, b
         if (!first && read.integer(2)) ++it->second;
         if (it->second > 0) turns.emplace_back(read.integer(0), it->second);
     }
-    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET turn = ?2 WHERE seq = ?1"));
+    // In one statement, as markRepeatedKeys marks the lines: [[seq, turn], ...].
     int last = 0;
+    std::string list(1, '[');
     for (const auto& [seq, turn] : turns) {
-        mark.bind(1, seq);
-        mark.bind(2, turn);
-        mark.run();
+        list.append(1, '[').append(std::to_string(seq)).append(1, ',').append(std::to_string(turn)).append("],");
         last = std::max(last, turn);
     }
+    if (turns.empty()) return 0;
+    list.back() = ']';
+    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET turn = j.value ->> 1 FROM json_each(?1) j "
+                                             "WHERE stock_lines.seq = j.value ->> 0"));
+    mark.bind(1, std::string_view(list));
+    mark.run();
     return last;
 }
 
