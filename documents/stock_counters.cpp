@@ -77,6 +77,21 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
         if (repeated_)
             gathered = m.createMissing ? (gathered.isEmpty() ? QStringLiteral("w.rep") : gathered + QStringLiteral(" OR w.rep"))
                                        : QStringLiteral("w.rep AND %1 IS NOT NULL").arg(target);
+        // A line under no party whose barcode has no counter row reaches
+        // the row the barcode's first line makes, of whatever party: it is
+        // gathered under that line's party (stock_firsts).
+        QString party = lineParty(l, QStringLiteral("w"));
+        if (m.createMissing && repeated_ && partyless_ && party != QLatin1String("''")) {
+            main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_firsts (key TEXT COLLATE NOCASE PRIMARY KEY, "
+                                     "party TEXT COLLATE NOCASE)"));
+            main_.run(QStringLiteral("DELETE FROM stock_firsts"));
+            main_.run(QStringLiteral("INSERT OR IGNORE INTO stock_firsts (key, party) SELECT w.key, %1 FROM stock_lines w "
+                                     "WHERE w.rep AND %2 IS NULL ORDER BY w.seq")
+                          .arg(party, target));
+            party = QStringLiteral("CASE WHEN %1 = '' THEN COALESCE((SELECT f.party FROM stock_firsts f WHERE f.key = w.key), '') "
+                                   "ELSE %1 END")
+                        .arg(party);
+        }
         if (!gathered.isEmpty())
             main_.run(QStringLiteral("INSERT INTO stock_counts (leg, row, barcode, party, first, target, kc, pend, dkc, "
                                      "dpend) SELECT ?, COALESCE(%4, 0), CASE WHEN %4 IS NULL THEN %2 ELSE '' END, "
@@ -86,7 +101,7 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
                                      "%5, %6 FROM stock_lines w LEFT JOIN %1 c ON c.rowid = %4 WHERE %7 ORDER BY w.seq "
                                      "ON CONFLICT (leg, row, barcode, party) DO UPDATE SET kc = kc + excluded.dkc, "
                                      "pend = pend + excluded.dpend")
-                          .arg(table, QStringLiteral("w.key"), lineParty(l, QStringLiteral("w")), target, dkc, dpend, gathered,
+                          .arg(table, QStringLiteral("w.key"), party, target, dkc, dpend, gathered,
                                sqlFigure(QStringLiteral("c.amountkc")), sqlFigure(QStringLiteral("c.amount1"))),
                       {i});
         if (repeated_)

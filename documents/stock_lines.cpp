@@ -33,6 +33,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     main_.run(QStringLiteral("DELETE FROM stock_lines"));
     QStringList parties;
     QVariantList args;
+    partyless_ = false;
     const auto booksUnder = [&](int r) {
         return std::any_of(legs.begin(), legs.end(), [&](const StockLeg& l) { return l.role == r; });
     };
@@ -48,6 +49,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
         // No party is '' (never Null): the lines then reach the barcode's
         // first counter row of any party, as one line at a time does.
         const QString head = lines.headParties.at(r).trimmed();
+        partyless_ = partyless_ || head.isEmpty();
         args << (head.isEmpty() ? QStringLiteral("") : head);
     }
     QString where;

@@ -543,10 +543,13 @@ TEST_F(BookingEquivalenceTest, LinesWithoutTheirOwnPartyBookUnderAHeadWithoutOne
 {
     // A barcode's lines with their own party and without, the barcode's
     // first counter row party 7's: a line under no party reaches that row
-    // too, as a line of party 7 does. A head without its party holds an
-    // empty text, or the name of a party since renamed.
+    // too, as a line of party 7 does; so it does where the row is the one
+    // the barcode's first line makes (NC1), and a party's line after one
+    // under no party makes a row of its own (NC2). A head without its
+    // party holds an empty text, or the name of a party since renamed.
     const Document lines{{"B1", 3, 5.0, "7", "8"}, {"B1", 2, 4.0, "", ""}, {"B1", 1, 3.0, "8", "7"},
-                         {" B1", 1, 2.0, "", "8"}, {"T1", 1, 1.0, "", ""}};
+                         {" B1", 1, 2.0, "", "8"},  {"T1", 1, 1.0, "", ""},  {"NC1", 1, 2.0, "7", "8"},
+                         {"NC1", 2, 2.0, "", ""},   {"NC2", 2, 2.0, "", ""}, {"NC2", 1, 2.0, "7", "8"}};
     auto& d = fx.main();
     for (MemberOf member : documentMembers()) {
         const DocumentFormMember& m = member();
