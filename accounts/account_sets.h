@@ -30,6 +30,11 @@ inline const QString kNoSuchSet = QStringLiteral("该账套不存在！");
 inline const QString kWrongSetPassword = QStringLiteral("账套密码不对，请重新输入！");
 inline const QString kSetInUse = QStringLiteral("该账套正在使用中，不能删除或修改！");
 inline const QString kSetBusy = QStringLiteral("该账套正在被删除或修改，请稍后再试！");
+// A change of that name that another program has begun (or that a killed
+// one left and that cannot be finished yet) keeps the name until it is done.
+inline const QString kNamePending = QStringLiteral("该账套名称的新建、修改或删除尚未完成，请稍后再试！");
+inline const QString kFilesPending = QStringLiteral("该账套的数据库文件正在移动，尚未完成，请稍后再试！");
+inline const QString kFilesMissing = QStringLiteral("该账套的数据库文件不存在！");
 inline const QString kCannotChange = QStringLiteral("不能删除或修改！");
 inline const QString kCannotClear = QStringLiteral("不能清空！");
 inline const QString kPasswordsDiffer = QStringLiteral("密码不对,请核实！");
@@ -69,7 +74,8 @@ public:
 
     // Makes the folder and both databases from the templates, adds the row
     // and the administrator "admin" with every right, and logs it. On any
-    // failure everything made is removed again.
+    // failure everything made is removed again; killed part-way, by the
+    // next list().
     QString create(const NewAccountSet& set);
     // The same with the passwords already hashed ("" set hash: no password).
     QString createHashed(const QString& name, const QString& setPasswordHash, const QString& adminPasswordHash);
@@ -92,10 +98,18 @@ public:
 
 private:
     bool inUse(const QString& name) const;
+    // Whether a change under way (or left by a killed program) names it.
+    bool pending(const QString& name);
     // Finishes the renames and deletes noted in zhangtao_change whose
-    // program was killed part-way; leaves those still under way. Never throws.
+    // program was killed part-way and undoes such creates; leaves those
+    // still under way. Never throws.
     void finishInterrupted();
     void finishChange(const QString& name, const QVariant& newName);
+    void finishCreate(const QString& asideName, const QString& name);
+    // Folders a create killed before it listed the set made aside.
+    void removeAbandonedAsides();
+    QString undoRename(const QString& name, const QString& newName);
+    QString undoCreate(const QString& asideName, const QString& name);
     // Logs a completed operation; "" or the message when the log cannot be written.
     QString logDone(const QString& operation, const QString& name);
     QString storedName(const QString& name);
