@@ -75,9 +75,10 @@ void moveFolder(const QString& from, const QString& to)
                     RENAME_NOREPLACE)
         == 0)
         return;
-    if (errno == EEXIST) throw FolderTaken();
+    const int error = errno;
+    if (error == EEXIST) throw FolderTaken();
     throw fs::filesystem_error("cannot move the set's folder", toPath(from), toPath(to),
-                               std::error_code(errno, std::generic_category()));
+                               std::error_code(error, std::generic_category()));
 }
 
 // Moves a set's files from one name to the other, as far as they have not
