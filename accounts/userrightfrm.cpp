@@ -65,6 +65,9 @@ bool userrightfrm::save(bool isAdd)
             msgbox::info(QStringLiteral("进行了非法操作，请核实要修改用户是否存在！"));
             return false;
         }
+    } catch (const UserRefused& e) {
+        msgbox::info(userCheckMessage(e.check));
+        return false;
     } catch (const db::DbError& e) {
         msgbox::info(e.message(), msgbox::Icon::Critical);
         return false;

@@ -8,9 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace db {
-class Database;
-}
+#include "platform/db/database.h"
 
 namespace accounts {
 
@@ -40,6 +38,14 @@ inline const QString kShortPasswordQuestion =
     QStringLiteral("为了您的密码不易被他人破解，密码最好不要少于六位！是否重设密码？");
 inline const QString kShortPasswordTitle = QStringLiteral("友情提示...");
 
+// A user write that its checks refuse inside its transaction (another
+// administrator stored the ID meanwhile): the message is the dialog's text.
+class UserRefused : public db::DbError {
+public:
+    explicit UserRefused(UserCheck c) : db::DbError(userCheckMessage(c)), check(c) {}
+    UserCheck check;
+};
+
 class Users {
 public:
     explicit Users(db::Database& main);
@@ -60,10 +66,12 @@ public:
     UserCheck check(const UserEntry& e, bool isAdd, const QString& selectedId, bool shortPasswordAccepted);
 
     // Adds a row; the password is stored as its hash (an empty one too, so
-    // that the user logs in with an empty password).
+    // that the user logs in with an empty password). Throws UserRefused when
+    // the ID is taken by then.
     void add(const UserRecord& u, const QString& password);
     // Writes the row whose ID is `selectedId`; an empty name or password
-    // keeps the stored one. False when there is no such row.
+    // keeps the stored one. False when there is no such row; UserRefused
+    // when another row has taken the new ID by then.
     bool update(const QString& selectedId, const UserRecord& u, const QString& password);
     // Removes a user; the administrator row is never removed (false then).
     bool remove(const QString& id);
