@@ -168,6 +168,7 @@ void MasterDataForm::Form_Load()
     if (m_.hasNumber) QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_.singleRecord) {
         const auto row = CompanyRecord(shell::mainDb()).load();
+        companyRead_ = row;
         if (row) {
             TxtName->setText(row->name);
             txttele->setText(row->tele);
@@ -401,8 +402,13 @@ void MasterDataForm::vSaveCompany()
         return;
     }
     try {
-        CompanyRecord(shell::mainDb()).save(f);
+        CompanyRecord(shell::mainDb()).save(f, companyRead_);
         vLoadCompanyHeader(shell::mainDb());
+    } catch (const RowChangedMeanwhile& changed) {
+        // Another program changed the record: the boxes show what is stored.
+        msgbox::info(changed.refusal, m_.errorIcon);
+        vBeginEditCompany();
+        return;
     } catch (const db::DbError& failed) {
         msgbox::info(db::failureText(kWriteFailed, failed), m_.errorIcon);
         return;
@@ -417,6 +423,7 @@ void MasterDataForm::vBeginEditCompany()
 {
     setBoxesEnabled(true);
     const auto row = CompanyRecord(shell::mainDb()).load();
+    companyRead_ = row;
     if (!row) return;
     buttons_[0]->setText(QStringLiteral("保存"));
     auto put = [](QWidget* w, const QString& v) {

@@ -172,11 +172,12 @@ std::optional<PartyFields> CompanyRecord::load()
                        text(r->value(4))};
 }
 
-void CompanyRecord::save(const PartyFields& f)
+void CompanyRecord::save(const PartyFields& f, const std::optional<PartyFields>& read)
 {
     const QString cols[] = {QStringLiteral("tel"), QStringLiteral("fax"), QStringLiteral("address"), QStringLiteral("memo")};
     const QString vals[] = {f.tele.trimmed(), f.fax.trimmed(), f.address.trimmed(), f.memo.trimmed()};
     db::Transaction t(db_);
+    if (load() != read) throw RowChangedMeanwhile(kWriteFailed);
     const QVariant first = db_.value(QStringLiteral("SELECT rowid FROM company_base ORDER BY rowid LIMIT 1"));
     qint64 rowid;
     if (first.isNull()) {

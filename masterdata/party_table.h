@@ -91,7 +91,9 @@ public:
     explicit CompanyRecord(db::Database& main) : db_(main) {}
 
     std::optional<PartyFields> load();
-    void save(const PartyFields& f);
+    // Writes over the record as `read` loaded it (nothing: there was none);
+    // RowChangedMeanwhile when another program has changed it since.
+    void save(const PartyFields& f, const std::optional<PartyFields>& read);
 
 private:
     db::Database& db_;

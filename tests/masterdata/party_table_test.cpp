@@ -100,8 +100,12 @@ TEST_F(PartyTableTest, CompanyRecordIsOneRowAndFeedsTheHeader)
 {
     CompanyRecord r(fx.main());
     EXPECT_FALSE(r.load());
-    r.save(PartyFields{{}, QStringLiteral("  一号公司 "), QStringLiteral("010-1"), {}, QStringLiteral("北京"), {}});
-    r.save(PartyFields{{}, QStringLiteral("二号公司"), QStringLiteral(""), QStringLiteral("020"), {}, {}});
+    r.save(PartyFields{{}, QStringLiteral("  一号公司 "), QStringLiteral("010-1"), {}, QStringLiteral("北京"), {}}, std::nullopt);
+    const auto first = r.load();
+    r.save(PartyFields{{}, QStringLiteral("二号公司"), QStringLiteral(""), QStringLiteral("020"), {}, {}}, first);
+    // Saved over what an earlier load read (another program saved since): refused, nothing written.
+    EXPECT_THROW(r.save(PartyFields{{}, QStringLiteral("三号公司"), {}, {}, {}, {}}, first), RowChangedMeanwhile);
+    EXPECT_THROW(r.save(PartyFields{{}, QStringLiteral("三号公司"), {}, {}, {}, {}}, std::nullopt), RowChangedMeanwhile);
     EXPECT_EQ(fx.main().value(QStringLiteral("SELECT COUNT(*) FROM company_base")).toInt(), 1);
     const auto row = r.load();
     ASSERT_TRUE(row);
