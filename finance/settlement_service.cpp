@@ -175,7 +175,9 @@ qint64 SettlementService::addPayment(const NewPayment& p)
     const Cents paid = amountOf(p.entry.paid);
     const QVariant party = member_.hasParty() ? QVariant(p.partyId) : QVariant();
     db::Transaction tx(db_);
-    refuseSettled(p.table, QStringLiteral("你不能增加已经记帐的数据！"));
+    const auto settled = documentSettled(p.table);
+    if (!settled) throw ChangedMeanwhile(QStringLiteral("您没有记录可增加"));
+    if (*settled) throw ChangedMeanwhile(QStringLiteral("你不能增加已经记帐的数据！"));
     // Two clerks proposed the same open amount: the second pays against what is open now.
     if (const Cents open = totals(p.table).open(); open != due) throw OpenChanged(open);
     const auto w = db_.run(QStringLiteral("INSERT INTO %1 (no1, Name, \"table\", moneny, memo, type, date, y_moneny)"

@@ -620,6 +620,16 @@ TEST_F(SettlementServiceTest, ANewPaymentPaysAgainstTheAmountOpenNow)
         again.due = picture(openNow, Picture::Plain);
         clerk2.addPayment(again);
         EXPECT_EQ(clerk1.totals(number).paid, 6000);
+        // A document no longer there takes no payment at all.
+        otherDb.run(QStringLiteral("DELETE FROM %1").arg(m->kind->headTable));
+        QString refusal;
+        try {
+            clerk1.addPayment(again);
+        } catch (const ChangedMeanwhile& e) {
+            refusal = e.refusal;
+        }
+        EXPECT_EQ(refusal, "您没有记录可增加");
+        EXPECT_EQ(paymentRows(*m), 2);
     }
 }
 
