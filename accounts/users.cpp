@@ -86,10 +86,12 @@ void Users::add(const UserRecord& u, const QString& password)
     tx.commit();
 }
 
-bool Users::update(const QString& selectedId, const UserRecord& u, const QString& password)
+bool Users::update(const QString& selectedId, const UserRecord& u, const QString& password,
+                   const std::optional<UserRecord>& read)
 {
     db::Transaction tx(db_);
-    if (!find(selectedId)) return false;
+    const auto stored = find(selectedId);
+    if (!stored || (read && *stored != *read)) return false;
     if (idTaken(u.id, selectedId)) throw UserRefused(UserCheck::IdExists);
     QStringList sets{QStringLiteral("ID = ?")};
     QVariantList values{trimmedId(u.id)};

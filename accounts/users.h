@@ -19,6 +19,7 @@ struct UserRecord {
     QString name;
     QString group;
     UserRights rights{};
+    bool operator==(const UserRecord&) const = default;
 };
 
 // What the user dialog holds when OK is pressed.
@@ -70,9 +71,11 @@ public:
     // the ID is taken by then.
     void add(const UserRecord& u, const QString& password);
     // Writes the row whose ID is `selectedId`; an empty name or password
-    // keeps the stored one. False when there is no such row; UserRefused
-    // when another row has taken the new ID by then.
-    bool update(const QString& selectedId, const UserRecord& u, const QString& password);
+    // keeps the stored one. False when there is no such row, or when it is
+    // no longer stored as `read` (the dialog's read; nothing: not compared);
+    // UserRefused when another row has taken the new ID by then.
+    bool update(const QString& selectedId, const UserRecord& u, const QString& password,
+                const std::optional<UserRecord>& read = std::nullopt);
     // Removes a user; the administrator row is never removed (false then).
     bool remove(const QString& id);
 

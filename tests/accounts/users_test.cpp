@@ -118,4 +118,15 @@ TEST_F(TovalinTest, TheSecondAdministratorStoringOneIdIsToldItExists)
         EXPECT_EQ(first.count(), users);
         EXPECT_TRUE(first.find("bob"));
     }
+    // A change over a user the other administrator changed or deleted since
+    // the dialog read it writes nothing (the dialog says it is not there).
+    const auto read = second.find("bob");
+    ASSERT_TRUE(read);
+    accounts::UserRecord renamedElsewhere = *read;
+    renamedElsewhere.name = QStringLiteral("李四");
+    first.update("bob", renamedElsewhere, "");
+    EXPECT_FALSE(second.update("bob", clerk("bob2"), "", read));
+    first.remove("bob");
+    EXPECT_FALSE(second.update("bob", clerk("bob2"), "", std::nullopt));
+    EXPECT_FALSE(first.find("bob2"));
 }
