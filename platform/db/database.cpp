@@ -14,12 +14,21 @@ namespace db {
 
 DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
+namespace {
+const QString kBusyLine = QStringLiteral("账套正被另一个程序写入（记帐、导入或数据传输），请稍候再试一次。");
+} // namespace
+
 QString withBusyAdvice(int sqliteCode, const QString& detail)
 {
     // Extended codes (SQLITE_BUSY_SNAPSHOT is 517) carry the primary code in their low byte.
     const int primary = sqliteCode & 0xff;
     if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return detail;
-    return QStringLiteral("账套正被另一个程序写入（记帐、导入或数据传输），请稍候再试一次。\n") + detail;
+    return kBusyLine + u'\n' + detail;
+}
+
+QString failureText(const QString& windowText, const DbError& e)
+{
+    return e.message().startsWith(kBusyLine) ? kBusyLine : windowText;
 }
 
 namespace {

@@ -30,6 +30,10 @@ public:
 // program holds its write lock past the wait), a line in the users' language
 // that says what to do comes before SQLite's own text.
 QString withBusyAdvice(int sqliteCode, const QString& detail);
+// What a window whose failures have one text of their own shows: the busy
+// line when the write lock was held past the wait (the entry was right, the
+// clerk should try again), else the window's text.
+QString failureText(const QString& windowText, const DbError& e);
 
 class Database {
 public:
