@@ -1,5 +1,7 @@
 #include "platform/db/database.h"
 
+#include "platform/db/scratch.h"
+
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -133,7 +135,18 @@ Database::Database(const QString& path, int busyTimeoutMs)
     open();
 }
 
-Database::~Database() { drop(); }
+Database::~Database()
+{
+    forgetPrivateCopies(this);
+    drop();
+}
+
+void Database::keepPrivateCopies(const QStringList& tables)
+{
+    privateCopies_ = tables;
+    handle();
+    makePrivateCopies(*this, tables);
+}
 
 void Database::open()
 {
@@ -163,6 +176,8 @@ void Database::open()
         if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
     addFunctions(c);
     sqlite_ = sqliteHandle(c);
+    // A file opened again (after compaction) gets its empty copies back.
+    if (!privateCopies_.isEmpty()) makePrivateCopies(*this, privateCopies_);
 }
 
 void Database::close()
