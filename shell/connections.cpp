@@ -67,6 +67,7 @@ db::Database& ensure(std::unique_ptr<db::Database>& slot, const QString& path, d
         db::applySchema(*d, t);
         // What this program's runs empty and refill is its own.
         if (t == db::Template::Main) d->keepPrivateCopies(db::mainScratchTables());
+        if (t == db::Template::Product) d->keepPrivateCopies(db::productScratchTables());
         slot = std::move(d);
     }
     return *slot;

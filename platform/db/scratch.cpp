@@ -41,6 +41,7 @@ const QStringList& mainScratchTables()
         // stock statistics, barcode traces, the settings query
         QStringLiteral("company_kc"), QStringLiteral("zhuangui_kc"), QStringLiteral("saler_kc"),
         QStringLiteral("history_query"), QStringLiteral("zhuangui_kc_sale"), QStringLiteral("safesetquery"),
+        QStringLiteral("safequery"),
         // statements
         QStringLiteral("company_in_cwtable_sort"), QStringLiteral("company_ysk_zhuangui_sort"),
         QStringLiteral("company_ysk_saler_sort"), QStringLiteral("company_ysk_work_sort"),
@@ -53,6 +54,14 @@ const QStringList& mainScratchTables()
     return tables;
 }
 
+const QStringList& productScratchTables()
+{
+    // The VIP purchase query's result and today's birthday members; the
+    // POS server reads neither.
+    static const QStringList tables = {QStringLiteral("sale_sort"), QStringLiteral("shengri_name")};
+    return tables;
+}
+
 namespace {
 
 QMutex gHoldersLock;
@@ -60,26 +69,19 @@ QHash<QString, Database*> gHolders; // by the file's absolute path
 
 QString fileKey(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
 
-// "CREATE TABLE name (...)" as the file keeps it, made the TEMP table of
-// the same name; its indexes likewise in the temp schema.
-QString tempTableSql(const QString& sql)
-{
-    static const QRegularExpression head(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QString out = sql;
-    return out.replace(head, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS "));
-}
+} // namespace
 
-QString tempIndexSql(const QString& sql)
+QString privateCopySql(const QString& createSql)
 {
-    static const QRegularExpression head(
+    static const QRegularExpression table(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression index(
         QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"),
         QRegularExpression::CaseInsensitiveOption);
-    QString out = sql;
-    return out.replace(head, QStringLiteral("CREATE \\1INDEX IF NOT EXISTS temp."));
+    QString out = createSql;
+    if (table.match(out).hasMatch()) return out.replace(table, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS "));
+    return out.replace(index, QStringLiteral("CREATE \\1INDEX IF NOT EXISTS temp."));
 }
-
-} // namespace
 
 void makePrivateCopies(Database& db, const QStringList& tables)
 {
@@ -87,12 +89,12 @@ void makePrivateCopies(Database& db, const QStringList& tables)
         const QVariant sql = db.value(
             QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"), {table});
         if (sql.isNull()) throw DbError(QStringLiteral("scratch table %1 missing from %2").arg(table, db.path()));
-        db.run(tempTableSql(sql.toString()));
+        db.run(privateCopySql(sql.toString()));
         for (const QVariantList& index :
              db.rows(QStringLiteral("SELECT sql FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? "
                                     "COLLATE NOCASE AND sql IS NOT NULL"),
                      {table}))
-            db.run(tempIndexSql(index.at(0).toString()));
+            db.run(privateCopySql(index.at(0).toString()));
     }
     QMutexLocker lock(&gHoldersLock);
     gHolders.insert(fileKey(db.path()), &db);

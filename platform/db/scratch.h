@@ -19,7 +19,12 @@ class Database;
 
 // The main database's tables each program keeps a copy of its own.
 const QStringList& mainScratchTables();
+// And the product database's.
+const QStringList& productScratchTables();
 
+// The statement that makes the private copy of a table or index, from the
+// CREATE statement the file keeps for it (sqlite_master.sql).
+QString privateCopySql(const QString& createSql);
 // Makes the private copies of `tables` on the connection (each table with
 // its columns, collations, keys and indexes as the file defines them); the
 // tables must exist in the file. Done again whenever the connection opens

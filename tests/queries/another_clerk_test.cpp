@@ -157,15 +157,16 @@ TEST_F(AnotherClerkTest, TheStockWindowTellsTheClerkWhenAnotherProgramStartedIts
 // connection let go of its file.
 TEST_F(AnotherClerkTest, PrivateCopiesKeepTheTablesDefinitionAndComeBackAfterARelease)
 {
+    for (auto [db, tables] : {std::pair{&fx.main(), db::mainScratchTables()}, {&fx.product(), db::productScratchTables()}})
+        for (const QString& table : tables) {
+            SCOPED_TRACE(table.toStdString());
+            const QString columns = QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?)");
+            EXPECT_EQ(db->rows(columns, {table, "temp"}), db->rows(columns, {table, "main"}));
+            EXPECT_EQ(db->value("SELECT count(*) FROM temp.sqlite_master WHERE type = 'index' AND tbl_name = ?", {table}),
+                      db->value("SELECT count(*) FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                "AND sql IS NOT NULL", {table}));
+        }
     auto& db = fx.main();
-    for (const QString& table : db::mainScratchTables()) {
-        SCOPED_TRACE(table.toStdString());
-        EXPECT_EQ(db.rows("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, 'temp')", {table}),
-                  db.rows("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, 'main')", {table}));
-        EXPECT_EQ(db.value("SELECT count(*) FROM temp.sqlite_master WHERE type = 'index' AND tbl_name = ?", {table}),
-                  db.value("SELECT count(*) FROM main.sqlite_master WHERE type = 'index' AND tbl_name = ? "
-                           "AND sql IS NOT NULL", {table}));
-    }
     // Collations too: a work table's barcode compares without regard to case.
     db.run("INSERT INTO cycg_input (no1, barcode, amount1) VALUES ('1', 'a1', 2)");
     db.run("INSERT INTO chonghong_in_company SELECT * FROM cycg_input");
