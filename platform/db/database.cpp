@@ -1,5 +1,7 @@
 #include "platform/db/database.h"
 
+#include "platform/db/scratch.h"
+
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -142,7 +144,18 @@ Database::Database(const QString& path, int busyTimeoutMs)
     open();
 }
 
-Database::~Database() { drop(); }
+Database::~Database()
+{
+    forgetPrivateCopies(this);
+    drop();
+}
+
+void Database::keepPrivateCopies(const QStringList& tables)
+{
+    privateCopies_ = tables;
+    handle();
+    makePrivateCopies(*this, tables);
+}
 
 void Database::open()
 {
@@ -172,6 +185,8 @@ void Database::open()
         if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
     addFunctions(c);
     sqlite_ = sqliteHandle(c);
+    // A file opened again (after compaction) gets its empty copies back.
+    if (!privateCopies_.isEmpty()) makePrivateCopies(*this, privateCopies_);
 }
 
 void Database::close()
