@@ -8,7 +8,6 @@
 #include "shell/datepicker.h"
 #include "shell/formats.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -96,12 +95,8 @@ sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QS
     datesqltxt = new QLineEdit(this);
     datesqltxt->setObjectName(t.dateBox);
     datesqltxt1 = shell::datePicker(t.datePicker, this);
-    // Only a date picked in the calendar goes into the box, also the one the
-    // picker already shows: the wheel or a key over the small button changes
-    // the picker's date without the clerk choosing one.
-    const auto pick = [this](const QDate& d) { datesqltxt->setText(isoDate(d)); };
-    connect(datesqltxt1->calendarWidget(), &QCalendarWidget::clicked, this, pick);
-    connect(datesqltxt1->calendarWidget(), &QCalendarWidget::activated, this, pick);
+    // The box takes the day the clerk picks, not one the wheel turns over the button.
+    shell::onDatePicked(datesqltxt1, this, [this](const QDate& d) { datesqltxt->setText(isoDate(d)); });
     const auto partyBox = [this](const QString& name) {
         auto* box = new QComboBox(this);
         box->setObjectName(name);
