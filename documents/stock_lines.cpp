@@ -128,8 +128,8 @@ bool StockBook::markRepeatedKeys(std::size_t count)
     }
     if (marked.empty()) return false;
     std::sort(marked.begin(), marked.end());
-    // In one statement, the lines given as one list: a statement run per
-    // line cost a tenth of a transfer's posting.
+    // In one statement, the lines given as one list, not one statement run
+    // per repeated line.
     std::string list(1, '[');
     for (std::int64_t seq : marked) list.append(std::to_string(seq)).push_back(',');
     list.back() = ']';

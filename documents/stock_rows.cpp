@@ -186,8 +186,8 @@ void StockBook::insertMadeRows(const QList<StockLeg>& legs, const QList<int>& ma
         if (!books.contains(legs.at(i).book)) books << legs.at(i).book;
     // Leg by leg, each leg's rows in their order as they come: of the rows
     // the legs compare (one barcode and party), a second leg's come after
-    // the first leg's, as its groups' ids do (foldStock), and sorting both
-    // legs' rows together cost a tenth of a transfer's posting.
+    // the first leg's, as its groups' ids do (foldStock), so both legs'
+    // rows need not be sorted together.
     for (Book b : books) {
         QStringList columns;
         for (int c = 0; c < stockColumns(b).size(); ++c) columns << QStringLiteral("c%1").arg(c);
