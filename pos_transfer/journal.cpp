@@ -203,8 +203,10 @@ bool writeNewFile(const QString& path, const QByteArray& bytes)
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int cause = errno; // what the caller reports, not what the cleanup met
     ::close(fd);
     if (!ok) ::unlink(name.constData());
+    errno = cause;
     return ok;
 }
 
@@ -360,9 +362,11 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     ::unlink(freshName.constData()); // left by a crash
     const QByteArray header =
         headerBytes(QByteArray::fromHex(id_.toLatin1()), firstNumber, owner_, QByteArray::fromHex(identity_.toLatin1()), database_);
-    if (!writeNewFile(fresh, header + entries) ||
-        ::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) {
+    if (!writeNewFile(fresh, header + entries)) return false; // it removed what it wrote
+    if (::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) {
+        const int cause = errno;
         ::unlink(freshName.constData());
+        errno = cause;
         return false;
     }
     if (fd_ >= 0) ::close(fd_);

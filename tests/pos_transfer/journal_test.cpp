@@ -30,6 +30,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace postest;
@@ -83,6 +84,28 @@ TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
     EXPECT_EQ(j.firstNumber(), 5u);
     EXPECT_EQ(j.append("1;d;"), 5u);
     EXPECT_EQ(payloadsOf(pos::ReceivedJournal(path).read(5, 10)), (std::vector<QByteArray>{"1;d;"}));
+}
+
+// A journal that cannot be written says why: the cause of the failed write
+// (here a file size limit, as a full disk gives its own), not that of the
+// cleanup after it.
+TEST(ReceivedJournal, AJournalThatCannotBeWrittenGivesTheWritesCause)
+{
+    QTemporaryDir dir;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 16; // less than a header
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto j = pos::ReceivedJournal::begin(dir.path(), QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"),
+                                               QStringLiteral("/sets/a/product.db"), 1);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(j->isOpen());
+    EXPECT_TRUE(j->error().contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << j->error().toStdString();
+    EXPECT_FALSE(j->error().contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << j->error().toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 // A journal names the product database it was received for, by identity
