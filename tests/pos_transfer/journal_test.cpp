@@ -7,6 +7,7 @@
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
 #include "pos_transfer/workers.h"
+#include "platform/db/identity.h"
 #include "platform/db/schema.h"
 #include "accounts/account_sets.h"
 #include "accounts/clear_data.h"
@@ -110,47 +111,63 @@ TEST(ReceivedJournal, AJournalThatCannotBeWrittenGivesTheWritesCause)
 
 // A journal names the product database it was received for, by identity
 // and path, in both copies of its header: one damaged copy (wherever the
-// byte) still gives the database, the journal's own id and every record.
+// byte) still gives whom it belongs to, the database, the journal's own id
+// and every record, also once the journal is written anew and read again.
 TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
 {
+    using Owner = pos::ReceivedJournal::Owner;
     const QString database = QStringLiteral("/sets/年度 2025/product.db");
     const QString identity = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
-    const qint64 copy = 4 + 16 + 8 + 1 + 16 + 2 + database.toUtf8().size() + 2;
     const struct {
         const char* name;
-        qint64 at; // byte flipped; -1 for none
-    } cases[] = {{"whole", -1}, {"first copy's number", 20}, {"first copy's owner", 28},
-                 {"first copy's database identity", 33}, {"first copy's path length", 45},
-                 {"first copy's path", 50}, {"second copy's database identity", copy + 33},
-                 {"second copy's path", copy + 50}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        QString path, id;
-        {
-            auto j = pos::ReceivedJournal::begin(dir.path(), identity, database, 41);
-            ASSERT_TRUE(j->isOpen()) << j->error().toStdString();
-            path = j->path();
-            id = j->id();
-            EXPECT_EQ(j->append(QList<QByteArray>{"1;a;", "1;b;"}), 41u);
+        QString identity, database;
+        bool identityRead;
+        Owner owner;
+    } owners[] = {{"its identity", identity, database, true, Owner::Identity},
+                  {"locked: the identity read there before", identity, database, false, Owner::AtPath},
+                  {"locked, never read before", QString(), database, false, Owner::AtPath},
+                  {"no database named", QString(), QString(), true, Owner::Unnamed}};
+    for (const auto& o : owners) {
+        const qint64 copy = 4 + 16 + 8 + 1 + 16 + 2 + o.database.toUtf8().size() + 2;
+        const struct {
+            const char* name;
+            qint64 at; // byte flipped; -1 for none
+        } cases[] = {{"whole", -1}, {"first copy's number", 20}, {"first copy's owner", 28},
+                     {"first copy's database identity", 33}, {"first copy's path length", 45},
+                     {"first copy's checksum", copy - 1}, {"second copy's owner", copy + 28},
+                     {"second copy's database identity", copy + 33}, {"second copy's checksum", 2 * copy - 1}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(o.name) + ", " + c.name);
+            QTemporaryDir dir;
+            QString path, id;
+            {
+                auto j = pos::ReceivedJournal::begin(dir.path(), o.identity, o.database, 41, o.identityRead);
+                ASSERT_TRUE(j->isOpen()) << j->error().toStdString();
+                path = j->path();
+                id = j->id();
+                EXPECT_EQ(j->append(QList<QByteArray>{"1;a;", "1;b;"}), 41u);
+            }
+            EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("Received.")));
+            if (c.at >= 0) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                f.seek(c.at);
+                const char flipped = char(f.read(1)[0] ^ 0x5A);
+                f.seek(c.at);
+                f.write(&flipped, 1);
+            }
+            for (int open = 1; open <= 2; ++open) { // the second reads the file as the first wrote it anew
+                SCOPED_TRACE(open);
+                auto all = pos::ReceivedJournal::openAll(dir.path());
+                ASSERT_EQ(all.size(), 1u);
+                EXPECT_EQ(all[0]->owner(), o.owner);
+                EXPECT_EQ(all[0]->database(), o.database);
+                EXPECT_EQ(all[0]->identity(), o.identity);
+                EXPECT_EQ(all[0]->id(), id);
+                EXPECT_EQ(all[0]->damage().isEmpty(), c.at < 0 || open == 2) << all[0]->damage().toStdString();
+                EXPECT_EQ(payloadsOf(all[0]->read(41, 10)), (std::vector<QByteArray>{"1;a;", "1;b;"}));
+            }
         }
-        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("Received.")));
-        if (c.at >= 0) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            f.seek(c.at);
-            const char flipped = char(f.read(1)[0] ^ 0x5A);
-            f.seek(c.at);
-            f.write(&flipped, 1);
-        }
-        auto all = pos::ReceivedJournal::openAll(dir.path());
-        ASSERT_EQ(all.size(), 1u);
-        EXPECT_EQ(all[0]->database(), database);
-        EXPECT_EQ(all[0]->identity(), identity);
-        EXPECT_EQ(all[0]->owner(), pos::ReceivedJournal::Owner::Identity);
-        EXPECT_EQ(all[0]->id(), id);
-        EXPECT_EQ(all[0]->damage().isEmpty(), c.at < 0) << all[0]->damage().toStdString();
-        EXPECT_EQ(payloadsOf(all[0]->read(41, 10)), (std::vector<QByteArray>{"1;a;", "1;b;"}));
     }
 }
 
@@ -184,6 +201,128 @@ TEST_F(JournalTest, WhileTheDatabaseIsHeldOnlyABoundedNumberWaitInMemory)
     const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale ORDER BY ID"));
     ASSERT_EQ(rows.size(), 500u);
     for (int k = 0; k < 500; ++k) ASSERT_EQ(rows[std::size_t(k)].value(0).toInt(), k + 1);
+}
+
+QString writerLogOf(const QString& programFolder)
+{
+    QFile f(pos::LogFile::fileFor(programFolder, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+qlonglong salesOf(db::Database& db, const char* shop)
+{
+    return db.value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)})
+        .toLongLong();
+}
+
+// A run whose journal names another database than the one the writer finds
+// at the path (replaced between the start and the writer's open) stores
+// nothing into it: the records wait in the journal for their own database.
+TEST_F(JournalTest, ARunsJournalOfAnotherIdentityStoresNothingIntoTheDatabaseAtItsPath)
+{
+    const QString path = fx.product().path();
+    ASSERT_FALSE(db::identity(fx.product()).isEmpty());
+    auto journal = pos::ReceivedJournal::begin(fx.programFolder(), QStringLiteral("00112233445566778899aabbccddeeff"),
+                                               path, 1);
+    ASSERT_TRUE(journal->isOpen());
+    pos::RecordQueue queue;
+    queue.attach(journal.get(), 100);
+    QList<QByteArray> payloads;
+    std::vector<pos::ReceivedRecord> records;
+    for (int n = 1; n <= 3; ++n) {
+        const std::string p = TillSimulator::saleLine(n, "A1", "0001", "2024-05-01");
+        payloads << QByteArray::fromStdString(p);
+        records.push_back(pos::parsePayload(p));
+    }
+    queue.push(journal->append(payloads), std::move(records));
+    pos::LogFile log(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"));
+    pos::WriterThread writer(path, queue, journal.get(), &log);
+    writer.setBusyTimeout(100);
+    writer.start();
+    EXPECT_TRUE(waitUntil([&] { return writerLogOf(fx.programFolder()).contains(QStringLiteral("is another than the one this run began with")); }))
+        << writerLogOf(fx.programFolder()).toStdString();
+    pump(300);
+    writer.stop(0);
+    writer.wait();
+    EXPECT_EQ(count(QStringLiteral("Sale")), 0);
+    EXPECT_FALSE(writer.storedAllOfJournal());
+    EXPECT_EQ(journal->nextNumber() - journal->firstNumber(), 3u);
+}
+
+// The served file overwritten in place (the same file, another database's
+// contents: a restore by copying into it) while records wait for it, this
+// run's or an earlier run's being stored: none of them goes into it, and
+// they stay in their journal.
+TEST_F(JournalTest, RecordsWaitingForADatabaseReplacedInPlaceAreNotStoredIntoIt)
+{
+    enum Waiting { ThisRuns, AnEarlierRuns };
+    const struct {
+        const char* name;
+        Waiting waiting;
+    } cases[] = {{"this run's records", ThisRuns}, {"an earlier run's journal", AnEarlierRuns}};
+    QTemporaryDir elsewhere;
+    const QString otherPath = QDir(elsewhere.path()).filePath(QStringLiteral("product.db"));
+    {
+        db::Database b(otherPath);
+        db::applySchema(b, db::Template::Product);
+        b.run(QStringLiteral("INSERT INTO Sale (nID, Shop) VALUES (1, '0009')"));
+    }
+    const QDir folder(fx.programFolder());
+    db::Database& a = fx.product();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : folder.entryList({QStringLiteral("Received*")})) QFile::remove(folder.filePath(f));
+        QFile::remove(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+        a.exec(QStringLiteral("DELETE FROM Sale"));
+        db::Transaction renew(a);
+        db::renewIdentity(a);
+        renew.commit();
+        db::Database other(a.path());
+        other.exec(QStringLiteral("ATTACH DATABASE ? AS src"), {otherPath});
+        auto holdA = [&] {
+            other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        };
+        if (c.waiting == AnEarlierRuns) { // 50 records left waiting by a run
+            startEngine({}, 100);
+            holdA();
+            TillSimulator till;
+            ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+            ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(50, "0001")));
+            ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 50; }));
+            engine->stop(0);
+            engine.reset();
+            other.exec(QStringLiteral("ROLLBACK"));
+            holdA();
+            startEngine({}, 100);
+            ASSERT_TRUE(waitUntil([&] { return writerLogOf(fx.programFolder()).contains(QStringLiteral("holds 50 records of an earlier run")); }))
+                << writerLogOf(fx.programFolder()).toStdString();
+        } else {
+            startEngine({}, 100);
+            TillSimulator till;
+            ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+            ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(1, "0000"))); // the writer has it open
+            ASSERT_TRUE(waitStored(1));
+            holdA();
+            ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(50, "0001")));
+            ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 50; }));
+        }
+        pump(300); // the writer fails on the lock and tries again
+        for (const char* t : {"DatabaseIdentity", "Sale"})
+            other.exec(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(t)));
+        for (const char* t : {"DatabaseIdentity", "Sale"})
+            other.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(QLatin1String(t)));
+        other.exec(QStringLiteral("DELETE FROM main.Bar_Temp WHERE Barcode = 'held'"));
+        other.exec(QStringLiteral("COMMIT"));
+        EXPECT_TRUE(waitUntil([&] { return writerLogOf(fx.programFolder()).contains(QStringLiteral("was emptied or made anew")); }))
+            << writerLogOf(fx.programFolder()).toStdString();
+        pump(300);
+        EXPECT_EQ(salesOf(a, "0001"), 0);
+        EXPECT_EQ(count(QStringLiteral("Sale")), 1); // the other database's
+        engine->stop(0);
+        engine.reset();
+        EXPECT_EQ(folder.entryList({QStringLiteral("Received.*.jnl")}).size(), 1); // the one that holds the 50
+    }
 }
 
 // A damaged journal never costs a record, nor one it can still give back:
