@@ -8,6 +8,7 @@
 #include "pos_transfer/trace.h"
 #include "pos_transfer/workers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -117,6 +118,15 @@ void Engine::openJournals(const QString& identity)
 
 void Engine::stop(int drainLimitMs)
 {
+    // A card change taken from Transmit_Temp once the shops are closed
+    // would reach none of them: the rebroadcast ends first, what it handed
+    // over goes out, and what the writer still stores waits in the table
+    // for the next start.
+    if (rebroadcast_) {
+        rebroadcast_->stop();
+        rebroadcast_->wait();
+        QCoreApplication::sendPostedEvents(server1_.get(), QEvent::MetaCall);
+    }
     readWhatTheTillsSent();
     if (writer_) {
         writer_->stop(drainLimitMs);
@@ -125,10 +135,6 @@ void Engine::stop(int drainLimitMs)
         // would find it in a database cleared or made anew meanwhile.
         if (journal_ && journal_->isOpen() && writer_->storedAllOfJournal() && journal_->remove())
             writerLog_.print(QStringLiteral("%1: every record in it is stored; removed").arg(journal_->fileName()));
-    }
-    if (rebroadcast_) {
-        rebroadcast_->stop();
-        rebroadcast_->wait();
     }
 }
 

@@ -29,7 +29,9 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
 #include <csignal>
+#include <set>
 #include <cstring>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1132,6 +1134,165 @@ TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
         EXPECT_EQ(received, c.where == AfreshAtOneMegabyte ? 100 + kMany : 100);
         stopServer();
     }
+}
+
+// B a copy of A's product database (a backup restored as a second set, a
+// set copied to start another shop), so both have one identity, served in
+// either order, once each or in turns, each run ending by a stop or a kill
+// with its records waiting (another program holds the set) or all stored:
+// each set ends with exactly its own sales, cards, VIP sales and points, and
+// the shops of each set are sent only its own cards.
+class CopiedSetTest : public KilledServerTest {
+protected:
+    enum Composition { CopiedBefore, InTurns };
+    struct Run {
+        int set; // 0 for A, 1 for B
+        std::string shop, card;
+        int sales;
+    };
+    // Starts the server for `path` with a shop connected (its hello read)
+    // before anything can be stored: the set is held meanwhile, and stays
+    // held (returned) until released.
+    std::unique_ptr<db::Database> startWithShop(const QString& path, TillSimulator& shop, int& lines)
+    {
+        auto other = hold(path);
+        serve(path);
+        startServer();
+        EXPECT_TRUE(connect(shop));
+        EXPECT_TRUE(shop.sendFrame(TillSimulator::hello("shop")));
+        ++lines;
+        EXPECT_TRUE(waitUntil([&] { return receiveLines().size() >= lines; }, 10000));
+        return other;
+    }
+    static void release(std::unique_ptr<db::Database>& other)
+    {
+        if (other) other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+    }
+    void runCase(Composition composition, bool bFirst, bool waiting, bool kill)
+    {
+        const QString paths[2] = {fx.product().path(),
+                                  QDir(fx.programFolder()).filePath(QStringLiteral("data/B/product.db"))};
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(paths[1]).absolutePath()));
+        clear({&fx.product()});
+        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+        for (const char* end : {"", "-wal", "-shm"}) QFile::remove(paths[1] + QLatin1String(end));
+        // Copied by SQLite: a file copy here would close this process's
+        // descriptor on the open database, and with it its locks.
+        fx.product().run(QStringLiteral("VACUUM INTO ?"), {paths[1]});
+        db::Database copy(paths[1]);
+        db::Database* sets[2] = {&fx.product(), &copy};
+        ASSERT_EQ(db::identity(copy), db::identity(fx.product()));
+
+        const int first = bFirst ? 1 : 0;
+        const int turns = composition == CopiedBefore ? 2 : 4;
+        std::vector<Run> runs;
+        std::set<std::string> sent[2]; // cards the shops of each set were sent
+        auto collect = [&](int set, TillSimulator& shop) {
+            for (const std::string& p : shop.takeReceived()) {
+                const std::size_t a = p.find(';'), b = a == std::string::npos ? a : p.find(';', a + 1);
+                if (b != std::string::npos) sent[set].insert(p.substr(a + 1, b - a - 1));
+            }
+        };
+        int lines = 0;
+        for (int i = 0; i < turns; ++i) {
+            const int set = (first + i) % 2;
+            const Run run{set, std::string(1, set ? 'B' : 'A') + std::to_string(i) + "00",
+                          std::string("C") + (set ? "B" : "A") + std::to_string(i), 20 + i};
+            runs.push_back(run);
+            TillSimulator shop;
+            std::unique_ptr<db::Database> other = startWithShop(paths[set], shop, lines);
+            if (!waiting) release(other);
+            lines += run.sales + 2;
+            send(records(run.shop.c_str(), run.sales, run.card.c_str()), lines);
+            if (!waiting) {
+                ASSERT_TRUE(waitUntil([&] { return sales(*sets[set], run.shop.c_str()) == run.sales &&
+                                                   sets[set]->value(QStringLiteral("SELECT COUNT(*) FROM Sale_VIP WHERE CardNo = ?"),
+                                                                    {QString::fromStdString(run.card)}).toInt() == 1; },
+                                      10000));
+            }
+            collect(set, shop);
+            if (kill) {
+                stopServer();
+            } else if (waiting) { // the stop stores what waits once the set is free
+                ::kill(pid_t(server_.processId()), SIGTERM);
+                QThread::msleep(300);
+            } else {
+                stopServerNormally();
+            }
+            release(other);
+            if (!kill && waiting) ASSERT_TRUE(server_.waitForFinished(40000));
+            collect(set, shop);
+        }
+        // Each set served once more, the first one first: what still waits
+        // for it is stored, its cards sent to its shops.
+        for (int set : {first, 1 - first}) {
+            TillSimulator shop;
+            std::unique_ptr<db::Database> other = startWithShop(paths[set], shop, lines);
+            release(other);
+            std::set<std::string> own;
+            qlonglong total = 0;
+            for (const Run& r : runs)
+                if (r.set == set) own.insert(r.card), total += r.sales;
+            EXPECT_TRUE(waitUntil([&] {
+                collect(set, shop);
+                return postest::count(*sets[set], QStringLiteral("Sale")) >= total &&
+                       postest::count(*sets[set], QStringLiteral("Sale_VIP")) >= qlonglong(own.size());
+            }, 15000)) << writerLog().toStdString();
+            QThread::msleep(1500); // nothing more may come, nor a card be sent
+            collect(set, shop);
+            stopServerNormally();
+        }
+        for (int set : {0, 1}) {
+            SCOPED_TRACE(set ? "B" : "A");
+            db::Database& d = *sets[set];
+            std::set<std::string> own;
+            qlonglong total = 0;
+            for (const Run& r : runs) {
+                EXPECT_EQ(sales(d, r.shop.c_str()), r.set == set ? r.sales : 0) << r.shop;
+                if (r.set == set) own.insert(r.card), total += r.sales;
+            }
+            EXPECT_EQ(postest::count(d, QStringLiteral("Sale")), total);
+            std::set<std::string> cards, vipSales, points;
+            for (const auto& row : d.rows(QStringLiteral("SELECT CardNo FROM VIP_Data")))
+                cards.insert(row[0].toString().toStdString());
+            for (const auto& row : d.rows(QStringLiteral("SELECT CardNo FROM Sale_VIP")))
+                vipSales.insert(row[0].toString().toStdString());
+            for (const auto& row : d.rows(QStringLiteral("SELECT CardNo, Cent FROM Buy_VIP")))
+                points.insert(row[0].toString().toStdString() + "=" + row[1].toString().toStdString());
+            EXPECT_EQ(cards, own);
+            EXPECT_EQ(postest::count(d, QStringLiteral("Sale_VIP")), qlonglong(own.size()));
+            EXPECT_EQ(vipSales, own);
+            std::set<std::string> ownPoints;
+            for (const std::string& c : own) ownPoints.insert(c + "=10");
+            EXPECT_EQ(points, ownPoints);
+            // A card a kill caught between its row and the sockets reaches
+            // no shop; none ever reaches another set's.
+            EXPECT_TRUE(std::includes(own.begin(), own.end(), sent[set].begin(), sent[set].end()));
+        }
+    }
+};
+
+TEST_F(CopiedSetTest, ACopyServedOnceBesideItsOriginalTakesNoneOfItsRecords)
+{
+    for (bool bFirst : {true, false})
+        for (bool waiting : {true, false})
+            for (bool kill : {true, false}) {
+                SCOPED_TRACE(std::string(bFirst ? "B first" : "A first") + (waiting ? ", records waiting" : ", all stored") +
+                             (kill ? ", killed" : ", stopped"));
+                runCase(CopiedBefore, bFirst, waiting, kill);
+            }
+}
+
+TEST_F(CopiedSetTest, ACopyServedInTurnsWithItsOriginalTakesNoneOfItsRecords)
+{
+    for (bool bFirst : {true, false})
+        for (bool waiting : {true, false})
+            for (bool kill : {true, false}) {
+                SCOPED_TRACE(std::string(bFirst ? "B first" : "A first") + (waiting ? ", records waiting" : ", all stored") +
+                             (kill ? ", killed" : ", stopped"));
+                runCase(InTurns, bFirst, waiting, kill);
+            }
 }
 
 TEST_F(KilledServerTest, EveryRecordTheServerHadReadIsStoredOnceAfterAKill)
