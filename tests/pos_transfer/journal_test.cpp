@@ -6,6 +6,7 @@
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
+#include "pos_transfer/seen_databases.h"
 #include "pos_transfer/workers.h"
 #include "platform/db/identity.h"
 #include "platform/db/schema.h"
@@ -1293,6 +1294,203 @@ TEST_F(CopiedSetTest, ACopyServedInTurnsWithItsOriginalTakesNoneOfItsRecords)
                              (kill ? ", killed" : ", stopped"));
                 runCase(InTurns, bFirst, waiting, kill);
             }
+}
+
+// The lock the program's compaction at log-in takes: exclusive locking mode
+// and a write, held until this ends. No other connection of this process
+// may have the file open meanwhile.
+class CompactionLock {
+public:
+    explicit CompactionLock(const QString& path)
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        c.setDatabaseName(path);
+        c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        EXPECT_TRUE(c.open());
+        QSqlQuery q(c);
+        EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+        EXPECT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')")));
+    }
+    ~CompactionLock()
+    {
+        {
+            QSqlDatabase c = QSqlDatabase::database(kName);
+            QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("compaction");
+};
+
+// Records received while the set's database was locked as compaction locks
+// it, for the whole of the run: they follow the database they came for. A
+// set renamed gets them and a new set under its old name none; a set
+// cleared, or deleted and made again, gets none back, and they stay in
+// their journal. A set the server never read before is known by its path
+// alone: another set served meanwhile takes none of its records.
+TEST_F(KilledServerTest, RecordsReceivedWhileTheSetIsLockedFollowTheDatabaseTheyCameFor)
+{
+    enum Change { Rename, Clear, Remake, AnotherServedFirst };
+    const struct {
+        const char* name;
+        Change change;
+        bool kill;
+    } cases[] = {
+        {"renamed, stopped", Rename, false},   {"renamed, killed", Rename, true},
+        {"cleared, stopped", Clear, false},    {"cleared, killed", Clear, true},
+        {"made again, stopped", Remake, false}, {"made again, killed", Remake, true},
+        {"never read before, another set served first, killed", AnotherServedFirst, true},
+    };
+    accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
+    const QString name = QStringLiteral("甲"), renamed = QStringLiteral("丙"), another = QStringLiteral("乙");
+    ASSERT_EQ(sets.create({another, {}, QStringLiteral("admin1")}), QString());
+    const QDir folder(fx.programFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& set : {name, renamed})
+            if (QFileInfo::exists(QFileInfo(productOf(fx.programFolder(), set)).absolutePath())) sets.remove(set, {});
+        QFile::remove(folder.filePath(pos::SeenDatabases::kFileName));
+        const bool fixtures = c.change == Clear; // the program clears the set it is in
+        if (!fixtures) ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+        const QString path = fixtures ? fx.product().path() : productOf(fx.programFolder(), name);
+        {
+            db::Database d(path);
+            clear({&d});
+            db::Database b(productOf(fx.programFolder(), another));
+            clear({&b});
+        }
+        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+        int lines = 0;
+        serve(path);
+        if (c.change != AnotherServedFirst) { // served before, as every day
+            startServer();
+            send(TillSimulator::saleStream(5, "0001"), lines += 5);
+            db::Database d(path);
+            ASSERT_TRUE(waitUntil([&] { return sales(d, "0001") == 5; }, 10000));
+            stopServerNormally();
+        }
+        if (fixtures) fx.product().close();
+        {
+            CompactionLock lock(path);
+            startServer();
+            send(records("0002", 50, "A1"), lines += 52);
+            if (c.kill) stopServer();
+            else stopServerNormally();
+        }
+        const int kept = int(folder.entryList({QStringLiteral("Received.*.jnl")}).size());
+        ASSERT_EQ(kept, 1);
+
+        QString oldPath = path, newPath;
+        switch (c.change) {
+        case Rename:
+            ASSERT_EQ(sets.rename(name, renamed, {}), QString());
+            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+            newPath = productOf(fx.programFolder(), renamed);
+            break;
+        case Clear:
+            ASSERT_EQ(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
+                                                    secret::hashPassword(QStringLiteral("fresh1"))),
+                      QString());
+            break;
+        case Remake:
+            ASSERT_EQ(sets.remove(name, {}), QString());
+            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+            break;
+        case AnotherServedFirst: oldPath = productOf(fx.programFolder(), another); break;
+        }
+        // The set now at the old path (or the other set) gets none of them.
+        serve(oldPath);
+        startServer();
+        TillSimulator shop; // would get the card
+        ASSERT_TRUE(connect(shop));
+        send(TillSimulator::saleStream(5, "0003"), lines += 5);
+        {
+            db::Database d(oldPath);
+            ASSERT_TRUE(waitUntil([&] { return sales(d, "0003") == 5; }, 10000));
+            QThread::msleep(1500); // nothing more may come, nor a card be sent
+            EXPECT_EQ(sales(d, "0002"), 0);
+            EXPECT_EQ(postest::count(d, QStringLiteral("Sale")), 5);
+            EXPECT_EQ(postest::count(d, QStringLiteral("VIP_Data")), 0);
+        }
+        EXPECT_TRUE(shop.takeReceived().empty());
+        stopServerNormally();
+
+        if (c.change == Rename || c.change == AnotherServedFirst) { // then the one they came for gets them, once
+            const QString theirs = c.change == Rename ? newPath : path;
+            serve(theirs);
+            startServer();
+            db::Database d(theirs);
+            ASSERT_TRUE(waitUntil([&] { return sales(d, "0002") == 50 && postest::count(d, QStringLiteral("Sale_VIP")) == 1; }, 10000));
+            QThread::msleep(300);
+            EXPECT_EQ(sales(d, "0001"), c.change == Rename ? 5 : 0);
+            expectSet(d, c.change == Rename ? 55 : 50, "A1");
+            stopServerNormally();
+            EXPECT_TRUE(folder.entryList({QStringLiteral("Received.*.jnl")}).isEmpty());
+        } else { // never lost: they wait in their journal
+            const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+            ASSERT_EQ(journals.size(), 1);
+            pos::ReceivedJournal j(folder.filePath(journals.first()));
+            EXPECT_EQ(j.nextNumber() - j.firstNumber(), 52u);
+            EXPECT_TRUE(writerLog().contains(QStringLiteral("holds 52 records received for")));
+        }
+    }
+}
+
+// A backup of the set restored over it after a kill (another copy of that
+// backup served first as a set of its own): the restored set gets what it
+// lacks of what was received for it, once; the copy none.
+TEST_F(KilledServerTest, ABackupRestoredOverTheSetAfterAKillGetsWhatItLacksOnce)
+{
+    db::Database& setA = fx.product();
+    const QString path = setA.path();
+    const QString backup = QDir(fx.programFolder()).filePath(QStringLiteral("backup.db"));
+    const QString copyPath = QDir(fx.programFolder()).filePath(QStringLiteral("data/B/product.db"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copyPath).absolutePath()));
+    clear({&setA});
+    startServer();
+    send(TillSimulator::saleStream(30, "0001"), 30);
+    ASSERT_TRUE(waitUntil([&] { return sales(setA, "0001") == 30; }, 10000));
+    stopServerNormally();
+    setA.run(QStringLiteral("VACUUM INTO ?"), {backup});
+    setA.run(QStringLiteral("VACUUM INTO ?"), {copyPath});
+
+    startServer();
+    send(TillSimulator::saleStream(40, "0002"), 70);
+    ASSERT_TRUE(waitUntil([&] { return sales(setA, "0002") == 40; }, 10000));
+    {
+        auto other = hold(path);
+        send(records("0003", 30, "A1"), 102);
+        stopServer();
+        other->exec(QStringLiteral("ROLLBACK"));
+    }
+    setA.close();
+    for (const char* end : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(end));
+    ASSERT_TRUE(QFile::copy(backup, path));
+
+    serve(copyPath);
+    startServer();
+    send(TillSimulator::saleStream(5, "0004"), 107);
+    {
+        db::Database copy(copyPath);
+        ASSERT_TRUE(waitUntil([&] { return sales(copy, "0004") == 5; }, 10000));
+        QThread::msleep(300);
+        EXPECT_EQ(postest::count(copy, QStringLiteral("Sale")), 35);
+        expectSet(copy, 35, nullptr);
+    }
+    stopServerNormally();
+
+    serve(path);
+    startServer();
+    ASSERT_TRUE(waitUntil([&] { return sales(setA, "0003") == 30 && postest::count(setA, QStringLiteral("Sale_VIP")) == 1; }, 10000));
+    QThread::msleep(300);
+    stopServerNormally();
+    EXPECT_EQ(sales(setA, "0001"), 30);
+    EXPECT_EQ(sales(setA, "0002"), 40);
+    expectSet(setA, 100, "A1");
 }
 
 TEST_F(KilledServerTest, EveryRecordTheServerHadReadIsStoredOnceAfterAKill)
