@@ -1222,7 +1222,9 @@ protected:
                 stopServerNormally();
             }
             release(other);
-            if (!kill && waiting) ASSERT_TRUE(server_.waitForFinished(40000));
+            if (!kill && waiting) {
+                ASSERT_TRUE(server_.waitForFinished(40000));
+            }
             collect(set, shop);
         }
         // Each set served once more, the first one first: what still waits
@@ -1355,7 +1357,9 @@ TEST_F(KilledServerTest, RecordsReceivedWhileTheSetIsLockedFollowTheDatabaseThey
             if (QFileInfo::exists(QFileInfo(productOf(fx.programFolder(), set)).absolutePath())) sets.remove(set, {});
         QFile::remove(folder.filePath(pos::SeenDatabases::kFileName));
         const bool fixtures = c.change == Clear; // the program clears the set it is in
-        if (!fixtures) ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+        if (!fixtures) {
+            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+        }
         const QString path = fixtures ? fx.product().path() : productOf(fx.programFolder(), name);
         {
             db::Database d(path);
