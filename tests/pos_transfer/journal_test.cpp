@@ -90,6 +90,40 @@ TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
     EXPECT_EQ(payloadsOf(pos::ReceivedJournal(path).read(5, 10)), (std::vector<QByteArray>{"1;d;"}));
 }
 
+// The identity last read at a path counts only while the path names the same
+// file: a database replaced there since (deleted and made again, another file
+// copied over it) is not known by it. Kept per path, readable by its owner only.
+TEST(SeenDatabases, AnIdentityIsKnownOnlyForTheFileItWasReadFrom)
+{
+    QTemporaryDir dir;
+    const pos::FileIdentity first{1, 10, true}, replaced{1, 11, true}, none{};
+    const QString a = QStringLiteral("/sets/甲/product.db"), b = QStringLiteral("/sets/乙/product.db");
+    pos::SeenDatabases seen(dir.path());
+    seen.remember(a, first, QStringLiteral("aa"));
+    seen.remember(b, first, QStringLiteral("bb")); // another path, whatever its file
+    const struct {
+        const char* name;
+        QString key;
+        pos::FileIdentity file;
+        QString identity;
+    } cases[] = {{"the same file", a, first, QStringLiteral("aa")},
+                 {"a file replaced at the path", a, replaced, QString()},
+                 {"no file there", a, none, QString()},
+                 {"another path", b, first, QStringLiteral("bb")},
+                 {"a path never read", QStringLiteral("/sets/丙/product.db"), first, QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(pos::SeenDatabases(dir.path()).identityAt(c.key, c.file), c.identity); // as a later start reads it
+    }
+    seen.remember(a, replaced, QStringLiteral("cc")); // read again once replaced
+    EXPECT_EQ(seen.identityAt(a, first), QString());
+    EXPECT_EQ(seen.identityAt(a, replaced), QStringLiteral("cc"));
+    EXPECT_EQ(seen.identityAt(b, first), QStringLiteral("bb"));
+    EXPECT_EQ(QFileInfo(QDir(dir.path()).filePath(pos::SeenDatabases::kFileName)).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              0);
+}
+
 // A journal that cannot be written says why: the cause of the failed write
 // (here a file size limit, as a full disk gives its own), not that of the
 // cleanup after it.
