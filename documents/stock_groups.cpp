@@ -4,6 +4,7 @@
 #include "documents/layouts.h"
 #include "platform/db/database.h"
 #include "platform/db/statement.h"
+#include "platform/db/tuning.h"
 #include "shell/formats.h"
 
 #include <algorithm>
@@ -276,19 +277,9 @@ public:
     // shrinks: the product database has a connection of its own (not the
     // main one, whose pages the posting goes on using).
     ArticleCosts(db::Database& product, bool shrinks)
-        : product_(product), cache_(shrinks ? product.value(QStringLiteral("PRAGMA cache_size")) : QVariant()),
-          find_(product, QStringLiteral("SELECT costprice FROM bar WHERE Barcode = ?1"))
+        : find_(product, QStringLiteral("SELECT costprice FROM bar WHERE Barcode = ?1"))
     {
-        if (shrinks) product_.run(QStringLiteral("PRAGMA cache_size = -8192"));
-    }
-    ~ArticleCosts()
-    {
-        if (cache_.isNull()) return;
-        try {
-            product_.run(QStringLiteral("PRAGMA cache_size = %1").arg(cache_.toLongLong()));
-        } catch (const db::DbError&) {
-            // The connection keeps the small cache: slower reads, nothing wrong.
-        }
+        if (shrinks) cache_.emplace(product, 8192);
     }
     ArticleCosts(const ArticleCosts&) = delete;
     ArticleCosts& operator=(const ArticleCosts&) = delete;
@@ -311,8 +302,7 @@ public:
     }
 
 private:
-    db::Database& product_;
-    QVariant cache_; // the cache size to give back
+    std::optional<db::CacheLimit> cache_; // given back when the look-ups are done
     db::Statement find_;
 };
 

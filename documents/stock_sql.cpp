@@ -2,13 +2,13 @@
 
 #include "documents/layouts.h"
 #include "platform/db/database.h"
+#include "platform/db/tuning.h"
 #include "shell/formats.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
-#include <sqlite3.h>
 
 namespace documents::booking {
 
@@ -34,19 +34,7 @@ double carriedCost(double average)
 
 // carried_cost(x) in SQL: carriedCost, so that a statement records costs
 // to the same bit as a line at a time does.
-static void carriedCostSql(sqlite3_context* c, int, sqlite3_value** v)
-{
-    if (sqlite3_value_type(v[0]) == SQLITE_NULL) sqlite3_result_null(c);
-    else sqlite3_result_double(c, carriedCost(sqlite3_value_double(v[0])));
-}
-
-void addCarriedCost(db::Database& d)
-{
-    sqlite3* h = db::sqliteHandle(d.handle());
-    if (!h) throw db::DbError(QStringLiteral("no SQLite connection"));
-    sqlite3_create_function_v2(h, "carried_cost", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &carriedCostSql, nullptr,
-                               nullptr, nullptr);
-}
+void addCarriedCost(db::Database& d) { db::addNumberFunction(d, "carried_cost", &carriedCost); }
 
 const QStringList& stockColumns(Book b)
 {
