@@ -1,0 +1,348 @@
+// Two programs on one account set, interleaved at every point where the
+// first may be overtaken. This process is the first program: it runs an
+// operation A of the table as its window runs it, and at its n-th pause
+// point (a statement begun while none of its connections holds a write
+// transaction, or a question while it is up) the second program runs an
+// operation B to its end; then A goes on. Whatever the interleaving, what
+// is stored and what each clerk was shown must be what some serial order
+// gives (A then B, or B then A), or else the one overtaken was refused and
+// nothing of it stored. That one rule holds the invariants: stock and
+// pending as the documents book them, payments within what is due unless
+// the question was asked, sets whole in their folders, each program's grid
+// and print its own, no success for a change that changed nothing.
+#include "tests/interleave/operations.h"
+
+#include "platform/db/database.h"
+#include "shell/connections.h"
+#include "testkit/cells.h"
+#include "testkit/fixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace interleave;
+
+namespace {
+
+// The pairs CI runs: every pair of operations on the same document,
+// payment, row or set; INTERLEAVE_ALL=1 runs every pair of the table.
+const std::map<QString, QStringList>& ciPairs()
+{
+    static const QStringList documents{"line", "merge", "correction", "line-delete", "document-delete",
+                                       "remark", "post", "import"};
+    static const std::map<QString, QStringList> pairs = [] {
+        std::map<QString, QStringList> p;
+        for (const QString& a : documents) p[a] = documents;
+        p["reversal"] = {"reversal", "payment-save", "settle", "set-clear"};
+        p["payment-save"] = {"payment-save", "settle", "reversal"};
+        p["settle"] = {"payment-save", "settle"};
+        p["price-list-save"] = {"price-list-save", "line"};
+        p["supplier-save"] = {"supplier-save"};
+        p["user-add"] = {"user-add"};
+        p["stock-run"] = {"stock-run", "stocktaking", "refresh", "line-query", "post"};
+        p["stocktaking"] = {"stock-run", "stocktaking", "refresh", "import"};
+        p["refresh"] = {"stock-run", "stocktaking"};
+        for (const char* q : {"line-query", "combined-query", "ranking"})
+            p[q] = {"line-query", "combined-query", "ranking", "stock-run", "post"};
+        p["set-create"] = {"set-create", "set-rename", "set-delete"};
+        p["set-rename"] = {"set-create", "set-rename", "set-delete"};
+        p["set-delete"] = {"set-rename", "set-delete"};
+        p["set-clear"] = {"post", "reversal", "set-clear"};
+        return p;
+    }();
+    return pairs;
+}
+
+QStringList partnersOf(const QString& a)
+{
+    if (qEnvironmentVariableIntValue("INTERLEAVE_ALL")) {
+        QStringList all;
+        for (const Operation& o : operations()) all << o.name;
+        return all;
+    }
+    const auto it = ciPairs().find(a);
+    return it == ciPairs().end() ? QStringList{} : it->second;
+}
+
+// What a run left: each program's outcome and what is stored.
+struct Result {
+    Outcome a, b;
+    testkit::Tables data;
+    QStringList files;
+    int points = 0;      // pause points A passed
+    QString pausedAt;    // where B ran ("" = not inside A)
+};
+
+class Interleaving : public testkit::TovalinTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override
+    {
+        fx.messages().fallback = msgbox::Answer::Yes;
+        fx.messages().whileUp = [this] { pausePoint(QStringLiteral("question: ") + fx.messages().last()); };
+        seed();
+        shell::closeDatabases();
+        copyFolder(dataFolder(), snapshot_.path());
+        reset();
+    }
+
+    QString dataFolder() const { return QDir(fx.programFolder()).filePath(QStringLiteral("data")); }
+
+    static void copyFolder(const QString& from, const QString& to)
+    {
+        QDir().mkpath(to);
+        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString target = to + path.mid(from.size());
+            if (it.fileInfo().isDir()) QDir().mkpath(target);
+            else QFile::copy(path, target);
+        }
+    }
+
+    // The world as seed() left it, entered again.
+    void reset()
+    {
+        shell::closeDatabases();
+        QDir(dataFolder()).removeRecursively();
+        copyFolder(snapshot_.path(), dataFolder());
+        shell::enterAccountSet(testkit::kSetName);
+        fx.messages().clear();
+    }
+
+    // Counts the statements of every connection the program has open now.
+    void trace(bool on)
+    {
+        handles_.clear();
+        for (db::Database* d : {&shell::mainDb(), &shell::productDb(), &shell::baseDb()}) {
+            sqlite3* h = db::sqliteHandle(d->handle());
+            handles_.push_back(h);
+            sqlite3_trace_v2(h, on ? SQLITE_TRACE_STMT : 0, on ? statementBegun : nullptr, on ? this : nullptr);
+        }
+    }
+
+    static int statementBegun(unsigned, void* self, void* statement, void*)
+    {
+        auto* t = static_cast<Interleaving*>(self);
+        t->pausePoint(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).simplified().left(100));
+        return 0;
+    }
+
+    // Inside a write transaction the second program would only wait.
+    bool holdsWriteLock() const
+    {
+        for (sqlite3* h : handles_)
+            if (sqlite3_txn_state(h, nullptr) == SQLITE_TXN_WRITE) return true;
+        return false;
+    }
+
+    void pausePoint(const QString& where)
+    {
+        if (!counting_ || holdsWriteLock()) return;
+        if (++points_ == pauseAt_) {
+            pausedAt_ = where;
+            second_ = other(second_name_);
+        }
+    }
+
+    // The second program's run of an operation, to its end.
+    Outcome other(const QString& name)
+    {
+        const bool was = counting_;
+        counting_ = false;
+        QProcess p;
+        p.start(QStringLiteral(SECOND_PROGRAM_EXE), {fx.programFolder(), testkit::kSetName, name});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            counting_ = was;
+            return Outcome::failed(QStringLiteral("the second program did not end"));
+        }
+        counting_ = was;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        if (p.exitCode() != 0 || p.exitStatus() != QProcess::NormalExit)
+            return Outcome::failed(QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError())));
+        return Outcome::fromLine(out.section(u'\n', -1));
+    }
+
+    // Runs A with B at pause point `at` (0: B after A; -1: B before A; no
+    // B when `b` is empty).
+    Result run(const Operation& a, const QString& b, int at)
+    {
+        reset();
+        Result r;
+        second_name_ = b;
+        second_ = {};
+        pausedAt_.clear();
+        points_ = 0;
+        pauseAt_ = at > 0 ? at : -1;
+        if (at < 0 && !b.isEmpty()) r.b = other(b);
+        trace(true);
+        counting_ = true;
+        r.a = a.run();
+        counting_ = false;
+        trace(false);
+        r.points = points_;
+        r.pausedAt = pausedAt_;
+        if (at > 0 && !pausedAt_.isEmpty()) r.b = second_;
+        else if (at >= 0 && !b.isEmpty()) r.b = other(b);
+        r.data = stored();
+        r.files = files();
+        return r;
+    }
+
+    // A password hash is salted anew by every run: what it stands for is
+    // that a hash is there.
+    static testkit::Cells withoutSalt(testkit::Cells c)
+    {
+        for (auto& row : c.rows)
+            for (QVariant& v : row)
+                if (v.typeId() == QMetaType::QString && v.toString().startsWith(QLatin1String("$argon2")))
+                    v = QStringLiteral("(a password hash)");
+        return c;
+    }
+
+    // Every row the programs keep, scratch tables apart.
+    testkit::Tables stored()
+    {
+        testkit::Tables all = testkit::readTables(
+            {{"main", &shell::mainDb()}, {"product", &shell::productDb()}, {"base", &shell::baseDb()}});
+        testkit::Tables kept;
+        for (auto it = all.begin(); it != all.end(); ++it)
+            if (!isScratchTable(it.key().section(u'.', 1))) kept.insert(it.key(), withoutSalt(it.value()));
+        return kept;
+    }
+
+    // The program folder's data files (SQLite's own side files apart).
+    QStringList files()
+    {
+        QStringList out;
+        QDirIterator it(dataFolder(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next().mid(dataFolder().size());
+            if (!p.endsWith(QLatin1String("-wal")) && !p.endsWith(QLatin1String("-shm")) &&
+                !p.endsWith(QLatin1String("-journal")))
+                out << p;
+        }
+        out.sort();
+        return out;
+    }
+
+    static QString differences(const Result& x, const Result& y)
+    {
+        QString d = testkit::differences(x.data, y.data, "interleaved", "serial");
+        if (x.files != y.files)
+            d += QStringLiteral("\nfiles: interleaved [%1], serial [%2]").arg(x.files.join(u','), y.files.join(u','));
+        return d;
+    }
+    static bool sameData(const Result& x, const Result& y) { return differences(x, y).isEmpty(); }
+    static bool sameRun(const Result& x, const Result& y) { return sameData(x, y) && x.a == y.a && x.b == y.b; }
+
+    // A's and B's runs alone, once per operation.
+    const Result& alone(const Operation& a)
+    {
+        auto it = aloneA_.find(a.name);
+        if (it == aloneA_.end()) it = aloneA_.emplace(a.name, run(a, {}, 0)).first;
+        return it->second;
+    }
+    const Result& aloneSecond(const QString& b)
+    {
+        auto it = aloneB_.find(b);
+        if (it == aloneB_.end()) {
+            reset();
+            Result r;
+            r.b = other(b);
+            r.data = stored();
+            r.files = files();
+            it = aloneB_.emplace(b, r).first;
+        }
+        return it->second;
+    }
+
+    // Checks A against B at every pause point; returns the points run.
+    int checkPair(const Operation& a, const QString& b)
+    {
+        const Result ab = run(a, b, 0), ba = run(a, b, -1);
+        for (const Result* serial : {&ab, &ba}) {
+            EXPECT_NE(serial->a.status, "failed") << a.name.toStdString() << " then/after " << b.toStdString() << ": "
+                                                  << serial->a.describe().toStdString();
+            EXPECT_NE(serial->b.status, "failed") << b.toStdString() << " with " << a.name.toStdString() << ": "
+                                                  << serial->b.describe().toStdString();
+        }
+        int n = 1;
+        QStringList alsoFailing;
+        for (; n <= ab.points + 1; ++n) {
+            const Result r = run(a, b, n);
+            if (r.pausedAt.isEmpty()) break; // A took a shorter way: every point was run
+            const bool aRefused = r.a.status == QLatin1String("refused") && r.b == aloneSecond(b).b &&
+                                  sameData(r, aloneSecond(b));
+            const bool bRefused = r.b.status == QLatin1String("refused") && r.a == alone(a).a && sameData(r, alone(a));
+            if (sameRun(r, ab) || sameRun(r, ba) || aRefused || bRefused) continue;
+            if (!alsoFailing.isEmpty()) {
+                alsoFailing << QStringLiteral("%1 (%2)").arg(n).arg(r.pausedAt.left(40));
+                continue;
+            }
+            const Result& closest = differences(r, ab).size() <= differences(r, ba).size() ? ab : ba;
+            alsoFailing << QString();
+            ADD_FAILURE() << "A " << a.name.toStdString() << " paused at point " << n << " (" << r.pausedAt.toStdString()
+                          << "), B " << b.toStdString() << ": matches no serial order\n  A shown: "
+                          << r.a.describe().toStdString() << "\n  B shown: " << r.b.describe().toStdString()
+                          << "\n  serial " << (&closest == &ab ? "A then B" : "B then A")
+                          << ": A " << closest.a.describe().toStdString() << ", B " << closest.b.describe().toStdString()
+                          << "\n  stored, against that order:\n"
+                          << differences(r, closest).left(2500).toStdString();
+        }
+        if (alsoFailing.size() > 1)
+            ADD_FAILURE() << "A " << a.name.toStdString() << ", B " << b.toStdString() << ": also at points "
+                          << alsoFailing.mid(1).join(QStringLiteral(", ")).toStdString();
+        return n - 1;
+    }
+
+    QTemporaryDir snapshot_;
+    std::vector<sqlite3*> handles_;
+    bool counting_ = false;
+    int points_ = 0, pauseAt_ = -1;
+    QString pausedAt_, second_name_;
+    Outcome second_;
+    std::map<QString, Result> aloneA_, aloneB_;
+};
+
+TEST_P(Interleaving, EveryPauseMatchesASerialOrderOrRefusesTheOvertaken)
+{
+    const Operation* a = findOperation(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(a);
+    QElapsedTimer clock;
+    clock.start();
+    int pairs = 0, points = 0;
+    for (const QString& b : partnersOf(a->name)) {
+        SCOPED_TRACE(("B " + b).toStdString());
+        points += checkPair(*a, b);
+        ++pairs;
+    }
+    RecordProperty("pairs", pairs);
+    RecordProperty("points", points);
+    std::cout << a->name.toStdString() << ": " << pairs << " pairs, " << points << " pause points, "
+              << clock.elapsed() << " ms" << std::endl;
+}
+
+std::vector<std::string> operationNames()
+{
+    std::vector<std::string> names;
+    for (const Operation& o : operations()) names.push_back(o.name.toStdString());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, Interleaving, ::testing::ValuesIn(operationNames()),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
+
+} // namespace

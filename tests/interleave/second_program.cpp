@@ -1,0 +1,37 @@
+// The second program of the interleaving test: enters the account set as
+// Tovalin does, runs one operation of the table to its end with every
+// question answered Yes, and prints its outcome as one line.
+//
+//   interleave_second_program PROGRAM_FOLDER SET OPERATION
+#include "tests/interleave/operations.h"
+
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+
+#include <QApplication>
+#include <iostream>
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 3) return 64;
+    const interleave::Operation* op = interleave::findOperation(args[2]);
+    if (!op) return 64;
+    interleave::setProgram(2);
+    msgbox::Script boxes;
+    boxes.fallback = msgbox::Answer::Yes;
+    interleave::Outcome out;
+    try {
+        shell::setProgramFolder(args[0]);
+        shell::enterAccountSet(args[1]);
+        out = op->run();
+    } catch (const db::DbError& e) {
+        out = interleave::Outcome::failed(QStringLiteral("entering the set: ") + e.message());
+    }
+    std::cout << out.toLine().toStdString() << std::endl;
+    shell::closeDatabases();
+    return 0;
+}
