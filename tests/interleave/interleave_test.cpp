@@ -3,10 +3,10 @@
 // operation A of the table as its window runs it, and at its n-th pause
 // point (a statement begun while none of its connections holds a write
 // transaction, or a question while it is up) the second program runs an
-// operation B to its end; then A goes on. Whatever the interleaving, what
-// is stored and what each clerk was shown must be what some serial order
-// gives (A then B, or B then A), or else the one overtaken was refused and
-// nothing of it stored. That one rule holds the invariants: stock and
+// operation B to its end; then A goes on. What is stored and what each
+// clerk was shown must then be what B then A gives, or else A was refused
+// and stored nothing; once A has committed a write before the pause, A then
+// B (or B refused) is right too. That one rule holds the invariants: stock and
 // pending as the documents book them, payments within what is due unless
 // the question was asked, sets whole in their folders, each program's grid
 // and print its own, no success for a change that changed nothing.
@@ -14,6 +14,7 @@
 
 #include "platform/db/database.h"
 #include "shell/connections.h"
+#include "shell/formats.h"
 #include "testkit/cells.h"
 #include "testkit/fixture.h"
 
@@ -21,6 +22,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -78,6 +80,8 @@ struct Result {
     QStringList files;
     int points = 0;      // pause points A passed
     QString pausedAt;    // where B ran ("" = not inside A)
+    bool aWroteFirst = false; // A had committed a write when B ran
+    QString stock;            // stockAsBooked() after the run
 };
 
 class Interleaving : public testkit::TovalinTest, public ::testing::WithParamInterface<std::string> {
@@ -124,6 +128,7 @@ protected:
             sqlite3* h = db::sqliteHandle(d->handle());
             handles_.push_back(h);
             sqlite3_trace_v2(h, on ? SQLITE_TRACE_STMT : 0, on ? statementBegun : nullptr, on ? this : nullptr);
+            sqlite3_commit_hook(h, on ? committed : nullptr, on ? this : nullptr);
         }
     }
 
@@ -131,6 +136,12 @@ protected:
     {
         auto* t = static_cast<Interleaving*>(self);
         t->pausePoint(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).simplified().left(100));
+        return 0;
+    }
+
+    static int committed(void* self)
+    {
+        ++static_cast<Interleaving*>(self)->commits_;
         return 0;
     }
 
@@ -147,6 +158,7 @@ protected:
         if (!counting_ || holdsWriteLock()) return;
         if (++points_ == pauseAt_) {
             pausedAt_ = where;
+            wroteBeforePause_ = commits_ > 0;
             second_ = other(second_name_);
         }
     }
@@ -180,7 +192,8 @@ protected:
         second_name_ = b;
         second_ = {};
         pausedAt_.clear();
-        points_ = 0;
+        points_ = commits_ = 0;
+        wroteBeforePause_ = false;
         pauseAt_ = at > 0 ? at : -1;
         if (at < 0 && !b.isEmpty()) r.b = other(b);
         trace(true);
@@ -190,21 +203,26 @@ protected:
         trace(false);
         r.points = points_;
         r.pausedAt = pausedAt_;
+        r.aWroteFirst = wroteBeforePause_;
         if (at > 0 && !pausedAt_.isEmpty()) r.b = second_;
         else if (at >= 0 && !b.isEmpty()) r.b = other(b);
         r.data = stored();
         r.files = files();
+        r.stock = stockAsBooked();
         return r;
     }
 
-    // A password hash is salted anew by every run: what it stands for is
-    // that a hash is there.
+    // A password hash is salted anew by every run, a file's identity drawn
+    // anew: what they stand for is that one is there.
     static testkit::Cells withoutSalt(testkit::Cells c)
     {
+        static const QRegularExpression identity(QStringLiteral("^[0-9a-f]{32}$"));
         for (auto& row : c.rows)
-            for (QVariant& v : row)
-                if (v.typeId() == QMetaType::QString && v.toString().startsWith(QLatin1String("$argon2")))
-                    v = QStringLiteral("(a password hash)");
+            for (QVariant& v : row) {
+                if (v.typeId() != QMetaType::QString) continue;
+                if (v.toString().startsWith(QLatin1String("$argon2"))) v = QStringLiteral("(a password hash)");
+                else if (identity.match(v.toString()).hasMatch()) v = QStringLiteral("(an identity)");
+            }
         return c;
     }
 
@@ -232,6 +250,34 @@ protected:
         }
         out.sort();
         return out;
+    }
+
+    // The purchases as their documents book them, summed here line by line:
+    // each article's company stock is the seed's 50 and the lines of every
+    // posted or reversal head, in the stock rows and in the counter alike,
+    // and a purchase holds nothing pending. What is wrong, or "".
+    static QString stockAsBooked()
+    {
+        db::Database& main = shell::mainDb();
+        std::map<QString, double> booked;
+        for (const auto& r : shell::productDb().rows("SELECT Barcode FROM bar")) booked[r.at(0).toString()] = 50;
+        for (const auto& r : main.rows("SELECT l.barcode, l.amount1 FROM cycg_input l JOIN cycg_head h "
+                                       "ON h.no1 = CAST(l.no1 AS INTEGER) WHERE trim(h.flag) IN ('是', '冲')"))
+            booked[r.at(0).toString()] += numVal(r.at(1).toString());
+        QStringList wrong;
+        for (const auto& [barcode, qty] : booked) {
+            double rows = 0;
+            for (const auto& r : main.rows("SELECT amount1 FROM company_kc_body WHERE barcode = ?", {barcode}))
+                rows += numVal(r.at(0).toString());
+            const auto counter = main.first("SELECT amountkc, amount1 FROM company_amount WHERE barcode = ? AND idname IS NULL",
+                                            {barcode});
+            const double kept = counter ? numVal(counter->value(0).toString()) : 0;
+            const double pending = counter ? numVal(counter->value(1).toString()) : 0;
+            if (rows != qty || kept != qty || pending != 0)
+                wrong << QStringLiteral("%1: booked %2, stock rows %3, counter %4, pending %5")
+                             .arg(barcode).arg(qty).arg(rows).arg(kept).arg(pending);
+        }
+        return wrong.join(QStringLiteral("; "));
     }
 
     static QString differences(const Result& x, const Result& y)
@@ -270,6 +316,7 @@ protected:
     {
         const Result ab = run(a, b, 0), ba = run(a, b, -1);
         for (const Result* serial : {&ab, &ba}) {
+            EXPECT_EQ(serial->stock, "") << a.name.toStdString() << " and " << b.toStdString() << " one after the other";
             EXPECT_NE(serial->a.status, "failed") << a.name.toStdString() << " then/after " << b.toStdString() << ": "
                                                   << serial->a.describe().toStdString();
             EXPECT_NE(serial->b.status, "failed") << b.toStdString() << " with " << a.name.toStdString() << ": "
@@ -283,12 +330,18 @@ protected:
             const bool aRefused = r.a.status == QLatin1String("refused") && r.b == aloneSecond(b).b &&
                                   sameData(r, aloneSecond(b));
             const bool bRefused = r.b.status == QLatin1String("refused") && r.a == alone(a).a && sameData(r, alone(a));
-            if (sameRun(r, ab) || sameRun(r, ba) || aRefused || bRefused) continue;
+            EXPECT_EQ(r.stock, "") << "A " << a.name.toStdString() << " paused at point " << n << " ("
+                                   << r.pausedAt.toStdString() << "), B " << b.toStdString()
+                                   << ": the stock is not what the documents book";
+            // Until A has committed anything, B came first: what A read
+            // before is stale, and A either acts on what B left or refuses.
+            // B may be refused while A holds what it changes.
+            if (sameRun(r, ba) || aRefused || bRefused || (r.aWroteFirst && sameRun(r, ab))) continue;
             if (!alsoFailing.isEmpty()) {
                 alsoFailing << QStringLiteral("%1 (%2)").arg(n).arg(r.pausedAt.left(40));
                 continue;
             }
-            const Result& closest = differences(r, ab).size() <= differences(r, ba).size() ? ab : ba;
+            const Result& closest = r.aWroteFirst && differences(r, ab).size() < differences(r, ba).size() ? ab : ba;
             alsoFailing << QString();
             ADD_FAILURE() << "A " << a.name.toStdString() << " paused at point " << n << " (" << r.pausedAt.toStdString()
                           << "), B " << b.toStdString() << ": matches no serial order\n  A shown: "
@@ -307,7 +360,8 @@ protected:
     QTemporaryDir snapshot_;
     std::vector<sqlite3*> handles_;
     bool counting_ = false;
-    int points_ = 0, pauseAt_ = -1;
+    int points_ = 0, pauseAt_ = -1, commits_ = 0;
+    bool wroteBeforePause_ = false;
     QString pausedAt_, second_name_;
     Outcome second_;
     std::map<QString, Result> aloneA_, aloneB_;

@@ -6,9 +6,13 @@
 #include "documents/combined_query.h"
 #include "documents/query_kinds.h"
 #include "platform/db/files.h"
+#include "platform/report/control.h"
 #include "platform/secret/secret.h"
+#include "shell/clock.h"
+#include "shell/module1.h"
 #include "queries/kind_source.h"
 #include "queries/line_query.h"
+#include "queries/line_query_member.h"
 #include "queries/ranking.h"
 #include "queries/ranking_member.h"
 #include "stock/stock_window_member.h"
@@ -189,10 +193,9 @@ Outcome reversalOp()
 {
     auto s = purchases();
     const qint64 no1 = documentNo1(kPosted);
-    const auto h = s.head(no1);
-    const int lines = int(s.lines(no1).size());
+    const int lines = int(s.lines(no1).size()); // the line grid, read when the document was chosen
     if (!msgbox::ask(purchase().messages.reverseQuestion)) return Outcome::refused({});
-    if (const Guard g = DocumentService::guardReverse(h, lines, true); !g.pass) return refusedBy(g);
+    if (const Guard g = DocumentService::guardReverse(s.head(no1), lines, true); !g.pass) return refusedBy(g);
     s.vReverseDocument(no1);
     return {};
 }
@@ -312,8 +315,14 @@ QString rowsText(const QString& sql, const QVariantList& args = {})
     return rows.join(u';');
 }
 
-// What a print of report_head/report_body shows.
-QString printed() { return QStringLiteral("print ") + rowsText(QStringLiteral("SELECT barcode, amount1 FROM report_body ORDER BY rowid")); }
+// What the print of a template shows, started as every window starts it.
+QString printed(const QString& reportTemplate)
+{
+    report::ReportControl control;
+    report::preparePreview(control, module1().gMainDbPath, shell::programFolder(), reportTemplate);
+    if (!control.start()) return QStringLiteral("print failed");
+    return QStringLiteral("print ") + report::lastReport().text.split(u'\n').join(u'/');
+}
 
 const stock::StockFormMember& companyStock() { return stock::company_kc_form(); }
 
@@ -337,7 +346,7 @@ Outcome stockRunOp()
     out.shown = stockRun(run, out);
     msgbox::info(QStringLiteral("统计结束！"));
     const stock::StockCriteria c{ownBarcode()};
-    if (run.feedPrint(run.header(c), {}, {})) out.shown += u' ' + printed();
+    if (run.feedPrint(run.header(c), {}, {})) out.shown += u' ' + printed(companyStock().report);
     return out;
 }
 
@@ -354,7 +363,8 @@ Outcome stocktakingOp()
     out.shown = stockRun(run, out);
     stock::Stocktaking taking(mainDb(), companyStock());
     taking.start();
-    const Outcome counted = scanned(companyStock().taking->importKind, "48," + ownBarcode().toLatin1() + "\r\n", 0);
+    const Outcome counted =
+        scanned(companyStock().taking->importKind, QByteArray("1,").append(ownBarcode().toLatin1()).append("\r\n").repeated(4), 0);
     if (counted.status != QLatin1String("done")) return counted;
     out.shown += u' ' + takingFigures(taking.refresh());
     return out;
@@ -375,6 +385,7 @@ QString totalsText(const documents::Totals& t) { return QStringLiteral("totals %
 
 Outcome lineQueryOp()
 {
+    const queries::LineQueryMember& m = *queries::findLineQueryMember(QStringLiteral("company_in_barcode"));
     queries::LineQueryRunner runner(mainDb(), queries::companyPurchaseSource());
     const queries::RunRequest request{queries::Criterion::BarcodePrefix, {ownBarcode().left(1)}};
     Outcome out;
@@ -385,7 +396,7 @@ Outcome lineQueryOp()
     out.shown = QStringLiteral("grid %1 %2").arg(rowsText(shown.sql, shown.values), totalsText(t));
     msgbox::info(QStringLiteral("查询结束！"));
     runner.fillPrintTables(view, request.criterion, request.texts, request.posting, queries::sortItems().first().caption, t);
-    out.shown += u' ' + printed();
+    out.shown += u' ' + printed(m.reportTemplate);
     return out;
 }
 
@@ -400,7 +411,7 @@ Outcome combinedQueryOp()
     out.shown = QStringLiteral("rows %1 %2").arg(q.workRows()).arg(totalsText(t));
     msgbox::info(QStringLiteral("查询结束！"));
     q.fillPrintTables(c, t.quantityText, t.moneyText);
-    out.shown += u' ' + printed();
+    out.shown += u' ' + printed(documents::purchaseQueryKind().reportTemplate);
     return out;
 }
 
@@ -416,7 +427,7 @@ Outcome rankingOp()
     out.shown = QStringLiteral("rows %1 %2").arg(r.rows).arg(totalsText(t));
     msgbox::info(QStringLiteral("统计结束！"));
     runner.fillPrintTables(r.view, queries::lastRunCriteria(m, c), t);
-    out.shown += u' ' + printed();
+    out.shown += u' ' + printed(m.reportTemplate);
     return out;
 }
 
@@ -499,6 +510,13 @@ std::vector<Operation> makeOperations()
 
 void setProgram(int number) { program = number; }
 
+void preparePrinting(const QString& folder)
+{
+    report::setInstalledTemplateFolder(QStringLiteral(TOVALIN_REPORT_DIR));
+    report::setPrintDate(shell::today);
+    report::setHeadless(folder);
+}
+
 const std::vector<Operation>& operations()
 {
     static const std::vector<Operation> all = makeOperations();
@@ -529,13 +547,15 @@ void seed()
         d.exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES (?, NULL, 50, 0)", {b});
     }
     auto s = purchases();
-    for (int i = 0; i < 2; ++i) {
-        const qint64 no1 = s.vNewDocument(QDate(2026, 3, 1));
+    const QDate day(2026, 3, 1);
+    const auto document = [&](const std::vector<LineEntry>& lines) {
+        const qint64 no1 = s.vNewDocument(day);
         s.setParty(no1, QStringLiteral("7|P7"));
-        s.writeLine(no1, entry("A1", "3"));
-        s.writeLine(no1, entry("B1", "2"));
-    }
-    s.vPostDocument(documentNo1(kPosted), QDate(2026, 3, 1));
+        for (const LineEntry& e : lines) s.writeLine(no1, e);
+    };
+    document({entry("A1", "3")});
+    document({entry("A1", "3"), entry("B1", "2")});
+    s.vPostDocument(documentNo1(kPosted), day);
     if (const QString m = sets().createHashed(kOtherSet, {}, adminHash()); !m.isEmpty())
         throw db::DbError(QStringLiteral("the seed's second set: ") + m);
 }

@@ -44,13 +44,15 @@ struct Operation {
 // Which program runs the operations of this process (1 or 2): where the
 // two ask for different things (a query's criteria, a set's new name).
 void setProgram(int number);
+// Prints as the test's fixture prints: headless, into PDF files in `folder`.
+void preparePrinting(const QString& folder);
 
 const std::vector<Operation>& operations();
 const Operation* findOperation(const QString& name);
 
 // The world every pair starts from, written into the entered set: three
-// articles in stock, an entered purchase of two lines, the same purchase
-// posted with its payment due, and a second account set.
+// articles in stock, an entered purchase of one line, a posted purchase of
+// two with its payment due, and a second account set.
 void seed();
 
 // The tables whose rows are scratch (refilled by every run) and so not

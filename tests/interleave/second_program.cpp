@@ -27,6 +27,7 @@ int main(int argc, char* argv[])
     try {
         shell::setProgramFolder(args[0]);
         shell::enterAccountSet(args[1]);
+        interleave::preparePrinting(args[0] + QStringLiteral("/printed-2"));
         out = op->run();
     } catch (const db::DbError& e) {
         out = interleave::Outcome::failed(QStringLiteral("entering the set: ") + e.message());
