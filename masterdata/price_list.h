@@ -18,6 +18,7 @@ namespace masterdata {
 
 struct PriceRow {
     QString barcode, name, price, costprice, discount;
+    bool operator==(const PriceRow&) const = default;
 };
 
 // How the list is read: the whole table in the table's order, ordered by a
@@ -57,12 +58,14 @@ public:
     bool exists(const QString& barcode);
 
     // Checks an entry and, when nothing refuses it, writes it: a new row,
-    // or the row that held originalBarcode. Prices are stored "#0.00" and
+    // or the row `edited` as the edit read it. Prices are stored "#0.00" and
     // Discount 1. A write the database refuses (a second row with the same
-    // barcode) throws db::DbError and writes nothing.
+    // barcode) throws db::DbError, an edited row that is no longer stored as
+    // read throws RowChangedMeanwhile; neither writes anything.
     std::optional<PriceRefusal> check(const PriceEntry& e);
-    void write(const PriceEntry& e, const std::optional<QString>& originalBarcode);
-    void remove(const QString& barcode);
+    void write(const PriceEntry& e, const std::optional<PriceRow>& edited);
+    // False when no row had the barcode (another program deleted or renamed it).
+    bool remove(const QString& barcode);
 
     // Hang tags: every condition holds when its text is empty; the price is
     // compared as text in the stored two-decimal form.

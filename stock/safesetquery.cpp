@@ -239,8 +239,8 @@ void safesetquery::Command1_Click()
             msgbox::info(QStringLiteral("修改出错，请检查设置！"));
             return;
         }
-    } catch (const db::DbError&) {
-        msgbox::info(QStringLiteral("修改出错，请检查设置！"));
+    } catch (const db::DbError& e) {
+        msgbox::info(db::failureText(QStringLiteral("修改出错，请检查设置！"), e));
         return;
     }
     const int row = shell::currentRow(DBGrid1);

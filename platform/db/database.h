@@ -30,6 +30,10 @@ public:
 // program holds its write lock past the wait), a line in the users' language
 // that says what to do comes before SQLite's own text.
 QString withBusyAdvice(int sqliteCode, const QString& detail);
+// What a window whose failures have one text of their own shows: the busy
+// line when the write lock was held past the wait (the entry was right, the
+// clerk should try again), else the window's text.
+QString failureText(const QString& windowText, const DbError& e);
 
 class Database {
 public:
@@ -76,6 +80,11 @@ public:
 
     bool inTransaction() const { return depth_ > 0; }
 
+    // Keeps this program's own copies of the given scratch tables on the
+    // connection, now and whenever it opens its file again (scratch.h).
+    void keepPrivateCopies(const QStringList& tables);
+    const QStringList& privateCopies() const { return privateCopies_; }
+
     // Test hook: the statement that comes `statements` statements from now
     // fails as if the database had failed. -1 switches it off.
     void failAfter(int statements) { failCountdown_ = statements; }
@@ -119,6 +128,7 @@ private:
     bool open_ = false;
     int depth_ = 0;
     int failCountdown_ = -1;
+    QStringList privateCopies_;
 };
 
 // Whole or not at all: begins on construction, commits on commit(), rolls

@@ -1,5 +1,6 @@
 // The price list window through its controls.
 #include "masterdata/barcode_price.h"
+#include "masterdata/member.h"
 #include "masterdata/windows.h"
 
 #include "platform/db/database.h"
@@ -151,6 +152,27 @@ TEST_F(BarcodePriceTest, SortQueryEditDelete)
     EXPECT_TRUE(click("del"));
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(ui::currentRow("Barcode_Price"), 0);
+}
+
+// A row another program renamed while the window edited it: the save is not
+// answered as done, nothing is stored, and the list shows the row as stored.
+TEST_F(BarcodePriceTest, SavingARowRenamedElsewhereSaysSoAndShowsTheList)
+{
+    fx.addArticle("B000000000002", "乙", "12.00", "5.00");
+    open();
+    testkit::selectRow(grid(), 1);
+    ASSERT_TRUE(click("edit"));
+    set(box("txtprice"), "15");
+    {
+        db::Database other(fx.product().path());
+        other.run("UPDATE bar SET Barcode = 'B000000000007'");
+    }
+    EXPECT_TRUE(click("save"));
+    EXPECT_EQ(fx.messages().last(), kWriteFailed);
+    EXPECT_EQ(fx.product().value("SELECT Barcode || '|' || Price FROM bar").toString(), QStringLiteral("B000000000007|12.00"));
+    EXPECT_EQ(testkit::gridCell(grid(), 1, 1), QStringLiteral("B000000000007"));
+    EXPECT_EQ(testkit::gridCell(grid(), 1, 4), QStringLiteral("￥12.00"));
+    EXPECT_FALSE(ui::widget("Barcode_Price", "txtBarcode")->isEnabled());
 }
 
 TEST_F(BarcodePriceTest, PrintAndRights)
