@@ -67,18 +67,8 @@ const std::map<QString, QStringList>& ciPairs()
 // is set or once they pass (then the entry goes). "" = not listed.
 QString knownOpen(const QString& a, const QString& b)
 {
-    static const QString scratch = QStringLiteral("scratch tables shared between programs");
-    static const std::map<QString, std::pair<QStringList, QString>> open{
-        {"stock-run", {{"stock-run", "stocktaking", "refresh"}, scratch}},
-        {"stocktaking", {{"stock-run", "stocktaking", "refresh", "import"}, scratch}},
-        {"refresh", {{"stock-run", "stocktaking", "refresh"}, scratch}},
-        {"line-query", {{"line-query", "ranking"}, scratch}},
-        {"ranking", {{"line-query", "ranking"}, scratch}},
-        {"combined-query", {{"combined-query"}, scratch}},
-        {"payment-save", {{"payment-save", "reversal"}, QStringLiteral("a payment save that does not compare the amount still open")}},
-        {"user-add", {{"user-add"}, QStringLiteral("a user add that meets the key's constraint")}},
-        {"set-clear", {{}, QStringLiteral("entering a set while another program clears it")}},
-    };
+    // A: ({B, ...} or {} for every B, the fault).
+    static const std::map<QString, std::pair<QStringList, QString>> open{};
     const auto it = open.find(a);
     if (it == open.end()) return {};
     const QStringList& partners = it->second.first;

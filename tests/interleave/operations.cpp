@@ -114,8 +114,12 @@ Outcome guarded(const std::function<Outcome()>& step)
         return step();
     } catch (const DocumentChanged& e) {
         return refusedBy(e.guard);
-    } catch (const finance::SettledMeanwhile& e) {
+    } catch (const finance::ChangedMeanwhile& e) {
         return Outcome::refused(e.refusal);
+    } catch (const masterdata::RowChangedMeanwhile& e) {
+        return Outcome::refused(e.refusal);
+    } catch (const accounts::UserRefused& e) {
+        return Outcome::refused(e.message());
     } catch (const db::DbError& e) {
         return Outcome::failed(e.message());
     } catch (const std::exception& e) {
@@ -229,23 +233,29 @@ Outcome paymentSaveOp()
     auto s = payments();
     const QString number = QString::fromLatin1(kPosted);
     // The window proposes what is open when the document is chosen.
-    const finance::GroupTotals t = s.totals(number);
-    const QString due = finance::picture(t.open(), finance::Picture::Plain);
+    QString due = finance::picture(s.totals(number).open(), finance::Picture::Plain);
     if (!msgbox::ask(QStringLiteral("确定要保存数据吗?"))) return Outcome::refused({});
     Outcome out;
     const QString paid = QStringLiteral("30.00");
-    switch (finance::SettlementService::checkAmounts(due, paid)) {
-    case finance::AmountCheck::Zero: return Outcome::refused(QStringLiteral("您不能录入零金额"));
-    case finance::AmountCheck::OverDue:
-        out.asked << QStringLiteral("您录入的实际金额大于应收金额是否继续保存");
-        if (!msgbox::ask(out.asked.last())) return Outcome::refused({});
-        break;
-    case finance::AmountCheck::Ok: break;
+    for (;;) {
+        switch (finance::SettlementService::checkAmounts(due, paid)) {
+        case finance::AmountCheck::Zero: return Outcome::refused(QStringLiteral("您不能录入零金额"));
+        case finance::AmountCheck::OverDue:
+            out.asked << QStringLiteral("您录入的实际金额大于应收金额是否继续保存");
+            if (!msgbox::ask(out.asked.last())) return Outcome::refused({});
+            break;
+        case finance::AmountCheck::Ok: break;
+        }
+        const finance::NewPayment p{QString::number(documentNo1(kPosted)), QStringLiteral("7"), number, due,
+                                    {QStringLiteral("现金"), QStringLiteral("2026-03-02"), {}, paid}};
+        try {
+            s.addPayment(p);
+            return out;
+        } catch (const finance::OpenChanged& e) {
+            // Paid meanwhile elsewhere: the checks run again on what is open now.
+            due = finance::picture(e.open, finance::Picture::Plain);
+        }
     }
-    finance::NewPayment p{QString::number(documentNo1(kPosted)), QStringLiteral("7"), number, due,
-                          {QStringLiteral("现金"), QStringLiteral("2026-03-02"), {}, paid}};
-    s.addPayment(p);
-    return out;
 }
 
 Outcome settleOp()
@@ -268,11 +278,14 @@ Outcome priceListSaveOp()
 {
     masterdata::PriceList list(productDb(), mainDb());
     // The window edits the row it shows: B1, as it was read.
-    if (!list.exists(QStringLiteral("B1"))) return Outcome::refused({});
+    masterdata::PriceListQuery q;
+    q.barcode = QStringLiteral("B1");
+    const std::vector<masterdata::PriceRow> shown = list.rows(q);
+    if (shown.empty()) return Outcome::refused({});
     const masterdata::PriceEntry e{QStringLiteral("B1"), QStringLiteral("裤"), QStringLiteral("7.00"),
                                    QStringLiteral("12.00")};
     if (const auto r = list.check(e)) return Outcome::refused(r->message);
-    list.write(e, QStringLiteral("B1"));
+    list.write(e, shown.front());
     return {};
 }
 
@@ -350,9 +363,16 @@ Outcome stockRunOp()
     return out;
 }
 
-QString takingFigures(const stock::TakingFigures& f)
+// What 刷新 shows: the figures, or the refusal when another program's
+// start or import replaced this one's counts.
+void showTaking(const stock::TakingFigures& f, Outcome& out)
 {
-    return QStringLiteral("counted %1 book %2 %3 %4").arg(f.counted).arg(f.book).arg(f.heading).arg(f.difference);
+    if (f.replaced) {
+        out.status = QStringLiteral("refused");
+        out.text = stock::Stocktaking::replacedMessage();
+        return;
+    }
+    out.shown += QStringLiteral(" counted %1 book %2 %3 %4").arg(f.counted).arg(f.book).arg(f.heading).arg(f.difference);
 }
 
 // 盘点: the statistics, the counts emptied, the counted pieces imported, 刷新.
@@ -366,7 +386,7 @@ Outcome stocktakingOp()
     const Outcome counted =
         scanned(companyStock().taking->importKind, QByteArray("1,").append(ownBarcode().toLatin1()).append("\r\n").repeated(4), 0);
     if (counted.status != QLatin1String("done")) return counted;
-    out.shown += u' ' + takingFigures(taking.refresh());
+    showTaking(taking.refresh(), out);
     return out;
 }
 
@@ -377,7 +397,7 @@ Outcome refreshOp()
     stock::StockRun run(mainDb(), companyStock());
     out.shown = stockRun(run, out);
     msgbox::info(QStringLiteral("统计结束！"));
-    out.shown += u' ' + takingFigures(stock::Stocktaking(mainDb(), companyStock()).refresh());
+    showTaking(stock::Stocktaking(mainDb(), companyStock()).refresh(), out);
     return out;
 }
 
@@ -565,7 +585,7 @@ bool isScratchTable(const QString& table)
     static const QRegularExpression scratch(QStringLiteral(
         "^(report_head|report_body|chonghong_.*|cg_query.*|query_.*|.*_padian|.*_sort|company_kc|zhuangui_kc|saler_kc|"
         ".*_init_kc_all|safesetquery|safequery|history_query|zhuangui_kc_sale|.*_temp_.*|zhuangui_reference|"
-        "shengri_name|sqlite_stat.*)$"));
+        "shengri_name|scratch_fill|sqlite_stat.*)$"));
     return scratch.match(table).hasMatch();
 }
 

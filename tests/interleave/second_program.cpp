@@ -1,10 +1,11 @@
-// The second program of the interleaving test: enters the account set as
+// The second program of the interleaving test: chooses the account set as
 // Tovalin does, runs one operation of the table to its end with every
 // question answered Yes, and prints its outcome as one line.
 //
 //   interleave_second_program PROGRAM_FOLDER SET OPERATION
 #include "tests/interleave/operations.h"
 
+#include "accounts/account_sets.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
@@ -24,13 +25,14 @@ int main(int argc, char* argv[])
     msgbox::Script boxes;
     boxes.fallback = msgbox::Answer::Yes;
     interleave::Outcome out;
-    try {
-        shell::setProgramFolder(args[0]);
-        shell::enterAccountSet(args[1]);
+    shell::setProgramFolder(args[0]);
+    // The chooser's way in: a set it cannot enter is refused with its text.
+    const QString refused = accounts::AccountSets(shell::baseDb(), args[0]).choose(args[1]);
+    if (refused.isEmpty()) {
         interleave::preparePrinting(args[0] + QStringLiteral("/printed-2"));
         out = op->run();
-    } catch (const db::DbError& e) {
-        out = interleave::Outcome::failed(QStringLiteral("entering the set: ") + e.message());
+    } else {
+        out = interleave::Outcome::refused(QStringLiteral("choosing the set: ") + refused);
     }
     std::cout << out.toLine().toStdString() << std::endl;
     shell::closeDatabases();
