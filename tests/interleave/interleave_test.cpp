@@ -34,7 +34,8 @@ using namespace interleave;
 namespace {
 
 // The pairs CI runs: every pair of operations on the same document,
-// payment, row or set; INTERLEAVE_ALL=1 runs every pair of the table.
+// payment, row or set; INTERLEAVE_ALL=1 runs every pair of the table,
+// INTERLEAVE_B=name each A against that one B.
 const std::map<QString, QStringList>& ciPairs()
 {
     static const QStringList documents{"line", "merge", "correction", "line-delete", "document-delete",
@@ -77,6 +78,7 @@ QString knownOpen(const QString& a, const QString& b)
 
 QStringList partnersOf(const QString& a)
 {
+    if (const QString only = qEnvironmentVariable("INTERLEAVE_B"); !only.isEmpty()) return {only};
     if (qEnvironmentVariableIntValue("INTERLEAVE_ALL")) {
         QStringList all;
         for (const Operation& o : operations()) all << o.name;
