@@ -46,8 +46,9 @@ QString formatPrice(const QString& text);
 // True when the text reads wholly as a non-negative decimal number.
 bool isPriceText(const QString& text);
 
-inline const QString kNoStructure = QStringLiteral("请先在“数据维护”下的“系统设置”中设置条码后，才能添加条码！");
-inline const QString kBadLength = QStringLiteral("请检查“数据维护”下的“系统设置”中”条码位数“的设置是否正确！");
+// Both name the menu path of the settings window as the main menu has it.
+inline const QString kNoStructure = QStringLiteral("请先在“系统”下的“系统设置”中设置条码后，才能添加条码！");
+inline const QString kBadLength = QStringLiteral("请检查“系统”下的“系统设置”中”条码位数“的设置是否正确！");
 
 class PriceList {
 public:

@@ -199,6 +199,8 @@ void safesetquery::vQuerySafetySettings()
                          QStringLiteral("进货提前期"), QStringLiteral("进货天数")},
                         s.from, s.args, QStringLiteral("barcode ASC"));
         Data1->refresh();
+        // The record set stands on its first row, which 修改 and 删除 work on.
+        if (Data1->rowCount() > 0) shell::setCurrentRow(DBGrid1, 0);
     } catch (const db::DbError& e) {
         msgbox::info(e.message(), msgbox::Icon::Critical);
         return;
