@@ -1,0 +1,427 @@
+// Two programs on one account set, interleaved at every point where the
+// first may be overtaken. This process is the first program: it runs an
+// operation A of the table as its window runs it, and at its n-th pause
+// point (a statement begun while none of its connections holds a write
+// transaction, or a question while it is up) the second program runs an
+// operation B to its end; then A goes on. What is stored and what each
+// clerk was shown must then be what B then A gives, or else A was refused
+// and stored nothing; once A has committed a write before the pause, A then
+// B (or B refused) is right too. That one rule holds the invariants: stock and
+// pending as the documents book them, payments within what is due unless
+// the question was asked, sets whole in their folders, each program's grid
+// and print its own, no success for a change that changed nothing.
+#include "tests/interleave/operations.h"
+
+#include "platform/db/database.h"
+#include "shell/connections.h"
+#include "shell/formats.h"
+#include "testkit/cells.h"
+#include "testkit/fixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace interleave;
+
+namespace {
+
+// The pairs CI runs: every pair of operations on the same document,
+// payment, row or set; INTERLEAVE_ALL=1 runs every pair of the table,
+// INTERLEAVE_B=name each A against that one B.
+const std::map<QString, QStringList>& ciPairs()
+{
+    static const QStringList documents{"line", "merge", "correction", "line-delete", "document-delete",
+                                       "remark", "post", "import"};
+    static const std::map<QString, QStringList> pairs = [] {
+        std::map<QString, QStringList> p;
+        for (const QString& a : documents) p[a] = documents;
+        p["reversal"] = {"reversal", "payment-save", "settle", "set-clear"};
+        p["payment-save"] = {"payment-save", "settle", "reversal"};
+        p["settle"] = {"payment-save", "settle"};
+        p["price-list-save"] = {"price-list-save", "line"};
+        p["supplier-save"] = {"supplier-save"};
+        p["user-add"] = {"user-add"};
+        p["stock-run"] = {"stock-run", "stocktaking", "refresh", "line-query", "post"};
+        p["stocktaking"] = {"stock-run", "stocktaking", "refresh", "import"};
+        p["refresh"] = {"stock-run", "stocktaking"};
+        for (const char* q : {"line-query", "combined-query", "ranking"})
+            p[q] = {"line-query", "combined-query", "ranking", "stock-run", "post"};
+        p["set-create"] = {"set-create", "set-rename", "set-delete"};
+        p["set-rename"] = {"set-create", "set-rename", "set-delete"};
+        p["set-delete"] = {"set-rename", "set-delete"};
+        p["set-clear"] = {"post", "reversal", "set-clear"};
+        return p;
+    }();
+    return pairs;
+}
+
+// Pairs that fail for a fault outside this test's reach, filed in the
+// issue's findings: they run and are reported, and fail once INTERLEAVE_STRICT
+// is set or once they pass (then the entry goes). "" = not listed.
+QString knownOpen(const QString& a, const QString& b)
+{
+    // A: ({B, ...} or {} for every B, the fault).
+    static const std::map<QString, std::pair<QStringList, QString>> open{};
+    const auto it = open.find(a);
+    if (it == open.end()) return {};
+    const QStringList& partners = it->second.first;
+    return partners.isEmpty() || partners.contains(b) ? it->second.second : QString();
+}
+
+QStringList partnersOf(const QString& a)
+{
+    if (const QString only = qEnvironmentVariable("INTERLEAVE_B"); !only.isEmpty()) return {only};
+    if (qEnvironmentVariableIntValue("INTERLEAVE_ALL")) {
+        QStringList all;
+        for (const Operation& o : operations()) all << o.name;
+        return all;
+    }
+    const auto it = ciPairs().find(a);
+    return it == ciPairs().end() ? QStringList{} : it->second;
+}
+
+// What a run left: each program's outcome and what is stored.
+struct Result {
+    Outcome a, b;
+    testkit::Tables data;
+    QStringList files;
+    int points = 0;      // pause points A passed
+    QString pausedAt;    // where B ran ("" = not inside A)
+    bool aWroteFirst = false; // A had committed a write when B ran
+    QString stock;            // stockAsBooked() after the run
+};
+
+class Interleaving : public testkit::TovalinTest, public ::testing::WithParamInterface<std::string> {
+protected:
+    void SetUp() override
+    {
+        fx.messages().fallback = msgbox::Answer::Yes;
+        fx.messages().whileUp = [this] { pausePoint(QStringLiteral("question: ") + fx.messages().last()); };
+        seed();
+        shell::closeDatabases();
+        copyFolder(dataFolder(), snapshot_.path());
+        reset();
+    }
+
+    QString dataFolder() const { return QDir(fx.programFolder()).filePath(QStringLiteral("data")); }
+
+    static void copyFolder(const QString& from, const QString& to)
+    {
+        QDir().mkpath(to);
+        QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString target = to + path.mid(from.size());
+            if (it.fileInfo().isDir()) QDir().mkpath(target);
+            else QFile::copy(path, target);
+        }
+    }
+
+    // The world as seed() left it, entered again.
+    void reset()
+    {
+        shell::closeDatabases();
+        QDir(dataFolder()).removeRecursively();
+        copyFolder(snapshot_.path(), dataFolder());
+        shell::enterAccountSet(testkit::kSetName);
+        fx.messages().clear();
+    }
+
+    // Counts the statements of every connection the program has open now.
+    void trace(bool on)
+    {
+        handles_.clear();
+        for (db::Database* d : {&shell::mainDb(), &shell::productDb(), &shell::baseDb()}) {
+            sqlite3* h = db::sqliteHandle(d->handle());
+            handles_.push_back(h);
+            sqlite3_trace_v2(h, on ? SQLITE_TRACE_STMT : 0, on ? statementBegun : nullptr, on ? this : nullptr);
+            sqlite3_commit_hook(h, on ? committed : nullptr, on ? this : nullptr);
+        }
+    }
+
+    static int statementBegun(unsigned, void* self, void* statement, void*)
+    {
+        auto* t = static_cast<Interleaving*>(self);
+        t->pausePoint(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).simplified().left(100));
+        return 0;
+    }
+
+    static int committed(void* self)
+    {
+        ++static_cast<Interleaving*>(self)->commits_;
+        return 0;
+    }
+
+    // Inside a write transaction the second program would only wait.
+    bool holdsWriteLock() const
+    {
+        for (sqlite3* h : handles_)
+            if (sqlite3_txn_state(h, nullptr) == SQLITE_TXN_WRITE) return true;
+        return false;
+    }
+
+    void pausePoint(const QString& where)
+    {
+        if (!counting_ || holdsWriteLock()) return;
+        if (++points_ == pauseAt_) {
+            pausedAt_ = where;
+            wroteBeforePause_ = commits_ > 0;
+            second_ = other(second_name_);
+        }
+    }
+
+    // The second program's run of an operation, to its end.
+    Outcome other(const QString& name)
+    {
+        const bool was = counting_;
+        counting_ = false;
+        QProcess p;
+        p.start(QStringLiteral(SECOND_PROGRAM_EXE), {fx.programFolder(), testkit::kSetName, name});
+        if (!p.waitForFinished(60000)) {
+            p.kill();
+            p.waitForFinished();
+            counting_ = was;
+            return Outcome::failed(QStringLiteral("the second program did not end"));
+        }
+        counting_ = was;
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        if (p.exitCode() != 0 || p.exitStatus() != QProcess::NormalExit)
+            return Outcome::failed(QStringLiteral("exit %1: %2").arg(p.exitCode()).arg(QString::fromUtf8(p.readAllStandardError())));
+        return Outcome::fromLine(out.section(u'\n', -1));
+    }
+
+    // Runs A with B at pause point `at` (0: B after A; -1: B before A; no
+    // B when `b` is empty).
+    Result run(const Operation& a, const QString& b, int at)
+    {
+        reset();
+        Result r;
+        second_name_ = b;
+        second_ = {};
+        pausedAt_.clear();
+        points_ = commits_ = 0;
+        wroteBeforePause_ = false;
+        pauseAt_ = at > 0 ? at : -1;
+        if (at < 0 && !b.isEmpty()) r.b = other(b);
+        trace(true);
+        counting_ = true;
+        r.a = a.run();
+        counting_ = false;
+        trace(false);
+        r.points = points_;
+        r.pausedAt = pausedAt_;
+        r.aWroteFirst = wroteBeforePause_;
+        if (at > 0 && !pausedAt_.isEmpty()) r.b = second_;
+        else if (at >= 0 && !b.isEmpty()) r.b = other(b);
+        r.data = stored();
+        r.files = files();
+        r.stock = stockAsBooked();
+        return r;
+    }
+
+    // A password hash is salted anew by every run, a file's identity drawn
+    // anew: what they stand for is that one is there.
+    static testkit::Cells withoutSalt(testkit::Cells c)
+    {
+        static const QRegularExpression identity(QStringLiteral("^[0-9a-f]{32}$"));
+        for (auto& row : c.rows)
+            for (QVariant& v : row) {
+                if (v.typeId() != QMetaType::QString) continue;
+                if (v.toString().startsWith(QLatin1String("$argon2"))) v = QStringLiteral("(a password hash)");
+                else if (identity.match(v.toString()).hasMatch()) v = QStringLiteral("(an identity)");
+            }
+        return c;
+    }
+
+    // Every row the programs keep, scratch tables apart.
+    testkit::Tables stored()
+    {
+        testkit::Tables all = testkit::readTables(
+            {{"main", &shell::mainDb()}, {"product", &shell::productDb()}, {"base", &shell::baseDb()}});
+        testkit::Tables kept;
+        for (auto it = all.begin(); it != all.end(); ++it)
+            if (!isScratchTable(it.key().section(u'.', 1))) kept.insert(it.key(), withoutSalt(it.value()));
+        return kept;
+    }
+
+    // The program folder's data files (SQLite's own side files apart).
+    QStringList files()
+    {
+        QStringList out;
+        QDirIterator it(dataFolder(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next().mid(dataFolder().size());
+            if (!p.endsWith(QLatin1String("-wal")) && !p.endsWith(QLatin1String("-shm")) &&
+                !p.endsWith(QLatin1String("-journal")))
+                out << p;
+        }
+        out.sort();
+        return out;
+    }
+
+    // The purchases as their documents book them, summed here line by line:
+    // each article's company stock is the seed's 50 and the lines of every
+    // posted or reversal head, in the stock rows and in the counter alike,
+    // and a purchase holds nothing pending. What is wrong, or "".
+    static QString stockAsBooked()
+    {
+        db::Database& main = shell::mainDb();
+        std::map<QString, double> booked;
+        for (const auto& r : shell::productDb().rows("SELECT Barcode FROM bar")) booked[r.at(0).toString()] = 50;
+        for (const auto& r : main.rows("SELECT l.barcode, l.amount1 FROM cycg_input l JOIN cycg_head h "
+                                       "ON h.no1 = CAST(l.no1 AS INTEGER) WHERE trim(h.flag) IN ('是', '冲')"))
+            booked[r.at(0).toString()] += numVal(r.at(1).toString());
+        QStringList wrong;
+        for (const auto& [barcode, qty] : booked) {
+            double rows = 0;
+            for (const auto& r : main.rows("SELECT amount1 FROM company_kc_body WHERE barcode = ?", {barcode}))
+                rows += numVal(r.at(0).toString());
+            const auto counter = main.first("SELECT amountkc, amount1 FROM company_amount WHERE barcode = ? AND idname IS NULL",
+                                            {barcode});
+            const double kept = counter ? numVal(counter->value(0).toString()) : 0;
+            const double pending = counter ? numVal(counter->value(1).toString()) : 0;
+            if (rows != qty || kept != qty || pending != 0)
+                wrong << QStringLiteral("%1: booked %2, stock rows %3, counter %4, pending %5")
+                             .arg(barcode).arg(qty).arg(rows).arg(kept).arg(pending);
+        }
+        return wrong.join(QStringLiteral("; "));
+    }
+
+    static QString differences(const Result& x, const Result& y)
+    {
+        QString d = testkit::differences(x.data, y.data, "interleaved", "serial");
+        if (x.files != y.files)
+            d += QStringLiteral("\nfiles: interleaved [%1], serial [%2]").arg(x.files.join(u','), y.files.join(u','));
+        return d;
+    }
+    static bool sameData(const Result& x, const Result& y) { return differences(x, y).isEmpty(); }
+    static bool sameRun(const Result& x, const Result& y) { return sameData(x, y) && x.a == y.a && x.b == y.b; }
+
+    // A's and B's runs alone, once per operation.
+    const Result& alone(const Operation& a)
+    {
+        auto it = aloneA_.find(a.name);
+        if (it == aloneA_.end()) it = aloneA_.emplace(a.name, run(a, {}, 0)).first;
+        return it->second;
+    }
+    const Result& aloneSecond(const QString& b)
+    {
+        auto it = aloneB_.find(b);
+        if (it == aloneB_.end()) {
+            reset();
+            Result r;
+            r.b = other(b);
+            r.data = stored();
+            r.files = files();
+            it = aloneB_.emplace(b, r).first;
+        }
+        return it->second;
+    }
+
+    // Checks A against B at every pause point; returns the points run.
+    // Checks A against B at every pause point: the faults found (the
+    // first in full, the other points by number) and the points run.
+    QStringList checkPair(const Operation& a, const QString& b, int* points)
+    {
+        const std::string pair = "A " + a.name.toStdString() + ", B " + b.toStdString();
+        QStringList faults;
+        const Result ab = run(a, b, 0), ba = run(a, b, -1);
+        for (const Result* serial : {&ab, &ba}) {
+            const char* order = serial == &ab ? "A then B" : "B then A";
+            if (!serial->stock.isEmpty()) faults << QStringLiteral("%1: the stock is not what the documents book: %2").arg(order, serial->stock);
+            for (const Outcome* o : {&serial->a, &serial->b})
+                if (o->status == QLatin1String("failed")) faults << QStringLiteral("%1: %2 failed: %3").arg(order, o == &serial->a ? "A" : "B", o->describe());
+        }
+        int n = 1;
+        QStringList alsoFailing;
+        for (; n <= ab.points + 1; ++n) {
+            const Result r = run(a, b, n);
+            if (r.pausedAt.isEmpty()) break; // A took a shorter way: every point was run
+            const QString where = QStringLiteral("paused at point %1 (%2)").arg(n).arg(r.pausedAt);
+            if (!r.stock.isEmpty()) faults << where + QStringLiteral(": the stock is not what the documents book: ") + r.stock;
+            const bool aRefused = r.a.status == QLatin1String("refused") && r.b == aloneSecond(b).b &&
+                                  sameData(r, aloneSecond(b));
+            const bool bRefused = r.b.status == QLatin1String("refused") && r.a == alone(a).a && sameData(r, alone(a));
+            // Until A has committed anything, B came first: what A read
+            // before is stale, and A either acts on what B left or refuses.
+            // B may be refused while A holds what it changes.
+            if (sameRun(r, ba) || aRefused || bRefused || (r.aWroteFirst && sameRun(r, ab))) continue;
+            if (!alsoFailing.isEmpty()) {
+                alsoFailing << QStringLiteral("%1 (%2)").arg(n).arg(r.pausedAt.left(40));
+                continue;
+            }
+            const Result& closest = r.aWroteFirst && differences(r, ab).size() < differences(r, ba).size() ? ab : ba;
+            alsoFailing << QString();
+            faults << where + QStringLiteral(": matches no serial order\n  A shown: %1\n  B shown: %2\n  serial %3: A %4, B %5"
+                                             "\n  stored, against that order:\n%6")
+                                  .arg(r.a.describe(), r.b.describe(), &closest == &ab ? "A then B" : "B then A",
+                                       closest.a.describe(), closest.b.describe(), differences(r, closest).left(2500));
+        }
+        if (alsoFailing.size() > 1) faults << QStringLiteral("also at points ") + alsoFailing.mid(1).join(QStringLiteral(", "));
+        *points = n - 1;
+        return faults;
+    }
+
+    QTemporaryDir snapshot_;
+    std::vector<sqlite3*> handles_;
+    bool counting_ = false;
+    int points_ = 0, pauseAt_ = -1, commits_ = 0;
+    bool wroteBeforePause_ = false;
+    QString pausedAt_, second_name_;
+    Outcome second_;
+    std::map<QString, Result> aloneA_, aloneB_;
+};
+
+TEST_P(Interleaving, EveryPauseMatchesASerialOrderOrRefusesTheOvertaken)
+{
+    const Operation* a = findOperation(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(a);
+    QElapsedTimer clock;
+    clock.start();
+    int pairs = 0, points = 0;
+    for (const QString& b : partnersOf(a->name)) {
+        int n = 0;
+        const QStringList faults = checkPair(*a, b, &n);
+        const QString pair = QStringLiteral("A %1, B %2").arg(a->name, b);
+        const QString open = knownOpen(a->name, b);
+        if (open.isEmpty() || qEnvironmentVariableIntValue("INTERLEAVE_STRICT")) {
+            for (const QString& f : faults) ADD_FAILURE() << (pair + u' ' + f).toStdString();
+        } else if (faults.isEmpty()) {
+            ADD_FAILURE() << pair.toStdString() << " is listed as open (" << open.toStdString()
+                          << ") but passes now: take it off knownOpen()";
+        } else {
+            std::cout << "known open, " << open.toStdString() << ": " << pair.toStdString() << ' '
+                      << faults.first().left(600).toStdString() << std::endl;
+        }
+        points += n;
+        ++pairs;
+    }
+    RecordProperty("pairs", pairs);
+    RecordProperty("points", points);
+    std::cout << a->name.toStdString() << ": " << pairs << " pairs, " << points << " pause points, "
+              << clock.elapsed() << " ms" << std::endl;
+}
+
+std::vector<std::string> operationNames()
+{
+    std::vector<std::string> names;
+    for (const Operation& o : operations()) names.push_back(o.name.toStdString());
+    return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, Interleaving, ::testing::ValuesIn(operationNames()),
+                         [](const auto& info) {
+                             std::string n = info.param;
+                             std::replace(n.begin(), n.end(), '-', '_');
+                             return n;
+                         });
+
+} // namespace

@@ -1,0 +1,592 @@
+#include "tests/interleave/operations.h"
+
+#include "accounts/account_sets.h"
+#include "accounts/clear_data.h"
+#include "accounts/users.h"
+#include "documents/combined_query.h"
+#include "documents/query_kinds.h"
+#include "platform/db/files.h"
+#include "platform/report/control.h"
+#include "platform/secret/secret.h"
+#include "shell/clock.h"
+#include "shell/module1.h"
+#include "queries/kind_source.h"
+#include "queries/line_query.h"
+#include "queries/line_query_member.h"
+#include "queries/ranking.h"
+#include "queries/ranking_member.h"
+#include "stock/stock_window_member.h"
+#include "stock/stock_window_run.h"
+#include "stock/stock_window_taking.h"
+#include "documents/document_service.h"
+#include "documents/import_kinds.h"
+#include "documents/import_service.h"
+#include "documents/members.h"
+#include "documents/purchase.h"
+#include "finance/settlement_member.h"
+#include "finance/settlement_service.h"
+#include "masterdata/member.h"
+#include "masterdata/party_table.h"
+#include "masterdata/price_list.h"
+#include "platform/db/database.h"
+#include "platform/msgbox/msgbox.h"
+#include "shell/connections.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace interleave {
+
+using namespace documents;
+
+// ---------------------------------------------------------------------------
+// Outcome
+
+QString Outcome::toLine() const
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"status", status},
+                                                       {"text", text},
+                                                       {"shown", shown},
+                                                       {"asked", QJsonArray::fromStringList(asked)}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+Outcome Outcome::fromLine(const QString& line)
+{
+    const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+    if (o.isEmpty()) return failed(QStringLiteral("no outcome: ") + line);
+    Outcome out{o["status"].toString(), o["text"].toString(), o["shown"].toString(), {}};
+    for (const auto& a : o["asked"].toArray()) out.asked << a.toString();
+    return out;
+}
+
+QString Outcome::describe() const
+{
+    QString d = status;
+    if (!text.isEmpty()) d += QStringLiteral(" \"%1\"").arg(text);
+    if (!asked.isEmpty()) d += QStringLiteral(" asked [%1]").arg(asked.join(u'|'));
+    if (!shown.isEmpty()) d += QStringLiteral(" shown {%1}").arg(shown);
+    return d;
+}
+
+namespace {
+
+int program = 1;
+
+// ---------------------------------------------------------------------------
+// The world
+
+db::Database& mainDb() { return shell::mainDb(); }
+db::Database& productDb() { return shell::productDb(); }
+
+const DocumentFormMember& purchase() { return purchaseKind(); }
+DocumentService purchases() { return DocumentService(mainDb(), productDb(), purchase()); }
+
+// The seed's documents, found by number (the no1 may differ between runs
+// that made heads in another order; the numbers of the seed do not).
+constexpr auto kEntered = "GSJH00001";
+constexpr auto kPosted = "GSJH00002";
+
+qint64 documentNo1(const char* number)
+{
+    return mainDb().value(QStringLiteral("SELECT no1 FROM cycg_head WHERE table1 = ?"), {QString::fromLatin1(number)})
+        .toLongLong();
+}
+qint64 firstLineOf(qint64 no1)
+{
+    return mainDb().value(QStringLiteral("SELECT min(rowid) FROM cycg_input WHERE no1 = ?"), {QString::number(no1)})
+        .toLongLong();
+}
+
+LineEntry entry(const char* barcode, const char* qty) { return {QStringLiteral("7|P7"), barcode, "10", qty}; }
+
+Outcome refusedBy(const Guard& g) { return Outcome::refused(g.text); }
+
+// Runs a window's step; what it throws is what the clerk is shown.
+Outcome guarded(const std::function<Outcome()>& step)
+{
+    try {
+        return step();
+    } catch (const DocumentChanged& e) {
+        return refusedBy(e.guard);
+    } catch (const finance::ChangedMeanwhile& e) {
+        return Outcome::refused(e.refusal);
+    } catch (const masterdata::RowChangedMeanwhile& e) {
+        return Outcome::refused(e.refusal);
+    } catch (const accounts::UserRefused& e) {
+        return Outcome::refused(e.message());
+    } catch (const db::DbError& e) {
+        return Outcome::failed(e.message());
+    } catch (const std::exception& e) {
+        return Outcome::failed(QString::fromUtf8(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Document operations, as document_form runs them on the current head
+
+Outcome writeLineOp(const char* barcode, const char* qty)
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kEntered);
+    const LineEntry e = entry(barcode, qty);
+    if (const Guard g = s.checkEntry(e, no1); !g.pass) return refusedBy(g);
+    if (const QString q = s.entryQuestion(e, no1); !q.isEmpty() && !msgbox::ask(q)) return Outcome::refused(q);
+    s.writeLine(no1, e);
+    return {};
+}
+
+Outcome correctionOp()
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kEntered);
+    const qint64 line = firstLineOf(no1);
+    if (!s.storedLine(line)) return Outcome::refused({});
+    const LineEntry e = entry("A1", "9");
+    if (const Guard g = s.checkEntry(e, no1, line); !g.pass) return refusedBy(g);
+    s.overwriteLine(line, e);
+    return {};
+}
+
+Outcome lineDeleteOp()
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kEntered);
+    const qint64 line = firstLineOf(no1);
+    if (const Guard g = DocumentService::guardDeleteLine(s.head(no1), line ? 1 : 0); !g.pass) return refusedBy(g);
+    if (!msgbox::ask(QStringLiteral("确定要删除这一行吗？"))) return Outcome::refused({});
+    s.deleteLine(line);
+    return {};
+}
+
+Outcome documentDeleteOp()
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kEntered);
+    if (const Guard g = DocumentService::guardDelete(s.head(no1), purchase().messages); !g.pass) return refusedBy(g);
+    if (!msgbox::ask(purchase().messages.deleteQuestion)) return Outcome::refused({});
+    s.deleteDocument(no1);
+    return {};
+}
+
+Outcome remarkOp()
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kEntered);
+    if (const Guard g = DocumentService::guardEdit(s.head(no1), purchase().messages); !g.pass) return refusedBy(g);
+    s.setMemo(no1, QStringLiteral("改"));
+    return {};
+}
+
+Outcome postOp()
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kEntered);
+    if (const Guard g = s.guardPostDocument(s.head(no1), int(s.lines(no1).size())); !g.pass) return refusedBy(g);
+    if (!msgbox::ask(purchase().messages.postQuestion)) return Outcome::refused({});
+    s.vPostDocument(no1);
+    return {};
+}
+
+Outcome reversalOp()
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kPosted);
+    const int lines = int(s.lines(no1).size()); // the line grid, read when the document was chosen
+    if (!msgbox::ask(purchase().messages.reverseQuestion)) return Outcome::refused({});
+    if (const Guard g = DocumentService::guardReverse(s.head(no1), lines, true); !g.pass) return refusedBy(g);
+    s.vReverseDocument(no1);
+    return {};
+}
+
+// A scanner's file imported into document no1 (0: into the counts).
+Outcome scanned(const QString& kind, const QByteArray& lines, qint64 no1)
+{
+    const QString file = QDir(shell::programFolder()).filePath(QStringLiteral("scan-%1.txt").arg(program));
+    QFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) return Outcome::failed(QStringLiteral("no scan file"));
+    f.write(lines);
+    f.close();
+    const ImportResult r = ImportService(mainDb(), productDb()).run(*findImportKind(kind), file, no1);
+    QFile::remove(file);
+    switch (r.status) {
+    case ImportResult::Status::Completed: return {};
+    case ImportResult::Status::Refused: return Outcome::refused(r.error);
+    default: return Outcome::failed(r.error);
+    }
+}
+
+Outcome importOp() { return scanned(purchase().import.kind, "2,B1\r\n1,A1\r\n", documentNo1(kEntered)); }
+
+// ---------------------------------------------------------------------------
+// Settlement of the posted purchase (company_in_cwnew)
+
+finance::SettlementService payments() { return finance::SettlementService(mainDb(), finance::companyInCwnew()); }
+
+Outcome paymentSaveOp()
+{
+    auto s = payments();
+    const QString number = QString::fromLatin1(kPosted);
+    // The window proposes what is open when the document is chosen.
+    QString due = finance::picture(s.totals(number).open(), finance::Picture::Plain);
+    if (!msgbox::ask(QStringLiteral("确定要保存数据吗?"))) return Outcome::refused({});
+    Outcome out;
+    const QString paid = QStringLiteral("30.00");
+    for (;;) {
+        switch (finance::SettlementService::checkAmounts(due, paid)) {
+        case finance::AmountCheck::Zero: return Outcome::refused(QStringLiteral("您不能录入零金额"));
+        case finance::AmountCheck::OverDue:
+            out.asked << QStringLiteral("您录入的实际金额大于应收金额是否继续保存");
+            if (!msgbox::ask(out.asked.last())) return Outcome::refused({});
+            break;
+        case finance::AmountCheck::Ok: break;
+        }
+        const finance::NewPayment p{QString::number(documentNo1(kPosted)), QStringLiteral("7"), number, due,
+                                    {QStringLiteral("现金"), QStringLiteral("2026-03-02"), {}, paid}};
+        try {
+            s.addPayment(p);
+            return out;
+        } catch (const finance::OpenChanged& e) {
+            // Paid meanwhile elsewhere: the checks run again on what is open now.
+            due = finance::picture(e.open, finance::Picture::Plain);
+        }
+    }
+}
+
+Outcome settleOp()
+{
+    auto s = payments();
+    const QString number = QString::fromLatin1(kPosted);
+    if (s.documentSettled(number).value_or(false)) return Outcome::refused(QStringLiteral("此单据号已经记帐过"));
+    const finance::GroupTotals t = s.totals(number);
+    if (!t.equal()) msgbox::info(QStringLiteral("你的应付和应收不相等？"));
+    Outcome out;
+    if (!msgbox::ask(QStringLiteral("确定要记帐吗?记帐后将不能修改！"))) return Outcome::refused({});
+    out.text = s.settle(number);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Master data
+
+Outcome priceListSaveOp()
+{
+    masterdata::PriceList list(productDb(), mainDb());
+    // The window edits the row it shows: B1, as it was read.
+    masterdata::PriceListQuery q;
+    q.barcode = QStringLiteral("B1");
+    const std::vector<masterdata::PriceRow> shown = list.rows(q);
+    if (shown.empty()) return Outcome::refused({});
+    const masterdata::PriceEntry e{QStringLiteral("B1"), QStringLiteral("裤"), QStringLiteral("7.00"),
+                                   QStringLiteral("12.00")};
+    if (const auto r = list.check(e)) return Outcome::refused(r->message);
+    list.write(e, shown.front());
+    return {};
+}
+
+Outcome supplierSaveOp()
+{
+    masterdata::PartyTable t(mainDb(), masterdata::supplierMember());
+    const masterdata::PartyFields f{{}, QStringLiteral("新供应商"), QStringLiteral("1"), {}, {}, {}};
+    if (const auto r = t.check(f, std::nullopt)) return Outcome::refused(r->message);
+    t.add(f);
+    return {};
+}
+
+Outcome userAddOp()
+{
+    accounts::Users users(mainDb());
+    const accounts::UserEntry e{QStringLiteral("clerk"), QStringLiteral("店员"), QStringLiteral("secret1"),
+                                QStringLiteral("secret1"), QStringLiteral("店员组")};
+    if (const auto c = users.check(e, true, {}, false); c != accounts::UserCheck::Ok)
+        return Outcome::refused(accounts::userCheckMessage(c));
+    users.add({e.id, e.name, e.group}, e.password);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Stock window, queries and their prints. The two programs ask for
+// different things (the first for A1, the second for B1), so that each
+// one's grid and print show whose run they are.
+
+QString ownBarcode() { return program == 1 ? QStringLiteral("A1") : QStringLiteral("B1"); }
+
+// Rows of a statement as the clerk reads them: cells by "|", rows by ";".
+QString rowsText(const QString& sql, const QVariantList& args = {})
+{
+    QStringList rows;
+    for (const auto& r : mainDb().rows(sql, args)) {
+        QStringList cells;
+        for (const QVariant& v : r) cells << (v.isNull() ? QString() : v.toString());
+        rows << cells.join(u'|');
+    }
+    return rows.join(u';');
+}
+
+// What the print of a template shows, started as every window starts it.
+QString printed(const QString& reportTemplate)
+{
+    report::ReportControl control;
+    report::preparePreview(control, module1().gMainDbPath, shell::programFolder(), reportTemplate);
+    if (!control.start()) return QStringLiteral("print failed");
+    return QStringLiteral("print ") + report::lastReport().text.split(u'\n').join(u'/');
+}
+
+const stock::StockFormMember& companyStock() { return stock::company_kc_form(); }
+
+// The statistics run for the program's barcode, with its grid and totals.
+QString stockRun(stock::StockRun& run, Outcome& out)
+{
+    const stock::StockCriteria c{ownBarcode()};
+    const stock::RunOutcome r = run.run(c);
+    if (r.status != stock::RunOutcome::Status::Done) out = Outcome::refused(r.message);
+    const stock::StockTotals t = run.totals();
+    return QStringLiteral("grid %1 totals %2/%3")
+        .arg(rowsText(QStringLiteral("SELECT barcode, amount1 FROM %1 ORDER BY rowid").arg(companyStock().side().statistics)))
+        .arg(t.quantity)
+        .arg(t.money);
+}
+
+Outcome stockRunOp()
+{
+    Outcome out;
+    stock::StockRun run(mainDb(), companyStock());
+    out.shown = stockRun(run, out);
+    msgbox::info(QStringLiteral("统计结束！"));
+    const stock::StockCriteria c{ownBarcode()};
+    if (run.feedPrint(run.header(c), {}, {})) out.shown += u' ' + printed(companyStock().report);
+    return out;
+}
+
+// What 刷新 shows: the figures, or the refusal when another program's
+// start or import replaced this one's counts.
+void showTaking(const stock::TakingFigures& f, Outcome& out)
+{
+    if (f.replaced) {
+        out.status = QStringLiteral("refused");
+        out.text = stock::Stocktaking::replacedMessage();
+        return;
+    }
+    out.shown += QStringLiteral(" counted %1 book %2 %3 %4").arg(f.counted).arg(f.book).arg(f.heading).arg(f.difference);
+}
+
+// 盘点: the statistics, the counts emptied, the counted pieces imported, 刷新.
+Outcome stocktakingOp()
+{
+    Outcome out;
+    stock::StockRun run(mainDb(), companyStock());
+    out.shown = stockRun(run, out);
+    stock::Stocktaking taking(mainDb(), companyStock());
+    taking.start();
+    const Outcome counted =
+        scanned(companyStock().taking->importKind, QByteArray("1,").append(ownBarcode().toLatin1()).append("\r\n").repeated(4), 0);
+    if (counted.status != QLatin1String("done")) return counted;
+    showTaking(taking.refresh(), out);
+    return out;
+}
+
+// 刷新 on the statistics just run, nothing counted.
+Outcome refreshOp()
+{
+    Outcome out;
+    stock::StockRun run(mainDb(), companyStock());
+    out.shown = stockRun(run, out);
+    msgbox::info(QStringLiteral("统计结束！"));
+    showTaking(stock::Stocktaking(mainDb(), companyStock()).refresh(), out);
+    return out;
+}
+
+QString totalsText(const documents::Totals& t) { return QStringLiteral("totals %1/%2").arg(t.quantityText, t.moneyText); }
+
+Outcome lineQueryOp()
+{
+    const queries::LineQueryMember& m = *queries::findLineQueryMember(QStringLiteral("company_in_barcode"));
+    queries::LineQueryRunner runner(mainDb(), queries::companyPurchaseSource());
+    const queries::RunRequest request{queries::Criterion::BarcodePrefix, {ownBarcode().left(1)}};
+    Outcome out;
+    if (runner.run(request) == 0) msgbox::info(QStringLiteral("没有符合条件的记录！"));
+    const queries::View view = runner.fixed(queries::View());
+    const queries::Condition shown = runner.viewSelect(view);
+    const documents::Totals t = runner.totals(view);
+    out.shown = QStringLiteral("grid %1 %2").arg(rowsText(shown.sql, shown.values), totalsText(t));
+    msgbox::info(QStringLiteral("查询结束！"));
+    runner.fillPrintTables(view, request.criterion, request.texts, request.posting, queries::sortItems().first().caption, t);
+    out.shown += u' ' + printed(m.reportTemplate);
+    return out;
+}
+
+Outcome combinedQueryOp()
+{
+    documents::CombinedQueryService q(mainDb(), documents::purchaseQueryKind());
+    documents::QueryCriteria c;
+    c.barcode = ownBarcode();
+    Outcome out;
+    q.run(c);
+    const documents::Totals t = q.totals();
+    out.shown = QStringLiteral("rows %1 %2").arg(q.workRows()).arg(totalsText(t));
+    msgbox::info(QStringLiteral("查询结束！"));
+    q.fillPrintTables(c, t.quantityText, t.moneyText);
+    out.shown += u' ' + printed(documents::purchaseQueryKind().reportTemplate);
+    return out;
+}
+
+Outcome rankingOp()
+{
+    const queries::RankingMember m = queries::companyPurchaseRanking();
+    queries::LineQueryRunner runner(mainDb(), m.source);
+    queries::RankingCriteria c;
+    c.barcode = ownBarcode();
+    const queries::RankingOutcome r = queries::runRanking(mainDb(), runner, m, c, std::nullopt, -1);
+    Outcome out;
+    const documents::Totals t = runner.totals(r.view);
+    out.shown = QStringLiteral("rows %1 %2").arg(r.rows).arg(totalsText(t));
+    msgbox::info(QStringLiteral("统计结束！"));
+    runner.fillPrintTables(r.view, queries::lastRunCriteria(m, c), t);
+    out.shown += u' ' + printed(m.reportTemplate);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Account sets: the seed's second set 甲 beside the entered one.
+
+const QString kOtherSet = QStringLiteral("甲");
+
+accounts::AccountSets sets() { return accounts::AccountSets(shell::baseDb(), shell::programFolder()); }
+Outcome refusedUnlessEmpty(const QString& message) { return message.isEmpty() ? Outcome{} : Outcome::refused(message); }
+
+// Hashing is slow on purpose; one hash serves every set a run makes.
+const QString& adminHash()
+{
+    static const QString h = secret::hashPassword(QStringLiteral("admin123"));
+    return h;
+}
+
+Outcome setCreateOp()
+{
+    if (const QString m = sets().checkNewName(QStringLiteral("新账套")); !m.isEmpty()) return Outcome::refused(m);
+    return refusedUnlessEmpty(sets().createHashed(QStringLiteral("新账套"), {}, adminHash()));
+}
+
+Outcome setRenameOp()
+{
+    const QString to = program == 1 ? QStringLiteral("乙") : QStringLiteral("丙");
+    if (const QString m = sets().checkNewName(to, kOtherSet); !m.isEmpty()) return Outcome::refused(m);
+    if (!msgbox::ask(QStringLiteral("确定要修改账套名称吗？"))) return Outcome::refused({});
+    return refusedUnlessEmpty(sets().rename(kOtherSet, to, {}));
+}
+
+Outcome setDeleteOp()
+{
+    if (!sets().exists(kOtherSet)) return Outcome::refused(accounts::kNoSuchSet);
+    if (!msgbox::ask(QStringLiteral("确定要删除该账套吗？"))) return Outcome::refused({});
+    return refusedUnlessEmpty(sets().remove(kOtherSet, {}));
+}
+
+Outcome setClearOp()
+{
+    if (!msgbox::ask(QStringLiteral("确定要清空数据吗？"))) return Outcome::refused({});
+    return refusedUnlessEmpty(accounts::clearHeldAccountSet(shell::accountSetUsage(), mainDb(), productDb(), adminHash()));
+}
+
+std::vector<Operation> makeOperations()
+{
+    const auto op = [](const char* name, std::function<Outcome()> run, bool ofSets = false) {
+        return Operation{QString::fromLatin1(name), [run] { return guarded(run); }, ofSets};
+    };
+    return {
+        op("line", [] { return writeLineOp("C1", "5"); }),
+        op("merge", [] { return writeLineOp("A1", "4"); }),
+        op("correction", correctionOp),
+        op("line-delete", lineDeleteOp),
+        op("document-delete", documentDeleteOp),
+        op("remark", remarkOp),
+        op("post", postOp),
+        op("reversal", reversalOp),
+        op("import", importOp),
+        op("payment-save", paymentSaveOp),
+        op("settle", settleOp),
+        op("price-list-save", priceListSaveOp),
+        op("supplier-save", supplierSaveOp),
+        op("user-add", userAddOp),
+        op("stock-run", stockRunOp),
+        op("stocktaking", stocktakingOp),
+        op("refresh", refreshOp),
+        op("line-query", lineQueryOp),
+        op("combined-query", combinedQueryOp),
+        op("ranking", rankingOp),
+        op("set-create", setCreateOp, true),
+        op("set-rename", setRenameOp, true),
+        op("set-delete", setDeleteOp, true),
+        op("set-clear", setClearOp, true),
+    };
+}
+
+} // namespace
+
+void setProgram(int number) { program = number; }
+
+void preparePrinting(const QString& folder)
+{
+    report::setInstalledTemplateFolder(QStringLiteral(TOVALIN_REPORT_DIR));
+    report::setPrintDate(shell::today);
+    report::setHeadless(folder);
+}
+
+const std::vector<Operation>& operations()
+{
+    static const std::vector<Operation> all = makeOperations();
+    return all;
+}
+
+const Operation* findOperation(const QString& name)
+{
+    for (const Operation& o : operations())
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+void seed()
+{
+    auto& d = mainDb();
+    for (MemberOf member : documentMembers())
+        for (const Party* p : {&member().party, &member().party1})
+            if (p->present())
+                for (int id : {7, 8})
+                    d.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, %3) VALUES (?, ?)").arg(p->table, p->key, p->name),
+                           {id, QStringLiteral("P%1").arg(id)});
+    for (const char* b : {"A1", "B1", "C1"}) {
+        productDb().exec(QStringLiteral("INSERT INTO bar (Barcode, Name, Price, costprice, Discount) "
+                                        "VALUES (?, '衣', '10.00', '6.00', 1)"),
+                         {b});
+        d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('1', ?, 6, 50, 300)", {b});
+        d.exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES (?, NULL, 50, 0)", {b});
+    }
+    auto s = purchases();
+    const QDate day(2026, 3, 1);
+    const auto document = [&](const std::vector<LineEntry>& lines) {
+        const qint64 no1 = s.vNewDocument(day);
+        s.setParty(no1, QStringLiteral("7|P7"));
+        for (const LineEntry& e : lines) s.writeLine(no1, e);
+    };
+    document({entry("A1", "3")});
+    document({entry("A1", "3"), entry("B1", "2")});
+    s.vPostDocument(documentNo1(kPosted), day);
+    if (const QString m = sets().createHashed(kOtherSet, {}, adminHash()); !m.isEmpty())
+        throw db::DbError(QStringLiteral("the seed's second set: ") + m);
+}
+
+bool isScratchTable(const QString& table)
+{
+    static const QRegularExpression scratch(QStringLiteral(
+        "^(report_head|report_body|chonghong_.*|cg_query.*|query_.*|.*_padian|.*_sort|company_kc|zhuangui_kc|saler_kc|"
+        ".*_init_kc_all|safesetquery|safequery|history_query|zhuangui_kc_sale|.*_temp_.*|zhuangui_reference|"
+        "shengri_name|scratch_fill|sqlite_stat.*)$"));
+    return scratch.match(table).hasMatch();
+}
+
+} // namespace interleave
