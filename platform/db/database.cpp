@@ -158,8 +158,7 @@ void Database::open()
     // a page cache of their own of 2 MB, and a DISTINCT over a few hundred
     // thousand rows went to that file and back at every row.
     QSqlQuery q(c);
-    for (const char* pragma :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-262144", "PRAGMA temp_store=MEMORY"})
+    for (const char* pragma : kConnectionSettings)
         if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
     addFunctions(c);
     sqlite_ = sqliteHandle(c);

@@ -31,6 +31,12 @@ public:
 // that says what to do comes before SQLite's own text.
 QString withBusyAdvice(int sqliteCode, const QString& detail);
 
+// What every connection of ours sets on opening (see Database::open): the
+// write-ahead log, synchronous NORMAL, a page cache of 256 MB and
+// temporary b-trees in memory.
+inline constexpr const char* kConnectionSettings[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                                                      "PRAGMA cache_size=-262144", "PRAGMA temp_store=MEMORY"};
+
 class Database {
 public:
     // Opens (and creates when missing, readable by its owner only) the file.
