@@ -5,6 +5,7 @@
 #include "accounts/operation_log.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/module1.h"
+#include "shell/screen_fit.h"
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -12,6 +13,7 @@
 #include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -79,6 +81,10 @@ void AccountSetChooser::showEvent(QShowEvent* e)
     if (started_) return;
     started_ = true;
     guarded([this] { reload(); });
+    // Centred by the program, not left to the window manager, whose place
+    // the program learns only later: the dialog below centres over it.
+    if (const QScreen* s = screen())
+        setGeometry(shell::centreFrameIn(size().expandedTo(minimumSizeHint()), QMargins(), s->availableGeometry()));
     // Opened once the chooser stands where it shows, so that the dialog
     // centres over it.
     if (setlist_->rowCount() == 0)

@@ -15,10 +15,15 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 
 namespace accounts {
@@ -49,15 +54,43 @@ QString failed(const QString& what, const std::exception& e)
     return what + QString::fromUtf8(e.what());
 }
 
+// Thrown when a folder of the name a set is to move to is there already and
+// is not the set's own: it is another's, and never taken over.
+class FolderTaken : public db::DbError {
+public:
+    FolderTaken() : db::DbError(kFolderExists) {}
+};
+
+bool sameFolder(const QString& a, const QString& b)
+{
+    std::error_code ignored;
+    return fs::equivalent(toPath(a), toPath(b), ignored);
+}
+
+// Renames a folder unless the new name is taken, in one step: a folder made
+// under that name meanwhile is never replaced, not even an empty one.
+void moveFolder(const QString& from, const QString& to)
+{
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                    RENAME_NOREPLACE)
+        == 0)
+        return;
+    const int error = errno;
+    if (error == EEXIST) throw FolderTaken();
+    throw fs::filesystem_error("cannot move the set's folder", toPath(from), toPath(to),
+                               std::error_code(error, std::generic_category()));
+}
+
 // Moves a set's files from one name to the other, as far as they have not
 // moved yet: the folder, then the main file's journals and the main file
 // last, so that a main file under the new name always has its journals
-// beside it. Run again after a kill, it does the rest.
+// beside it. Run again after a kill, it does the rest. A folder under the
+// new name beside the old one is another's: FolderTaken.
 void moveSetFiles(const QString& programFolder, const QString& from, const QString& to)
 {
     const db::AccountSetFiles a = db::accountSetFiles(programFolder, from);
     const db::AccountSetFiles b = db::accountSetFiles(programFolder, to);
-    if (QFileInfo::exists(a.folder) && !QFileInfo::exists(b.folder)) fs::rename(toPath(a.folder), toPath(b.folder));
+    if (QFileInfo::exists(a.folder) && !sameFolder(a.folder, b.folder)) moveFolder(a.folder, b.folder);
     const QString oldMain = QDir(b.folder).filePath(QFileInfo(a.mainDb).fileName());
     for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
         const QString oldFile = oldMain + QLatin1String(suffix);
@@ -156,34 +189,159 @@ QString AccountSets::create(const NewAccountSet& set)
                         hashUserPassword(set.adminPassword));
 }
 
+// A new set is made in a folder of its own beside the sets, under a name no
+// set can have (it begins with ".."), and moved under its name whole.
+const QString kAsidePrefix = QStringLiteral("..new-");
+
+namespace {
+
+std::atomic<unsigned> gAsideSeq{0};
+
+// The folder a set is made in, ours until the claim ends: a repair tells
+// by the claim whether the program making it is still at work.
+struct Aside {
+    QString folder;
+    std::unique_ptr<db::SetClaim> claim;
+};
+
+Aside makeAside(const QString& programFolder)
+{
+    const QDir data(db::dataFolder(programFolder));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        Aside a;
+        a.folder = data.filePath(kAsidePrefix + QStringLiteral("%1-%2").arg(::getpid()).arg(++gAsideSeq));
+        if (!QDir().mkdir(a.folder)) continue;
+        a.claim = std::make_unique<db::SetClaim>(a.folder);
+        // Gone already: a repair took it for one a killed program left.
+        if (a.claim->hasFolder()) return a;
+    }
+    throw db::DbError(QStringLiteral("cannot make a folder in %1").arg(data.path()));
+}
+
+void removeFolder(const QString& folder) noexcept
+{
+    std::error_code ignored;
+    fs::remove_all(toPath(folder), ignored);
+}
+
+} // namespace
+
+bool AccountSets::pending(const QString& name)
+{
+    return base_.value(QStringLiteral("SELECT COUNT(*) FROM zhangtao_change WHERE name = ? OR new_name = ?"), {name, name})
+               .toInt()
+        > 0;
+}
+
 QString AccountSets::createHashed(const QString& rawName, const QString& setPasswordHash, const QString& adminPasswordHash)
 {
     finishInterrupted();
     const QString name = rawName.trimmed();
     if (const QString p = checkNewName(name); !p.isEmpty()) return p;
+    if (pending(name)) return kNamePending;
     const db::AccountSetFiles files = db::accountSetFiles(folder_, name);
     // A folder left from elsewhere is not adopted: its data would become the new set's.
     if (QFileInfo::exists(files.folder)) return kFolderExists;
-    bool madeFolder = false;
+    Aside aside;
     try {
-        db::Transaction tx(base_);
-        base_.exec(QStringLiteral("INSERT INTO zhangtao (name, path, date, password, flag) VALUES (?, ?, ?, ?, '')"),
-                   {name, name, shell::today().toString(Qt::ISODate), setPasswordHash});
-        // Made here, or it is another's (a set renamed to this name meanwhile).
-        if (!QDir().mkdir(files.folder)) throw db::DbError(kFolderExists);
-        madeFolder = true;
-        db::createAccountSetFiles(folder_, name);
-        {
-            db::Database main(files.mainDb);
-            Users(main).addAdministrator(adminPasswordHash);
-        }
-        tx.commit();
+        aside = makeAside(folder_);
+        const db::AccountSetFiles made = db::createAccountSetFilesIn(aside.folder, name);
+        db::Database main(made.mainDb);
+        Users(main).addAdministrator(adminPasswordHash);
     } catch (const std::exception& e) {
-        std::error_code ignored;
-        if (madeFolder) fs::remove_all(toPath(files.folder), ignored);
+        if (!aside.folder.isEmpty()) removeFolder(aside.folder);
         return failed(QStringLiteral("新建账套失败："), e);
     }
+    const QString asideName = QFileInfo(aside.folder).fileName();
+    try {
+        // Listed, with a note that the folder is still to come under the
+        // name: after a kill the next program that reads the list removes
+        // what we made.
+        db::Transaction tx(base_);
+        // Another program may have taken the name meanwhile.
+        QString refused = checkNewName(name);
+        if (refused.isEmpty() && pending(name)) refused = kNamePending;
+        if (!refused.isEmpty()) {
+            removeFolder(aside.folder);
+            return refused;
+        }
+        base_.exec(QStringLiteral("INSERT INTO zhangtao (name, path, date, password, flag) VALUES (?, ?, ?, ?, '')"),
+                   {name, name, shell::today().toString(Qt::ISODate), setPasswordHash});
+        base_.exec(QStringLiteral("INSERT INTO zhangtao_change (name, new_name) VALUES (?, ?)"), {asideName, name});
+        tx.commit();
+    } catch (const std::exception& e) {
+        removeFolder(aside.folder);
+        return failed(QStringLiteral("新建账套失败："), e);
+    }
+    try {
+        moveFolder(aside.folder, files.folder);
+    } catch (const std::exception& e) {
+        // Off the list before the folder goes: a kill between leaves only an
+        // unnoted folder aside, which the next program removes.
+        if (const QString m = undoCreate(asideName, name); !m.isEmpty()) return m;
+        removeFolder(aside.folder);
+        return dynamic_cast<const FolderTaken*>(&e) ? kFolderExists : failed(QStringLiteral("新建账套失败："), e);
+    }
+    try {
+        base_.exec(QStringLiteral("DELETE FROM zhangtao_change WHERE name = ?"), {asideName});
+    } catch (const std::exception& e) {
+        qWarning("set %s made, its note left for the next program: %s", qPrintable(name), e.what());
+    }
+    aside.claim.reset(); // done with the set: it may be entered while we log
     return logDone(QStringLiteral("新建账套"), name);
+}
+
+QString AccountSets::undoCreate(const QString& asideName, const QString& name)
+{
+    try {
+        db::Transaction tx(base_);
+        base_.exec(QStringLiteral("DELETE FROM zhangtao WHERE name = ?"), {name});
+        base_.exec(QStringLiteral("DELETE FROM zhangtao_change WHERE name = ?"), {asideName});
+        tx.commit();
+    } catch (const std::exception& e) {
+        return failed(QStringLiteral("新建账套失败："), e);
+    }
+    return {};
+}
+
+void AccountSets::finishCreate(const QString& asideName, const QString& name)
+{
+    const QString asideFolder = QDir(db::dataFolder(folder_)).filePath(asideName);
+    // Its program is still at work while it holds the folder, aside or moved in.
+    const db::SetClaim aside(asideFolder);
+    if (!aside.claimed()) return;
+    std::optional<db::SetClaim> moved;
+    if (!aside.hasFolder()) {
+        moved.emplace(db::accountSetFiles(folder_, name).folder);
+        if (!moved->claimed()) return;
+    }
+    db::Transaction tx(base_);
+    if (base_.value(QStringLiteral("SELECT COUNT(*) FROM zhangtao_change WHERE name = ?"), {asideName}).toInt() == 0)
+        return; // finished meanwhile
+    // Moved in whole, the set stays; killed before, what it made goes. (A
+    // folder under the name with ours still aside is another's.)
+    if (!moved || !moved->hasFolder()) base_.exec(QStringLiteral("DELETE FROM zhangtao WHERE name = ?"), {name});
+    base_.exec(QStringLiteral("DELETE FROM zhangtao_change WHERE name = ?"), {asideName});
+    tx.commit();
+    if (aside.hasFolder()) removeFolder(asideFolder);
+}
+
+void AccountSets::removeAbandonedAsides()
+{
+    const QDir data(db::dataFolder(folder_));
+    for (const QString& f : data.entryList({kAsidePrefix + u'*'}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        try {
+            // Held while its program makes the set.
+            const db::SetClaim claim(data.filePath(f));
+            if (!claim.hasFolder()) continue;
+            // A noted one was listed: its repair decides, and a dead program notes nothing more.
+            if (base_.value(QStringLiteral("SELECT COUNT(*) FROM zhangtao_change WHERE name = ?"), {f}).toInt() > 0)
+                continue;
+            removeFolder(data.filePath(f));
+        } catch (const std::exception& e) {
+            qWarning("folder %s left by a killed program not removed: %s", qPrintable(f), e.what());
+        }
+    }
 }
 
 QString AccountSets::rename(const QString& rawName, const QString& rawNewName, const QString& setPassword)
@@ -197,15 +355,20 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
     if (const QString p = checkNewName(newName, name); !p.isEmpty()) return p;
     if (newName == name) return {};
     if (!nameShapeProblem(name).isEmpty()) return kNameInvalid; // a tampered row: its folder is not touched
+    if (pending(name) || pending(newName)) return kNamePending;
 
     const db::AccountSetFiles from = db::accountSetFiles(folder_, name);
     const QString toFolder = db::accountSetFiles(folder_, newName).folder;
-    const bool caseOnly = name.compare(newName, Qt::CaseInsensitive) == 0;
-    if (!caseOnly && QFileInfo::exists(toFolder)) return kFolderExists;
+    // The folder the new name gives is another's, unless it is this one (a
+    // case-only rename where the file system does not tell the spellings apart).
+    if (QFileInfo::exists(toFolder) && !sameFolder(from.folder, toFolder)) return kFolderExists;
     // Ours until the files have their new names: nobody opens the set
     // meanwhile, and a repair elsewhere leaves it to us.
-    const db::SetClaim claim(from.folder);
-    if (!claim.claimed()) return setInUseMessage(claim.holders(), kCannotChange);
+    std::optional<db::SetClaim> claim;
+    claim.emplace(from.folder);
+    if (!claim->claimed()) return setInUseMessage(claim->holders(), kCannotChange);
+    // No folder is no free set: there is nothing to rename.
+    if (!claim->hasFolder()) return kFilesMissing;
     try {
         // The list takes the new name with a note that the files are still to
         // move: from here on the rename is finished, by us or, after a kill,
@@ -213,17 +376,44 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
         db::Transaction tx(base_);
         // Another program may have renamed, deleted or taken a name meanwhile.
         if (const QString p = checkNewName(newName, name); !p.isEmpty()) return p;
+        if (pending(name) || pending(newName)) return kNamePending;
         if (base_.run(QStringLiteral("UPDATE zhangtao SET name = ?, path = ? WHERE name = ?"), {newName, newName, name})
                 .rowsAffected == 0)
             return kNoSuchSet;
         base_.run(QStringLiteral("INSERT INTO zhangtao_change (name, new_name) VALUES (?, ?)"), {name, newName});
         tx.commit();
-        moveSetFiles(folder_, name, newName);
-        base_.run(QStringLiteral("DELETE FROM zhangtao_change WHERE name = ? AND new_name = ?"), {name, newName});
     } catch (const std::exception& e) {
         return failed(QStringLiteral("修改账套失败："), e);
     }
+    try {
+        moveSetFiles(folder_, name, newName);
+    } catch (const FolderTaken&) {
+        // Nothing has moved: the list takes the old name back.
+        if (const QString m = undoRename(name, newName); !m.isEmpty()) return m;
+        return kFolderExists;
+    } catch (const std::exception& e) {
+        return failed(QStringLiteral("修改账套失败："), e);
+    }
+    try {
+        base_.run(QStringLiteral("DELETE FROM zhangtao_change WHERE name = ? AND new_name = ?"), {name, newName});
+    } catch (const std::exception& e) {
+        qWarning("set %s renamed, its note left for the next program: %s", qPrintable(newName), e.what());
+    }
+    claim.reset(); // done with the set: it may be entered while we log
     return logDone(QStringLiteral("修改账套名称为 ") + newName, name);
+}
+
+QString AccountSets::undoRename(const QString& name, const QString& newName)
+{
+    try {
+        db::Transaction tx(base_);
+        base_.run(QStringLiteral("UPDATE zhangtao SET name = ?, path = ? WHERE name = ?"), {name, name, newName});
+        base_.run(QStringLiteral("DELETE FROM zhangtao_change WHERE name = ? AND new_name = ?"), {name, newName});
+        tx.commit();
+    } catch (const std::exception& e) {
+        return failed(QStringLiteral("修改账套失败："), e);
+    }
+    return {};
 }
 
 QString AccountSets::remove(const QString& rawName, const QString& setPassword)
@@ -233,6 +423,7 @@ QString AccountSets::remove(const QString& rawName, const QString& setPassword)
     if (name.isEmpty()) return kNoSuchSet;
     if (inUse(name)) return kSetInUse;
     if (!checkSetPassword(name, setPassword)) return kWrongSetPassword;
+    if (pending(name)) return kNamePending;
     // Only the folder the name gives, and only for a name that can be one
     // folder under data; a tampered row loses just its row.
     const bool ownFolder = nameShapeProblem(name).isEmpty();
@@ -243,15 +434,19 @@ QString AccountSets::remove(const QString& rawName, const QString& setPassword)
         claim.emplace(folder);
         if (!claim->claimed()) return setInUseMessage(claim->holders(), kCannotChange);
     }
+    // A listed set whose folder is gone while no change of its name is under
+    // way (checked again below) lost it elsewhere: only its row is left to go.
+    const bool hasFolder = claim && claim->hasFolder();
     try {
         // Off the list, with a note that the folder is still to go: a kill
         // from here on leaves the rest to the next program that reads the list.
         db::Transaction tx(base_);
+        if (pending(name)) return kNamePending;
         // Renamed or deleted by another program since we looked.
         if (base_.run(QStringLiteral("DELETE FROM zhangtao WHERE name = ?"), {name}).rowsAffected == 0) return kNoSuchSet;
-        if (ownFolder) base_.run(QStringLiteral("INSERT INTO zhangtao_change (name, new_name) VALUES (?, NULL)"), {name});
+        if (hasFolder) base_.run(QStringLiteral("INSERT INTO zhangtao_change (name, new_name) VALUES (?, NULL)"), {name});
         tx.commit();
-        if (ownFolder) {
+        if (hasFolder) {
             fs::remove_all(toPath(folder));
             base_.run(QStringLiteral("DELETE FROM zhangtao_change WHERE name = ? AND new_name IS NULL"), {name});
         }
@@ -272,12 +467,14 @@ void AccountSets::finishInterrupted()
     }
     for (const QVariantList& c : changes) {
         try {
-            finishChange(c[0].toString(), c[1]);
+            if (c[0].toString().startsWith(kAsidePrefix)) finishCreate(c[0].toString(), c[1].toString());
+            else finishChange(c[0].toString(), c[1]);
         } catch (const std::exception& e) {
             // Tried again the next time the list is read.
             qWarning("set %s: unfinished change not finished: %s", qPrintable(c[0].toString()), e.what());
         }
     }
+    removeAbandonedAsides();
 }
 
 void AccountSets::finishChange(const QString& name, const QVariant& newName)
@@ -300,7 +497,8 @@ void AccountSets::finishChange(const QString& name, const QVariant& newName)
     const QString matches = QStringLiteral(" FROM zhangtao_change WHERE name = ? AND COALESCE(new_name, '') = ?");
     if (base_.value(QStringLiteral("SELECT COUNT(*)") + matches, key).toInt() == 0) return; // finished meanwhile
     if (claim && claim->hasFolder()) {
-        // Never the files of a set that has taken the name since.
+        // No other change can take a name while this note names it, so the
+        // list still holds the new name, and the deleted one stays unlisted.
         if (renamed && exists(to)) moveSetFiles(folder_, name, to);
         else if (!renamed && !exists(name)) fs::remove_all(toPath(db::accountSetFiles(folder_, name).folder));
     }
@@ -330,8 +528,8 @@ QString AccountSets::choose(const QString& rawName)
     const QString name = storedName(rawName);
     if (name.isEmpty()) return kNoSuchSet;
     if (!nameShapeProblem(name).isEmpty()) return kNameInvalid;
-    if (!QFileInfo::exists(db::accountSetFiles(folder_, name).mainDb))
-        return QStringLiteral("该账套的数据库文件不存在！");
+    if (pending(name)) return kFilesPending;
+    if (!QFileInfo::exists(db::accountSetFiles(folder_, name).mainDb)) return kFilesMissing;
     try {
         shell::enterAccountSet(name); // held from here on
     } catch (const db::SetUnavailable& e) {

@@ -29,7 +29,12 @@ inline const QString kFolderExists = QStringLiteral("该账套的文件夹已存
 inline const QString kNoSuchSet = QStringLiteral("该账套不存在！");
 inline const QString kWrongSetPassword = QStringLiteral("账套密码不对，请重新输入！");
 inline const QString kSetInUse = QStringLiteral("该账套正在使用中，不能删除或修改！");
-inline const QString kSetBusy = QStringLiteral("该账套正在被删除或修改，请稍后再试！");
+inline const QString kSetBusy = QStringLiteral("该账套正在被删除、修改或清空，请稍后再试！");
+// A change of that name that another program has begun (or that a killed
+// one left and that cannot be finished yet) keeps the name until it is done.
+inline const QString kNamePending = QStringLiteral("该账套名称的新建、修改或删除尚未完成，请稍后再试！");
+inline const QString kFilesPending = QStringLiteral("该账套的数据库文件正在移动，尚未完成，请稍后再试！");
+inline const QString kFilesMissing = QStringLiteral("该账套的数据库文件不存在！");
 inline const QString kCannotChange = QStringLiteral("不能删除或修改！");
 inline const QString kCannotClear = QStringLiteral("不能清空！");
 inline const QString kPasswordsDiffer = QStringLiteral("密码不对,请核实！");
@@ -69,14 +74,18 @@ public:
 
     // Makes the folder and both databases from the templates, adds the row
     // and the administrator "admin" with every right, and logs it. On any
-    // failure everything made is removed again.
+    // failure everything made is removed again; killed part-way, by the
+    // next list().
     QString create(const NewAccountSet& set);
     // The same with the passwords already hashed ("" set hash: no password).
     QString createHashed(const QString& name, const QString& setPasswordHash, const QString& adminPasswordHash);
 
     // A set is in use while this program has it entered or any program
-    // (another Tovalin, a Tillvex serving it) holds its folder.
+    // (another Tovalin, a Tillvex serving it) holds its folder. A name that
+    // a create, rename or delete under way names (or one a killed program
+    // left that cannot be finished yet) is refused by all three: kNamePending.
     // Renames a set that is not in use: its row, its folder and its main file.
+    // A set without its folder is not renamed, nor moved onto another folder.
     // Killed part-way, it is finished by the next list().
     QString rename(const QString& name, const QString& newName, const QString& setPassword);
     // Removes a set that is not in use: its row and the folder derived from
@@ -85,17 +94,25 @@ public:
     QString remove(const QString& name, const QString& setPassword);
     QString changePassword(const QString& name, const QString& oldPassword, const QString& newPassword);
     // Marks the set "选定" (and no other), enters it (Module1's paths) and
-    // logs it. A log that cannot be written is reported after the set is entered.
+    // logs it; a set whose files are still to be moved is not entered. A log that cannot be written is reported after the set is entered.
     QString choose(const QString& name);
 
     bool checkSetPassword(const QString& name, const QString& typed);
 
 private:
     bool inUse(const QString& name) const;
+    // Whether a change under way (or left by a killed program) names it.
+    bool pending(const QString& name);
     // Finishes the renames and deletes noted in zhangtao_change whose
-    // program was killed part-way; leaves those still under way. Never throws.
+    // program was killed part-way and undoes such creates; leaves those
+    // still under way. Never throws.
     void finishInterrupted();
     void finishChange(const QString& name, const QVariant& newName);
+    void finishCreate(const QString& asideName, const QString& name);
+    // Folders a create killed before it listed the set made aside.
+    void removeAbandonedAsides();
+    QString undoRename(const QString& name, const QString& newName);
+    QString undoCreate(const QString& asideName, const QString& name);
     // Logs a completed operation; "" or the message when the log cannot be written.
     QString logDone(const QString& operation, const QString& name);
     QString storedName(const QString& name);

@@ -61,10 +61,13 @@ bool userrightfrm::save(bool isAdd)
         Users users(shell::mainDb());
         if (isAdd) {
             users.add(u, password);
-        } else if (!users.update(selectedUserId(), u, password)) {
+        } else if (!users.update(selectedUserId(), u, password, read_)) {
             msgbox::info(QStringLiteral("进行了非法操作，请核实要修改用户是否存在！"));
             return false;
         }
+    } catch (const UserRefused& e) {
+        msgbox::info(userCheckMessage(e.check));
+        return false;
     } catch (const db::DbError& e) {
         msgbox::info(e.message(), msgbox::Icon::Critical);
         return false;
@@ -99,12 +102,14 @@ void userrightfrm::closeEvent(QCloseEvent* e)
 void userrightfrm::showEvent(QShowEvent* e)
 {
     confirmedClose_ = false;
+    read_.reset();
     DependentWindow::showEvent(e);
     UserRights rights{};
     if (module1().gUserModifyPending) {
         setWindowTitle(QStringLiteral("用户权限修改 ..."));
         guarded([&] {
-            if (const auto row = Users(shell::mainDb()).find(selectedUserId())) rights = row->rights;
+            read_ = Users(shell::mainDb()).find(selectedUserId());
+            if (read_) rights = read_->rights;
         });
     } else {
         setWindowTitle(QStringLiteral("用户权限设置"));

@@ -5,8 +5,10 @@
 
 #include "accounts/dependent_window.h"
 #include "accounts/rights.h"
+#include "accounts/users.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 
@@ -32,6 +34,7 @@ private:
 
     std::array<QCheckBox*, kRightCount> boxes_{};
     bool confirmedClose_ = false;
+    std::optional<UserRecord> read_; // the user being changed, as this dialog read it
 };
 
 } // namespace accounts

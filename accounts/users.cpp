@@ -78,14 +78,21 @@ void Users::add(const UserRecord& u, const QString& password)
         values << int(r);
         marks += QStringLiteral(",?");
     }
+    db::Transaction tx(db_);
+    if (idTaken(u.id)) throw UserRefused(UserCheck::IdExists);
     db_.exec(QStringLiteral("INSERT INTO admin (ID, NAME, PASSWORD, \"group\", %1) VALUES (?,?,?,?%2)")
                  .arg(rightColumnList(), marks),
              values);
+    tx.commit();
 }
 
-bool Users::update(const QString& selectedId, const UserRecord& u, const QString& password)
+bool Users::update(const QString& selectedId, const UserRecord& u, const QString& password,
+                   const std::optional<UserRecord>& read)
 {
-    if (!find(selectedId)) return false;
+    db::Transaction tx(db_);
+    const auto stored = find(selectedId);
+    if (!stored || (read && *stored != *read)) return false;
+    if (idTaken(u.id, selectedId)) throw UserRefused(UserCheck::IdExists);
     QStringList sets{QStringLiteral("ID = ?")};
     QVariantList values{trimmedId(u.id)};
     if (!u.name.isEmpty()) {
@@ -104,6 +111,7 @@ bool Users::update(const QString& selectedId, const UserRecord& u, const QString
     }
     values << trimmedId(selectedId);
     db_.exec(QStringLiteral("UPDATE admin SET %1 WHERE ID = ?").arg(sets.join(QStringLiteral(", "))), values);
+    tx.commit();
     return true;
 }
 

@@ -8,9 +8,7 @@
 #include <QString>
 #include <optional>
 
-namespace db {
-class Database;
-}
+#include "platform/db/database.h"
 
 namespace accounts {
 
@@ -21,6 +19,7 @@ struct UserRecord {
     QString name;
     QString group;
     UserRights rights{};
+    bool operator==(const UserRecord&) const = default;
 };
 
 // What the user dialog holds when OK is pressed.
@@ -39,6 +38,14 @@ QString userCheckMessage(UserCheck c);
 inline const QString kShortPasswordQuestion =
     QStringLiteral("为了您的密码不易被他人破解，密码最好不要少于六位！是否重设密码？");
 inline const QString kShortPasswordTitle = QStringLiteral("友情提示...");
+
+// A user write that its checks refuse inside its transaction (another
+// administrator stored the ID meanwhile): the message is the dialog's text.
+class UserRefused : public db::DbError {
+public:
+    explicit UserRefused(UserCheck c) : db::DbError(userCheckMessage(c)), check(c) {}
+    UserCheck check;
+};
 
 class Users {
 public:
@@ -60,11 +67,15 @@ public:
     UserCheck check(const UserEntry& e, bool isAdd, const QString& selectedId, bool shortPasswordAccepted);
 
     // Adds a row; the password is stored as its hash (an empty one too, so
-    // that the user logs in with an empty password).
+    // that the user logs in with an empty password). Throws UserRefused when
+    // the ID is taken by then.
     void add(const UserRecord& u, const QString& password);
     // Writes the row whose ID is `selectedId`; an empty name or password
-    // keeps the stored one. False when there is no such row.
-    bool update(const QString& selectedId, const UserRecord& u, const QString& password);
+    // keeps the stored one. False when there is no such row, or when it is
+    // no longer stored as `read` (the dialog's read; nothing: not compared);
+    // UserRefused when another row has taken the new ID by then.
+    bool update(const QString& selectedId, const UserRecord& u, const QString& password,
+                const std::optional<UserRecord>& read = std::nullopt);
     // Removes a user; the administrator row is never removed (false then).
     bool remove(const QString& id);
 

@@ -1,4 +1,5 @@
 #include "app/programwindows.h"
+#include "app/toolkit_translations.h"
 #include "platform/msgbox/dialogs.h"
 
 #include "accounts/account_windows.h"
@@ -55,11 +56,17 @@ void registerShippedControls(const QString& folder)
                               {QString::fromLatin1(controls::kPellkeyLibrary), QString::fromLatin1(controls::kPellkeyClass)}});
 }
 
-int runProgram(QApplication& application)
+void prepareApplication(QApplication& application)
 {
     msgbox::useDialogs();
+    loadToolkitTranslations(application);
     QApplication::setApplicationName(QStringLiteral("Tovalin"));
     QApplication::setOrganizationName(QStringLiteral("Olvaro"));
+}
+
+int runProgram(QApplication& application)
+{
+    prepareApplication(application);
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -14,6 +14,11 @@ void registerProgramWindows();
 // that lacks them, or names files that are gone, gets them again.
 void registerShippedControls(const QString& folder);
 
+// What the program sets up before its first window: real message boxes,
+// the toolkit's own texts in the users' language, the names its settings
+// are kept under.
+void prepareApplication(QApplication& application);
+
 // The program from its command line (an optional program folder) to the end
 // of its event loop: every window registered, the splash first. Returns the
 // exit code.

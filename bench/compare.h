@@ -142,13 +142,18 @@ inline std::vector<QByteArray> fingerprints(const QStringList& tables, const QSt
     const QString product = QStringLiteral("product:");
     const QString folder = qEnvironmentVariable("TOVALIN_BENCH_DUMP");
     lite::Connection main(mainPath()), products(productPath());
+    // The program's side through the program's own connections: the scratch
+    // tables it fills are its own (platform/db/scratch.h).
+    const bool ours = side == QLatin1String("ours");
+    sqlite3* mainHandle = ours ? db::sqliteHandle(shell::mainDb().handle()) : main.handle();
+    sqlite3* productHandle = ours ? db::sqliteHandle(shell::productDb().handle()) : products.handle();
     std::vector<QByteArray> out;
     for (const QString& t : tables) {
         std::FILE* dump = nullptr;
         if (!folder.isEmpty())
             dump = std::fopen((folder + u'/' + QString(t).replace(u':', u'_') + u'.' + side).toLocal8Bit().constData(), "w");
-        out.push_back(t.startsWith(product) ? tableFingerprint(products.handle(), t.mid(product.size()).toStdString(), dump)
-                                            : tableFingerprint(main.handle(), t.toStdString(), dump));
+        out.push_back(t.startsWith(product) ? tableFingerprint(productHandle, t.mid(product.size()).toStdString(), dump)
+                                            : tableFingerprint(mainHandle, t.toStdString(), dump));
         if (dump) std::fclose(dump);
     }
     return out;

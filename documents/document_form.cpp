@@ -266,10 +266,16 @@ QWidget* document_form::buildEntryFrame()
     if (kind_.quantityTakesPoint) amounttxt = new shell::PriceBox(5, Frame5);
     else amounttxt = new shell::QuantityBox(5, Frame5);
     amounttxt->setObjectName("amounttxt");
-    // The price box holds the charged price (现价) where the list price (原价) stands beside it.
+    // The price box holds the charged price (现价) where the list price (原价)
+    // stands before it: 条码, 原价, 现价, 扣率, 数量 from left to right.
     const bool listBeside = kind_.priceLab.shown;
-    QList<std::pair<QString, QLineEdit*>> entryBoxes{{QStringLiteral("条码"), barcodetxt},
-                                                     {listBeside ? QStringLiteral("现价") : kind_.labels.price, pricetxt}};
+    QList<std::pair<QString, QWidget*>> entryBoxes{{QStringLiteral("条码"), barcodetxt}};
+    if (listBeside) {
+        PriceLab = new QLabel(kind_.priceLab.cleared, Frame5);
+        PriceLab->setObjectName("PriceLab");
+        entryBoxes.append({QStringLiteral("原价"), PriceLab});
+    }
+    entryBoxes.append({listBeside ? QStringLiteral("现价") : kind_.labels.price, pricetxt});
     if (kind_.lineDiscount()) {
         // A member whose discount box filters no key takes any text; it reads as a number.
         discounttxt = kind_.discountKeysFiltered ? new shell::PriceBox(6, Frame5) : new QLineEdit(Frame5);
@@ -285,13 +291,14 @@ QWidget* document_form::buildEntryFrame()
     }
     int col = 0;
     for (const auto& [caption, box] : entryBoxes) {
+        // Each caption is shown and enabled with the other entry captions.
         auto* l = new QLabel(caption, Frame5);
         l->setObjectName(box->objectName() + QStringLiteral("_caption"));
         entryLabels << l;
         if (box == lineMemotxt) lineMemoLabel = l;
         boxes->addWidget(l, 0, col);
         boxes->addWidget(box, 1, col++);
-        box->installEventFilter(this);
+        if (box != PriceLab) box->installEventFilter(this);
     }
     addbarcodecmd = new QPushButton(QStringLiteral("*"), Frame5);
     addbarcodecmd->setObjectName("addbarcodecmd");
@@ -304,16 +311,6 @@ QWidget* document_form::buildEntryFrame()
     amountlab1->setObjectName(kind_.controls.unpostedLabel);
     boxes->addWidget(amountlab, 2, 0, 1, 2);
     boxes->addWidget(amountlab1, 2, 2, 1, 2);
-    if (listBeside) {
-        // The list price kept beside the charged one in the price box.
-        // Its caption is shown and enabled with the other entry captions.
-        entryLabels << new QLabel(QStringLiteral("原价"), Frame5);
-        entryLabels.last()->setObjectName(QStringLiteral("PriceLab_caption"));
-        boxes->addWidget(entryLabels.last(), 2, 4);
-        PriceLab = new QLabel(kind_.priceLab.cleared, Frame5);
-        PriceLab->setObjectName("PriceLab");
-        boxes->addWidget(PriceLab, 2, 5);
-    }
     Toolbar2 = new QToolBar(Frame5);
     Toolbar2->setObjectName("Toolbar2");
     QAction* ok = Toolbar2->addAction(QStringLiteral("确定"));

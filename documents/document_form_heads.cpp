@@ -87,7 +87,7 @@ int document_form::lineCount() const { return lines_->totalRows(); }
 
 void document_form::vRefreshDocumentList()
 {
-    uncheckAll(Option3->group());
+    // Every head again; the chosen list option stays chosen.
     loadHeads(HeadFilter::All, std::nullopt);
     vShowDocumentLines();
 }

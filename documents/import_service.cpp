@@ -5,6 +5,7 @@
 #include "documents/document_service.h"
 #include "documents/line_writer.h"
 #include "platform/db/database.h"
+#include "platform/db/scratch.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
@@ -89,6 +90,7 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
     try {
         db::Transaction tx(main_);
         main_.run(QStringLiteral("DELETE FROM %1").arg(kind.tempTable));
+        db::markFilledHere(main_, kind.tempTable);
         if (kind.finish == ImportFinish::PartyOpening) {
             readPartyOpening(kind, lines, steps);
         } else {

@@ -95,7 +95,8 @@ sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QS
     datesqltxt = new QLineEdit(this);
     datesqltxt->setObjectName(t.dateBox);
     datesqltxt1 = shell::datePicker(t.datePicker, this);
-    connect(datesqltxt1, &QDateEdit::dateChanged, this, [this](const QDate& d) { datesqltxt->setText(isoDate(d)); });
+    // The box takes the day the clerk picks, not one the wheel turns over the button.
+    shell::onDatePicked(datesqltxt1, this, [this](const QDate& d) { datesqltxt->setText(isoDate(d)); });
     const auto partyBox = [this](const QString& name) {
         auto* box = new QComboBox(this);
         box->setObjectName(name);

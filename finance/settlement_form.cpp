@@ -442,6 +442,11 @@ void settlement_form::vSavePayment()
         closeEntry();
         return;
     }
+    saveEntry();
+}
+
+void settlement_form::saveEntry()
+{
     yfje->setReadOnly(true);
     cb_oldnum->setReadOnly(true);
     const PaymentEntry entry{Cb_type->currentText(), txt_date->text(), txtmemo->text(), sjje->text()};
@@ -467,14 +472,20 @@ void settlement_form::vSavePayment()
         } else if (!SettlementService::changeComplete(entry)) {
             msgbox::info(QStringLiteral("修改内容错误,请检查内容是否正确"), msgbox::Icon::None);
         } else {
-            service_.changePayment(editRowid_, entry);
+            service_.changePayment(editRowid_, editRow_, entry);
         }
         closeEntry();
-    } catch (const SettledMeanwhile& e) {
-        showSettledMeanwhile(e);
+    } catch (const OpenChanged& e) {
+        // Another program paid meanwhile: the entry shows what is open now
+        // and its checks run again on it, the question among them.
+        yfje->setText(picture(e.open, Picture::Plain));
+        showPaymentsOrFail();
+        saveEntry();
+    } catch (const ChangedMeanwhile& e) {
+        showChangedMeanwhile(e);
         closeEntry();
-    } catch (const db::DbError&) {
-        msgbox::info(member_.saveFailure, msgbox::Icon::None);
+    } catch (const db::DbError& e) {
+        msgbox::info(db::failureText(member_.saveFailure, e), msgbox::Icon::None);
     }
 }
 
@@ -520,6 +531,7 @@ void settlement_form::vEditPayment()
         }
         mIsAdding = false;
         editRowid_ = *rowid;
+        editRow_ = *row;
         vUnlockPaymentEntry();
         Frame2->setTitle(QStringLiteral("修改记录"));
         vSetEditButtons();
@@ -543,7 +555,7 @@ void settlement_form::vEditPayment()
 
 void settlement_form::vDeletePayment()
 {
-    const QString failed = QStringLiteral("请在右框先指定你要删除的行");
+    const QString& failed = kNoPaymentToDelete;
     if (payments_->totalRows() == 0) {
         msgbox::info(QStringLiteral("没有可以删除的数据行"), msgbox::Icon::Warning);
         return;
@@ -560,12 +572,12 @@ void settlement_form::vDeletePayment()
             msgbox::info(QStringLiteral("你不能删除已经记帐的数据！"), msgbox::Icon::Warning);
             return;
         }
-        if (msgbox::ask(QStringLiteral("确定要删除此行的数据吗?"), msgbox::Icon::None)) service_.deletePayment(*rowid);
+        if (msgbox::ask(QStringLiteral("确定要删除此行的数据吗?"), msgbox::Icon::None)) service_.deletePayment(*rowid, *row);
         vShowDocumentPayments();
-    } catch (const SettledMeanwhile& e) {
-        showSettledMeanwhile(e);
-    } catch (const db::DbError&) {
-        msgbox::info(failed, msgbox::Icon::Information);
+    } catch (const ChangedMeanwhile& e) {
+        showChangedMeanwhile(e);
+    } catch (const db::DbError& e) {
+        msgbox::info(db::failureText(failed, e), msgbox::Icon::Information);
     }
 }
 
@@ -593,16 +605,16 @@ void settlement_form::vSettleDocuments()
         });
         service_.settle(number);
         loadDocuments(listSource_, Current::Number, number.trimmed());
-    } catch (const SettledMeanwhile& e) {
-        showSettledMeanwhile(e);
-    } catch (const db::DbError&) {
-        msgbox::info(kFailed, msgbox::Icon::None);
+    } catch (const ChangedMeanwhile& e) {
+        showChangedMeanwhile(e);
+    } catch (const db::DbError& e) {
+        msgbox::info(db::failureText(kFailed, e), msgbox::Icon::None);
     }
 }
 
-void settlement_form::showSettledMeanwhile(const SettledMeanwhile& e)
+void settlement_form::showChangedMeanwhile(const ChangedMeanwhile& e)
 {
-    // Another program settled the document: the window shows it as it now is.
+    // Another program changed the document or payment: the window shows it as it now is.
     if (!e.refusal.isEmpty()) msgbox::info(e.refusal, msgbox::Icon::Information);
     loadDocuments(listSource_, Current::Number, documentField(QStringLiteral("table1")).toString().trimmed());
 }

@@ -72,12 +72,14 @@ private:
     void vAddPayment();
     void vCancelPaymentEntry();
     void vSavePayment();
+    // Steps after the confirmation: the amount checks, then the write.
+    void saveEntry();
     void closeEntry();
     void vEditPayment();
     void vDeletePayment();
     std::optional<qint64> chosenPayment() const;
     void vSettleDocuments();
-    void showSettledMeanwhile(const SettledMeanwhile& e);
+    void showChangedMeanwhile(const ChangedMeanwhile& e);
     void vCloseForm();
 
     // The query frame.
@@ -93,6 +95,7 @@ private:
     QString mHeadNo1;
     QString mHeadPartyId;
     qint64 editRowid_ = -1; // the payment row an edit loaded
+    PaymentRow editRow_;    // and what it held then
     bool quiet_ = false;    // a reload by code, not a row chosen
     SettlementGeometry geometry_;
 

@@ -166,7 +166,7 @@ Cents amountOf(const QString& text)
 
 void SettlementService::refuseSettled(const QString& table, const QString& refusal)
 {
-    if (documentSettled(table).value_or(false)) throw SettledMeanwhile(refusal);
+    if (documentSettled(table).value_or(false)) throw ChangedMeanwhile(refusal);
 }
 
 qint64 SettlementService::addPayment(const NewPayment& p)
@@ -175,7 +175,11 @@ qint64 SettlementService::addPayment(const NewPayment& p)
     const Cents paid = amountOf(p.entry.paid);
     const QVariant party = member_.hasParty() ? QVariant(p.partyId) : QVariant();
     db::Transaction tx(db_);
-    refuseSettled(p.table, QStringLiteral("你不能增加已经记帐的数据！"));
+    const auto settled = documentSettled(p.table);
+    if (!settled) throw ChangedMeanwhile(QStringLiteral("您没有记录可增加"));
+    if (*settled) throw ChangedMeanwhile(QStringLiteral("你不能增加已经记帐的数据！"));
+    // Two clerks proposed the same open amount: the second pays against what is open now.
+    if (const Cents open = totals(p.table).open(); open != due) throw OpenChanged(open);
     const auto w = db_.run(QStringLiteral("INSERT INTO %1 (no1, Name, \"table\", moneny, memo, type, date, y_moneny)"
                                           " VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
                                .arg(member_.paymentTable),
@@ -185,25 +189,30 @@ qint64 SettlementService::addPayment(const NewPayment& p)
     return w.lastInsertId.toLongLong();
 }
 
-void SettlementService::changePayment(qint64 rowid, const PaymentEntry& e)
+void SettlementService::refuseChangedPayment(qint64 rowid, const PaymentRow& read, const QString& refusal,
+                                             const QString& settledRefusal)
+{
+    const auto row = payment(rowid);
+    if (!row) throw ChangedMeanwhile(refusal);
+    refuseSettled(row->table, settledRefusal);
+    if (!(*row == read)) throw ChangedMeanwhile(refusal);
+}
+
+void SettlementService::changePayment(qint64 rowid, const PaymentRow& read, const PaymentEntry& e)
 {
     const Cents paid = amountOf(e.paid);
     db::Transaction tx(db_);
-    const auto row = payment(rowid);
-    if (!row) throw SettledMeanwhile({});
-    refuseSettled(row->table, QStringLiteral("你不能修改已经记帐的数据！"));
+    refuseChangedPayment(rowid, read, member_.editFailure, QStringLiteral("你不能修改已经记帐的数据！"));
     db_.run(QStringLiteral("UPDATE %1 SET memo = ?, type = ?, date = ?, y_moneny = ? WHERE rowid = ?")
                 .arg(member_.paymentTable),
             {e.memo.trimmed(), e.type, e.date, centsToAmount(paid), rowid});
     tx.commit();
 }
 
-void SettlementService::deletePayment(qint64 rowid)
+void SettlementService::deletePayment(qint64 rowid, const PaymentRow& read)
 {
     db::Transaction tx(db_);
-    const auto row = payment(rowid);
-    if (!row) throw SettledMeanwhile({});
-    refuseSettled(row->table, QStringLiteral("你不能删除已经记帐的数据！"));
+    refuseChangedPayment(rowid, read, kNoPaymentToDelete, QStringLiteral("你不能删除已经记帐的数据！"));
     db_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(member_.paymentTable), {rowid});
     tx.commit();
 }
@@ -220,9 +229,11 @@ std::optional<PaymentRow> SettlementService::payment(qint64 rowid)
 
 std::optional<bool> SettlementService::documentSettled(const QString& table)
 {
-    const auto head = db_.first(QStringLiteral("SELECT %1 FROM %2 WHERE table1 = ? COLLATE BINARY")
+    // The NOCASE test finds the heads through the number index; the exact one keeps gsjh00001 out.
+    const QString number = table.trimmed();
+    const auto head = db_.first(QStringLiteral("SELECT %1 FROM %2 WHERE table1 = ? AND table1 = ? COLLATE BINARY")
                                     .arg(member_.settledColumn, headTable()),
-                                {table.trimmed()});
+                                {number, number});
     if (!head) return std::nullopt;
     return isSettledFlag(head->value(0));
 }

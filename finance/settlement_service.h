@@ -61,6 +61,7 @@ struct PaymentRow {
     QVariant type;
     QVariant date;
     QVariant memo;
+    bool operator==(const PaymentRow&) const = default;
 };
 
 struct QueryCriteria {
@@ -69,14 +70,25 @@ struct QueryCriteria {
     QString party;
 };
 
-// Another program settled the document (or deleted the payment) since the
-// window read it: nothing was written; the text is the window's refusal
-// ("" = none to show).
-class SettledMeanwhile : public db::DbError {
+// Another program changed what the window read since it read it (settled the
+// document, changed or deleted the payment): nothing was written; the text
+// is the window's refusal.
+class ChangedMeanwhile : public db::DbError {
 public:
-    explicit SettledMeanwhile(const QString& refusal) : db::DbError(refusal), refusal(refusal) {}
+    explicit ChangedMeanwhile(const QString& refusal) : db::DbError(refusal), refusal(refusal) {}
     QString refusal;
 };
+
+// The group's open amount is no longer the one the new payment was proposed
+// against (another program paid or deleted a payment meanwhile): the entry's
+// checks run again on `open`.
+class OpenChanged : public ChangedMeanwhile {
+public:
+    explicit OpenChanged(Cents open) : ChangedMeanwhile({}), open(open) {}
+    Cents open;
+};
+
+inline const QString kNoPaymentToDelete = QStringLiteral("请在右框先指定你要删除的行");
 
 // A head counts as settled when its flag, trimmed, is "是".
 bool isSettledFlag(const QVariant& flag);
@@ -108,12 +120,14 @@ public:
     static bool changeComplete(const PaymentEntry& e);
 
     // Writes one payment row; throws db::DbError (or DbError for an amount
-    // that is no number) and writes nothing on failure. These three and
-    // settle() read the document's settled flag again inside their own
-    // transaction and throw SettledMeanwhile when it is settled now.
+    // that is no number) and writes nothing on failure. Inside their own
+    // transaction these three and settle() read again what the window
+    // showed and throw ChangedMeanwhile when it differs now: the document's
+    // settled flag, for a new payment the group's open amount (p.due,
+    // OpenChanged), for a change or delete the payment row as `read`.
     qint64 addPayment(const NewPayment& p);
-    void changePayment(qint64 rowid, const PaymentEntry& e);
-    void deletePayment(qint64 rowid);
+    void changePayment(qint64 rowid, const PaymentRow& read, const PaymentEntry& e);
+    void deletePayment(qint64 rowid, const PaymentRow& read);
     std::optional<PaymentRow> payment(qint64 rowid);
     // Whether the head numbered `table` (trimmed) is settled; nothing when
     // no head carries that number.
@@ -135,8 +149,12 @@ private:
     QString groupCondition() const;
     static void addGroupArgs(const QString& base, QVariantList& args);
     static QString placeholders(int n);
-    // Throws SettledMeanwhile(refusal) when document `table` is settled now.
+    // Throws ChangedMeanwhile(refusal) when document `table` is settled now.
     void refuseSettled(const QString& table, const QString& refusal);
+    // Throws ChangedMeanwhile(refusal) unless payment `rowid` is stored as
+    // `read`, and when its document is settled now.
+    void refuseChangedPayment(qint64 rowid, const PaymentRow& read, const QString& refusal,
+                              const QString& settledRefusal);
 
     db::Database& db_;
     const SettlementMember& member_;

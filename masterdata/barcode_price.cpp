@@ -242,7 +242,7 @@ void Barcode_Price::vBeginEditPrice()
     if (model_->rowCount() == 0) return;
     if (const int r = currentRow(); r >= 0) {
         const PriceRow row = rowAt(r);
-        editingBarcode_ = row.barcode;
+        editingRow_ = row;
         txtBarcode->setText(row.barcode);
         TxtName->setText(row.name);
         txtprice->setText(row.price);
@@ -265,9 +265,16 @@ void Barcode_Price::vSavePriceRecord()
             if (QLineEdit* box = findChild<QLineEdit*>(r->focus)) box->setFocus(Qt::OtherFocusReason);
             return;
         }
-        list_.write(e, bAdding ? std::nullopt : std::optional<QString>(editingBarcode_));
-    } catch (const db::DbError&) {
-        msgbox::info(kWriteFailed, msgbox::Icon::Information);
+        list_.write(e, bAdding ? std::nullopt : std::optional<PriceRow>(editingRow_));
+    } catch (const RowChangedMeanwhile& changed) {
+        // Another program renamed, changed or deleted the row: the entry
+        // ends and the list shows what is stored.
+        msgbox::info(changed.refusal, msgbox::Icon::Information);
+        endEntry();
+        vRequeryPriceList();
+        return;
+    } catch (const db::DbError& failed) {
+        msgbox::info(db::failureText(kWriteFailed, failed), msgbox::Icon::Information);
         return;
     }
     if (bAdding) {
@@ -281,12 +288,17 @@ void Barcode_Price::vSavePriceRecord()
         model_->item(r, cPrice)->setText(money(formatPrice(e.price)));
         model_->item(r, cDiscount)->setText(QStringLiteral("1"));
     }
+    endEntry();
+    fillCombo();
+}
+
+void Barcode_Price::endEntry()
+{
     vClearPriceBoxes();
     setBoxesEnabled(false);
     setButtons(false);
     DBGrid1->setEnabled(true);
     if (!bAdding && sqlfrm->isVisible()) setQueryControlsEnabled(true);
-    fillCombo();
 }
 
 void Barcode_Price::vCancelPriceEntry()
@@ -306,9 +318,14 @@ void Barcode_Price::vDeletePriceRecord()
     const int r = currentRow();
     if (r < 0) return;
     try {
-        list_.remove(model_->index(r, cBarcode).data().toString());
-    } catch (const db::DbError&) {
-        msgbox::info(kWriteFailed, msgbox::Icon::Information);
+        if (!list_.remove(model_->index(r, cBarcode).data().toString())) {
+            // Another program deleted or renamed it: show what is stored.
+            vRequeryPriceList();
+            fillCombo();
+            return;
+        }
+    } catch (const db::DbError& failed) {
+        msgbox::info(db::failureText(kWriteFailed, failed), msgbox::Icon::Information);
         return;
     }
     model_->removeRow(r);

@@ -43,6 +43,7 @@ private:
     void vRequeryPriceList();
     void fillCombo();
     void vClearPriceBoxes();
+    void endEntry(); // the boxes emptied and locked, the list usable again
     void setBoxesEnabled(bool on);
     void setButtons(bool entry);
     void setQueryControlsEnabled(bool on);
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<report::ReportControl> report_;
     PriceListQuery query_; // the list's current query; a header click sets its order (sOrderBy)
     bool bAdding = false;
-    QString editingBarcode_;
+    PriceRow editingRow_; // the row an edit read
 
     QTableView* DBGrid1 = nullptr;
     QStandardItemModel* model_ = nullptr;

@@ -168,6 +168,7 @@ void MasterDataForm::Form_Load()
     if (m_.hasNumber) QApplication::setOverrideCursor(Qt::WaitCursor);
     if (m_.singleRecord) {
         const auto row = CompanyRecord(shell::mainDb()).load();
+        companyRead_ = row;
         if (row) {
             TxtName->setText(row->name);
             txttele->setText(row->tele);
@@ -302,7 +303,8 @@ void MasterDataForm::vBeginEditParty()
     editingKey_ = currentKey();
     setBoxesEnabled(true);
     // The boxes show the stored row, read again by its key.
-    if (const auto it = editingKey_ ? table_.row(*editingKey_) : std::nullopt) {
+    editingRow_ = editingKey_ ? table_.row(*editingKey_) : std::nullopt;
+    if (const auto& it = editingRow_) {
         if (ComNo) ComNo->setEditText(it->no);
         TxtName->setText(it->name);
         txttele->setText(it->tele);
@@ -328,7 +330,8 @@ void MasterDataForm::vSaveParty()
             table_.add(f);
             reloadList(m_.lastRowAfterAdd ? -1 : 0);
         } else if (editing) {
-            table_.update(*editing, f);
+            // A row gone before the edit read it is as one gone since.
+            table_.update(editingRow_.value_or(PartyRow{{}, -1}), f);
             if (m_.rereadAfterEdit) {
                 reloadList(0);
             } else {
@@ -337,8 +340,18 @@ void MasterDataForm::vSaveParty()
                 for (int c = 0; c < m_.grid.size(); ++c) model_->item(r, c)->setText(field(f, m_.grid[c].field));
             }
         }
-    } catch (const db::DbError&) {
-        msgbox::info(kWriteFailed, m_.errorIcon);
+    } catch (const PartyRefused& taken) {
+        refuse(taken.refusal);
+        return;
+    } catch (const RowChangedMeanwhile& changed) {
+        // Another program changed or deleted the row: the entry ends and the
+        // list shows what is stored.
+        msgbox::info(changed.refusal, m_.errorIcon);
+        vCancelPartyEntry();
+        reloadList(0);
+        return;
+    } catch (const db::DbError& failed) {
+        msgbox::info(db::failureText(kWriteFailed, failed), m_.errorIcon);
         return;
     }
     vClearPartyBoxes();
@@ -365,8 +378,8 @@ void MasterDataForm::vDeleteParty()
     const auto key = currentKey();
     if (key && msgbox::ask(m_.deleteQuestion, msgbox::Icon::None)) {
         try {
-            table_.remove(*key);
-            if (m_.nextRowAfterDelete) {
+            const bool removed = table_.remove(*key);
+            if (m_.nextRowAfterDelete && removed) {
                 const int r = currentRow();
                 model_->removeRow(r);
                 const int n = model_->rowCount();
@@ -374,8 +387,8 @@ void MasterDataForm::vDeleteParty()
             } else {
                 reloadList(0);
             }
-        } catch (const db::DbError&) {
-            msgbox::info(kWriteFailed, m_.errorIcon);
+        } catch (const db::DbError& failed) {
+            msgbox::info(db::failureText(kWriteFailed, failed), m_.errorIcon);
         }
     }
     buttons_[4]->setEnabled(true);
@@ -389,10 +402,15 @@ void MasterDataForm::vSaveCompany()
         return;
     }
     try {
-        CompanyRecord(shell::mainDb()).save(f);
+        CompanyRecord(shell::mainDb()).save(f, companyRead_);
         vLoadCompanyHeader(shell::mainDb());
-    } catch (const db::DbError&) {
-        msgbox::info(kWriteFailed, m_.errorIcon);
+    } catch (const RowChangedMeanwhile& changed) {
+        // Another program changed the record: the boxes show what is stored.
+        msgbox::info(changed.refusal, m_.errorIcon);
+        vBeginEditCompany();
+        return;
+    } catch (const db::DbError& failed) {
+        msgbox::info(db::failureText(kWriteFailed, failed), m_.errorIcon);
         return;
     }
     // The stored values come back trimmed.
@@ -405,6 +423,7 @@ void MasterDataForm::vBeginEditCompany()
 {
     setBoxesEnabled(true);
     const auto row = CompanyRecord(shell::mainDb()).load();
+    companyRead_ = row;
     if (!row) return;
     buttons_[0]->setText(QStringLiteral("保存"));
     auto put = [](QWidget* w, const QString& v) {

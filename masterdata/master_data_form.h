@@ -65,6 +65,8 @@ private:
     PartyTable table_;
     bool bAdding = false;
     std::optional<qint64> editingKey_; // the row the edit key loaded
+    std::optional<PartyRow> editingRow_; // and what it held then
+    std::optional<PartyFields> companyRead_; // the company record as its edit loaded it
 
     QLabel* labhead_ = nullptr;
     QTableView* DBGrid1 = nullptr;

@@ -4,6 +4,7 @@
 // the table logic read it and contain no per-member code paths of their own.
 #pragma once
 
+#include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/module1.h"
 
@@ -52,5 +53,13 @@ const MasterDataMember& companyMember();  // company_base
 
 // "添加记录错误，检查数据是输入正确": a write the database refused.
 inline const QString kWriteFailed = QStringLiteral("添加记录错误，检查数据是输入正确");
+
+// Another program changed or deleted the row an edit read: nothing was
+// written; the window says so with `refusal` and shows what is stored.
+class RowChangedMeanwhile : public db::DbError {
+public:
+    explicit RowChangedMeanwhile(const QString& refusal) : db::DbError(refusal), refusal(refusal) {}
+    QString refusal;
+};
 
 } // namespace masterdata

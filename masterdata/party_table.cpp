@@ -80,6 +80,11 @@ std::optional<Refusal> PartyTable::check(const PartyFields& f, std::optional<qin
     }
     if (f.name.trimmed().isEmpty())
         return Refusal{m_.blankNameMessage, m_.blankNameIcon, msgbox::kTitle, QStringLiteral("TxtName")};
+    return takenCheck(f, editingKey);
+}
+
+std::optional<Refusal> PartyTable::takenCheck(const PartyFields& f, std::optional<qint64> editingKey)
+{
     if (m_.hasNumber) {
         // The POS link finds a counter by its number, so an edit gets the
         // same test as an add (the edited row itself excluded).
@@ -92,26 +97,38 @@ std::optional<Refusal> PartyTable::check(const PartyFields& f, std::optional<qin
     return std::nullopt;
 }
 
+void PartyTable::refuseTaken(const PartyFields& f, std::optional<qint64> editingKey)
+{
+    if (const auto r = takenCheck(f, editingKey)) throw PartyRefused(*r);
+}
+
 qint64 PartyTable::add(const PartyFields& f)
 {
     const QVariantList v = values(f);
     const QString marks = QStringList(v.size(), QStringLiteral("?")).join(u',');
-    QSqlQuery q = db_.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_.table, columnList(), marks), v);
-    return q.lastInsertId().toLongLong();
+    db::Transaction tx(db_);
+    refuseTaken(f, std::nullopt);
+    const auto w = db_.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_.table, columnList(), marks), v);
+    tx.commit();
+    return w.lastInsertId.toLongLong();
 }
 
-void PartyTable::update(qint64 key, const PartyFields& f)
+void PartyTable::update(const PartyRow& read, const PartyFields& f)
 {
     QStringList sets;
     for (const QString& c : columnList().split(QStringLiteral(", "))) sets << c + QStringLiteral(" = ?");
     QVariantList v = values(f);
-    v << key;
-    db_.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_.table, sets.join(QStringLiteral(", ")), m_.key), v);
+    v << read.key;
+    db::Transaction tx(db_);
+    if (row(read.key) != read) throw RowChangedMeanwhile(kWriteFailed);
+    refuseTaken(f, read.key);
+    db_.run(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(m_.table, sets.join(QStringLiteral(", ")), m_.key), v);
+    tx.commit();
 }
 
-void PartyTable::remove(qint64 key)
+bool PartyTable::remove(qint64 key)
 {
-    db_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_.table, m_.key), {key});
+    return db_.run(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_.table, m_.key), {key}).rowsAffected > 0;
 }
 
 NumberProposal PartyTable::proposeNumber()
@@ -155,11 +172,12 @@ std::optional<PartyFields> CompanyRecord::load()
                        text(r->value(4))};
 }
 
-void CompanyRecord::save(const PartyFields& f)
+void CompanyRecord::save(const PartyFields& f, const std::optional<PartyFields>& read)
 {
     const QString cols[] = {QStringLiteral("tel"), QStringLiteral("fax"), QStringLiteral("address"), QStringLiteral("memo")};
     const QString vals[] = {f.tele.trimmed(), f.fax.trimmed(), f.address.trimmed(), f.memo.trimmed()};
     db::Transaction t(db_);
+    if (load() != read) throw RowChangedMeanwhile(kWriteFailed);
     const QVariant first = db_.value(QStringLiteral("SELECT rowid FROM company_base ORDER BY rowid LIMIT 1"));
     qint64 rowid;
     if (first.isNull()) {

@@ -20,10 +20,12 @@ namespace masterdata {
 // The entry boxes: ComNo (counters only), TxtName, txttele, txtfax, txtaddress, txtmemo.
 struct PartyFields {
     QString no, name, tele, fax, address, memo;
+    bool operator==(const PartyFields&) const = default;
 };
 
 struct PartyRow : PartyFields {
     qint64 key = 0;
+    bool operator==(const PartyRow&) const = default;
 };
 
 // Why a save was refused: the message, how its box looks and which box
@@ -33,6 +35,14 @@ struct Refusal {
     msgbox::Icon icon = msgbox::Icon::Information;
     QString title = msgbox::kTitle;
     QString focus;
+};
+
+// A save's check that reads other rows failed inside its transaction:
+// another program stored the same counter meanwhile. Nothing was written.
+class PartyRefused : public db::DbError {
+public:
+    explicit PartyRefused(const Refusal& r) : db::DbError(r.message), refusal(r) {}
+    Refusal refusal;
 };
 
 struct NumberProposal {
@@ -51,9 +61,13 @@ public:
     std::optional<PartyRow> row(qint64 key);
     // The save checks in their order; editingKey is the row being edited.
     std::optional<Refusal> check(const PartyFields& f, std::optional<qint64> editingKey);
+    // Each writes in one transaction, in which the checks that read other
+    // rows run again (PartyRefused); update writes only the row `read` as
+    // the edit read it (RowChangedMeanwhile when it is changed or gone).
     qint64 add(const PartyFields& f);
-    void update(qint64 key, const PartyFields& f);
-    void remove(qint64 key);
+    void update(const PartyRow& read, const PartyFields& f);
+    // False when the row was no longer there.
+    bool remove(qint64 key);
 
     // Counters: the highest number in use plus one, four digits.
     NumberProposal proposeNumber();
@@ -62,6 +76,9 @@ private:
     std::vector<PartyRow> read(const QString& where, const QVariantList& args);
     QString columnList() const;
     QVariantList values(const PartyFields& f) const;
+    // The checks that read the table: a counter's name or number in use.
+    std::optional<Refusal> takenCheck(const PartyFields& f, std::optional<qint64> editingKey);
+    void refuseTaken(const PartyFields& f, std::optional<qint64> editingKey);
 
     db::Database& db_;
     const MasterDataMember& m_;
@@ -74,7 +91,9 @@ public:
     explicit CompanyRecord(db::Database& main) : db_(main) {}
 
     std::optional<PartyFields> load();
-    void save(const PartyFields& f);
+    // Writes over the record as `read` loaded it (nothing: there was none);
+    // RowChangedMeanwhile when another program has changed it since.
+    void save(const PartyFields& f, const std::optional<PartyFields>& read);
 
 private:
     db::Database& db_;

@@ -1,5 +1,6 @@
 #include "masterdata/price_list.h"
 
+#include "masterdata/member.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
 #include "shell/number_rules.h"
@@ -84,21 +85,25 @@ std::optional<PriceRefusal> PriceList::check(const PriceEntry& e)
     return std::nullopt;
 }
 
-void PriceList::write(const PriceEntry& e, const std::optional<QString>& originalBarcode)
+void PriceList::write(const PriceEntry& e, const std::optional<PriceRow>& edited)
 {
     const QVariantList v{e.name.trimmed(), e.barcode.trimmed(), formatPrice(e.price), formatPrice(e.costPrice)};
-    if (!originalBarcode) {
+    if (!edited) {
         product_.exec(QStringLiteral("INSERT INTO bar (Name, Barcode, Price, costprice, Discount) VALUES (?, ?, ?, ?, 1)"), v);
         return;
     }
+    db::Transaction tx(product_);
+    const auto stored = toRows(product_.rows(QStringLiteral("SELECT %1 FROM bar WHERE Barcode = ?").arg(kColumns), {edited->barcode}));
+    if (stored.size() != 1 || !(stored.front() == *edited)) throw RowChangedMeanwhile(kWriteFailed);
     QVariantList w = v;
-    w << *originalBarcode;
+    w << edited->barcode;
     product_.exec(QStringLiteral("UPDATE bar SET Name = ?, Barcode = ?, Price = ?, costprice = ?, Discount = 1 WHERE Barcode = ?"), w);
+    tx.commit();
 }
 
-void PriceList::remove(const QString& barcode)
+bool PriceList::remove(const QString& barcode)
 {
-    product_.exec(QStringLiteral("DELETE FROM bar WHERE Barcode = ?"), {barcode});
+    return product_.run(QStringLiteral("DELETE FROM bar WHERE Barcode = ?"), {barcode}).rowsAffected > 0;
 }
 
 std::vector<PriceRow> PriceList::tagRows(const QString& barcode, const QString& name, const QString& price)

@@ -18,6 +18,7 @@ namespace masterdata {
 
 struct PriceRow {
     QString barcode, name, price, costprice, discount;
+    bool operator==(const PriceRow&) const = default;
 };
 
 // How the list is read: the whole table in the table's order, ordered by a
@@ -45,8 +46,9 @@ QString formatPrice(const QString& text);
 // True when the text reads wholly as a non-negative decimal number.
 bool isPriceText(const QString& text);
 
-inline const QString kNoStructure = QStringLiteral("请先在“数据维护”下的“系统设置”中设置条码后，才能添加条码！");
-inline const QString kBadLength = QStringLiteral("请检查“数据维护”下的“系统设置”中”条码位数“的设置是否正确！");
+// Both name the menu path of the settings window as the main menu has it.
+inline const QString kNoStructure = QStringLiteral("请先在“系统”下的“系统设置”中设置条码后，才能添加条码！");
+inline const QString kBadLength = QStringLiteral("请检查“系统”下的“系统设置”中”条码位数“的设置是否正确！");
 
 class PriceList {
 public:
@@ -57,12 +59,14 @@ public:
     bool exists(const QString& barcode);
 
     // Checks an entry and, when nothing refuses it, writes it: a new row,
-    // or the row that held originalBarcode. Prices are stored "#0.00" and
+    // or the row `edited` as the edit read it. Prices are stored "#0.00" and
     // Discount 1. A write the database refuses (a second row with the same
-    // barcode) throws db::DbError and writes nothing.
+    // barcode) throws db::DbError, an edited row that is no longer stored as
+    // read throws RowChangedMeanwhile; neither writes anything.
     std::optional<PriceRefusal> check(const PriceEntry& e);
-    void write(const PriceEntry& e, const std::optional<QString>& originalBarcode);
-    void remove(const QString& barcode);
+    void write(const PriceEntry& e, const std::optional<PriceRow>& edited);
+    // False when no row had the barcode (another program deleted or renamed it).
+    bool remove(const QString& barcode);
 
     // Hang tags: every condition holds when its text is empty; the price is
     // compared as text in the stored two-decimal form.

@@ -200,7 +200,10 @@ void trend_chart_form::buildBarcodePanel(QFrame* frame)
     g->addWidget(Command2, 0, 1);
     g->addWidget(Command3, 1, 1);
     g->addWidget(Text1, 2, 0);
-    connect(List1, &QListWidget::currentTextChanged, this, [this](const QString& b) { Text1->setText(articleName(b)); });
+    // A click names the article; refilling the list (no item current) keeps the last name.
+    connect(List1, &QListWidget::currentItemChanged, this, [this](const QListWidgetItem* item) {
+        if (item) Text1->setText(articleName(item->text()));
+    });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] {
         closeBarcodePanel();

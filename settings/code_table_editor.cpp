@@ -156,6 +156,11 @@ QString CodeTableEditor::secondMessage() const
     return m_.isCustom() ? customName_ + QStringLiteral("不能为空！") : m_.secondMessage;
 }
 
+bool CodeTableEditor::codeTaken(const QString& code)
+{
+    return db_.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ?").arg(m_.table), {code}).toInt() > 0;
+}
+
 int CodeTableEditor::indexOf(qint64 rowid) const
 {
     for (int i = 0; i < int(rows_.size()); ++i)
@@ -225,6 +230,7 @@ EditorFocus CodeTableEditor::vEditCodeRow()
     mode_ = EditorMode::Edit;
     const CodeRow& r = rows_[current_];
     editedRowid_ = r.rowid;
+    edited_ = r;
     if (!r.id.trimmed().isEmpty()) code = r.id;
     if (!r.memo.trimmed().isEmpty()) text = r.memo;
     return EditorFocus::TextBox;
@@ -236,7 +242,9 @@ void CodeTableEditor::vDeleteCodeRow()
     if (current_ < 0) return; // nothing to delete: silent, as the key has always been
     try {
         db_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_.table), {rows_[current_].rowid});
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        // Other failures stay silent as the key has always been; a busy set is said.
+        if (const QString busy = db::failureText({}, e); !busy.isEmpty()) msgbox::info(busy, msgbox::Icon::Critical);
         return;
     }
     rows_.erase(rows_.begin() + current_);
@@ -260,8 +268,8 @@ EditorFocus CodeTableEditor::saveNewRow()
         msgbox::info(QStringLiteral("请输入编号！"), msgbox::Icon::Warning);
         return EditorFocus::CodeBox;
     }
-    if (db_.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ?").arg(m_.table), {typed}).toInt() > 0) {
-        msgbox::info(QStringLiteral("该编号也被定义！"), msgbox::Icon::Warning);
+    if (codeTaken(typed)) {
+        msgbox::info(kCodeTaken, msgbox::Icon::Warning);
         return m_.focusCodeAfterDuplicate ? EditorFocus::CodeBox : EditorFocus::Keep;
     }
     if (text.trimmed().isEmpty()) {
@@ -272,10 +280,19 @@ EditorFocus CodeTableEditor::saveNewRow()
     mode_ = EditorMode::Browse;
     if (yes) {
         try {
-            const qint64 rowid = db_.exec(QStringLiteral("INSERT INTO %1 (id, memo) VALUES (?, ?)").arg(m_.table),
-                                          {typed, text})
-                                     .lastInsertId()
-                                     .toLongLong();
+            // Another program may have stored the code while the question was open.
+            db::Transaction tx(db_);
+            if (codeTaken(typed)) {
+                tx.rollback();
+                msgbox::info(kCodeTaken, msgbox::Icon::Warning);
+                fetch();
+                showCurrent();
+                return EditorFocus::Keep;
+            }
+            const qint64 rowid = db_.run(QStringLiteral("INSERT INTO %1 (id, memo) VALUES (?, ?)").arg(m_.table),
+                                         {typed, text})
+                                     .lastInsertId.toLongLong();
+            tx.commit();
             fetch(rowid);
             current_ = indexOf(rowid);
         } catch (const db::DbError& e) {
@@ -298,11 +315,21 @@ EditorFocus CodeTableEditor::saveEditedRow()
     try {
         // The code box is disabled in edit mode: only the text changes, and
         // only in the row that edit started on.
-        db_.exec(QStringLiteral("UPDATE %1 SET memo = ? WHERE rowid = ?").arg(m_.table), {text, editedRowid_});
-        fetch();
-        current_ = indexOf(editedRowid_);
+        db::Transaction tx(db_);
+        const auto stored = db_.first(QStringLiteral("SELECT id, memo FROM %1 WHERE rowid = ?").arg(m_.table), {editedRowid_});
+        if (!stored || stored->value(0).toString() != edited_.id || stored->value(1).toString() != edited_.memo)
+            throw db::DbError(kChangedElsewhere);
+        db_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE rowid = ?").arg(m_.table), {text, editedRowid_});
+        tx.commit();
     } catch (const db::DbError& e) {
         msgbox::info(QStringLiteral("保存失败：") + e.message(), msgbox::Icon::Critical);
+    }
+    try {
+        // The grid shows what is stored, saved or not.
+        fetch();
+        current_ = indexOf(editedRowid_);
+    } catch (const db::DbError&) {
+        // The grid keeps what it shows.
     }
     showCurrent();
     return m_.focusGridAfterEditSave ? EditorFocus::Grid : EditorFocus::Keep;

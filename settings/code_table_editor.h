@@ -103,6 +103,7 @@ private:
     int indexOf(qint64 rowid) const;
     EditorFocus saveNewRow();
     EditorFocus saveEditedRow();
+    bool codeTaken(const QString& code);
 
     db::Database& db_;
     const CodeTableMember& m_;
@@ -112,6 +113,11 @@ private:
     int current_ = -1;
     std::optional<QString> filter_; // the code of the last lookup, while it narrows the grid
     qint64 editedRowid_ = 0;
+    CodeRow edited_; // the row as the edit read it
 };
+
+inline const QString kCodeTaken = QStringLiteral("该编号也被定义！");
+// Why an edit's save stored nothing: the row is no longer as the edit read it.
+inline const QString kChangedElsewhere = QStringLiteral("该行已被另一个程序修改或删除，请刷新后再改。");
 
 } // namespace settings

@@ -5,6 +5,7 @@
 #include "platform/db/files.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/schema.h"
+#include "platform/db/scratch.h"
 #include "platform/db/set_usage.h"
 #include "shell/module1.h"
 
@@ -64,6 +65,9 @@ db::Database& ensure(std::unique_ptr<db::Database>& slot, const QString& path, d
         std::filesystem::create_directories(QFileInfo(path).absolutePath().toStdString());
         auto d = std::make_unique<db::Database>(path);
         db::applySchema(*d, t);
+        // What this program's runs empty and refill is its own.
+        if (t == db::Template::Main) d->keepPrivateCopies(db::mainScratchTables());
+        if (t == db::Template::Product) d->keepPrivateCopies(db::productScratchTables());
         slot = std::move(d);
     }
     return *slot;

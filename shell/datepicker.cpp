@@ -2,6 +2,7 @@
 
 #include "shell/clock.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QStyle>
@@ -26,6 +27,13 @@ QDateEdit* datePicker(const QString& objectName, QWidget* parent)
     const QRect field = d->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, d);
     d->setFixedWidth(opt.rect.width() - arrow.left() + field.left());
     return d;
+}
+
+void onDatePicked(QDateEdit* picker, QObject* context, std::function<void(const QDate&)> picked)
+{
+    QCalendarWidget* calendar = picker->calendarWidget();
+    QObject::connect(calendar, &QCalendarWidget::clicked, context, picked);
+    QObject::connect(calendar, &QCalendarWidget::activated, context, picked);
 }
 
 void fitDateBox(QLineEdit* box)

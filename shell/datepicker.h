@@ -5,13 +5,22 @@
 
 #include <QString>
 
+#include <functional>
+
+class QDate;
 class QDateEdit;
 class QLineEdit;
+class QObject;
 class QWidget;
 
 namespace shell {
 
 QDateEdit* datePicker(const QString& objectName, QWidget* parent);
+
+// Calls `picked` with the day the user picks in the picker's calendar, also
+// the day it already shows; not when the wheel or a key over the button
+// turns the picker's day, nor when code sets it.
+void onDatePicked(QDateEdit* picker, QObject* context, std::function<void(const QDate&)> picked);
 
 // Keeps `box` at least as wide as a whole "yyyy-mm-dd" date in its font.
 void fitDateBox(QLineEdit* box);

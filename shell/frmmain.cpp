@@ -12,20 +12,24 @@
 #include "shell/module1.h"
 #include "shell/procedures.h"
 #include "shell/rowdelete.h"
+#include "shell/screen_fit.h"
 #include "shell/windowregistry.h"
 
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 
@@ -111,7 +115,38 @@ void frmMain::vRestorePosition()
 {
     QSettings s = positionSettings();
     const QByteArray geometry = s.value(QStringLiteral("frmMain/geometry")).toByteArray();
-    if (!geometry.isEmpty()) restoreGeometry(geometry);
+    placed_ = !geometry.isEmpty() && restoreGeometry(geometry);
+    vKeepFrameOnScreen();
+}
+
+// The whole window, frame included, within the screen's available area: at
+// a first start (centred) and whenever the saved place does not fit. The
+// frame's size is known only once the window manager has framed the window,
+// so this runs again then.
+void frmMain::vKeepFrameOnScreen()
+{
+    if (isMaximized() || isFullScreen()) return;
+    const QRect client = geometry();
+    const QScreen* onScreen = QGuiApplication::screenAt(client.center());
+    if (!onScreen) onScreen = QGuiApplication::primaryScreen();
+    if (!onScreen) return;
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect available = onScreen->availableGeometry();
+    const QRect fitted = placed_ ? shell::fitFrameInto(client, frame, available)
+                                 : shell::centreFrameIn(client.size(), frame, available);
+    if (fitted != client) setGeometry(fitted);
+}
+
+bool frmMain::event(QEvent* e)
+{
+    const bool result = QMainWindow::event(e);
+    const auto type = e->type();
+    if (!frameFitted_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
+        windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        frameFitted_ = true;
+        QTimer::singleShot(0, this, [this] { vKeepFrameOnScreen(); });
+    }
+    return result;
 }
 
 void frmMain::vLoadCompanyHeader() { ::vLoadCompanyHeader(shell::mainDb()); }

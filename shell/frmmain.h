@@ -48,6 +48,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void Form_Load();
@@ -55,6 +56,7 @@ private:
     void vMaintainDatabases();
     void reportFailedChecks(const QList<QPair<QString, QString>>& failed);
     void vRestorePosition();
+    void vKeepFrameOnScreen();
     void vLoadCompanyHeader();
 
     void buildMenus();
@@ -66,6 +68,10 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QMenu*> menus_;
     bool leaving_ = false;
+    // A saved place was restored (else the window opens centred).
+    bool placed_ = false;
+    // The frame has been fitted since the window manager told its size.
+    bool frameFitted_ = false;
     // The integrity check of the set's files, running while the user works.
     QFutureWatcher<QList<QPair<QString, QString>>> check_;
 };

@@ -199,6 +199,8 @@ void safesetquery::vQuerySafetySettings()
                          QStringLiteral("进货提前期"), QStringLiteral("进货天数")},
                         s.from, s.args, QStringLiteral("barcode ASC"));
         Data1->refresh();
+        // The record set stands on its first row, which 修改 and 删除 work on.
+        if (Data1->rowCount() > 0) shell::setCurrentRow(DBGrid1, 0);
     } catch (const db::DbError& e) {
         msgbox::info(e.message(), msgbox::Icon::Critical);
         return;
@@ -239,8 +241,8 @@ void safesetquery::Command1_Click()
             msgbox::info(QStringLiteral("修改出错，请检查设置！"));
             return;
         }
-    } catch (const db::DbError&) {
-        msgbox::info(QStringLiteral("修改出错，请检查设置！"));
+    } catch (const db::DbError& e) {
+        msgbox::info(db::failureText(QStringLiteral("修改出错，请检查设置！"), e));
         return;
     }
     const int row = shell::currentRow(DBGrid1);

@@ -172,8 +172,8 @@ void set_safekucuen::vSaveSafetySettings()
         if (!msgbox::ask(QStringLiteral("确定吗？"))) return;
         const QStringList barcodes = single ? listedBarcodes(List1) : QStringList{kDefaultBarcode};
         saveSafetySettings(shell::mainDb(), kind_, holder, barcodes, *s);
-    } catch (const db::DbError&) {
-        msgbox::info(QStringLiteral("保存出错，请检查设置！"));
+    } catch (const db::DbError& e) {
+        msgbox::info(db::failureText(QStringLiteral("保存出错，请检查设置！"), e));
         return;
     }
     if (Optionsingle->isChecked()) List1->clear();

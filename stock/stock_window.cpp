@@ -415,6 +415,13 @@ void stock_form::Command1_Click()
         msgbox::info(e.message(), msgbox::Icon::Critical);
         return;
     }
+    if (f.replaced) {
+        msgbox::info(Stocktaking::replacedMessage(), msgbox::Icon::Warning);
+        // What is stored now, without figures that are no longer his.
+        for (QLabel* l : {memolab, countedLab, lamountlab}) l->clear();
+        takingModel_->refresh();
+        return;
+    }
     if (!f.filled) return; // no statistics rows, or cancelled: nothing was written
     takingModel_->refresh();
     vShowTakingFigures(f);

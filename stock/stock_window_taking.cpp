@@ -1,6 +1,7 @@
 #include "stock/stock_window_taking.h"
 
 #include "platform/db/database.h"
+#include "platform/db/scratch.h"
 
 #include <vector>
 
@@ -8,7 +9,18 @@ namespace stock {
 
 Stocktaking::Stocktaking(db::Database& main, const StockFormMember& member) : main_(main), m_(member) {}
 
-void Stocktaking::start() { main_.run(QStringLiteral("DELETE FROM %1").arg(m_.side().scratch)); }
+void Stocktaking::start()
+{
+    db::Transaction t(main_);
+    main_.run(QStringLiteral("DELETE FROM %1").arg(m_.side().scratch));
+    db::markFilledHere(main_, m_.side().scratch);
+    t.commit();
+}
+
+QString Stocktaking::replacedMessage()
+{
+    return QStringLiteral("盘点明细已被另一个程序的盘点或数据导入替换，请重新导入盘点数据！");
+}
 
 bool Stocktaking::trimmedBarcodes(const QString& stats)
 {
@@ -75,6 +87,9 @@ TakingFigures Stocktaking::refresh(const std::function<bool(int, int)>& progress
     if (main_.value(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(stats)).isNull()) return {};
 
     db::Transaction t(main_);
+    // Checked inside the transaction: no other program empties the table
+    // between the check and the writes.
+    if (!db::filledHere(main_, scratch)) return {.replaced = true};
     std::vector<Step> steps = bookSteps(trimmedBarcodes(stats));
     if (tm.zeroMissing)
         steps.push_back({QStringLiteral("UPDATE %1 SET amount = COALESCE(amount, 0), "

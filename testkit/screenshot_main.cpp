@@ -5,7 +5,10 @@
 // its own alone. WINDOW may be A+B+C, windows opened in a row (the last one
 // pictured), where the step "restore" restores the active child window, the
 // step WxH (800x600) sizes the main window anew, and the step "set:NAME"
-// adds an account set of that name to the demo's list.
+// adds an account set of that name to the demo's list, and the step
+// "firststart" empties the list, as at the program's very first start.
+// On a real X server (QT_QPA_PLATFORM=xcb, scripts/screenshot --x11) the
+// picture is the whole screen, window manager's frames and menus included.
 // WINDOW "report:TEMPLATE[@product]" pictures the print preview of a
 // template over the demo set's main (or product) database, whose print
 // scratch tables hold a small demo purchase.
@@ -13,6 +16,7 @@
 #include "platform/activex/registry.h"
 #include "platform/db/database.h"
 #include "app/programwindows.h"
+#include "app/toolkit_translations.h"
 #include "platform/msgbox/dialogs.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
@@ -35,6 +39,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -112,6 +117,7 @@ int main(int argc, char* argv[])
 {
     testkit::OffscreenEnvironment environment;
     QApplication application(argc, argv);
+    app::loadToolkitTranslations(application); // as the program does
     msgbox::useDialogs();
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QApplication::arguments();
@@ -143,7 +149,8 @@ int main(int argc, char* argv[])
         // the main window's frame, which the picture shows with them.
         const bool report = args[1].startsWith(QLatin1String("report:"));
         addDemoDocument(demo, name);
-        if (!report) testkit::openWindow(QStringLiteral("frmMain"));
+        // At a first start no main window stands behind the chooser.
+        if (!report && !name.startsWith(QLatin1String("firststart"))) testkit::openWindow(QStringLiteral("frmMain"));
         if (report) {
             demo.main().exec(QStringLiteral("INSERT INTO report_head (table1, Company_in, Tel_in, fax_out, Num, Moneny) "
                                             "VALUES ('GSJH00001', '演示服饰有限公司', '020-12345678', '2026-12-16', "
@@ -161,6 +168,8 @@ int main(int argc, char* argv[])
                 } else if (const auto size = QRegularExpression(QStringLiteral("^(\\d+)x(\\d+)$")).match(step);
                            size.hasMatch()) {
                     testkit::window(QStringLiteral("frmMain"))->resize(size.captured(1).toInt(), size.captured(2).toInt());
+                } else if (step == QLatin1String("firststart")) {
+                    shell::baseDb().exec(QStringLiteral("DELETE FROM zhangtao"));
                 } else if (step.startsWith(QLatin1String("set:"))) {
                     const QString made = accounts::AccountSets(shell::baseDb(), demo.programFolder())
                                              .create({step.mid(4), QStringLiteral("demo123"), QStringLiteral("demo123")});
@@ -173,8 +182,10 @@ int main(int argc, char* argv[])
             }
         }
         if (!w->isWindow()) w = w->window();
-        QTest::qWait(200);
-        QPixmap picture = w->grab();
+        const bool wholeScreen = QGuiApplication::platformName() == QLatin1String("xcb");
+        // A window manager places and frames the windows in its own time.
+        QTest::qWait(wholeScreen ? 1000 : 200);
+        QPixmap picture = wholeScreen ? QGuiApplication::primaryScreen()->grabWindow(0) : w->grab();
         // WINDOW.MENU pictures one of the window's menus, opened where a user
         // opens it (below its title in the menu bar), over the window.
         if (!menuName.isEmpty() && !report) {
@@ -184,9 +195,13 @@ int main(int argc, char* argv[])
             if (auto* main = qobject_cast<QMainWindow*>(w); main && main->menuBar()->actions().contains(menu->menuAction()))
                 at = main->menuBar()->actionGeometry(menu->menuAction()).bottomLeft() + main->menuBar()->pos();
             menu->popup(w->mapToGlobal(at));
-            QTest::qWait(200);
-            QPainter painter(&picture);
-            painter.drawPixmap(w->mapFromGlobal(menu->pos()), menu->grab());
+            QTest::qWait(wholeScreen ? 500 : 200);
+            if (wholeScreen) {
+                picture = QGuiApplication::primaryScreen()->grabWindow(0);
+            } else {
+                QPainter painter(&picture);
+                painter.drawPixmap(w->mapFromGlobal(menu->pos()), menu->grab());
+            }
         }
         if (!picture.save(args[2])) {
             std::fprintf(stderr, "cannot write %s\n", qPrintable(args[2]));

@@ -3,6 +3,7 @@
 #include "platform/activex/control.h"
 #include "shell/windowregistry.h"
 
+#include <QCalendarWidget>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -316,7 +317,15 @@ void set(QObject* c, const QString& text)
         const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
         if (!d.isValid()) throw StepError(QStringLiteral("\"%1\" is not a date yyyy-mm-dd").arg(text));
         focus(date);
-        date->setDate(d);
+        if (date->calendarPopup()) {
+            // Picked in the calendar, as a clerk picks a date: Enter on the
+            // chosen day, also when the picker shows that day already.
+            QCalendarWidget* calendar = date->calendarWidget();
+            calendar->setSelectedDate(d);
+            QTest::keyClick(calendar->findChild<QTableView*>(), Qt::Key_Return);
+        } else {
+            date->setDate(d);
+        }
         leave(date);
     } else if (qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
                qobject_cast<QAbstractSpinBox*>(w)) {

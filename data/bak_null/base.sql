@@ -11,10 +11,12 @@ CREATE TABLE IF NOT EXISTS zhangtao (
 );
 CREATE UNIQUE INDEX IF NOT EXISTS zhangtao_name ON zhangtao(name);
 
--- A rename or delete of a set under way: written in one transaction with
--- the list's own change and removed once the set's files are where the list
--- says, so that a program killed in between is finished by the next one that
--- reads the list. new_name Null: the set is deleted.
+-- A create, rename or delete of a set under way: written in one transaction
+-- with the list's own change and removed once the set's files are where the
+-- list says, so that a program killed in between is finished (or its create
+-- undone) by the next one that reads the list. While a row names a set, no
+-- other change of that name is made. new_name Null: the set is deleted;
+-- name "..new-…": the set is being made in that folder beside the sets.
 CREATE TABLE IF NOT EXISTS zhangtao_change (
     name     TEXT COLLATE NOCASE,
     new_name TEXT COLLATE NOCASE

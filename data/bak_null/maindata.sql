@@ -330,6 +330,13 @@ CREATE TABLE IF NOT EXISTS saler_padian (
     l_amount REAL
 );
 CREATE INDEX IF NOT EXISTS saler_padian_barcode ON saler_padian(barcode);
+-- The program (a mark made anew by every run of a program) that last
+-- emptied each of the three tables to fill it: a stocktaking tells its clerk
+-- when the counts are no longer those his program filled.
+CREATE TABLE IF NOT EXISTS scratch_fill (
+    scratch TEXT COLLATE NOCASE PRIMARY KEY,
+    program TEXT
+);
 
 -- Opening-stock staging lists. The company list has one row per barcode;
 -- the counter and distributor lists one per barcode and party (id is the

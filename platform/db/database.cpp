@@ -1,5 +1,7 @@
 #include "platform/db/database.h"
 
+#include "platform/db/scratch.h"
+
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -16,13 +18,24 @@ namespace db {
 
 DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
+namespace {
+const QString kBusyLine = QStringLiteral("账套正被另一个程序写入（记帐、导入或数据传输），请稍候再试一次。");
+} // namespace
+
 QString withBusyAdvice(int sqliteCode, const QString& detail)
 {
     // Extended codes (SQLITE_BUSY_SNAPSHOT is 517) carry the primary code in their low byte.
     const int primary = sqliteCode & 0xff;
     if (primary == SQLITE_FULL) return kDiskFull + u'\n' + detail;
     if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return detail;
-    return QStringLiteral("账套正被另一个程序写入（记帐、导入或数据传输），请稍候再试一次。\n") + detail;
+    return kBusyLine + u'\n' + detail;
+}
+
+QString failureText(const QString& windowText, const DbError& e)
+{
+    for (const QString& line : {kBusyLine, kDiskFull})
+        if (e.message().startsWith(line)) return line;
+    return windowText;
 }
 
 namespace {
@@ -179,7 +192,18 @@ Database::Database(const QString& path, int busyTimeoutMs)
     open();
 }
 
-Database::~Database() { drop(); }
+Database::~Database()
+{
+    forgetPrivateCopies(this);
+    drop();
+}
+
+void Database::keepPrivateCopies(const QStringList& tables)
+{
+    privateCopies_ = tables;
+    handle();
+    makePrivateCopies(*this, tables);
+}
 
 void Database::open()
 {
@@ -209,6 +233,8 @@ void Database::open()
         if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
     addFunctions(c);
     sqlite_ = sqliteHandle(c);
+    // A file opened again (after compaction) gets its empty copies back.
+    if (!privateCopies_.isEmpty()) makePrivateCopies(*this, privateCopies_);
 }
 
 void Database::close()

@@ -35,6 +35,11 @@ inline const QString kDiskFull = QStringLiteral("磁盘已满，账套无法写�
 // line in the users' language that says what to do comes before SQLite's
 // own text.
 QString withBusyAdvice(int sqliteCode, const QString& detail);
+// What a window whose failures have one text of their own shows: the busy
+// line when the write lock was held past the wait (the entry was right, the
+// clerk should try again), the full disk's when there was no room, else
+// the window's text.
+QString failureText(const QString& windowText, const DbError& e);
 
 // What every connection of ours sets on opening (see Database::open): the
 // write-ahead log, synchronous NORMAL, a page cache of 256 MB and
@@ -86,6 +91,11 @@ public:
     QStringList columns(const QString& table);
 
     bool inTransaction() const { return depth_ > 0; }
+
+    // Keeps this program's own copies of the given scratch tables on the
+    // connection, now and whenever it opens its file again (scratch.h).
+    void keepPrivateCopies(const QStringList& tables);
+    const QStringList& privateCopies() const { return privateCopies_; }
 
     // Test hook: the statement that comes `statements` statements from now
     // fails as if the database had failed. -1 switches it off.
@@ -141,6 +151,7 @@ private:
     int depth_ = 0;
     int failCountdown_ = -1;
     bool diskFull_ = false; // a write failed for want of room since the last rollback
+    QStringList privateCopies_;
 };
 
 // Whole or not at all: begins on construction, commits on commit(), rolls

@@ -50,8 +50,19 @@ AccountSetFiles createAccountSetFiles(const QString& programFolder, const QStrin
 {
     if (mainFileIsProductFile(setName))
         throw DbError(QStringLiteral("set %1 would keep both databases in one file").arg(setName));
-    const AccountSetFiles f = accountSetFiles(programFolder, setName);
-    std::filesystem::create_directories(f.folder.toStdString());
+    const QString folder = accountSetFiles(programFolder, setName).folder;
+    std::filesystem::create_directories(folder.toStdString());
+    return createAccountSetFilesIn(folder, setName);
+}
+
+AccountSetFiles createAccountSetFilesIn(const QString& folder, const QString& setName)
+{
+    if (mainFileIsProductFile(setName))
+        throw DbError(QStringLiteral("set %1 would keep both databases in one file").arg(setName));
+    AccountSetFiles f;
+    f.folder = folder;
+    f.mainDb = dbFile(folder, setName);
+    f.productDb = dbFile(folder, QStringLiteral("product"));
     {
         Database main(f.mainDb);
         applySchema(main, Template::Main);

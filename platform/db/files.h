@@ -29,5 +29,8 @@ AccountSetFiles accountSetFiles(const QString& programFolder, const QString& set
 // existing ones up to date. The name must already have been validated;
 // one whose main file is the product file throws DbError.
 AccountSetFiles createAccountSetFiles(const QString& programFolder, const QString& setName);
+// The same in the given folder, which must be there: a set is made aside
+// and moved under its name whole.
+AccountSetFiles createAccountSetFilesIn(const QString& folder, const QString& setName);
 
 } // namespace db

@@ -1,6 +1,7 @@
 #include "platform/report/document.h"
 
 #include "platform/db/database.h"
+#include "platform/db/scratch.h"
 #include "platform/report/errors.h"
 
 #include <QFileInfo>
@@ -18,8 +19,14 @@ ReportDocument ReportDocument::open(const QString& reportFile, const QString& da
     if (dataFile.isEmpty() || !QFileInfo(dataFile).isFile())
         throw ReportError(Error::DataFailed, QStringLiteral("报表的数据文件不存在：%1").arg(dataFile));
     try {
-        db::Database data(dataFile);
-        d.data = readData(data, d.tpl);
+        // The print tables this program filled are seen through its own
+        // connection only.
+        if (db::Database* own = db::privateCopiesHolder(dataFile)) {
+            d.data = readData(*own, d.tpl);
+        } else {
+            db::Database data(dataFile);
+            d.data = readData(data, d.tpl);
+        }
         d.data.printDate = printDate;
     } catch (const db::DbError& e) {
         throw ReportError(Error::DataFailed, QStringLiteral("报表数据读不出：%1").arg(e.message()));

@@ -10,6 +10,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <sys/stat.h>
 
@@ -189,6 +190,41 @@ TEST_F(AccountSetsTest, RenameMovesTheFolderAndMainFile)
     EXPECT_EQ(sets.chosen(), "Outlet");
     db::Database main(f.mainDb);
     EXPECT_EQ(main.value("SELECT ID FROM admin").toString(), "admin");
+}
+
+// A case-only rename on a file system that tells the spellings apart: the
+// folder of the new spelling, when there is one, is another's.
+TEST_F(AccountSetsTest, ACaseOnlyRenameMovesTheFilesOrIsRefusedWhenTheNewSpellingIsAnotherFolder)
+{
+    const struct {
+        const char* name;
+        bool otherFolder;
+        QString answer;
+        QString listed;
+    } cases[] = {
+        {"no folder of that spelling", false, "", "SHOP"},
+        {"another folder of that spelling", true, accounts::kFolderExists, "Shop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make("Shop");
+        const QString other = QDir(dataDir()).filePath("SHOP");
+        if (c.otherFolder) {
+            ASSERT_TRUE(QDir().mkdir(other));
+            QFile marker(QDir(other).filePath("marker"));
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(sets.rename("Shop", "SHOP", "setpw"), c.answer);
+        EXPECT_EQ(sets.list().back().name, c.listed);
+        const db::AccountSetFiles f = db::accountSetFiles(fx.programFolder(), c.listed);
+        ASSERT_TRUE(QFileInfo::exists(f.mainDb));
+        EXPECT_EQ(db::Database(f.mainDb).value("SELECT ID FROM admin").toString(), "admin");
+        if (c.otherFolder) {
+            EXPECT_EQ(QDir(other).entryList(QDir::Files), QStringList{"marker"});
+        }
+        ASSERT_EQ(sets.remove(c.listed, "setpw"), "");
+        QDir(other).removeRecursively();
+    }
 }
 
 TEST_F(AccountSetsTest, PasswordChangeNeedsTheOldOne)

@@ -1,12 +1,13 @@
-// A second program for the set-change tests: renames or deletes an account
-// set as the chooser does and, as its n-th step begins, kills itself
+// A second program for the set-change tests: makes, renames or deletes an
+// account set as the chooser does and, as its n-th step begins, kills itself
 // (SIGKILL) or stops (SIGSTOP, after printing "paused") until it is
 // continued. A step is an SQL statement on the list's database or a file or
-// folder being renamed or removed. 0: never. Prints the answer ("ok" or the
-// message shown) and then the count of steps taken.
+// folder being made, renamed or removed. 0: never. Prints the answer ("ok"
+// or the message shown) and then the count of steps taken.
 //
 //   set_change PROGRAM_FOLDER kill|stop N rename NAME NEW_NAME
 //   set_change PROGRAM_FOLDER kill|stop N delete NAME
+//   set_change PROGRAM_FOLDER kill|stop N create NAME
 //
 // The sets have no password.
 #include "accounts/account_sets.h"
@@ -20,6 +21,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -96,6 +98,18 @@ int remove(const char* path)
     static const auto f = real<int (*)(const char*)>("remove");
     return f(path);
 }
+int mkdir(const char* path, mode_t mode)
+{
+    step();
+    static const auto f = real<int (*)(const char*, mode_t)>("mkdir");
+    return f(path, mode);
+}
+int mkdirat(int dir, const char* path, mode_t mode)
+{
+    step();
+    static const auto f = real<int (*)(int, const char*, mode_t)>("mkdirat");
+    return f(dir, path, mode);
+}
 }
 
 int main(int argc, char* argv[])
@@ -103,7 +117,8 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 5) return 64;
-    const bool renaming = args[3] == QLatin1String("rename");
+    const QString what = args[3];
+    const bool renaming = what == QLatin1String("rename");
     if (args.size() != (renaming ? 6 : 5)) return 64;
     stopInstead = args[1] == QLatin1String("stop");
     stepAt = args[2].toInt();
@@ -113,7 +128,9 @@ int main(int argc, char* argv[])
     accounts::AccountSets sets(base, args[0]);
     sqlite3_trace_v2(db::sqliteHandle(base.handle()), SQLITE_TRACE_STMT, countStatement, nullptr);
     counting = true;
-    const QString answer = renaming ? sets.rename(args[4], args[5], {}) : sets.remove(args[4], {});
+    const QString answer = renaming                             ? sets.rename(args[4], args[5], {})
+                         : what == QLatin1String("create") ? sets.createHashed(args[4], {}, QStringLiteral("admin-hash"))
+                                                           : sets.remove(args[4], {});
     counting = false;
     std::cout << (answer.isEmpty() ? std::string("ok") : answer.toStdString()) << '\n' << steps << std::endl;
     return 0;

@@ -1,11 +1,13 @@
-// Renaming and deleting a set while other programs run and die. A rename or
-// delete killed (SIGKILL, in a second program) as any of its steps begins
-// (each statement on the list, each file or folder renamed or removed)
-// leaves the set, once the next program has read the list, whole under
-// exactly one listed name, or gone. A delete overtaken by another program's
-// rename says the set is not there and logs nothing. A server holding the
-// data folder itself stops no set change, and a set named like the files
-// that say who holds a set keeps its own.
+// Making, renaming and deleting a set while other programs run and die. A
+// change killed (SIGKILL, in a second program) as any of its steps begins
+// (each statement on the list, each file or folder made, renamed or removed)
+// leaves, once the next program has read the list, every listed set whole
+// in its folder and no folder unlisted. A change paused at any step while
+// this program changes or chooses a set named in it: each answers success
+// only for what it changed, and neither overtakes the other. A delete
+// overtaken by another program's rename says the set is not there and logs
+// nothing. A server holding the data folder itself stops no set change, and
+// a set named like the files that say who holds a set keeps its own.
 #include "accounts/account_sets.h"
 #include "accounts/operation_log.h"
 #include "platform/db/database.h"
@@ -19,6 +21,10 @@
 #include <QFileInfo>
 #include <QThread>
 #include <csignal>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <sqlite3.h>
 
 namespace {
 
@@ -26,8 +32,80 @@ using settest::SetHolderProcess;
 
 const QString kOld = QStringLiteral("Shop");
 const QString kNew = QStringLiteral("Outlet");
+const QString kThird = QStringLiteral("Depot");
 constexpr int kKeptRows = 5;
-constexpr int kMostSteps = 60; // far more than either change takes
+constexpr int kMostSteps = 100; // far more than any change takes
+
+// A set change as the chooser asks for it, and what it does to the list.
+struct Change {
+    enum Kind { Create, Rename, Delete, Choose } kind;
+    QString name;
+    QString to; // a rename's new name
+
+    QStringList args() const
+    {
+        switch (kind) {
+        case Create: return {QStringLiteral("create"), name};
+        case Rename: return {QStringLiteral("rename"), name, to};
+        default: return {QStringLiteral("delete"), name};
+        }
+    }
+};
+
+// The listed sets by name, each marked whether it holds the kept rows (one
+// the fixture laid) or is new and empty.
+using Listing = std::map<QString, bool>;
+
+std::optional<Listing::iterator> listedAs(Listing& l, const QString& name)
+{
+    for (auto it = l.begin(); it != l.end(); ++it)
+        if (it->first.compare(name, Qt::CaseInsensitive) == 0) return it;
+    return std::nullopt;
+}
+
+// What the change does to the listing; false when it could not succeed there.
+bool apply(Listing& l, const Change& c)
+{
+    const auto it = listedAs(l, c.name);
+    switch (c.kind) {
+    case Change::Create:
+        if (it) return false;
+        l[c.name] = false;
+        return true;
+    case Change::Rename: {
+        if (!it || listedAs(l, c.to)) return false;
+        const bool kept = (*it)->second;
+        l.erase(*it);
+        l[c.to] = kept;
+        return true;
+    }
+    case Change::Delete:
+        if (!it) return false;
+        l.erase(*it);
+        return true;
+    case Change::Choose: return bool(it);
+    }
+    return false;
+}
+
+QStringList namesOf(const Listing& l)
+{
+    QStringList names;
+    for (const auto& [name, kept] : l) names << name;
+    names.sort();
+    return names;
+}
+
+// Whether another connection could begin writing the list now.
+bool listWritable(const QString& baseFile)
+{
+    sqlite3* d = nullptr;
+    bool ok = sqlite3_open_v2(baseFile.toUtf8().constData(), &d, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK
+        && sqlite3_exec(d, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok) sqlite3_exec(d, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(d);
+    return ok;
+}
 
 class SetChangeTest : public testkit::TovalinTest {
 protected:
@@ -50,12 +128,14 @@ protected:
     db::AccountSetFiles files(const QString& name) const { return db::accountSetFiles(fx.programFolder(), name); }
     QString kept() const { return QDir(fx.programFolder()).filePath(QStringLiteral("kept")); }
 
+    // Only "Shop" listed besides the fixture's set, as it was kept.
     void lay()
     {
-        for (const QString& name : {kOld, kNew}) {
-            QDir(files(name).folder).removeRecursively();
-            shell::baseDb().exec(QStringLiteral("DELETE FROM zhangtao WHERE name = ?"), {name});
-        }
+        const QDir data(db::dataFolder(fx.programFolder()));
+        for (const QString& f : data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+            if (f != testkit::kSetName) QDir(data.filePath(f)).removeRecursively();
+        shell::baseDb().exec(QStringLiteral("DELETE FROM zhangtao WHERE name <> ?"), {testkit::kSetName});
+        shell::baseDb().exec(QStringLiteral("DELETE FROM zhangtao_change"));
         ASSERT_TRUE(QDir().mkdir(files(kOld).folder));
         for (const QString& f : QDir(kept()).entryList(QDir::Files | QDir::Hidden))
             ASSERT_TRUE(QFile::copy(QDir(kept()).filePath(f), QDir(files(kOld).folder).filePath(f)));
@@ -75,16 +155,28 @@ protected:
     // The listed sets besides the fixture's, each with its folder, and no
     // other folder: nothing stranded where neither the chooser nor a new
     // set of that name can reach.
-    QStringList listed()
+    QStringList listed(const QString& besides = {})
     {
         QStringList names;
         for (const accounts::AccountSet& s : accounts::AccountSets(shell::baseDb(), fx.programFolder()).list())
             if (s.name != testkit::kSetName) names << s.name;
-        QStringList folders = QDir(db::dataFolder(fx.programFolder())).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        names.sort();
+        QStringList folders = QDir(db::dataFolder(fx.programFolder()))
+                                  .entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         folders.removeAll(testkit::kSetName);
+        folders.removeAll(besides);
         EXPECT_EQ(folders, names);
         return names;
     }
+
+    // The listing read back, each set whole as the listing says it is.
+    void expectListing(const Listing& expected)
+    {
+        EXPECT_EQ(listed(), namesOf(expected));
+        for (const auto& [name, kept] : expected) kept ? expectWhole(name) : expectNew(name);
+    }
+
+    Listing laid() const { return {{kOld, true}}; }
 
     // Its main file with the rows and the administrator, its product file.
     void expectWhole(const QString& name)
@@ -97,6 +189,36 @@ protected:
         EXPECT_EQ(main.value(QStringLiteral("SELECT COUNT(*) FROM m_sehao WHERE memo = 'kept'")).toInt(), kKeptRows);
         EXPECT_EQ(main.value(QStringLiteral("SELECT COUNT(*) FROM admin")).toInt(), 1);
         EXPECT_TRUE(db::Database(f.productDb).tableExists(QStringLiteral("bar")));
+    }
+
+    // A set just made: both files, the administrator, no rows.
+    void expectNew(const QString& name)
+    {
+        SCOPED_TRACE(name.toStdString());
+        const db::AccountSetFiles f = files(name);
+        ASSERT_TRUE(QFileInfo::exists(f.mainDb));
+        ASSERT_TRUE(QFileInfo::exists(f.productDb));
+        EXPECT_EQ(db::Database(f.mainDb).value(QStringLiteral("SELECT COUNT(*) FROM admin")).toInt(), 1);
+        EXPECT_TRUE(db::Database(f.productDb).tableExists(QStringLiteral("bar")));
+    }
+
+    // Runs the change here, as this program's chooser does; "" when done.
+    QString run(const Change& c)
+    {
+        switch (c.kind) {
+        case Change::Create: return sets.createHashed(c.name, {}, QStringLiteral("admin-hash"));
+        case Change::Rename: return sets.rename(c.name, c.to, {});
+        case Change::Delete: return sets.remove(c.name, {});
+        case Change::Choose: {
+            const QString m = sets.choose(c.name);
+            if (!m.isEmpty()) return m;
+            // What it entered is a set, not a folder that waits for its files.
+            EXPECT_EQ(shell::mainDb().value(QStringLiteral("SELECT COUNT(*) FROM admin")).toInt(), 1);
+            shell::enterAccountSet(testkit::kSetName); // lets go of it again
+            return {};
+        }
+        }
+        return {};
     }
 
     int deletesLogged() const
@@ -122,43 +244,43 @@ bool stopped(qint64 pid)
 
 } // namespace
 
-TEST_F(SetChangeTest, ARenameOrDeleteKilledAtAnyStepLeavesTheSetWholeUnderOneListedNameOrGone)
+TEST_F(SetChangeTest, ACreateRenameOrDeleteKilledAtAnyStepLeavesEveryListedSetWholeAndNoFolderUnlisted)
 {
-    const struct {
-        const char* name;
-        QStringList what;
-        QStringList after; // the names listed once it has gone through
-    } cases[] = {
-        {"rename", {QStringLiteral("rename"), kOld, kNew}, {kNew}},
-        {"delete", {QStringLiteral("delete"), kOld}, {}},
+    const Change changes[] = {
+        {Change::Rename, kOld, kNew},
+        {Change::Delete, kOld, {}},
+        {Change::Create, kNew, {}},
     };
-    for (const auto& c : cases) {
+    for (const Change& c : changes) {
+        Listing after = laid();
+        ASSERT_TRUE(apply(after, c));
         int killedBefore = 0, killedAfter = 0;
         bool wentThrough = false;
         for (int n = 1; n <= kMostSteps && !wentThrough; ++n) {
-            SCOPED_TRACE(testing::Message() << c.name << " killed at step " << n);
+            SCOPED_TRACE(testing::Message() << c.args().join(u' ').toStdString() << " killed at step " << n);
             lay();
-            const auto program = change("kill", n, c.what);
+            const auto program = change("kill", n, c.args());
             const bool done = program->endsByItself();
-            const QStringList names = listed();
-            if (names.isEmpty()) {
-                EXPECT_TRUE(c.after.isEmpty());
-            } else {
-                ASSERT_EQ(names.size(), 1);
-                expectWhole(names[0]);
-            }
+            const bool isAfter = listed() == namesOf(after);
+            expectListing(isAfter ? after : laid());
             if (done) {
                 wentThrough = true;
                 EXPECT_EQ(program->nextLine(), "ok");
-                EXPECT_EQ(names, c.after);
+                EXPECT_TRUE(isAfter);
                 continue;
             }
-            ++(names == c.after ? killedAfter : killedBefore);
+            ++(isAfter ? killedAfter : killedBefore);
+            // Whatever the kill left is finished or undone: the name can be
+            // made again once nothing lists it.
+            if (c.kind == Change::Create && !isAfter) {
+                EXPECT_EQ(sets.createHashed(kNew, {}, QStringLiteral("admin-hash")), "");
+                expectListing({{kOld, true}, {kNew, false}});
+            }
         }
-        EXPECT_TRUE(wentThrough) << c.name;
+        EXPECT_TRUE(wentThrough) << c.args().join(u' ').toStdString();
         // Both sides of the change were met by a kill.
-        EXPECT_GT(killedBefore, 0) << c.name;
-        EXPECT_GT(killedAfter, 0) << c.name;
+        EXPECT_GT(killedBefore, 0);
+        EXPECT_GT(killedAfter, 0);
     }
 }
 
@@ -193,6 +315,138 @@ TEST_F(SetChangeTest, ADeleteOvertakenByAnotherProgramsRenameSaysTheSetIsNotTher
         EXPECT_TRUE(deleting->endsByItself());
     }
     EXPECT_GT(overtaken, 0);
+}
+
+// The second program's change paused as each of its steps begins (where it
+// holds the list's write lock this program would only wait, so those steps
+// are passed over) while this program changes or chooses a set that change
+// names. Afterwards the list is what the changes that answered success make
+// of it, in one order or the other, every listed set whole in its folder.
+TEST_F(SetChangeTest, AChangePausedAtAnyStepIsNeitherOvertakenNorOvertakesAChangeOfANameItNames)
+{
+    const Change paused[] = {
+        {Change::Rename, kOld, kNew},
+        {Change::Delete, kOld, {}},
+        {Change::Create, kNew, {}},
+    };
+    const Change meanwhile[] = {
+        {Change::Rename, kNew, kThird}, {Change::Rename, kOld, kThird}, {Change::Delete, kNew, {}},
+        {Change::Create, kOld, {}},     {Change::Create, kNew, {}},     {Change::Choose, kNew, {}},
+    };
+    const QString baseFile = db::baseDbPath(fx.programFolder());
+    for (const Change& a : paused) {
+        for (const Change& b : meanwhile) {
+            int pauses = 0;
+            for (int n = 1; n <= kMostSteps; ++n) {
+                SCOPED_TRACE(testing::Message() << a.args().join(u' ').toStdString() << " paused at step " << n
+                                                << " for " << b.kind << ' ' << b.name.toStdString());
+                lay();
+                const auto first = change("stop", n, a.args());
+                const QString line = first->firstLine();
+                if (line != QLatin1String("paused")) {
+                    EXPECT_EQ(line, "ok");
+                    break;
+                }
+                ASSERT_TRUE(stopped(first->pid()));
+                if (!listWritable(baseFile)) {
+                    ::kill(pid_t(first->pid()), SIGCONT);
+                    EXPECT_TRUE(first->endsByItself());
+                    continue;
+                }
+                ++pauses;
+                const QString second = run(b);
+                ::kill(pid_t(first->pid()), SIGCONT);
+                const QString firstAnswer = first->nextLine();
+                EXPECT_TRUE(first->endsByItself());
+                const bool aDone = firstAnswer == QLatin1String("ok"), bDone = second.isEmpty();
+                SCOPED_TRACE(testing::Message() << "answers: " << firstAnswer.toStdString() << " / "
+                                                << second.toStdString());
+                // Each answered success only for a change it made.
+                std::vector<Listing> possible;
+                const std::pair<Change, bool> x{a, aDone}, y{b, bDone};
+                for (const auto& [one, other] : {std::pair{x, y}, std::pair{y, x}}) {
+                    Listing l = laid();
+                    if ((one.second && !apply(l, one.first)) || (other.second && !apply(l, other.first))) continue;
+                    possible.push_back(l);
+                }
+                const QStringList names = listed();
+                const auto match = std::find_if(possible.begin(), possible.end(),
+                                                [&](const Listing& l) { return namesOf(l) == names; });
+                ASSERT_NE(match, possible.end()) << names.join(u',').toStdString();
+                expectListing(*match);
+            }
+            EXPECT_GT(pauses, 0) << a.args().join(u' ').toStdString();
+        }
+    }
+}
+
+// A rename killed at any step, then a server serving the old folder that
+// takes 5 till sales: until it lets go the files wait to be moved, the name
+// cannot be changed again and choosing it says why; then they are moved to
+// the listed name with the sales.
+TEST_F(SetChangeTest, ARenameKilledWhileAServerHoldsTheOldFolderIsFinishedWithItsSalesOnceTheServerLetsGo)
+{
+    constexpr int kSales = 5;
+    bool wentThrough = false;
+    int waited = 0;
+    for (int n = 1; n <= kMostSteps && !wentThrough; ++n) {
+        SCOPED_TRACE(testing::Message() << "rename killed at step " << n);
+        lay();
+        const auto program = change("kill", n, {QStringLiteral("rename"), kOld, kNew});
+        wentThrough = program->endsByItself();
+        bool sold = false;
+        {
+            SetHolderProcess server({QStringLiteral("tillvex"), files(kOld).productDb});
+            if (server.firstLine() == QLatin1String("ready")) {
+                ASSERT_TRUE(server.write(kSales));
+                sold = true;
+                if (sets.exists(kNew)) {
+                    ++waited;
+                    EXPECT_EQ(sets.choose(kNew), accounts::kFilesPending);
+                    EXPECT_EQ(sets.rename(kNew, kThird, {}), accounts::kNamePending);
+                    EXPECT_EQ(sets.remove(kNew, {}), accounts::kNamePending);
+                    EXPECT_EQ(sets.createHashed(kOld, {}, QStringLiteral("admin-hash")), accounts::kNamePending);
+                }
+            }
+            server.quit();
+        }
+        const QStringList names = listed();
+        ASSERT_EQ(names.size(), 1);
+        expectWhole(names[0]);
+        if (sold) {
+            db::Database product(files(names[0]).productDb);
+            EXPECT_EQ(product.value(QStringLiteral("SELECT COUNT(*) FROM bar WHERE Name = 'kept'")).toInt(), kSales);
+        }
+    }
+    EXPECT_TRUE(wentThrough);
+    EXPECT_GT(waited, 0);
+}
+
+// A folder made under the new set's name while the set is being made (by a
+// hand, or a program that does not look at the list) stays another's: the
+// set is not made into it, and the folder is left as it was.
+TEST_F(SetChangeTest, ACreateNeverTakesAFolderMadeUnderItsNameMeanwhile)
+{
+    int made = 0;
+    for (int n = 1; n <= kMostSteps; ++n) {
+        SCOPED_TRACE(testing::Message() << "create paused at step " << n);
+        lay();
+        const auto creating = change("stop", n, {QStringLiteral("create"), kNew});
+        const QString line = creating->firstLine();
+        if (line != QLatin1String("paused")) break;
+        ASSERT_TRUE(stopped(creating->pid()));
+        const bool other = QDir().mkdir(files(kNew).folder);
+        ::kill(pid_t(creating->pid()), SIGCONT);
+        const QString answer = creating->nextLine();
+        EXPECT_TRUE(creating->endsByItself());
+        if (!other) continue;
+        ++made;
+        EXPECT_EQ(answer, accounts::kFolderExists);
+        EXPECT_TRUE(QDir(files(kNew).folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_EQ(listed(kNew), QStringList{kOld});
+        expectWhole(kOld);
+    }
+    EXPECT_GT(made, 0);
 }
 
 // Tillvex serving a database that lies in the data folder itself holds that

@@ -67,7 +67,7 @@ TEST_F(TovalinTest, UsersAreWrittenWithHashedPasswordsAndUniqueIds)
 {
     Users users(fx.main());
     users.add(clerk(), "clerkpw");
-    EXPECT_THROW(users.add(clerk("CLERK"), "x"), db::DbError);
+    EXPECT_THROW(users.add(clerk("CLERK"), "x"), accounts::UserRefused);
 
     const QString hash = fx.main().value("SELECT PASSWORD FROM admin WHERE ID = 'clerk'").toString();
     EXPECT_NE(hash, "clerkpw");
@@ -89,4 +89,44 @@ TEST_F(TovalinTest, UsersAreWrittenWithHashedPasswordsAndUniqueIds)
     EXPECT_FALSE(users.remove("ADMIN"));
     EXPECT_TRUE(users.remove("clerk2"));
     EXPECT_EQ(users.count(), 1);
+}
+
+// Two administrators add one user ID, or rename onto it, each past the
+// dialog's check: the second write is refused with the dialog's own text and
+// writes nothing.
+TEST_F(TovalinTest, TheSecondAdministratorStoringOneIdIsToldItExists)
+{
+    Users first(fx.main());
+    db::Database otherDb(fx.main().path());
+    Users second(otherDb);
+    first.add(clerk("bob"), "pw1");
+    const accounts::UserEntry typed{"carol", "", "1234567", "1234567", accounts::kOperatorGroup};
+    EXPECT_EQ(first.check(typed, true, "", false), UserCheck::Ok);
+    EXPECT_EQ(second.check(typed, true, "", false), UserCheck::Ok);
+    EXPECT_EQ(second.check(typed, false, "bob", false), UserCheck::Ok);
+    first.add(clerk("carol"), "pw2");
+    const int users = first.count();
+    for (bool adding : {true, false}) {
+        QString said = QStringLiteral("(saved)");
+        try {
+            if (adding) second.add(clerk(" Carol "), "pw3");
+            else second.update("bob", clerk("CAROL"), "");
+        } catch (const db::DbError& e) {
+            said = e.message();
+        }
+        EXPECT_EQ(said, "该ID号已存在，请重定！") << (adding ? "add" : "rename");
+        EXPECT_EQ(first.count(), users);
+        EXPECT_TRUE(first.find("bob"));
+    }
+    // A change over a user the other administrator changed or deleted since
+    // the dialog read it writes nothing (the dialog says it is not there).
+    const auto read = second.find("bob");
+    ASSERT_TRUE(read);
+    accounts::UserRecord renamedElsewhere = *read;
+    renamedElsewhere.name = QStringLiteral("李四");
+    first.update("bob", renamedElsewhere, "");
+    EXPECT_FALSE(second.update("bob", clerk("bob2"), "", read));
+    first.remove("bob");
+    EXPECT_FALSE(second.update("bob", clerk("bob2"), "", std::nullopt));
+    EXPECT_FALSE(first.find("bob2"));
 }

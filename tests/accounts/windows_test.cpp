@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QFileInfo>
 #include <QTableWidget>
@@ -56,7 +57,11 @@ TEST_F(AccountWindowsTest, StartupFromTheSplashCreatesASetLogsInAndOpensTheMainW
     ASSERT_TRUE(chooser && chooser->isVisible());
     QDialog* create = dialog(chooser, "createset");
     ASSERT_TRUE(create) << "an empty list opens create";
-    // Over the chooser, with the focus, saying in one line what a set is.
+    // The chooser stands where the program put it, centred on the screen (a
+    // window manager's own place reaches the program too late for the
+    // dialog); the dialog over it, with the focus, saying in one line what
+    // a set is.
+    EXPECT_LE((chooser->frameGeometry().center() - chooser->screen()->availableGeometry().center()).manhattanLength(), 4);
     EXPECT_LE((create->frameGeometry().center() - chooser->frameGeometry().center()).manhattanLength(), 4);
     ASSERT_TRUE(QTest::qWaitForWindowActive(create));
     EXPECT_EQ(QApplication::focusWidget(), create->findChild<QWidget*>("setname"));

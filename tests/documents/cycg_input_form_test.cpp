@@ -318,7 +318,9 @@ TEST_F(PurchaseWindowTest, PrintRendersTheDocumentOnlyAfterAGoodFill)
 
     // A failing fill is reported and nothing is printed.
     report::clearLastReport();
-    fx.main().exec("DROP TABLE report_body");
+    // Both: this program's own copy, then the file's table behind it.
+    fx.main().exec("DROP TABLE temp.report_body");
+    fx.main().exec("DROP TABLE main.report_body");
     click("toolbar", "print");
     EXPECT_TRUE(report::lastReport().reportFile.isEmpty());
     EXPECT_TRUE(fx.messages().last().startsWith("打印数据准备失败"));

@@ -13,7 +13,9 @@
 #include "shell/menus.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
+#include "testkit/windows.h"
 
+#include <algorithm>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMap>
@@ -220,6 +222,69 @@ TEST_F(MemberConformanceTest, PriceBoxCaptionAndListPriceLabel)
         QString text = caption->text();
         if (const auto* list = w->findChild<QLabel*>("PriceLab")) text += " | " + list->text();
         EXPECT_EQ(text, shown.value(m.window));
+        shell::unloadAllWindows();
+    }
+}
+
+// The entry line as the clerk reads it, left to right: each caption over
+// its box, the list price PriceLab in the row of the boxes under "原价".
+TEST_F(MemberConformanceTest, EntryLineReadsLeftToRight)
+{
+    registerDocumentWindows();
+    const QString sales = "条码 | 原价 | 现价 | 扣率 | 数量";
+    const QMap<QString, QString> shown{
+        {"cycg_input_form", "条码 | 单价 | 数量"},       {"zhuangui_form", "条码 | 价格 | 扣率 | 数量"},
+        {"saler_form", "条码 | 价格 | 扣率 | 数量"},     {"company_back_form", "条码 | 单价 | 数量 | 备注"},
+        {"zhuangui_back_form", "条码 | 单价 | 数量 | 备注"},    {"supplier_back_form", "条码 | 单价 | 数量 | 备注"},
+        {"zhuanguisaler", sales},                        {"saler_saleform", sales},
+        {"worker_form", sales},                          {"zhuangui_diaohuo", sales},
+        {"saler_diaohuo", sales},
+    };
+    ASSERT_EQ(shown.size(), documentMembers().size());
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        QWidget* w = shell::openWindow(m.window);
+        ASSERT_NE(w, nullptr);
+        testkit::settle();
+        auto* frame = w->findChild<QWidget*>("pricetxt")->parentWidget();
+        QList<QLabel*> captions;
+        for (QLabel* l : frame->findChildren<QLabel*>())
+            if (l->objectName().endsWith("_caption") && !l->isHidden()) captions << l;
+        std::sort(captions.begin(), captions.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        QStringList texts;
+        for (QLabel* l : captions) {
+            texts << l->text();
+            // The box (or PriceLab) the caption names stands right under it.
+            const QString boxName = l->objectName().chopped(QStringLiteral("_caption").size());
+            auto* box = frame->findChild<QWidget*>(boxName);
+            ASSERT_NE(box, nullptr) << boxName.toStdString();
+            EXPECT_EQ(box->x(), l->x()) << boxName.toStdString();
+            EXPECT_GT(box->y(), l->y()) << boxName.toStdString();
+            EXPECT_EQ(box->geometry().center().y(), frame->findChild<QWidget*>("barcodetxt")->geometry().center().y())
+                << boxName.toStdString() << " stands outside the row of the boxes";
+        }
+        EXPECT_EQ(texts.join(" | ").toStdString(), shown.value(m.window).toStdString());
+        shell::unloadAllWindows();
+    }
+}
+
+// 刷新 lists every head again, whichever list option is chosen, and leaves
+// the chosen option chosen.
+TEST_F(MemberConformanceTest, RefreshListsEveryHeadAndKeepsTheChosenOption)
+{
+    registerDocumentWindows();
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        fx.main().run(QStringLiteral("INSERT INTO %1 (table1, flag) VALUES ('P1', '是'), ('E1', NULL)").arg(m.headTable));
+        shell::openWindow(m.window);
+        testkit::click(testkit::control(m.window, "Option5")); // 未记帐
+        QObject* heads = testkit::control(m.window, m.controls.headGrid);
+        EXPECT_EQ(testkit::gridRows(heads), 1);
+        testkit::click(testkit::toolbarKey(m.window, "toolbar", "reflash"));
+        EXPECT_EQ(testkit::gridRows(heads), 2);
+        EXPECT_TRUE(testkit::isChecked(testkit::control(m.window, "Option5")));
         shell::unloadAllWindows();
     }
 }

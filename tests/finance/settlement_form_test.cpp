@@ -232,6 +232,60 @@ TEST_F(SettlementFormTest, EditGoesToTheLoadedRowAndDeleteAsks)
     EXPECT_EQ(fx.messages().last(), "没有可以删除的数据行");
 }
 
+// Two clerks each open an entry on the open 30.00 of one document; the
+// other's payment is stored first. The window's save then shows what is open
+// now and asks the question before it pays past it; No stores nothing.
+TEST_F(SettlementFormTest, TheSecondClerkPayingTheSameOpenAmountIsAskedTheQuestion)
+{
+    const qint64 no1 = head("GSJH00001", "是", {30});
+    open();
+    key("add")->trigger();
+    EXPECT_EQ(find<QLineEdit>("yfje")->text(), "30.00");
+    find<QComboBox>("Cb_type")->setEditText("现金");
+    typeAmount("30");
+    {
+        db::Database other(fx.main().path());
+        other.run("INSERT INTO company_in_cwtable (no1, \"table\", moneny, y_moneny) VALUES (?, 'GSJH00001', 30, 30)",
+                  {QString::number(no1)});
+    }
+    fx.messages().answerYes();
+    fx.messages().answerNo();
+    key("save")->trigger();
+    EXPECT_EQ(fx.messages().last(), "您录入的实际金额大于应收金额是否继续保存");
+    EXPECT_EQ(find<QLineEdit>("yfje")->text(), "0.00");
+    EXPECT_EQ(label("lab_sjje"), "￥30.00");
+    EXPECT_EQ(paid(), QStringList{"30"});
+    EXPECT_TRUE(key("save")->isEnabled()) << "the entry stays open";
+    // Yes stores it against what is open now, as the question said.
+    fx.messages().answerYes();
+    fx.messages().answerYes();
+    key("save")->trigger();
+    EXPECT_EQ(paid(), (QStringList{"30", "30"}));
+    EXPECT_EQ(fx.main().value("SELECT moneny FROM company_in_cwtable ORDER BY rowid DESC").toDouble(), 0.0);
+}
+
+// A payment another program deleted after the window loaded it for a change
+// is not answered as changed: the window says so and shows what is stored.
+TEST_F(SettlementFormTest, ChangingAPaymentDeletedElsewhereSaysSo)
+{
+    head("GSJH00001", "是", {900});
+    open();
+    addPayment("400");
+    testkit::selectRow(find<QTableView>("yfk_grid"), 1);
+    key("edit")->trigger();
+    find<QLineEdit>("sjje")->setText("450");
+    {
+        db::Database other(fx.main().path());
+        other.run("DELETE FROM company_in_cwtable");
+    }
+    fx.messages().answerYes();
+    key("save")->trigger();
+    EXPECT_EQ(fx.messages().last(), "请在右框先指定你要修改的行");
+    EXPECT_TRUE(paid().isEmpty());
+    EXPECT_EQ(label("lab_sjje"), "￥0.00");
+    EXPECT_FALSE(key("save")->isEnabled());
+}
+
 TEST_F(SettlementFormTest, SettledRowsRefuseEditAndDelete)
 {
     const qint64 a = head("GSJH00001", "是", {10});

@@ -5,8 +5,13 @@
 
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
+#include "testkit/query_plan.h"
 
+#include <QRegularExpression>
 #include <functional>
+#include <future>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace finance;
 
@@ -216,6 +221,7 @@ TEST_F(SettlementServiceTest, PaymentsAreStoredInCentsAndChangedByRow)
         const NewPayment base{QString::number(no1), "7", number, "900.00", {"现金", "2026-05-03", "  备注 ", "400"}};
         const qint64 first = s.addPayment(base);
         NewPayment odd = base;
+        odd.due = "500.00"; // what is open after the first
         odd.entry.paid = "12.345";
         const qint64 second = s.addPayment(odd);
         odd.entry.paid = "1-2";
@@ -228,11 +234,11 @@ TEST_F(SettlementServiceTest, PaymentsAreStoredInCentsAndChangedByRow)
         EXPECT_EQ(row->value(3).toDouble(), 900.0);
         EXPECT_EQ(row->value(4).toString(), "备注");
 
-        s.changePayment(first, {"支票", "2026-05-04", "", "450"});
+        s.changePayment(first, *s.payment(first), {"支票", "2026-05-04", "", "450"});
         EXPECT_EQ(s.totals(number).paid, 46235);
         EXPECT_EQ(main().value(QStringLiteral("SELECT moneny FROM %1 WHERE rowid = ?").arg(m->paymentTable), {first}).toDouble(), 900.0);
         EXPECT_EQ(main().value(QStringLiteral("SELECT y_moneny FROM %1 WHERE rowid = ?").arg(m->paymentTable), {second}).toDouble(), 12.35);
-        s.deletePayment(second);
+        s.deletePayment(second, *s.payment(second));
         EXPECT_EQ(s.totals(number).paid, 45000);
         EXPECT_EQ(s.documentSettled(number), false);
         EXPECT_EQ(s.documentSettled("nobody"), std::nullopt);
@@ -468,6 +474,7 @@ TEST_F(SettlementServiceTest, ChangesToADocumentSettledElsewhereAreRefusedAndWri
         pay(*m, no1, "D00001", 4);
         const qint64 payment = main().value(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(m->paymentTable)).toLongLong();
         SettlementService window(main(), *m);
+        const PaymentRow read = *window.payment(payment);
         {
             db::Database other(main().path());
             SettlementService(other, *m).settle("D00001");
@@ -481,16 +488,16 @@ TEST_F(SettlementServiceTest, ChangesToADocumentSettledElsewhereAreRefusedAndWri
             {"a new payment",
              [&] { window.addPayment({QString::number(no1), "1", "D00001", "6.00", {"现金", "2026-05-02", "", "6"}}); },
              "你不能增加已经记帐的数据！"},
-            {"a changed payment", [&] { window.changePayment(payment, {"现金", "2026-05-02", "", "10"}); },
+            {"a changed payment", [&] { window.changePayment(payment, read, {"现金", "2026-05-02", "", "10"}); },
              "你不能修改已经记帐的数据！"},
-            {"a deleted payment", [&] { window.deletePayment(payment); }, "你不能删除已经记帐的数据！"},
+            {"a deleted payment", [&] { window.deletePayment(payment, read); }, "你不能删除已经记帐的数据！"},
             {"settling again", [&] { window.settle("D00001"); }, "此单据号已经记帐过"},
         };
         for (const auto& c : changes) {
             QString refusal = QStringLiteral("(went through)");
             try {
                 c.run();
-            } catch (const SettledMeanwhile& e) {
+            } catch (const ChangedMeanwhile& e) {
                 refusal = e.refusal;
             }
             EXPECT_EQ(refusal, QString::fromUtf8(c.refusal)) << c.what;
@@ -514,4 +521,220 @@ TEST_F(SettlementServiceTest, SettlingMarksThePaymentsAsTheyAreNow)
         SettlementService(other, m).addPayment({QString::number(no1), "1", "GSJH00001", "10.00", {"现金", "2026-05-02", "", "10"}});
     }
     EXPECT_EQ(window.settle("GSJH00001"), "T");
+}
+
+namespace {
+
+// Every statement a connection runs while it is attached, with its values
+// written in (SQLite's expanded text).
+class StatementLog {
+public:
+    explicit StatementLog(db::Database& db) : handle_(db::sqliteHandle(db.handle()))
+    {
+        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &StatementLog::record, this);
+    }
+    ~StatementLog() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
+    QStringList statements;
+
+private:
+    static int record(unsigned, void* self, void* stmt, void*)
+    {
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+        if (sql) static_cast<StatementLog*>(self)->statements << QString::fromUtf8(sql);
+        sqlite3_free(sql);
+        return 0;
+    }
+    sqlite3* handle_;
+};
+
+} // namespace
+
+// A look-up of a settlement window reads one document group, one payment or
+// one party: none may read a whole head, line or payment table, however the
+// column's collation and the statement's differ.
+TEST_F(SettlementServiceTest, EveryLookUpOfASettlementSearchesAnIndex)
+{
+    for (const SettlementMember* m : settlementMembers()) {
+        SCOPED_TRACE(m->window.toStdString());
+        clear(*m);
+        if (m->hasParty()) party(*m, 1, QStringLiteral("甲"));
+        const QString p = prefixOf(*m);
+        for (int i = 1; i <= 20; ++i) head(*m, p + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), "是", {10});
+        const qint64 no1 = head(*m, p + "00030", "是", {10});
+        head(*m, p + "00030_1", "冲", {-5});
+        SettlementService s(main(), *m);
+        QStringList run;
+        {
+            StatementLog log(main());
+            s.partyName("1");
+            const qint64 added = s.addPayment({QString::number(no1), "1", p + "00030", "5.00", {"现金", "2026-05-02", "", "2"}});
+            s.changePayment(added, *s.payment(added), {"现金", "2026-05-02", "", "3"});
+            s.addPayment({QString::number(no1), "1", p + "00030", "2.00", {"现金", "2026-05-02", "", "1"}});
+            s.deletePayment(added, *s.payment(added));
+            s.settle(p + "00030_1");
+            run = log.statements;
+        }
+        const Source shown = s.payments(s.group(p + "00030"));
+        run << QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(shown.columns.join(u','), shown.from, shown.orderBy);
+        const QRegularExpression wholeTable(QStringLiteral("^SCAN (TABLE )?(%1|%2|%3)\\b")
+                                                .arg(m->kind->headTable, m->kind->lineTable, m->paymentTable));
+        int planned = 0;
+        for (const QString& sql : run) {
+            const QStringList plan = testkit::queryPlan(main(), sql, sql == run.last() ? shown.args : QVariantList{});
+            planned += plan.isEmpty() ? 0 : 1;
+            for (const QString& step : plan)
+                EXPECT_FALSE(wholeTable.match(step).hasMatch() || step.contains(QStringLiteral("AUTOMATIC")))
+                    << qPrintable(sql + QStringLiteral(": ") + plan.join(QStringLiteral(" | ")));
+        }
+        EXPECT_GE(planned, 8); // the log caught the reads, not only the transactions around them
+    }
+}
+
+// Two clerks propose the same open amount of one document; the second's save
+// finds it paid meanwhile and is sent back to the entry's checks with what is
+// open now, so that it cannot pay past what is due unasked.
+TEST_F(SettlementServiceTest, ANewPaymentPaysAgainstTheAmountOpenNow)
+{
+    for (const SettlementMember* m : settlementMembers()) {
+        SCOPED_TRACE(m->window.toStdString());
+        clear(*m);
+        const QString number = prefixOf(*m) + "00001";
+        const qint64 no1 = head(*m, number, "是", {30});
+        SettlementService clerk1(main(), *m);
+        db::Database otherDb(main().path());
+        SettlementService clerk2(otherDb, *m);
+        const QString proposed = picture(clerk2.totals(number).open(), Picture::Plain);
+        EXPECT_EQ(proposed, "30.00");
+        const NewPayment payment{QString::number(no1), "1", number, proposed, {"现金", "2026-05-02", "", "30"}};
+        clerk1.addPayment(payment);
+        Cents openNow = -1;
+        try {
+            clerk2.addPayment(payment);
+        } catch (const OpenChanged& e) {
+            openNow = e.open;
+        }
+        EXPECT_EQ(openNow, 0);
+        EXPECT_EQ(paymentRows(*m), 1);
+        // Paying against what is open now goes through (the question is the window's).
+        NewPayment again = payment;
+        again.due = picture(openNow, Picture::Plain);
+        clerk2.addPayment(again);
+        EXPECT_EQ(clerk1.totals(number).paid, 6000);
+        // A document no longer there takes no payment at all.
+        otherDb.run(QStringLiteral("DELETE FROM %1").arg(m->kind->headTable));
+        QString refusal;
+        try {
+            clerk1.addPayment(again);
+        } catch (const ChangedMeanwhile& e) {
+            refusal = e.refusal;
+        }
+        EXPECT_EQ(refusal, "您没有记录可增加");
+        EXPECT_EQ(paymentRows(*m), 2);
+    }
+}
+
+namespace {
+
+// Another program's connection holds the write lock while it settles `number`
+// and commits `holdMs` later; returns once the lock is held.
+std::thread settleHoldingTheLock(const QString& path, const SettlementMember& m, const QString& number, int holdMs)
+{
+    std::promise<void> held;
+    auto ready = held.get_future();
+    std::thread other([path, &m, number, holdMs, held = std::move(held)]() mutable {
+        db::Database db(path);
+        db::Transaction tx(db);
+        SettlementService(db, m).settle(number);
+        held.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        tx.commit();
+    });
+    ready.wait();
+    return other;
+}
+
+} // namespace
+
+// The settled flag is read again under the write lock: a document that
+// another program settles while the window's change waits for the lock is
+// refused, not only one settled before the change began.
+TEST_F(SettlementServiceTest, ADocumentSettledWhileTheChangeWaitsForTheLockIsRefused)
+{
+    const auto& m = companyInCwnew();
+    const qint64 no1 = head(m, "GSJH00001", "是", {10});
+    pay(m, no1, "GSJH00001", 4);
+    const qint64 rowid = main().value("SELECT MAX(rowid) FROM company_in_cwtable").toLongLong();
+    SettlementService window(main(), m);
+    const PaymentRow read = *window.payment(rowid);
+    const struct {
+        const char* what;
+        std::function<void()> run;
+        const char* refusal;
+    } changes[] = {
+        {"a new payment",
+         [&] { window.addPayment({QString::number(no1), "1", "GSJH00001", "6.00", {"现金", "2026-05-02", "", "6"}}); },
+         "你不能增加已经记帐的数据！"},
+        {"a changed payment", [&] { window.changePayment(rowid, read, {"现金", "2026-05-02", "", "10"}); },
+         "你不能修改已经记帐的数据！"},
+        {"a deleted payment", [&] { window.deletePayment(rowid, read); }, "你不能删除已经记帐的数据！"},
+        {"settling", [&] { window.settle("GSJH00001"); }, "此单据号已经记帐过"},
+    };
+    for (const auto& c : changes) {
+        main().run("UPDATE cycg_head SET flag1 = NULL, mark = NULL");
+        std::thread other = settleHoldingTheLock(main().path(), m, "GSJH00001", 300);
+        QString refusal = QStringLiteral("(went through)");
+        try {
+            c.run();
+        } catch (const ChangedMeanwhile& e) {
+            refusal = e.refusal;
+        }
+        other.join();
+        EXPECT_EQ(refusal, QString::fromUtf8(c.refusal)) << c.what;
+        EXPECT_EQ(paymentRows(m), 1) << c.what;
+        EXPECT_EQ(main().value("SELECT y_moneny FROM company_in_cwtable").toDouble(), 4) << c.what;
+    }
+}
+
+// A change or delete of a payment that another program changed or deleted
+// since the window showed it writes nothing and says so with the window's
+// own text: for every member, as each names its failures.
+TEST_F(SettlementServiceTest, APaymentChangedOrDeletedElsewhereIsNeitherChangedNorDeleted)
+{
+    const struct {
+        const char* elsewhere;
+        const char* sql;
+    } meanwhile[] = {
+        {"deleted", "DELETE FROM %1 WHERE rowid = ?"},
+        {"changed", "UPDATE %1 SET y_moneny = 7 WHERE rowid = ?"},
+    };
+    for (const SettlementMember* m : settlementMembers()) {
+        for (const auto& w : meanwhile) {
+            SCOPED_TRACE(m->window.toStdString() + " " + w.elsewhere);
+            for (bool deleting : {false, true}) {
+                clear(*m);
+                const qint64 no1 = head(*m, "D00001", "是", {10});
+                pay(*m, no1, "D00001", 4);
+                const qint64 rowid = main().value(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(m->paymentTable)).toLongLong();
+                SettlementService window(main(), *m);
+                const PaymentRow read = *window.payment(rowid);
+                {
+                    db::Database other(main().path());
+                    other.run(QString::fromLatin1(w.sql).arg(m->paymentTable), {rowid});
+                }
+                const auto stored = [&] {
+                    return main().rows(QStringLiteral("SELECT rowid, y_moneny, type FROM %1").arg(m->paymentTable));
+                };
+                const auto before = stored();
+                QString refusal = QStringLiteral("(went through)");
+                try {
+                    if (deleting) window.deletePayment(rowid, read);
+                    else window.changePayment(rowid, read, {"支票", "2026-05-02", "", "9"});
+                } catch (const ChangedMeanwhile& e) {
+                    refusal = e.refusal;
+                }
+                EXPECT_EQ(refusal, deleting ? kNoPaymentToDelete : m->editFailure) << (deleting ? "delete" : "change");
+                EXPECT_EQ(stored(), before) << (deleting ? "delete" : "change");
+            }
+        }
+    }
 }

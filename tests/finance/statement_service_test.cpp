@@ -7,6 +7,7 @@
 
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
+#include "testkit/query_plan.h"
 
 using namespace finance;
 
@@ -252,8 +253,7 @@ TEST_F(StatementServiceTest, EveryMemberReadsPaymentsInTheOrderAnIndexGives)
         StatementService service(main(), *m);
         for (const auto& c : criteria) {
             const StatementFill f = service.fill(c);
-            QStringList plan;
-            for (const auto& r : main().rows(QStringLiteral("EXPLAIN QUERY PLAN ") + f.sql, f.args)) plan << r.at(3).toString();
+            const QStringList plan = testkit::queryPlan(main(), f.sql, f.args);
             const QString text = m->window + QStringLiteral(" ") + c.state + c.party + c.from + QStringLiteral(": ") +
                                  plan.join(QStringLiteral(" | "));
             EXPECT_TRUE(text.contains(m->settlement->paymentTable + QStringLiteral("_statement"))) << qPrintable(text);

@@ -1,15 +1,18 @@
 // The price list window through its controls.
 #include "masterdata/barcode_price.h"
+#include "masterdata/member.h"
 #include "masterdata/windows.h"
 
 #include "platform/db/database.h"
 #include "platform/report/control.h"
+#include "shell/menus.h"
 #include "shell/module1.h"
 #include "testkit/fixture.h"
 #include "shell/windowregistry.h"
 #include "ui.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
@@ -20,6 +23,20 @@ using testkit::control;
 using testkit::set;
 
 namespace {
+// The way to the settings window as the main menu shows it, quoted as the
+// refusals quote it: “系统”下的“系统设置”.
+QString settingsMenuPath()
+{
+    QStringList menus;
+    for (const shell::MenuEntry& e : shell::mainMenuEntries()) {
+        if (e.kind == shell::Kind::Menu) menus << QString(e.caption).remove(QRegularExpression(R"([\[(]&.[\])])"));
+        if (e.kind == shell::Kind::EndMenu) menus.removeLast();
+        if (e.window == QLatin1String("config") && !menus.isEmpty())
+            return QStringLiteral("“%1”下的“%2”").arg(menus.last(), e.caption);
+    }
+    return QStringLiteral("(no menu item opens the settings window)");
+}
+
 class BarcodePriceTest : public testkit::TovalinTest {
 protected:
     void SetUp() override
@@ -85,7 +102,11 @@ TEST_F(BarcodePriceTest, SaveChecksAndTheStoredForm)
     ASSERT_TRUE(click("add"));
     fill("6901234567000", "裤", "1", "2");
     EXPECT_TRUE(click("save"));
-    EXPECT_EQ(fx.messages().last(), QStringLiteral("请先在“数据维护”下的“系统设置”中设置条码后，才能添加条码！"));
+    EXPECT_EQ(fx.messages().last(), QStringLiteral("请先在%1中设置条码后，才能添加条码！").arg(settingsMenuPath()));
+    // A stored length of 0 sends the clerk the same way.
+    fx.main().exec("INSERT INTO config (barcodelen) VALUES (0)");
+    EXPECT_TRUE(click("save"));
+    EXPECT_TRUE(fx.messages().last().contains(settingsMenuPath())) << fx.messages().last().toStdString();
 }
 
 TEST_F(BarcodePriceTest, DuplicateBarcodeWarnsAndStaysOneRow)
@@ -151,6 +172,27 @@ TEST_F(BarcodePriceTest, SortQueryEditDelete)
     EXPECT_TRUE(click("del"));
     EXPECT_EQ(rows(), 2);
     EXPECT_EQ(ui::currentRow("Barcode_Price"), 0);
+}
+
+// A row another program renamed while the window edited it: the save is not
+// answered as done, nothing is stored, and the list shows the row as stored.
+TEST_F(BarcodePriceTest, SavingARowRenamedElsewhereSaysSoAndShowsTheList)
+{
+    fx.addArticle("B000000000002", "乙", "12.00", "5.00");
+    open();
+    testkit::selectRow(grid(), 1);
+    ASSERT_TRUE(click("edit"));
+    set(box("txtprice"), "15");
+    {
+        db::Database other(fx.product().path());
+        other.run("UPDATE bar SET Barcode = 'B000000000007'");
+    }
+    EXPECT_TRUE(click("save"));
+    EXPECT_EQ(fx.messages().last(), kWriteFailed);
+    EXPECT_EQ(fx.product().value("SELECT Barcode || '|' || Price FROM bar").toString(), QStringLiteral("B000000000007|12.00"));
+    EXPECT_EQ(testkit::gridCell(grid(), 1, 1), QStringLiteral("B000000000007"));
+    EXPECT_EQ(testkit::gridCell(grid(), 1, 4), QStringLiteral("￥12.00"));
+    EXPECT_FALSE(ui::widget("Barcode_Price", "txtBarcode")->isEnabled());
 }
 
 TEST_F(BarcodePriceTest, PrintAndRights)

@@ -165,6 +165,35 @@ TEST_F(MasterDataFormTest, SuppliersMayShareANameAndAnEditIsSaved)
     EXPECT_EQ(testkit::gridCell(box("DBGrid1"), 2, 1), QStringLiteral(" 新名 "));
 }
 
+// Another program holds the set's write lock past the wait: the clerk is
+// told that and to try again, not to check an entry that is right. A row
+// another program deleted while the window edited it is not answered as saved.
+TEST_F(MasterDataFormTest, ABusySetAndARowDeletedElsewhereAreSaidAsSuch)
+{
+    open("supplier_base_form");
+    {
+        db::Database other(fx.main().path());
+        db::Transaction holding(other);
+        other.run("DELETE FROM supplier_base WHERE 0");
+        ASSERT_TRUE(click("add"));
+        set(box("TxtName"), "华丰");
+        ASSERT_TRUE(click("save"));
+    }
+    EXPECT_TRUE(fx.messages().last().startsWith(QStringLiteral("账套正被另一个程序写入"))) << fx.messages().last().toStdString();
+    EXPECT_EQ(count("supplier_base"), 0);
+    ASSERT_TRUE(click("save")); // the entry stayed open: now it is stored
+    EXPECT_EQ(count("supplier_base"), 1);
+
+    testkit::selectRow(box("DBGrid1"), 1);
+    ASSERT_TRUE(click("edit"));
+    set(box("TxtName"), "新名");
+    fx.main().run("DELETE FROM supplier_base");
+    ASSERT_TRUE(click("save"));
+    EXPECT_EQ(fx.messages().last(), kWriteFailed);
+    EXPECT_EQ(count("supplier_base"), 0);
+    EXPECT_EQ(testkit::gridRows(box("DBGrid1")), 0);
+}
+
 TEST_F(MasterDataFormTest, CounterNumbers)
 {
     open("zhuangui_base_form");

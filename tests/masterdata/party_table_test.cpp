@@ -30,7 +30,7 @@ TEST_F(PartyTableTest, EveryListMemberRefusesBlankNamesAndKeepsTypedTexts)
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].key, k);
         EXPECT_EQ(rows[0].name, QStringLiteral(" 甲 ")); // stored as typed
-        t.update(k, PartyFields{QStringLiteral("0001"), QStringLiteral("乙"), {}, {}, {}, QStringLiteral("m")});
+        t.update(*t.row(k), PartyFields{QStringLiteral("0001"), QStringLiteral("乙"), {}, {}, {}, QStringLiteral("m")});
         EXPECT_EQ(t.rows()[0].memo, QStringLiteral("m"));
         t.remove(k);
         EXPECT_TRUE(t.rows().empty());
@@ -100,8 +100,12 @@ TEST_F(PartyTableTest, CompanyRecordIsOneRowAndFeedsTheHeader)
 {
     CompanyRecord r(fx.main());
     EXPECT_FALSE(r.load());
-    r.save(PartyFields{{}, QStringLiteral("  一号公司 "), QStringLiteral("010-1"), {}, QStringLiteral("北京"), {}});
-    r.save(PartyFields{{}, QStringLiteral("二号公司"), QStringLiteral(""), QStringLiteral("020"), {}, {}});
+    r.save(PartyFields{{}, QStringLiteral("  一号公司 "), QStringLiteral("010-1"), {}, QStringLiteral("北京"), {}}, std::nullopt);
+    const auto first = r.load();
+    r.save(PartyFields{{}, QStringLiteral("二号公司"), QStringLiteral(""), QStringLiteral("020"), {}, {}}, first);
+    // Saved over what an earlier load read (another program saved since): refused, nothing written.
+    EXPECT_THROW(r.save(PartyFields{{}, QStringLiteral("三号公司"), {}, {}, {}, {}}, first), RowChangedMeanwhile);
+    EXPECT_THROW(r.save(PartyFields{{}, QStringLiteral("三号公司"), {}, {}, {}, {}}, std::nullopt), RowChangedMeanwhile);
     EXPECT_EQ(fx.main().value(QStringLiteral("SELECT COUNT(*) FROM company_base")).toInt(), 1);
     const auto row = r.load();
     ASSERT_TRUE(row);
@@ -114,4 +118,77 @@ TEST_F(PartyTableTest, CompanyRecordIsOneRowAndFeedsTheHeader)
     EXPECT_EQ(module1().gCompanyName, QStringLiteral("二号公司"));
     EXPECT_EQ(module1().gCompanyTel, QStringLiteral("010-1"));
     EXPECT_EQ(module1().gCompanyAddress, QStringLiteral("北京"));
+}
+
+// Two programs edit one list. A save writes only the row its edit read, and
+// a counter's name and number are tested again inside the write: another
+// program's change, delete or add meanwhile is refused and nothing is written.
+TEST_F(PartyTableTest, ASaveRefusesWhatAnotherProgramChangedMeanwhile)
+{
+    struct Case {
+        const char* what;
+        const MasterDataMember* m;
+        const char* elsewhere; // run by the other program after the edit read the row (?1 = its key)
+        bool editing;
+        QString refusal;
+    } cases[] = {
+        {"supplier deleted", &supplierMember(), "DELETE FROM supplier_base WHERE supplier_id = ?", true, kWriteFailed},
+        {"supplier renamed", &supplierMember(), "UPDATE supplier_base SET name = '丁' WHERE supplier_id = ?", true,
+         kWriteFailed},
+        {"distributor changed", &salerMember(), "UPDATE saler_base SET tele = '9' WHERE saler_id = ?", true, kWriteFailed},
+        {"counter deleted", &counterMember(), "DELETE FROM zhuangui_base WHERE zhuangui_id = ?", true, kWriteFailed},
+        {"counter number taken by an add", &counterMember(),
+         "INSERT INTO zhuangui_base (zhuanguiNo, name) SELECT '0002', '别柜' WHERE ? IS NOT NULL", false,
+         QStringLiteral("该专柜的信息已存在，不能保存！")},
+        {"counter name taken by an edit", &counterMember(),
+         "INSERT INTO zhuangui_base (zhuanguiNo, name) SELECT '0009', '乙柜' WHERE ? IS NOT NULL", true,
+         QStringLiteral("该专柜的信息已存在，不能保存！")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PartyTable t(fx.main(), *c.m);
+        for (const PartyRow& r : t.rows()) t.remove(r.key);
+        const qint64 k = t.add(counter(QStringLiteral("0001"), QStringLiteral("甲柜")));
+        const PartyRow read = *t.row(k);
+        const PartyFields typed = counter(c.editing ? QStringLiteral("0001") : QStringLiteral("0002"), QStringLiteral("乙柜"));
+        ASSERT_FALSE(t.check(typed, c.editing ? std::optional<qint64>(k) : std::nullopt));
+        {
+            db::Database other(fx.main().path());
+            other.run(QString::fromUtf8(c.elsewhere), {k});
+        }
+        const auto before = t.rows();
+        QString refusal = QStringLiteral("(saved)");
+        try {
+            if (c.editing) t.update(read, typed);
+            else t.add(typed);
+        } catch (const RowChangedMeanwhile& e) {
+            refusal = e.refusal;
+        } catch (const PartyRefused& e) {
+            refusal = e.refusal.message;
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(t.rows(), before);
+    }
+}
+
+// A write that waits out another program's write lock tells the clerk that,
+// not that the entry is wrong; a refusal of the data keeps the window's text.
+TEST_F(PartyTableTest, AWriteThatFindsTheSetBusySaysSo)
+{
+    db::Database hurried(fx.main().path(), 50);
+    PartyTable t(hurried, supplierMember());
+    QString busy;
+    {
+        db::Database other(fx.main().path());
+        db::Transaction holding(other);
+        other.run("DELETE FROM supplier_base WHERE 0");
+        try {
+            t.add(counter({}, QStringLiteral("甲")));
+        } catch (const db::DbError& e) {
+            busy = db::failureText(kWriteFailed, e);
+        }
+    }
+    EXPECT_TRUE(busy.startsWith(QStringLiteral("账套正被另一个程序写入"))) << busy.toStdString();
+    EXPECT_TRUE(t.rows().empty());
+    EXPECT_EQ(db::failureText(kWriteFailed, db::DbError(QStringLiteral("UNIQUE constraint failed: bar.Barcode"))), kWriteFailed);
 }

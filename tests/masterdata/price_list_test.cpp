@@ -1,6 +1,7 @@
 // The price list logic against the two databases of an account set.
 #include "masterdata/price_list.h"
 
+#include "masterdata/member.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
@@ -100,7 +101,7 @@ TEST_F(PriceListTest, WriteStoresTwoDecimalsAndDiscountOneAndRefusesDuplicates)
     fx.product().exec(QStringLiteral("UPDATE bar SET Discount = 0.85"));
     EXPECT_THROW(list.write(entry(a, QStringLiteral("1")), std::nullopt), db::DbError);
     EXPECT_EQ(list.count(), 1);
-    list.write(entry(QStringLiteral("6901234567893"), QStringLiteral("9")), a); // renames the row
+    list.write(entry(QStringLiteral("6901234567893"), QStringLiteral("9")), list.rows().front()); // renames the row
     const auto rows = list.rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].barcode, QStringLiteral("6901234567893"));
@@ -138,4 +139,42 @@ TEST_F(PriceListTest, OrdersFiltersAndLookups)
     EXPECT_FALSE(list.costPriceFor(QStringLiteral("Z")));
     list.remove(QStringLiteral("A"));
     EXPECT_EQ(list.count(), 2);
+}
+
+// An edit writes only the row as it read it: a row another program renamed,
+// changed or deleted since is refused, and nothing is stored over it.
+TEST_F(PriceListTest, AnEditOfARowChangedElsewhereIsRefusedAndWritesNothing)
+{
+    structure13();
+    const QString a = QStringLiteral("6901234567892");
+    const struct {
+        const char* what;
+        const char* elsewhere;
+    } cases[] = {
+        {"renamed", "UPDATE bar SET Barcode = '6901234567899'"},
+        {"deleted", "DELETE FROM bar"},
+        {"repriced", "UPDATE bar SET Price = '15.00'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fx.product().run("DELETE FROM bar");
+        list.write(entry(a, QStringLiteral("12")), std::nullopt);
+        const PriceRow read = list.rows().front();
+        {
+            db::Database other(fx.product().path());
+            other.run(QString::fromLatin1(c.elsewhere));
+        }
+        const auto before = list.rows();
+        QString refusal = QStringLiteral("(saved)");
+        try {
+            list.write(entry(a, QStringLiteral("13"), QStringLiteral("8"), QStringLiteral("长裙")), read);
+        } catch (const RowChangedMeanwhile& e) {
+            refusal = e.refusal;
+        }
+        EXPECT_EQ(refusal, kWriteFailed);
+        EXPECT_EQ(list.rows(), before);
+    }
+    // A delete of a row that is gone says so to the window, which shows the list again.
+    EXPECT_TRUE(list.remove(a));
+    EXPECT_FALSE(list.remove(a));
 }

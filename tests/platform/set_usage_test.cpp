@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -113,6 +115,24 @@ TEST_F(SetUsageTest, TheHolderItselfClaimsOnlyWhenNoOtherHoldsAndKeepsHoldingThr
     claim.reset();
     EXPECT_EQ(late.firstLine(), "ready");
     EXPECT_FALSE(SetClaim(folder).claimed()); // shared again, with the latecomer
+}
+
+// Two holders clearing the set they both work in at the same moment: a
+// refused holder lets go of its lock for an instant while it asks, and the
+// other must not take the set alone in that instant.
+TEST_F(SetUsageTest, TwoHoldersClaimingTheirSetAtOnceAreBothRefused)
+{
+    constexpr int kTries = 20000;
+    SetUsage first(folder, QStringLiteral("Tovalin")), second(folder, QStringLiteral("Tovalin"));
+    std::atomic<int> claimed{0};
+    auto tryClaims = [&](SetUsage& own) {
+        for (int i = 0; i < kTries && claimed == 0; ++i)
+            if (SetClaim(own).claimed()) ++claimed;
+    };
+    std::thread other([&] { tryClaims(second); });
+    tryClaims(first);
+    other.join();
+    EXPECT_EQ(claimed, 0);
 }
 
 TEST_F(SetUsageTest, AMovedUsageKeepsHoldingAndItsFileIsTheOwnersAlone)

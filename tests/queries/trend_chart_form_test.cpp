@@ -256,7 +256,11 @@ TEST_F(TrendChartFormTest, BarcodePanel)
     EXPECT_EQ(values(w).mid(0, 2), (QList<double>{1, 2}));
     EXPECT_EQ(w->chart()->title(), "一年 所有专柜 衬衫 周线统计折线图");
 
+    // Reopened: the list is refilled with no item chosen; the name of the
+    // last click stays.
     w->button("barcode")->trigger();
+    EXPECT_EQ(list->currentRow(), -1);
+    EXPECT_EQ(child<QLineEdit>(w, "Text1")->text(), "衬衫");
     child<QPushButton>(w, "Command3")->click();
     EXPECT_EQ(w->state().scopeBarcode, "A1");
     w->button("sum")->trigger();

@@ -205,3 +205,49 @@ TEST(CodeTableMembers, ToolbarKeysDispatchInButtonOrder)
     EXPECT_EQ(tables, QStringList({"m_sehao", "m_chima", "m_type", "m_year", "m_month", "m_ling", "m_define1",
                                    "m_define2", "m_define3"}));
 }
+
+// Another program stores the same code while the save's question is up, or
+// changes or deletes the row an edit read: the save stores nothing, says so,
+// and the grid shows what is stored.
+TEST_F(TovalinTest, ACodeTableSaveRefusesWhatAnotherProgramStoredMeanwhile)
+{
+    const CodeTableMember& colour = codeTableMembers()[0];
+    fx.addCode("m_sehao", "01", "红");
+    CodeTableEditor e(fx.main(), colour);
+    e.load();
+    const auto elsewhere = [&](const char* sql) {
+        fx.messages().whileUp = [path = fx.main().path(), sql = QString::fromUtf8(sql), &script = fx.messages()] {
+            const QString p = path, q = sql;
+            script.whileUp = nullptr; // once; the lambda is gone from here on
+            db::Database other(p);
+            other.run(q);
+        };
+    };
+    elsewhere("INSERT INTO m_sehao (id, memo) VALUES ('02', '蓝')");
+    addThrough(e, fx, "02", "绿");
+    EXPECT_EQ(fx.messages().last(), kCodeTaken);
+    EXPECT_EQ(fx.main().rows("SELECT memo FROM m_sehao WHERE id = '02'").size(), 1u);
+    EXPECT_EQ(ids(e), (QStringList{"01", "02"}));
+
+    const struct {
+        const char* what;
+        const char* sql;
+        int rows;
+    } edits[] = {
+        {"deleted", "DELETE FROM m_sehao WHERE id = '01'", 1},
+        {"changed", "UPDATE m_sehao SET memo = '粉' WHERE id = '02'", 1},
+    };
+    for (const auto& c : edits) {
+        SCOPED_TRACE(c.what);
+        e.setCurrent(0);
+        e.vEditCodeRow();
+        e.text = "紫";
+        elsewhere(c.sql);
+        fx.messages().answerYes();
+        e.vSaveCodeRow();
+        EXPECT_EQ(fx.messages().last(), QStringLiteral("保存失败：") + kChangedElsewhere);
+        EXPECT_EQ(count(fx.main(), "m_sehao"), c.rows);
+        EXPECT_EQ(fx.main().rows("SELECT 1 FROM m_sehao WHERE memo = '紫'").size(), 0u);
+        EXPECT_EQ(e.rows().size(), std::size_t(c.rows));
+    }
+}

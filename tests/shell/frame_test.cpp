@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSet>
@@ -42,10 +43,11 @@ protected:
     static QMdiSubWindow* childOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
 };
 
-TEST_F(FrameTest, TheMainWindowIsAFrameOfTheDefaultSize)
+TEST_F(FrameTest, TheMainWindowIsAFrameAsLargeAsTheScreen)
 {
     frmMain* main = openMain();
-    EXPECT_EQ(main->size(), QSize(1024, 768));
+    testkit::settle();
+    EXPECT_EQ(main->frameGeometry(), main->screen()->availableGeometry());
     EXPECT_EQ(main->centralWidget(), main->mdiArea);
     QWidget* w = testkit::openWindow("company_in_barcode");
     ASSERT_TRUE(childOf(w));

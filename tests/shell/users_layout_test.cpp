@@ -10,19 +10,24 @@
 #include "queries/trend_member.h"
 #include "shell/connections.h"
 #include "shell/frmmain.h"
+#include "shell/screen_fit.h"
 #include "shell/windowregistry.h"
 #include "testkit/elision.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
+#include <QAbstractButton>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStyle>
 #include <QTableWidget>
+#include <QToolBar>
 #include <clocale>
 
 namespace {
@@ -127,6 +132,93 @@ TEST_F(UsersLayoutTest, AShrunkFrameScrollsToEveryEdgeOfItsChildren)
     for (const QMdiSubWindow* child : area->subWindowList()) {
         EXPECT_LE(child->geometry().right(), area->viewport()->rect().right()) << child->objectName().toStdString();
         EXPECT_LE(child->geometry().bottom(), area->viewport()->rect().bottom()) << child->objectName().toStdString();
+    }
+}
+
+// The whole main window, frame included, lies within the screen's
+// available area at a first start and whenever the saved place does not
+// fit; a saved place that fits is kept.
+TEST_F(UsersLayoutTest, TheMainWindowsFrameLiesWithinTheScreen)
+{
+    const struct {
+        const char* what;
+        QRect saved; // empty: no saved place, a first start
+        bool kept;
+    } cases[] = {{"first start", {}, false},
+                 {"saved off the screen", {3000, 2000, 800, 600}, false},
+                 {"saved larger than the screen", {0, 0, 1400, 1000}, false},
+                 {"saved half off the bottom right", {600, 500, 800, 600}, false},
+                 {"saved within the screen", {40, 50, 800, 600}, true}};
+    QSettings settings(QStringLiteral("Olvaro"), QStringLiteral("Tovalin"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.remove(QStringLiteral("frmMain/geometry"));
+        if (!c.saved.isEmpty()) {
+            frmMain* main = openMain();
+            main->setGeometry(c.saved);
+            fx.messages().answerYes();
+            main->close();
+            testkit::settle();
+        }
+        frmMain* main = openMain();
+        testkit::settle();
+        const QRect available = main->screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(main->frameGeometry()))
+            << qPrintable(QStringLiteral("%1,%2 %3x%4").arg(main->frameGeometry().x()).arg(main->frameGeometry().y())
+                              .arg(main->frameGeometry().width()).arg(main->frameGeometry().height()));
+        EXPECT_NE(main->frameGeometry(), main->geometry()) << "the frame is part of the window";
+        if (c.kept) EXPECT_EQ(main->geometry(), c.saved);
+        // At a first start the window takes what the screen offers.
+        if (c.saved.isEmpty()) EXPECT_EQ(main->frameGeometry(), available);
+        EXPECT_TRUE(main->findChild<QWidget*>("sbStatusBar")->isVisible());
+        shell::unloadAllWindows();
+        testkit::settle();
+    }
+    settings.remove(QStringLiteral("frmMain/geometry"));
+}
+
+// On a 1,024 x 768 screen under a window manager's title bar and borders,
+// every working window opens within the area the frame shows, each of its
+// keys in sight without scrolling.
+TEST_F(UsersLayoutTest, EveryWorkingWindowOpensWithinTheFrameItsKeysInSight)
+{
+    frmMain* main = openMain();
+    main->setGeometry(shell::fitFrameInto(QRect(0, 0, 1024, 768), QMargins(4, 30, 4, 4), QRect(0, 0, 1024, 768)));
+    testkit::settle();
+    QMdiArea* area = main->mdiArea;
+    const QRect room = area->viewport()->rect();
+    int inFrame = 0;
+    for (const QString& name : shell::registeredWindows()) {
+        QWidget* w = shell::openWindow(name);
+        if (!w || w == main) continue;
+        testkit::settle();
+        auto* child = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        if (!child) { // a window of its own
+            delete w;
+            continue;
+        }
+        ++inFrame;
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(room.contains(child->geometry()))
+            << qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6").arg(child->x()).arg(child->y()).arg(child->width())
+                              .arg(child->height()).arg(room.width()).arg(room.height()));
+        QStringList outOfSight;
+        for (const QWidget* key : w->findChildren<QWidget*>()) {
+            if (!key->isVisibleTo(w) || !(qobject_cast<const QAbstractButton*>(key) || qobject_cast<const QToolBar*>(key)))
+                continue;
+            const QRect at(key->mapTo(area->viewport(), QPoint(0, 0)), key->size());
+            if (!room.contains(at)) outOfSight << key->objectName();
+        }
+        EXPECT_EQ(outOfSight.join(u' ').toStdString(), "");
+        delete w;
+        testkit::settle();
+    }
+    EXPECT_GT(inFrame, 150);
+    // Opened in a row, the large ones cascade, each still within the frame.
+    for (const char* name : {"zhuanguisaler", "zhuangui_sort", "company_in_barcode", "zhuangui_kc_form", "saler_diaohuo"}) {
+        const QMdiSubWindow* child = qobject_cast<QMdiSubWindow*>(testkit::openWindow(name)->parentWidget());
+        ASSERT_NE(child, nullptr) << name;
+        EXPECT_TRUE(room.contains(child->geometry())) << name;
     }
 }
 

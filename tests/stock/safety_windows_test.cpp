@@ -168,4 +168,32 @@ TEST_F(SafetyWindowsTest, FailedQueryAndDeleteShowTheError)
     EXPECT_NE(fx.messages().last(), "查询结束！");
 }
 
+// A query leaves its first row current, as a record set does: 修改(&E)
+// takes that row's settings and 删除, answered Yes, deletes it.
+TEST_F(SafetyWindowsTest, AQueryStandsOnItsFirstRowForModifyAndDelete)
+{
+    fx.main().run("INSERT INTO setsafe_saler (name, barcode, maxkucuen, safekucuen, dateprv, indate) "
+                  "VALUES ('甲商', 'A0', 9, 8, 7, 6)");
+    testkit::openWindow("safesetquery");
+    auto q = [](const char* name) { return testkit::control("safesetquery", name); };
+    testkit::click(q("Option3"));
+    testkit::set(q("Comboname"), "甲商");
+    testkit::click(testkit::toolbarKey("safesetquery", "Toolbar1", "sql"));
+    testkit::click(q("Command1"));
+    EXPECT_EQ(testkit::text(q("Command1")), "确定(&Y)");
+    EXPECT_EQ(testkit::text(q("Labelbarcode")), "A0");
+    QStringList boxes;
+    for (const char* box : {"maxtxt", "safetxt", "datetxt", "indatetxt"}) boxes << testkit::text(q(box));
+    EXPECT_EQ(boxes, QStringList({"9", "8", "7", "6"}));
+    testkit::click(q("Command1")); // confirmed unchanged: browse again
+    EXPECT_EQ(testkit::text(q("Command1")), "修改(&E)");
+
+    testkit::click(testkit::toolbarKey("safesetquery", "Toolbar1", "sql"));
+    fx.messages().answerYes();
+    testkit::click(q("Command2"));
+    EXPECT_EQ(fx.messages().last(), "确定要删除吗？");
+    EXPECT_EQ(rows("setsafe_saler"), "乙商,B1,1,0,0,0 甲商,B1,1,0,0,0");
+    EXPECT_FALSE(fx.messages().texts().contains("修改出错，请检查设置！"));
+}
+
 } // namespace

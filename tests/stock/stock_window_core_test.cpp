@@ -113,7 +113,9 @@ TEST_F(StockWindowCoreTest, TotalsAndPrintFollowTheStatisticsRows)
 
 TEST_F(StockWindowCoreTest, DatabaseFailureIsReportedNotFinished)
 {
-    fx.main().run("DROP TABLE company_kc");
+    // Both: this program's own copy, then the file's table behind it.
+    fx.main().run("DROP TABLE temp.company_kc");
+    fx.main().run("DROP TABLE main.company_kc");
     StockRun run(fx.main(), company_kc_form());
     const RunOutcome out = run.run({});
     EXPECT_EQ(out.status, RunOutcome::Status::Failed);
@@ -335,6 +337,7 @@ TEST_F(StocktakingTest, CancelledBookFillLeavesTheCountAsItWas)
     auto& db = fx.main();
     const Side& s = saler_kc_form().side();
     db.run(QStringLiteral("INSERT INTO %1 (barcode, amount1) VALUES ('X1', 5), ('Y1', 2)").arg(s.statistics));
+    Stocktaking(db, saler_kc_form()).start();
     db.run(QStringLiteral("INSERT INTO %1 (barcode, amount, memo) VALUES ('X1', 3, 'x')").arg(s.scratch));
     const auto counted = [&] {
         return db.rows(QStringLiteral("SELECT barcode, amount, l_amount, memo FROM %1 ORDER BY rowid").arg(s.scratch));

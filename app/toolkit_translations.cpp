@@ -1,0 +1,22 @@
+#include "app/toolkit_translations.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace app {
+
+bool loadToolkitTranslations(QCoreApplication& application)
+{
+    // "qt" is the catalogue that pulls in qtbase and the other modules'.
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QLocale(), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+} // namespace app
