@@ -48,7 +48,8 @@ protected:
     void TearDown() override
     {
         shell::closeDatabases();
-        if (mounted_) ::umount2(QFile::encodeName(disk_).constData(), MNT_DETACH);
+        if (mounted_ && ::umount2(QFile::encodeName(disk_).constData(), MNT_DETACH) != 0)
+            ADD_FAILURE() << "the small file system stays mounted at " << disk_.toStdString();
     }
 
     // An entered purchase of kLines lines, each of a barcode of its own.
