@@ -3,7 +3,7 @@
 // and a purchase of many lines writes more log than that at its commit.
 // The failed posting leaves every table as it was, another program and the
 // program's next start open the set while the disk is still full, and the
-// clerk is told the disk is full. Mounting needs the right to mount; without
+// clerk is told the disk is full, as when a set cannot be opened for it. Mounting needs the right to mount; without
 // it the test is skipped.
 #include "documents/document_service.h"
 #include "documents/purchase.h"
@@ -71,9 +71,9 @@ protected:
         return no1;
     }
     // Takes all but `room` bytes of the file system.
-    void fillUp(qint64 room)
+    void fillUp(qint64 room, const QString& name = QStringLiteral("filler"))
     {
-        QFile filler(QDir(disk_).filePath(QStringLiteral("filler")));
+        QFile filler(QDir(disk_).filePath(name));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
         qint64 left = available() - room;
         const QByteArray block(1024 * 1024, '\1');
@@ -163,6 +163,16 @@ TEST_F(FullDiskTest, AFailedPostingLeavesTheSetAsItWasAndOpenable)
     shell::closeDatabases();
     shell::enterAccountSet(testkit::kSetName);
     EXPECT_EQ(testkit::differences(tables(), before, "restarted", "before").toStdString(), "");
+
+    // With no room at all the set cannot be opened, and the clerk is told why.
+    shell::closeDatabases();
+    fillUp(0, QStringLiteral("filler2"));
+    try {
+        fx.main();
+        ADD_FAILURE() << "the set opened on a disk without room";
+    } catch (const db::DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(db::kDiskFull)) << e.what();
+    }
 }
 
 } // namespace
