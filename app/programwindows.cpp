@@ -1,5 +1,5 @@
 #include "app/programwindows.h"
-#include "app/toolkit_translations.h"
+#include "platform/msgbox/toolkit_translations.h"
 #include "platform/msgbox/dialogs.h"
 
 #include "accounts/account_windows.h"
@@ -59,7 +59,7 @@ void registerShippedControls(const QString& folder)
 void prepareApplication(QApplication& application)
 {
     msgbox::useDialogs();
-    loadToolkitTranslations(application);
+    msgbox::loadToolkitTranslations(application);
     QApplication::setApplicationName(QStringLiteral("Tovalin"));
     QApplication::setOrganizationName(QStringLiteral("Olvaro"));
 }

@@ -39,6 +39,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <string>
@@ -170,11 +171,42 @@ using Bare = std::function<void(const std::string& mainPath, const std::string& 
 
 // Our side and the bares of a posting, every table compared. The bares
 // open their own connections and commit their own transactions.
+// The CPU time a side spends on this thread, beside the wall time compare
+// takes: on a machine others load, the wall time of one side can double
+// while its CPU time stays put.
+// A round's CPU time includes its commit's, not its wait for the disk.
+struct CpuTime {
+    std::vector<double> rounds;
+    static double now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    std::function<void()> timing(std::function<void()> work)
+    {
+        return [this, work = std::move(work)] {
+            const double t0 = now();
+            work();
+            rounds.push_back(now() - t0);
+        };
+    }
+    // The median round, as compare gives the wall times.
+    double ms() const { return bench::median(rounds) * 1000; }
+};
+
 void comparePosting(benchmark::State& state, const std::function<void()>& ours, const Bare& bare, const Bare& setBased)
 {
     const std::string mainPath = bench::mainPath(), productPath = bench::productPath();
-    bench::compare(state, bench::Sides{ours, [&] { bare(mainPath, productPath); },
-                                       [&] { setBased(mainPath, productPath); }, bench::everyTable(), true, true, true});
+    CpuTime oursCpu, bareCpu, setCpu;
+    bench::compare(state, bench::Sides{oursCpu.timing(ours), bareCpu.timing([&] { bare(mainPath, productPath); }),
+                                       setCpu.timing([&] { setBased(mainPath, productPath); }), bench::everyTable(), true,
+                                       true, true});
+    state.counters["ours_cpu_ms"] = oursCpu.ms();
+    state.counters["bare_cpu_ms"] = bareCpu.ms();
+    state.counters["set_cpu_ms"] = setCpu.ms();
+    if (bareCpu.ms() > 0) state.counters["cpu_ratio"] = oursCpu.ms() / bareCpu.ms();
+    if (setCpu.ms() > 0) state.counters["set_cpu_ratio"] = oursCpu.ms() / setCpu.ms();
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,12 @@
 // after the restart, and fails on any record received but not stored (or
 // stored twice, or stored without being received). Records sent but never
 // received were still in the system's socket buffers at the kill.
+//
+// Frame cutter: one read block of 64 KiB and of 256 KiB made only of bad
+// headers (a marker announcing more than 255 bytes) or only of empty
+// frames, cut in one go as the server cuts a block; its time per byte
+// (ns_per_byte) stays the same from one size to the other when the cutter
+// is linear in the bytes (quadratic, it quadruples).
 #include "bench/generator.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
@@ -455,6 +461,38 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TillvexKilledMidStream)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One read block of `bytes` bytes: bad headers (kind 0) or empty frames (1).
+std::string cutterBlock(std::size_t bytes, int kind)
+{
+    const std::string unit = kind == 0 ? std::string("\xF1\x2C\xA5\xFF\xFF", 5) : pos::buildFrame({});
+    std::string block;
+    while (block.size() + unit.size() <= bytes) block += unit;
+    return block;
+}
+
+void BM_FrameCutterOneBlock(benchmark::State& state)
+{
+    const std::size_t bytes = std::size_t(state.range(0)) * 1024;
+    const std::string block = cutterBlock(bytes, int(state.range(1)));
+    std::size_t frames = 0;
+    for (auto _ : state) {
+        pos::FrameCutter cutter;
+        cutter.append(block);
+        std::string payload;
+        while (cutter.next(payload) == pos::FrameCutter::Result::Frame) ++frames;
+        benchmark::DoNotOptimize(frames);
+    }
+    state.SetLabel(state.range(1) == 0 ? "bad headers" : "empty frames");
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(block.size()));
+    state.counters["ns_per_byte"] = benchmark::Counter(double(block.size()) * 1e-9,
+                                                       benchmark::Counter::kIsIterationInvariantRate |
+                                                           benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FrameCutterOneBlock)
+    ->ArgsProduct({{64, 256}, {0, 1}})
+    ->ArgNames({"KiB", "kind"})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -603,7 +603,11 @@ void DocumentService::deleteLine(qint64 rowid)
     db::Transaction tx(main_);
     const auto old = storedLineParties(rowid);
     // A line whose head is gone (never made) is deleted as before.
-    if (const auto h = headOfLine(old)) require(guardDeleteLine(h, 1));
+    if (const auto h = headOfLine(old)) {
+        require(guardDeleteLine(h, 1));
+        if (const QString r = unplacedLinesRefusal(*h, QStringLiteral("rowid = ?"), {rowid}); !r.isEmpty())
+            require(Guard::refuse(r));
+    }
     StockBook(main_, product_).release(kind_.legs, text(old->value(0)),
                                            lineParties(text(old->value(2)), {old->value(3), old->value(4)}),
                                            numVal(text(old->value(1))));
@@ -628,8 +632,10 @@ int DocumentService::lineCountOf(qint64 no1)
 void DocumentService::deleteDocument(qint64 no1)
 {
     db::Transaction tx(main_);
-    require(guardDelete(head(no1), kind_.messages));
+    const auto h = head(no1);
+    require(guardDelete(h, kind_.messages));
     const QString no = QString::number(no1);
+    if (const QString r = unplacedLinesRefusal(*h, QStringLiteral("no1 = ?"), {no}); !r.isEmpty()) require(Guard::refuse(r));
     // Each line gives back what it holds, under its own parties.
     StockBook(main_, product_).release(kind_.legs, booked(kind_.lineTable, headParties(no), no));
     main_.run(QStringLiteral("DELETE FROM %1 WHERE no1 = ?").arg(kind_.lineTable), {QString::number(no1)});
@@ -696,6 +702,24 @@ QString DocumentService::missingPartyRefusal(const Head& h)
     return {};
 }
 
+QString DocumentService::unplacedLinesRefusal(const Head& h, const QString& where, const QVariantList& args)
+{
+    // Their goods were held or booked under the party the head named: a
+    // name since renamed finds no party, and giving them back under none
+    // would move them onto no party's rows.
+    const QStringList ids = partyIds(h);
+    const QString refusals[] = {kind_.messages.postNoParty, kind_.messages.postNoParty1};
+    for (int r = 0; r < 2; ++r) {
+        if (!role(r).present() || refusals[r].isEmpty() || !ids.value(r).isEmpty()) continue;
+        const QString column = role(r).lineColumn;
+        const QString own = column.isEmpty() ? QStringLiteral("1")
+                                             : QStringLiteral("COALESCE(%1, '') = ''").arg(sqlTrim(column));
+        if (main_.first(QStringLiteral("SELECT 1 FROM %1 WHERE (%2) AND %3 LIMIT 1").arg(kind_.lineTable, where, own), args))
+            return refusals[r];
+    }
+    return {};
+}
+
 Guard DocumentService::guardReverse(const std::optional<Head>& h, int lineCount, bool right)
 {
     if (!right || !h) return Guard::silent();
@@ -733,6 +757,8 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
     const auto current = head(no1);
     require(guardReverse(current, lineCountOf(no1), true));
     const Head reversed = *current;
+    if (const QString r = unplacedLinesRefusal(reversed, QStringLiteral("no1 = ?"), {QString::number(no1)}); !r.isEmpty())
+        require(Guard::refuse(r));
     const QString scratch = kind_.reversalScratch;
     main_.run(QStringLiteral("DELETE FROM %1").arg(scratch));
     main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ? ORDER BY rowid").arg(scratch, kind_.lineTable),

@@ -180,6 +180,9 @@ private:
     const Party& role(int r) const { return kind_.role(r); }
     // The refusal of posting a head without the parties it books under ("" = none).
     QString missingPartyRefusal(const Head& h);
+    // The same refusal where some of the lines `where` selects (with args)
+    // keep no party of their own: they book under the head's party.
+    QString unplacedLinesRefusal(const Head& h, const QString& where, const QVariantList& args);
     BookedLines booked(const QString& table, const QStringList& headIds, const QString& no1) const;
     // The refusals of the role-1 party of an entered line.
     Guard checkParty1(const LineEntry& e) const;

@@ -192,13 +192,16 @@ private:
     void updateFoundRows(int leg, const StockLeg& l, bool reversal);
     void insertMadeRows(const QList<StockLeg>& legs, const QList<int>& made, const BookedLines& lines, bool reversal);
     QString madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal,
-                          const std::optional<QString>& folded, bool alone);
+                          const std::optional<QString>& folded);
     db::Database& main_;
     db::Database& product_;
     QDate today_;
     // Whether two loaded lines share a key: only then do the legs gather
     // lines into groups before they book them.
     bool repeated_ = true;
+    // Whether a loaded line may book under no party (a head without its
+    // party): such a line reaches the first counter row of any party.
+    bool partyless_ = true;
 };
 
 } // namespace documents

@@ -39,9 +39,13 @@ StockBook::CounterMove StockBook::counterMove(const StockLeg& l, CounterPass pas
 
 void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
 {
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_counts (leg INTEGER, barcode TEXT COLLATE NOCASE, "
-                             "party TEXT COLLATE NOCASE, first INTEGER, target INTEGER, kc REAL, pend REAL, "
-                             "dkc REAL, dpend REAL, PRIMARY KEY (leg, barcode, party))"));
+    // A group is the counter row its lines reach (row), or for lines that
+    // reach none, the barcode and party of the row they make (row 0): lines
+    // under no party reach the barcode's first row of any party, which may
+    // be the row a party's lines reach too.
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_counts (leg INTEGER, row INTEGER, "
+                             "barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, first INTEGER, target INTEGER, "
+                             "kc REAL, pend REAL, dkc REAL, dpend REAL, PRIMARY KEY (leg, row, barcode, party))"));
     main_.run(QStringLiteral("DELETE FROM stock_counts"));
     QList<QPair<Book, QStringList>> making; // legs whose missing rows are added, by counter table
     // A leg alone in making a table's missing rows makes those of keys no
@@ -73,15 +77,31 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
         if (repeated_)
             gathered = m.createMissing ? (gathered.isEmpty() ? QStringLiteral("w.rep") : gathered + QStringLiteral(" OR w.rep"))
                                        : QStringLiteral("w.rep AND %1 IS NOT NULL").arg(target);
+        // A line under no party whose barcode has no counter row reaches
+        // the row the barcode's first line makes, of whatever party: it is
+        // gathered under that line's party (stock_firsts).
+        QString party = lineParty(l, QStringLiteral("w"));
+        if (m.createMissing && repeated_ && partyless_ && party != QLatin1String("''")) {
+            main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_firsts (key TEXT COLLATE NOCASE PRIMARY KEY, "
+                                     "party TEXT COLLATE NOCASE)"));
+            main_.run(QStringLiteral("DELETE FROM stock_firsts"));
+            main_.run(QStringLiteral("INSERT OR IGNORE INTO stock_firsts (key, party) SELECT w.key, %1 FROM stock_lines w "
+                                     "WHERE w.rep AND %2 IS NULL ORDER BY w.seq")
+                          .arg(party, target));
+            party = QStringLiteral("CASE WHEN %1 = '' THEN COALESCE((SELECT f.party FROM stock_firsts f WHERE f.key = w.key), '') "
+                                   "ELSE %1 END")
+                        .arg(party);
+        }
         if (!gathered.isEmpty())
-            main_.run(QStringLiteral("INSERT INTO stock_counts (leg, barcode, party, first, target, kc, pend, dkc, dpend) "
-                                     "SELECT ?, %2, %3, w.seq, %4, "
+            main_.run(QStringLiteral("INSERT INTO stock_counts (leg, row, barcode, party, first, target, kc, pend, dkc, "
+                                     "dpend) SELECT ?, COALESCE(%4, 0), CASE WHEN %4 IS NULL THEN %2 ELSE '' END, "
+                                     "CASE WHEN %4 IS NULL THEN %3 ELSE '' END, w.seq, %4, "
                                      "CASE WHEN %4 IS NULL THEN 0.0 + %5 ELSE %8 + %5 END, "
                                      "CASE WHEN %4 IS NULL THEN 0.0 ELSE %9 + %6 END, "
                                      "%5, %6 FROM stock_lines w LEFT JOIN %1 c ON c.rowid = %4 WHERE %7 ORDER BY w.seq "
-                                     "ON CONFLICT (leg, barcode, party) DO UPDATE SET kc = kc + excluded.dkc, "
+                                     "ON CONFLICT (leg, row, barcode, party) DO UPDATE SET kc = kc + excluded.dkc, "
                                      "pend = pend + excluded.dpend")
-                          .arg(table, QStringLiteral("w.key"), lineParty(l, QStringLiteral("w")), target, dkc, dpend, gathered,
+                          .arg(table, QStringLiteral("w.key"), party, target, dkc, dpend, gathered,
                                sqlFigure(QStringLiteral("c.amountkc")), sqlFigure(QStringLiteral("c.amount1"))),
                       {i});
         if (repeated_)
@@ -96,7 +116,8 @@ void StockBook::bookCounters(const QList<StockLeg>& legs, CounterPass pass)
             const QString party = lineParty(l, QStringLiteral("w"));
             QString group, only;
             if (repeated_) {
-                group = QStringLiteral(" LEFT JOIN stock_counts g ON w.rep AND g.leg = %1 AND g.barcode = w.key AND g.party = %2")
+                group = QStringLiteral(" LEFT JOIN stock_counts g ON w.rep AND g.leg = %1 AND g.row = 0 AND g.barcode = w.key "
+                                        "AND g.party = %2")
                             .arg(i)
                             .arg(party);
                 only = QStringLiteral(" AND (NOT w.rep OR g.first = w.seq)");

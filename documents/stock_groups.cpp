@@ -125,7 +125,12 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
     const Book book = legs.at(ofBook.first()).book;
     const bool straight = ofBook.size() == 1 && booksStraight(legs, which, ofBook.first(), reversal);
     if (straight && !repeated_) return;
-    QStringList selects;
+    // Each leg's columns of a line's entry, as SQL over the lines w and the
+    // row s the entry reaches.
+    struct Entry {
+        QString target, barcode, party, amount, money, dq, dm, made, where;
+    };
+    QList<Entry> entries;
     bool readsLine = false;
     for (int leg : ofBook) {
         const StockLeg& l = legs.at(leg);
@@ -140,8 +145,7 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
                         .arg(stockParty(first, QStringLiteral("w")), stockParty(l, QStringLiteral("w")),
                              madeKey(first, QStringLiteral("w"), reversal), stockKey(l, QStringLiteral("w"), reversal));
         }
-        const QString key = groupKey(leg, l, QStringLiteral("w"), reversal), party = stockParty(l, QStringLiteral("w")),
-                      target = QStringLiteral("w.stock%1").arg(leg);
+        const QString target = QStringLiteral("w.stock%1").arg(leg);
         const QString dq = timesQty(l.sign), dm = moneyMoved(l, reversal);
         const MadeFigures made = madeFigures(l, reversal, lines.columns);
         readsLine = readsLine || made.readsLine;
@@ -154,28 +158,50 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
                                  : folded   ? QStringLiteral("w.rep OR (%1 IS NULL AND %2)").arg(target, *folded)
                                  : repeated_ ? target + QStringLiteral(" IS NULL OR w.rep")
                                              : target + QStringLiteral(" IS NULL");
-        selects << QStringLiteral("SELECT w.seq * 2 + %1 AS id, %1 AS leg, %2 AS barcode, %3 AS party, w.seq AS first, "
-                                  "%4 AS target, CASE WHEN %4 IS NULL THEN %5 ELSE %7 + %9 END AS amount, "
-                                  "CASE WHEN %4 IS NULL THEN %6 ELSE %15 + %10 END AS money, "
-                                  "%9 AS dq, %10 AS dm, CASE WHEN %4 IS NULL THEN 1 + %13 ELSE 0 END AS made "
-                                  "FROM stock_lines w LEFT JOIN %11 s ON s.rowid = %4%12 WHERE (%8) AND %14")
-                       .arg(leg)
-                       .arg(key, party, target, made.amount, made.money, sqlFigure(QStringLiteral("s.amount1")), gathered, dq)
-                       .arg(dm, stockTable(book), QStringLiteral("%LINE%"), apart, inTurn(QStringLiteral("w")),
-                            sqlFigure(QStringLiteral("s.summoneny")));
+        entries << Entry{target,
+                         groupKey(leg, l, QStringLiteral("w"), reversal),
+                         stockParty(l, QStringLiteral("w")),
+                         QStringLiteral("CASE WHEN %1 IS NULL THEN %2 ELSE %3 + %4 END")
+                             .arg(target, made.amount, sqlFigure(QStringLiteral("s.amount1")), dq),
+                         QStringLiteral("CASE WHEN %1 IS NULL THEN %2 ELSE %3 + %4 END")
+                             .arg(target, made.money, sqlFigure(QStringLiteral("s.summoneny")), dm),
+                         dq,
+                         dm,
+                         QStringLiteral("CASE WHEN %1 IS NULL THEN 1 + %2 ELSE 0 END").arg(target, apart),
+                         gathered};
+    }
+    // Two legs' entries are read in one pass over the lines, each line's
+    // first leg before its second (k, the legs in order): they come in
+    // group order, id order, as they are. Merging two legs' statements
+    // sorted every entry.
+    QString from = QStringLiteral("stock_lines w"), id = QStringLiteral("w.seq * 2 + %1").arg(ofBook.first()),
+            leg = QString::number(ofBook.first());
+    const auto pick = [&](QString Entry::*column) {
+        if (entries.size() == 1) return entries.first().*column;
+        QString c = QStringLiteral("CASE k.leg");
+        for (int i = 0; i < entries.size(); ++i) c += QStringLiteral(" WHEN %1 THEN (%2)").arg(ofBook.at(i)).arg(entries.at(i).*column);
+        return c + QStringLiteral(" END");
+    };
+    if (ofBook.size() > 1) {
+        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_legs (leg INTEGER PRIMARY KEY)"));
+        main_.run(QStringLiteral("DELETE FROM stock_legs"));
+        for (int i : ofBook) main_.run(QStringLiteral("INSERT INTO stock_legs (leg) VALUES (?)"), {i});
+        from += QStringLiteral(" CROSS JOIN stock_legs k");
+        id = QStringLiteral("w.seq * 2 + k.leg");
+        leg = QStringLiteral("k.leg");
     }
     // Only a row made from the line reads the line's own columns.
     const QString line = readsLine ? QStringLiteral(" LEFT JOIN %1 l ON l.rowid = w.line").arg(lines.table) : QString();
-    // One leg's lines come in line order as they are; two legs' are merged.
     main_.run(QStringLiteral("INSERT INTO stock_groups (id, leg, book, barcode, party, first, last, n, target, amount, "
-                             "money, dq, dm, made) SELECT id, leg, %1, barcode, party, first, first, 1, target, amount, "
-                             "money, dq, dm, made FROM (%2) %3 "
+                             "money, dq, dm, made) SELECT %2, %3, %1, %4, %5, w.seq, w.seq, 1, %6, %7, %8, %9, %10, %11 "
+                             "FROM %12 LEFT JOIN %13 s ON s.rowid = %6%14 WHERE (%15) AND %16 ORDER BY w.seq%17 "
                              "ON CONFLICT (book, barcode, party, made) DO UPDATE SET last = excluded.first, n = n + 1, "
                              "amount = amount + excluded.dq, money = money + excluded.dm")
                   .arg(int(book))
-                  .arg(ofBook.size() > 1 ? selects.join(QStringLiteral(" UNION ALL ")).replace(QStringLiteral("%LINE%"), line)
-                                         : selects.first().replace(QStringLiteral("%LINE%"), line) + QStringLiteral(" ORDER BY w.seq"),
-                       ofBook.size() > 1 ? QStringLiteral("ORDER BY id") : QStringLiteral("WHERE 1")));
+                  .arg(id, leg, pick(&Entry::barcode), pick(&Entry::party), pick(&Entry::target), pick(&Entry::amount),
+                       pick(&Entry::money), pick(&Entry::dq))
+                  .arg(pick(&Entry::dm), pick(&Entry::made), from, stockTable(book), line, pick(&Entry::where),
+                       inTurn(QStringLiteral("w")), ofBook.size() > 1 ? QStringLiteral(", k.leg") : QString()));
 }
 
 // The purchase's moving average depends on the order of the lines: a line

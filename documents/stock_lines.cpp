@@ -33,6 +33,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     main_.run(QStringLiteral("DELETE FROM stock_lines"));
     QStringList parties;
     QVariantList args;
+    partyless_ = false;
     const auto booksUnder = [&](int r) {
         return std::any_of(legs.begin(), legs.end(), [&](const StockLeg& l) { return l.role == r; });
     };
@@ -45,7 +46,11 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
         }
         parties << (column.isEmpty() ? QStringLiteral("?")
                                      : QStringLiteral("COALESCE(NULLIF(%1, ''), ?)").arg(sqlTrim(column)));
-        args << lines.headParties.at(r).trimmed();
+        // No party is '' (never Null): the lines then reach the barcode's
+        // first counter row of any party, as one line at a time does.
+        const QString head = lines.headParties.at(r).trimmed();
+        partyless_ = partyless_ || head.isEmpty();
+        args << (head.isEmpty() ? QStringLiteral("") : head);
     }
     QString where;
     if (!lines.no1.isEmpty()) {
@@ -121,13 +126,17 @@ bool StockBook::markRepeatedKeys(std::size_t count)
             for (std::size_t j = i; j < end; ++j) marked.push_back(lines[j].second);
         i = end;
     }
+    if (marked.empty()) return false;
     std::sort(marked.begin(), marked.end());
-    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET rep = 1 WHERE seq = ?1"));
-    for (std::int64_t seq : marked) {
-        mark.bind(1, seq);
-        mark.run();
-    }
-    return !marked.empty();
+    // In one statement, the lines given as one list, not one statement run
+    // per repeated line.
+    std::string list(1, '[');
+    for (std::int64_t seq : marked) list.append(std::to_string(seq)).push_back(',');
+    list.back() = ']';
+    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET rep = 1 FROM json_each(?1) j WHERE stock_lines.seq = j.value"));
+    mark.bind(1, std::string_view(list));
+    mark.run();
+    return true;
 }
 
 // A leg that finds rows by one form of the barcode and makes them with the
@@ -161,14 +170,19 @@ int StockBook::markTurns(const QList<StockLeg>& legs, const QList<int>& which, b
         if (!first && read.integer(2)) ++it->second;
         if (it->second > 0) turns.emplace_back(read.integer(0), it->second);
     }
-    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET turn = ?2 WHERE seq = ?1"));
+    // In one statement, as markRepeatedKeys marks the lines: [[seq, turn], ...].
     int last = 0;
+    std::string list(1, '[');
     for (const auto& [seq, turn] : turns) {
-        mark.bind(1, seq);
-        mark.bind(2, turn);
-        mark.run();
+        list.append(1, '[').append(std::to_string(seq)).append(1, ',').append(std::to_string(turn)).append("],");
         last = std::max(last, turn);
     }
+    if (turns.empty()) return 0;
+    list.back() = ']';
+    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET turn = j.value ->> 1 FROM json_each(?1) j "
+                                             "WHERE stock_lines.seq = j.value ->> 0"));
+    mark.bind(1, std::string_view(list));
+    mark.run();
     return last;
 }
 

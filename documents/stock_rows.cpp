@@ -41,7 +41,7 @@ void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
 // wl); straight, from the lines themselves (w), where a line folded into a
 // group (folded) makes its group's row, the one the group's first line makes.
 QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal,
-                                 const std::optional<QString>& folded, bool alone)
+                                 const std::optional<QString>& folded)
 {
     const bool straight = folded.has_value(), grouped = straight && !folded->isEmpty();
     const StockLeg& l = legs.at(leg);
@@ -161,13 +161,12 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, int leg, const Boo
                         .arg(*folded);
             only = QStringLiteral(" AND (NOT %1 OR g.id IS NOT NULL)").arg(*folded);
         }
-        // In a group's place in line order (bookTurn); a leg alone on its
-        // table in line order as such, which the rows come in already:
-        // ordered by an expression of it, SQLite sorted every made row.
-        return QStringLiteral("SELECT %7 AS o, %4 FROM %5%6 WHERE w.stock%1 IS NULL%2 AND %3")
+        // In line order as such, which the rows come in already (a
+        // group's row in its first line's place): ordered by an expression
+        // of it, SQLite sorted every made row.
+        return QStringLiteral("SELECT w.seq AS o, %4 FROM %5%6 WHERE w.stock%1 IS NULL%2 AND %3")
             .arg(leg)
-            .arg(only, inTurn(QStringLiteral("w")), values.join(QStringLiteral(", ")), from, joins,
-                 alone ? QStringLiteral("w.seq") : QStringLiteral("w.seq * 2 + %1").arg(leg));
+            .arg(only, inTurn(QStringLiteral("w")), values.join(QStringLiteral(", ")), from, joins);
     }
     return QStringLiteral("SELECT g.id AS o, %2 FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
                           "JOIN stock_lines wl ON wl.seq = g.last JOIN %3 l ON l.rowid = wf.line%4 "
@@ -185,16 +184,18 @@ void StockBook::insertMadeRows(const QList<StockLeg>& legs, const QList<int>& ma
     QList<Book> books;
     for (int i : made)
         if (!books.contains(legs.at(i).book)) books << legs.at(i).book;
+    // Leg by leg, each leg's rows in their order as they come: of the rows
+    // the legs compare (one barcode and party), a second leg's come after
+    // the first leg's, as its groups' ids do (foldStock), so both legs'
+    // rows need not be sorted together.
     for (Book b : books) {
-        QStringList selects, columns;
-        const bool alone = std::count_if(made.begin(), made.end(), [&](int i) { return legs.at(i).book == b; }) == 1;
+        QStringList columns;
+        for (int c = 0; c < stockColumns(b).size(); ++c) columns << QStringLiteral("c%1").arg(c);
         for (int i : made)
             if (legs.at(i).book == b)
-                selects << madeRowSelect(legs, i, lines, reversal, foldedLines(legs, made, i, reversal), alone);
-        for (int c = 0; c < stockColumns(b).size(); ++c) columns << QStringLiteral("c%1").arg(c);
-        main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) ORDER BY o")
-                      .arg(stockTable(b), stockColumns(b).join(u','), columns.join(u','),
-                           selects.join(QStringLiteral(" UNION ALL "))));
+                main_.run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM (%4) ORDER BY o")
+                              .arg(stockTable(b), stockColumns(b).join(u','), columns.join(u','),
+                                   madeRowSelect(legs, i, lines, reversal, foldedLines(legs, made, i, reversal))));
     }
 }
 

@@ -105,13 +105,15 @@ FrameCutter::Result FrameCutter::next(std::string& payload)
 {
     skipped_ = {};
     const std::string_view marker = markerView();
+    // The bytes before `read_` are spent; they are dropped only when no
+    // whole frame is left, so each byte is moved at most once per read.
     for (;;) {
-        // Resynchronise: drop everything before the next marker; a partial
+        // Resynchronise: skip everything before the next marker; a partial
         // marker at the end of the buffer may still be completed.
-        std::size_t at = buffer_.find(marker);
+        std::size_t at = buffer_.find(marker, read_);
         if (at == std::string::npos) {
             std::size_t keep = 0;
-            for (std::size_t n = std::min<std::size_t>(2, buffer_.size()); n > 0; --n) {
+            for (std::size_t n = std::min<std::size_t>(2, buffer_.size() - read_); n > 0; --n) {
                 if (buffer_.compare(buffer_.size() - n, n, marker.substr(0, n)) == 0) {
                     keep = n;
                     break;
@@ -119,25 +121,26 @@ FrameCutter::Result FrameCutter::next(std::string& payload)
             }
             at = buffer_.size() - keep;
         }
-        if (at > 0) {
-            skipped_.garbageBytes += at;
-            buffer_.erase(0, at);
-        }
-        if (buffer_.size() < kHeaderSize) return Result::NeedMore;
-        const std::size_t length = static_cast<unsigned char>(buffer_[3]) |
-                                   (static_cast<std::size_t>(static_cast<unsigned char>(buffer_[4])) << 8);
+        skipped_.garbageBytes += at - read_;
+        read_ = at;
+        if (buffer_.size() - read_ < kHeaderSize) break;
+        const std::size_t length = static_cast<unsigned char>(buffer_[read_ + 3]) |
+                                   (static_cast<std::size_t>(static_cast<unsigned char>(buffer_[read_ + 4])) << 8);
         if (length > kMaxPayload) {
             // Not a header we accept: the marker was garbage, look further.
             skipped_.tooLongLength = length;
             skipped_.garbageBytes += 1;
-            buffer_.erase(0, 1);
+            read_ += 1;
             continue;
         }
-        if (buffer_.size() < kHeaderSize + length) return Result::NeedMore;
-        payload.assign(buffer_, kHeaderSize, length);
-        buffer_.erase(0, kHeaderSize + length);
+        if (buffer_.size() - read_ < kHeaderSize + length) break;
+        payload.assign(buffer_, read_ + kHeaderSize, length);
+        read_ += kHeaderSize + length;
         return Result::Frame;
     }
+    buffer_.erase(0, read_); // less than one frame is left to move
+    read_ = 0;
+    return Result::NeedMore;
 }
 
 bool PendingSend::flushDue(std::int64_t nowMs) const

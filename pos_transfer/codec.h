@@ -69,8 +69,10 @@ std::string helloName(std::string_view payload, bool* cut = nullptr);
 // Cuts one connection's byte stream into frames. After bytes that are not
 // a frame it resynchronises at the next marker; a header announcing more
 // than 255 bytes is treated as garbage, so one bad header never holds back
-// the good frames behind it. Garbage is dropped as soon as it is seen, so
-// after next() returns NeedMore the buffer holds less than one frame: it
+// the good frames behind it. Garbage is skipped as soon as it is seen, and
+// what was cut or skipped is dropped when no whole frame is left, so the
+// work is linear in the bytes and after next() returns NeedMore the buffer
+// holds less than one frame: it
 // cannot fill up, and no connection has to be closed for a full buffer.
 class FrameCutter {
 public:
@@ -89,10 +91,11 @@ public:
     void append(std::string_view bytes) { buffer_.append(bytes); }
     Result next(std::string& payload);
     const Skipped& skipped() const { return skipped_; }
-    std::size_t buffered() const { return buffer_.size(); }
+    std::size_t buffered() const { return buffer_.size() - read_; }
 
 private:
     std::string buffer_;
+    std::size_t read_ = 0; // where the bytes not yet cut begin
     Skipped skipped_;
 };
 

@@ -8,6 +8,7 @@
 #include "pos_transfer/trace.h"
 #include "pos_transfer/workers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -26,6 +27,7 @@ Engine::Engine(const QString& programFolder, QObject* parent)
       writerLog_(programFolder, kLogFolder + QStringLiteral("/JRQW")),
       server1_(std::make_unique<TcpServer>(&log1_)),
       server2_(std::make_unique<TcpServer>(&log2_)),
+      seen_(programFolder),
       publisher_(programFolder)
 {
     for (auto [server, log] : {std::pair{server1_.get(), &log1_}, std::pair{server2_.get(), &log2_}}) {
@@ -78,6 +80,7 @@ void Engine::start(const QHostAddress& bindAddress)
         QMetaObject::invokeMethod(shops, [shops, bytes] { shops->broadcast(bytes); }, Qt::QueuedConnection);
     });
     writer_->setBusyTimeout(writerBusyTimeoutMs_);
+    writer_->setSeen(&seen_);
     writer_->setBacklog(std::move(backlog_));
     writer_->holdSet(std::move(held));
     writer_->start();
@@ -87,6 +90,12 @@ void Engine::start(const QHostAddress& bindAddress)
 void Engine::openJournals(const QString& identity)
 {
     const QString served = ReceivedJournal::databaseKey(settings_.productDatabase);
+    // Unread (another program holds it locked), the file is still known,
+    // and so is the identity an earlier start read from it.
+    const FileIdentity file = FileIdentity::of(settings_.productDatabase);
+    QString named = identity;
+    if (identity.isEmpty()) named = seen_.identityAt(served, file);
+    else seen_.remember(served, file, identity);
     quint64 next = 1;
     for (std::unique_ptr<ReceivedJournal>& j : ReceivedJournal::openAll(folder_)) {
         if (!j->damage().isEmpty()) writerLog_.print(j->damage());
@@ -99,13 +108,25 @@ void Engine::openJournals(const QString& identity)
         next = std::max(next, j->nextNumber());
         backlog_.push_back(std::move(j));
     }
-    journal_ = ReceivedJournal::begin(folder_, identity, served, next);
+    journal_ = ReceivedJournal::begin(folder_, named, served, next, !identity.isEmpty());
     writerLog_.print(QStringLiteral("%1 journals the records received for %2")
                          .arg(journal_->fileName(), served.isEmpty() ? QStringLiteral("no product database") : served));
+    if (identity.isEmpty() && !named.isEmpty())
+        writerLog_.print(QStringLiteral("%1 cannot be read now: %2 names it by the identity read from it before")
+                             .arg(served, journal_->fileName()));
 }
 
 void Engine::stop(int drainLimitMs)
 {
+    // A card change taken from Transmit_Temp once the shops are closed
+    // would reach none of them: the rebroadcast ends first, what it handed
+    // over goes out, and what the writer still stores waits in the table
+    // for the next start.
+    if (rebroadcast_) {
+        rebroadcast_->stop();
+        rebroadcast_->wait();
+        QCoreApplication::sendPostedEvents(server1_.get(), QEvent::MetaCall);
+    }
     readWhatTheTillsSent();
     if (writer_) {
         writer_->stop(drainLimitMs);
@@ -114,10 +135,6 @@ void Engine::stop(int drainLimitMs)
         // would find it in a database cleared or made anew meanwhile.
         if (journal_ && journal_->isOpen() && writer_->storedAllOfJournal() && journal_->remove())
             writerLog_.print(QStringLiteral("%1: every record in it is stored; removed").arg(journal_->fileName()));
-    }
-    if (rebroadcast_) {
-        rebroadcast_->stop();
-        rebroadcast_->wait();
     }
 }
 

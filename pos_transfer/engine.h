@@ -9,6 +9,7 @@
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/publisher.h"
 #include "pos_transfer/recordqueue.h"
+#include "pos_transfer/seen_databases.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -92,6 +93,7 @@ private:
     std::unique_ptr<RebroadcastThread> rebroadcast_;
     int writerBusyTimeoutMs_ = 5000;
     quint64 received_ = 0;
+    SeenDatabases seen_;
     AddressPublisher publisher_;
 };
 

@@ -27,7 +27,8 @@ namespace {
 // File: a header written twice, so that one damaged copy leaves the
 // journal's identity readable; each copy is "TVJ4", the journal's 16-byte
 // id, the first record's number, whom it belongs to (one byte, an Owner),
-// the 16-byte identity of the product database (zeros when it names none),
+// the 16-byte identity of the product database (for an AtPath journal the
+// one last read at its path; zeros when it names none),
 // the length and UTF-8 text of the database's path, and a checksum of the
 // seven.
 // Record: number (8 bytes), payload length (2), payload, checksum (2) of
@@ -111,7 +112,11 @@ std::optional<Header> headerCopy(const QByteArray& file, qint64 at)
     if (pathAt == 47) {
         if (quint8(h[28]) > quint8(ReceivedJournal::Owner::Marked)) return std::nullopt;
         header.owner = ReceivedJournal::Owner(h[28]);
-        if (header.owner == ReceivedJournal::Owner::Identity) header.identity = QByteArray(h + 29, 16);
+        // An AtPath journal may name the identity last read at its path.
+        if (const QByteArray id(h + 29, 16);
+            header.owner == ReceivedJournal::Owner::Identity ||
+            (header.owner == ReceivedJournal::Owner::AtPath && id != QByteArray(16, '\0')))
+            header.identity = id;
     } else if (pathAt && header.database.isEmpty()) {
         header.owner = ReceivedJournal::Owner::Unnamed; // kept while no database was set
     }
@@ -203,8 +208,10 @@ bool writeNewFile(const QString& path, const QByteArray& bytes)
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int cause = errno; // what the caller reports, not what the cleanup met
     ::close(fd);
     if (!ok) ::unlink(name.constData());
+    errno = cause;
     return ok;
 }
 
@@ -229,9 +236,11 @@ bool readEntry(QFile& f, quint64 expected, ReceivedJournal::Entry& out)
 } // namespace
 
 ReceivedJournal::ReceivedJournal(const QString& path, const QString& identity, const QString& database,
-                                 quint64 firstNumber)
+                                 quint64 firstNumber, bool identityRead)
     : path_(path),
-      owner_(!identity.isEmpty() ? Owner::Identity : database.isEmpty() ? Owner::Unnamed : Owner::AtPath),
+      owner_(!identity.isEmpty() && identityRead ? Owner::Identity
+             : database.isEmpty()                ? Owner::Unnamed
+                                                 : Owner::AtPath),
       identity_(identity),
       database_(database)
 {
@@ -239,14 +248,15 @@ ReceivedJournal::ReceivedJournal(const QString& path, const QString& identity, c
 }
 
 std::unique_ptr<ReceivedJournal> ReceivedJournal::begin(const QString& folder, const QString& identity,
-                                                        const QString& database, quint64 firstNumber)
+                                                        const QString& database, quint64 firstNumber,
+                                                        bool identityRead)
 {
     const QDir dir(folder);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString path;
     for (int n = 1; path.isEmpty() || QFile::exists(path) || QFile::exists(path + QStringLiteral(".new")); ++n)
         path = dir.filePath(QStringLiteral("Received.%1%2.jnl").arg(stamp, n > 1 ? QStringLiteral("-%1").arg(n) : QString()));
-    return std::make_unique<ReceivedJournal>(path, identity, databaseKey(database), firstNumber);
+    return std::make_unique<ReceivedJournal>(path, identity, databaseKey(database), firstNumber, identityRead);
 }
 
 std::vector<std::unique_ptr<ReceivedJournal>> ReceivedJournal::openAll(const QString& folder)
@@ -360,9 +370,11 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     ::unlink(freshName.constData()); // left by a crash
     const QByteArray header =
         headerBytes(QByteArray::fromHex(id_.toLatin1()), firstNumber, owner_, QByteArray::fromHex(identity_.toLatin1()), database_);
-    if (!writeNewFile(fresh, header + entries) ||
-        ::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) {
+    if (!writeNewFile(fresh, header + entries)) return false; // it removed what it wrote
+    if (::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) {
+        const int cause = errno;
         ::unlink(freshName.constData());
+        errno = cause;
         return false;
     }
     if (fd_ >= 0) ::close(fd_);

@@ -39,7 +39,10 @@ public:
     enum class Owner : quint8 {
         Identity, // the database of identity(), wherever it lies
         // The database at database(), whose identity could not be read
-        // when they came: the one a writer first finds there.
+        // when they came: in the run that received them, the one the writer
+        // reaches there; later, the database of identity() (the identity
+        // last read from that same file on an earlier start) by the rule of
+        // Identity, or, when none was known, the first one found there.
         AtPath,
         Unnamed, // received while no database was named: the first one served
         // A journal of an older format: a database (at database(), when it
@@ -49,10 +52,12 @@ public:
 
     // Opens the journal at `path`, or creates it (readable by the owner
     // only) for the product database of identity `identity` (hex; empty
-    // when not known) found at `database`, numbering from `firstNumber`.
-    // An existing file is narrowed to its owner.
+    // when not known) found at `database`, numbering from `firstNumber`;
+    // with `identityRead` false the identity is only the one last read from
+    // the file there (Owner::AtPath). An existing file is narrowed to its
+    // owner.
     explicit ReceivedJournal(const QString& path, const QString& identity = {}, const QString& database = {},
-                             quint64 firstNumber = 1);
+                             quint64 firstNumber = 1, bool identityRead = true);
     ~ReceivedJournal();
     ReceivedJournal(const ReceivedJournal&) = delete;
     ReceivedJournal& operator=(const ReceivedJournal&) = delete;
@@ -60,7 +65,8 @@ public:
     // A new journal for this run of the server, in `folder`, under a name
     // no other journal has.
     static std::unique_ptr<ReceivedJournal> begin(const QString& folder, const QString& identity,
-                                                  const QString& database, quint64 firstNumber);
+                                                  const QString& database, quint64 firstNumber,
+                                                  bool identityRead = true);
     // The journals in `folder`, oldest first (by their first numbers),
     // damaged ones set aside as on any open. Leftovers of an interrupted
     // rewrite ("….new") are removed: the file they were to replace is whole.
@@ -77,7 +83,8 @@ public:
     const QString& id() const { return id_; }
     Owner owner() const { return owner_; }
     // The identity of the product database its records were received for
-    // (Owner::Identity), else empty.
+    // (Owner::Identity), the one last read at its path (Owner::AtPath, empty
+    // when none was known), else empty.
     const QString& identity() const { return identity_; }
     // The path of that database when they came; empty when none was named.
     const QString& database() const { return database_; }

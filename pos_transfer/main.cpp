@@ -3,6 +3,7 @@
 // executable's folder, or the one given with --home DIR. One instance runs
 // per program folder.
 #include "platform/msgbox/dialogs.h"
+#include "platform/msgbox/toolkit_translations.h"
 #include "pos_transfer/engine.h"
 #include "pos_transfer/instance.h"
 #include "pos_transfer/mainframe.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     msgbox::useDialogs();
+    msgbox::loadToolkitTranslations(app); // the toolkit's own texts in Chinese, as Tovalin's
     QApplication::setApplicationName(pos::kProgramTitle);
 
     QCommandLineParser args;

@@ -113,9 +113,13 @@ bool AddressPublisher::finishRun(bool published, const QString& logLine)
 
 void AddressPublisher::warnIfIniIsPublic()
 {
-    const QFileInfo ini(IniFile(folder_, kIniName).path());
+    const IniFile settings(folder_, kIniName);
+    const QFileInfo ini(settings.path());
     if (!ini.exists() || warnedIni_.exchange(true)) return;
-    if (ini.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+    // Only a login is worth hiding: the rest of the file is no secret.
+    const bool holdsLogin = !settings.getString(QStringLiteral("PROXY"), QStringLiteral("UserName"), {}).isEmpty() ||
+                            !settings.getString(QStringLiteral("PROXY"), QStringLiteral("Password"), {}).isEmpty();
+    if (holdsLogin && (ini.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)))
         log_.print(QStringLiteral("%1 can be read by other users of this computer, and it holds the FTP login: "
                                   "make it readable by its owner only")
                        .arg(ini.fileName()));

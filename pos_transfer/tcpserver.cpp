@@ -235,6 +235,7 @@ void TcpServer::removeClient(Client* c, bool notify)
     auto it = std::find_if(clients_.begin(), clients_.end(), [c](const auto& p) { return p.get() == c; });
     if (it != clients_.end()) clients_.erase(it);
     s->disconnect(this);
+    s->flush(); // a rebroadcast written last is not left in the socket's buffer
     s->close();
     s->deleteLater();
     if (!notify) return; // the server is going

@@ -15,8 +15,6 @@
 #include <chrono>
 #include <QStringEncoder>
 
-#include <sys/stat.h>
-
 namespace pos {
 
 void Signal::sleepFor(int ms)
@@ -44,13 +42,6 @@ bool Signal::stopRequested() const
 {
     QMutexLocker lock(&mutex_);
     return stop_;
-}
-
-FileIdentity FileIdentity::of(const QString& path)
-{
-    struct stat st{};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
-    return {quint64(st.st_dev), quint64(st.st_ino), true};
 }
 
 std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal, int busyTimeoutMs,
@@ -161,11 +152,13 @@ bool WriterThread::takeJournals(db::Database& db)
     }
     retryMs_ = 0;
     const QString here = ReceivedJournal::databaseKey(dbPath_);
+    if (seen_) seen_->remember(here, opened_, identity_);
     using Owner = ReceivedJournal::Owner;
     if (journal_ && journal_->isOpen()) {
         if (journal_->owner() != Owner::Identity) {
             // The database could not be read at the start: the records this
-            // run received so far came for the one at its path, this one.
+            // run received so far came for the one at its path, which the
+            // run has held since, so this one.
             if (!journal_->belongTo(identity_, here) && log_) log_->print(journal_->error());
         } else if (journal_->identity() != identity_) {
             gone_ = true;
@@ -178,27 +171,7 @@ bool WriterThread::takeJournals(db::Database& db)
     std::vector<std::unique_ptr<ReceivedJournal>> ours;
     for (std::unique_ptr<ReceivedJournal>& j : backlog_) {
         const quint64 held = j->nextNumber() - j->firstNumber();
-        const bool atThisPath = ReceivedJournal::databaseKey(j->database()) == here;
-        bool mine = false;
-        switch (j->owner()) {
-        case Owner::Identity: mine = j->identity() == identity_; break;
-        case Owner::AtPath: mine = atThisPath; break;
-        case Owner::Unnamed: mine = true; break;
-        case Owner::Marked: mine = j->database().isEmpty() || atThisPath; break; // replayBacklog looks for its mark
-        }
-        if (mine && (j->owner() == Owner::AtPath || j->owner() == Owner::Unnamed)) {
-            // Named first, so that what a kill leaves of it is this
-            // database's and no other's.
-            const QString received = j->owner() == Owner::Unnamed ? QStringLiteral("while no product database was named")
-                                                                  : QStringLiteral("before its identity could be read");
-            mine = j->belongTo(identity_, here);
-            if (log_)
-                log_->print(mine ? QStringLiteral("%1 holds %2 records received %3: they are %4's")
-                                       .arg(j->fileName())
-                                       .arg(held)
-                                       .arg(received, here)
-                                 : j->error());
-        }
+        const bool mine = belongsHere(*j, here);
         if (log_)
             log_->print(mine ? QStringLiteral("%1 holds %2 records of an earlier run: what of them is not stored yet is "
                                               "stored into %3 first")
@@ -214,6 +187,55 @@ bool WriterThread::takeJournals(db::Database& db)
     }
     backlog_ = std::move(ours);
     return true;
+}
+
+bool WriterThread::belongsHere(ReceivedJournal& j, const QString& here)
+{
+    using Owner = ReceivedJournal::Owner;
+    const bool atThisPath = ReceivedJournal::databaseKey(j.database()) == here;
+    // A journal belongs to the database at its path with its identity; a
+    // database of that identity elsewhere (a copy, or the set renamed or
+    // moved) takes it only once its path no longer holds that database.
+    const auto byIdentity = [&](const QString& identity) {
+        return identity == identity_ && (atThisPath || !stillAtItsPath(j, identity));
+    };
+    bool mine = false;
+    QString received;
+    switch (j.owner()) {
+    case Owner::Identity: return byIdentity(j.identity());
+    case Owner::AtPath:
+        // Without an identity known for the file there, the first database
+        // found at the path.
+        mine = j.identity().isEmpty() ? atThisPath : byIdentity(j.identity());
+        received = QStringLiteral("before its identity could be read");
+        break;
+    case Owner::Unnamed:
+        mine = true;
+        received = QStringLiteral("while no product database was named");
+        break;
+    case Owner::Marked: return j.database().isEmpty() || atThisPath; // replayBacklog looks for its mark
+    }
+    if (!mine) return false;
+    // Named first, so that what a kill leaves of it is this database's and
+    // no other's.
+    mine = j.belongTo(identity_, here);
+    if (log_)
+        log_->print(mine ? QStringLiteral("%1 holds %2 records received %3: they are %4's")
+                               .arg(j.fileName())
+                               .arg(j.nextNumber() - j.firstNumber())
+                               .arg(received, here)
+                         : j.error());
+    return mine;
+}
+
+bool WriterThread::stillAtItsPath(const ReceivedJournal& j, const QString& identity)
+{
+    const std::optional<QString> there = db::identityOfFile(j.database());
+    if (!there && log_)
+        log_->print(QStringLiteral("%1: %2 cannot be read to tell whether it is still the database its records came "
+                                   "for; they are kept")
+                        .arg(j.fileName(), j.database()));
+    return !there || *there == identity;
 }
 
 bool WriterThread::databaseStillThere()

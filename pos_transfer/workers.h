@@ -6,6 +6,7 @@
 
 #include "platform/db/set_usage.h"
 #include "pos_transfer/codec.h"
+#include "pos_transfer/seen_databases.h"
 
 #include <QAtomicInteger>
 #include <QByteArray>
@@ -44,15 +45,6 @@ private:
     bool woken_ = false;
 };
 
-// Which file a path names, so that a file deleted or replaced under the
-// same name is told from the one opened.
-struct FileIdentity {
-    quint64 device = 0, inode = 0;
-    bool valid = false;
-    static FileIdentity of(const QString& path);
-    bool operator==(const FileIdentity&) const = default;
-};
-
 // Opens the product database, retrying while it cannot be opened (the
 // reason is logged once per failure streak). Null when stopped first.
 // `usage`, when given, is made to hold the database's account set first.
@@ -87,6 +79,9 @@ public:
     bool storedAllOfJournal() const;
     // How long one statement waits for another writer (set before start).
     void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
+    // Where the identity read from the served database is remembered for
+    // starts that cannot read it (set before start; may be null).
+    void setSeen(SeenDatabases* seen) { seen_ = seen; }
 
     static constexpr std::size_t kBatch = 200;
 
@@ -107,6 +102,12 @@ private:
     // name it at the start, and only the backlog's journals whose records
     // belong to it stay in the backlog. False when the database failed.
     bool takeJournals(db::Database& db);
+    // Whether the records of an earlier run's journal are this database's.
+    bool belongsHere(ReceivedJournal& j, const QString& here);
+    // Whether the journal's path still holds the database of `identity`
+    // there (or cannot be read to tell): then no copy of it elsewhere takes
+    // the journal's records.
+    bool stillAtItsPath(const ReceivedJournal& j, const QString& identity);
     // Whether the database file is still the one opened (not deleted or
     // replaced); logs it once when it is not.
     bool databaseStillThere();
@@ -129,6 +130,7 @@ private:
     QAtomicInt drainLimitMs_ = 30000;
     int retryMs_ = 0;
     int busyTimeoutMs_ = 5000;
+    SeenDatabases* seen_ = nullptr;
     bool markReady_ = false; // the stored-mark table is known to exist
     db::SetUsage usage_;     // the served set, held while it is served
     FileIdentity opened_;    // the database file as it was opened

@@ -16,7 +16,7 @@
 #include "platform/activex/registry.h"
 #include "platform/db/database.h"
 #include "app/programwindows.h"
-#include "app/toolkit_translations.h"
+#include "platform/msgbox/toolkit_translations.h"
 #include "platform/msgbox/dialogs.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
@@ -117,7 +117,7 @@ int main(int argc, char* argv[])
 {
     testkit::OffscreenEnvironment environment;
     QApplication application(argc, argv);
-    app::loadToolkitTranslations(application); // as the program does
+    msgbox::loadToolkitTranslations(application); // as the program does
     msgbox::useDialogs();
     QApplication::setQuitOnLastWindowClosed(false);
     const QStringList args = QApplication::arguments();

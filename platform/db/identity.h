@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace db {
 
@@ -21,5 +22,10 @@ QString storedIdentity(Database& db);
 // Gives the database a new identity, inside the caller's transaction: for
 // an operation that makes it another database (emptying it).
 void renewIdentity(Database& db);
+// The identity of the database file at `path`, read without writing to it
+// or making it: "" when no database is there (no file, not a database, or
+// none with an identity), nothing when it cannot be read now (another
+// program holds it locked).
+std::optional<QString> identityOfFile(const QString& path);
 
 } // namespace db

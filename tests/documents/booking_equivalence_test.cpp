@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 
 #include <functional>
+#include <optional>
 
 using testkit::TovalinTest;
 
@@ -74,8 +75,12 @@ protected:
         fx.product().exec("INSERT INTO bar (Barcode, costprice) VALUES ('N1', '6.45'), ('Ab00001x', '4.1')");
     }
 
-    static QStringList headParties(const DocumentFormMember& m)
+    // The heads' parties by role ("" for a head without its party); the
+    // reference books under them as the program reads them.
+    std::optional<QStringList> heads_;
+    QStringList headParties(const DocumentFormMember& m) const
     {
+        if (heads_) return m.party1.present() ? *heads_ : heads_->mid(0, 1);
         return m.party1.present() ? QStringList{"7", "8"} : QStringList{"7"};
     }
 
@@ -97,7 +102,7 @@ protected:
                 if (roles.at(r)->present()) {
                     const QString id = headParties(m).at(r);
                     cols << roles.at(r)->headColumn;
-                    args << (roles.at(r)->headHoldsName ? QStringLiteral("P") + id : id);
+                    args << (roles.at(r)->headHoldsName && !id.isEmpty() ? QStringLiteral("P") + id : id);
                 }
             fx.main().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(m.headTable, cols.join(','), QStringList(cols.size(), "?").join(',')),
@@ -125,7 +130,7 @@ protected:
     void deleteRowsBeforeReversal()
     {
         for (const char* t : {"company_kc_body", "zhuangui_kc_body", "saler_kc_body"})
-            fx.main().exec(QStringLiteral("DELETE FROM %1 WHERE upper(trim(barcode)) IN ('N1', 'NB1', 'NS1', 'NS2', 'NU1', 'NX1')").arg(t));
+            fx.main().exec(QStringLiteral("DELETE FROM %1 WHERE upper(trim(barcode)) IN ('N1', 'NB1', 'NS1', 'NS2', 'NT1', 'NU1', 'NX1')").arg(t));
     }
     // The number the next head of the member's kind is given: the reversal
     // document's.
@@ -322,7 +327,8 @@ protected:
 // rows there and on a barcode without rows, charged price included),
 // non-ASCII letters in both cases, which the tables tell apart, and goods
 // sent on from party to party where none has a row but the first (each
-// made row numbered as the row the goods came from).
+// made row numbered as the row the goods came from), and a new barcode
+// sent by a party to itself (one row of 0, not one of each sign).
 const Document kVariants{
     {"B1", 2, 12.34, ""},          {" B1", 1, 7.0},
     {"b1", "1 pc", 12.34},         {"B1 ", 1, 3.3},
@@ -345,6 +351,7 @@ const Document kVariants{
     {" ä1", 1, 2.0},               {"NEG", 1, 0.5, "8", "9"},
     {"T1", 1, 0.5, "7", "8"},      {"NEG", 1, 0.5, "9", "7"},
     {"T1", 1, 0.5, "8", "9"},      {"NEG", 1, 0.5, "7", "6"},
+    {"NT1", 2, 3.0, "9", "9"},
 };
 
 // The same lines split over two documents, alternately.
@@ -529,5 +536,63 @@ TEST_F(BookingEquivalenceTest, EveryLetterMeetsItsOtherCaseAsTheTablesCompareThe
                        {b, b});
         }
         expectEqual(m, {lines});
+    }
+}
+
+TEST_F(BookingEquivalenceTest, LinesWithoutTheirOwnPartyBookUnderAHeadWithoutOne)
+{
+    // A barcode's lines with their own party and without, the barcode's
+    // first counter row party 7's: a line under no party reaches that row
+    // too, as a line of party 7 does; so it does where the row is the one
+    // the barcode's first line makes (NC1), and a party's line after one
+    // under no party makes a row of its own (NC2). A head without its
+    // party holds an empty text, or the name of a party since renamed.
+    const Document lines{{"B1", 3, 5.0, "7", "8"}, {"B1", 2, 4.0, "", ""}, {"B1", 1, 3.0, "8", "7"},
+                         {" B1", 1, 2.0, "", "8"},  {"T1", 1, 1.0, "", ""},  {"NC1", 1, 2.0, "7", "8"},
+                         {"NC1", 2, 2.0, "", ""},   {"NC2", 2, 2.0, "", ""}, {"NC2", 1, 2.0, "7", "8"}};
+    auto& d = fx.main();
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        const QString refusals[] = {m.messages.postNoParty, m.messages.postNoParty1};
+        const bool refused = !refusals[0].isEmpty() || (m.party1.present() && !refusals[1].isEmpty());
+        const bool named = m.party.headHoldsName || m.party1.headHoldsName;
+        if (!refused) {
+            // Posted, reversed and deleted as a line at a time books them.
+            SCOPED_TRACE(m.window.toStdString() + ", the head's party an empty text");
+            heads_ = QStringList{"", ""};
+            expectEqual(m, {lines});
+            heads_.reset();
+            continue;
+        }
+        if (!named) continue; // a head that cannot be posted without its party holds none of its lines' goods
+        SCOPED_TRACE(m.window.toStdString() + ", the head's party renamed");
+        // Such a head is refused its reversal and its deletion as its
+        // posting is: the goods its lines moved under that party would
+        // come back to no party's rows.
+        db::Transaction tx(d);
+        write(m, {lines, lines});
+        DocumentService service(d, fx.product(), m);
+        StockBook(d, fx.product(), day).hold(m.legs, {m.lineTable, m.lineColumns, {m.party.lineColumn, m.party1.lineColumn},
+                                                      headParties(m), "901"});
+        service.vPostDocument(900, day);
+        d.exec(QStringLiteral("UPDATE %1 SET %2 = 'P7 改' WHERE %3 = 7").arg(m.party.table, m.party.name, m.party.key));
+        const Books before = books();
+        const auto refusal = [&](const std::function<void()>& run) {
+            try {
+                run();
+            } catch (const DocumentChanged& e) {
+                return e.guard.text;
+            }
+            return QStringLiteral("(done)");
+        };
+        const qint64 withoutParty =
+            d.value(QStringLiteral("SELECT min(rowid) FROM %1 WHERE no1 = '901' AND trim(%2) = ''")
+                        .arg(m.lineTable, m.party.lineColumn))
+                .toLongLong();
+        EXPECT_EQ(refusal([&] { service.vReverseDocument(900, day); }).toStdString(), refusals[0].toStdString());
+        EXPECT_EQ(refusal([&] { service.deleteDocument(901); }).toStdString(), refusals[0].toStdString());
+        EXPECT_EQ(refusal([&] { service.deleteLine(withoutParty); }).toStdString(), refusals[0].toStdString());
+        EXPECT_EQ(differences(books(), before).toStdString(), "");
+        tx.rollback();
     }
 }

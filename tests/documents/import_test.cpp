@@ -76,6 +76,8 @@ TEST(CollectorFile, ALineWhoseBytesDoNotDecodeIsRefused)
         {"cut off before a line end", "a,1\r\nx,A1001\x81\r\nb,2\r\n", 1},
         {"a lead byte before a blank", "x,\x81 A1001\nb,2", 0},
         {"a lead byte alone on a repeat line", "a,1\n\x81\nb,2", 1},
+        // Not an empty file: a file that is not a collector's.
+        {"nothing but a lead byte", "\x81", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -159,7 +159,7 @@ protected:
         const QStringList begun = run(kind, what, no1, -1).begun;
         EXPECT_EQ(begun.size(), whole.statements);
         // Lines booked in turns: the kills land between them too.
-        EXPECT_FALSE(begun.filter(QStringLiteral("SET turn = ?2")).isEmpty()) << "the " << what << " takes no turns";
+        EXPECT_FALSE(begun.filter(QStringLiteral("SET turn = j.value")).isEmpty()) << "the " << what << " takes no turns";
         EXPECT_FALSE(differences(before, after, "before", "after").isEmpty()) << "the " << what << " changed nothing";
         int covered = 0;
         for (int n = 1; n <= whole.statements; n += n < 300 || n + 7 > whole.statements - 20 ? 1 : 7) {

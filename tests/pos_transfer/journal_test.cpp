@@ -6,7 +6,9 @@
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
+#include "pos_transfer/seen_databases.h"
 #include "pos_transfer/workers.h"
+#include "platform/db/identity.h"
 #include "platform/db/schema.h"
 #include "accounts/account_sets.h"
 #include "accounts/clear_data.h"
@@ -28,8 +30,11 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
 #include <csignal>
+#include <set>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace postest;
@@ -85,49 +90,121 @@ TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
     EXPECT_EQ(payloadsOf(pos::ReceivedJournal(path).read(5, 10)), (std::vector<QByteArray>{"1;d;"}));
 }
 
-// A journal names the product database it was received for, by identity
-// and path, in both copies of its header: one damaged copy (wherever the
-// byte) still gives the database, the journal's own id and every record.
-TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
+// The identity last read at a path counts only while the path names the same
+// file: a database replaced there since (deleted and made again, another file
+// copied over it) is not known by it. Kept per path, readable by its owner only.
+TEST(SeenDatabases, AnIdentityIsKnownOnlyForTheFileItWasReadFrom)
 {
-    const QString database = QStringLiteral("/sets/年度 2025/product.db");
-    const QString identity = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
-    const qint64 copy = 4 + 16 + 8 + 1 + 16 + 2 + database.toUtf8().size() + 2;
+    QTemporaryDir dir;
+    const pos::FileIdentity first{1, 10, true}, replaced{1, 11, true}, none{};
+    const QString a = QStringLiteral("/sets/甲/product.db"), b = QStringLiteral("/sets/乙/product.db");
+    pos::SeenDatabases seen(dir.path());
+    seen.remember(a, first, QStringLiteral("aa"));
+    seen.remember(b, first, QStringLiteral("bb")); // another path, whatever its file
     const struct {
         const char* name;
-        qint64 at; // byte flipped; -1 for none
-    } cases[] = {{"whole", -1}, {"first copy's number", 20}, {"first copy's owner", 28},
-                 {"first copy's database identity", 33}, {"first copy's path length", 45},
-                 {"first copy's path", 50}, {"second copy's database identity", copy + 33},
-                 {"second copy's path", copy + 50}};
+        QString key;
+        pos::FileIdentity file;
+        QString identity;
+    } cases[] = {{"the same file", a, first, QStringLiteral("aa")},
+                 {"a file replaced at the path", a, replaced, QString()},
+                 {"no file there", a, none, QString()},
+                 {"another path", b, first, QStringLiteral("bb")},
+                 {"a path never read", QStringLiteral("/sets/丙/product.db"), first, QString()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QTemporaryDir dir;
-        QString path, id;
-        {
-            auto j = pos::ReceivedJournal::begin(dir.path(), identity, database, 41);
-            ASSERT_TRUE(j->isOpen()) << j->error().toStdString();
-            path = j->path();
-            id = j->id();
-            EXPECT_EQ(j->append(QList<QByteArray>{"1;a;", "1;b;"}), 41u);
+        EXPECT_EQ(pos::SeenDatabases(dir.path()).identityAt(c.key, c.file), c.identity); // as a later start reads it
+    }
+    seen.remember(a, replaced, QStringLiteral("cc")); // read again once replaced
+    EXPECT_EQ(seen.identityAt(a, first), QString());
+    EXPECT_EQ(seen.identityAt(a, replaced), QStringLiteral("cc"));
+    EXPECT_EQ(seen.identityAt(b, first), QStringLiteral("bb"));
+    EXPECT_EQ(QFileInfo(QDir(dir.path()).filePath(pos::SeenDatabases::kFileName)).permissions() &
+                  (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+              0);
+}
+
+// A journal that cannot be written says why: the cause of the failed write
+// (here a file size limit, as a full disk gives its own), not that of the
+// cleanup after it.
+TEST(ReceivedJournal, AJournalThatCannotBeWrittenGivesTheWritesCause)
+{
+    QTemporaryDir dir;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 16; // less than a header
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const auto j = pos::ReceivedJournal::begin(dir.path(), QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"),
+                                               QStringLiteral("/sets/a/product.db"), 1);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(j->isOpen());
+    EXPECT_TRUE(j->error().contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << j->error().toStdString();
+    EXPECT_FALSE(j->error().contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << j->error().toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A journal names the product database it was received for, by identity
+// and path, in both copies of its header: one damaged copy (wherever the
+// byte) still gives whom it belongs to, the database, the journal's own id
+// and every record, also once the journal is written anew and read again.
+TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
+{
+    using Owner = pos::ReceivedJournal::Owner;
+    const QString database = QStringLiteral("/sets/年度 2025/product.db");
+    const QString identity = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    const struct {
+        const char* name;
+        QString identity, database;
+        bool identityRead;
+        Owner owner;
+    } owners[] = {{"its identity", identity, database, true, Owner::Identity},
+                  {"locked: the identity read there before", identity, database, false, Owner::AtPath},
+                  {"locked, never read before", QString(), database, false, Owner::AtPath},
+                  {"no database named", QString(), QString(), true, Owner::Unnamed}};
+    for (const auto& o : owners) {
+        const qint64 copy = 4 + 16 + 8 + 1 + 16 + 2 + o.database.toUtf8().size() + 2;
+        const struct {
+            const char* name;
+            qint64 at; // byte flipped; -1 for none
+        } cases[] = {{"whole", -1}, {"first copy's number", 20}, {"first copy's owner", 28},
+                     {"first copy's database identity", 33}, {"first copy's path length", 45},
+                     {"first copy's checksum", copy - 1}, {"second copy's owner", copy + 28},
+                     {"second copy's database identity", copy + 33}, {"second copy's checksum", 2 * copy - 1}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(o.name) + ", " + c.name);
+            QTemporaryDir dir;
+            QString path, id;
+            {
+                auto j = pos::ReceivedJournal::begin(dir.path(), o.identity, o.database, 41, o.identityRead);
+                ASSERT_TRUE(j->isOpen()) << j->error().toStdString();
+                path = j->path();
+                id = j->id();
+                EXPECT_EQ(j->append(QList<QByteArray>{"1;a;", "1;b;"}), 41u);
+            }
+            EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("Received.")));
+            if (c.at >= 0) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                f.seek(c.at);
+                const char flipped = char(f.read(1)[0] ^ 0x5A);
+                f.seek(c.at);
+                f.write(&flipped, 1);
+            }
+            for (int open = 1; open <= 2; ++open) { // the second reads the file as the first wrote it anew
+                SCOPED_TRACE(open);
+                auto all = pos::ReceivedJournal::openAll(dir.path());
+                ASSERT_EQ(all.size(), 1u);
+                EXPECT_EQ(all[0]->owner(), o.owner);
+                EXPECT_EQ(all[0]->database(), o.database);
+                EXPECT_EQ(all[0]->identity(), o.identity);
+                EXPECT_EQ(all[0]->id(), id);
+                EXPECT_EQ(all[0]->damage().isEmpty(), c.at < 0 || open == 2) << all[0]->damage().toStdString();
+                EXPECT_EQ(payloadsOf(all[0]->read(41, 10)), (std::vector<QByteArray>{"1;a;", "1;b;"}));
+            }
         }
-        EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("Received.")));
-        if (c.at >= 0) {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-            f.seek(c.at);
-            const char flipped = char(f.read(1)[0] ^ 0x5A);
-            f.seek(c.at);
-            f.write(&flipped, 1);
-        }
-        auto all = pos::ReceivedJournal::openAll(dir.path());
-        ASSERT_EQ(all.size(), 1u);
-        EXPECT_EQ(all[0]->database(), database);
-        EXPECT_EQ(all[0]->identity(), identity);
-        EXPECT_EQ(all[0]->owner(), pos::ReceivedJournal::Owner::Identity);
-        EXPECT_EQ(all[0]->id(), id);
-        EXPECT_EQ(all[0]->damage().isEmpty(), c.at < 0) << all[0]->damage().toStdString();
-        EXPECT_EQ(payloadsOf(all[0]->read(41, 10)), (std::vector<QByteArray>{"1;a;", "1;b;"}));
     }
 }
 
@@ -161,6 +238,128 @@ TEST_F(JournalTest, WhileTheDatabaseIsHeldOnlyABoundedNumberWaitInMemory)
     const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale ORDER BY ID"));
     ASSERT_EQ(rows.size(), 500u);
     for (int k = 0; k < 500; ++k) ASSERT_EQ(rows[std::size_t(k)].value(0).toInt(), k + 1);
+}
+
+QString writerLogOf(const QString& programFolder)
+{
+    QFile f(pos::LogFile::fileFor(programFolder, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+qlonglong salesOf(db::Database& db, const char* shop)
+{
+    return db.value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)})
+        .toLongLong();
+}
+
+// A run whose journal names another database than the one the writer finds
+// at the path (replaced between the start and the writer's open) stores
+// nothing into it: the records wait in the journal for their own database.
+TEST_F(JournalTest, ARunsJournalOfAnotherIdentityStoresNothingIntoTheDatabaseAtItsPath)
+{
+    const QString path = fx.product().path();
+    ASSERT_FALSE(db::identity(fx.product()).isEmpty());
+    auto journal = pos::ReceivedJournal::begin(fx.programFolder(), QStringLiteral("00112233445566778899aabbccddeeff"),
+                                               path, 1);
+    ASSERT_TRUE(journal->isOpen());
+    pos::RecordQueue queue;
+    queue.attach(journal.get(), 100);
+    QList<QByteArray> payloads;
+    std::vector<pos::ReceivedRecord> records;
+    for (int n = 1; n <= 3; ++n) {
+        const std::string p = TillSimulator::saleLine(n, "A1", "0001", "2024-05-01");
+        payloads << QByteArray::fromStdString(p);
+        records.push_back(pos::parsePayload(p));
+    }
+    queue.push(journal->append(payloads), std::move(records));
+    pos::LogFile log(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"));
+    pos::WriterThread writer(path, queue, journal.get(), &log);
+    writer.setBusyTimeout(100);
+    writer.start();
+    EXPECT_TRUE(waitUntil([&] { return writerLogOf(fx.programFolder()).contains(QStringLiteral("is another than the one this run began with")); }))
+        << writerLogOf(fx.programFolder()).toStdString();
+    pump(300);
+    writer.stop(0);
+    writer.wait();
+    EXPECT_EQ(count(QStringLiteral("Sale")), 0);
+    EXPECT_FALSE(writer.storedAllOfJournal());
+    EXPECT_EQ(journal->nextNumber() - journal->firstNumber(), 3u);
+}
+
+// The served file overwritten in place (the same file, another database's
+// contents: a restore by copying into it) while records wait for it, this
+// run's or an earlier run's being stored: none of them goes into it, and
+// they stay in their journal.
+TEST_F(JournalTest, RecordsWaitingForADatabaseReplacedInPlaceAreNotStoredIntoIt)
+{
+    enum Waiting { ThisRuns, AnEarlierRuns };
+    const struct {
+        const char* name;
+        Waiting waiting;
+    } cases[] = {{"this run's records", ThisRuns}, {"an earlier run's journal", AnEarlierRuns}};
+    QTemporaryDir elsewhere;
+    const QString otherPath = QDir(elsewhere.path()).filePath(QStringLiteral("product.db"));
+    {
+        db::Database b(otherPath);
+        db::applySchema(b, db::Template::Product);
+        b.run(QStringLiteral("INSERT INTO Sale (nID, Shop) VALUES (1, '0009')"));
+    }
+    const QDir folder(fx.programFolder());
+    db::Database& a = fx.product();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : folder.entryList({QStringLiteral("Received*")})) QFile::remove(folder.filePath(f));
+        QFile::remove(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+        a.exec(QStringLiteral("DELETE FROM Sale"));
+        db::Transaction renew(a);
+        db::renewIdentity(a);
+        renew.commit();
+        db::Database other(a.path());
+        other.exec(QStringLiteral("ATTACH DATABASE ? AS src"), {otherPath});
+        auto holdA = [&] {
+            other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        };
+        if (c.waiting == AnEarlierRuns) { // 50 records left waiting by a run
+            startEngine({}, 100);
+            holdA();
+            TillSimulator till;
+            ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+            ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(50, "0001")));
+            ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 50; }));
+            engine->stop(0);
+            engine.reset();
+            other.exec(QStringLiteral("ROLLBACK"));
+            holdA();
+            startEngine({}, 100);
+            ASSERT_TRUE(waitUntil([&] { return writerLogOf(fx.programFolder()).contains(QStringLiteral("holds 50 records of an earlier run")); }))
+                << writerLogOf(fx.programFolder()).toStdString();
+        } else {
+            startEngine({}, 100);
+            TillSimulator till;
+            ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+            ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(1, "0000"))); // the writer has it open
+            ASSERT_TRUE(waitStored(1));
+            holdA();
+            ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(50, "0001")));
+            ASSERT_TRUE(waitUntil([&] { return engine->queuedCount() == 50; }));
+        }
+        pump(300); // the writer fails on the lock and tries again
+        for (const char* t : {"DatabaseIdentity", "Sale"})
+            other.exec(QStringLiteral("DELETE FROM main.%1").arg(QLatin1String(t)));
+        for (const char* t : {"DatabaseIdentity", "Sale"})
+            other.exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(QLatin1String(t)));
+        other.exec(QStringLiteral("DELETE FROM main.Bar_Temp WHERE Barcode = 'held'"));
+        other.exec(QStringLiteral("COMMIT"));
+        EXPECT_TRUE(waitUntil([&] { return writerLogOf(fx.programFolder()).contains(QStringLiteral("was emptied or made anew")); }))
+            << writerLogOf(fx.programFolder()).toStdString();
+        pump(300);
+        EXPECT_EQ(salesOf(a, "0001"), 0);
+        EXPECT_EQ(count(QStringLiteral("Sale")), 1); // the other database's
+        engine->stop(0);
+        engine.reset();
+        EXPECT_EQ(folder.entryList({QStringLiteral("Received.*.jnl")}).size(), 1); // the one that holds the 50
+    }
 }
 
 // A damaged journal never costs a record, nor one it can still give back:
@@ -970,6 +1169,366 @@ TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
         EXPECT_EQ(received, c.where == AfreshAtOneMegabyte ? 100 + kMany : 100);
         stopServer();
     }
+}
+
+// B a copy of A's product database (a backup restored as a second set, a
+// set copied to start another shop), so both have one identity, served in
+// either order, once each or in turns, each run ending by a stop or a kill
+// with its records waiting (another program holds the set) or all stored:
+// each set ends with exactly its own sales, cards, VIP sales and points, and
+// the shops of each set are sent only its own cards.
+class CopiedSetTest : public KilledServerTest {
+protected:
+    enum Composition { CopiedBefore, InTurns };
+    struct Run {
+        int set; // 0 for A, 1 for B
+        std::string shop, card;
+        int sales;
+    };
+    // Starts the server for `path` with a shop connected (its hello read)
+    // before anything can be stored: the set is held meanwhile, and stays
+    // held (returned) until released.
+    std::unique_ptr<db::Database> startWithShop(const QString& path, TillSimulator& shop, int& lines)
+    {
+        auto other = hold(path);
+        serve(path);
+        startServer();
+        EXPECT_TRUE(connect(shop));
+        EXPECT_TRUE(shop.sendFrame(TillSimulator::hello("shop")));
+        ++lines;
+        EXPECT_TRUE(waitUntil([&] { return receiveLines().size() >= lines; }, 10000));
+        return other;
+    }
+    static void release(std::unique_ptr<db::Database>& other)
+    {
+        if (other) other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+    }
+    void runCase(Composition composition, bool bFirst, bool waiting, bool kill)
+    {
+        const QString paths[2] = {fx.product().path(),
+                                  QDir(fx.programFolder()).filePath(QStringLiteral("data/B/product.db"))};
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(paths[1]).absolutePath()));
+        clear({&fx.product()});
+        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+        for (const char* end : {"", "-wal", "-shm"}) QFile::remove(paths[1] + QLatin1String(end));
+        // Copied by SQLite: a file copy here would close this process's
+        // descriptor on the open database, and with it its locks.
+        fx.product().run(QStringLiteral("VACUUM INTO ?"), {paths[1]});
+        db::Database copy(paths[1]);
+        db::Database* sets[2] = {&fx.product(), &copy};
+        ASSERT_EQ(db::identity(copy), db::identity(fx.product()));
+
+        const int first = bFirst ? 1 : 0;
+        const int turns = composition == CopiedBefore ? 2 : 4;
+        std::vector<Run> runs;
+        std::set<std::string> sent[2]; // cards the shops of each set were sent
+        auto collect = [&](int set, TillSimulator& shop) {
+            for (const std::string& p : shop.takeReceived()) {
+                const std::size_t a = p.find(';'), b = a == std::string::npos ? a : p.find(';', a + 1);
+                if (b != std::string::npos) sent[set].insert(p.substr(a + 1, b - a - 1));
+            }
+        };
+        int lines = 0;
+        for (int i = 0; i < turns; ++i) {
+            const int set = (first + i) % 2;
+            const Run run{set, std::string(1, set ? 'B' : 'A') + std::to_string(i) + "00",
+                          std::string("C") + (set ? "B" : "A") + std::to_string(i), 20 + i};
+            runs.push_back(run);
+            TillSimulator shop;
+            std::unique_ptr<db::Database> other = startWithShop(paths[set], shop, lines);
+            if (!waiting) release(other);
+            lines += run.sales + 2;
+            send(records(run.shop.c_str(), run.sales, run.card.c_str()), lines);
+            if (!waiting) {
+                ASSERT_TRUE(waitUntil([&] { return sales(*sets[set], run.shop.c_str()) == run.sales &&
+                                                   sets[set]->value(QStringLiteral("SELECT COUNT(*) FROM Sale_VIP WHERE CardNo = ?"),
+                                                                    {QString::fromStdString(run.card)}).toInt() == 1; },
+                                      10000));
+            }
+            collect(set, shop);
+            if (kill) {
+                stopServer();
+            } else if (waiting) { // the stop stores what waits once the set is free
+                ::kill(pid_t(server_.processId()), SIGTERM);
+                QThread::msleep(300);
+            } else {
+                stopServerNormally();
+            }
+            release(other);
+            if (!kill && waiting) {
+                ASSERT_TRUE(server_.waitForFinished(40000));
+            }
+            collect(set, shop);
+        }
+        // Each set served once more, the first one first: what still waits
+        // for it is stored, its cards sent to its shops.
+        for (int set : {first, 1 - first}) {
+            TillSimulator shop;
+            std::unique_ptr<db::Database> other = startWithShop(paths[set], shop, lines);
+            release(other);
+            std::set<std::string> own;
+            qlonglong total = 0;
+            for (const Run& r : runs)
+                if (r.set == set) own.insert(r.card), total += r.sales;
+            EXPECT_TRUE(waitUntil([&] {
+                collect(set, shop);
+                return postest::count(*sets[set], QStringLiteral("Sale")) >= total &&
+                       postest::count(*sets[set], QStringLiteral("Sale_VIP")) >= qlonglong(own.size());
+            }, 15000)) << writerLog().toStdString();
+            QThread::msleep(1500); // nothing more may come, nor a card be sent
+            collect(set, shop);
+            stopServerNormally();
+        }
+        for (int set : {0, 1}) {
+            SCOPED_TRACE(set ? "B" : "A");
+            db::Database& d = *sets[set];
+            std::set<std::string> own;
+            qlonglong total = 0;
+            for (const Run& r : runs) {
+                EXPECT_EQ(sales(d, r.shop.c_str()), r.set == set ? r.sales : 0) << r.shop;
+                if (r.set == set) own.insert(r.card), total += r.sales;
+            }
+            EXPECT_EQ(postest::count(d, QStringLiteral("Sale")), total);
+            std::set<std::string> cards, vipSales, points;
+            for (const auto& row : d.rows(QStringLiteral("SELECT CardNo FROM VIP_Data")))
+                cards.insert(row[0].toString().toStdString());
+            for (const auto& row : d.rows(QStringLiteral("SELECT CardNo FROM Sale_VIP")))
+                vipSales.insert(row[0].toString().toStdString());
+            for (const auto& row : d.rows(QStringLiteral("SELECT CardNo, Cent FROM Buy_VIP")))
+                points.insert(row[0].toString().toStdString() + "=" + row[1].toString().toStdString());
+            EXPECT_EQ(cards, own);
+            EXPECT_EQ(postest::count(d, QStringLiteral("Sale_VIP")), qlonglong(own.size()));
+            EXPECT_EQ(vipSales, own);
+            std::set<std::string> ownPoints;
+            for (const std::string& c : own) ownPoints.insert(c + "=10");
+            EXPECT_EQ(points, ownPoints);
+            // A card a kill caught between its row and the sockets reaches
+            // no shop; none ever reaches another set's.
+            EXPECT_TRUE(std::includes(own.begin(), own.end(), sent[set].begin(), sent[set].end()));
+        }
+    }
+};
+
+TEST_F(CopiedSetTest, ACopyServedOnceBesideItsOriginalTakesNoneOfItsRecords)
+{
+    for (bool bFirst : {true, false})
+        for (bool waiting : {true, false})
+            for (bool kill : {true, false}) {
+                SCOPED_TRACE(std::string(bFirst ? "B first" : "A first") + (waiting ? ", records waiting" : ", all stored") +
+                             (kill ? ", killed" : ", stopped"));
+                runCase(CopiedBefore, bFirst, waiting, kill);
+            }
+}
+
+TEST_F(CopiedSetTest, ACopyServedInTurnsWithItsOriginalTakesNoneOfItsRecords)
+{
+    for (bool bFirst : {true, false})
+        for (bool waiting : {true, false})
+            for (bool kill : {true, false}) {
+                SCOPED_TRACE(std::string(bFirst ? "B first" : "A first") + (waiting ? ", records waiting" : ", all stored") +
+                             (kill ? ", killed" : ", stopped"));
+                runCase(InTurns, bFirst, waiting, kill);
+            }
+}
+
+// The lock the program's compaction at log-in takes: exclusive locking mode
+// and a write, held until this ends. No other connection of this process
+// may have the file open meanwhile.
+class CompactionLock {
+public:
+    explicit CompactionLock(const QString& path)
+    {
+        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        c.setDatabaseName(path);
+        c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        EXPECT_TRUE(c.open());
+        QSqlQuery q(c);
+        EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
+        EXPECT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')")));
+    }
+    ~CompactionLock()
+    {
+        {
+            QSqlDatabase c = QSqlDatabase::database(kName);
+            QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(kName);
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("compaction");
+};
+
+// Records received while the set's database was locked as compaction locks
+// it, for the whole of the run: they follow the database they came for. A
+// set renamed gets them and a new set under its old name none; a set
+// cleared, or deleted and made again, gets none back, and they stay in
+// their journal. A set the server never read before is known by its path
+// alone: another set served meanwhile takes none of its records.
+TEST_F(KilledServerTest, RecordsReceivedWhileTheSetIsLockedFollowTheDatabaseTheyCameFor)
+{
+    enum Change { Rename, Clear, Remake, AnotherServedFirst };
+    const struct {
+        const char* name;
+        Change change;
+        bool kill;
+    } cases[] = {
+        {"renamed, stopped", Rename, false},   {"renamed, killed", Rename, true},
+        {"cleared, stopped", Clear, false},    {"cleared, killed", Clear, true},
+        {"made again, stopped", Remake, false}, {"made again, killed", Remake, true},
+        {"never read before, another set served first, killed", AnotherServedFirst, true},
+    };
+    accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
+    const QString name = QStringLiteral("甲"), renamed = QStringLiteral("丙"), another = QStringLiteral("乙");
+    ASSERT_EQ(sets.create({another, {}, QStringLiteral("admin1")}), QString());
+    const QDir folder(fx.programFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& set : {name, renamed})
+            if (QFileInfo::exists(QFileInfo(productOf(fx.programFolder(), set)).absolutePath())) sets.remove(set, {});
+        QFile::remove(folder.filePath(pos::SeenDatabases::kFileName));
+        const bool fixtures = c.change == Clear; // the program clears the set it is in
+        if (!fixtures) {
+            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+        }
+        const QString path = fixtures ? fx.product().path() : productOf(fx.programFolder(), name);
+        {
+            db::Database d(path);
+            clear({&d});
+            db::Database b(productOf(fx.programFolder(), another));
+            clear({&b});
+        }
+        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+        int lines = 0;
+        serve(path);
+        if (c.change != AnotherServedFirst) { // served before, as every day
+            startServer();
+            send(TillSimulator::saleStream(5, "0001"), lines += 5);
+            db::Database d(path);
+            ASSERT_TRUE(waitUntil([&] { return sales(d, "0001") == 5; }, 10000));
+            stopServerNormally();
+        }
+        if (fixtures) fx.product().close();
+        {
+            CompactionLock lock(path);
+            startServer();
+            send(records("0002", 50, "A1"), lines += 52);
+            if (c.kill) stopServer();
+            else stopServerNormally();
+        }
+        const int kept = int(folder.entryList({QStringLiteral("Received.*.jnl")}).size());
+        ASSERT_EQ(kept, 1);
+
+        QString oldPath = path, newPath;
+        switch (c.change) {
+        case Rename:
+            ASSERT_EQ(sets.rename(name, renamed, {}), QString());
+            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+            newPath = productOf(fx.programFolder(), renamed);
+            break;
+        case Clear:
+            ASSERT_EQ(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
+                                                    secret::hashPassword(QStringLiteral("fresh1"))),
+                      QString());
+            break;
+        case Remake:
+            ASSERT_EQ(sets.remove(name, {}), QString());
+            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+            break;
+        case AnotherServedFirst: oldPath = productOf(fx.programFolder(), another); break;
+        }
+        // The set now at the old path (or the other set) gets none of them.
+        serve(oldPath);
+        startServer();
+        TillSimulator shop; // would get the card
+        ASSERT_TRUE(connect(shop));
+        send(TillSimulator::saleStream(5, "0003"), lines += 5);
+        {
+            db::Database d(oldPath);
+            ASSERT_TRUE(waitUntil([&] { return sales(d, "0003") == 5; }, 10000));
+            QThread::msleep(1500); // nothing more may come, nor a card be sent
+            EXPECT_EQ(sales(d, "0002"), 0);
+            EXPECT_EQ(postest::count(d, QStringLiteral("Sale")), 5);
+            EXPECT_EQ(postest::count(d, QStringLiteral("VIP_Data")), 0);
+        }
+        EXPECT_TRUE(shop.takeReceived().empty());
+        stopServerNormally();
+
+        if (c.change == Rename || c.change == AnotherServedFirst) { // then the one they came for gets them, once
+            const QString theirs = c.change == Rename ? newPath : path;
+            serve(theirs);
+            startServer();
+            db::Database d(theirs);
+            ASSERT_TRUE(waitUntil([&] { return sales(d, "0002") == 50 && postest::count(d, QStringLiteral("Sale_VIP")) == 1; }, 10000));
+            QThread::msleep(300);
+            EXPECT_EQ(sales(d, "0001"), c.change == Rename ? 5 : 0);
+            expectSet(d, c.change == Rename ? 55 : 50, "A1");
+            stopServerNormally();
+            EXPECT_TRUE(folder.entryList({QStringLiteral("Received.*.jnl")}).isEmpty());
+        } else { // never lost: they wait in their journal
+            const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+            ASSERT_EQ(journals.size(), 1);
+            pos::ReceivedJournal j(folder.filePath(journals.first()));
+            EXPECT_EQ(j.nextNumber() - j.firstNumber(), 52u);
+            EXPECT_TRUE(writerLog().contains(QStringLiteral("holds 52 records received for")));
+        }
+    }
+}
+
+// A backup of the set restored over it after a kill (another copy of that
+// backup served first as a set of its own): the restored set gets what it
+// lacks of what was received for it, once; the copy none.
+TEST_F(KilledServerTest, ABackupRestoredOverTheSetAfterAKillGetsWhatItLacksOnce)
+{
+    db::Database& setA = fx.product();
+    const QString path = setA.path();
+    const QString backup = QDir(fx.programFolder()).filePath(QStringLiteral("backup.db"));
+    const QString copyPath = QDir(fx.programFolder()).filePath(QStringLiteral("data/B/product.db"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(copyPath).absolutePath()));
+    clear({&setA});
+    startServer();
+    send(TillSimulator::saleStream(30, "0001"), 30);
+    ASSERT_TRUE(waitUntil([&] { return sales(setA, "0001") == 30; }, 10000));
+    stopServerNormally();
+    setA.run(QStringLiteral("VACUUM INTO ?"), {backup});
+    setA.run(QStringLiteral("VACUUM INTO ?"), {copyPath});
+
+    startServer();
+    send(TillSimulator::saleStream(40, "0002"), 70);
+    ASSERT_TRUE(waitUntil([&] { return sales(setA, "0002") == 40; }, 10000));
+    {
+        auto other = hold(path);
+        send(records("0003", 30, "A1"), 102);
+        stopServer();
+        other->exec(QStringLiteral("ROLLBACK"));
+    }
+    setA.close();
+    for (const char* end : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(end));
+    ASSERT_TRUE(QFile::copy(backup, path));
+
+    serve(copyPath);
+    startServer();
+    send(TillSimulator::saleStream(5, "0004"), 107);
+    {
+        db::Database copy(copyPath);
+        ASSERT_TRUE(waitUntil([&] { return sales(copy, "0004") == 5; }, 10000));
+        QThread::msleep(300);
+        EXPECT_EQ(postest::count(copy, QStringLiteral("Sale")), 35);
+        expectSet(copy, 35, nullptr);
+    }
+    stopServerNormally();
+
+    serve(path);
+    startServer();
+    ASSERT_TRUE(waitUntil([&] { return sales(setA, "0003") == 30 && postest::count(setA, QStringLiteral("Sale_VIP")) == 1; }, 10000));
+    QThread::msleep(300);
+    stopServerNormally();
+    EXPECT_EQ(sales(setA, "0001"), 30);
+    EXPECT_EQ(sales(setA, "0002"), 40);
+    expectSet(setA, 100, "A1");
 }
 
 TEST_F(KilledServerTest, EveryRecordTheServerHadReadIsStoredOnceAfterAKill)

@@ -169,6 +169,34 @@ TEST_F(PublisherTest, ARefusedFileShowsOneBoxAndTheNextTickPublishesThenExitWrit
     EXPECT_EQ(log.readAll().count("can be read by other users"), 1);
 }
 
+// A settings file others can read is worth a warning only when it holds a
+// login: the addresses and ports in it are no secret.
+TEST_F(PublisherTest, AReadableSettingsFileIsWarnedOfOnlyWhenItHoldsALogin)
+{
+    const struct {
+        const char* name;
+        QString login;
+        int warnings;
+    } cases[] = {{"user and password", QStringLiteral("UserName=till\nPassword=pw\n"), 1},
+                 {"password only", QStringLiteral("Password=pw\n"), 1},
+                 {"no login", QString(), 0},
+                 {"empty login keys", QStringLiteral("UserName=\nPassword=\n"), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString logPath = pos::LogFile::fileFor(folder(), QStringLiteral("JRQLOG/JRQP"), QDate::currentDate());
+        QFile::remove(logPath);
+        configure({}, QStringLiteral("[PROXY]\nProxyServer=127.0.0.1:%1\nDirectory=pub/addr.bin\n").arg(ftp.port()) + c.login);
+        QFile::setPermissions(QDir(folder()).filePath(QStringLiteral("Vandrel.INI")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+        pos::AddressPublisher publisher(folder());
+        publisher.setAddressSource([] { return QList<QHostAddress>{}; });
+        publisher.PublishServerAddress();
+        QFile log(logPath);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        EXPECT_EQ(log.readAll().count("can be read by other users"), c.warnings);
+    }
+}
+
 TEST_F(PublisherTest, ASilentServerEndsTheRunInItsLimitWhileTheTillsAreServed)
 {
     ftp.setSilent(true);

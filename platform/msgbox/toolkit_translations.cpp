@@ -1,11 +1,11 @@
-#include "app/toolkit_translations.h"
+#include "platform/msgbox/toolkit_translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-namespace app {
+namespace msgbox {
 
 bool loadToolkitTranslations(QCoreApplication& application)
 {
@@ -19,4 +19,4 @@ bool loadToolkitTranslations(QCoreApplication& application)
     return QCoreApplication::installTranslator(translator);
 }
 
-} // namespace app
+} // namespace msgbox

@@ -5,10 +5,10 @@
 
 class QCoreApplication;
 
-namespace app {
+namespace msgbox {
 
 // Loads Qt's catalogue for the system locale from the toolkit's translation
 // folder and installs it; false (and English texts) when the system has none.
 bool loadToolkitTranslations(QCoreApplication& application);
 
-} // namespace app
+} // namespace msgbox
