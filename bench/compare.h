@@ -33,11 +33,13 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -256,11 +258,30 @@ inline double median(std::vector<double> v)
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+// The process's CPU time so far, in seconds: on a machine other programs
+// load, the wall time of a side grows with the load and its CPU time much
+// less, so both are reported.
+inline double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+// The CPU time of the last seconds() call.
+inline double& lastCpuSeconds()
+{
+    static double cpu = 0;
+    return cpu;
+}
+
 inline double seconds(const std::function<void()>& work)
 {
+    const double c0 = cpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    lastCpuSeconds() = cpuSeconds() - c0;
+    return wall;
 }
 
 // The bare's work: in one transaction, unless it opens and commits its own.
@@ -280,6 +301,13 @@ inline void setRatioCounters(benchmark::State& state, double oursTotal, double b
     state.counters["ours_ms"] = oursTotal / n * 1000;
     state.counters["bare_ms"] = bareTotal / n * 1000;
     state.counters["ratio"] = oursTotal / bareTotal;
+}
+// The same of the sides' CPU times.
+inline void setCpuCounters(benchmark::State& state, double oursCpu, double bareCpu, int n)
+{
+    state.counters["ours_cpu_ms"] = oursCpu / n * 1000;
+    state.counters["bare_cpu_ms"] = bareCpu / n * 1000;
+    state.counters["cpu_ratio"] = bareCpu > 0 ? oursCpu / bareCpu : 0;
 }
 
 // Times every side alternately, each from the same data, and checks the
@@ -302,7 +330,7 @@ inline void compare(benchmark::State& state, const Sides& given)
         if (sides.ownLog) checkpoint();
     };
     double oursTotal = 0, bareTotal = 0, setTotal = 0, peak = 0, barePeak = 0, setPeak = 0;
-    std::vector<double> oursRounds, bareRounds, setRounds;
+    std::vector<double> oursRounds, bareRounds, setRounds, oursCpu, bareCpu;
     std::string differs; // the failed check: the case still gets its figures, and fails
     int n = 0;
     for (auto _ : state) {
@@ -310,11 +338,13 @@ inline void compare(benchmark::State& state, const Sides& given)
         resetPeakMemory();
         const double o = seconds(writingBack(sides.ours));
         oursRounds.push_back(o);
+        oursCpu.push_back(lastCpuSeconds());
         peak = std::max(peak, peakMemoryMb());
         const auto oursTables = n == 0 ? fingerprints(sides.tables, QStringLiteral("ours")) : std::vector<QByteArray>{};
         fresh();
         resetPeakMemory();
         bareRounds.push_back(seconds(writingBack(committing(sides.bare, sides.bareCommits))));
+        bareCpu.push_back(lastCpuSeconds());
         barePeak = std::max(barePeak, peakMemoryMb());
         bareTotal += bareRounds.back();
         QStringList wrong;
@@ -346,6 +376,9 @@ inline void compare(benchmark::State& state, const Sides& given)
         setTotal = median(setRounds);
     }
     setRatioCounters(state, oursTotal, bareTotal, n);
+    if (sides.medians) setCpuCounters(state, median(oursCpu), median(bareCpu), 1);
+    else setCpuCounters(state, std::accumulate(oursCpu.begin(), oursCpu.end(), 0.0),
+                        std::accumulate(bareCpu.begin(), bareCpu.end(), 0.0), n);
     if (sides.setBased) {
         state.counters["set_ms"] = setTotal / n * 1000;
         state.counters["set_ratio"] = oursTotal / setTotal;
@@ -388,7 +421,7 @@ template <class World> World& worldOf(int size)
 
 // The console output, and one line per case to the file TOVALIN_BENCH_TABLE
 // names: case, ours_ms, bare_ms, ratio, set_ms, set_ratio, peak_mb,
-// bare_peak_mb, set_peak_mb, check.
+// bare_peak_mb, set_peak_mb, check, ours_cpu_ms, bare_cpu_ms, cpu_ratio.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
     bool failed = false; // a case stopped with an error (tables that differ among them)
@@ -413,7 +446,8 @@ public:
             out << r.benchmark_name() << '\t' << counter("ours_ms") << '\t' << counter("bare_ms") << '\t'
                 << counter("ratio") << '\t' << counter("set_ms") << '\t' << counter("set_ratio") << '\t'
                 << counter("peak_mb") << '\t' << counter("bare_peak_mb") << '\t' << counter("set_peak_mb") << '\t'
-                << (r.error_occurred ? r.error_message : differs(r) ? r.report_label : std::string("ok")) << '\n';
+                << (r.error_occurred ? r.error_message : differs(r) ? r.report_label : std::string("ok")) << '\t'
+                << counter("ours_cpu_ms") << '\t' << counter("bare_cpu_ms") << '\t' << counter("cpu_ratio") << '\n';
         }
     }
     static bool differs(const Run& r) { return r.report_label.rfind("tables differ", 0) == 0; }

@@ -420,7 +420,7 @@ void logIn(benchmark::State& state, bool spaced)
         withFreePages = std::make_unique<bench::SavedWorld>(QStringLiteral(".spaced"));
     }
     const std::string mainPath = m.gMainDbPath.toStdString(), productPath = m.gProductDbPath.toStdString();
-    double oursTotal = 0, bareTotal = 0;
+    double oursTotal = 0, bareTotal = 0, oursCpu = 0, bareCpu = 0;
     int n = 0;
     for (auto _ : state) {
         if (withFreePages) withFreePages->restore();
@@ -429,6 +429,7 @@ void logIn(benchmark::State& state, bool spaced)
             benchmark::DoNotOptimize(shell::mainDb().value("SELECT count(*) FROM cycg_head"));
             benchmark::DoNotOptimize(shell::productDb().value("SELECT count(*) FROM bar"));
         });
+        oursCpu += bench::lastCpuSeconds();
         if (withFreePages) withFreePages->restore();
         shell::releaseDatabaseFiles();
         bareTotal += bench::seconds([&] {
@@ -443,6 +444,7 @@ void logIn(benchmark::State& state, bool spaced)
             benchmark::DoNotOptimize(main.number("SELECT count(*) FROM cycg_head"));
             benchmark::DoNotOptimize(product.number("SELECT count(*) FROM bar"));
         });
+        bareCpu += bench::lastCpuSeconds();
         state.SetIterationTime(o);
         oursTotal += o;
         ++n;
@@ -450,6 +452,7 @@ void logIn(benchmark::State& state, bool spaced)
     withFreePages.reset();
     original.reset();
     bench::setRatioCounters(state, oursTotal, bareTotal, n);
+    bench::setCpuCounters(state, oursCpu, bareCpu, n);
 }
 
 void BM_LogIn(benchmark::State& state) { logIn(state, false); }
@@ -463,13 +466,14 @@ void BM_BackgroundCheck(benchmark::State& state)
     world(int(state.range(0)));
     const QStringList paths = shell::databaseFiles();
     const std::string mainPath = bench::mainPath(), productPath = bench::productPath();
-    double oursTotal = 0, bareTotal = 0;
+    double oursTotal = 0, bareTotal = 0, oursCpu = 0, bareCpu = 0;
     int n = 0;
     for (auto _ : state) {
         shell::releaseDatabaseFiles();
         const double o = bench::seconds([&] {
             if (!shell::checkDatabases(paths).isEmpty()) throw std::runtime_error("check failed");
         });
+        oursCpu += bench::lastCpuSeconds();
         bareTotal += bench::seconds([&] {
             for (const std::string& path : {mainPath, productPath}) {
                 bench::lite::Connection c(path);
@@ -479,11 +483,13 @@ void BM_BackgroundCheck(benchmark::State& state)
                     if (check.text(0) != "ok") throw std::runtime_error("bare check failed");
             }
         });
+        bareCpu += bench::lastCpuSeconds();
         state.SetIterationTime(o);
         oursTotal += o;
         ++n;
     }
     bench::setRatioCounters(state, oursTotal, bareTotal, n);
+    bench::setCpuCounters(state, oursCpu, bareCpu, n);
 }
 
 BENCHMARK(BM_ImportCollectorFile)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

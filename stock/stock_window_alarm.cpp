@@ -188,12 +188,17 @@ void addPart(std::string& key, std::string_view part)
 
 } // namespace
 
+// The period's heads lead, by their date index, and each head's lines come
+// by their number's index: one CAST per head. The join both ways round
+// (linesOfHead) also cast every line's number back, which cost a third of
+// the read; a line whose number is the head's number as text reads back as
+// that number anyway.
 QString periodSalesRead(const SalesSource& src, bool byParty)
 {
     const QString party = byParty ? QStringLiteral("l.idname") : QStringLiteral("''");
-    return QStringLiteral("SELECT l.barcode, %4, l.amount1 FROM %1 h JOIN %2 l ON %5 "
+    return QStringLiteral("SELECT l.barcode, %4, l.amount1 FROM %1 h JOIN %2 l ON l.no1 = CAST(h.no1 AS TEXT) "
                           "WHERE h.flag IS NOT NULL AND h.flag <> '' AND h.\"%3\" >= ?")
-        .arg(src.heads, src.lines, src.dateColumn, party, linesOfHead());
+        .arg(src.heads, src.lines, src.dateColumn, party);
 }
 
 AlarmRun::AlarmRun(db::Database& main, const StockFormMember& member, QDate today)

@@ -44,6 +44,13 @@ Result Control::put(int dispid, const QVariant& value)
     return members_.put(dispid, value, [this](const Member& m) { afterPut(m); });
 }
 
+Result Control::put(const Member& member, const QVariant& value)
+{
+    return MemberTable::put(member, value, [this](const Member& m) { afterPut(m); });
+}
+
+Result Control::call(const Member& member, const QVariantList& args) { return MemberTable::call(member, args); }
+
 void Control::afterPut(const Member&) { modified_ = true; }
 
 void Control::showProperties()

@@ -31,6 +31,10 @@ public:
     Result get(int dispid) { return invoke(dispid, Call::Get); }
     Result put(int dispid, const QVariant& value);
     Result call(int dispid, const QVariantList& args = {}) { return invoke(dispid, Call::Method, args); }
+    // The same on a member of members() found before: a host that calls a
+    // few members hundreds of thousands of times looks them up once.
+    Result put(const Member& member, const QVariant& value);
+    Result call(const Member& member, const QVariantList& args = {});
     const MemberTable& members() const { return members_; }
 
     bool isModified() const { return modified_; }

@@ -145,12 +145,13 @@ const Member* MemberTable::find(const QString& name) const
 Result MemberTable::put(int dispid, const QVariant& value, const std::function<void(const Member&)>& afterPut) const
 {
     const Member* m = find(dispid);
-    if (!m || m->method || !m->put) return {kMemberNotFound, {}};
+    if (!m) return {kMemberNotFound, {}};
     return put(*m, value, afterPut);
 }
 
 Result MemberTable::put(const Member& m, const QVariant& value, const std::function<void(const Member&)>& afterPut)
 {
+    if (m.method || !m.put) return {kMemberNotFound, {}};
     HResult why = kTypeMismatch;
     const QVariant coerced = coerce(value, m.type, &why);
     if (!coerced.isValid()) return {why, {}};
@@ -173,10 +174,15 @@ Result MemberTable::invoke(int dispid, Call call, const QVariantList& args,
         if (args.size() != 1) return {kBadParamCount, {}};
         return put(*m, args.first(), afterPut);
     case Call::Method:
-        if (!m->method || !m->call) return {kMemberNotFound, {}};
-        return {kOk, m->call(args)};
+        return MemberTable::call(*m, args);
     }
     return {kMemberNotFound, {}};
+}
+
+Result MemberTable::call(const Member& m, const QVariantList& args)
+{
+    if (!m.method || !m.call) return {kMemberNotFound, {}};
+    return {kOk, m.call(args)};
 }
 
 } // namespace activex

@@ -80,9 +80,11 @@ public:
     // A put of one value, the same as invoke(dispid, Call::Put, {value}) but
     // without the list: a host may put hundreds of thousands of values.
     Result put(int dispid, const QVariant& value, const std::function<void(const Member&)>& afterPut) const;
+    // A put and a method call on a member found before (one of this table's).
+    static Result put(const Member& m, const QVariant& value, const std::function<void(const Member&)>& afterPut);
+    static Result call(const Member& m, const QVariantList& args);
 
 private:
-    static Result put(const Member& m, const QVariant& value, const std::function<void(const Member&)>& afterPut);
 
     std::vector<Member> members_;
 };

@@ -7,6 +7,8 @@
 #include <QSqlError>
 #include <QSqlResult>
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QThread>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -24,17 +26,28 @@ QString withBusyAdvice(int sqliteCode, const QString& detail)
 {
     // Extended codes (SQLITE_BUSY_SNAPSHOT is 517) carry the primary code in their low byte.
     const int primary = sqliteCode & 0xff;
+    if (primary == SQLITE_FULL) return kDiskFull + u'\n' + detail;
     if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return detail;
     return kBusyLine + u'\n' + detail;
 }
 
 QString failureText(const QString& windowText, const DbError& e)
 {
-    return e.message().startsWith(kBusyLine) ? kBusyLine : windowText;
+    for (const QString& line : {kBusyLine, kDiskFull})
+        if (e.message().startsWith(line)) return line;
+    return windowText;
 }
 
 namespace {
 QAtomicInt connectionSeq;
+
+// A file system with less room than SQLite asks for at a time when it
+// grows the log's index (32 KB) or a file by a few pages.
+bool nearlyFull(const QString& path)
+{
+    const QStorageInfo disk(QFileInfo(path).absolutePath());
+    return disk.isValid() && disk.bytesAvailable() < 1024 * 1024;
+}
 
 // SQLite makes a missing file (and later its -wal and -shm files, which
 // take the file's mode) with the umask's mode, usually readable by every
@@ -72,16 +85,6 @@ void addFunctions(const QSqlDatabase& c)
                                &trimmedSql, nullptr, nullptr, nullptr);
 }
 
-QString describe(const QSqlError& e, const QString& sql)
-{
-    return withBusyAdvice(e.nativeErrorCode().toInt(), QStringLiteral("%1 [%2]").arg(e.text(), sql.left(200)));
-}
-
-QString sqliteError(sqlite3* h, const char* what)
-{
-    return withBusyAdvice(sqlite3_extended_errcode(h),
-                          QString::fromUtf8(sqlite3_errmsg(h)) + u' ' + QString::fromLatin1(what));
-}
 
 // The SQLite statement under a query the driver prepared.
 sqlite3_stmt* statementHandle(const QSqlQuery& q)
@@ -130,6 +133,51 @@ QStringList splitStatements(const QString& script)
 }
 } // namespace
 
+QString Database::describe(const QSqlError& e, const QString& sql)
+{
+    return advised(e.nativeErrorCode().toInt(), QStringLiteral("%1 [%2]").arg(e.text(), sql.left(200)));
+}
+
+QString Database::sqliteError(const char* what)
+{
+    return advised(sqlite3_extended_errcode(sqlite_),
+                   QString::fromUtf8(sqlite3_errmsg(sqlite_)) + u' ' + QString::fromLatin1(what));
+}
+
+// SQLite says "database or disk is full" when a write finds no room, but
+// only "disk I/O error" when the log's index cannot grow: that one is the
+// disk's fault too when the disk has no room left.
+bool Database::outOfRoom(int sqliteCode) const
+{
+    const int primary = sqliteCode & 0xff;
+    return primary == SQLITE_FULL || (primary == SQLITE_IOERR && nearlyFull(path_));
+}
+
+QString Database::advised(int sqliteCode, const QString& detail)
+{
+    noteFailure(sqliteCode);
+    const QString text = withBusyAdvice(sqliteCode, detail);
+    return outOfRoom(sqliteCode) && !text.startsWith(kDiskFull) ? kDiskFull + u'\n' + text : text;
+}
+
+void Database::noteFailure(int sqliteCode)
+{
+    if (!outOfRoom(sqliteCode)) return;
+    diskFull_ = true;
+    if (depth_ == 0) truncateLog();
+}
+
+// The log a failed commit leaves behind holds the rolled-back pages, and on
+// a full disk it can be neither written over nor its index grown: new
+// connections to the file were seen to fail ("disk I/O error"), the
+// program's own next start among them, until room was made. Emptied here
+// while this connection still can.
+void Database::truncateLog()
+{
+    diskFull_ = false;
+    if (sqlite_) sqlite3_exec(sqlite_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+}
+
 sqlite3* sqliteHandle(const QSqlDatabase& connection)
 {
     const QVariant h = connection.driver() ? connection.driver()->handle() : QVariant();
@@ -163,10 +211,11 @@ void Database::open()
     c.setDatabaseName(path_);
     c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
     if (!c.open()) {
-        const QString err = c.lastError().text();
+        const QString err = advised(c.lastError().nativeErrorCode().toInt(),
+                                    QStringLiteral("cannot open %1: %2").arg(path_, c.lastError().text()));
         c = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
-        throw DbError(QStringLiteral("cannot open %1: %2").arg(path_, err));
+        throw DbError(err);
     }
     open_ = true;
     // WAL survives in the file; setting it again is cheap and idempotent. A
@@ -180,8 +229,7 @@ void Database::open()
     // a page cache of their own of 2 MB, and a DISTINCT over a few hundred
     // thousand rows went to that file and back at every row.
     QSqlQuery q(c);
-    for (const char* pragma :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", "PRAGMA cache_size=-262144", "PRAGMA temp_store=MEMORY"})
+    for (const char* pragma : kConnectionSettings)
         if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
     addFunctions(c);
     sqlite_ = sqliteHandle(c);
@@ -244,7 +292,7 @@ int Database::schemaVersion()
     if (!schemaVersion_ &&
         sqlite3_prepare_v3(sqlite_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersion_, nullptr) !=
             SQLITE_OK)
-        throw DbError(sqliteError(sqlite_, "PRAGMA schema_version"));
+        throw DbError(sqliteError("PRAGMA schema_version"));
     const int v = sqlite3_step(schemaVersion_) == SQLITE_ROW ? sqlite3_column_int(schemaVersion_, 0) : -1;
     sqlite3_reset(schemaVersion_);
     return v;
@@ -377,7 +425,7 @@ DbError Database::directError(sqlite3_stmt* s, const QString& sql, const char* w
 {
     // A failed step's message is the one its reset gives.
     sqlite3_reset(s);
-    return DbError(QStringLiteral("%1 [%2]").arg(sqliteError(sqlite_, what), sql.left(200)));
+    return DbError(QStringLiteral("%1 [%2]").arg(sqliteError(what), sql.left(200)));
 }
 
 bool Database::stepDirect(sqlite3_stmt* s, const QString& sql)
@@ -547,6 +595,7 @@ void Transaction::rollback()
     QSqlQuery q(db_.handle());
     if (savepoint_.isEmpty()) {
         q.exec(QStringLiteral("ROLLBACK"));
+        if (db_.diskFull_) db_.truncateLog();
     } else {
         q.exec(QStringLiteral("ROLLBACK TO ") + savepoint_);
         q.exec(QStringLiteral("RELEASE ") + savepoint_);

@@ -26,14 +26,26 @@ public:
     QString message() const { return QString::fromUtf8(what()); }
 };
 
+// What the clerk is told when a write or the opening of a set failed for
+// want of room on the disk.
+inline const QString kDiskFull = QStringLiteral("磁盘已满，账套无法写入，请腾出磁盘空间后再试一次。");
+
 // A failure's text for the clerk: when SQLite said the file is busy (another
-// program holds its write lock past the wait), a line in the users' language
-// that says what to do comes before SQLite's own text.
+// program holds its write lock past the wait), or that the disk is full, a
+// line in the users' language that says what to do comes before SQLite's
+// own text.
 QString withBusyAdvice(int sqliteCode, const QString& detail);
 // What a window whose failures have one text of their own shows: the busy
 // line when the write lock was held past the wait (the entry was right, the
-// clerk should try again), else the window's text.
+// clerk should try again), the full disk's when there was no room, else
+// the window's text.
 QString failureText(const QString& windowText, const DbError& e);
+
+// What every connection of ours sets on opening (see Database::open): the
+// write-ahead log, synchronous NORMAL, a page cache of 256 MB and
+// temporary b-trees in memory.
+inline constexpr const char* kConnectionSettings[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
+                                                      "PRAGMA cache_size=-262144", "PRAGMA temp_store=MEMORY"};
 
 class Database {
 public:
@@ -110,6 +122,16 @@ private:
     // Steps it: true on a row, false at its end (reset); throws on failure.
     bool stepDirect(sqlite3_stmt* s, const QString& sql);
     DbError directError(sqlite3_stmt* s, const QString& sql, const char* what);
+    // A failure's text for the clerk (withBusyAdvice; a full disk named
+    // also when SQLite calls it an I/O error), the failure noted.
+    QString describe(const QSqlError& e, const QString& sql);
+    QString sqliteError(const char* what);
+    QString advised(int sqliteCode, const QString& detail);
+    bool outOfRoom(int sqliteCode) const;
+    // A full disk: the log is emptied once the transaction is rolled back
+    // (at once outside one).
+    void noteFailure(int sqliteCode);
+    void truncateLog();
     void finalizeDirect();
 
     struct Cached {
@@ -128,6 +150,7 @@ private:
     bool open_ = false;
     int depth_ = 0;
     int failCountdown_ = -1;
+    bool diskFull_ = false; // a write failed for want of room since the last rollback
     QStringList privateCopies_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/db/maintenance.h"
 
+#include "platform/db/database.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -15,18 +17,21 @@ QAtomicInt seq;
 
 using Outcome = MaintenanceResult::Outcome;
 
+// Why a statement could not run: locked by a writer is busy, not damaged;
+// anything else is a failure. The driver reports extended codes
+// (SQLITE_BUSY_RECOVERY is 261): the primary code is the low byte.
+MaintenanceResult notRun(const QSqlQuery& q)
+{
+    const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
+    const bool busy = code == 5 || code == 6;
+    return {busy ? Outcome::Skipped : Outcome::Failed, q.lastError().text()};
+}
+
 // Runs a check pragma; "ok" alone means sound. Fills `problems` otherwise.
 // Returns an outcome when the check could not run at all.
 std::optional<MaintenanceResult> runCheck(QSqlQuery& q, const char* pragma, QStringList& problems)
 {
-    if (!q.exec(QString::fromLatin1(pragma))) {
-        // Locked by a writer is busy, not damaged; anything else is a failure.
-        // The driver reports extended codes (SQLITE_BUSY_RECOVERY is 261):
-        // the primary code is the low byte.
-        const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
-        const bool busy = code == 5 || code == 6;
-        return MaintenanceResult{busy ? Outcome::Skipped : Outcome::Failed, q.lastError().text()};
-    }
+    if (!q.exec(QString::fromLatin1(pragma))) return notRun(q);
     while (q.next())
         if (q.value(0).toString() != QLatin1String("ok")) problems << q.value(0).toString();
     q.finish();
@@ -78,6 +83,18 @@ MaintenanceResult compact(QSqlQuery& q)
     return {Outcome::Compacted, {}};
 }
 
+// The program's own connection settings. VACUUM builds the new file in a
+// temporary database first: on SQLite's defaults that went to a file on
+// disk through a page cache of 2 MB, and the pages the check had just read
+// were read again.
+std::optional<MaintenanceResult> configure(QSqlQuery& q)
+{
+    for (const char* pragma : kConnectionSettings)
+        if (!q.exec(QString::fromLatin1(pragma))) return notRun(q);
+    q.finish();
+    return std::nullopt;
+}
+
 // Runs `work` on a connection of its own to the file, closed afterwards.
 template <typename F>
 MaintenanceResult onOwnConnection(const QString& path, int busyTimeoutMs, F work)
@@ -92,7 +109,8 @@ MaintenanceResult onOwnConnection(const QString& path, int busyTimeoutMs, F work
         c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
         if (c.open()) {
             QSqlQuery q(c);
-            result = work(q);
+            const auto refused = configure(q);
+            result = refused ? *refused : work(q);
         } else {
             result = {Outcome::Failed, c.lastError().text()};
         }

@@ -20,8 +20,10 @@ Statement::~Statement() { sqlite3_finalize(s_); }
 
 void Statement::fail()
 {
-    const QString error = withBusyAdvice(sqlite3_extended_errcode(handle_), QString::fromUtf8(sqlite3_errmsg(handle_)));
+    const int code = sqlite3_extended_errcode(handle_);
+    const QString detail = QString::fromUtf8(sqlite3_errmsg(handle_));
     reset();
+    const QString error = db_.advised(code, detail);
     throw DbError(QStringLiteral("%1 [%2]").arg(error, sql_.left(200)));
 }
 
