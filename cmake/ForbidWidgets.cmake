@@ -8,7 +8,9 @@
 #   <QWidget> against the target and passes only when the header is not found.
 # Call it after every target is defined (the link closure is read then).
 
-function(_tovalin_links_widgets target out chain)
+# _tovalin_links_matching(TARGET REGEX OUT CHAIN): OUT is the link chain from
+# TARGET to the first library whose name matches REGEX, or empty.
+function(_tovalin_links_matching target regex out chain)
   set(found "")
   get_target_property(libs ${target} LINK_LIBRARIES)
   get_target_property(ilibs ${target} INTERFACE_LINK_LIBRARIES)
@@ -17,14 +19,14 @@ function(_tovalin_links_widgets target out chain)
     if(lib MATCHES "NOTFOUND$" OR lib STREQUAL "" OR lib IN_LIST chain)
       continue()
     endif()
-    if(lib MATCHES "^Qt6?::(Widgets|PrintSupport|Charts)$")
+    if(lib MATCHES "${regex}")
       set(found "${target} -> ${lib}")
       break()
     endif()
     if(TARGET ${lib})
       get_target_property(imported ${lib} IMPORTED)
       if(NOT imported)
-        _tovalin_links_widgets(${lib} sub "${chain};${lib}")
+        _tovalin_links_matching(${lib} "${regex}" sub "${chain};${lib}")
         if(sub)
           set(found "${target} -> ${sub}")
           break()
@@ -32,6 +34,11 @@ function(_tovalin_links_widgets target out chain)
       endif()
     endif()
   endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+function(_tovalin_links_widgets target out chain)
+  _tovalin_links_matching(${target} "^Qt6?::(Widgets|PrintSupport|Charts)$" found "${chain}")
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 

@@ -259,7 +259,7 @@ TEST_F(CompanyReturnTest, ReversalBooksTheLinesBackAndReissuesTheDocument)
     const Head reversal = *svc.head(r.reversalNo1), copy = *svc.head(r.copyNo1);
     EXPECT_EQ(reversal.flag, "冲");
     EXPECT_EQ(copy.flag, "");
-    EXPECT_EQ(copy.table1, DocumentService::documentNumber("GSTH", r.copyNo1));
+    EXPECT_EQ(copy.table1, QStringLiteral("GSTH%1").arg(r.copyNo1, 5, 10, QLatin1Char('0')));
     for (const Head& h : {reversal, copy}) {
         EXPECT_EQ(h.date, "2026-03-01");
         EXPECT_EQ(h.party, "1");

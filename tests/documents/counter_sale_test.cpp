@@ -215,7 +215,7 @@ TEST_F(CounterSaleTest, ReversalBooksTheSaleBackAndReissuesItForEntry)
     const ReversalResult r = svc.vReverseDocument(doc, kToday);
     EXPECT_EQ(svc.head(r.reversalNo1)->table1, "ZGXS00012_1");
     EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
-    EXPECT_EQ(svc.head(r.copyNo1)->table1, DocumentService::documentNumber("ZGXS", r.copyNo1));
+    EXPECT_EQ(svc.head(r.copyNo1)->table1, QStringLiteral("ZGXS%1").arg(r.copyNo1, 5, 10, QLatin1Char('0')));
     // Stock back by the quantity and the line's money; amountkc back; the copy holds its 3 as pending.
     EXPECT_EQ(books(), (QVariantList{5.0, 440.0, 5.0, 3.0}));
     EXPECT_EQ(row("SELECT SUM(amount1), SUM(summoneny) FROM zhuangui_kc_body_sale WHERE barcode = 'S1' "

@@ -267,7 +267,7 @@ TEST_F(DeliveryTest, ReversalBooksTheGoodsBackAndReissuesACopy)
     EXPECT_EQ(rev.flag, "冲");
     EXPECT_EQ(rev.party, "12");
     EXPECT_EQ(rev.date, "2026-03-01");
-    EXPECT_EQ(copy.table1, DocumentService::documentNumber("ZGJH", r.copyNo1));
+    EXPECT_EQ(copy.table1, QStringLiteral("ZGJH%1").arg(r.copyNo1, 5, 10, QLatin1Char('0')));
     EXPECT_TRUE(copy.flag.isEmpty());
     EXPECT_EQ(svc.head(doc)->flag, "是");
 

@@ -276,7 +276,7 @@ TEST_F(DistributorReturnTest, ReversalBooksTheGoodsBackToTheDistributor)
     EXPECT_EQ(lines("saler_back_body", r.copyNo1), (std::vector<QVariantList>{{3.0, 120.5}}));
     EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
     const Head copy = *svc.head(r.copyNo1);
-    EXPECT_EQ(copy.table1, DocumentService::documentNumber("JXSTH", r.copyNo1));
+    EXPECT_EQ(copy.table1, QStringLiteral("JXSTH%1").arg(r.copyNo1, 5, 10, QLatin1Char('0')));
     EXPECT_EQ(numVal(copy.w_moneny), 100) << "the copy keeps the source's money";
     EXPECT_EQ(numVal(copy.f_moneny), 7);
     // Both stock rows move back by the line's quantity and money.
