@@ -1,0 +1,97 @@
+// The guards of DocumentService: whether a head may be edited, deleted,
+// posted or reversed, and the refusals of a head whose party is missing.
+// The operations ask them again inside their own transactions: another
+// program may have changed the head since its window read it.
+#include "documents/document_service.h"
+
+#include "documents/layouts.h"
+#include "platform/db/database.h"
+#include "shell/formats.h"
+
+namespace documents {
+
+namespace {
+QString flagOf(const std::optional<Head>& h) { return h ? h->flag.trimmed() : QString(); }
+} // namespace
+
+Guard DocumentService::guardEdit(const std::optional<Head>& h, const Messages& m)
+{
+    if (!h) return Guard::refuse(m.editNoDocument, m.editNoDocumentIcon);
+    if (flagOf(h) == kPosted) return Guard::refuse(m.editPosted);
+    if (flagOf(h) == kReversal) return Guard::refuse(QStringLiteral("冲红不能修改！"));
+    return Guard::ok();
+}
+
+Guard DocumentService::guardDelete(const std::optional<Head>& h, const Messages& m)
+{
+    if (!h) return Guard::silent();
+    if (flagOf(h) == kPosted) return Guard::refuse(m.deletePosted, m.deletePostedIcon);
+    if (flagOf(h) == kReversal) return Guard::refuse(QStringLiteral("冲红不能删除！"));
+    return Guard::ok();
+}
+
+Guard DocumentService::guardDeleteLine(const std::optional<Head>& h, int lineCount)
+{
+    if (lineCount == 0) return Guard::refuse(QStringLiteral("没有可以删除的数据行"), msgbox::Icon::Information);
+    if (!h) return Guard::silent();
+    if (flagOf(h) == kPosted) return Guard::refuse(QStringLiteral("你不能删除已经记帐的数据！"), msgbox::Icon::Information);
+    return Guard::ok();
+}
+
+Guard DocumentService::guardPost(const std::optional<Head>& h, int lineCount, const Messages& m)
+{
+    if (!h) return Guard::silent();
+    if (lineCount == 0) return Guard::refuse(QStringLiteral("空单不能记帐！"));
+    if (flagOf(h) == kPosted || flagOf(h) == kReversal) return Guard::refuse(m.postPosted, m.postPostedIcon);
+    return Guard::ok();
+}
+
+Guard DocumentService::guardPostDocument(const std::optional<Head>& h, int lineCount)
+{
+    const Guard g = guardPost(h, lineCount, kind_.messages);
+    if (!g.pass) return g;
+    if (const QString refusal = missingPartyRefusal(*h); !refusal.isEmpty()) return Guard::refuse(refusal);
+    return g;
+}
+
+QString DocumentService::missingPartyRefusal(const Head& h)
+{
+    // Kinds that book stock for a party cannot post a document without one:
+    // a head that keeps names must name a party that exists, or its goods
+    // would be booked on a row of no party.
+    const QStringList ids = partyIds(h);
+    const QString refusals[] = {kind_.messages.postNoParty, kind_.messages.postNoParty1};
+    for (int r = 0; r < 2; ++r)
+        if (role(r).present() && !refusals[r].isEmpty() && ids.value(r).isEmpty()) return refusals[r];
+    return {};
+}
+
+QString DocumentService::unplacedLinesRefusal(const Head& h, const QString& where, const QVariantList& args)
+{
+    // Their goods were held or booked under the party the head named: a
+    // name since renamed finds no party, and giving them back under none
+    // would move them onto no party's rows.
+    const QStringList ids = partyIds(h);
+    const QString refusals[] = {kind_.messages.postNoParty, kind_.messages.postNoParty1};
+    for (int r = 0; r < 2; ++r) {
+        if (!role(r).present() || refusals[r].isEmpty() || !ids.value(r).isEmpty()) continue;
+        const QString column = role(r).lineColumn;
+        const QString own = column.isEmpty() ? QStringLiteral("1")
+                                             : QStringLiteral("COALESCE(%1, '') = ''").arg(sqlTrim(column));
+        if (main_.first(QStringLiteral("SELECT 1 FROM %1 WHERE (%2) AND %3 LIMIT 1").arg(kind_.lineTable, where, own), args))
+            return refusals[r];
+    }
+    return {};
+}
+
+Guard DocumentService::guardReverse(const std::optional<Head>& h, int lineCount, bool right)
+{
+    if (!right || !h) return Guard::silent();
+    if (flagOf(h).isEmpty()) return Guard::refuse(QStringLiteral("未记帐不能冲红！"));
+    // Reversing a reversal would book its negative lines back as a purchase.
+    if (flagOf(h) == kReversal) return Guard::refuse(QStringLiteral("冲红单不能冲红！"));
+    if (lineCount == 0) return Guard::silent();
+    return Guard::ok();
+}
+
+} // namespace documents
