@@ -23,6 +23,7 @@
 #include "bench/lite.h"
 #include "bench/table_check.h"
 #include "platform/db/database.h"
+#include "platform/db/scratch.h"
 #include "shell/connections.h"
 
 #include <malloc.h>
@@ -117,6 +118,11 @@ public:
             QFile::remove(p + QStringLiteral("-shm"));
             copy(p + suffix_, p);
         }
+        // The program's scratch tables are copies of its own, made anew and
+        // empty with its connection: they take the world's rows again from
+        // the file, where the bares read them.
+        for (const QString& t : db::mainScratchTables())
+            shell::mainDb().run(QStringLiteral("INSERT INTO temp.\"%1\" SELECT * FROM main.\"%1\"").arg(t));
     }
 
 private:

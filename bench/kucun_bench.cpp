@@ -17,6 +17,7 @@
 #include "controls/stockalarm/rudivuzudctrl.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
+#include "platform/db/scratch.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
 #include "shell/procedures.h"
@@ -103,6 +104,12 @@ struct World {
                          {QString::number(h), l % 3 == 1 ? b.toLower() : b, 1 + l % 3});
             }
         }
+        // The rows written above into scratch tables went into this
+        // program's own copies; the bares read the file, so it gets them too.
+        for (const QString& t : db::mainScratchTables())
+            main.run(QStringLiteral("INSERT INTO main.\"%1\" SELECT * FROM temp.\"%1\"").arg(t));
+        // The counts are this program's, as after its own import.
+        db::markFilledHere(main, QStringLiteral("company_padian"));
         tx.commit();
     }
 };
