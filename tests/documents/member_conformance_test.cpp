@@ -22,6 +22,7 @@
 #include <QMetaObject>
 #include <QSet>
 #include <QWidget>
+#include <functional>
 
 using namespace documents;
 
@@ -118,6 +119,22 @@ QStringList memberFaults(db::Database& main, const QString& programFolder, const
     return faults;
 }
 
+// Opens each member's window in turn, checks it and closes it again;
+// `shown` holds every member's expected value by window name.
+void forEachMemberWindow(const QMap<QString, QString>& shown,
+                         const std::function<void(QWidget*, const QString&)>& check)
+{
+    ASSERT_EQ(shown.size(), documentMembers().size());
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        QWidget* w = shell::openWindow(m.window);
+        ASSERT_NE(w, nullptr);
+        check(w, shown.value(m.window));
+        shell::unloadAllWindows();
+    }
+}
+
 class MemberConformanceTest : public testkit::TovalinTest {
 protected:
     void TearDown() override { shell::unloadAllWindows(); }
@@ -206,12 +223,7 @@ TEST_F(MemberConformanceTest, PriceBoxCaptionAndListPriceLabel)
         {"zhuanguisaler", "现价 | ￥0.00"}, {"saler_saleform", "现价 | ￥0.00"}, {"worker_form", "现价 | ￥0.00"},
         {"zhuangui_diaohuo", "现价 | "},     {"saler_diaohuo", "现价 | "},
     };
-    ASSERT_EQ(shown.size(), documentMembers().size());
-    for (MemberOf member : documentMembers()) {
-        const DocumentFormMember& m = member();
-        SCOPED_TRACE(m.window.toStdString());
-        QWidget* w = shell::openWindow(m.window);
-        ASSERT_NE(w, nullptr);
+    forEachMemberWindow(shown, [](QWidget* w, const QString& expected) {
         auto* price = w->findChild<QWidget*>("pricetxt");
         auto* boxes = qobject_cast<QGridLayout*>(price->parentWidget()->layout());
         ASSERT_NE(boxes, nullptr);
@@ -221,9 +233,8 @@ TEST_F(MemberConformanceTest, PriceBoxCaptionAndListPriceLabel)
         EXPECT_EQ(caption->objectName(), "pricetxt_caption");
         QString text = caption->text();
         if (const auto* list = w->findChild<QLabel*>("PriceLab")) text += " | " + list->text();
-        EXPECT_EQ(text, shown.value(m.window));
-        shell::unloadAllWindows();
-    }
+        EXPECT_EQ(text, expected);
+    });
 }
 
 // The entry line as the clerk reads it, left to right: each caption over
@@ -240,12 +251,7 @@ TEST_F(MemberConformanceTest, EntryLineReadsLeftToRight)
         {"worker_form", sales},                          {"zhuangui_diaohuo", sales},
         {"saler_diaohuo", sales},
     };
-    ASSERT_EQ(shown.size(), documentMembers().size());
-    for (MemberOf member : documentMembers()) {
-        const DocumentFormMember& m = member();
-        SCOPED_TRACE(m.window.toStdString());
-        QWidget* w = shell::openWindow(m.window);
-        ASSERT_NE(w, nullptr);
+    forEachMemberWindow(shown, [](QWidget* w, const QString& expected) {
         testkit::settle();
         auto* frame = w->findChild<QWidget*>("pricetxt")->parentWidget();
         QList<QLabel*> captions;
@@ -264,9 +270,8 @@ TEST_F(MemberConformanceTest, EntryLineReadsLeftToRight)
             EXPECT_EQ(box->geometry().center().y(), frame->findChild<QWidget*>("barcodetxt")->geometry().center().y())
                 << boxName.toStdString() << " stands outside the row of the boxes";
         }
-        EXPECT_EQ(texts.join(" | ").toStdString(), shown.value(m.window).toStdString());
-        shell::unloadAllWindows();
-    }
+        EXPECT_EQ(texts.join(" | ").toStdString(), expected.toStdString());
+    });
 }
 
 // 刷新 lists every head again, whichever list option is chosen, and leaves

@@ -9,6 +9,7 @@
 
 #include <QRegularExpression>
 #include <functional>
+#include <vector>
 #include <future>
 #include <sqlite3.h>
 #include <thread>
@@ -461,6 +462,35 @@ TEST_F(SettlementServiceTest, ThePartyIsFoundByItsNumber)
     for (const auto& c : cases) EXPECT_EQ(s.partyName(c.id), QString::fromUtf8(c.name)) << c.id;
 }
 
+namespace {
+
+// What a window may try on a document once it is settled, each with the
+// window's refusal: a new payment, a change and a delete of `payment` as the
+// window read it, and settling it.
+struct SettledChange {
+    const char* what;
+    std::function<void()> run;
+    const char* refusal;
+};
+
+std::vector<SettledChange> changesOfASettledDocument(SettlementService& window, qint64 no1, const QString& number,
+                                                     qint64 payment, const PaymentRow& read)
+{
+    return {
+        {"a new payment",
+         [&window, no1, number] {
+             window.addPayment({QString::number(no1), "1", number, "6.00", {"现金", "2026-05-02", "", "6"}});
+         },
+         "你不能增加已经记帐的数据！"},
+        {"a changed payment", [&window, payment, read] { window.changePayment(payment, read, {"现金", "2026-05-02", "", "10"}); },
+         "你不能修改已经记帐的数据！"},
+        {"a deleted payment", [&window, payment, read] { window.deletePayment(payment, read); }, "你不能删除已经记帐的数据！"},
+        {"settling", [&window, number] { window.settle(number); }, "此单据号已经记帐过"},
+    };
+}
+
+} // namespace
+
 // A window reads a document unsettled; another program (its own connection)
 // settles it; the window's payment changes and its own settling are then
 // refused with its messages and write nothing, for every member.
@@ -480,19 +510,7 @@ TEST_F(SettlementServiceTest, ChangesToADocumentSettledElsewhereAreRefusedAndWri
             SettlementService(other, *m).settle("D00001");
         }
         const QStringList settled = marks(*m);
-        const struct {
-            const char* what;
-            std::function<void()> run;
-            const char* refusal;
-        } changes[] = {
-            {"a new payment",
-             [&] { window.addPayment({QString::number(no1), "1", "D00001", "6.00", {"现金", "2026-05-02", "", "6"}}); },
-             "你不能增加已经记帐的数据！"},
-            {"a changed payment", [&] { window.changePayment(payment, read, {"现金", "2026-05-02", "", "10"}); },
-             "你不能修改已经记帐的数据！"},
-            {"a deleted payment", [&] { window.deletePayment(payment, read); }, "你不能删除已经记帐的数据！"},
-            {"settling again", [&] { window.settle("D00001"); }, "此单据号已经记帐过"},
-        };
+        const std::vector<SettledChange> changes = changesOfASettledDocument(window, no1, "D00001", payment, read);
         for (const auto& c : changes) {
             QString refusal = QStringLiteral("(went through)");
             try {
@@ -666,19 +684,7 @@ TEST_F(SettlementServiceTest, ADocumentSettledWhileTheChangeWaitsForTheLockIsRef
     const qint64 rowid = main().value("SELECT MAX(rowid) FROM company_in_cwtable").toLongLong();
     SettlementService window(main(), m);
     const PaymentRow read = *window.payment(rowid);
-    const struct {
-        const char* what;
-        std::function<void()> run;
-        const char* refusal;
-    } changes[] = {
-        {"a new payment",
-         [&] { window.addPayment({QString::number(no1), "1", "GSJH00001", "6.00", {"现金", "2026-05-02", "", "6"}}); },
-         "你不能增加已经记帐的数据！"},
-        {"a changed payment", [&] { window.changePayment(rowid, read, {"现金", "2026-05-02", "", "10"}); },
-         "你不能修改已经记帐的数据！"},
-        {"a deleted payment", [&] { window.deletePayment(rowid, read); }, "你不能删除已经记帐的数据！"},
-        {"settling", [&] { window.settle("GSJH00001"); }, "此单据号已经记帐过"},
-    };
+    const std::vector<SettledChange> changes = changesOfASettledDocument(window, no1, "GSJH00001", rowid, read);
     for (const auto& c : changes) {
         main().run("UPDATE cycg_head SET flag1 = NULL, mark = NULL");
         std::thread other = settleHoldingTheLock(main().path(), m, "GSJH00001", 300);
