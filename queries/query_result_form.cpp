@@ -283,6 +283,17 @@ void query_result_form::vShowCombinedQueryTotals()
     }
 }
 
+QString query_result_form::panelPartyId(const QString& key)
+{
+    if (!source_.panel.throughHead) return key;
+    try {
+        return headPartyId(shell::mainDb(), source_, key);
+    } catch (const db::DbError& e) {
+        showError(e);
+        return key;
+    }
+}
+
 // The current row's panel keys; nothing when the grid is empty. False when
 // the grid has rows but no current one yet (the panel then stays).
 bool query_result_form::currentRowKeys(std::optional<PanelKeys>& row)

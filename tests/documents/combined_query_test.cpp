@@ -113,8 +113,8 @@ TEST_F(CombinedQueryTest, TotalsFollowEachKindsRoundingRule)
     } cases[] = {{"purchase", purchaseQueryKind(), "7", "￥3.85"}, {"delivery", deliveryQueryKind(), "7", "￥3.86"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString insert = QStringLiteral("INSERT INTO %1 (amount1, summoneny) VALUES (?, ?)").arg(c.kind.workTable);
-        fx.main().run(QStringLiteral("DELETE FROM %1").arg(c.kind.workTable));
+        const QString insert = QStringLiteral("INSERT INTO %1 (amount1, summoneny) VALUES (?, ?)").arg(c.kind.source.workTable);
+        fx.main().run(QStringLiteral("DELETE FROM %1").arg(c.kind.source.workTable));
         const QVariantList amounts{QStringLiteral("2件"), 1.0, QStringLiteral(" 4 "), QVariant()};
         const QVariantList money{0.125, 0.125, QStringLiteral("3.6元"), QVariant()};
         for (qsizetype i = 0; i < amounts.size(); ++i) fx.main().run(insert, {amounts[i], money[i]});
