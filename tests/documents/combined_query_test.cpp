@@ -1,8 +1,11 @@
 // The purchase combined query: the head and line criteria as one table of
 // runs over a small set of documents, and the window's totals and print.
 #include "documents/combined_query.h"
+#include "documents/counter_transfer.h"
+#include "documents/distributor_transfer.h"
 #include "documents/documentwindows.h"
 #include "documents/query_form.h"
+#include "documents/query_kinds.h"
 #include "documents/zhuangui_query.h"
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
@@ -121,6 +124,39 @@ TEST_F(CombinedQueryTest, TotalsFollowEachKindsRoundingRule)
         const Totals t = CombinedQueryService(fx.main(), c.kind).totals();
         EXPECT_EQ(t.quantityText, c.quantity);
         EXPECT_EQ(t.moneyText, c.money);
+    }
+}
+
+// Every member's copy, grid, panel and print name columns its tables have:
+// the work table takes the kind's lines with this member's stamps.
+TEST_F(CombinedQueryTest, EveryMemberNamesColumnsOfItsTables)
+{
+    const QueryKind* kinds[]{&purchaseQueryKind(),        &deliveryQueryKind(),          &companyReturnQueryKind(),
+                             &counterSaleQueryKind(),     &distributorDeliveryQueryKind(), &distributorSaleQueryKind(),
+                             &counterReturnQueryKind(),   &distributorReturnQueryKind(), &employeePurchaseQueryKind(),
+                             &counterTransferQueryKind(), &distributorTransferQueryKind()};
+    auto missing = [this](const QString& table, const QStringList& wanted) {
+        const QStringList have = fx.main().columns(table);
+        QStringList out;
+        for (const QString& c : wanted)
+            if (!have.contains(c, Qt::CaseInsensitive)) out << table + u'.' + c;
+        return out;
+    };
+    for (const QueryKind* k : kinds) {
+        const KindSource& s = k->source;
+        QStringList shown, headSlots;
+        for (const auto& c : s.grid) shown << c.field;
+        for (const auto& slot : k->printHeader) headSlots << slot.first;
+        QStringList absent = missing(s.kind->lineTable, s.kind->lineColumns) + missing(s.workTable, s.workColumns());
+        absent += missing(s.workTable, shown);
+        if (s.partyMode != PartyStamp::None) absent += missing(s.kind->headTable, {s.kind->party.headColumn});
+        if (s.panel.present()) {
+            absent += missing(s.panel.table, s.panel.fields);
+            absent += missing(s.workTable, s.panel.hasReceiving() ? QStringList{s.panel.workKey, s.panel.receivingWork}
+                                                                  : QStringList{s.panel.workKey});
+        }
+        if (!k->reportTemplate.isEmpty()) absent += missing(QStringLiteral("report_head"), headSlots);
+        EXPECT_EQ(absent, QStringList()) << k->window.toStdString();
     }
 }
 
