@@ -10,36 +10,12 @@ QueryCriteria QueryCriteria::trimmed() const
             to.trimmed(),     posted.trimmed(),  party.trimmed(),  size.trimmed(), party1.trimmed()};
 }
 
-QString escapeLike(const QString& text)
-{
-    QString out;
-    for (QChar c : text) {
-        if (c == u'\\' || c == u'%' || c == u'_') out += u'\\';
-        out += c;
-    }
-    return out;
-}
-
 CombinedQueryService::CombinedQueryService(db::Database& main, const QueryKind& kind)
     : main_(main), kind_(kind), runner_(main, kind.source)
 {
 }
 
 void CombinedQueryService::clearWorkTable() { runner_.clearWorkTable(); }
-
-QString partyConditionByName(db::Database& main, const QString& table, const QString& key, const QString& text)
-{
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(key, table);
-    QVariantList args;
-    if (!text.isEmpty()) {
-        sql += QStringLiteral(" WHERE name LIKE ? ESCAPE '\\'");
-        args << QStringLiteral("%") + escapeLike(text) + QStringLiteral("%");
-    }
-    const auto rows = main.rows(sql + QStringLiteral(" ORDER BY name LIMIT 2"), args);
-    if (rows.empty()) return QStringLiteral("-2");
-    if (rows.size() == 1) return rows.front().at(0).toString();
-    return {};
-}
 
 QStringList CombinedQueryService::partyPanelValues(const QString& id)
 {

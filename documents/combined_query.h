@@ -57,13 +57,4 @@ private:
     LineRunner runner_;
 };
 
-// The party criterion of the query windows: the key of the one party of
-// `table` whose name contains the text (all parties when it is blank),
-// "-2" (no party has it) when none does, "" (no condition) when several do.
-QString partyConditionByName(db::Database& main, const QString& table, const QString& key, const QString& text);
-
-// "Contains" and "begins with" on typed text, matched literally (a typed
-// % or _ is a character, not a wildcard).
-QString escapeLike(const QString& text);
-
 } // namespace documents

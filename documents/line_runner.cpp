@@ -1,6 +1,5 @@
 #include "documents/line_runner.h"
 
-#include "documents/combined_query.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
 #include "shell/procedures.h"
@@ -44,6 +43,30 @@ Condition dateRangeCondition(const QString& column, const QString& from, const Q
     if (t.isEmpty()) return {col + QStringLiteral(" >= ?"), {f}};
     if (f.isEmpty()) return {col + QStringLiteral(" <= ?"), {t}};
     return {QStringLiteral("%1 >= ? AND %1 <= ?").arg(col), {f, t}};
+}
+
+QString escapeLike(const QString& text)
+{
+    QString out;
+    for (QChar c : text) {
+        if (c == u'\\' || c == u'%' || c == u'_') out += u'\\';
+        out += c;
+    }
+    return out;
+}
+
+QString partyConditionByName(db::Database& main, const QString& table, const QString& key, const QString& text)
+{
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(key, table);
+    QVariantList args;
+    if (!text.isEmpty()) {
+        sql += QStringLiteral(" WHERE name LIKE ? ESCAPE '\\'");
+        args << QStringLiteral("%") + escapeLike(text) + QStringLiteral("%");
+    }
+    const auto rows = main.rows(sql + QStringLiteral(" ORDER BY name LIMIT 2"), args);
+    if (rows.empty()) return QStringLiteral("-2");
+    if (rows.size() == 1) return rows.front().at(0).toString();
+    return {};
 }
 
 QString prefixPattern(const QString& text) { return escapeLike(text) + u'%'; }

@@ -37,6 +37,15 @@ Condition equalsCondition(const QString& column, const QString& text);
 Condition postingCondition(const QString& postingText);
 // Inclusive bounds on a head date column; each bound "yyyy-mm-dd" or "".
 Condition dateRangeCondition(const QString& column, const QString& from, const QString& to);
+// The party criterion of the query windows: the key of the one party of
+// `table` whose name contains the text (all parties when it is blank),
+// "-2" (no party has it) when none does, "" (no condition) when several do.
+QString partyConditionByName(db::Database& main, const QString& table, const QString& key, const QString& text);
+
+// "Contains" and "begins with" on typed text, matched literally (a typed
+// % or _ is a character, not a wildcard).
+QString escapeLike(const QString& text);
+
 // The literal "begins with" pattern for LIKE ... ESCAPE '\'.
 QString prefixPattern(const QString& text);
 // `column` begins with the text taken literally; none for a blank text.

@@ -1,8 +1,6 @@
 #include "queries/line_query.h"
 
 #include "platform/db/database.h"
-#include "shell/formats.h"
-#include "shell/procedures.h"
 
 #include <QHash>
 
