@@ -1,5 +1,6 @@
-// The purchase combined query: the head and line criteria as one table of
-// runs over a small set of documents, and the window's totals and print.
+// The purchase combined query: each kind's rounding of the totals, and the
+// window's totals, print and long results over a small set of documents.
+// The criteria of every member are one table in query_criteria_test.cpp.
 #include "documents/combined_query.h"
 #include "documents/documentwindows.h"
 #include "documents/query_form.h"
@@ -48,58 +49,7 @@ protected:
             db.run("INSERT INTO cycg_input (no1, barcode, m_sehao, price, amount1, summoneny) VALUES (?, ?, ?, ?, ?, ?)",
                    {l.no1, l.barcode, QString::fromUtf8(l.colour), l.price, l.qty, l.price * l.qty});
     }
-
-    // The work table as "barcode date supplier" rows in barcode order.
-    QStringList work()
-    {
-        QStringList out;
-        for (const auto& r :
-             fx.main().rows("SELECT barcode, rkdate, supplier_name, amount1 FROM cg_query ORDER BY barcode, rkdate"))
-            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
-        return out;
-    }
 };
-
-TEST_F(CombinedQueryTest, CriteriaSelectHeadsAndLines)
-{
-    const QString h1a = "A001 2026-03-01 甲服饰 2", h1b = "B002 2026-03-01 甲服饰 1", h2 = "A002 2026-03-05 乙服饰 3",
-                  h3 = "A001 2026-03-10 甲服饰 -2", h4 = "C003 2026-03-10  1";
-    auto all = [] {
-        QueryCriteria c;
-        c.posted = QStringLiteral("全部");
-        return c;
-    };
-    const struct {
-        const char* what;
-        QueryCriteria criteria;
-        int heads;
-        QStringList rows;
-    } cases[] = {
-        {"blank and 全部", all(), 4, {h1a, h3, h2, h1b, h4}},
-        {"已记帐 takes 冲 too", [] { QueryCriteria c; c.posted = "已记帐"; return c; }(), 2, {h3, h2}},
-        {"blank state: unposted", {}, 2, {h1a, h1b, h4}},
-        {"other state text: unposted", [] { QueryCriteria c; c.posted = "随便"; return c; }(), 2, {h1a, h1b, h4}},
-        {"from-date inclusive", [&] { auto c = all(); c.from = "2026-03-05"; return c; }(), 3, {h3, h2, h4}},
-        {"to-date inclusive", [&] { auto c = all(); c.to = "2026-03-05"; return c; }(), 2, {h1a, h2, h1b}},
-        {"one-day range", [&] { auto c = all(); c.from = c.to = "2026-03-05"; return c; }(), 1, {h2}},
-        {"date without leading zeros", [&] { auto c = all(); c.from = c.to = "2026-3-5"; return c; }(), 0, {}},
-        {"barcode prefix", [&] { auto c = all(); c.barcode = " A00 "; return c; }(), 4, {h1a, h3, h2}},
-        {"barcode % is literal", [&] { auto c = all(); c.barcode = "%"; return c; }(), 4, {}},
-        {"colour equals", [&] { auto c = all(); c.colour = "红"; return c; }(), 4, {h1a, h3, h2}},
-        {"number equals", [&] { auto c = all(); c.number = "GSJH00002"; return c; }(), 1, {h2}},
-        {"supplier in one name", [&] { auto c = all(); c.party = "甲"; return c; }(), 2, {h1a, h3, h1b}},
-        {"supplier in two names: dropped", [] { QueryCriteria c; c.party = "服饰"; return c; }(), 2, {h1a, h1b, h4}},
-        {"supplier in no name", [&] { auto c = all(); c.party = "无此"; return c; }(), 0, {}},
-        {"supplier _ is literal", [&] { auto c = all(); c.party = "_"; return c; }(), 0, {}},
-        {"supplier quote is literal", [&] { auto c = all(); c.party = "甲'"; return c; }(), 0, {}},
-    };
-    CombinedQueryService svc(fx.main(), purchaseQueryKind());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(svc.run(c.criteria), c.heads);
-        EXPECT_EQ(work(), c.rows);
-    }
-}
 
 // The totals read each work row as the grid shows it: a text amount by its
 // leading number; the delivery query rounds each line's money to cents, the

@@ -1,9 +1,7 @@
 // The counter return window and its combined query, driven as a user
 // drives them: the entry texts in their order, the print header, and the
-// query's runs as one table with its messages, panel and print.
-#include "documents/combined_query.h"
+// query's messages, panel and print.
 #include "documents/documentwindows.h"
-#include "documents/query_kinds.h"
 #include "documents/zhuangui_back_form.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
@@ -132,52 +130,7 @@ protected:
                    "VALUES (?, ?, '9', ?, ?, ?)",
                    {l.no1, l.barcode, l.price, l.qty, l.price * l.qty});
     }
-    // The work table as "barcode date counter quantity" in barcode order.
-    QStringList work()
-    {
-        QStringList out;
-        for (const auto& r : fx.main().rows("SELECT barcode, backdate, idname, amount1 FROM query_zhuangui_back "
-                                            "ORDER BY barcode, amount1"))
-            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
-        return out;
-    }
 };
-
-TEST_F(CounterReturnQueryTest, CriteriaSelectHeadsAndLines)
-{
-    const QString a1 = "1201 2026-03-01 1 2", a2 = "1202 2026-03-05 2 3", a2r = "1202 2026-03-05 2 -3",
-                  b4 = "3301 2026-03-09 3 1";
-    const auto with = [](auto set) {
-        QueryCriteria c;
-        c.posted = QStringLiteral("全部");
-        set(c);
-        return c;
-    };
-    const struct {
-        const char* what;
-        QueryCriteria criteria;
-        int heads;
-        QStringList rows;
-    } cases[] = {
-        {"blank counter, three counters: all", with([](auto&) {}), 4, {a1, a2r, a2, b4}},
-        {"counter in two names: dropped", with([](auto& c) { c.party = "东"; }), 4, {a1, a2r, a2, b4}},
-        {"counter in one name", with([](auto& c) { c.party = "湖"; }), 2, {a2r, a2}},
-        {"counter in no name", with([](auto& c) { c.party = "南"; }), 0, {}},
-        {"已记帐 includes 冲", with([](auto& c) { c.posted = "已记帐"; }), 2, {a2r, a2}},
-        {"未记帐", with([](auto& c) { c.posted = "未记帐"; }), 2, {a1, b4}},
-        {"dates inclusive", with([](auto& c) { c.from = "2026-03-05"; c.to = "2026-03-09"; }), 3, {a2r, a2, b4}},
-        {"heads without lines", with([](auto& c) { c.barcode = "9"; }), 4, {}},
-    };
-    CombinedQueryService svc(fx.main(), counterReturnQueryKind());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(svc.run(c.criteria), c.heads);
-        EXPECT_EQ(work(), c.rows);
-    }
-    svc.run(with([](auto&) {}));
-    EXPECT_EQ(svc.totals().quantityText, "3");
-    EXPECT_EQ(svc.totals().moneyText, "￥24.01") << "each line's money rounded to cents";
-}
 
 TEST_F(CounterReturnQueryTest, WindowMessagesPanelAndPrint)
 {

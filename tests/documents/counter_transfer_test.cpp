@@ -9,7 +9,6 @@
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
-#include "documents/layouts.h"
 #include "documents/sql_frm.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
@@ -102,9 +101,6 @@ protected:
 
 TEST_F(CounterTransferTest, TablesNumbersAndImportKind)
 {
-    for (const char* t : {"zhuangui_diaohuo_body", "zhuangui_diaohuo_body_kc", "chonghong_diaohuo_zgorsaler"})
-        EXPECT_EQ(fx.main().columns(t), layout::kTransferLine) << t;
-    EXPECT_EQ(fx.main().columns("query_zhuangui_diaohuo"), layout::kTransferQuery);
     EXPECT_EQ(DocumentService::documentNumber("ZGDH", 12), "ZGDH00012");
     EXPECT_EQ(DocumentService::documentNumber("ZGDH", 123456), "ZGDH123456");
     EXPECT_EQ(svc.partyItems(0), (QStringList{kOne, kThree, kFive})) << "the counter boxes list names";
@@ -360,34 +356,11 @@ TEST_F(CounterTransferSearchTest, SearchFrameMatchesCountersByExactName)
     }
 }
 
-TEST_F(CounterTransferSearchTest, CombinedQueryCriteriaStampsAndPanel)
+// The combined query's panel shows a counter by its id; the print carries
+// the criteria of the run, both counters among them.
+TEST_F(CounterTransferSearchTest, CombinedQueryPanelAndPrint)
 {
     CombinedQueryService q(fx.main(), counterTransferQueryKind());
-    struct Case {
-        const char* name;
-        QueryCriteria c;
-        int heads;
-        QStringList lines; // barcode/dhdate in barcode order
-    } cases[] = {
-        {"everything", {.posted = "全部"}, 3, {"A/2026-03-01", "A/2026-03-02", "AB1/2026-03-02", "B/2026-03-01"}},
-        {"sender", {.posted = "全部", .party = kOne}, 2, {"A/2026-03-01", "AB1/2026-03-02", "B/2026-03-01"}},
-        {"receiver", {.posted = "全部", .party1 = kFive}, 2, {"A/2026-03-02", "AB1/2026-03-02"}},
-        {"both", {.posted = "全部", .party = kThree, .party1 = kFive}, 1, {"A/2026-03-02"}},
-        {"unknown sender", {.posted = "全部", .party = "无此柜"}, 0, {}},
-        {"posted", {.posted = "已记帐"}, 1, {"A/2026-03-01", "B/2026-03-01"}},
-        {"unposted by default", {}, 2, {"A/2026-03-02", "AB1/2026-03-02"}},
-        {"from", {.from = "2026-03-02", .posted = "全部"}, 2, {"A/2026-03-02", "AB1/2026-03-02"}},
-        {"to", {.to = "2026-03-01", .posted = "全部"}, 1, {"A/2026-03-01", "B/2026-03-01"}},
-        {"barcode begins", {.barcode = "A", .posted = "全部"}, 3, {"A/2026-03-01", "A/2026-03-02", "AB1/2026-03-02"}},
-        {"heads without matching lines", {.barcode = "Q", .posted = "全部"}, 3, {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(q.run(c.c), c.heads) << c.name;
-        QStringList got;
-        for (const auto& r : fx.main().rows("SELECT barcode, dhdate FROM query_zhuangui_diaohuo ORDER BY barcode, dhdate"))
-            got << r.at(0).toString() + "/" + r.at(1).toString();
-        EXPECT_EQ(got, c.lines) << c.name;
-    }
     EXPECT_EQ(q.partyPanelValues("3"), (QStringList{"3", kThree, "333", "西街"}));
 
     const QueryCriteria stored{.number = "ZGDH00002", .from = "2026-03-01", .to = "2026-03-09",

@@ -1,8 +1,5 @@
-// The employee purchase combined query, a member without a party: the
-// criteria as one table of runs, the barcode matched whole, each copied
-// line stamped with its document's date; the window's messages, totals and
-// print.
-#include "documents/combined_query.h"
+// The employee purchase combined query window, a member without a party:
+// its messages, totals and print.
 #include "documents/documentwindows.h"
 #include "documents/work_query.h"
 #include "platform/db/database.h"
@@ -43,56 +40,7 @@ protected:
                    "VALUES (?, ?, ?, ?, ?, 1, ?, ?)",
                    {l.no1, l.barcode, l.size, l.price, l.price, l.qty, l.price * l.qty});
     }
-
-    // The work table as "barcode date quantity" in barcode order.
-    QStringList work()
-    {
-        QStringList out;
-        for (const auto& r :
-             fx.main().rows("SELECT barcode, buydate, amount1 FROM query_work ORDER BY barcode, buydate, amount1"))
-            out << QStringLiteral("%1 %2 %3").arg(r[0].toString(), r[1].toString(), r[2].toString());
-        return out;
-    }
 };
-
-TEST_F(WorkQueryTest, CriteriaSelectHeadsAndLines)
-{
-    const QString a1 = "A001 2026-03-01 2", a11 = "A0011 2026-03-01 1", a2 = "A002 2026-03-05 3",
-                  a2r = "A002 2026-03-05 -3", c4 = "C003 2026-03-10 1", d4 = "D004 2026-03-10 1";
-    auto all = [] {
-        QueryCriteria c;
-        c.posted = QStringLiteral("全部");
-        return c;
-    };
-    const struct {
-        const char* what;
-        QueryCriteria criteria;
-        int heads;
-        QStringList rows;
-    } cases[] = {
-        {"blank and 全部", all(), 5, {a1, a11, a2r, a2, c4, d4}},
-        {"已记帐 takes 冲 too", [] { QueryCriteria c; c.posted = "已记帐"; return c; }(), 2, {a2r, a2}},
-        {"any other text is 未记帐", [] { QueryCriteria c; c.posted = "随便"; return c; }(), 3, {a1, a11, c4, d4}},
-        {"from-date inclusive", [&] { auto c = all(); c.from = "2026-03-05"; return c; }(), 4, {a2r, a2, c4, d4}},
-        {"to-date inclusive", [&] { auto c = all(); c.to = "2026-03-05"; return c; }(), 3, {a1, a11, a2r, a2}},
-        {"barcode equals", [&] { auto c = all(); c.barcode = "A001"; return c; }(), 5, {a1}},
-        {"part of a barcode: nothing", [&] { auto c = all(); c.barcode = "A00"; return c; }(), 5, {}},
-        {"size equals", [&] { auto c = all(); c.size = "L"; return c; }(), 5, {a1, a2r, a2}},
-        {"number equals", [&] { auto c = all(); c.number = "GSXS00004"; return c; }(), 1, {c4, d4}},
-        {"no such number", [&] { auto c = all(); c.number = "GSXS9"; return c; }(), 0, {}},
-    };
-    CombinedQueryService svc(fx.main(), employeePurchaseQueryKind());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(svc.run(c.criteria), c.heads);
-        EXPECT_EQ(work(), c.rows);
-    }
-    // Each line's amount counts rounded to cents: 0.13 + 0.13, not 0.25.
-    QueryCriteria fourth = all();
-    fourth.number = "GSXS00004";
-    svc.run(fourth);
-    EXPECT_EQ(svc.totals().moneyText, "￥0.26");
-}
 
 TEST_F(WorkQueryTest, WindowMessagesTotalsAndPrint)
 {

@@ -1,9 +1,6 @@
-// The delivery combined query: the criteria as one table of runs over a
-// few deliveries, each copied line stamped with its document's date and
-// counter id; and the window's totals and print.
-#include "documents/combined_query.h"
+// The delivery combined query window over a few deliveries: its totals,
+// counter panel and print.
 #include "documents/documentwindows.h"
-#include "documents/layouts.h"
 #include "documents/zhuangui_query.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
@@ -48,63 +45,7 @@ protected:
                    "VALUES (?, ?, '', ?, ?, 1, ?, ?)",
                    {l.no1, l.barcode, l.size, l.price, l.qty, l.price * l.qty});
     }
-
-    // The work table as "barcode date counter quantity" in barcode order.
-    QStringList work()
-    {
-        QStringList out;
-        for (const auto& r : fx.main().rows(
-                 "SELECT barcode, buydate, zhuangui_id, amount1 FROM query_zhuangui ORDER BY barcode, buydate, amount1"))
-            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
-        return out;
-    }
 };
-
-TEST_F(DeliveryQueryTest, CriteriaSelectHeadsAndLines)
-{
-    EXPECT_EQ(fx.main().columns("query_zhuangui"), layout::kDeliveryQuery);
-    const QString a1 = "A001 2026-03-01 1 2", b1 = "B002 2026-03-01 1 1", a2 = "A002 2026-03-05 2 3",
-                  a2r = "A002 2026-03-05 2 -3", c4 = "C003 2026-03-10 3 1",
-                  d4 = "D004 2026-03-10 3 1";
-    auto all = [] {
-        QueryCriteria c;
-        c.posted = QStringLiteral("全部");
-        return c;
-    };
-    const struct {
-        const char* what;
-        QueryCriteria criteria;
-        int heads;
-        QStringList rows;
-    } cases[] = {
-        {"blank and 全部", all(), 4, {a1, a2r, a2, b1, c4, d4}},
-        {"已记帐 takes 冲 too", [] { QueryCriteria c; c.posted = "已记帐"; return c; }(), 2, {a2r, a2}},
-        {"未记帐", [] { QueryCriteria c; c.posted = "未记帐"; return c; }(), 2, {a1, b1, c4, d4}},
-        {"from-date inclusive", [&] { auto c = all(); c.from = "2026-03-05"; return c; }(), 3, {a2r, a2, c4, d4}},
-        {"to-date inclusive", [&] { auto c = all(); c.to = "2026-03-05"; return c; }(), 3, {a1, a2r, a2, b1}},
-        {"from after to", [&] { auto c = all(); c.from = "2026-03-06"; c.to = "2026-03-05"; return c; }(), 0, {}},
-        {"barcode prefix", [&] { auto c = all(); c.barcode = "A00"; return c; }(), 4, {a1, a2r, a2}},
-        {"size equals", [&] { auto c = all(); c.size = "L"; return c; }(), 4, {a1, a2r, a2}},
-        {"number equals", [&] { auto c = all(); c.number = "ZGJH00004"; return c; }(), 1, {c4, d4}},
-        {"counter in one name", [&] { auto c = all(); c.party = "东区"; return c; }(), 1, {a1, b1}},
-        {"counter in two names: dropped", [&] { auto c = all(); c.party = "专柜"; return c; }(), 4, {a1, a2r, a2, b1, c4, d4}},
-        {"counter in no name", [&] { auto c = all(); c.party = "北"; return c; }(), 0, {}},
-    };
-    CombinedQueryService svc(fx.main(), deliveryQueryKind());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(svc.run(c.criteria), c.heads);
-        EXPECT_EQ(work(), c.rows);
-    }
-    // Each line's amount counts rounded to cents: 0.13 + 0.13, not 0.25.
-    QueryCriteria fourth = all();
-    fourth.number = "ZGJH00004";
-    svc.run(fourth);
-    EXPECT_EQ(svc.totals().moneyText, "￥0.26");
-    // With no counter at all every run finds nothing.
-    fx.main().exec("DELETE FROM zhuangui_base");
-    EXPECT_EQ(svc.run(all()), 0);
-}
 
 TEST_F(DeliveryQueryTest, WindowTotalsAndPrint)
 {

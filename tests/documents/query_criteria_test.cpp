@@ -1,0 +1,355 @@
+// Every member's combined query run as a user runs it: one set of heads
+// and lines is written into each member's tables, the criteria are typed
+// into the query window's boxes, and each run's work rows, grid, totals and
+// message are read back. One table of cases over every member: the members
+// differ in their boxes, stamps, rounding, barcode match and messages, and
+// the transfers, whose heads keep party names, match a party as typed.
+#include "documents/documentwindows.h"
+#include "documents/layouts.h"
+#include "documents/members.h"
+#include "platform/db/database.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+#include <QMap>
+#include <cmath>
+
+using namespace documents;
+
+namespace {
+
+// The parties 1 to 3 of every party table.
+const char* const kParties[] = {"东区一柜", "西区二柜", "南_店"};
+
+// The heads, numbered after the member's prefix; party 0 is none. The
+// transfers' heads keep the sender's and the receiver's names.
+const struct {
+    const char* number;
+    const char* date;
+    int party, party1;
+    const char* flag;
+} kHeads[] = {
+    {"00001", "2026-03-01", 1, 3, nullptr},
+    {"00002", "2026-03-05", 2, 3, "是"},
+    {"00002_1", "2026-03-05", 2, 3, "冲"}, // the reversal of 00002
+    {"00004", "2026-03-10", 3, 1, nullptr},
+    {"00005", "", 0, 0, nullptr},
+};
+
+// The lines by the token the cases name them with. The two half cents make
+// ￥0.26 where each line is rounded, ￥0.25 where the money is summed.
+const struct {
+    const char* token;
+    int head; // from 1
+    const char *barcode, *colour, *size, *name;
+    double price, qty;
+} kLines[] = {
+    {"a1", 1, "A001", "红", "L", "外套", 10, 2},   {"a11", 1, "A0011", "蓝", "M", "长裤", 5, 1},
+    {"a2", 2, "A002", "红", "L", "外套", 10, 3},   {"a2r", 3, "A002", "红", "L", "外套", 10, -3},
+    {"c4", 4, "C003", "", "", "外套", 0.125, 1}, {"d4", 4, "D004", "", "", "外套", 0.125, 1},
+    {"e5", 5, "E005", "", "", "", 4, 1},
+};
+
+// What each copied line carries of its head's party.
+enum class Stamp { Name, Id, None };
+
+// A member's combined query as its window shows it.
+struct QueryMember {
+    const char* window;
+    const char* workTable;
+    QStringList workColumns;
+    const char* dateStamp;
+    const char* partyStamp; // "" = none
+    Stamp stamp;
+    const char *fromBox, *toBox, *partyBox;
+    bool roundsEachLine; // each line's money counts rounded to cents
+    bool wholeBarcode;   // the barcode is matched whole, not as a leading part
+    const char* noHead;  // the message of a run that finds no head
+    bool endsWithLines;  // "查询结束！" also after a run that found lines
+};
+
+const char* const kNoRecord = "没有查询记录！";
+
+// By the member's document window.
+const QMap<QString, QueryMember>& queryMembers()
+{
+    using namespace layout;
+    static const QMap<QString, QueryMember> members{
+        {"cycg_input_form",
+         {"query_form", "cg_query", kPurchaseLine + QStringList{"rkdate", "supplier_name"}, "rkdate", "supplier_name",
+          Stamp::Name, "datecom", "tocom", "namecom", false, false, kNoRecord, true}},
+        {"zhuangui_form",
+         {"zhuangui_query", "query_zhuangui", kDeliveryQuery, "buydate", "zhuangui_id", Stamp::Id, "datecom", "tocom",
+          "idcom", true, false, kNoRecord, false}},
+        {"saler_form",
+         {"sale_query", "query_saler", kDistributorDeliveryQuery, "buydate", "saler_id", Stamp::Id, "datecom", "tocom",
+          "idcom", true, false, kNoRecord, false}},
+        {"zhuanguisaler",
+         {"zhuanguisalerquery", "query_zhuangui_sale", kCounterSalesQuery, "buydate", "zhuangui_id", Stamp::Id,
+          "datecom", "tocom", "idcom", true, false, kNoRecord, false}},
+        {"saler_saleform",
+         {"quersaler_saleform", "query_saler_sale", kDistributorSalesQuery, "buydate", "saler_id", Stamp::Id, "datecom",
+          "tocom", "idcom", true, false, kNoRecord, false}},
+        {"worker_form",
+         {"work_query", "query_work", kSalesLine + QStringList{"buydate"}, "buydate", "", Stamp::None, "datecom",
+          "tocom", "", true, true, kNoRecord, true}},
+        {"company_back_form",
+         {"company_query_form", "query_company_back", kCompanyReturnQuery, "backdate", "idname", Stamp::Name,
+          "backdatecom", "backtocombo", "idcom", false, false, "没有查询条件的记录！", true}},
+        {"zhuangui_back_form",
+         {"zhuangui_back_query_form", "query_zhuangui_back", kCompanyReturnQuery, "backdate", "idname", Stamp::Id,
+          "backdatecom", "backtocom", "idcom", true, false, kNoRecord, false}},
+        {"supplier_back_form",
+         {"saler_back_query_form", "query_saler_back", kCompanyReturnQuery, "backdate", "idname", Stamp::Id,
+          "backdatecom", "backtocombo", "idcom", true, false, kNoRecord, false}},
+        {"zhuangui_diaohuo",
+         {"zhuangui_diaohuo_query", "query_zhuangui_diaohuo", kTransferQuery, "dhdate", "", Stamp::None, "datecom",
+          "tocom", "idcom", true, false, "没有查询的记录！", false}},
+        {"saler_diaohuo",
+         {"saler_diaohuo_query", "query_saler_diaohuo", kTransferQuery, "dhdate", "", Stamp::None, "datecom", "tocom",
+          "idcom", true, false, kNoRecord, false}},
+    };
+    return members;
+}
+
+// The party rows a case runs with.
+enum class Parties { All, OnlySecond, None };
+
+// The criteria as typed into the boxes; the number after the prefix.
+struct Typed {
+    QString number{}, barcode{}, colour{}, size{}, name{}, from{}, to{}, posted = QStringLiteral("全部"), party{}, party1{};
+    Parties parties = Parties::All;
+};
+
+// A case's lines by token, in the work table's order (barcode, quantity):
+// "" = heads found but no line, "-" = no head found, nullptr = the member
+// has no such criterion. By the member's party: kept as an id, kept as a
+// name (the transfers), none; `whole` where the barcode is matched whole.
+struct Case {
+    const char* what;
+    Typed typed;
+    const char *ids, *names, *noParty;
+    const char* whole = nullptr;
+};
+
+const char* const kAll = "a1 a11 a2r a2 c4 d4 e5";
+const char* const kUnposted = "a1 a11 c4 d4 e5";
+
+const Case kCases[] = {
+    {"blank and 全部", {}, kAll, kAll, kAll},
+    {"已记帐 takes 冲 too", {.posted = "已记帐"}, "a2r a2", "a2r a2", "a2r a2"},
+    {"未记帐", {.posted = "未记帐"}, kUnposted, kUnposted, kUnposted},
+    {"blank state: unposted", {.posted = ""}, kUnposted, kUnposted, kUnposted},
+    {"any other state text: unposted", {.posted = "随便"}, kUnposted, kUnposted, kUnposted},
+    {"from-date inclusive", {.from = "2026-03-05"}, "a2r a2 c4 d4", "a2r a2 c4 d4", "a2r a2 c4 d4"},
+    {"to-date inclusive, a head without a date too", {.to = "2026-03-05"}, "a1 a11 a2r a2 e5", "a1 a11 a2r a2 e5",
+     "a1 a11 a2r a2 e5"},
+    {"one-day range", {.from = "2026-03-05", .to = "2026-03-05"}, "a2r a2", "a2r a2", "a2r a2"},
+    {"range", {.from = "2026-03-01", .to = "2026-03-04"}, "a1 a11", "a1 a11", "a1 a11"},
+    {"from after to", {.from = "2026-03-06", .to = "2026-03-05"}, "-", "-", "-"},
+    {"date without leading zeros", {.from = "2026-3-5", .to = "2026-3-5"}, "-", "-", "-"},
+    {"barcode leading part, trimmed", {.barcode = " A00 "}, "a1 a11 a2r a2", "a1 a11 a2r a2", "a1 a11 a2r a2", ""},
+    {"a whole barcode leads a longer one", {.barcode = "A001"}, "a1 a11", "a1 a11", "a1 a11", "a1"},
+    {"barcode inside, not leading", {.barcode = "00"}, "", "", ""},
+    {"barcode % is literal", {.barcode = "%"}, "", "", ""},
+    {"heads without matching lines", {.barcode = "Z"}, "", "", ""},
+    {"colour equals", {.colour = "红"}, "a1 a2r a2", "a1 a2r a2", "a1 a2r a2"},
+    {"size equals", {.size = "L"}, "a1 a2r a2", "a1 a2r a2", "a1 a2r a2"},
+    {"name equals", {.name = "外套"}, "a1 a2r a2 c4 d4", "a1 a2r a2 c4 d4", "a1 a2r a2 c4 d4"},
+    {"part of a name: nothing", {.name = "外"}, "", "", ""},
+    {"number equals", {.number = "00004"}, "c4 d4", "c4 d4", "c4 d4"},
+    {"the reversal's number", {.number = "00002_1"}, "a2r", "a2r", "a2r"},
+    {"no such number", {.number = "99999"}, "-", "-", "-"},
+    {"party in one name", {.party = "东区"}, "a1 a11", "-", nullptr},
+    {"party's whole name", {.party = "东区一柜"}, "a1 a11", "a1 a11", nullptr},
+    {"party in two names: dropped", {.party = "区"}, kAll, "-", nullptr},
+    {"party in two names, blank state", {.posted = "", .party = "区"}, kUnposted, "-", nullptr},
+    {"party in no name", {.party = "北"}, "-", "-", nullptr},
+    {"party _ is literal", {.party = "_"}, "c4 d4", "-", nullptr},
+    {"party quote is literal", {.party = "东区'"}, "-", "-", nullptr},
+    {"one party left: a blank box means it", {.parties = Parties::OnlySecond}, "a2r a2", kAll, nullptr},
+    {"no party at all", {.parties = Parties::None}, "-", kAll, nullptr},
+    {"receiver", {.party1 = "南_店"}, nullptr, "a1 a11 a2r a2", nullptr},
+    {"sender and receiver", {.party = "西区二柜", .party1 = "南_店"}, nullptr, "a2r a2", nullptr},
+    {"receiver in no name", {.party1 = "东区"}, nullptr, "-", nullptr},
+};
+
+class QueryCriteriaTest : public testkit::TovalinTest {
+protected:
+    void SetUp() override { registerDocumentWindows(); }
+    void TearDown() override { shell::unloadAllWindows(); }
+
+    void setParties(const Party& p, Parties which)
+    {
+        fx.main().run(QStringLiteral("DELETE FROM %1").arg(p.table));
+        for (int id = 1; id <= 3; ++id)
+            if (which == Parties::All || (which == Parties::OnlySecond && id == 2))
+                fx.main().run(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(p.table, p.key, p.name),
+                              {id, QString::fromUtf8(kParties[id - 1])});
+    }
+
+    // A party of a head as the member keeps it there and on its lines.
+    static QString partyId(int party) { return party ? QString::number(party) : QString(); }
+    static QString partyName(int party) { return party ? QString::fromUtf8(kParties[party - 1]) : QString(); }
+    static QString headParty(const Party& p, int party) { return p.headHoldsName ? partyName(party) : partyId(party); }
+
+    void writeDocuments(const DocumentFormMember& m)
+    {
+        QList<const Party*> roles;
+        for (const Party* p : {&m.party, &m.party1})
+            if (p->present()) roles << p;
+        for (int h = 0; h < int(std::size(kHeads)); ++h) {
+            QStringList cols{"no1", "table1", m.dateColumn, "flag"};
+            QVariantList args{h + 1, m.prefix + kHeads[h].number, kHeads[h].date,
+                              kHeads[h].flag ? QVariant(QString::fromUtf8(kHeads[h].flag)) : QVariant()};
+            for (int r = 0; r < roles.size(); ++r)
+                cols << roles[r]->headColumn, args << headParty(*roles[r], r == 0 ? kHeads[h].party : kHeads[h].party1);
+            run("INSERT INTO " + m.headTable, cols, args);
+        }
+        for (const auto& l : kLines) {
+            QStringList cols{"no1", "barcode", "m_sehao", "m_chima", "m_huohao", "price", "amount1", "summoneny"};
+            QVariantList args{QString::number(l.head), l.barcode, QString::fromUtf8(l.colour), l.size,
+                              QString::fromUtf8(l.name), l.price, l.qty, l.price * l.qty};
+            if (m.lineColumns.contains("x_price")) cols << "x_price", args << l.price;
+            if (m.lineColumns.contains("discount")) cols << "discount", args << 1.0;
+            // A line's own party column, which a stamp may replace.
+            const auto& head = kHeads[l.head - 1];
+            for (int r = 0; r < roles.size(); ++r) {
+                const int party = r == 0 ? head.party : head.party1;
+                cols << roles[r]->lineColumn, args << (roles[r]->headHoldsName ? partyId(party) : QStringLiteral("9"));
+                if (!roles[r]->lineName.isEmpty()) cols << roles[r]->lineName, args << partyName(party);
+            }
+            run("INSERT INTO " + m.lineTable, cols, args);
+        }
+    }
+    void run(const QString& insert, const QStringList& cols, const QVariantList& args)
+    {
+        fx.main().run(QStringLiteral("%1 (%2) VALUES (%3)")
+                          .arg(insert, cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')),
+                      args);
+    }
+
+    // The work table as "barcode date party quantity" rows.
+    QStringList work(const QueryMember& q)
+    {
+        QStringList out;
+        const QString party = *q.partyStamp ? QString::fromLatin1(q.partyStamp) : QStringLiteral("''");
+        for (const auto& r : fx.main().rows(QStringLiteral("SELECT barcode, %1, %2, amount1 FROM %3 ORDER BY barcode, amount1")
+                                                .arg(q.dateStamp, party, q.workTable)))
+            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
+        return out;
+    }
+    // The same rows as the lines named by `tokens` give them.
+    static QStringList expectedWork(const QueryMember& q, const QStringList& tokens)
+    {
+        QStringList out;
+        for (const QString& t : tokens)
+            for (const auto& l : kLines) {
+                if (t != QLatin1String(l.token)) continue;
+                const auto& h = kHeads[l.head - 1];
+                const QString party = q.stamp == Stamp::Name ? partyName(h.party)
+                                      : q.stamp == Stamp::Id ? partyId(h.party)
+                                                             : QString();
+                out << QStringLiteral("%1 %2 %3 %4").arg(l.barcode, h.date, party, QString::number(l.qty));
+            }
+        return out;
+    }
+    // The totals the window shows for those lines: "quantity/money".
+    static QString expectedTotals(const QueryMember& q, const QStringList& tokens)
+    {
+        double quantity = 0, money = 0;
+        for (const QString& t : tokens)
+            for (const auto& l : kLines)
+                if (t == QLatin1String(l.token)) {
+                    quantity += l.qty;
+                    money += q.roundsEachLine ? std::round(l.price * l.qty * 100) / 100 : l.price * l.qty;
+                }
+        money = std::round(money * 100) / 100;
+        return QString::number(quantity) + (money < 0 ? "/-￥" : "/￥") + QString::number(std::abs(money), 'f', 2);
+    }
+
+    // Types `text` into a box of the open window unless it holds it already.
+    static void type(const QString& window, const QString& box, const QString& text)
+    {
+        QObject* c = testkit::control(window, box);
+        if (testkit::text(c) != text) testkit::set(c, text);
+    }
+};
+
+// Each case in each member's window: the work rows with their stamps, the
+// grid, the totals and the message of the run.
+TEST_F(QueryCriteriaTest, EveryCaseInEveryMembersWindow)
+{
+    ASSERT_EQ(queryMembers().size(), documentMembers().size());
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        ASSERT_TRUE(queryMembers().contains(m.window));
+        const QueryMember q = queryMembers().value(m.window);
+        writeDocuments(m);
+        ASSERT_TRUE(testkit::openWindow(q.window));
+        const QString w = q.window;
+        for (const Case& c : kCases) {
+            const char* expected = !m.party.present() ? c.noParty : m.party.headHoldsName ? c.names : c.ids;
+            if (q.wholeBarcode && c.whole) expected = c.whole;
+            if (!expected) continue;
+            SCOPED_TRACE(c.what);
+            const Typed& t = c.typed;
+            if (m.party.present()) setParties(m.party, t.parties);
+            type(w, "nocom", t.number.isEmpty() ? QString() : m.prefix + t.number);
+            type(w, "barcodecom", t.barcode);
+            type(w, "sehaocom", t.colour);
+            type(w, "chimacom", t.size);
+            type(w, "Huohaocom", t.name);
+            type(w, q.fromBox, t.from);
+            type(w, q.toBox, t.to);
+            type(w, "jizhangtxt", t.posted);
+            if (*q.partyBox) type(w, q.partyBox, t.party);
+            if (m.party1.present()) type(w, "idcom1", t.party1);
+
+            const qsizetype before = fx.messages().texts().size();
+            testkit::click(testkit::toolbarKey(w, "Toolbar2", "sql"));
+            const bool found = QLatin1String(expected) != "-";
+            const QStringList tokens = found ? QString::fromLatin1(expected).split(u' ', Qt::SkipEmptyParts) : QStringList();
+            EXPECT_EQ(work(q).join(" | ").toStdString(), expectedWork(q, tokens).join(" | ").toStdString());
+            EXPECT_EQ(testkit::gridRows(testkit::control(w, "DBGrid1")), tokens.size());
+            EXPECT_EQ((testkit::text(testkit::control(w, "amountlab")) + u'/' +
+                       testkit::text(testkit::control(w, "MonenyLab")))
+                          .toStdString(),
+                      expectedTotals(q, tokens).toStdString());
+            const QString message = !found                           ? QString::fromUtf8(q.noHead)
+                                    : tokens.isEmpty() || q.endsWithLines ? QStringLiteral("查询结束！")
+                                                                          : QString();
+            EXPECT_EQ(fx.messages().texts().mid(before).join(u'|').toStdString(), message.toStdString());
+        }
+        shell::unloadAllWindows();
+    }
+}
+
+// A run copies each line column for column, a party stamp replacing the
+// line's own column where it names one, into a work table that holds the
+// line columns and then the stamps.
+TEST_F(QueryCriteriaTest, WorkTablesHoldTheLinesColumnForColumn)
+{
+    ASSERT_EQ(queryMembers().size(), documentMembers().size());
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        ASSERT_TRUE(queryMembers().contains(m.window));
+        const QueryMember q = queryMembers().value(m.window);
+        EXPECT_EQ(fx.main().columns(q.workTable), q.workColumns);
+        writeDocuments(m);
+        if (m.party.present()) setParties(m.party, Parties::All);
+        ASSERT_TRUE(testkit::openWindow(q.window));
+        testkit::set(testkit::control(q.window, "jizhangtxt"), "全部");
+        testkit::click(testkit::toolbarKey(q.window, "Toolbar2", "sql"));
+        QStringList copied = m.lineColumns;
+        copied.removeAll(q.partyStamp);
+        const QString select = QStringLiteral("SELECT %1 FROM %2 ORDER BY barcode, amount1").arg(copied.join(u','));
+        EXPECT_EQ(fx.main().rows(select.arg(q.workTable)), fx.main().rows(select.arg(m.lineTable)));
+        shell::unloadAllWindows();
+    }
+}
+
+} // namespace
