@@ -14,6 +14,7 @@
 
 #include <QMap>
 #include <cmath>
+#include <functional>
 
 using namespace documents;
 
@@ -269,6 +270,24 @@ protected:
         return QString::number(quantity) + (money < 0 ? "/-￥" : "/￥") + QString::number(std::abs(money), 'f', 2);
     }
 
+    // Writes each member's documents and parties, opens its query window,
+    // checks it and closes it again.
+    void forEachMember(const std::function<void(const DocumentFormMember&, const QueryMember&)>& check)
+    {
+        ASSERT_EQ(queryMembers().size(), documentMembers().size());
+        for (MemberOf member : documentMembers()) {
+            const DocumentFormMember& m = member();
+            SCOPED_TRACE(m.window.toStdString());
+            ASSERT_TRUE(queryMembers().contains(m.window));
+            writeDocuments(m);
+            if (m.party.present()) setParties(m.party, Parties::All);
+            const QueryMember q = queryMembers().value(m.window);
+            ASSERT_TRUE(testkit::openWindow(q.window));
+            check(m, q);
+            shell::unloadAllWindows();
+        }
+    }
+
     // Types `text` into a box of the open window unless it holds it already.
     static void type(const QString& window, const QString& box, const QString& text)
     {
@@ -281,14 +300,7 @@ protected:
 // grid, the totals and the message of the run.
 TEST_F(QueryCriteriaTest, EveryCaseInEveryMembersWindow)
 {
-    ASSERT_EQ(queryMembers().size(), documentMembers().size());
-    for (MemberOf member : documentMembers()) {
-        const DocumentFormMember& m = member();
-        SCOPED_TRACE(m.window.toStdString());
-        ASSERT_TRUE(queryMembers().contains(m.window));
-        const QueryMember q = queryMembers().value(m.window);
-        writeDocuments(m);
-        ASSERT_TRUE(testkit::openWindow(q.window));
+    forEachMember([this](const DocumentFormMember& m, const QueryMember& q) {
         const QString w = q.window;
         for (const Case& c : kCases) {
             const char* expected = !m.party.present() ? c.noParty : m.party.headHoldsName ? c.names : c.ids;
@@ -323,8 +335,7 @@ TEST_F(QueryCriteriaTest, EveryCaseInEveryMembersWindow)
                                                                           : QString();
             EXPECT_EQ(fx.messages().texts().mid(before).join(u'|').toStdString(), message.toStdString());
         }
-        shell::unloadAllWindows();
-    }
+    });
 }
 
 // A run copies each line column for column, a party stamp replacing the
@@ -332,24 +343,15 @@ TEST_F(QueryCriteriaTest, EveryCaseInEveryMembersWindow)
 // line columns and then the stamps.
 TEST_F(QueryCriteriaTest, WorkTablesHoldTheLinesColumnForColumn)
 {
-    ASSERT_EQ(queryMembers().size(), documentMembers().size());
-    for (MemberOf member : documentMembers()) {
-        const DocumentFormMember& m = member();
-        SCOPED_TRACE(m.window.toStdString());
-        ASSERT_TRUE(queryMembers().contains(m.window));
-        const QueryMember q = queryMembers().value(m.window);
+    forEachMember([this](const DocumentFormMember& m, const QueryMember& q) {
         EXPECT_EQ(fx.main().columns(q.workTable), q.workColumns);
-        writeDocuments(m);
-        if (m.party.present()) setParties(m.party, Parties::All);
-        ASSERT_TRUE(testkit::openWindow(q.window));
         testkit::set(testkit::control(q.window, "jizhangtxt"), "全部");
         testkit::click(testkit::toolbarKey(q.window, "Toolbar2", "sql"));
         QStringList copied = m.lineColumns;
         copied.removeAll(q.partyStamp);
         const QString select = QStringLiteral("SELECT %1 FROM %2 ORDER BY barcode, amount1").arg(copied.join(u','));
         EXPECT_EQ(fx.main().rows(select.arg(q.workTable)), fx.main().rows(select.arg(m.lineTable)));
-        shell::unloadAllWindows();
-    }
+    });
 }
 
 } // namespace
