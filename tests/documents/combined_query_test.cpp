@@ -7,12 +7,10 @@
 #include "documents/zhuangui_query.h"
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
-#include "platform/report/control.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
-#include <QAction>
 #include <QTableView>
 
 using namespace documents;
@@ -91,36 +89,15 @@ protected:
     query_form* w = nullptr;
 };
 
-TEST_F(QueryWindowTest, TotalsFollowEveryRunAndThePrintShowsTheLastRunsCriteria)
+// A run that finds no head leaves the criteria the print shows as the last
+// run that found heads left them.
+TEST_F(QueryWindowTest, ARunWithoutHeadsKeepsTheStoredCriteria)
 {
-    EXPECT_EQ(w->windowTitle(), "公司进货记录查询");
-    click("print");
-    EXPECT_EQ(fx.messages().last(), "没有可打印的单！");
-
     set("barcodecom", "A00");
     click("sql");
-    EXPECT_EQ(fx.messages().last(), "查询结束！");
-    EXPECT_EQ(testkit::gridRows(testkit::control("query_form", "DBGrid1")), 3);
-    EXPECT_EQ(text("amountlab"), "3");
-    EXPECT_EQ(text("MonenyLab"), "￥30.00");
-
-    // Changed criteria without a run: the print keeps the run's.
-    set("barcodecom", "B");
-    set("namecom", "甲");
-    click("print");
-    EXPECT_EQ(fx.main().value("SELECT fax_out || '/' || Tel_out || '/' || address_out || '/' || Num FROM report_head")
-                  .toString(),
-              "A00//全部/3");
-    EXPECT_EQ(fx.main().value("SELECT count(*) FROM report_body").toInt(), 3);
-    EXPECT_TRUE(report::lastReport().text.contains("A00"));
-
-    // A run that finds nothing empties the grid and its totals.
     set("namecom", "无此");
     click("sql");
     EXPECT_EQ(fx.messages().last(), "没有查询记录！");
-    EXPECT_EQ(testkit::gridRows(testkit::control("query_form", "DBGrid1")), 0);
-    EXPECT_EQ(text("amountlab"), "0");
-    EXPECT_EQ(text("MonenyLab"), "￥0.00");
     EXPECT_EQ(w->storedCriteria().barcode, "A00");
 }
 

@@ -1,5 +1,5 @@
-// The company return combined query window over a few returns: its
-// totals, messages, supplier panel and print.
+// The company return combined query window over a few returns: a print
+// where the machine has no printer.
 #include "documents/company_query_form.h"
 #include "documents/documentwindows.h"
 #include "platform/db/database.h"
@@ -50,55 +50,6 @@ protected:
                    {l.no1, l.barcode, l.colour, l.price, l.qty, l.price * l.qty});
     }
 };
-
-TEST_F(CompanyReturnQueryTest, WindowPanelMessagesAndPrint)
-{
-    registerDocumentWindows();
-    auto* w = qobject_cast<company_query_form*>(testkit::openWindow("company_query_form"));
-    ASSERT_TRUE(w);
-    const auto control = [](const char* name) { return testkit::control("company_query_form", name); };
-    const auto run = [] { testkit::click(testkit::toolbarKey("company_query_form", "Toolbar2", "sql")); };
-    EXPECT_EQ(w->windowTitle(), "公司退货查询");
-    testkit::set(control("backdatecom"), "2026-03-01");
-    testkit::set(control("backtocombo"), "2026-03-05");
-    testkit::set(control("barcodecom"), "12");
-    run();
-    // Every run that finds heads ends with the message, lines or not.
-    EXPECT_EQ(fx.messages().last(), "查询结束！");
-    EXPECT_EQ(testkit::gridRows(control("DBGrid1")), 3);
-    EXPECT_EQ(testkit::text(control("amountlab")), "2");
-    EXPECT_EQ(testkit::text(control("MonenyLab")), "￥20.00");
-
-    // The panel shows the supplier of the current row's document.
-    fx.main().exec("UPDATE supplier_base SET tele = '021-1', address = '东街1号' WHERE supplier_id = 1");
-    auto panel = [&] {
-        QStringList out;
-        for (const char* box : {"supplieridtxt", "suppliernametxt", "supplierteletxt", "supplieraddrtxt"})
-            out << testkit::text(control(box));
-        return out.join(u'/');
-    };
-    run();
-    EXPECT_EQ(panel(), "1/华衣服饰/021-1/东街1号");
-    auto* grid = qobject_cast<QTableView*>(control("DBGrid1"));
-    grid->setCurrentIndex(grid->model()->index(2, 0));
-    EXPECT_EQ(panel(), "2/华美服饰//");
-
-    testkit::click(testkit::toolbarKey("company_query_form", "Toolbar2", "print"));
-    EXPECT_EQ(fx.main()
-                  .value("SELECT fax_out || '/' || backdate || '/' || backto || '/' || COALESCE(Tel_in, '') || '/' || "
-                         "Num || '/' || Moneny FROM report_head")
-                  .toString(),
-              "12/2026-03-01/2026-03-05//2/￥20.00");
-    EXPECT_TRUE(report::lastReport().text.contains("1201"));
-
-    testkit::set(control("barcodecom"), "Z");
-    run();
-    EXPECT_EQ(fx.messages().last(), "查询结束！"); // heads, but no line
-    testkit::set(control("backdatecom"), "2027-01-01");
-    run();
-    EXPECT_EQ(fx.messages().last(), "没有查询条件的记录！");
-    shell::unloadAllWindows();
-}
 
 TEST_F(CompanyReturnQueryTest, PrintingWithoutAPrinterIsReported)
 {

@@ -1,6 +1,5 @@
-// The distributor return window and its combined query, driven as a user
-// drives them: the entry texts in their order, the reversal question, the
-// print header, and the query's messages, panel and print.
+// The distributor return window driven as a user drives it: the entry
+// texts in their order, the reversal question and the print header.
 #include "documents/documentwindows.h"
 #include "documents/supplier_back_form.h"
 #include "platform/db/database.h"
@@ -113,81 +112,6 @@ TEST_F(DistributorReturnWindowTest, EntryPostingReversalAndPrint)
     EXPECT_EQ(fx.main().value("SELECT table1 || '/' || flag FROM saler_back_head WHERE no1 = 3").toString(),
               "JXSTH00002_1/冲");
     EXPECT_EQ(fx.main().value("SELECT amount1 || '/' || summoneny FROM saler_kc_body").toString(), "3.0/300.0");
-}
-
-class DistributorReturnQueryTest : public testkit::TovalinTest {
-protected:
-    void SetUp() override
-    {
-        auto& db = fx.main();
-        for (const char* name : {"华东商贸", "华北商贸", "南方服饰"})
-            db.run("INSERT INTO saler_base (name) VALUES (?)", {QString::fromUtf8(name)});
-        const struct {
-            const char* number;
-            const char* date;
-            const char* distributor;
-            QVariant flag;
-        } heads[] = {{"JXSTH00001", "2026-03-01", "1", QVariant()},
-                     {"JXSTH00002", "2026-03-05", "2", QStringLiteral("是")},
-                     {"JXSTH00002_1", "2026-03-05", "2", QStringLiteral("冲")},
-                     {"JXSTH00004", "2026-03-09", "3", QVariant()}};
-        for (const auto& h : heads)
-            db.run("INSERT INTO saler_back_head (table1, date, id, flag) VALUES (?, ?, ?, ?)",
-                   {h.number, h.date, h.distributor, h.flag});
-        const struct {
-            const char* no1;
-            const char* barcode;
-            double price, qty;
-        } lines[] = {{"1", "12345", 10.004, 2}, {"2", "1202", 10, 3}, {"3", "1202", 10, -3}, {"4", "01234", 4, 1}};
-        for (const auto& l : lines)
-            db.run("INSERT INTO saler_back_body (no1, barcode, idname, price, amount1, summoneny) "
-                   "VALUES (?, ?, '9', ?, ?, ?)",
-                   {l.no1, l.barcode, l.price, l.qty, l.price * l.qty});
-    }
-};
-
-TEST_F(DistributorReturnQueryTest, WindowMessagesPanelAndPrint)
-{
-    registerDocumentWindows();
-    const char* kWindow = "saler_back_query_form";
-    ASSERT_TRUE(testkit::openWindow(kWindow));
-    const auto control = [&](const char* name) { return testkit::control(kWindow, name); };
-    const auto click = [&](const char* key) { testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", key)); };
-    const auto printed = [this] {
-        return fx.main()
-            .value("SELECT COALESCE(Tel_in, '') || COALESCE(Fax_in, '') || '/' || backdate || '/' || backto || '/' "
-                   "|| Tel_out FROM report_head")
-            .toString();
-    };
-    fx.main().exec("UPDATE saler_base SET tele = '021-1', address = '东街1号' WHERE saler_id = 2");
-    fx.messages().clear();
-    testkit::set(control("backdatecom"), "2026-03-01");
-    testkit::set(control("backtocombo"), "2026-03-05");
-    testkit::set(control("idcom"), "商贸");
-    click("sql");
-    EXPECT_TRUE(fx.messages().texts().isEmpty()) << "a run with lines ends without a message";
-    EXPECT_EQ(testkit::gridRows(control("DBGrid1")), 3);
-    QStringList panel;
-    for (const char* box : {"saleridtxt", "salernametxt", "salerteletxt", "saleraddrtxt"})
-        panel << testkit::text(control(box));
-    EXPECT_EQ(panel.join(u'/'), "2/华北商贸/021-1/东街1号");
-
-    click("print");
-    EXPECT_EQ(printed(), "/2026-03-01/2026-03-05/商贸");
-    EXPECT_TRUE(report::lastReport().reportFile.endsWith("sql_back.rpt"));
-    // After 清空 the print still carries the criteria of the last run.
-    click("null");
-    EXPECT_EQ(testkit::text(control("backdatecom")), "");
-    click("print");
-    EXPECT_EQ(printed(), "/2026-03-01/2026-03-05/商贸");
-
-    testkit::set(control("barcodecom"), "9");
-    click("sql");
-    EXPECT_EQ(fx.messages().last(), "查询结束！");
-    testkit::set(control("backdatecom"), "2027-01-01");
-    click("sql");
-    EXPECT_EQ(fx.messages().last(), "没有查询记录！");
-    shell::unloadAllWindows();
 }
 
 } // namespace

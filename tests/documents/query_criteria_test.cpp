@@ -1,13 +1,15 @@
 // Every member's combined query run as a user runs it: one set of heads
 // and lines is written into each member's tables, the criteria are typed
-// into the query window's boxes, and each run's work rows, grid, totals and
-// message are read back. One table of cases over every member: the members
-// differ in their boxes, stamps, rounding, barcode match and messages, and
-// the transfers, whose heads keep party names, match a party as typed.
+// into the query window's boxes, and each run's work rows, grid, totals,
+// message, party panel and print are read back. One table of cases over
+// every member: the members differ in their boxes, stamps, rounding,
+// barcode match, messages, panels and print slots, and the transfers, whose
+// heads keep party names, match a party as typed.
 #include "documents/documentwindows.h"
 #include "documents/layouts.h"
 #include "documents/members.h"
 #include "platform/db/database.h"
+#include "platform/report/control.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
@@ -55,9 +57,33 @@ const struct {
 // What each copied line carries of its head's party.
 enum class Stamp { Name, Id, None };
 
+// The report_head slots of a print and the criterion each carries.
+enum class Field { Number, Colour, From, To, Size, Name, Party, Barcode, Posted, Party1, Empty };
+using Slots = QList<QPair<const char*, Field>>;
+const Slots kPrintSlots{{"table1", Field::Number},  {"Company_in", Field::Colour}, {"Tel_in", Field::From},
+                        {"Fax_in", Field::To},      {"Address_in", Field::Size},  {"Company_out", Field::Name},
+                        {"Tel_out", Field::Party},  {"fax_out", Field::Barcode},  {"address_out", Field::Posted}};
+// The returns print their dates in backdate/backto, the purchase dates empty.
+const Slots kReturnSlots{{"table1", Field::Number},    {"Company_in", Field::Colour}, {"Tel_in", Field::Empty},
+                         {"Fax_in", Field::Empty},     {"Address_in", Field::Size},   {"Company_out", Field::Name},
+                         {"Tel_out", Field::Party},    {"fax_out", Field::Barcode},   {"address_out", Field::Posted},
+                         {"backdate", Field::From},    {"backto", Field::To}};
+// The transfers print the receiver in backdate.
+const Slots kTransferSlots{{"table1", Field::Number},   {"Company_in", Field::Colour}, {"Address_in", Field::Size},
+                           {"Company_out", Field::Name}, {"fax_out", Field::Barcode},  {"Tel_out", Field::Party},
+                           {"backdate", Field::Party1},  {"Tel_in", Field::From},     {"Fax_in", Field::To},
+                           {"address_out", Field::Posted}};
+
+const QStringList kCounterPanel{"zhuanguiidtxt", "zhuanguinametxt", "zhuanguiteletxt", "zhuanguiaddrtxt"};
+const QStringList kSupplierPanel{"supplieridtxt", "suppliernametxt", "supplierteletxt", "supplieraddrtxt"};
+const QStringList kDistributorPanel{"saleridtxt", "salernametxt", "salerteletxt", "saleraddrtxt"};
+// The transfers show the receiver's name beside the sender.
+const QStringList kTransferPanel = kCounterPanel + QStringList{"zhuanguiidtxt1"};
+
 // A member's combined query as its window shows it.
 struct QueryMember {
     const char* window;
+    const char* title;
     const char* workTable;
     QStringList workColumns;
     const char* dateStamp;
@@ -68,6 +94,9 @@ struct QueryMember {
     bool wholeBarcode;   // the barcode is matched whole, not as a leading part
     const char* noHead;  // the message of a run that finds no head
     bool endsWithLines;  // "查询结束！" also after a run that found lines
+    QStringList panel;   // the party panel's boxes; empty = none
+    const char* report;  // "" = the member does not print
+    Slots printSlots;
 };
 
 const char* const kNoRecord = "没有查询记录！";
@@ -76,40 +105,51 @@ const char* const kNoRecord = "没有查询记录！";
 const QMap<QString, QueryMember>& queryMembers()
 {
     using namespace layout;
+    const QStringList purchase = kPurchaseLine + QStringList{"rkdate", "supplier_name"};
+    const QStringList work = kSalesLine + QStringList{"buydate"};
+    // window, title, work table and its columns, stamps;
+    // date and party boxes, rounding, barcode, messages; panel and print.
     static const QMap<QString, QueryMember> members{
         {"cycg_input_form",
-         {"query_form", "cg_query", kPurchaseLine + QStringList{"rkdate", "supplier_name"}, "rkdate", "supplier_name",
-          Stamp::Name, "datecom", "tocom", "namecom", false, false, kNoRecord, true}},
+         {"query_form", "公司进货记录查询", "cg_query", purchase, "rkdate", "supplier_name", Stamp::Name, //
+          "datecom", "tocom", "namecom", false, false, kNoRecord, true, {}, "sql.rpt", kPrintSlots}},
         {"zhuangui_form",
-         {"zhuangui_query", "query_zhuangui", kDeliveryQuery, "buydate", "zhuangui_id", Stamp::Id, "datecom", "tocom",
-          "idcom", true, false, kNoRecord, false}},
+         {"zhuangui_query", "专柜进货记录查询", "query_zhuangui", kDeliveryQuery, "buydate", "zhuangui_id", Stamp::Id,
+          "datecom", "tocom", "idcom", true, false, kNoRecord, false, kCounterPanel, "sql.rpt", kPrintSlots}},
         {"saler_form",
-         {"sale_query", "query_saler", kDistributorDeliveryQuery, "buydate", "saler_id", Stamp::Id, "datecom", "tocom",
-          "idcom", true, false, kNoRecord, false}},
+         {"sale_query", "经销商进货记录查询", "query_saler", kDistributorDeliveryQuery, "buydate", "saler_id", Stamp::Id,
+          "datecom", "tocom", "idcom", true, false, kNoRecord, false, kCounterPanel, "", {}}},
         {"zhuanguisaler",
-         {"zhuanguisalerquery", "query_zhuangui_sale", kCounterSalesQuery, "buydate", "zhuangui_id", Stamp::Id,
-          "datecom", "tocom", "idcom", true, false, kNoRecord, false}},
+         {"zhuanguisalerquery", "专柜销售查询", "query_zhuangui_sale", kCounterSalesQuery, "buydate", "zhuangui_id",
+          Stamp::Id, "datecom", "tocom", "idcom", true, false, kNoRecord, false, kCounterPanel, "sql_sale.rpt",
+          kPrintSlots}},
         {"saler_saleform",
-         {"quersaler_saleform", "query_saler_sale", kDistributorSalesQuery, "buydate", "saler_id", Stamp::Id, "datecom",
-          "tocom", "idcom", true, false, kNoRecord, false}},
+         {"quersaler_saleform", "经销商销售查询", "query_saler_sale", kDistributorSalesQuery, "buydate", "saler_id",
+          Stamp::Id, "datecom", "tocom", "idcom", true, false, kNoRecord, false, kCounterPanel, "sql_sale.rpt",
+          kPrintSlots}},
         {"worker_form",
-         {"work_query", "query_work", kSalesLine + QStringList{"buydate"}, "buydate", "", Stamp::None, "datecom",
-          "tocom", "", true, true, kNoRecord, true}},
+         {"work_query", "员购查询", "query_work", work, "buydate", "", Stamp::None, //
+          "datecom", "tocom", "", true, true, kNoRecord, true, {}, "sql_sale.rpt", kPrintSlots}},
         {"company_back_form",
-         {"company_query_form", "query_company_back", kCompanyReturnQuery, "backdate", "idname", Stamp::Name,
-          "backdatecom", "backtocombo", "idcom", false, false, "没有查询条件的记录！", true}},
+         {"company_query_form", "公司退货查询", "query_company_back", kCompanyReturnQuery, "backdate", "idname",
+          Stamp::Name, "backdatecom", "backtocombo", "idcom", false, false, "没有查询条件的记录！", true, kSupplierPanel,
+          "sql_back.rpt", kReturnSlots}},
         {"zhuangui_back_form",
-         {"zhuangui_back_query_form", "query_zhuangui_back", kCompanyReturnQuery, "backdate", "idname", Stamp::Id,
-          "backdatecom", "backtocom", "idcom", true, false, kNoRecord, false}},
+         {"zhuangui_back_query_form", "专柜退货查询", "query_zhuangui_back", kCompanyReturnQuery, "backdate", "idname",
+          Stamp::Id, "backdatecom", "backtocom", "idcom", true, false, kNoRecord, false, kCounterPanel, "sql_back.rpt",
+          kReturnSlots}},
         {"supplier_back_form",
-         {"saler_back_query_form", "query_saler_back", kCompanyReturnQuery, "backdate", "idname", Stamp::Id,
-          "backdatecom", "backtocombo", "idcom", true, false, kNoRecord, false}},
+         {"saler_back_query_form", "经销商退货查询", "query_saler_back", kCompanyReturnQuery, "backdate", "idname",
+          Stamp::Id, "backdatecom", "backtocombo", "idcom", true, false, kNoRecord, false, kDistributorPanel,
+          "sql_back.rpt", kReturnSlots}},
         {"zhuangui_diaohuo",
-         {"zhuangui_diaohuo_query", "query_zhuangui_diaohuo", kTransferQuery, "dhdate", "", Stamp::None, "datecom",
-          "tocom", "idcom", true, false, "没有查询的记录！", false}},
+         {"zhuangui_diaohuo_query", "专柜调货查询", "query_zhuangui_diaohuo", kTransferQuery, "dhdate", "", Stamp::None,
+          "datecom", "tocom", "idcom", true, false, "没有查询的记录！", false, kTransferPanel, "sql_diaohuo.rpt",
+          kTransferSlots}},
         {"saler_diaohuo",
-         {"saler_diaohuo_query", "query_saler_diaohuo", kTransferQuery, "dhdate", "", Stamp::None, "datecom", "tocom",
-          "idcom", true, false, kNoRecord, false}},
+         {"saler_diaohuo_query", "经销商调货查询", "query_saler_diaohuo", kTransferQuery, "dhdate", "", Stamp::None,
+          "datecom", "tocom", "idcom", true, false, kNoRecord, false, kTransferPanel, "sql_diaohuo.rpt",
+          kTransferSlots}},
     };
     return members;
 }
@@ -206,14 +246,16 @@ protected:
                               kHeads[h].flag ? QVariant(QString::fromUtf8(kHeads[h].flag)) : QVariant()};
             for (int r = 0; r < roles.size(); ++r)
                 cols << roles[r]->headColumn, args << headParty(*roles[r], r == 0 ? kHeads[h].party : kHeads[h].party1);
-            run("INSERT INTO " + m.headTable, cols, args);
+            insert(m.headTable, cols, args);
         }
         for (const auto& l : kLines) {
             QStringList cols{"no1", "barcode", "m_sehao", "m_chima", "m_huohao", "price", "amount1", "summoneny"};
             QVariantList args{QString::number(l.head), l.barcode, QString::fromUtf8(l.colour), l.size,
                               QString::fromUtf8(l.name), l.price, l.qty, l.price * l.qty};
-            if (m.lineColumns.contains("x_price")) cols << "x_price", args << l.price;
-            if (m.lineColumns.contains("discount")) cols << "discount", args << 1.0;
+            // Where a line keeps a charged price beside the list price, it is
+            // lower; the print shows the list price.
+            if (m.lineColumns.contains("x_price")) cols << "x_price", args << l.price * 0.8;
+            if (m.lineColumns.contains("discount")) cols << "discount", args << 0.8;
             // A line's own party column, which a stamp may replace.
             const auto& head = kHeads[l.head - 1];
             for (int r = 0; r < roles.size(); ++r) {
@@ -221,13 +263,13 @@ protected:
                 cols << roles[r]->lineColumn, args << (roles[r]->headHoldsName ? partyId(party) : QStringLiteral("9"));
                 if (!roles[r]->lineName.isEmpty()) cols << roles[r]->lineName, args << partyName(party);
             }
-            run("INSERT INTO " + m.lineTable, cols, args);
+            insert(m.lineTable, cols, args);
         }
     }
-    void run(const QString& insert, const QStringList& cols, const QVariantList& args)
+    void insert(const QString& table, const QStringList& cols, const QVariantList& args)
     {
-        fx.main().run(QStringLiteral("%1 (%2) VALUES (%3)")
-                          .arg(insert, cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')),
+        fx.main().run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u',')),
                       args);
     }
 
@@ -294,6 +336,33 @@ protected:
         QObject* c = testkit::control(window, box);
         if (testkit::text(c) != text) testkit::set(c, text);
     }
+    // The criteria into the member's boxes, each box of it.
+    static void typeCriteria(const DocumentFormMember& m, const QueryMember& q, const Typed& t)
+    {
+        const QString w = q.window;
+        type(w, "nocom", t.number.isEmpty() ? QString() : m.prefix + t.number);
+        type(w, "barcodecom", t.barcode);
+        type(w, "sehaocom", t.colour);
+        type(w, "chimacom", t.size);
+        type(w, "Huohaocom", t.name);
+        type(w, q.fromBox, t.from);
+        type(w, q.toBox, t.to);
+        type(w, "jizhangtxt", t.posted);
+        if (*q.partyBox) type(w, q.partyBox, t.party);
+        if (m.party1.present()) type(w, "idcom1", t.party1);
+    }
+    // Clicks a key of the window's toolbar; the messages it showed.
+    QString click(const QueryMember& q, const char* key)
+    {
+        const qsizetype before = fx.messages().texts().size();
+        testkit::click(testkit::toolbarKey(q.window, "Toolbar2", key));
+        return fx.messages().texts().mid(before).join(u'|');
+    }
+    static QString totals(const QueryMember& q)
+    {
+        return testkit::text(testkit::control(q.window, "amountlab")) + u'/' +
+               testkit::text(testkit::control(q.window, "MonenyLab"));
+    }
 };
 
 // Each case in each member's window: the work rows with their stamps, the
@@ -307,33 +376,18 @@ TEST_F(QueryCriteriaTest, EveryCaseInEveryMembersWindow)
             if (q.wholeBarcode && c.whole) expected = c.whole;
             if (!expected) continue;
             SCOPED_TRACE(c.what);
-            const Typed& t = c.typed;
-            if (m.party.present()) setParties(m.party, t.parties);
-            type(w, "nocom", t.number.isEmpty() ? QString() : m.prefix + t.number);
-            type(w, "barcodecom", t.barcode);
-            type(w, "sehaocom", t.colour);
-            type(w, "chimacom", t.size);
-            type(w, "Huohaocom", t.name);
-            type(w, q.fromBox, t.from);
-            type(w, q.toBox, t.to);
-            type(w, "jizhangtxt", t.posted);
-            if (*q.partyBox) type(w, q.partyBox, t.party);
-            if (m.party1.present()) type(w, "idcom1", t.party1);
-
-            const qsizetype before = fx.messages().texts().size();
-            testkit::click(testkit::toolbarKey(w, "Toolbar2", "sql"));
+            if (m.party.present()) setParties(m.party, c.typed.parties);
+            typeCriteria(m, q, c.typed);
+            const QString messages = click(q, "sql");
             const bool found = QLatin1String(expected) != "-";
             const QStringList tokens = found ? QString::fromLatin1(expected).split(u' ', Qt::SkipEmptyParts) : QStringList();
             EXPECT_EQ(work(q).join(" | ").toStdString(), expectedWork(q, tokens).join(" | ").toStdString());
             EXPECT_EQ(testkit::gridRows(testkit::control(w, "DBGrid1")), tokens.size());
-            EXPECT_EQ((testkit::text(testkit::control(w, "amountlab")) + u'/' +
-                       testkit::text(testkit::control(w, "MonenyLab")))
-                          .toStdString(),
-                      expectedTotals(q, tokens).toStdString());
+            EXPECT_EQ(totals(q).toStdString(), expectedTotals(q, tokens).toStdString());
             const QString message = !found                           ? QString::fromUtf8(q.noHead)
                                     : tokens.isEmpty() || q.endsWithLines ? QStringLiteral("查询结束！")
                                                                           : QString();
-            EXPECT_EQ(fx.messages().texts().mid(before).join(u'|').toStdString(), message.toStdString());
+            EXPECT_EQ(messages.toStdString(), message.toStdString());
         }
     });
 }
@@ -351,6 +405,106 @@ TEST_F(QueryCriteriaTest, WorkTablesHoldTheLinesColumnForColumn)
         copied.removeAll(q.partyStamp);
         const QString select = QStringLiteral("SELECT %1 FROM %2 ORDER BY barcode, amount1").arg(copied.join(u','));
         EXPECT_EQ(fx.main().rows(select.arg(q.workTable)), fx.main().rows(select.arg(m.lineTable)));
+    });
+}
+
+// The party panel shows the party of the current line: the first line's
+// after a run, another's when its row is chosen, nothing after a run
+// without lines or without heads.
+TEST_F(QueryCriteriaTest, PanelShowsTheCurrentLinesParty)
+{
+    forEachMember([this](const DocumentFormMember& m, const QueryMember& q) {
+        if (q.panel.isEmpty()) {
+            EXPECT_EQ(testkit::window(q.window)->findChild<QWidget*>("party_panel"), nullptr);
+            return;
+        }
+        for (int id = 1; id <= 3; ++id)
+            fx.main().run(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4 = ?")
+                              .arg(m.party.table, m.party.tel, m.party.address, m.party.key),
+                          {QStringLiteral("021-%1").arg(id), QStringLiteral("%1号街").arg(id), id});
+        const auto panel = [&] {
+            QStringList out;
+            for (const QString& box : q.panel) out << testkit::text(testkit::control(q.window, box));
+            return out.join(u'/').toStdString();
+        };
+        // The receiver, where the panel shows one, is 南_店 on the lines below.
+        const QString receiver = q.panel.size() > 4 ? QStringLiteral("/南_店") : QString();
+        const QString none = QString(q.panel.size() - 1, u'/');
+        const struct {
+            const char* what;
+            Typed typed;
+            int row; // from 1; 0 = as the run leaves it
+            QString shown;
+        } steps[] = {
+            {"the first line", {}, 0, "1/东区一柜/021-1/1号街" + receiver},
+            {"the reversal's line chosen", {}, 3, "2/西区二柜/021-2/2号街" + receiver},
+            {"heads without lines", {.barcode = "Z"}, 0, none},
+            {"no head", {.number = "99999"}, 0, none},
+        };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            typeCriteria(m, q, step.typed);
+            click(q, "sql");
+            if (step.row) testkit::selectRow(testkit::control(q.window, "DBGrid1"), step.row);
+            EXPECT_EQ(panel(), step.shown.toStdString());
+        }
+    });
+}
+
+// The print shows the lines and the criteria of the last run that found
+// heads, in the member's slots, however the boxes changed since; with no
+// line in the grid there is nothing to print.
+TEST_F(QueryCriteriaTest, PrintCarriesTheLastRunsCriteria)
+{
+    forEachMember([this](const DocumentFormMember& m, const QueryMember& q) {
+        EXPECT_EQ(testkit::window(q.window)->windowTitle().toStdString(), q.title);
+        EXPECT_EQ(totals(q), "0/￥0.00");
+        if (!*q.report) {
+            EXPECT_FALSE(testkit::isShown(testkit::toolbarKey(q.window, "Toolbar2", "print")));
+            return;
+        }
+        EXPECT_EQ(click(q, "print"), "没有可打印的单！");
+        fx.main().run("DELETE FROM report_head"); // what the member before printed
+        // The party as typed: a part of its name where the heads keep ids.
+        const Typed typed{.number = "00002", .barcode = "A002", .colour = "红", .size = "L", .name = "外套",
+                          .from = "2026-03-01", .to = "2026-03-05", .posted = "已记帐",
+                          .party = m.party.headHoldsName ? "西区二柜" : "西区", .party1 = "南_店"};
+        typeCriteria(m, q, typed);
+        click(q, "sql");
+        const auto printed = [&] {
+            QStringList cells{"Num", "Moneny"};
+            for (const auto& [slot, field] : q.printSlots) cells.prepend(QStringLiteral("COALESCE(%1, '')").arg(slot));
+            return fx.main().value("SELECT " + cells.join(" || '|' || ") + " FROM report_head").toString().toStdString();
+        };
+        QStringList expected{"3", "￥30.00"};
+        for (const auto& [slot, field] : q.printSlots) {
+            const QString party = *q.partyBox ? typed.party : QString();
+            const QString value[] = {m.prefix + typed.number, typed.colour, typed.from, typed.to, typed.size,
+                                     typed.name, party, typed.barcode, typed.posted, typed.party1, QString()};
+            expected.prepend(value[int(field)]);
+        }
+        report::clearLastReport();
+        click(q, "print");
+        EXPECT_EQ(printed(), expected.join(u'|').toStdString());
+        EXPECT_EQ(fx.main().rows("SELECT barcode, m_huohao, price, amount1, summoneny FROM report_body"),
+                  (std::vector<QVariantList>{{"A002", "外套", 10.0, 3.0, 30.0}}));
+        EXPECT_TRUE(report::lastReport().reportFile.endsWith(q.report)) << report::lastReport().reportFile.toStdString();
+        EXPECT_TRUE(report::lastReport().text.contains("A002"));
+
+        // 清空 empties the criteria, keeps the state chosen, the result and
+        // its totals; the print still shows the run's criteria.
+        click(q, "null");
+        for (const char* box : {"nocom", "barcodecom", "sehaocom", "chimacom", "Huohaocom", q.fromBox, q.toBox})
+            EXPECT_EQ(testkit::text(testkit::control(q.window, box)), "") << box;
+        EXPECT_EQ(testkit::text(testkit::control(q.window, "jizhangtxt")), "已记帐");
+        EXPECT_EQ(testkit::gridRows(testkit::control(q.window, "DBGrid1")), 1);
+        EXPECT_EQ(totals(q), "3/￥30.00");
+        click(q, "print");
+        EXPECT_EQ(printed(), expected.join(u'|').toStdString());
+
+        typeCriteria(m, q, {.number = "99999"});
+        click(q, "sql");
+        EXPECT_EQ(click(q, "print"), "没有可打印的单！");
     });
 }
 

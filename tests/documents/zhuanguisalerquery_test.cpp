@@ -1,5 +1,5 @@
-// The counter sales combined query window over a few sales: its menu item,
-// columns, messages, totals, party panel and print.
+// The counter sales combined query window over a few sales: its menu item
+// and the grid's list and charged price.
 #include "documents/documentwindows.h"
 #include "documents/zhuanguisalerquery.h"
 #include "platform/db/database.h"
@@ -53,14 +53,7 @@ protected:
                     l.money / l.qty / 100, l.qty, l.money});
     }
 
-    QString text(const char* box) { return testkit::text(testkit::control(kWindow, box)); }
     void run() { testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "sql")); }
-    QString panel()
-    {
-        QStringList out;
-        for (const char* box : {"zhuanguiidtxt", "zhuanguinametxt", "zhuanguiteletxt", "zhuanguiaddrtxt"}) out << text(box);
-        return out.join(u'/');
-    }
 };
 
 TEST_F(CounterSaleQueryTest, MenuOpensTheWindowWithListAndChargedPrice)
@@ -80,64 +73,6 @@ TEST_F(CounterSaleQueryTest, MenuOpensTheWindowWithListAndChargedPrice)
     for (int c : {11, 12, 13, 16}) columns << grid->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(columns, QStringList({"原价", "现价", "扣率", "购买日期"}));
     EXPECT_EQ(grid->model()->index(0, 12).data().toString(), "￥80.00");
-    shell::unloadAllWindows();
-}
-
-TEST_F(CounterSaleQueryTest, MessagesTotalsPanelAndPrint)
-{
-    registerDocumentWindows();
-    ASSERT_TRUE(testkit::openWindow(kWindow));
-    EXPECT_EQ(text("amountlab"), "0");
-    EXPECT_EQ(text("MonenyLab"), "￥0.00");
-    fx.main().exec("UPDATE zhuangui_base SET tele = '021-1', address = '东街1号' WHERE zhuangui_id = 1");
-    testkit::set(testkit::control(kWindow, "barcodecom"), "A00");
-    run();
-    EXPECT_TRUE(fx.messages().texts().isEmpty()); // lines found: no message
-    EXPECT_EQ(text("amountlab"), "2");
-    EXPECT_EQ(text("MonenyLab"), "￥160.00");
-    EXPECT_EQ(panel(), "1/东区专柜/021-1/东街1号");
-    auto* grid = qobject_cast<QTableView*>(testkit::control(kWindow, "DBGrid1"));
-    grid->setCurrentIndex(grid->model()->index(2, 0));
-    EXPECT_EQ(panel(), "2/西区专柜//");
-
-    // The print carries the list price beside the charged amount, and the
-    // criteria of the run, not the boxes as changed since.
-    testkit::set(testkit::control(kWindow, "barcodecom"), "B");
-    testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "print"));
-    EXPECT_EQ(fx.main().value("SELECT fax_out || '/' || Num || '/' || Moneny FROM report_head").toString(),
-              "A00/2/￥160.00");
-    EXPECT_EQ(fx.main().value("SELECT price || '/' || summoneny FROM report_body WHERE barcode = 'A001'").toString(),
-              "100.0/160.0");
-    EXPECT_TRUE(report::lastReport().reportFile.endsWith("sql_sale.rpt"));
-    EXPECT_TRUE(report::lastReport().text.contains("A001"));
-
-    // Heads but no line: "查询结束！", an empty grid at zero.
-    testkit::set(testkit::control(kWindow, "barcodecom"), "Z");
-    run();
-    EXPECT_EQ(fx.messages().last(), "查询结束！");
-    EXPECT_EQ(text("MonenyLab"), "￥0.00");
-    EXPECT_EQ(panel(), "///");
-    // No head: its own message; the totals still describe the empty grid.
-    testkit::set(testkit::control(kWindow, "barcodecom"), "");
-    testkit::set(testkit::control(kWindow, "nocom"), "ZGXS99999");
-    run();
-    EXPECT_EQ(fx.messages().last(), "没有查询记录！");
-    EXPECT_EQ(text("amountlab"), "0");
-    EXPECT_EQ(panel(), "///");
-    testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "print"));
-    EXPECT_EQ(fx.messages().last(), "没有可打印的单！");
-
-    // 清空 empties the criteria boxes and keeps the posted-state choice and the result.
-    testkit::set(testkit::control(kWindow, "nocom"), "");
-    testkit::set(testkit::control(kWindow, "jizhangtxt"), "已记帐");
-    run();
-    EXPECT_EQ(testkit::gridRows(grid), 2);
-    testkit::set(testkit::control(kWindow, "sehaocom"), "红");
-    testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "null"));
-    EXPECT_EQ(text("sehaocom"), "");
-    EXPECT_EQ(text("jizhangtxt"), "已记帐");
-    EXPECT_EQ(testkit::gridRows(grid), 2);
-    EXPECT_EQ(text("amountlab"), "0");
     shell::unloadAllWindows();
 }
 
