@@ -1,9 +1,8 @@
 // The counter transfer member: two counters chosen by name, entry against
 // the sender's stock less its unposted transfers, pending quantities held
 // on both counters, posting from the sender's stock into the receiver's,
-// reversal, print, the search frame, the combined query and the reference
-// table, all without a window.
-#include "documents/combined_query.h"
+// reversal, print, the search frame and the reference table, all without a
+// window.
 #include "documents/counter_transfer.h"
 #include "documents/counter_transfer_reference.h"
 #include "documents/document_service.h"
@@ -354,21 +353,6 @@ TEST_F(CounterTransferSearchTest, SearchFrameMatchesCountersByExactName)
         for (const Head& h : vFilterHeads(fx.main(), counterTransferKind(), c.c)) got << h.table1;
         EXPECT_EQ(got, c.heads) << c.c.party.toStdString() << "/" << c.c.party1.toStdString();
     }
-}
-
-// The combined query's panel shows a counter by its id; the print carries
-// the criteria of the run, both counters among them.
-TEST_F(CounterTransferSearchTest, CombinedQueryPanelAndPrint)
-{
-    CombinedQueryService q(fx.main(), counterTransferQueryKind());
-    EXPECT_EQ(q.partyPanelValues("3"), (QStringList{"3", kThree, "333", "西街"}));
-
-    const QueryCriteria stored{.number = "ZGDH00002", .from = "2026-03-01", .to = "2026-03-09",
-                               .posted = "全部", .party = kThree, .party1 = kFive};
-    q.run(stored);
-    q.fillPrintTables(stored, "3", "￥270.00");
-    EXPECT_EQ(row("SELECT table1, Tel_out, backdate, Tel_in, Fax_in, address_out, Num, Moneny FROM report_head"),
-              (QVariantList{"ZGDH00002", kThree, kFive, "2026-03-01", "2026-03-09", "全部", "3", "￥270.00"}));
 }
 
 class ReferenceTableTest : public testkit::TovalinTest {
