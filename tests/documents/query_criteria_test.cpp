@@ -471,18 +471,19 @@ TEST_F(QueryCriteriaTest, PrintCarriesTheLastRunsCriteria)
                           .party = m.party.headHoldsName ? "西区二柜" : "西区", .party1 = "南_店"};
         typeCriteria(m, q, typed);
         click(q, "sql");
+        // The slots as "value|value|...", Num and Moneny last.
         const auto printed = [&] {
-            QStringList cells{"Num", "Moneny"};
-            for (const auto& [slot, field] : q.printSlots) cells.prepend(QStringLiteral("COALESCE(%1, '')").arg(slot));
+            QStringList cells;
+            for (const auto& [slot, field] : q.printSlots) cells << QStringLiteral("COALESCE(%1, '')").arg(slot);
+            cells << "Num" << "Moneny";
             return fx.main().value("SELECT " + cells.join(" || '|' || ") + " FROM report_head").toString().toStdString();
         };
-        QStringList expected{"3", "￥30.00"};
-        for (const auto& [slot, field] : q.printSlots) {
-            const QString party = *q.partyBox ? typed.party : QString();
-            const QString value[] = {m.prefix + typed.number, typed.colour, typed.from, typed.to, typed.size,
-                                     typed.name, party, typed.barcode, typed.posted, typed.party1, QString()};
-            expected.prepend(value[int(field)]);
-        }
+        const QString party = *q.partyBox ? typed.party : QString();
+        const QString byField[] = {m.prefix + typed.number, typed.colour, typed.from, typed.to, typed.size,
+                                   typed.name, party, typed.barcode, typed.posted, typed.party1, QString()};
+        QStringList expected;
+        for (const auto& [slot, field] : q.printSlots) expected << byField[int(field)];
+        expected << "3" << "￥30.00";
         report::clearLastReport();
         click(q, "print");
         EXPECT_EQ(printed(), expected.join(u'|').toStdString());
@@ -494,11 +495,15 @@ TEST_F(QueryCriteriaTest, PrintCarriesTheLastRunsCriteria)
         // 清空 empties the criteria, keeps the state chosen, the result and
         // its totals; the print still shows the run's criteria.
         click(q, "null");
-        for (const char* box : {"nocom", "barcodecom", "sehaocom", "chimacom", "Huohaocom", q.fromBox, q.toBox})
-            EXPECT_EQ(testkit::text(testkit::control(q.window, box)), "") << box;
+        QStringList boxes{"nocom", "barcodecom", "sehaocom", "chimacom", "Huohaocom", q.fromBox, q.toBox};
+        if (*q.partyBox) boxes << q.partyBox;
+        if (m.party1.present()) boxes << "idcom1";
+        for (const QString& box : boxes)
+            EXPECT_EQ(testkit::text(testkit::control(q.window, box)), "") << box.toStdString();
         EXPECT_EQ(testkit::text(testkit::control(q.window, "jizhangtxt")), "已记帐");
         EXPECT_EQ(testkit::gridRows(testkit::control(q.window, "DBGrid1")), 1);
         EXPECT_EQ(totals(q), "3/￥30.00");
+        fx.main().run("DELETE FROM report_head");
         click(q, "print");
         EXPECT_EQ(printed(), expected.join(u'|').toStdString());
 
