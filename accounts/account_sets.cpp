@@ -484,6 +484,7 @@ void AccountSets::finishInterrupted()
         }
     }
     removeAbandonedAsides();
+    removeStrayClearMarks(base_, folder_);
 }
 
 void AccountSets::finishChange(const QString& name, const QVariant& newName)

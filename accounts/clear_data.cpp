@@ -7,6 +7,7 @@
 #include "platform/db/set_usage.h"
 #include "shell/connections.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace accounts {
@@ -100,16 +101,24 @@ QString clearHeldAccountSet(db::SetUsage& own, db::Database& main, db::Database&
     db::Database& base = shell::baseDb();
     const QString name = QFileInfo(own.folder()).fileName();
     const QString note = clearNote(db::storedIdentity(product), adminPasswordHash);
-    writeNote(base, name, note);
+    // The mark goes first and comes off last: a folder marked without a
+    // note is one whose clear either never began or has ended, and the next
+    // program only unmarks it (removeStrayClearMarks).
+    db::markClearing(own.folder());
     try {
-        db::markClearing(own.folder());
+        writeNote(base, name, note);
+    } catch (const db::DbError&) {
+        db::unmarkClearing(own.folder());
+        throw;
+    }
+    try {
         clearMain(main, adminPasswordHash);
     } catch (const db::DbError&) {
         // Nothing is cleared: the set is as it was. A note that cannot go
         // is finished by the next program, as after a kill.
         try {
-            db::unmarkClearing(own.folder());
             removeNote(base, name, note);
+            db::unmarkClearing(own.folder());
         } catch (const db::DbError& e) {
             qWarning("set %s: the note of a failed clear is left: %s", qPrintable(name), qPrintable(e.message()));
         }
@@ -121,8 +130,8 @@ QString clearHeldAccountSet(db::SetUsage& own, db::Database& main, db::Database&
         throw ClearUnfinished(e.message());
     }
     try {
-        db::unmarkClearing(own.folder());
         removeNote(base, name, note);
+        db::unmarkClearing(own.folder());
     } catch (const db::DbError& e) {
         // The next program finds the product emptied and only removes them.
         qWarning("set %s cleared, its note left for the next program: %s", qPrintable(name), qPrintable(e.message()));
@@ -152,9 +161,28 @@ void finishClear(db::Database& base, const QString& programFolder, const QString
             clearAccountSetData(main, product, n.adminPasswordHash);
         }
     }
-    db::unmarkClearing(files.folder);
     removeNote(base, name, note);
     tx.commit();
+    db::unmarkClearing(files.folder);
+}
+
+void removeStrayClearMarks(db::Database& base, const QString& programFolder)
+{
+    const QDir data(db::dataFolder(programFolder));
+    for (const QString& f : data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QString folder = data.filePath(f);
+        if (!db::clearingMarked(folder)) continue;
+        try {
+            // A clearing program holds its set throughout, so a claim had
+            // means none is at work; a note still there is finishClear's.
+            const db::SetClaim claim(folder);
+            if (!claim.hasFolder()) continue;
+            if (base.value(QStringLiteral("SELECT COUNT(*)") + kNoteOfSet, {f}).toInt() > 0) continue;
+            db::unmarkClearing(folder);
+        } catch (const std::exception& e) {
+            qWarning("set %s: the mark of an ended clear not removed: %s", qPrintable(f), e.what());
+        }
+    }
 }
 
 } // namespace accounts

@@ -52,5 +52,9 @@ bool isClearNote(const QString& newName);
 // main file with it), then the note removed, in the list's transaction.
 // Leaves it while the set is held. Throws db::DbError.
 void finishClear(db::Database& base, const QString& programFolder, const QString& name, const QString& note);
+// Unmarks the folders whose clear never began or has ended (marked, no note),
+// so that a program killed between the mark and the note, or between the
+// note's removal and the unmarking, leaves no set refused for good.
+void removeStrayClearMarks(db::Database& base, const QString& programFolder);
 
 } // namespace accounts

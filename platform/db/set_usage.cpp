@@ -233,6 +233,8 @@ void unmarkClearing(const QString& setFolder)
         throw DbError(QStringLiteral("cannot unmark %1: %2").arg(setFolder, systemError(errno)));
 }
 
+bool clearingMarked(const QString& setFolder) { return QFileInfo::exists(clearingMark(setFolder)); }
+
 SetUsage::SetUsage(SetUsage&& other) noexcept
     : folder_(std::move(other.folder_)), holderFile_(std::move(other.holderFile_)),
       folderFd_(std::exchange(other.folderFd_, -1)), holderFd_(std::exchange(other.holderFd_, -1))

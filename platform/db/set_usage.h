@@ -107,5 +107,6 @@ private:
 // unmarks it under a claim. Both throw DbError.
 void markClearing(const QString& setFolder);
 void unmarkClearing(const QString& setFolder);
+bool clearingMarked(const QString& setFolder);
 
 } // namespace db
