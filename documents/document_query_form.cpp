@@ -9,6 +9,7 @@
 #include "shell/formats.h"
 #include "shell/datepicker.h"
 #include "shell/gridcells.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 
@@ -29,30 +30,6 @@
 #include <QVBoxLayout>
 
 namespace documents {
-
-namespace {
-
-struct ToolKey {
-    const char* key;
-    const char* caption;
-    const char* tooltip;
-};
-const ToolKey kToolbar2[] = {
-    {"sql", "查询", "查询"}, {"null", "清空", "清空查询条件"}, {"print", "打印", "打印"}, {"exit", "返回", "返回"}};
-
-QComboBox* criterionBox(const QString& name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    // A typed leading part of a barcode or name is the criterion as typed:
-    // inline completion would silently narrow it to the first list item.
-    c->setCompleter(nullptr);
-    return c;
-}
-
-} // namespace
 
 QStringList distinctColumnValues(db::Database& db, const QString& table, const QString& field, const QString& order)
 {
@@ -80,10 +57,7 @@ document_query_form::document_query_form(const QueryKind& kind, QWidget* parent)
     Form_Load();
 }
 
-QAction* document_query_form::toolbarButton(const QString& key) const
-{
-    return Toolbar2->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
+QAction* document_query_form::toolbarButton(const QString& key) const { return shell::toolbarKey(Toolbar2, key); }
 
 void document_query_form::buildWindow()
 {
@@ -104,21 +78,21 @@ void document_query_form::buildWindow()
     Frame3->setObjectName("Frame3");
     Frame3->setFixedWidth(240);
     auto* form = new QFormLayout(Frame3);
-    sehaocom = criterionBox("sehaocom", Frame3);
-    chimacom = criterionBox("chimacom", Frame3);
-    barcodecom = criterionBox("barcodecom", Frame3);
+    sehaocom = shell::criterionBox("sehaocom", Frame3);
+    chimacom = shell::criterionBox("chimacom", Frame3);
+    barcodecom = shell::criterionBox("barcodecom", Frame3);
     shell::readFullWidthDigits(barcodecom);
-    Huohaocom = criterionBox("Huohaocom", Frame3);
-    nocom = criterionBox("nocom", Frame3);
+    Huohaocom = shell::criterionBox("Huohaocom", Frame3);
+    nocom = shell::criterionBox("nocom", Frame3);
     const auto partyCriteria = kind_.criteria();
-    namecom = criterionBox(partyCriteria.isEmpty() ? kind_.partyBox : partyCriteria.front().box, Frame3);
+    namecom = shell::criterionBox(partyCriteria.isEmpty() ? kind_.partyBox : partyCriteria.front().box, Frame3);
     for (const auto& c : partyCriteria)
-        if (c.role == 1) namecom1 = criterionBox(c.box, Frame3);
+        if (c.role == 1) namecom1 = shell::criterionBox(c.box, Frame3);
     datecom = new QLineEdit(Frame3);
     datecom->setObjectName(kind_.fromBox);
     tocom = new QLineEdit(Frame3);
     tocom->setObjectName(kind_.toBox);
-    jizhangtxt = criterionBox("jizhangtxt", Frame3);
+    jizhangtxt = shell::criterionBox("jizhangtxt", Frame3);
     jizhangtxt->addItems({QStringLiteral("全部"), QStringLiteral("已记帐"), QStringLiteral("未记帐")});
     jizhangtxt->setCurrentIndex(0);
 
@@ -189,16 +163,10 @@ void document_query_form::buildWindow()
     totals->addWidget(amountlab);
     right->addWidget(Frame2);
 
-    Toolbar2 = new QToolBar(this);
-    Toolbar2->setObjectName("Toolbar2");
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const auto& k : kToolbar2) {
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(k.caption));
-        a->setParent(Toolbar2);
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tooltip));
-        connect(a, &QAction::triggered, this, [this, key = QString::fromLatin1(k.key)] { Toolbar2_ButtonClick(key); });
-    }
+    Toolbar2 = shell::keyedToolbar(
+        QStringLiteral("Toolbar2"),
+        {{"sql", "查询", "查询"}, {"null", "清空", "清空查询条件"}, {"print", "打印", "打印"}, {"exit", "返回", "返回"}},
+        this, [this](const QString& key) { Toolbar2_ButtonClick(key); });
     root->addWidget(Toolbar2);
     // A member without a report has nothing to print.
     if (kind_.reportTemplate.isEmpty()) toolbarButton(QStringLiteral("print"))->setVisible(false);
