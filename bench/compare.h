@@ -420,9 +420,11 @@ inline void compare(benchmark::State& state, const Sides& given)
     }
     std::unique_ptr<SavedWorld> saved;
     if (sides.changesWorld) saved = std::make_unique<SavedWorld>();
+    lite::Profile& profile = lite::Profile::current();
     auto fresh = [&] {
         if (saved) saved->restore();
         if (sides.ownLog) checkpoint();
+        profile.print(nullptr);
     };
     double oursTotal = 0, bareTotal = 0, setTotal = 0, peak = 0, barePeak = 0, setPeak = 0;
     std::vector<double> oursRounds, bareRounds, setRounds, oursCpu, bareCpu;
@@ -431,7 +433,9 @@ inline void compare(benchmark::State& state, const Sides& given)
     for (auto _ : state) {
         fresh();
         resetPeakMemory();
+        for (db::Database* db : {&shell::mainDb(), &shell::productDb()}) profile.trace(db::sqliteHandle(db->handle()));
         const double o = seconds(writingBack(sides.ours));
+        profile.print(n == 0 ? "the program" : nullptr);
         oursRounds.push_back(o);
         oursCpu.push_back(lastCpuSeconds());
         peak = std::max(peak, peakMemoryMb());
@@ -439,6 +443,7 @@ inline void compare(benchmark::State& state, const Sides& given)
         fresh();
         resetPeakMemory();
         bareRounds.push_back(seconds(writingBack(committing(sides.bare, sides.bareCommits))));
+        profile.print(n == 0 ? "the bare" : nullptr);
         bareCpu.push_back(lastCpuSeconds());
         barePeak = std::max(barePeak, peakMemoryMb());
         bareTotal += bareRounds.back();
@@ -448,6 +453,7 @@ inline void compare(benchmark::State& state, const Sides& given)
             fresh();
             resetPeakMemory();
             setRounds.push_back(seconds(writingBack(committing(sides.setBased, sides.setCommits))));
+            profile.print(n == 0 ? "the set-based bare" : nullptr);
             setPeak = std::max(setPeak, peakMemoryMb());
             setTotal += setRounds.back();
             if (n == 0)
