@@ -1,7 +1,7 @@
 #include "accounts/clear_data_form.h"
 #include "accounts/dialog_parts.h"
 
-#include "accounts/guarded.h"
+#include "shell/guarded.h"
 #include "accounts/clear_data.h"
 #include "accounts/login.h"
 #include "accounts/operation_log.h"
@@ -51,8 +51,8 @@ ClearDataForm::ClearDataForm(QWidget* parent) : DependentWindow(parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(clear_, &QPushButton::clicked, this, [this] { guarded([this] { cmdclear_Click(); }); });
-    connect(exit, &QPushButton::clicked, this, [this] { guarded([this] { cmdexit_Click(); }); });
+    connect(clear_, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdclear_Click(); }); });
+    connect(exit, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdexit_Click(); }); });
 }
 
 ClearDataForm* ClearDataForm::open()
