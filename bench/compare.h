@@ -308,7 +308,7 @@ struct Sides {
     bool setCommits = false;        // the same for the set-based bare
     // The scratch tables the case fills (each side its own copies of them:
     // the program's, the bare's BareConnection); see fingerprints().
-    QStringList scratch;
+    QStringList scratch{};
     // Each side starts on an empty write-ahead log (emptied untimed): the
     // automatic checkpoint then never lands on one side for the pages the
     // other wrote, which in a case of a few hundred pages decides its figure
