@@ -17,23 +17,29 @@ namespace {
 // of the barcode in each posted purchase, in ascending document order. A
 // purchase is reached while the quantities before it stay below the sold
 // quantity rounded to whole. Rows come from the lines whose idname is the
-// id as stored; the sums count the lines whose trimmed idname is. The sold
-// quantity travels with each purchase row so that no step joins back by
-// barcode; the costs are materialised once for the final look-up.
+// id as stored; the sums count the lines whose trimmed idname is. The
+// counter's lines are found in the narrow (barcode, idname) index, so that
+// only they are read from the wide sales table. The sold quantity travels
+// with each purchase row so that no step joins back by barcode, and so do
+// the first line's quantity and price (SQLite takes a bare column from the
+// row of the group's min()); the costs are materialised once for the final
+// look-up.
 const char* const kPerBarcode = R"(
 WITH firsts AS (
     SELECT trim(barcode) AS bkey, MIN(CASE WHEN idname = ? THEN rowid END) AS first,
            SUM(%1) AS qty, SUM(%2) AS money, round(SUM(%1)) AS r
-    FROM zhuangui_kc_body_sale WHERE trim(idname) = ? GROUP BY trim(barcode) HAVING first IS NOT NULL),
+    FROM zhuangui_kc_body_sale
+    WHERE rowid IN (SELECT rowid FROM zhuangui_kc_body_sale WHERE trim(idname) = ?)
+    GROUP BY trim(barcode) HAVING first IS NOT NULL),
 buys AS (
-    SELECT f.bkey, f.r, h.no1 AS hno, MIN(i.rowid) AS rid
+    SELECT f.bkey, f.r, h.no1 AS hno, MIN(i.rowid), i.amount1 AS q, i.price AS p
     FROM firsts f JOIN cycg_input i ON i.barcode = f.bkey
     JOIN cycg_head h ON h.no1 = CAST(i.no1 AS INTEGER) AND i.no1 = CAST(h.no1 AS TEXT)
     WHERE h.flag = '是' GROUP BY f.bkey, h.no1),
 walk AS (
     SELECT b.bkey, b.r, b.hno, %3 AS q, %4 AS p,
            SUM(%3) OVER (PARTITION BY b.bkey ORDER BY b.hno ROWS UNBOUNDED PRECEDING) AS upto
-    FROM buys b JOIN cycg_input i ON i.rowid = b.rid),
+    FROM buys b),
 reach AS (
     SELECT bkey, r, q, p, upto - q AS before,
            MAX(upto) OVER (PARTITION BY bkey ORDER BY hno ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING) AS most
@@ -81,7 +87,7 @@ QString ProfitService::perBarcodeSql()
 {
     return QString::fromUtf8(kPerBarcode)
         .arg(sqlNumVal(QStringLiteral("amount1")), sqlNumVal(QStringLiteral("summoneny")),
-             sqlNumVal(QStringLiteral("i.amount1")), sqlNumVal(QStringLiteral("i.price")));
+             sqlNumVal(QStringLiteral("b.q")), sqlNumVal(QStringLiteral("b.p")));
 }
 
 ProfitRun ProfitService::run(const QString& counterText, const QDate& today)

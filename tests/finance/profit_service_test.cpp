@@ -122,6 +122,29 @@ TEST_F(ProfitServiceTest, GuardedDivisionsAndExactSums)
     EXPECT_EQ(generalNumber(34.0 / 3), "11.3333333333333");
 }
 
+// Ids and barcodes stored with blanks: the sums take every line whose
+// trimmed id is the counter's, grouped by trimmed barcode; a barcode shows
+// only when a line carries the id as stored, and its row is that line's.
+// A purchase's later line of the barcode is not its first.
+TEST_F(ProfitServiceTest, BlanksAroundIdsAndBarcodesAndAPurchasesFirstLine)
+{
+    counter(5, "甲");
+    cost("B1", 20, 2);
+    purchase(1, "是", "B1", 20, 2);
+    main().run("INSERT INTO cycg_input (no1, barcode, amount1, price) VALUES ('1', 'B1', 5, 9)");
+    sold("5", "B1", 3, 300);
+    sold("5", "B1 ", 2, 200);
+    sold(" 5", "B1", 4, 400);
+    sold(" 5 ", "B2", 1, 100);
+    sold("6", "B1", 7, 700);
+    sold("5", "b1", 1, 50);
+    ASSERT_EQ(service.run("甲", today).rows, 2);
+    EXPECT_EQ(main().value("SELECT group_concat(barcode || ':' || Sale_amount || ':' || s_SumMoneny || ':' || X_Moneny, ' ')"
+                           " FROM (SELECT * FROM zhuangui_moneny ORDER BY rowid)")
+                  .toString(),
+              "B1:9:900.0:882.0 b1:1:50.0:48.0");
+}
+
 TEST_F(ProfitServiceTest, RunNumbersAndRefusals)
 {
     EXPECT_EQ(profitRunNumber(7), "ZGTJ0007");
