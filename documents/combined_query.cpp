@@ -1,6 +1,7 @@
 #include "documents/combined_query.h"
 
 #include "platform/db/database.h"
+#include "platform/report/feed.h"
 #include "shell/formats.h"
 
 namespace documents {
@@ -198,20 +199,11 @@ QString CombinedQueryService::documentParty(const QString& no1)
 
 void CombinedQueryService::fillPrintTables(const QueryCriteria& s, const QString& quantityText, const QString& moneyText)
 {
-    db::Transaction tx(main_);
-    main_.run(QStringLiteral("DELETE FROM report_body"));
-    main_.run(QStringLiteral("INSERT INTO report_body (barcode, m_huohao, price, amount1, summoneny) "
-                             "SELECT barcode, m_huohao, price, amount1, summoneny FROM %1 ORDER BY barcode ASC")
-                  .arg(kind_.workTable));
-    main_.run(QStringLiteral("DELETE FROM report_head"));
-    QStringList cols, marks;
-    QVariantList args;
-    for (const auto& [column, field] : kind_.printHeader) cols << column, marks << QStringLiteral("?"), args << criterion(s, field);
-    cols << QStringLiteral("Num") << QStringLiteral("Moneny");
-    marks << QStringLiteral("?") << QStringLiteral("?");
-    args << quantityText << moneyText;
-    main_.run(QStringLiteral("INSERT INTO report_head (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), args);
-    tx.commit();
+    report::HeadSlots head;
+    for (const auto& [column, field] : kind_.printHeader) head.append({column, criterion(s, field)});
+    head.append({QStringLiteral("Num"), quantityText});
+    head.append({QStringLiteral("Moneny"), moneyText});
+    report::feedPrint(main_, {kind_.workTable, {}, {}}, head);
 }
 
 } // namespace documents

@@ -5,6 +5,7 @@
 #include "documents/layouts.h"
 #include "documents/line_writer.h"
 #include "platform/db/database.h"
+#include "platform/report/feed.h"
 #include "shell/formats.h"
 #include "documents/stock_book.h"
 
@@ -732,14 +733,8 @@ ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
 void DocumentService::fillPrintTables(qint64 no1, const Totals& totals, const PrintValues& values)
 {
     const auto h = head(no1);
+    // The contacts are read in the transaction that prints the lines beside them.
     db::Transaction tx(main_);
-    main_.run(QStringLiteral("DELETE FROM report_body"));
-    main_.run(QStringLiteral("INSERT INTO report_body (barcode, m_huohao, price, amount1, summoneny) "
-                              "SELECT barcode, m_huohao, price, amount1, summoneny FROM %1 WHERE no1 = ? "
-                              "ORDER BY barcode ASC")
-                   .arg(kind_.lineTable),
-               {QString::number(no1)});
-    main_.run(QStringLiteral("DELETE FROM report_head"));
     // A party's contact column, found by the id the head's party resolves to.
     const QStringList ids = h ? partyIds(*h) : QStringList{};
     const auto contact = [&](int r, QString Party::*column) {
@@ -750,8 +745,7 @@ void DocumentService::fillPrintTables(qint64 no1, const Totals& totals, const Pr
         return text(main_.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(p.*column, p.table, p.key), {key}))
             .trimmed();
     };
-    QStringList cols, marks;
-    QVariantList args;
+    report::HeadSlots slotTexts;
     for (const auto& [column, source] : kind_.printHeader) {
         QString v;
         switch (source) {
@@ -772,11 +766,9 @@ void DocumentService::fillPrintTables(qint64 no1, const Totals& totals, const Pr
         case PrintSource::Party1Fax: v = contact(1, &Party::fax); break;
         case PrintSource::Party1Address: v = contact(1, &Party::address); break;
         }
-        cols << column;
-        marks << QStringLiteral("?");
-        args << v;
+        slotTexts.append({column, v});
     }
-    main_.run(QStringLiteral("INSERT INTO report_head (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), args);
+    report::feedPrint(main_, {kind_.lineTable + QStringLiteral(" WHERE no1 = ?"), {QString::number(no1)}, {}}, slotTexts);
     tx.commit();
 }
 

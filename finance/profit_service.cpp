@@ -1,6 +1,7 @@
 #include "finance/profit_service.h"
 
 #include "platform/db/database.h"
+#include "platform/report/feed.h"
 #include "shell/formats.h"
 
 #include <cmath>
@@ -198,17 +199,18 @@ std::vector<StoredRun> ProfitService::runsNumbered(const QString& table1)
 
 void ProfitService::fillPrint(const ProfitSelection& s, const ProfitPrintHead& head)
 {
-    db::Transaction tx(db_);
-    db_.run(QStringLiteral("DELETE FROM report_body"));
-    db_.run(QStringLiteral("INSERT INTO report_body (barcode, m_huohao, price, amount1, summoneny)"
-                           " SELECT barcode, m_huohao, price, amount1, summoneny FROM %1 ORDER BY barcode")
-                .arg(s.from),
-            s.args);
-    db_.run(QStringLiteral("DELETE FROM report_head"));
-    db_.run(QStringLiteral("INSERT INTO report_head (table1, Company_in, Tel_in, Fax_in, Address_in, Company_out, Tel_out,"
-                           " fax_out, address_out, sort) VALUES (?, '', ?, '', '', '', ?, ?, '', ?)"),
-            {head.run, head.date, head.counter, head.barcode, head.sort});
-    tx.commit();
+    const QString blank = QStringLiteral(""); // stored as '', where a null text would be NULL
+    report::feedPrint(db_, {s.from, s.args, {}},
+                      {{QStringLiteral("table1"), head.run},
+                       {QStringLiteral("Company_in"), blank},
+                       {QStringLiteral("Tel_in"), head.date},
+                       {QStringLiteral("Fax_in"), blank},
+                       {QStringLiteral("Address_in"), blank},
+                       {QStringLiteral("Company_out"), blank},
+                       {QStringLiteral("Tel_out"), head.counter},
+                       {QStringLiteral("fax_out"), head.barcode},
+                       {QStringLiteral("address_out"), blank},
+                       {QStringLiteral("sort"), head.sort}});
 }
 
 } // namespace finance

@@ -1,6 +1,7 @@
 #include "queries/line_query.h"
 
 #include "platform/db/database.h"
+#include "platform/report/feed.h"
 #include "shell/formats.h"
 #include "shell/procedures.h"
 
@@ -271,21 +272,10 @@ void LineQueryRunner::fillPrintTables(const View& view, Criterion criterion, con
 void LineQueryRunner::fillPrintTables(const View& view, const HeadSlots& head, const documents::Totals& shown)
 {
     const Condition v = viewSource(view);
-    db::Transaction tx(main_);
-    main_.run(QStringLiteral("DELETE FROM report_body"));
-    main_.run(QStringLiteral("INSERT INTO report_body (barcode, m_huohao, price, amount1, summoneny) "
-                             "SELECT barcode, m_huohao, price, amount1, summoneny FROM %1 ORDER BY barcode ASC, row_")
-                  .arg(v.sql),
-              v.values);
-    main_.run(QStringLiteral("DELETE FROM report_head"));
-    QStringList cols, marks;
-    QVariantList args;
-    for (const auto& [slot, text] : head) cols << slot, args << text;
-    cols << QStringLiteral("Num") << QStringLiteral("Moneny");
-    args << shown.quantityText << shown.moneyText;
-    for (int i = 0; i < cols.size(); ++i) marks << QStringLiteral("?");
-    main_.run(QStringLiteral("INSERT INTO report_head (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u',')), args);
-    tx.commit();
+    HeadSlots withTotals = head;
+    withTotals.append({QStringLiteral("Num"), shown.quantityText});
+    withTotals.append({QStringLiteral("Moneny"), shown.moneyText});
+    report::feedPrint(main_, {v.sql, v.values, QStringLiteral("row_")}, withTotals);
 }
 
 quint64 bumpWorkTable(const QString& workTable) { return ++generations()[workTable]; }

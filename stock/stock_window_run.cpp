@@ -2,6 +2,7 @@
 
 #include "documents/combined_query.h"
 #include "platform/db/database.h"
+#include "platform/report/feed.h"
 #include "shell/formats.h"
 
 namespace stock {
@@ -125,21 +126,24 @@ bool StockRun::feedPrint(const PrintHeader& h, const QString& quantityText, cons
 {
     const QString stats = m_.side().statistics;
     if (main_.value(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(stats)).isNull()) return false;
-    db::Transaction t(main_);
-    main_.run(QStringLiteral("DELETE FROM report_body"));
-    main_.run(QStringLiteral("INSERT INTO report_body (barcode, m_huohao, price, amount1, summoneny) "
-                             "SELECT barcode, m_huohao, price, amount1, summoneny FROM %1 ORDER BY barcode")
-                  .arg(stats));
-    main_.run(QStringLiteral("DELETE FROM report_head"));
     // The stock list prints style and threshold in Tel_in/Fax_in; the
     // opening-stock query its range of days.
     const bool archive = m_.source == Source::Archive;
-    main_.run(QStringLiteral("INSERT INTO report_head (table1, Company_in, Tel_in, Fax_in, Address_in, Company_out, "
-                             "Tel_out, fax_out, address_out, backdate, backto, Num, Moneny) "
-                             "VALUES ('', ?, ?, ?, ?, ?, ?, ?, '', '', '', ?, ?)"),
-              {h.colour, archive ? h.from : h.style, archive ? h.to : h.threshold, h.size, h.name, h.partyLine,
-               h.barcode, quantityText, moneyText});
-    t.commit();
+    const QString blank = QStringLiteral(""); // stored as '', where a null text would be NULL
+    report::feedPrint(main_, {stats, {}, {}},
+                      {{QStringLiteral("table1"), blank},
+                       {QStringLiteral("Company_in"), h.colour},
+                       {QStringLiteral("Tel_in"), archive ? h.from : h.style},
+                       {QStringLiteral("Fax_in"), archive ? h.to : h.threshold},
+                       {QStringLiteral("Address_in"), h.size},
+                       {QStringLiteral("Company_out"), h.name},
+                       {QStringLiteral("Tel_out"), h.partyLine},
+                       {QStringLiteral("fax_out"), h.barcode},
+                       {QStringLiteral("address_out"), blank},
+                       {QStringLiteral("backdate"), blank},
+                       {QStringLiteral("backto"), blank},
+                       {QStringLiteral("Num"), quantityText},
+                       {QStringLiteral("Moneny"), moneyText}});
     return true;
 }
 

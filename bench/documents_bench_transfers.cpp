@@ -1,0 +1,285 @@
+// Transfers between two counters and between two distributors, and the
+// counter transfer booked in turns, against their bares
+// (bench/documents_bench.cpp).
+#include "bench/documents_bench_bares.h"
+#include "bench/documents_bench_world.h"
+#include "documents/counter_transfer.h"
+#include "documents/distributor_transfer.h"
+
+#include <string>
+
+namespace docbench {
+namespace {
+
+// ---------------------------------------------------------------------------
+// Transfers between two counters and between two distributors
+
+struct Transferring {
+    std::string base, baseKey, head, line, posted, counters, stock;
+};
+const Transferring kCounterTransfer{"zhuangui_base", "zhuangui_id", "zhuangui_diaohuo_head", "zhuangui_diaohuo_body",
+                                    "zhuangui_diaohuo_body_kc", "zhuangui_amount", "zhuangui_kc_body"};
+const Transferring kDistributorTransfer{"saler_base", "saler_id", "saler_diaohuo_head", "saler_diaohuo_body",
+                                        "saler_diaohuo_body_kc", "saler_amount", "saler_kc_body"};
+
+// A transfer of n lines between two parties, unposted: each line holds
+// its piece as pending on both; the sender has a stock row of every
+// barcode, the receiver of half of them.
+qint64 unpostedTransfer(const DocumentFormMember& kind, const Transferring& t)
+{
+    return document(QString::fromStdString(t.line), [&] {
+        db::Database& main = shell::mainDb();
+        const QString line = QString::fromStdString(t.line);
+        QString from, to, fromName, toName;
+        if (t.base == "zhuangui_base") {
+            // Counters 6 and 7 of the generated ones, chosen by their names.
+            from = QStringLiteral("6");
+            to = QStringLiteral("7");
+            fromName = main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 6").toString().trimmed();
+            toName = main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 7").toString().trimmed();
+        } else {
+            fromName = QStringLiteral("调出经销商甲");
+            toName = QStringLiteral("调入经销商乙");
+            from = main.run("INSERT INTO saler_base (name) VALUES (?)", {fromName}).lastInsertId.toString();
+            to = main.run("INSERT INTO saler_base (name) VALUES (?)", {toName}).lastInsertId.toString();
+        }
+        const bool counters = t.base == "zhuangui_base";
+        DocumentService svc(main, shell::productDb(), kind);
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, counters ? fromName : from + u'|' + fromName, 0);
+        svc.setParty(doc, counters ? toName : to + u'|' + toName, 1);
+        int i = 0;
+        for (const auto& b : documentBarcodes()) {
+            const double p = 10.0 + i % 7;
+            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, idtxt, idname1, idtxt1, price, discount, "
+                                     "amount1, summoneny, m_huohao, m_sehao) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 'x', ?)")
+                          .arg(line),
+                      {QString::number(doc), b.at(0), from, fromName, to, toName, p, i % 4 ? QVariant(1) : QVariant(), p,
+                       i % 3 ? QVariant("c") : QVariant("")});
+            main.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, 4, 1), (?, ?, 2, -1)")
+                          .arg(QString::fromStdString(t.counters)),
+                      {b.at(0), from, b.at(0), to});
+            main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) VALUES ('0', ?, ?, 20, 4, 80)")
+                          .arg(QString::fromStdString(t.stock)),
+                      {b.at(0), from});
+            if (i % 2 == 0)
+                main.exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                         "VALUES ('0', ?, ?, 20, 2, 40)")
+                              .arg(QString::fromStdString(t.stock)),
+                          {b.at(0), to});
+            ++i;
+        }
+        tx.commit();
+        roughen(line, doc, 30, {QString::fromStdString(t.counters), QString::fromStdString(t.stock)});
+        return doc;
+    });
+}
+
+// A transfer's party: the id, as text, of the first party whose name is
+// the head's (trimmed); empty when none is.
+std::string transferParty(Connection& c, const Transferring& t, qint64 no1, const std::string& column)
+{
+    Statement s = c.prepare("SELECT CAST(b." + t.baseKey + " AS TEXT) FROM " + t.head + " h JOIN " + t.base +
+                            " b ON b.rowid = (SELECT rowid FROM " + t.base + " WHERE name = trim(h." + column +
+                            ") ORDER BY rowid LIMIT 1) WHERE h.no1 = ?1");
+    const std::string id = s.first(no1) ? s.text(0) : std::string();
+    s.done();
+    return id;
+}
+
+// The party a line's stock row is booked under: the line's own (trimmed),
+// the head's when the line keeps none.
+std::string ownParty(const std::string& line, const std::string& head)
+{
+    const std::string own = trimmed(line);
+    return own.empty() ? head : own;
+}
+
+// The rows a transfer makes: the sender's (no1 the line's) and the
+// receiver's (no1 the sender's row's), each the trimmed barcode, the
+// party `party` names, the line's price, discount and attribute columns,
+// at 0 before the line moves it (?3 the sign of the move).
+std::string transferMadeRow(const Transferring& t, const std::string& from, const std::string& no1,
+                            const std::string& party)
+{
+    return "INSERT INTO " + t.stock + " (no1, barcode, idname, price, discount, " + attrs() + ", amount1, summoneny) SELECT " +
+           no1 + ", trim(l.barcode), " + party + ", l.price, l.discount, " +
+           attrs([](const std::string& a) { return "l." + a; }) + ", 0 + ?3 * l.amount1, 0 + ?3 * l.amount1 * l.price " + from;
+}
+
+void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
+{
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        Counters counters(c, t.counters);
+        Stock stock(c, t.stock);
+        const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
+        Statement move = c.prepare("UPDATE " + t.stock + " SET amount1 = amount1 + ?1, summoneny = summoneny + ?2 "
+                                   "WHERE rowid = ?3");
+        Statement senderMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "l.no1", "?2"));
+        Statement receiverMake = c.prepare(transferMadeRow(t, "FROM " + t.line + " l WHERE l.rowid = ?1", "?4", "?2"));
+        markPosted(c, t.head, t.posted, t.line, no1);
+        Statement lineNo = c.prepare("SELECT no1 FROM " + t.line + " WHERE rowid = ?1");
+        for (const Line& l : readLines(c, t.line, no, "idname", "idname1")) {
+            const std::string sender = ownParty(l.party, from), receiver = ownParty(l.party1, to);
+            counters.subStockAndPending(l.barcode, l.q, l.party);
+            std::string kept; // the no1 of the sender's row
+            if (const auto row = stock.first(l.barcode, sender)) {
+                kept = row->no1;
+                move.run(-l.q, -l.q * l.p, row->rowid);
+            } else {
+                senderMake.run(l.rowid, sender, -1.0);
+                lineNo.first(l.rowid);
+                kept = lineNo.text(0);
+                lineNo.done();
+            }
+            counters.subStockAndPending(l.barcode, -l.q, l.party1);
+            if (const auto row = stock.first(l.barcode, receiver)) move.run(l.q, l.q * l.p, row->rowid);
+            else receiverMake.run(l.rowid, receiver, 1.0, kept);
+        }
+    });
+}
+
+// Set-wise, the receiver's row is looked up again only for a line within
+// one party whose sender's row was just made: the one row it may then
+// reach that was not there when its round was filled. The rounds are
+// sorted once, by round and then by trimmed barcode, with only what they
+// read (the lines' own parties, trimmed, for the counters; the parties
+// their rows are booked under), and each round is filled in that order, so
+// its look-ups and changes walk the indexes of the counters and the stock
+// from one end to the other; a made row takes its attributes from its line.
+void setBasedTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
+{
+    Connection c(mainPath);
+    const std::string no = str(no1);
+    bench::lite::inTransaction(c, [&] {
+        const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
+        markPosted(c, t.head, t.posted, t.line, no1);
+        c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_rounds (k INTEGER, key TEXT COLLATE NOCASE, r INTEGER, "
+               "barcode TEXT COLLATE NOCASE, q REAL, p REAL, own TEXT COLLATE NOCASE, own1 TEXT COLLATE NOCASE, "
+               "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, PRIMARY KEY (k, key, r)) WITHOUT ROWID; "
+               "DELETE FROM temp.transfer_rounds");
+        c.run("INSERT INTO temp.transfer_rounds SELECT row_number() OVER (PARTITION BY trim(barcode) COLLATE NOCASE "
+              "ORDER BY rowid), trim(barcode), rowid, barcode, amount1, price, coalesce(trim(idname), ''), "
+              "coalesce(trim(idname1), ''), coalesce(nullif(trim(idname), ''), ?2), coalesce(nullif(trim(idname1), ''), ?3) "
+              "FROM " + t.line + " WHERE no1 = ?1",
+              no, from, to);
+        const int n = int(c.number("SELECT max(k) FROM temp.transfer_rounds"));
+        c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_line (o INTEGER PRIMARY KEY, r INTEGER, barcode TEXT COLLATE NOCASE, "
+               "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, counter INTEGER, counter1 INTEGER, "
+               "stock INTEGER, stock1 INTEGER, kept TEXT)");
+        // The first counter row of the line's own party, of any party where it names none.
+        const auto counter = [&](const std::string& own) {
+            const std::string of = "(SELECT min(rowid) FROM " + t.counters + " WHERE barcode = l.key";
+            return "CASE WHEN " + own + " = '' THEN " + of + ") ELSE " + of + " AND idname = " + own + ") END";
+        };
+        const std::string row = "(SELECT rowid FROM " + t.stock + " WHERE barcode = l.barcode AND idname = ";
+        Statement clear = c.prepare("DELETE FROM temp.transfer_line");
+        Statement fill = c.prepare("INSERT INTO temp.transfer_line (r, barcode, party, party1, q, p, counter, counter1, "
+                                   "stock, stock1, kept) SELECT l.r, l.barcode, l.party, l.party1, l.q, l.p, " +
+                                   counter("l.own") + ", " + counter("l.own1") + ", s.rowid, " + row +
+                                   "l.party1 LIMIT 1), s.no1 FROM temp.transfer_rounds l LEFT JOIN " + t.stock +
+                                   " s ON s.rowid = " + row + "l.party LIMIT 1) WHERE l.k = ?1 ORDER BY l.key, l.r");
+        Statement senderMade = c.prepare(transferMadeRow(t, "FROM temp.transfer_line t JOIN " + t.line +
+                                                                " l ON l.rowid = t.r WHERE t.stock IS NULL",
+                                                            "l.no1", "t.party"));
+        Statement receiverMade = c.prepare(transferMadeRow(t, "FROM temp.transfer_line t JOIN " + t.line +
+                                                                  " l ON l.rowid = t.r WHERE t.stock1 IS NULL",
+                                                              "CASE WHEN t.stock IS NULL THEN l.no1 ELSE t.kept END", "t.party1"));
+        const std::string lower = "UPDATE " + t.counters + " SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM "
+                                  "temp.transfer_line t WHERE " + t.counters + ".rowid = t.counter";
+        const std::string raise = "UPDATE " + t.counters + " SET amountkc = amountkc + t.q, amount1 = amount1 + t.q FROM "
+                                  "temp.transfer_line t WHERE " + t.counters + ".rowid = t.counter1";
+        for (int k = 1; k <= n; ++k) {
+            clear.run();
+            fill.run(k);
+            c.exec(lower);
+            c.exec(raise);
+            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM "
+                   "temp.transfer_line t WHERE " + t.stock + ".rowid = t.stock");
+            senderMade.run(0, Null{}, -1.0);
+            c.exec("UPDATE temp.transfer_line SET stock1 = (SELECT rowid FROM " + t.stock + " WHERE barcode = "
+                   "transfer_line.barcode AND idname = transfer_line.party1 LIMIT 1) WHERE stock IS NULL AND party = party1");
+            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 + t.q, summoneny = summoneny + t.q * t.p FROM "
+                   "temp.transfer_line t WHERE " + t.stock + ".rowid = t.stock1");
+            receiverMade.run(0, Null{}, 1.0);
+        }
+    });
+}
+
+// A counter transfer from counter 8 to counter 9 whose lines must be
+// booked in turns: a fifth lie within one party (8 to 8, or 9 to 9, their
+// two legs on one row), a tenth have a leading blank and no rows (the row
+// a line makes, with the trimmed barcode, is one its own barcode does not
+// find but a later line's does: every other such barcode comes again,
+// plain, at the end). The rest go from 8 to 9 as in the other transfer.
+// Made rough as the other documents are.
+qint64 turnsTransfer()
+{
+    return document(QStringLiteral("turnsTransfer"), [] {
+        db::Database& main = shell::mainDb();
+        const QString id[] = {QStringLiteral("8"), QStringLiteral("9")};
+        const QString name[] = {main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 8").toString().trimmed(),
+                                main.value("SELECT name FROM zhuangui_base WHERE zhuangui_id = 9").toString().trimmed()};
+        DocumentService svc(main, shell::productDb(), counterTransferKind());
+        db::Transaction tx(main);
+        const qint64 doc = svc.vNewDocument(kToday);
+        svc.setParty(doc, name[0], 0);
+        svc.setParty(doc, name[1], 1);
+        const QString line = QStringLiteral("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idtxt, idname1, "
+                                            "idtxt1, price, discount, amount1, summoneny, m_huohao, m_sehao) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 1, ?, 'x', ?)");
+        QVariantList again; // barcodes that come again, plain, at the end
+        int i = 0;
+        for (const auto& b : documentBarcodes()) {
+            const double p = 10.0 + i % 7;
+            const bool blankLed = i % 10 == 3;
+            // 8 to 9, or within 8 (i % 10 == 1) or within 9 (i % 10 == 6).
+            const int s = i % 10 == 6 ? 1 : 0, r = i % 10 == 1 ? 0 : 1;
+            main.exec(line, {QString::number(doc), blankLed ? QVariant(u' ' + b.at(0).toString()) : b.at(0), id[s], name[s],
+                             id[r], name[r], p, i % 4 ? QVariant(1) : QVariant(), p, i % 3 ? QVariant("c") : QVariant("")});
+            if (blankLed) {
+                if (i % 20 == 3) again << b.at(0);
+            } else {
+                main.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, '8', 4, 1), (?, '9', 2, -1)",
+                          {b.at(0), b.at(0)});
+                // A party's row of every barcode on the sender, of half on the receiver; none of
+                // every other barcode kept within 8.
+                if (i % 20 != 1)
+                    main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                              "VALUES ('0', ?, '8', 20, 4, 80)",
+                              {b.at(0)});
+                if (i % 2 == 0)
+                    main.exec("INSERT INTO zhuangui_kc_body (no1, barcode, idname, price, amount1, summoneny) "
+                              "VALUES ('0', ?, '9', 20, 2, 40)",
+                              {b.at(0)});
+            }
+            ++i;
+        }
+        for (const QVariant& b : again)
+            main.exec(line, {QString::number(doc), b, id[0], name[0], id[1], name[1], 12.0, 1, 12.0, "c"});
+        tx.commit();
+        roughen(QStringLiteral("zhuangui_diaohuo_body"), doc, 30, {QStringLiteral("zhuangui_amount"), QStringLiteral("zhuangui_kc_body")});
+        return doc;
+    });
+}
+
+} // namespace
+
+void postTransfer(benchmark::State& state, const Transferring& t, const DocumentFormMember& kind)
+{
+    postPartyDocument(state, t, kind, unpostedTransfer, bareTransferPost, setBasedTransferPost);
+}
+void BM_PostCounterTransfer(benchmark::State& state) { postTransfer(state, kCounterTransfer, counterTransferKind()); }
+void BM_PostDistributorTransfer(benchmark::State& state) { postTransfer(state, kDistributorTransfer, distributorTransferKind()); }
+
+// The transfer whose lines are booked in turns, against the same bares.
+qint64 transferInTurns(const DocumentFormMember&, const Transferring&) { return turnsTransfer(); }
+void BM_PostTransferInTurns(benchmark::State& state)
+{
+    postPartyDocument(state, kCounterTransfer, counterTransferKind(), transferInTurns, bareTransferPost, setBasedTransferPost);
+}
+
+} // namespace docbench
