@@ -164,19 +164,13 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
         leg = QStringLiteral("k.leg");
         order = QStringLiteral(", k.leg");
     }
-    // Paired legs gather only lines of their fromGroups: the lines read
-    // twice, once for each leg, are only those.
-    QString candidates;
-    if (ofBook.size() > 1 &&
-        std::all_of(ofBook.begin(), ofBook.end(), [](const LegPlan& p) { return p.path == LegPlan::Path::Paired; }))
-        candidates = QStringLiteral(" AND ") + ofBook.first().fromGroups;
     // Only a row made from the line reads the line's own columns.
     const QString line =
         readsLine ? db::filled(" LEFT JOIN {lines} l ON l.rowid = w.line", {{"lines", lines.table}}) : QString();
     main_.run(db::filled("INSERT INTO stock_groups (id, leg, book, barcode, party, first, last, n, target, amount, "
                          "money, dq, dm, made) SELECT {id}, {leg}, {book}, {barcode}, {party}, w.seq, w.seq, 1, {target}, "
                          "{amount}, {money}, {dq}, {dm}, {made} "
-                         "FROM {from} LEFT JOIN {stock} s ON s.rowid = {target}{line} WHERE ({gathered}){candidates} AND {in_turn} "
+                         "FROM {from} LEFT JOIN {stock} s ON s.rowid = {target}{line} WHERE ({gathered}) AND {in_turn} "
                          "ORDER BY w.seq{order} "
                          "ON CONFLICT (book, barcode, party, made) DO UPDATE SET last = excluded.first, n = n + 1, "
                          "amount = amount + excluded.dq, money = money + excluded.dm",
@@ -195,7 +189,6 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
                           {"stock", stockTable(book)},
                           {"line", line},
                           {"gathered", pick(&Entry::where)},
-                          {"candidates", candidates},
                           {"in_turn", inTurn(w)},
                           {"order", order}}));
 }
