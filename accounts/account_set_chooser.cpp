@@ -1,6 +1,6 @@
 #include "accounts/account_set_chooser.h"
 
-#include "accounts/guarded.h"
+#include "shell/guarded.h"
 #include "accounts/fields_dialog.h"
 #include "accounts/operation_log.h"
 #include "platform/msgbox/msgbox.h"
@@ -64,14 +64,14 @@ AccountSetChooser::AccountSetChooser(db::Database& base, const QString& programF
     };
     for (const auto& a : actions) {
         QPushButton* b = button(this, a.name, QString::fromUtf8(a.caption));
-        connect(b, &QPushButton::clicked, this, [this, h = a.handler] { guarded([&] { (this->*h)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, h = a.handler] { shell::guarded([&] { (this->*h)(); }); });
         buttons->addWidget(b);
     }
     buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(setlist_, 1);
     layout->addLayout(buttons);
-    connect(setlist_, &QTableWidget::cellDoubleClicked, this, [this] { guarded([this] { cmdchoose_Click(); }); });
+    connect(setlist_, &QTableWidget::cellDoubleClicked, this, [this] { shell::guarded([this] { cmdchoose_Click(); }); });
     resize(520, 320);
 }
 
@@ -80,7 +80,7 @@ void AccountSetChooser::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     if (started_) return;
     started_ = true;
-    guarded([this] { reload(); });
+    shell::guarded([this] { reload(); });
     // Centred by the program, not left to the window manager, whose place
     // the program learns only later: the dialog below centres over it.
     if (const QScreen* s = screen())
@@ -89,7 +89,7 @@ void AccountSetChooser::showEvent(QShowEvent* e)
     // centres over it.
     if (setlist_->rowCount() == 0)
         QTimer::singleShot(0, this, [this] {
-            if (isVisible()) guarded([this] { cmdcreate_Click(); });
+            if (isVisible()) shell::guarded([this] { cmdcreate_Click(); });
         });
 }
 
@@ -155,7 +155,7 @@ void AccountSetChooser::finish(FieldsDialog* dialog, const QString& message, con
 
 void AccountSetChooser::onSubmit(FieldsDialog* dialog, std::function<void()> run)
 {
-    connect(dialog, &FieldsDialog::submitted, this, [run = std::move(run)] { guarded(run); });
+    connect(dialog, &FieldsDialog::submitted, this, [run = std::move(run)] { shell::guarded(run); });
     dialog->open();
     dialog->activateWindow();
 }

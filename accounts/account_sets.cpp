@@ -1,5 +1,6 @@
 #include "accounts/account_sets.h"
 
+#include "accounts/clear_data.h"
 #include "accounts/login.h"
 #include "accounts/operation_log.h"
 #include "accounts/user_password.h"
@@ -231,6 +232,13 @@ bool AccountSets::pending(const QString& name)
     return base_.value(QStringLiteral("SELECT COUNT(*) FROM zhangtao_change WHERE name = ? OR new_name = ?"), {name, name})
                .toInt()
         > 0;
+}
+
+bool AccountSets::clearPending(const QString& name)
+{
+    for (const QVariantList& r : base_.rows(QStringLiteral("SELECT new_name FROM zhangtao_change WHERE name = ?"), {name}))
+        if (isClearNote(r[0].toString())) return true;
+    return false;
 }
 
 QString AccountSets::createHashed(const QString& rawName, const QString& setPasswordHash, const QString& adminPasswordHash)
@@ -468,6 +476,7 @@ void AccountSets::finishInterrupted()
     for (const QVariantList& c : changes) {
         try {
             if (c[0].toString().startsWith(kAsidePrefix)) finishCreate(c[0].toString(), c[1].toString());
+            else if (isClearNote(c[1].toString())) finishClear(base_, folder_, c[0].toString(), c[1].toString());
             else finishChange(c[0].toString(), c[1]);
         } catch (const std::exception& e) {
             // Tried again the next time the list is read.
@@ -475,6 +484,7 @@ void AccountSets::finishInterrupted()
         }
     }
     removeAbandonedAsides();
+    removeStrayClearMarks(base_, folder_);
 }
 
 void AccountSets::finishChange(const QString& name, const QVariant& newName)
@@ -528,7 +538,7 @@ QString AccountSets::choose(const QString& rawName)
     const QString name = storedName(rawName);
     if (name.isEmpty()) return kNoSuchSet;
     if (!nameShapeProblem(name).isEmpty()) return kNameInvalid;
-    if (pending(name)) return kFilesPending;
+    if (pending(name)) return clearPending(name) ? kClearPending : kFilesPending;
     if (!QFileInfo::exists(db::accountSetFiles(folder_, name).mainDb)) return kFilesMissing;
     try {
         shell::enterAccountSet(name); // held from here on

@@ -34,6 +34,7 @@ inline const QString kSetBusy = QStringLiteral("该账套正在被删除、修�
 // one left and that cannot be finished yet) keeps the name until it is done.
 inline const QString kNamePending = QStringLiteral("该账套名称的新建、修改或删除尚未完成，请稍后再试！");
 inline const QString kFilesPending = QStringLiteral("该账套的数据库文件正在移动，尚未完成，请稍后再试！");
+inline const QString kClearPending = QStringLiteral("该账套的清空尚未完成，请稍后再试！");
 inline const QString kFilesMissing = QStringLiteral("该账套的数据库文件不存在！");
 inline const QString kCannotChange = QStringLiteral("不能删除或修改！");
 inline const QString kCannotClear = QStringLiteral("不能清空！");
@@ -94,7 +95,8 @@ public:
     QString remove(const QString& name, const QString& setPassword);
     QString changePassword(const QString& name, const QString& oldPassword, const QString& newPassword);
     // Marks the set "选定" (and no other), enters it (Module1's paths) and
-    // logs it; a set whose files are still to be moved is not entered. A log that cannot be written is reported after the set is entered.
+    // logs it; a set whose files are still to be moved, or whose clear is
+    // still to be finished, is not entered. A log that cannot be written is reported after the set is entered.
     QString choose(const QString& name);
 
     bool checkSetPassword(const QString& name, const QString& typed);
@@ -103,9 +105,11 @@ private:
     bool inUse(const QString& name) const;
     // Whether a change under way (or left by a killed program) names it.
     bool pending(const QString& name);
-    // Finishes the renames and deletes noted in zhangtao_change whose
-    // program was killed part-way and undoes such creates; leaves those
-    // still under way. Never throws.
+    // Whether what is under way is a clear of the set.
+    bool clearPending(const QString& name);
+    // Finishes the renames, deletes and clears noted in zhangtao_change
+    // whose program was killed part-way and undoes such creates; leaves
+    // those still under way. Never throws.
     void finishInterrupted();
     void finishChange(const QString& name, const QVariant& newName);
     void finishCreate(const QString& asideName, const QString& name);

@@ -1,7 +1,7 @@
 #include "accounts/clear_data_form.h"
 #include "accounts/dialog_parts.h"
 
-#include "accounts/guarded.h"
+#include "shell/guarded.h"
 #include "accounts/clear_data.h"
 #include "accounts/login.h"
 #include "accounts/operation_log.h"
@@ -13,6 +13,7 @@
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,10 @@
 #include <QVBoxLayout>
 
 namespace accounts {
+
+namespace {
+const QString kUnfinishedAdvice = QStringLiteral("\n请腾出磁盘空间后再次清空；清空完成之前本账套不能使用。");
+}
 
 ClearDataForm::ClearDataForm(QWidget* parent) : DependentWindow(parent)
 {
@@ -51,8 +56,8 @@ ClearDataForm::ClearDataForm(QWidget* parent) : DependentWindow(parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(clear_, &QPushButton::clicked, this, [this] { guarded([this] { cmdclear_Click(); }); });
-    connect(exit, &QPushButton::clicked, this, [this] { guarded([this] { cmdexit_Click(); }); });
+    connect(clear_, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdclear_Click(); }); });
+    connect(exit, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdexit_Click(); }); });
 }
 
 ClearDataForm* ClearDataForm::open()
@@ -103,7 +108,12 @@ void ClearDataForm::cmdclear_Click()
             msgbox::info(refused, msgbox::Icon::Warning);
             return;
         }
+        unfinished_ = false;
         OperationLog(shell::programFolder()).append(QStringLiteral("清空数据"), module1().gSetName, currentUserId());
+    } catch (const ClearUnfinished& e) {
+        unfinished_ = true;
+        msgbox::info(QStringLiteral("清空数据库未完成：") + e.message() + kUnfinishedAdvice, msgbox::Icon::Critical);
+        return;
     } catch (const std::exception& e) {
         msgbox::info(QStringLiteral("清空数据库失败：") + QString::fromUtf8(e.what()), msgbox::Icon::Critical);
         return;
@@ -112,6 +122,17 @@ void ClearDataForm::cmdclear_Click()
 }
 
 void ClearDataForm::cmdexit_Click() { closeEndingRequest(); }
+
+// Half cleared, the set is not worked on: the program ends, and the next
+// one that enters the set finishes the clear.
+void ClearDataForm::closeEvent(QCloseEvent* e)
+{
+    if (unfinished_) {
+        msgbox::info(QStringLiteral("本账套的清空尚未完成，程序将退出；下次进入本账套时清空即完成。"), msgbox::Icon::Warning);
+        QCoreApplication::quit();
+    }
+    DependentWindow::closeEvent(e);
+}
 
 void ClearDataForm::clearPasswords()
 {

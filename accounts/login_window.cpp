@@ -1,7 +1,7 @@
 #include "accounts/login_window.h"
 #include "accounts/dialog_parts.h"
 
-#include "accounts/guarded.h"
+#include "shell/guarded.h"
 #include "accounts/login.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
@@ -42,20 +42,15 @@ LoginWindow::LoginWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     setMinimumWidth(std::max(320, fontMetrics().horizontalAdvance(windowTitle()) + 160));
 
     connect(userid_, &QLineEdit::returnPressed, passtxt_, [this] { passtxt_->setFocus(); });
-    connect(passtxt_, &QLineEdit::returnPressed, this, [this] { guarded([this] { cmdok_Click(); }); });
-    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { cmdok_Click(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
+    connect(passtxt_, &QLineEdit::returnPressed, this, [this] { shell::guarded([this] { cmdok_Click(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdok_Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdcancel_Click(); }); });
 }
 
 void LoginWindow::cmdok_Click()
 {
     std::optional<QString> id;
-    try {
-        id = logIn(shell::mainDb(), userid_->text(), passtxt_->text(), module1());
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-        return;
-    }
+    if (!shell::guarded([&] { id = logIn(shell::mainDb(), userid_->text(), passtxt_->text(), module1()); })) return;
     if (!id) {
         msgbox::info(kLoginFailed, msgbox::Icon::Warning);
         passtxt_->setFocus();

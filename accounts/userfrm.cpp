@@ -1,7 +1,7 @@
 #include "accounts/userfrm.h"
 #include "accounts/dialog_parts.h"
 
-#include "accounts/guarded.h"
+#include "shell/guarded.h"
 #include "accounts/user_password.h"
 #include "accounts/users_page_link.h"
 #include "accounts/users.h"
@@ -60,8 +60,8 @@ userfrm::userfrm(QWidget* parent) : DependentWindow(parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { cmdok_Click(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdok_Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdcancel_Click(); }); });
 }
 
 void userfrm::showEvent(QShowEvent* e)
@@ -72,7 +72,7 @@ void userfrm::showEvent(QShowEvent* e)
     usergroup_->setEditText(QString());
     if (module1().gUserModifyPending) {
         setWindowTitle(QStringLiteral("修改用户信息"));
-        guarded([this] { fillFromSelectedRow(); });
+        shell::guarded([this] { fillFromSelectedRow(); });
     } else {
         setWindowTitle(QStringLiteral("添加用户"));
     }

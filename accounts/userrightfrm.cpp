@@ -1,7 +1,7 @@
 #include "accounts/userrightfrm.h"
 #include "accounts/dialog_parts.h"
 
-#include "accounts/guarded.h"
+#include "shell/guarded.h"
 #include "accounts/users.h"
 #include "accounts/users_page_link.h"
 #include "platform/db/database.h"
@@ -32,8 +32,8 @@ userrightfrm::userrightfrm(QWidget* parent) : DependentWindow(parent)
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { cmdok_Click(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdok_Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdcancel_Click(); }); });
 }
 
 void userrightfrm::cmdok_Click()
@@ -107,7 +107,7 @@ void userrightfrm::showEvent(QShowEvent* e)
     UserRights rights{};
     if (module1().gUserModifyPending) {
         setWindowTitle(QStringLiteral("用户权限修改 ..."));
-        guarded([&] {
+        shell::guarded([&] {
             read_ = Users(shell::mainDb()).find(selectedUserId());
             if (read_) rights = read_->rights;
         });

@@ -1,7 +1,7 @@
 #include "accounts/zhangtaopassfrm.h"
 #include "accounts/dialog_parts.h"
 
-#include "accounts/guarded.h"
+#include "shell/guarded.h"
 #include "accounts/user_password.h"
 #include "accounts/users.h"
 #include "accounts/users_page_link.h"
@@ -35,9 +35,9 @@ zhangtaopassfrm::zhangtaopassfrm(QWidget* parent) : DependentWindow(parent)
     layout->addLayout(row);
     layout->addLayout(buttons);
 
-    connect(passtxt_, &QLineEdit::returnPressed, this, [this] { guarded([this] { cmdok_Click(); }); });
-    connect(ok, &QPushButton::clicked, this, [this] { guarded([this] { cmdok_Click(); }); });
-    connect(cancel, &QPushButton::clicked, this, [this] { guarded([this] { cmdcancel_Click(); }); });
+    connect(passtxt_, &QLineEdit::returnPressed, this, [this] { shell::guarded([this] { cmdok_Click(); }); });
+    connect(ok, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdok_Click(); }); });
+    connect(cancel, &QPushButton::clicked, this, [this] { shell::guarded([this] { cmdcancel_Click(); }); });
 }
 
 zhangtaopassfrm* zhangtaopassfrm::open()
@@ -90,15 +90,13 @@ void zhangtaopassfrm::deleteSelectedUser()
         closeEndingRequest();
         return;
     }
-    try {
+    shell::guarded([&] {
         Users users(shell::mainDb());
         if (!users.remove(selectedUserId()))
             msgbox::info(QStringLiteral("管理员不能删除！"), msgbox::Icon::None);
         else if (users.count() > 0)
             rereadUsersPage();
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-    }
+    });
     closeEndingRequest();
 }
 

@@ -362,7 +362,7 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
     all.posted = QStringLiteral("全部");
     QStringList fields, captions;
     QList<CellFormat> formats;
-    for (const auto& c : kind.grid) {
+    for (const auto& c : kind.source.grid) {
         fields << c.field;
         captions << c.caption;
         formats << c.format;
@@ -373,7 +373,7 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
             benchmark::DoNotOptimize(svc.totals());
             db::QueryModel model(shell::mainDb());
             model.setFormatter(shell::cellFormatter(formats));
-            model.setQuery(fields, captions, kind.workTable, {}, QStringLiteral("barcode ASC"));
+            model.setQuery(fields, captions, kind.source.workTable, {}, QStringLiteral("barcode ASC"));
             for (int r = 0; r < kScreenRows && r < model.rowCount(); ++r)
                 for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.index(r, c).data());
             held = model.rowCount();

@@ -1,10 +1,11 @@
 // What a combined query window does to the data, apart from its widgets:
-// the head selection by the nine criteria, the copy of the matching lines
-// into the member's work table with their stamps, the totals and the fill
-// of the print scratch tables.
+// the nine criteria as conditions for the kinds' runner (which copies the
+// matching lines into the member's work table with their stamps and sums
+// them), the party panel's reads and the fill of the print scratch tables.
 #pragma once
 
 #include "documents/document_types.h"
+#include "documents/line_runner.h"
 #include "documents/query_kind.h"
 
 #include <QString>
@@ -35,33 +36,25 @@ public:
     Totals totals();
     int workRows();
 
-    // The party criterion: the id the heads must carry, "-2" when no party
-    // matches, "" when there is no party condition (two or more match).
-    QString partyCondition(const QString& text);
-    // vGetPartyName: the party's name by id taken as a number, or "".
-    QString vGetPartyName(const QString& id);
-    // The party panel's values of the party with this id (taken as a
-    // number), one per panel field; empty texts when there is none.
+    // The party panel's values of the party with this id (a whole number),
+    // one per panel field; empty when there is none.
     QStringList partyPanelValues(const QString& id);
-    // The party id of the document a work row came from (its no1).
-    QString documentParty(const QString& no1);
+    // The party id the panel shows for a work row: its work key, or the
+    // party of its document where the panel finds it through the head.
+    QString panelParty(const QString& workKey);
 
     // Empties and refills report_body (the work table by barcode) and
     // report_head (the stored criteria and the shown totals), whole or not.
     void fillPrintTables(const QueryCriteria& stored, const QString& quantityText, const QString& moneyText);
 
 private:
+    // The criteria's conditions on heads and on lines.
+    Condition headCondition(const QueryCriteria& c);
+    Condition lineCondition(const QueryCriteria& c) const;
+
     db::Database& main_;
     const QueryKind& kind_;
+    LineRunner runner_;
 };
-
-// The party criterion of the query windows: the key of the one party of
-// `table` whose name contains the text (all parties when it is blank),
-// "-2" (no party has it) when none does, "" (no condition) when several do.
-QString partyConditionByName(db::Database& main, const QString& table, const QString& key, const QString& text);
-
-// "Contains" and "begins with" on typed text, matched literally (a typed
-// % or _ is a character, not a wildcard).
-QString escapeLike(const QString& text);
 
 } // namespace documents

@@ -1,5 +1,7 @@
 #include "documents/counter_transfer.h"
 
+#include "documents/query_kinds.h"
+
 #include "documents/layouts.h"
 #include "documents/segments.h"
 
@@ -161,21 +163,17 @@ DocumentFormMember makeCounterTransferKind()
 
 QueryKind makeCounterTransferQueryKind()
 {
-    QueryKind k;
+    QueryKind k = combinedQueryOver(counterTransferSource(), QStringLiteral("query_zhuangui_diaohuo"));
+    // The sender by the line's id; the receiver's name as the line keeps it.
+    k.source.panel.labels = {QStringLiteral("调出专柜"), QStringLiteral("专柜名称"), QStringLiteral("联系电话"),
+                             QStringLiteral("专柜地址")};
     k.window = QStringLiteral("zhuangui_diaohuo_query");
     k.caption = QStringLiteral("专柜调货查询");
     k.title = QStringLiteral("专柜调货单综合查询");
-    k.kind = &counterTransferKind();
-    k.workTable = QStringLiteral("query_zhuangui_diaohuo");
-    k.dateStamp = QStringLiteral("dhdate");
-    k.roundLineMoney = true;
-    k.barcodeMatch = QueryKind::BarcodeMatch::BeginsWith;
     k.noHeadMessage = QStringLiteral("没有查询的记录！");
     k.endMessageOnlyWhenEmpty = true;
     k.reportTemplate = QStringLiteral("sql_diaohuo.rpt");
-    k.numberLabel = QStringLiteral("调货单号");
     k.dateLabel = QStringLiteral("调货日期");
-    k.partyLabel = QStringLiteral("调出专柜");
     k.partyBox = QStringLiteral("idcom");
     k.partyCriteria = {{0, QStringLiteral("idcom"), QStringLiteral("调出专柜")},
                        {1, QStringLiteral("idcom1"), QStringLiteral("调入专柜")}};
@@ -184,18 +182,6 @@ QueryKind makeCounterTransferQueryKind()
                      {"fax_out", QueryField::Barcode},  {"Tel_out", QueryField::Party},
                      {"backdate", QueryField::Party1},  {"Tel_in", QueryField::From},
                      {"Fax_in", QueryField::To},        {"address_out", QueryField::Posted}};
-    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
-             segmentGridColumns() +
-             QList<GridColumn>{{"price", QStringLiteral("单价"), F::Money},
-                               {"amount1", QStringLiteral("数量"), F::Quantity},
-                               {"summoneny", QStringLiteral("小计金额"), F::Money}};
-    // The sender by the line's id; the receiver's name as the line keeps it.
-    k.partyPanel = {{"zhuanguiidtxt", "zhuangui_id", QStringLiteral("调出专柜")},
-                    {"zhuanguinametxt", "name", QStringLiteral("专柜名称")},
-                    {"zhuanguiteletxt", "tele", QStringLiteral("联系电话")},
-                    {"zhuanguiaddrtxt", "address", QStringLiteral("专柜地址")}};
-    k.panelPartyColumn = QStringLiteral("idname");
-    k.rowPanel = {{"zhuanguiidtxt1", "idtxt1", QStringLiteral("调入专柜：")}};
     return k;
 }
 

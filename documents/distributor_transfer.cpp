@@ -1,6 +1,7 @@
 #include "documents/distributor_transfer.h"
 
 #include "documents/counter_transfer.h"
+#include "documents/query_kinds.h"
 
 namespace documents {
 
@@ -64,24 +65,18 @@ DocumentFormMember makeDistributorTransferKind()
     return k;
 }
 
+// The counter transfer's query over the distributors: the panel keeps the
+// counter query's box names, its labels are the source's.
 QueryKind makeDistributorTransferQueryKind()
 {
     QueryKind k = counterTransferQueryKind();
+    k.source = combinedQueryOver(distributorTransferSource(), QStringLiteral("query_saler_diaohuo")).source;
     k.window = QStringLiteral("saler_diaohuo_query");
     k.caption = QStringLiteral("经销商调货查询");
     k.title = QStringLiteral("经销商调货单综合查询");
-    k.kind = &distributorTransferKind();
-    k.workTable = QStringLiteral("query_saler_diaohuo");
     k.noHeadMessage = QStringLiteral("没有查询记录！");
-    k.partyLabel = QStringLiteral("调出经销商");
     k.partyCriteria = {{0, QStringLiteral("idcom"), QStringLiteral("调出经销商")},
                        {1, QStringLiteral("idcom1"), QStringLiteral("调入经销商")}};
-    // The panel keeps the counter query's box names.
-    k.partyPanel = {{"zhuanguiidtxt", "saler_id", QStringLiteral("调出经销商")},
-                    {"zhuanguinametxt", "name", QStringLiteral("经销商名称")},
-                    {"zhuanguiteletxt", "tele", QStringLiteral("联系电话")},
-                    {"zhuanguiaddrtxt", "address", QStringLiteral("经销商地址")}};
-    k.rowPanel = {{"zhuanguiidtxt1", "idtxt1", QStringLiteral("调入经销商：")}};
     return k;
 }
 

@@ -9,6 +9,7 @@
 #include "shell/entry_boxes.h"
 #include "shell/datepicker.h"
 #include "shell/gridcells.h"
+#include "shell/keyed_toolbar.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -48,10 +49,7 @@ document_form::~document_form()
     if (memotxt) memotxt->disconnect(this);
 }
 
-QAction* document_form::toolbarButton(const QString& key) const
-{
-    return toolbar->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
+QAction* document_form::toolbarButton(const QString& key) const { return shell::toolbarKey(toolbar, key); }
 
 // ---------------------------------------------------------------------------
 // Layout
@@ -140,18 +138,15 @@ void document_form::buildWindow()
 
     right->addWidget(buildEntryFrame());
 
-    toolbar = new QToolBar(Frame1);
-    toolbar->setObjectName("toolbar");
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QList<shell::ToolKey> keys;
     for (const auto& k : kToolbar) {
         const bool sql = qstrcmp(k.key, "sql") == 0;
-        QAction* a = toolbar->addAction(sql ? kind_.queryKeyCaption : QString::fromUtf8(k.caption));
-        a->setParent(toolbar);
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(sql ? kind_.queryKeyCaption : QString::fromUtf8(k.tooltip));
+        const QString caption = sql ? kind_.queryKeyCaption : QString::fromUtf8(k.caption);
         // toolbar_ButtonClick: the key chooses the operation.
-        if (k.operation) connect(a, &QAction::triggered, this, [this, op = k.operation] { (this->*op)(); });
+        keys.push_back({QString::fromLatin1(k.key), caption, sql ? caption : QString::fromUtf8(k.tooltip),
+                        [this, op = k.operation] { (this->*op)(); }});
     }
+    toolbar = shell::keyedToolbar(QStringLiteral("toolbar"), keys, Frame1);
     // Across the whole window: beside the head grid its keys would not all fit.
     outer->addWidget(toolbar);
 
@@ -174,12 +169,7 @@ QWidget* document_form::buildEntryFrame()
     Frame4->setFrameShape(QFrame::StyledPanel);
     auto* grid = new QGridLayout(Frame4);
 
-    Toolbar1 = new QToolBar(Frame4);
-    Toolbar1->setObjectName("Toolbar1");
-    QAction* delLine = Toolbar1->addAction(QStringLiteral("删行"));
-    delLine->setParent(Toolbar1);
-    delLine->setObjectName("del");
-    connect(delLine, &QAction::triggered, this, &document_form::vDelColData);
+    Toolbar1 = shell::keyedToolbar(QStringLiteral("Toolbar1"), {{"del", "删行", {}, [this] { vDelColData(); }}}, Frame4);
     grid->addWidget(Toolbar1, 0, 0);
 
     pandian = new QPushButton(kind_.import.buttonCaption, Frame4);
@@ -311,16 +301,9 @@ QWidget* document_form::buildEntryFrame()
     amountlab1->setObjectName(kind_.controls.unpostedLabel);
     boxes->addWidget(amountlab, 2, 0, 1, 2);
     boxes->addWidget(amountlab1, 2, 2, 1, 2);
-    Toolbar2 = new QToolBar(Frame5);
-    Toolbar2->setObjectName("Toolbar2");
-    QAction* ok = Toolbar2->addAction(QStringLiteral("确定"));
-    ok->setParent(Toolbar2);
-    ok->setObjectName("ok");
-    QAction* back = Toolbar2->addAction(QStringLiteral("返回"));
-    back->setParent(Toolbar2);
-    back->setObjectName("exit");
-    connect(ok, &QAction::triggered, this, &document_form::vAddDocumentLine);
-    connect(back, &QAction::triggered, this, &document_form::vLeaveEntryMode);
+    Toolbar2 = shell::keyedToolbar(
+        QStringLiteral("Toolbar2"),
+        {{"ok", "确定", {}, [this] { vAddDocumentLine(); }}, {"exit", "返回", {}, [this] { vLeaveEntryMode(); }}}, Frame5);
     // The entry boxes give way, not the keys: no key goes into an overflow "»".
     Toolbar2->setMinimumWidth(Toolbar2->sizeHint().width());
     boxes->addWidget(Toolbar2, 1, col);

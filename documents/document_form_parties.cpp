@@ -26,9 +26,7 @@ QComboBox* document_form::newPartyBox(const QString& name, QWidget* parent)
     if (kind_.partyTyped) {
         // Typed text is judged when the box is left; inline completion
         // would turn a number typed in part into another party.
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setCompleter(nullptr);
+        shell::keepTyped(box);
     } else {
         // The party is only chosen from the list: a name that comes by an
         // input method or a paste is taken as that choice and moves on as

@@ -9,6 +9,7 @@
 #include "shell/formats.h"
 #include "shell/datepicker.h"
 #include "shell/gridcells.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 
@@ -29,30 +30,6 @@
 #include <QVBoxLayout>
 
 namespace documents {
-
-namespace {
-
-struct ToolKey {
-    const char* key;
-    const char* caption;
-    const char* tooltip;
-};
-const ToolKey kToolbar2[] = {
-    {"sql", "查询", "查询"}, {"null", "清空", "清空查询条件"}, {"print", "打印", "打印"}, {"exit", "返回", "返回"}};
-
-QComboBox* criterionBox(const QString& name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    // A typed leading part of a barcode or name is the criterion as typed:
-    // inline completion would silently narrow it to the first list item.
-    c->setCompleter(nullptr);
-    return c;
-}
-
-} // namespace
 
 QStringList distinctColumnValues(db::Database& db, const QString& table, const QString& field, const QString& order)
 {
@@ -80,10 +57,7 @@ document_query_form::document_query_form(const QueryKind& kind, QWidget* parent)
     Form_Load();
 }
 
-QAction* document_query_form::toolbarButton(const QString& key) const
-{
-    return Toolbar2->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
+QAction* document_query_form::toolbarButton(const QString& key) const { return shell::toolbarKey(Toolbar2, key); }
 
 void document_query_form::buildWindow()
 {
@@ -104,21 +78,21 @@ void document_query_form::buildWindow()
     Frame3->setObjectName("Frame3");
     Frame3->setFixedWidth(240);
     auto* form = new QFormLayout(Frame3);
-    sehaocom = criterionBox("sehaocom", Frame3);
-    chimacom = criterionBox("chimacom", Frame3);
-    barcodecom = criterionBox("barcodecom", Frame3);
+    sehaocom = shell::criterionBox("sehaocom", Frame3);
+    chimacom = shell::criterionBox("chimacom", Frame3);
+    barcodecom = shell::criterionBox("barcodecom", Frame3);
     shell::readFullWidthDigits(barcodecom);
-    Huohaocom = criterionBox("Huohaocom", Frame3);
-    nocom = criterionBox("nocom", Frame3);
+    Huohaocom = shell::criterionBox("Huohaocom", Frame3);
+    nocom = shell::criterionBox("nocom", Frame3);
     const auto partyCriteria = kind_.criteria();
-    namecom = criterionBox(partyCriteria.isEmpty() ? kind_.partyBox : partyCriteria.front().box, Frame3);
+    namecom = shell::criterionBox(partyCriteria.isEmpty() ? kind_.partyBox : partyCriteria.front().box, Frame3);
     for (const auto& c : partyCriteria)
-        if (c.role == 1) namecom1 = criterionBox(c.box, Frame3);
+        if (c.role == 1) namecom1 = shell::criterionBox(c.box, Frame3);
     datecom = new QLineEdit(Frame3);
     datecom->setObjectName(kind_.fromBox);
     tocom = new QLineEdit(Frame3);
     tocom->setObjectName(kind_.toBox);
-    jizhangtxt = criterionBox("jizhangtxt", Frame3);
+    jizhangtxt = shell::criterionBox("jizhangtxt", Frame3);
     jizhangtxt->addItems({QStringLiteral("全部"), QStringLiteral("已记帐"), QStringLiteral("未记帐")});
     jizhangtxt->setCurrentIndex(0);
 
@@ -135,7 +109,7 @@ void document_query_form::buildWindow()
     form->addRow(QStringLiteral("尺码"), chimacom);
     form->addRow(QStringLiteral("条码"), barcodecom);
     form->addRow(QStringLiteral("名称"), Huohaocom);
-    form->addRow(kind_.numberLabel, nocom);
+    form->addRow(kind_.source.numberLabel, nocom);
     if (partyCriteria.isEmpty()) namecom->hide();
     for (const auto& c : partyCriteria) form->addRow(c.label, c.role == 1 ? namecom1 : namecom);
     form->addRow(kind_.dateLabel, dateRow(datecom, datecom1, {}));
@@ -146,30 +120,27 @@ void document_query_form::buildWindow()
     auto* right = new QVBoxLayout;
     body->addLayout(right, 1);
     QList<CellFormat> formats;
-    for (const auto& c : kind_.grid) formats << c.format;
+    for (const auto& c : kind_.source.grid) formats << c.format;
     workModel_ = new db::QueryModel(shell::mainDb(), this);
     workModel_->setFormatter(shell::cellFormatter(formats));
     workModel_->setQuery(gridFields(), gridCaptions(), QString(), {}, QString(), hiddenFields());
     DBGrid1 = shell::makeGridView("DBGrid1", workModel_, this);
     right->addWidget(DBGrid1, 1);
-    if (!kind_.partyPanel.isEmpty()) {
+    const PartyPanel& partyPanel = kind_.source.panel;
+    if (partyPanel.present()) {
         auto* panel = new QGroupBox(this);
         panel->setObjectName("party_panel");
         auto* rows = new QFormLayout(panel);
-        for (const auto& f : kind_.partyPanel) {
+        auto addBox = [&](const QString& name, const QString& caption) {
             auto* box = new QLineEdit(panel);
-            box->setObjectName(f.box);
+            box->setObjectName(name);
             box->setReadOnly(true);
-            rows->addRow(f.caption, box);
-            partyBoxes << box;
-        }
-        for (const auto& f : kind_.rowPanel) {
-            auto* box = new QLineEdit(panel);
-            box->setObjectName(f.box);
-            box->setReadOnly(true);
-            rows->addRow(f.caption, box);
-            rowBoxes << box;
-        }
+            rows->addRow(caption, box);
+            return box;
+        };
+        for (int i = 0; i < partyPanel.boxes.size(); ++i)
+            partyBoxes << addBox(partyPanel.boxes.at(i), partyPanel.labels.value(i));
+        if (partyPanel.hasReceiving()) receivingBox = addBox(partyPanel.receivingBox, partyPanel.receivingLabel);
         right->addWidget(panel);
         connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this] { vResultGridRowChanged(); });
@@ -189,16 +160,10 @@ void document_query_form::buildWindow()
     totals->addWidget(amountlab);
     right->addWidget(Frame2);
 
-    Toolbar2 = new QToolBar(this);
-    Toolbar2->setObjectName("Toolbar2");
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const auto& k : kToolbar2) {
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(k.caption));
-        a->setParent(Toolbar2);
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tooltip));
-        connect(a, &QAction::triggered, this, [this, key = QString::fromLatin1(k.key)] { Toolbar2_ButtonClick(key); });
-    }
+    Toolbar2 = shell::keyedToolbar(
+        QStringLiteral("Toolbar2"),
+        {{"sql", "查询", "查询"}, {"null", "清空", "清空查询条件"}, {"print", "打印", "打印"}, {"exit", "返回", "返回"}},
+        this, [this](const QString& key) { Toolbar2_ButtonClick(key); });
     root->addWidget(Toolbar2);
     // A member without a report has nothing to print.
     if (kind_.reportTemplate.isEmpty()) toolbarButton(QStringLiteral("print"))->setVisible(false);
@@ -223,12 +188,12 @@ void document_query_form::Form_Load()
         }
     };
     fill(Huohaocom, shell::productDb(), "bar", "name");
-    fill(nocom, shell::mainDb(), kind_.kind->headTable, "table1", "no1");
+    fill(nocom, shell::mainDb(), kind_.source.kind->headTable, "table1", "no1");
     fill(chimacom, shell::mainDb(), "m_chima", "memo");
     fill(sehaocom, shell::mainDb(), "m_sehao", "memo");
     Huohaocom->setEditText(QString());
-    if (!kind_.kind->party.table.isEmpty()) fill(namecom, shell::mainDb(), kind_.kind->party.table, "name");
-    if (namecom1) fill(namecom1, shell::mainDb(), kind_.kind->party1.table, "name");
+    if (!kind_.source.kind->party.table.isEmpty()) fill(namecom, shell::mainDb(), kind_.source.kind->party.table, "name");
+    if (namecom1) fill(namecom1, shell::mainDb(), kind_.source.kind->party1.table, "name");
     fill(barcodecom, shell::productDb(), "bar", "barcode", "barcode ASC");
     barcodecom->setEditText(QString());
     vSetupSegmentColumns();
@@ -252,7 +217,7 @@ void document_query_form::vFillList(QComboBox* box, const QStringList& values)
     box->setEditText(typed);
 }
 
-void document_query_form::vSetupSegmentColumns() { documents::vSetupSegmentColumns(DBGrid1, kind_.grid); }
+void document_query_form::vSetupSegmentColumns() { documents::vSetupSegmentColumns(DBGrid1, kind_.source.grid); }
 
 void document_query_form::Toolbar2_ButtonClick(const QString& key)
 {
@@ -319,35 +284,29 @@ void document_query_form::vRunCombinedQuery()
 QStringList document_query_form::gridFields() const
 {
     QStringList fields;
-    for (const auto& c : kind_.grid) fields << c.field;
+    for (const auto& c : kind_.source.grid) fields << c.field;
     return fields;
 }
 
 QStringList document_query_form::gridCaptions() const
 {
     QStringList captions;
-    for (const auto& c : kind_.grid) captions << c.caption;
+    for (const auto& c : kind_.source.grid) captions << c.caption;
     return captions;
 }
 
 QStringList document_query_form::hiddenFields() const
 {
-    // The panel finds the party of a line by its stamp, kept with the row,
-    // or by the line's document when the stamp holds a name.
-    if (kind_.partyPanel.isEmpty()) return {};
-    QStringList hidden;
-    for (const auto& f : kind_.rowPanel) hidden << f.field;
-    if (!kind_.panelPartyColumn.isEmpty()) return hidden << kind_.panelPartyColumn;
-    return hidden + (kind_.partyStampIsId ? QStringList{kind_.partyStamp}
-                                          : QStringList{kind_.partyStamp, QStringLiteral("no1")});
+    // The panel finds the party of a line by its work key, kept with the row.
+    const PartyPanel& p = kind_.source.panel;
+    if (!p.present()) return {};
+    return p.hasReceiving() ? QStringList{p.receivingWork, p.workKey} : QStringList{p.workKey};
 }
 
 QString document_query_form::rowParty(int row)
 {
-    if (!kind_.panelPartyColumn.isEmpty()) return workModel_->raw(row, kind_.panelPartyColumn).toString().trimmed();
-    if (kind_.partyStampIsId) return workModel_->raw(row, kind_.partyStamp).toString().trimmed();
     try {
-        return svc_->documentParty(workModel_->raw(row, QStringLiteral("no1")).toString());
+        return svc_->panelParty(workModel_->raw(row, kind_.source.panel.workKey).toString());
     } catch (const db::DbError&) {
         return {};
     }
@@ -359,7 +318,7 @@ void document_query_form::vShowWorkTable(bool byBarcode)
         // The panel follows the first row below, not each row the refill passes.
         const QSignalBlocker block(DBGrid1->selectionModel());
         try {
-            workModel_->setQuery(gridFields(), gridCaptions(), kind_.workTable, {}, byBarcode ? "barcode ASC" : "no1",
+            workModel_->setQuery(gridFields(), gridCaptions(), kind_.source.workTable, {}, byBarcode ? "barcode ASC" : "no1",
                                  hiddenFields());
         } catch (const db::DbError&) {
             workModel_->clear();
@@ -367,9 +326,9 @@ void document_query_form::vShowWorkTable(bool byBarcode)
         if (workModel_->rowCount() > 0) shell::setCurrentRow(DBGrid1, 0);
     }
     // The first line's party, or none for an empty result.
-    if (!kind_.partyPanel.isEmpty())
+    if (kind_.source.panel.present())
         vRefreshPartyPanel(workModel_->rowCount() > 0 ? rowParty(0) : QString());
-    showRowPanel(workModel_->rowCount() > 0 ? 0 : -1);
+    showReceiving(workModel_->rowCount() > 0 ? 0 : -1);
 }
 
 void document_query_form::vResultGridRowChanged()
@@ -379,13 +338,14 @@ void document_query_form::vResultGridRowChanged()
     // A line without a party leaves the panel as it is.
     const QString id = rowParty(row);
     if (!id.isEmpty()) vRefreshPartyPanel(id);
-    showRowPanel(row);
+    showReceiving(row);
 }
 
-void document_query_form::showRowPanel(int row)
+void document_query_form::showReceiving(int row)
 {
-    for (int i = 0; i < rowBoxes.size(); ++i)
-        rowBoxes[i]->setText(row < 0 ? QString() : workModel_->raw(row, kind_.rowPanel[i].field).toString().trimmed());
+    if (!receivingBox) return;
+    const QString work = kind_.source.panel.receivingWork;
+    receivingBox->setText(row < 0 ? QString() : workModel_->raw(row, work).toString().trimmed());
 }
 
 void document_query_form::vRefreshPartyPanel(const QString& id)
@@ -396,7 +356,7 @@ void document_query_form::vRefreshPartyPanel(const QString& id)
     } catch (const db::DbError&) {
         return;
     }
-    for (int i = 0; i < partyBoxes.size() && i < values.size(); ++i) partyBoxes[i]->setText(values[i]);
+    for (int i = 0; i < partyBoxes.size(); ++i) partyBoxes[i]->setText(values.value(i));
 }
 
 void document_query_form::vShowCombinedQueryTotals()

@@ -1,5 +1,5 @@
 // document_query_form: the one combined query design of the document
-// kinds. The member's descriptor (QueryKind) gives its tables, stamps and
+// kinds. The member's descriptor (QueryKind) gives its kind source and
 // captions; CombinedQueryService does the data work. The window holds the
 // nine criteria, the result grid over the work table, its totals and the
 // toolbar (query, clear, print, back), and keeps the criteria of the last
@@ -60,8 +60,8 @@ private:
     QueryCriteria typedCriteria() const;
     void vResultGridRowChanged();
     void vRefreshPartyPanel(const QString& id);
-    // The row panel's boxes from work row `row` (-1: emptied).
-    void showRowPanel(int row);
+    // The receiving party's box from work row `row` (-1: emptied).
+    void showReceiving(int row);
     // The party id the panel shows for a row of the work table.
     QString rowParty(int row);
 
@@ -77,7 +77,7 @@ private:
     QComboBox* nocom = nullptr;
     QComboBox* namecom = nullptr;
     QComboBox* namecom1 = nullptr; // the role-1 party criterion, where the member has one
-    QList<QLineEdit*> rowBoxes;    // the row panel beside the party panel
+    QLineEdit* receivingBox = nullptr; // a transfer's receiving party, beside the panel
     QLineEdit* datecom = nullptr;
     QDateEdit* datecom1 = nullptr;
     QLineEdit* tocom = nullptr;

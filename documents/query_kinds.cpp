@@ -1,45 +1,50 @@
 #include "documents/query_kinds.h"
 
-#include "documents/company_return.h"
-#include "documents/counter_return.h"
-#include "documents/counter_sale.h"
-#include "documents/delivery.h"
-#include "documents/distributor_return.h"
-#include "documents/employee_purchase.h"
-#include "documents/layouts.h"
-#include "documents/purchase.h"
-#include "documents/segments.h"
-
 namespace documents {
+
+// The combined query over a kind source: its own work table, and its totals
+// show the sign before the currency whatever the line queries do.
+QueryKind combinedQueryOver(const KindSource& source, const QString& workTable)
+{
+    QueryKind k;
+    k.source = source;
+    k.source.workTable = workTable;
+    k.source.signAfterCurrency = false;
+    k.noHeadMessage = QStringLiteral("没有查询记录！");
+    return k;
+}
 
 namespace {
 
-using F = GridColumn::Format;
+// A grid column's format, where this design shows it otherwise.
+void setFormat(QList<GridColumn>& grid, const QString& field, CellFormat format)
+{
+    for (auto& c : grid)
+        if (c.field == field) c.format = format;
+}
 
 QueryKind makePurchaseQueryKind()
 {
-    QueryKind k;
+    QueryKind k = combinedQueryOver(companyPurchaseSource(), QStringLiteral("cg_query"));
     k.window = QStringLiteral("query_form");
     k.caption = QStringLiteral("公司进货记录查询");
     k.title = QStringLiteral("公司进货单综合查询");
-    k.kind = &purchaseKind();
-    k.workTable = QStringLiteral("cg_query");
-    k.dateStamp = QStringLiteral("rkdate");
-    k.partyStamp = QStringLiteral("supplier_name");
-    k.barcodeMatch = QueryKind::BarcodeMatch::BeginsWith;
-    k.noHeadMessage = QStringLiteral("没有查询记录！");
     k.reportTemplate = QStringLiteral("sql.rpt");
-    k.numberLabel = QStringLiteral("进货单号");
     k.dateLabel = QStringLiteral("进货日期");
-    k.partyLabel = QStringLiteral("供应商");
     k.partyBox = QStringLiteral("namecom");
-    // Article and segment columns as in the purchase window's line grid.
-    k.grid = purchaseKind().lineGrid.mid(0, 11);
-    k.grid += QList<GridColumn>{{"price", QStringLiteral("价格"), F::Price},
-                                {"amount1", QStringLiteral("数量"), F::Quantity},
-                                {"summoneny", QStringLiteral("小计"), F::Money},
-                                {"rkdate", QStringLiteral("入库日期")},
-                                {"supplier_name", QStringLiteral("供应商")}};
+    return k;
+}
+
+QueryKind makeDeliveryQueryKind()
+{
+    QueryKind k = combinedQueryOver(counterDeliverySource(), QStringLiteral("query_zhuangui"));
+    k.window = QStringLiteral("zhuangui_query");
+    k.caption = QStringLiteral("专柜进货记录查询");
+    k.title = QStringLiteral("专柜进货单综合查询");
+    k.endMessageOnlyWhenEmpty = true;
+    k.reportTemplate = QStringLiteral("sql.rpt");
+    k.dateLabel = QStringLiteral("进货日期");
+    k.partyBox = QStringLiteral("idcom");
     return k;
 }
 
@@ -51,46 +56,6 @@ const QueryKind& purchaseQueryKind()
     return kind;
 }
 
-namespace {
-
-QueryKind makeDeliveryQueryKind()
-{
-    QueryKind k;
-    k.window = QStringLiteral("zhuangui_query");
-    k.caption = QStringLiteral("专柜进货记录查询");
-    k.title = QStringLiteral("专柜进货单综合查询");
-    k.kind = &deliveryKind();
-    k.workTable = QStringLiteral("query_zhuangui");
-    k.dateStamp = QStringLiteral("buydate");
-    // Each copied line carries its document's counter id.
-    k.partyStamp = QStringLiteral("zhuangui_id");
-    k.partyStampIsId = true;
-    // The total adds each line's amount as the grid shows it, to cents.
-    k.roundLineMoney = true;
-    k.barcodeMatch = QueryKind::BarcodeMatch::BeginsWith;
-    k.noHeadMessage = QStringLiteral("没有查询记录！");
-    k.endMessageOnlyWhenEmpty = true;
-    k.reportTemplate = QStringLiteral("sql.rpt");
-    k.numberLabel = QStringLiteral("进货单号");
-    k.dateLabel = QStringLiteral("进货日期");
-    k.partyLabel = QStringLiteral("专柜");
-    k.partyBox = QStringLiteral("idcom");
-    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
-             segmentGridColumns() +
-             QList<GridColumn>{{"price", QStringLiteral("价格"), F::Money},
-                               {"discount", QStringLiteral("扣率"), F::Percent},
-                               {"amount1", QStringLiteral("数量"), F::Quantity},
-                               {"summoneny", QStringLiteral("小计"), F::Money},
-                               {"buydate", QStringLiteral("购买日期")}};
-    k.partyPanel = {{"zhuanguiidtxt", "zhuangui_id", QStringLiteral("专柜编号")},
-                    {"zhuanguinametxt", "name", QStringLiteral("专柜名称")},
-                    {"zhuanguiteletxt", "tele", QStringLiteral("联系电话")},
-                    {"zhuanguiaddrtxt", "address", QStringLiteral("专柜地址")}};
-    return k;
-}
-
-} // namespace
-
 const QueryKind& deliveryQueryKind()
 {
     static const QueryKind kind = makeDeliveryQueryKind();
@@ -99,27 +64,31 @@ const QueryKind& deliveryQueryKind()
 
 namespace {
 
+// The delivery query's frame over the sales lines: each line shows its
+// list price beside the price charged.
 QueryKind makeCounterSaleQueryKind()
 {
-    // The delivery query's frame over the sales lines: each line shows its
-    // list price beside the price charged.
     QueryKind k = deliveryQueryKind();
+    k.source = combinedQueryOver(counterSaleSource(), QStringLiteral("query_zhuangui_sale")).source;
     k.window = QStringLiteral("zhuanguisalerquery");
     k.caption = QStringLiteral("专柜销售查询");
     k.title = QStringLiteral("专柜销售单综合查询");
-    k.kind = &counterSaleKind();
-    k.workTable = QStringLiteral("query_zhuangui_sale");
     k.reportTemplate = QStringLiteral("sql_sale.rpt");
-    k.numberLabel = QStringLiteral("销售单号");
     k.dateLabel = QStringLiteral("购买日期");
-    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
-             segmentGridColumns() +
-             QList<GridColumn>{{"price", QStringLiteral("原价"), F::Money},
-                               {"x_price", QStringLiteral("现价"), F::Money},
-                               {"discount", QStringLiteral("扣率"), F::Percent},
-                               {"amount1", QStringLiteral("数量"), F::Quantity},
-                               {"summoneny", QStringLiteral("小计"), F::Money},
-                               {"buydate", QStringLiteral("购买日期")}};
+    return k;
+}
+
+// The delivery query over the distributors' documents: the same criteria
+// and grid, the panel under the counter boxes' names; it has no print.
+QueryKind makeDistributorDeliveryQueryKind()
+{
+    QueryKind k = deliveryQueryKind();
+    k.source = combinedQueryOver(distributorDeliverySource(), QStringLiteral("query_saler")).source;
+    k.source.panel = reboxedPanel(k.source.panel, QStringLiteral("zhuangui"));
+    k.window = QStringLiteral("sale_query");
+    k.caption = QStringLiteral("经销商进货记录查询");
+    k.title = QStringLiteral("经销商进货单综合查询");
+    k.reportTemplate.clear();
     return k;
 }
 
@@ -131,30 +100,6 @@ const QueryKind& counterSaleQueryKind()
     return kind;
 }
 
-namespace {
-
-// The delivery query over the distributors' documents: the same criteria,
-// stamps and grid; it has no print.
-QueryKind makeDistributorDeliveryQueryKind()
-{
-    QueryKind k = makeDeliveryQueryKind();
-    k.window = QStringLiteral("sale_query");
-    k.caption = QStringLiteral("经销商进货记录查询");
-    k.title = QStringLiteral("经销商进货单综合查询");
-    k.kind = &distributorDeliveryKind();
-    k.workTable = QStringLiteral("query_saler");
-    k.partyStamp = QStringLiteral("saler_id");
-    k.reportTemplate.clear();
-    k.partyLabel = QStringLiteral("经销商");
-    k.partyPanel = {{"zhuanguiidtxt", "saler_id", QStringLiteral("经销商编号")},
-                    {"zhuanguinametxt", "name", QStringLiteral("经销商名称")},
-                    {"zhuanguiteletxt", "tele", QStringLiteral("联系电话")},
-                    {"zhuanguiaddrtxt", "address", QStringLiteral("经销商地址")}};
-    return k;
-}
-
-} // namespace
-
 const QueryKind& distributorDeliveryQueryKind()
 {
     static const QueryKind kind = makeDistributorDeliveryQueryKind();
@@ -163,58 +108,39 @@ const QueryKind& distributorDeliveryQueryKind()
 
 namespace {
 
+// No party: no party criterion, stamp or panel. The lines are stamped with
+// the purchase date in buydate, and each line's money enters the total
+// rounded to cents.
 QueryKind makeEmployeePurchaseQueryKind()
 {
-    QueryKind k;
+    QueryKind k = combinedQueryOver(employeePurchaseSource(), QStringLiteral("query_work"));
+    k.source.dateStamp = k.source.dateSort = QStringLiteral("buydate");
+    k.source.roundLineMoney = true;
+    setFormat(k.source.grid, QStringLiteral("price"), CellFormat::Price);
+    for (auto& c : k.source.grid)
+        if (c.field == QLatin1String("rkdate")) c.field = QStringLiteral("buydate");
     k.window = QStringLiteral("work_query");
     k.caption = QStringLiteral("员购查询");
     k.title = QStringLiteral("员购单综合查询");
-    k.kind = &employeePurchaseKind();
-    k.workTable = QStringLiteral("query_work");
-    k.dateStamp = QStringLiteral("buydate");
-    // No party: no party criterion, stamp or panel.
-    k.roundLineMoney = true;
     k.barcodeMatch = QueryKind::BarcodeMatch::Equals;
-    k.noHeadMessage = QStringLiteral("没有查询记录！");
     k.reportTemplate = QStringLiteral("sql_sale.rpt");
-    k.numberLabel = QStringLiteral("员购单号");
     k.dateLabel = QStringLiteral("销售日期");
-    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
-             segmentGridColumns() +
-             QList<GridColumn>{{"price", QStringLiteral("价格"), F::Price},
-                               {"amount1", QStringLiteral("数量"), F::Quantity},
-                               {"summoneny", QStringLiteral("小计"), F::Money},
-                               {"buydate", QStringLiteral("员购日期")}};
     return k;
 }
 
-} // namespace
-
-const QueryKind& employeePurchaseQueryKind()
-{
-    static const QueryKind kind = makeEmployeePurchaseQueryKind();
-    return kind;
-}
-
-namespace {
-
+// The supplier's name replaces the id each copied line brings; the panel
+// finds the supplier through each line's document.
 QueryKind makeCompanyReturnQueryKind()
 {
-    QueryKind k;
+    QueryKind k = combinedQueryOver(companyReturnSource(), QStringLiteral("query_company_back"));
+    k.source.panel = partyPanel(k.source.kind->party, QStringLiteral("no1"), QStringLiteral("supplier"));
+    k.source.panel.throughHead = true;
     k.window = QStringLiteral("company_query_form");
     k.caption = QStringLiteral("公司退货查询");
     k.title = QStringLiteral("公司退货单综合查询");
-    k.kind = &companyReturnKind();
-    k.workTable = QStringLiteral("query_company_back");
-    k.dateStamp = QStringLiteral("backdate");
-    // The supplier's name replaces the id each copied line brings.
-    k.partyStamp = QStringLiteral("idname");
-    k.barcodeMatch = QueryKind::BarcodeMatch::BeginsWith;
     k.noHeadMessage = QStringLiteral("没有查询条件的记录！");
     k.reportTemplate = QStringLiteral("sql_back.rpt");
-    k.numberLabel = QStringLiteral("退货单号");
     k.dateLabel = QStringLiteral("退货日期");
-    k.partyLabel = QStringLiteral("供应商");
     k.partyBox = QStringLiteral("idcom");
     k.fromBox = QStringLiteral("backdatecom");
     k.toBox = QStringLiteral("backtocombo");
@@ -226,21 +152,16 @@ QueryKind makeCompanyReturnQueryKind()
                      {"Tel_out", QueryField::Party},   {"fax_out", QueryField::Barcode},
                      {"address_out", QueryField::Posted}, {"backdate", QueryField::From},
                      {"backto", QueryField::To}};
-    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
-             segmentGridColumns() +
-             QList<GridColumn>{{"price", QStringLiteral("价格"), F::Price},
-                               {"amount1", QStringLiteral("数量"), F::Quantity},
-                               {"summoneny", QStringLiteral("小计"), F::Money},
-                               {"backdate", QStringLiteral("退货日期")},
-                               {"idname", QStringLiteral("供应商")}};
-    k.partyPanel = {{"supplieridtxt", "supplier_id", QStringLiteral("供应商编号")},
-                    {"suppliernametxt", "name", QStringLiteral("供应商名称")},
-                    {"supplierteletxt", "tele", QStringLiteral("联系电话")},
-                    {"supplieraddrtxt", "address", QStringLiteral("供应商地址")}};
     return k;
 }
 
 } // namespace
+
+const QueryKind& employeePurchaseQueryKind()
+{
+    static const QueryKind kind = makeEmployeePurchaseQueryKind();
+    return kind;
+}
 
 const QueryKind& companyReturnQueryKind()
 {
@@ -255,46 +176,48 @@ namespace {
 QueryKind makeDistributorSaleQueryKind()
 {
     QueryKind k = counterSaleQueryKind();
+    k.source = combinedQueryOver(distributorSaleSource(), QStringLiteral("query_saler_sale")).source;
+    k.source.panel = reboxedPanel(k.source.panel, QStringLiteral("zhuangui"));
     k.window = QStringLiteral("quersaler_saleform");
     k.caption = QStringLiteral("经销商销售查询");
     k.title = QStringLiteral("经销商销售单综合查询");
-    k.kind = &distributorSaleKind();
-    k.workTable = QStringLiteral("query_saler_sale");
-    k.partyStamp = QStringLiteral("saler_id");
     k.dateLabel = QStringLiteral("销售日期");
-    k.partyLabel = QStringLiteral("经销商");
-    k.partyPanel = distributorDeliveryQueryKind().partyPanel;
     return k;
 }
 
-// The counter return's query is the company return's over the counters: the
-// head's counter id is stamped, each line's money enters the total rounded
-// to cents, and "查询结束！" comes only when no line was found.
+// The company return's query over a party's returns: the head's party id
+// is stamped over each line's idname, which the panel reads; "查询结束！"
+// comes only when no line was found.
+QueryKind partyReturnQueryKind(const KindSource& source, const QString& workTable)
+{
+    QueryKind k = companyReturnQueryKind();
+    k.source = combinedQueryOver(source, workTable).source;
+    k.source.partyStamp = QStringLiteral("idname");
+    setFormat(k.source.grid, QStringLiteral("price"), CellFormat::Price);
+    k.noHeadMessage = QStringLiteral("没有查询记录！");
+    k.endMessageOnlyWhenEmpty = true;
+    return k;
+}
+
 QueryKind makeCounterReturnQueryKind()
 {
-    QueryKind k = makeCompanyReturnQueryKind();
+    QueryKind k = partyReturnQueryKind(counterReturnSource(), QStringLiteral("query_zhuangui_back"));
     k.window = QStringLiteral("zhuangui_back_query_form");
     k.caption = QStringLiteral("专柜退货查询");
     k.title = QStringLiteral("专柜退货单综合查询");
-    k.kind = &counterReturnKind();
-    k.workTable = QStringLiteral("query_zhuangui_back");
-    k.partyStampIsId = true;
-    k.roundLineMoney = true;
-    k.noHeadMessage = QStringLiteral("没有查询记录！");
-    k.endMessageOnlyWhenEmpty = true;
-    k.partyLabel = QStringLiteral("专柜");
     k.toBox = QStringLiteral("backtocom");
     k.toPicker = QStringLiteral("backtocombo1");
-    k.grid = QList<GridColumn>{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
-             segmentGridColumns() +
-             QList<GridColumn>{{"price", QStringLiteral("单价"), F::Price},
-                               {"amount1", QStringLiteral("数量"), F::Quantity},
-                               {"summoneny", QStringLiteral("小计"), F::Money},
-                               {"backdate", QStringLiteral("退货日期")}};
-    k.partyPanel = {{"zhuanguiidtxt", "zhuangui_id", QStringLiteral("专柜编号")},
-                    {"zhuanguinametxt", "name", QStringLiteral("专柜名称")},
-                    {"zhuanguiteletxt", "tele", QStringLiteral("联系电话")},
-                    {"zhuanguiaddrtxt", "address", QStringLiteral("专柜地址")}};
+    return k;
+}
+
+QueryKind makeDistributorReturnQueryKind()
+{
+    QueryKind k = partyReturnQueryKind(distributorReturnSource(), QStringLiteral("query_saler_back"));
+    k.source.panel.labels = {QStringLiteral("经销商编号"), QStringLiteral("名称"), QStringLiteral("联系电话"),
+                             QStringLiteral("地址")};
+    k.window = QStringLiteral("saler_back_query_form");
+    k.caption = QStringLiteral("经销商退货查询");
+    k.title = QStringLiteral("经销商退货单综合查询");
     return k;
 }
 
@@ -311,29 +234,6 @@ const QueryKind& counterReturnQueryKind()
     static const QueryKind kind = makeCounterReturnQueryKind();
     return kind;
 }
-
-namespace {
-
-// The distributor return's query is the counter return's over the
-// distributors: the head's distributor id is stamped on each line.
-QueryKind makeDistributorReturnQueryKind()
-{
-    QueryKind k = counterReturnQueryKind();
-    k.window = QStringLiteral("saler_back_query_form");
-    k.caption = QStringLiteral("经销商退货查询");
-    k.title = QStringLiteral("经销商退货单综合查询");
-    k.kind = &distributorReturnKind();
-    k.workTable = QStringLiteral("query_saler_back");
-    k.partyLabel = QStringLiteral("经销商");
-    k.toBox = QStringLiteral("backtocombo");
-    k.partyPanel = {{"saleridtxt", "saler_id", QStringLiteral("经销商编号")},
-                    {"salernametxt", "name", QStringLiteral("名称")},
-                    {"salerteletxt", "tele", QStringLiteral("联系电话")},
-                    {"saleraddrtxt", "address", QStringLiteral("地址")}};
-    return k;
-}
-
-} // namespace
 
 const QueryKind& distributorReturnQueryKind()
 {

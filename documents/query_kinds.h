@@ -6,6 +6,10 @@
 
 namespace documents {
 
+// A combined query's start over a kind source: its work table, the sign of
+// its totals before the currency, "没有查询记录！" when no head matches.
+QueryKind combinedQueryOver(const KindSource& source, const QString& workTable);
+
 // "公司进货记录查询", over the purchases.
 const QueryKind& purchaseQueryKind();
 // "专柜进货记录查询", over the deliveries.

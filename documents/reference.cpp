@@ -7,6 +7,8 @@
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/gridcells.h"
+#include "shell/guarded.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 
 #include <QAction>
@@ -38,12 +40,7 @@ reference::reference(QWidget* parent) : QWidget(parent)
 
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("条码"), this));
-    barcode = new QComboBox(this);
-    barcode->setObjectName("barcode");
-    barcode->setEditable(true);
-    shell::readFullWidthDigits(barcode);
-    barcode->setInsertPolicy(QComboBox::NoInsert);
-    barcode->setCompleter(nullptr);
+    barcode = shell::readFullWidthDigits(shell::criterionBox(QStringLiteral("barcode"), this));
     row->addWidget(barcode, 1);
     root->addLayout(row);
 
@@ -54,31 +51,20 @@ reference::reference(QWidget* parent) : QWidget(parent)
     DBGrid1 = shell::makeGridView("DBGrid1", rows_, this);
     root->addWidget(DBGrid1, 1);
 
-    Toolbar2 = new QToolBar(this);
-    Toolbar2->setObjectName("Toolbar2");
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const std::pair<const char*, void (reference::*)()> keys[] = {
-        {"sql", &reference::vBuildReferenceTable},
-        {"print", &reference::vPrintReferenceTable},
-        {"exit", &reference::vCloseForm}};
-    const char* captions[] = {"查询", "打印", "返回"};
-    for (int i = 0; i < 3; ++i) {
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(captions[i]));
-        a->setParent(Toolbar2);
-        a->setObjectName(QString::fromLatin1(keys[i].first));
-        connect(a, &QAction::triggered, this, keys[i].second);
-    }
+    Toolbar2 = shell::keyedToolbar(QStringLiteral("Toolbar2"),
+                                   {{"sql", "查询", {}, [this] { vBuildReferenceTable(); }},
+                                    {"print", "打印", {}, [this] { vPrintReferenceTable(); }},
+                                    {"exit", "返回", {}, [this] { vCloseForm(); }}},
+                                   this);
     root->addWidget(Toolbar2);
     resize(760, 520);
 
     // Form_Load: the barcodes of the price list; the last run's rows are gone.
-    try {
+    shell::guarded([&] {
         barcode->addItems(distinctColumnValues(shell::productDb(), "bar", "Barcode", "Barcode ASC"));
         barcode->setEditText(QString());
         ReferenceTable(shell::mainDb()).clear();
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-    }
+    });
 }
 
 void reference::showRows()

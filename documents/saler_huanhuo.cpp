@@ -9,6 +9,8 @@
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
+#include "shell/guarded.h"
+#include "shell/keyed_toolbar.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,17 +68,6 @@ QTableView* scratchGrid(const char* name, QAbstractItemModel* model, QWidget* pa
     return grid;
 }
 
-QComboBox* comboBox(const char* name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    // A typed part of a name or barcode must stay as typed.
-    c->setCompleter(nullptr);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 QLineEdit* textBox(const char* name, QWidget* parent, QLineEdit* box = nullptr)
 {
     if (!box) box = new QLineEdit(parent);
@@ -113,7 +104,7 @@ QGroupBox* goodsArea(const GoodsArea& n, QAbstractItemModel* model, QWidget* par
         frame->setObjectName(QLatin1String(r.frame));
         auto* form = new QFormLayout(frame);
         QWidget* box = textBox(r.box, frame);
-        QWidget* combo = comboBox(r.combo, frame);
+        QWidget* combo = shell::criterionBox(QLatin1String(r.combo), frame);
         if (r.comboFirst) form->addRow(QString::fromUtf8(r.comboCaption), combo);
         form->addRow(QString::fromUtf8(r.boxCaption), box);
         if (!r.comboFirst) form->addRow(QString::fromUtf8(r.comboCaption), combo);
@@ -166,7 +157,7 @@ saler_huanhuo::saler_huanhuo(QWidget* parent) : QWidget(parent), svc_(shell::mai
     resize(960, 640);
 
     // Load: the allowance of an earlier use is gone, the lists are filled.
-    guarded([this] { svc_.clearAllowance(); });
+    shell::guarded([this] { svc_.clearAllowance(); });
     vResetExchangeConditions();
     vFillComboFromTable(shell::mainDb(), QStringLiteral("saler_base"), QStringLiteral("name"), combo_Saler);
     vFillComboFromTable(shell::productDb(), QStringLiteral("bar"), QStringLiteral("Barcode"), combo_Barcode);
@@ -184,24 +175,14 @@ void saler_huanhuo::buildConditions(QWidget* Frame1)
     auto* labhead = new QLabel(QStringLiteral("经销商换货"), Frame2);
     labhead->setObjectName(QStringLiteral("labhead"));
     header->addWidget(labhead);
-    toolbar = new QToolBar(Frame2);
-    toolbar->setObjectName(QStringLiteral("toolbar"));
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char *key, *caption, *tip;
-    } keys[] = {{"save", "保存", "保存本次换货情况"},
-                {"cancel", "放弃", "放弃保存"},
-                {"exchange", "换货", "经销商换货"},
-                {"sql", "查询", "查询给定经销商在给定时间段内给定换货率时的可换货情况"},
-                {"reflash", "刷新", "刷新"},
-                {"exit", "返回", "返回"}};
-    for (const auto& k : keys) {
-        QAction* a = toolbar->addAction(QString::fromUtf8(k.caption));
-        a->setParent(toolbar);
-        a->setObjectName(QLatin1String(k.key));
-        a->setToolTip(QString::fromUtf8(k.tip));
-        connect(a, &QAction::triggered, this, [this, key = QLatin1String(k.key)] { toolbar_ButtonClick(key); });
-    }
+    toolbar = shell::keyedToolbar(QStringLiteral("toolbar"),
+                                  {{"save", "保存", "保存本次换货情况"},
+                                   {"cancel", "放弃", "放弃保存"},
+                                   {"exchange", "换货", "经销商换货"},
+                                   {"sql", "查询", "查询给定经销商在给定时间段内给定换货率时的可换货情况"},
+                                   {"reflash", "刷新", "刷新"},
+                                   {"exit", "返回", "返回"}},
+                                  Frame2, [this](const QString& key) { toolbar_ButtonClick(key); });
     header->addWidget(toolbar);
     header->addStretch();
     outer->addWidget(Frame2);
@@ -209,9 +190,9 @@ void saler_huanhuo::buildConditions(QWidget* Frame1)
     Frame_tiaojian = new QGroupBox(Frame1);
     Frame_tiaojian->setObjectName(QStringLiteral("Frame_tiaojian"));
     auto* conditions = new QHBoxLayout(Frame_tiaojian);
-    combo_Saler = comboBox("combo_Saler", Frame_tiaojian);
-    combo_OrderNo = comboBox("combo_OrderNo", Frame_tiaojian);
-    combo_Barcode = comboBox("combo_Barcode", Frame_tiaojian);
+    combo_Saler = shell::criterionBox("combo_Saler", Frame_tiaojian);
+    combo_OrderNo = shell::criterionBox("combo_OrderNo", Frame_tiaojian);
+    combo_Barcode = shell::criterionBox("combo_Barcode", Frame_tiaojian);
     shell::readFullWidthDigits(combo_Barcode);
     for (auto [caption, box] : {std::pair{"经销商", combo_Saler}, {"订单号", combo_OrderNo}, {"条形码", combo_Barcode}}) {
         conditions->addWidget(new QLabel(QString::fromUtf8(caption), Frame_tiaojian));
@@ -345,18 +326,6 @@ QGroupBox* saler_huanhuo::buildReceivedArea(QWidget* parent)
     return area;
 }
 
-bool saler_huanhuo::guarded(const std::function<void()>& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const db::DbError& e) {
-        QApplication::restoreOverrideCursor();
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-        return false;
-    }
-}
-
 void saler_huanhuo::refuse(const ExchangeRefusal& r)
 {
     msgbox::info(r.message);
@@ -416,7 +385,7 @@ void saler_huanhuo::vRunAllowanceQuery()
                                 combo_OrderNo->currentText(), combo_Barcode->currentText()};
     if (auto r = ExchangeService::checkAllowance(c)) return refuse(*r);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    guarded([&] { svc_.runAllowance(c, shell::today()); });
+    shell::guarded([&] { svc_.runAllowance(c, shell::today()); });
     QApplication::restoreOverrideCursor();
     allowance_->select();
     vShowExchangeTotals();
@@ -431,7 +400,7 @@ void saler_huanhuo::setConditionsEnabled(bool enabled)
 void saler_huanhuo::vOpenExchangePanel()
 {
     ExchangeService::Lookup found;
-    if (!guarded([&] { found = svc_.findDistributor(combo_Saler->currentText()); })) return;
+    if (!shell::guarded([&] { found = svc_.findDistributor(combo_Saler->currentText()); })) return;
     if (found.refusal) return refuse(*found.refusal);
     // A name that several distributors carry leaves the card as it was.
     if (found.card) {
@@ -451,7 +420,7 @@ void saler_huanhuo::vOpenExchangePanel()
     vFillComboFromTable(main, StockBook::stockTable(Book::Distributor), QStringLiteral("m_huohao"), combo_name_tui);
     vFillComboFromTable(main, StockBook::stockTable(Book::Company), QStringLiteral("m_huohao"), combo_name_jin);
     // The returned-goods grid shows the emptied table at the next add.
-    guarded([this] { svc_.clearExchangeGoods(); });
+    shell::guarded([this] { svc_.clearExchangeGoods(); });
 }
 
 void saler_huanhuo::cmdexit_Click()
@@ -463,14 +432,14 @@ void saler_huanhuo::cmdexit_Click()
 void saler_huanhuo::cmdSelect_tui_Click()
 {
     QStringList barcodes;
-    guarded([&] { barcodes = svc_.returnedBarcodes(txtbarcode_tui->text(), combo_name_tui->currentText()); });
+    shell::guarded([&] { barcodes = svc_.returnedBarcodes(txtbarcode_tui->text(), combo_name_tui->currentText()); });
     setList(combo_barcode_tui, barcodes);
 }
 
 void saler_huanhuo::cmdAdd_tui_Click()
 {
     std::optional<ExchangeRefusal> refused;
-    if (!guarded([&] {
+    if (!shell::guarded([&] {
             refused = svc_.addReturned(combo_barcode_tui->currentText(), txtnumber_tui->text(), txtsaler->text());
         }))
         return;

@@ -44,7 +44,6 @@ private:
     void cmdAdd_tui_Click();
     void setConditionsEnabled(bool enabled);
     void refuse(const ExchangeRefusal& r);
-    bool guarded(const std::function<void()>& step);
 
     ExchangeService svc_;
     QComboBox *combo_Saler = nullptr, *combo_OrderNo = nullptr, *combo_Barcode = nullptr;

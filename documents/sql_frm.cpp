@@ -6,7 +6,9 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/datepicker.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
+#include "shell/guarded.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,26 +88,13 @@ sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QS
     setObjectName("sql_frm");
     const QueryFrameText& t = kind.queryFrame;
     auto* form = new QFormLayout(this);
-    nocom = new QComboBox(this);
-    nocom->setObjectName(t.numberBox);
-    nocom->setEditable(true);
-    nocom->setInsertPolicy(QComboBox::NoInsert);
-    // Criteria are matched as typed: no inline completion to a list item.
-    nocom->setCompleter(nullptr);
+    nocom = shell::criterionBox(t.numberBox, this);
     datesqltxt = new QLineEdit(this);
     datesqltxt->setObjectName(t.dateBox);
     datesqltxt1 = shell::datePicker(t.datePicker, this);
     // The box takes the day the clerk picks, not one the wheel turns over the button.
     shell::onDatePicked(datesqltxt1, this, [this](const QDate& d) { datesqltxt->setText(isoDate(d)); });
-    const auto partyBox = [this](const QString& name) {
-        auto* box = new QComboBox(this);
-        box->setObjectName(name);
-        box->setEditable(true);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        box->setCompleter(nullptr);
-        return box;
-    };
-    salercom = partyBox(t.partyBox);
+    salercom = shell::criterionBox(t.partyBox, this);
     Check1 = new QCheckBox(this);
     Check1->setObjectName("Check1");
     auto* dateRow = new QHBoxLayout;
@@ -116,7 +105,7 @@ sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QS
     if (kind_.party.present()) form->addRow(t.party, salercom);
     else salercom->hide();
     if (kind_.party1.present()) {
-        salercom1 = partyBox(t.party1Box);
+        salercom1 = shell::criterionBox(t.party1Box, this);
         form->addRow(t.party1, salercom1);
     }
     form->addRow(t.posted, Check1);
@@ -157,11 +146,7 @@ void sql_frm::sqlokcmd_Click()
 {
     const HeadCriteria c{nocom->currentText(), datesqltxt->text(), salercom->currentText(), Check1->isChecked(),
                          salercom1 ? salercom1->currentText() : QString()};
-    try {
-        emit filtered(vFilterHeads(shell::mainDb(), kind_, c));
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-    }
+    shell::guarded([&] { emit filtered(vFilterHeads(shell::mainDb(), kind_, c)); });
     resetFrame();
 }
 

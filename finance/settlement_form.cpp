@@ -7,8 +7,10 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 
 #include <QAction>
@@ -35,10 +37,7 @@ namespace {
 const QString kFailed = QStringLiteral("你的操作有误");
 
 // The toolbar keys in button order; the first two belong to the entry.
-const struct {
-    const char* key;
-    const char* caption;
-} kKeys[] = {
+const QList<shell::ToolKey> kKeys{
     {"save", "保存"}, {"cancel", "放弃"}, {"add", "添加"}, {"edit", "修改"}, {"del", "删除"},
     {"sql", "查询"}, {"reflash", "刷新"}, {"print", "打印"}, {"jizhang", "记帐"}, {"exit", "返回"},
 };
@@ -64,10 +63,7 @@ settlement_form::settlement_form(const SettlementMember& member, QWidget* parent
 
 settlement_form::~settlement_form() = default;
 
-QAction* settlement_form::toolbarButton(const QString& key) const
-{
-    return Toolbar1->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
+QAction* settlement_form::toolbarButton(const QString& key) const { return shell::toolbarKey(Toolbar1, key); }
 
 void settlement_form::Toolbar1_ButtonClick(const QString& key)
 {
@@ -116,15 +112,8 @@ void settlement_form::buildControls()
     connect(op_yjz, &QRadioButton::clicked, this, [this] { showOption(ListOption::Settled); });
     connect(op_wjz, &QRadioButton::clicked, this, [this] { showOption(ListOption::Unsettled); });
 
-    Toolbar1 = named(new QToolBar(Frame1), "Toolbar1");
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (size_t i = 0; i < std::size(kKeys); ++i) {
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(kKeys[i].caption));
-        a->setParent(Toolbar1);
-        const QString key = QString::fromLatin1(kKeys[i].key);
-        a->setObjectName(key);
-        connect(a, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
-    }
+    Toolbar1 = shell::keyedToolbar(QStringLiteral("Toolbar1"), kKeys, Frame1,
+                                   [this](const QString& key) { Toolbar1_ButtonClick(key); });
 
     buildEntryFrame();
     if (member_.hasParty()) {
@@ -184,7 +173,7 @@ void settlement_form::buildEntryFrame()
     label(Frame2, "Label7", QStringLiteral("原单据号"));
     cb_oldnum = named(new QLineEdit(Frame2), "cb_oldnum");
     label(Frame2, "Label4", QStringLiteral("付款方式"));
-    Cb_type = typedCombo(Frame2, "Cb_type");
+    Cb_type = shell::criterionBox("Cb_type", Frame2);
     Cb_type->addItems({QStringLiteral("现金"), QStringLiteral("支票"), QStringLiteral("汇票"), QStringLiteral("本票")});
     Cb_type->setCurrentIndex(-1);
     label(Frame2, "Label2", member_.captions.due);
@@ -207,7 +196,7 @@ void settlement_form::buildQueryFrame()
 {
     query_frm = named(new QGroupBox(QStringLiteral("查询"), Frame1), "query_frm");
     label(query_frm, "Label1_15", QStringLiteral("进货单号"));
-    cx_cb_dh = typedCombo(query_frm, "cx_cb_dh");
+    cx_cb_dh = shell::criterionBox("cx_cb_dh", query_frm);
     label(query_frm, "Label1_16", QStringLiteral("进货日期"));
     txt_query_date = named(new QLineEdit(query_frm), "txt_query_date");
     datesqltxt1 = named(new QDateEdit(shell::today(), query_frm), "datesqltxt1");
@@ -215,7 +204,7 @@ void settlement_form::buildQueryFrame()
     connect(datesqltxt1, &QDateEdit::dateChanged, this, [this](const QDate& d) { txt_query_date->setText(isoDate(d)); });
     if (member_.hasParty()) {
         label(query_frm, "Label1_17", member_.captions.queryParty);
-        cb_saler = typedCombo(query_frm, "cb_saler");
+        cb_saler = shell::criterionBox("cb_saler", query_frm);
     }
     auto* ok = named(new QPushButton(QStringLiteral("查询(&S)"), query_frm), "queryokcmd");
     auto* cancel = named(new QPushButton(QStringLiteral("放弃(&E)"), query_frm), "querycancelcmd");
@@ -362,12 +351,12 @@ void settlement_form::showPaymentsOrFail()
 
 void settlement_form::vSetBrowseButtons()
 {
-    for (size_t i = 0; i < std::size(kKeys); ++i) toolbarButton(QString::fromLatin1(kKeys[i].key))->setEnabled(i >= 2);
+    for (int i = 0; i < kKeys.size(); ++i) toolbarButton(kKeys[i].key)->setEnabled(i >= 2);
 }
 
 void settlement_form::vSetEditButtons()
 {
-    for (size_t i = 0; i < std::size(kKeys); ++i) toolbarButton(QString::fromLatin1(kKeys[i].key))->setEnabled(i < 2);
+    for (int i = 0; i < kKeys.size(); ++i) toolbarButton(kKeys[i].key)->setEnabled(i < 2);
 }
 
 void settlement_form::vLockPaymentEntry()

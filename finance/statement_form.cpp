@@ -7,8 +7,10 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/datepicker.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
+#include "shell/keyed_toolbar.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,10 +60,7 @@ statement_form::statement_form(const StatementMember& member, QWidget* parent)
     Form_Load();
 }
 
-QAction* statement_form::toolbarButton(const QString& key) const
-{
-    return Toolbar2->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
+QAction* statement_form::toolbarButton(const QString& key) const { return shell::toolbarKey(Toolbar2, key); }
 
 void statement_form::buildControls()
 {
@@ -87,20 +86,12 @@ void statement_form::buildControls()
     totals->addWidget(new QLabel(member_.wording->paidTotal, frame5));
     totals->addWidget(monenylabsf);
 
-    Toolbar2 = named(new QToolBar(frame1), "Toolbar2");
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char *key, *caption, *tip;
-    } keys[] = {{"sql", "查询", "查询出满足条件的所有纪录"},
-                {"null", "清空", "清空查询条件"},
-                {"print", "打印", "打印查询出的结果"},
-                {"exit", "返回", "返回"}};
-    for (const auto& k : keys) {
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(k.caption));
-        a->setParent(Toolbar2);
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(QString::fromUtf8(k.tip));
-    }
+    Toolbar2 = shell::keyedToolbar(QStringLiteral("Toolbar2"),
+                                   {{"sql", "查询", "查询出满足条件的所有纪录"},
+                                    {"null", "清空", "清空查询条件"},
+                                    {"print", "打印", "打印查询出的结果"},
+                                    {"exit", "返回", "返回"}},
+                                   frame1);
     connect(toolbarButton(QStringLiteral("sql")), &QAction::triggered, this, &statement_form::vBuildStatement);
     connect(toolbarButton(QStringLiteral("null")), &QAction::triggered, this, &statement_form::vClearQueryCriteria);
     connect(toolbarButton(QStringLiteral("exit")), &QAction::triggered, this, &QWidget::close);
@@ -112,16 +103,16 @@ QWidget* statement_form::buildCriteria(QWidget* parent)
 {
     auto* panel = named(new QGroupBox(parent), "frmQuery");
     auto* form = new QFormLayout(panel);
-    nocom = typedCombo(panel, "nocom");
+    nocom = shell::criterionBox("nocom", panel);
     form->addRow(QStringLiteral("单据号"), nocom);
-    idcom_name = typedCombo(panel, "idcom_name");
+    idcom_name = shell::criterionBox("idcom_name", panel);
     form->addRow(member_.partyLabel, idcom_name);
     backdatecom = named(new QLineEdit(panel), "backdatecom");
     prordatecom = named(new QLineEdit(panel), "prordatecom");
     // From and to on rows of their own, so that each box holds a whole date.
     form->addRow(member_.wording->date, dateRow(backdatecom, backdatecom1, QStringLiteral("backdatecom1"), panel));
     form->addRow(QStringLiteral("至"), dateRow(prordatecom, backtocombo1, QStringLiteral("backtocombo1"), panel));
-    jizhangtxt = typedCombo(panel, "jizhangtxt");
+    jizhangtxt = shell::criterionBox("jizhangtxt", panel);
     jizhangtxt->addItems({QStringLiteral("全部"), QStringLiteral("已记帐"), QStringLiteral("未记帐")});
     form->addRow(QStringLiteral("是否记帐"), jizhangtxt);
     nametxt = named(new QLineEdit(panel), "nametxt");

@@ -5,9 +5,11 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/barcode_list.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/gridcells.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 
 #include <QAction>
@@ -20,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -66,13 +67,13 @@ zhuangui_moneny::zhuangui_moneny(QWidget* parent) : QWidget(parent), service_(sh
 void zhuangui_moneny::buildCriteria(QWidget* panel)
 {
     auto* form = new QFormLayout(panel);
-    table1com = typedCombo(panel, "table1com");
+    table1com = shell::criterionBox("table1com", panel);
     form->addRow(QStringLiteral("统计单号"), table1com);
     NameLab = named(new QLabel(panel), "NameLab");
     datelab = named(new QLabel(panel), "datelab");
     form->addRow(QStringLiteral("专柜"), NameLab);
     form->addRow(QStringLiteral("日期"), datelab);
-    barcodecom = typedCombo(panel, "barcodecom");
+    barcodecom = shell::criterionBox("barcodecom", panel);
     shell::readFullWidthDigits(barcodecom);
     form->addRow(QStringLiteral("选择条码"), barcodecom);
     cmdNext = named(new QPushButton(QStringLiteral(">"), panel), "cmdNext");
@@ -83,7 +84,7 @@ void zhuangui_moneny::buildCriteria(QWidget* panel)
     moves->addWidget(cmdNext);
     moves->addWidget(cmdPre);
     form->addRow(moves);
-    List1 = named(new QListWidget(panel), "List1");
+    List1 = new shell::BarcodeList(barcodecom, panel);
     form->addRow(List1);
     sortcombo = named(new QComboBox(panel), "sortcombo");
     form->addRow(QStringLiteral("排序"), sortcombo);
@@ -96,12 +97,8 @@ void zhuangui_moneny::buildCriteria(QWidget* panel)
     for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, tongjishutxt, new QLabel(QStringLiteral("位"), panel), UpDown1})
         first->addWidget(w);
     form->addRow(first);
-    Toolbar2 = named(new QToolBar(panel), "Toolbar2");
-    for (const auto& [key, caption] : {std::pair{"sql", "查询"}, {"null", "清空"}, {"print", "打印"}, {"exit", "返回"}}) {
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(caption));
-        a->setParent(Toolbar2);
-        a->setObjectName(QString::fromLatin1(key));
-    }
+    Toolbar2 = shell::keyedToolbar(QStringLiteral("Toolbar2"),
+                                   {{"sql", "查询"}, {"null", "清空"}, {"print", "打印"}, {"exit", "返回"}}, panel);
     form->addRow(Toolbar2);
 
     connect(table1com, &QComboBox::activated, this, &zhuangui_moneny::table1com_Click);
@@ -116,10 +113,7 @@ void zhuangui_moneny::buildCriteria(QWidget* panel)
     connect(toolbarButton(QStringLiteral("exit")), &QAction::triggered, this, &QWidget::close);
 }
 
-QAction* zhuangui_moneny::toolbarButton(const QString& key) const
-{
-    return Toolbar2->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
+QAction* zhuangui_moneny::toolbarButton(const QString& key) const { return shell::toolbarKey(Toolbar2, key); }
 
 void zhuangui_moneny::Form_Load()
 {
@@ -202,35 +196,9 @@ void zhuangui_moneny::table1com_Click()
     }
 }
 
-void zhuangui_moneny::cmdNext_Click()
-{
-    if (barcodecom->currentText().isEmpty()) {
-        msgbox::info(QStringLiteral("请选择条码"), msgbox::Icon::Information);
-        return;
-    }
-    vAddQueryBarcode(barcodecom->currentText().trimmed());
-}
+void zhuangui_moneny::cmdNext_Click() { List1->vAddBarcodeToList(); }
 
-void zhuangui_moneny::vAddQueryBarcode(const QString& barcode)
-{
-    for (int i = 0; i < List1->count(); ++i)
-        if (List1->item(i)->text().trimmed() == barcode) {
-            msgbox::info(QStringLiteral("此条码已经重复"), msgbox::Icon::Question);
-            return;
-        }
-    List1->addItem(barcode);
-    barcodecom->setEditText(QString());
-}
-
-void zhuangui_moneny::cmdPre_Click()
-{
-    const int row = List1->currentRow();
-    if (row < 0 || !List1->item(row)->isSelected()) {
-        msgbox::info(QStringLiteral("请先选择要删除的条码"), msgbox::Icon::Question);
-        return;
-    }
-    delete List1->takeItem(row);
-}
+void zhuangui_moneny::cmdPre_Click() { List1->vRemoveBarcodeFromList(); }
 
 void zhuangui_moneny::vResetQueryForm()
 {
@@ -279,10 +247,8 @@ void zhuangui_moneny::vQueryProfit()
             }
             first = int(std::min(n, 1e9));
         }
-        QStringList barcodes;
-        for (int i = 0; i < List1->count(); ++i) barcodes << List1->item(i)->text();
         showRun(runs.front());
-        showSelection(ProfitService::selection(runs, barcodes, first));
+        showSelection(ProfitService::selection(runs, List1->barcodes(), first));
         header_ = {t, datelab->text().trimmed(), NameLab->text().trimmed(), barcodecom->currentText().trimmed(),
                    sortcombo->currentText().trimmed()};
         if (rows_->totalRows() > 0) DBGrid1->setFocus();

@@ -11,12 +11,15 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTableView;
 class QToolBar;
+
+namespace shell {
+class BarcodeList;
+}
 
 namespace db {
 class QueryModel;
@@ -43,7 +46,6 @@ private:
     void table1com_Click();
     void cmdNext_Click();
     void cmdPre_Click();
-    void vAddQueryBarcode(const QString& barcode);
     void vResetQueryForm();
     void vClearQueryCriteria();
     void vQueryProfit();
@@ -63,7 +65,7 @@ private:
     QComboBox* barcodecom = nullptr;
     QPushButton* cmdNext = nullptr;
     QPushButton* cmdPre = nullptr;
-    QListWidget* List1 = nullptr;
+    shell::BarcodeList* List1 = nullptr;
     QComboBox* sortcombo = nullptr;
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;

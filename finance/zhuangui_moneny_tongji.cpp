@@ -7,7 +7,9 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/gridcells.h"
+#include "shell/keyed_toolbar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,18 +40,12 @@ zhuangui_moneny_tongji::zhuangui_moneny_tongji(QWidget* parent) : QWidget(parent
     query->setObjectName(QStringLiteral("frmQuery"));
     auto* left = new QVBoxLayout(query);
     left->addWidget(new QLabel(QStringLiteral("选择专柜"), query));
-    namecom = typedCombo(query, "namecom");
+    namecom = shell::criterionBox("namecom", query);
     left->addWidget(namecom);
     runs_ = new db::QueryModel(shell::mainDb(), this);
     DBGrid2 = shell::makeGridView("DBGrid2", runs_, query);
     left->addWidget(DBGrid2);
-    Toolbar2 = new QToolBar(query);
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    for (const auto& [key, caption] : {std::pair{"tongji", "统计"}, {"print", "打印"}, {"exit", "返回"}}) {
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(caption));
-        a->setParent(Toolbar2);
-        a->setObjectName(QString::fromLatin1(key));
-    }
+    Toolbar2 = shell::keyedToolbar(QStringLiteral("Toolbar2"), {{"tongji", "统计"}, {"print", "打印"}, {"exit", "返回"}}, query);
     left->addWidget(Toolbar2);
 
     auto* right = new QVBoxLayout;
@@ -74,10 +70,7 @@ zhuangui_moneny_tongji::zhuangui_moneny_tongji(QWidget* parent) : QWidget(parent
     Form_Load();
 }
 
-QAction* zhuangui_moneny_tongji::toolbarButton(const QString& key) const
-{
-    return Toolbar2->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
+QAction* zhuangui_moneny_tongji::toolbarButton(const QString& key) const { return shell::toolbarKey(Toolbar2, key); }
 
 void zhuangui_moneny_tongji::Form_Load()
 {

@@ -8,6 +8,7 @@
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 
 #include <QAction>
@@ -79,13 +80,7 @@ void Barcode_Price::buildWindow()
     sqlfrm = new QGroupBox(QStringLiteral("查询"), addFrm);
     sqlfrm->setObjectName(QStringLiteral("sqlfrm"));
     auto* sqlForm = new QFormLayout(sqlfrm);
-    sqlbarcode = new QComboBox(sqlfrm);
-    sqlbarcode->setObjectName(QStringLiteral("sqlbarcode"));
-    sqlbarcode->setEditable(true);
-    shell::readFullWidthDigits(sqlbarcode);
-    sqlbarcode->setInsertPolicy(QComboBox::NoInsert);
-    // The typed barcode is the criterion: no inline completion to a list item.
-    sqlbarcode->setCompleter(nullptr);
+    sqlbarcode = shell::readFullWidthDigits(shell::criterionBox(QStringLiteral("sqlbarcode"), sqlfrm));
     auto* label6 = new QLabel(QStringLiteral("条    码"), sqlfrm);
     label6->setObjectName(QStringLiteral("Label6"));
     sqlForm->addRow(label6, sqlbarcode);
@@ -102,12 +97,11 @@ void Barcode_Price::buildWindow()
     connect(cmdsql, &QPushButton::clicked, this, &Barcode_Price::cmdsql_Click);
     connect(cmdsqlcancel, &QPushButton::clicked, this, &Barcode_Price::cmdsqlcancel_Click);
 
-    Toolbar2 = new QToolBar(addFrm);
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    buttons_ = addKeyedButtons(Toolbar2,
-                               {{"save", "保存"}, {"cancel", "取消"}, {"add", "增加"}, {"edit", "修改"},
-                                {"del", "删除"}, {"print", "打印"}, {"sql", "查询"}, {"exit", "返回"}},
-                               [this](const QString& k) { Toolbar2_ButtonClick(k); });
+    Toolbar2 = shell::keyedToolbar(QStringLiteral("Toolbar2"),
+                                   {{"save", "保存"}, {"cancel", "取消"}, {"add", "增加"}, {"edit", "修改"},
+                                    {"del", "删除"}, {"print", "打印"}, {"sql", "查询"}, {"exit", "返回"}},
+                                   addFrm, [this](const QString& k) { Toolbar2_ButtonClick(k); });
+    buttons_ = Toolbar2->actions();
     side->addWidget(Toolbar2);
     body->addWidget(addFrm);
 

@@ -4,6 +4,7 @@
 #include "masterdata/window_parts.h"
 #include "platform/db/database.h"
 #include "shell/connections.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 
@@ -125,15 +126,15 @@ void MasterDataForm::buildWindow()
     form->addRow(label(4), txtmemo);
     side->addStretch(1);
 
-    Toolbar2 = new QToolBar(addFrm);
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    QList<std::pair<QString, QString>> keys;
+    QList<shell::ToolKey> keys;
     if (m_.singleRecord)
         keys = {{"save", "保存"}, {"cancel", "取消"}, {"edit", "修改"}, {"exit", "返回"}};
     else
         keys = {{"save", "保存"}, {"cancel", "取消"}, {"add", "增加"}, {"edit", "修改"},
                 {"del", "删除"},  {"print", "打印"},  {"exit", "返回"}};
-    buttons_ = addKeyedButtons(Toolbar2, keys, [this](const QString& k) { Toolbar2_ButtonClick(k); });
+    Toolbar2 = shell::keyedToolbar(QStringLiteral("Toolbar2"), keys, addFrm,
+                                   [this](const QString& k) { Toolbar2_ButtonClick(k); });
+    buttons_ = Toolbar2->actions();
     side->addWidget(Toolbar2);
     if (m_.singleRecord) {
         body->addStretch(1);

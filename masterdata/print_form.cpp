@@ -6,6 +6,7 @@
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/windowregistry.h"
 
 #include <QAction>
@@ -43,16 +44,8 @@ PrintForm::PrintForm(QWidget* parent) : QWidget(parent), list_(shell::productDb(
     Frame2 = new QGroupBox(QStringLiteral("查询"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* q = new QFormLayout(Frame2);
-    barcodecom = new QComboBox(Frame2);
-    barcodecom->setObjectName(QStringLiteral("barcodecom"));
-    barcodecom->setEditable(true);
-    shell::readFullWidthDigits(barcodecom);
-    namecom = new QComboBox(Frame2);
-    namecom->setObjectName(QStringLiteral("namecom"));
-    namecom->setEditable(true);
-    // Leading parts are criteria as typed: no inline completion to a list item.
-    barcodecom->setCompleter(nullptr);
-    namecom->setCompleter(nullptr);
+    barcodecom = shell::readFullWidthDigits(shell::criterionBox(QStringLiteral("barcodecom"), Frame2));
+    namecom = shell::criterionBox(QStringLiteral("namecom"), Frame2);
     pricetxt = new QLineEdit(Frame2);
     pricetxt->setObjectName(QStringLiteral("pricetxt"));
     q->addRow(QStringLiteral("条码"), barcodecom);
@@ -76,10 +69,9 @@ PrintForm::PrintForm(QWidget* parent) : QWidget(parent), list_(shell::productDb(
     pf->addRow(pb);
     outer->addWidget(Frame3);
 
-    toolbar = new QToolBar(this);
-    toolbar->setObjectName(QStringLiteral("toolbar"));
-    buttons_ = addKeyedButtons(toolbar, {{"sql", "查询"}, {"print", "打印"}, {"exit", "返回"}},
-                               [this](const QString& k) { toolbar_ButtonClick(k); });
+    toolbar = shell::keyedToolbar(QStringLiteral("toolbar"), {{"sql", "查询"}, {"print", "打印"}, {"exit", "返回"}}, this,
+                                  [this](const QString& k) { toolbar_ButtonClick(k); });
+    buttons_ = toolbar->actions();
     outer->addWidget(toolbar);
     installKeyRule(pricetxt, {KeyRule::Accept::DigitsPoint, 0, false, false, [this] { cmdok_Click(); }});
     resize(640, 480);

@@ -2,11 +2,9 @@
 
 #include "shell/gridcells.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QToolBar>
 
 namespace masterdata {
 
@@ -35,20 +33,6 @@ QTableView* listGrid(const QStringList& captions, QStandardItemModel** model, QW
     shell::fitColumns(grid);
     shell::keepColumnsFitted(grid);
     return grid;
-}
-
-QList<QAction*> addKeyedButtons(QToolBar* toolbar, const QList<std::pair<QString, QString>>& keys,
-                                std::function<void(const QString&)> dispatch)
-{
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QList<QAction*> buttons;
-    for (const auto& [key, caption] : keys) {
-        QAction* a = toolbar->addAction(caption);
-        a->setObjectName(key);
-        QObject::connect(a, &QAction::triggered, toolbar, [dispatch, k = key] { dispatch(k); });
-        buttons << a;
-    }
-    return buttons;
 }
 
 } // namespace masterdata

@@ -1,5 +1,5 @@
-// Pieces every master-data window is built of: the centred title, the
-// read-only list grid and the toolbar whose buttons carry their keys.
+// Pieces every master-data window is built of: the centred title and the
+// read-only list grid.
 #pragma once
 
 #include "shell/formats.h"
@@ -7,14 +7,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
-#include <utility>
 
-class QAction;
 class QLabel;
 class QStandardItemModel;
 class QTableView;
-class QToolBar;
 class QWidget;
 
 namespace masterdata {
@@ -28,10 +24,5 @@ QLabel* titleLabel(const QString& text, const QString& objectName, QWidget* pare
 // belongs to the grid.
 QTableView* listGrid(const QStringList& captions, QStandardItemModel** model, QWidget* parent,
                      const QList<CellFormat>& formats = {});
-
-// A toolbar with one button per (key, caption), in index order; a click
-// hands the button's key to `dispatch`. The buttons come back in that order.
-QList<QAction*> addKeyedButtons(QToolBar* toolbar, const QList<std::pair<QString, QString>>& keys,
-                                std::function<void(const QString&)> dispatch);
 
 } // namespace masterdata

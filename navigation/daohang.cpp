@@ -4,7 +4,9 @@
 #include "navigation/commands.h"
 #include "platform/activex/host.h"
 #include "shell/frmmain.h"
+#include "shell/guarded.h"
 #include "shell/help.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
 
@@ -89,16 +91,6 @@ public:
 private:
     QWidget* panel_;
 };
-
-// No opener lets a failure reach the event loop: the panel keeps running.
-template <typename F> void guarded(const QString& what, F&& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        qWarning("navigation panel, %s: %s", qPrintable(what), e.what());
-    }
-}
 
 } // namespace
 
@@ -207,16 +199,14 @@ void daohang::buildPages()
 
 void daohang::buildToolbar(const Button& b)
 {
-    auto* bar = new QToolBar(pages_.value(b.page));
-    bar->setObjectName(b.toolbar);
+    QToolBar* bar = shell::keyedToolbar(b.toolbar, {{b.key, b.caption, b.tooltip, [this, &b] { runButton(b); }}},
+                                        pages_.value(b.page));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    QAction* a = bar->addAction(picture(b.caption), b.caption);
+    QAction* a = bar->actions().constFirst();
+    a->setIcon(picture(b.caption));
     a->setIconText(b.caption); // the text it derives drops a trailing "..."
-    a->setObjectName(b.key);
-    a->setToolTip(b.tooltip);
     a->setProperty("page", b.page);
-    connect(a, &QAction::triggered, this, [this, &b] { runButton(b); });
     actions_.insert(b.toolbar, a);
     bar->setGeometry(buttonPlace(b, bar->sizeHint(), bar->parentWidget()->size()));
 }
@@ -291,18 +281,18 @@ void daohang::runButton(const Button& b)
     case Action::ShowPage: showPage(b.target); break;
     case Action::PopupA:
         setCursor(Qt::WaitCursor);
-        guarded(b.target, [&] { popupMenu(menus_.value(b.target)); });
+        shell::guarded([&] { popupMenu(menus_.value(b.target)); });
         unsetCursor();
         break;
     case Action::PopupB:
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        guarded(b.target, [&] { popupMenu(menus_.value(b.target)); });
+        shell::guarded([&] { popupMenu(menus_.value(b.target)); });
         QApplication::restoreOverrideCursor();
         break;
-    case Action::PopupC: guarded(b.target, [&] { popupMenu(menus_.value(b.target)); }); break;
-    case Action::Help: guarded(QStringLiteral("help"), [] { shell::showHelp(); }); break;
+    case Action::PopupC: shell::guarded([&] { popupMenu(menus_.value(b.target)); }); break;
+    case Action::Help: shell::guarded([] { shell::showHelp(); }); break;
     case Action::About:
-        guarded(QStringLiteral("about"), [this] {
+        shell::guarded([this] {
             if (frmMain* main = mainForm()) main->mnuHelpAbout_Click();
             else if (shell::openDependentWindow(QStringLiteral("frmsplash"))) module1().gSplashAsAbout = true;
         });
@@ -317,7 +307,7 @@ void daohang::openMainItem(const QString& window)
 {
     const shell::MenuEntry* e = mainEntryFor(window);
     if (!e) return;
-    guarded(window, [&] {
+    shell::guarded([&] {
         const frmMain* main = mainForm();
         if (QAction* item = main ? main->action(e->objectName) : nullptr) {
             if (item->isEnabled()) item->trigger();
@@ -339,12 +329,12 @@ void daohang::switchView(QAction* mark, const char* bar)
 
 void daohang::显示助手_Click()
 {
-    if (frmMain* main = mainForm()) guarded(QStringLiteral("assistant"), [main] { main->显示助手_Click(); });
+    if (frmMain* main = mainForm()) shell::guarded([main] { main->显示助手_Click(); });
 }
 
 void daohang::隐藏助手_Click()
 {
-    if (frmMain* main = mainForm()) guarded(QStringLiteral("assistant"), [main] { main->隐藏助手_Click(); });
+    if (frmMain* main = mainForm()) shell::guarded([main] { main->隐藏助手_Click(); });
 }
 
 void registerNavigationWindows()

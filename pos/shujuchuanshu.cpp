@@ -1,14 +1,16 @@
 #include "pos/shujuchuanshu.h"
 
-#include "masterdata/window_parts.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "pos/price_records.h"
 #include "pos/server_link.h"
+#include "shell/barcode_list.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
+#include "shell/guarded.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 
 #include <QAction>
@@ -21,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
@@ -54,33 +55,11 @@ public:
     }
 };
 
-QComboBox* criterionBox(const char* name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setCompleter(nullptr);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
 QLineEdit* rateBox(const char* name, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     return e;
-}
-
-template <class F> bool guarded(F&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const db::DbError& e) {
-        QApplication::restoreOverrideCursor();
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-        return false;
-    }
 }
 
 PriceRecords records() { return PriceRecords(shell::productDb()); }
@@ -102,20 +81,18 @@ shujuchuanshu::shujuchuanshu(QWidget* parent) : QWidget(parent)
     auto* frmQuery = new QGroupBox(this);
     frmQuery->setObjectName(QStringLiteral("frmQuery"));
     auto* form = new QFormLayout(frmQuery);
-    Comboname = criterionBox("Comboname", frmQuery);
-    barcodecom = criterionBox("barcodecom", frmQuery);
-    shell::readFullWidthDigits(barcodecom);
-    ComboPrice = criterionBox("ComboPrice", frmQuery);
-    ComboCPrice = criterionBox("ComboCPrice", frmQuery);
-    sortcombo = criterionBox("sortcombo", frmQuery);
+    Comboname = shell::criterionBox("Comboname", frmQuery);
+    barcodecom = shell::readFullWidthDigits(shell::criterionBox("barcodecom", frmQuery));
+    ComboPrice = shell::criterionBox("ComboPrice", frmQuery);
+    ComboCPrice = shell::criterionBox("ComboCPrice", frmQuery);
+    sortcombo = shell::criterionBox("sortcombo", frmQuery);
     cmdNext = new QPushButton(QStringLiteral(">"), frmQuery);
     cmdNext->setObjectName(QStringLiteral("cmdNext"));
     cmdNext->setToolTip(QStringLiteral("添加需要查询的条码"));
     cmdPre = new QPushButton(QStringLiteral("<"), frmQuery);
     cmdPre->setObjectName(QStringLiteral("cmdPre"));
     cmdPre->setToolTip(QStringLiteral("删除不需要要查询的条码"));
-    List1 = new QListWidget(frmQuery);
-    List1->setObjectName(QStringLiteral("List1"));
+    List1 = new shell::BarcodeList(barcodecom, frmQuery);
     form->addRow(QStringLiteral("产品名称"), Comboname);
     auto* barcodeRow = new QHBoxLayout;
     barcodeRow->addWidget(barcodecom, 1);
@@ -197,17 +174,15 @@ shujuchuanshu::shujuchuanshu(QWidget* parent) : QWidget(parent)
     connect(cmdExit1, &QPushButton::clicked, this, &shujuchuanshu::cmdExit1_Click);
     for (QLineEdit* e : {txtZhekou, txtzhekouhou}) e->installEventFilter(this);
 
-    Toolbar2 = new QToolBar(this);
-    Toolbar2->setObjectName(QStringLiteral("Toolbar2"));
-    keys_ = masterdata::addKeyedButtons(Toolbar2,
-                                        {{"save", "保存"}, {"fangqi", "放弃"}, {"sql", "查询"}, {"null", "清空"},
-                                         {"edit", "修改"}, {"edit1", "修改"}, {"print", "打印"}, {"link", "传输"},
-                                         {"exit", "返回"}},
-                                        [this](const QString& k) { Toolbar2_ButtonClick(k); });
+    Toolbar2 = shell::keyedToolbar(QStringLiteral("Toolbar2"),
+                                   {{"save", "保存"}, {"fangqi", "放弃"}, {"sql", "查询"}, {"null", "清空"},
+                                    {"edit", "修改"}, {"edit1", "修改"}, {"print", "打印"}, {"link", "传输"},
+                                    {"exit", "返回"}},
+                                   this, [this](const QString& k) { Toolbar2_ButtonClick(k); });
     outer->addWidget(Toolbar2);
 
     // Form_Load: Bar_Temp emptied, the lists filled, the start state.
-    guarded([this] {
+    shell::guarded([this] {
         PriceRecords r = records();
         r.clear();
         const std::pair<QComboBox*, const char*> lists[] = {
@@ -226,7 +201,7 @@ void shujuchuanshu::setKeys(Keys state)
     // save fangqi sql null edit edit1 print link exit
     static const char* table[] = {"001100001", "001111111", "110000000", "110000001"};
     const char* on = table[int(state)];
-    for (int i = 0; i < keys_.size(); ++i) keys_[i]->setEnabled(on[i] == '1');
+    for (int i = 0; i < Toolbar2->actions().size(); ++i) Toolbar2->actions()[i]->setEnabled(on[i] == '1');
 }
 
 void shujuchuanshu::Toolbar2_ButtonClick(const QString& key)
@@ -246,7 +221,7 @@ PriceCriteria shujuchuanshu::criteria() const
 {
     PriceCriteria c{Comboname->currentText(), barcodecom->currentText(), ComboPrice->currentText(),
                     ComboCPrice->currentText(), {}};
-    for (int i = 0; i < List1->count(); ++i) c.barcodes << List1->item(i)->text();
+    c.barcodes = List1->barcodes();
     return c;
 }
 
@@ -275,7 +250,7 @@ void shujuchuanshu::vFillTransferPriceTable()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     int copied = 0;
-    const bool ok = guarded([&] { copied = records().fill(criteria()); });
+    const bool ok = shell::guarded([&] { copied = records().fill(criteria()); });
     QApplication::restoreOverrideCursor();
     if (!ok) return;
     if (copied == 0) {
@@ -294,7 +269,7 @@ void shujuchuanshu::vFillTransferPriceTable()
 void shujuchuanshu::vShowTransferTotals()
 {
     PriceTotals t;
-    if (!guarded([&] { t = records().totals(); })) return;
+    if (!shell::guarded([&] { t = records().totals(); })) return;
     MonenyLab->setText(fmtMoney(t.money));
     amountlab->setText(fmtQty(t.count));
     if (model_->rowCount() > 0) DBGrid1->setCurrentIndex(model_->index(model_->rowCount() - 1, 0));
@@ -349,7 +324,7 @@ void shujuchuanshu::vAbandonDiscountChanges()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     model_->revertAll();
     // Re-selected with the criteria as they stand now, in one transaction.
-    guarded([this] { records().fill(criteria()); });
+    shell::guarded([this] { records().fill(criteria()); });
     reselect(true);
     vShowTransferTotals();
     vEndEditMode();
@@ -419,7 +394,7 @@ void shujuchuanshu::cmdOk1_Click()
             msgbox::info(QStringLiteral("没有可供修改的纪录！"));
             return;
         }
-        if (!guarded([this] { records().multiplyDiscounts(txtZhekou->text()); })) return;
+        if (!shell::guarded([this] { records().multiplyDiscounts(txtZhekou->text()); })) return;
         reselect(false);
     }
     Frame_koulv->hide();
@@ -433,34 +408,9 @@ void shujuchuanshu::cmdExit1_Click()
     vEndEditMode();
 }
 
-void shujuchuanshu::cmdNext_Click()
-{
-    if (barcodecom->currentText().isEmpty()) {
-        msgbox::info(QStringLiteral("请选择条码"), msgbox::Icon::Information);
-        return;
-    }
-    vAddBarcodeToList(barcodecom->currentText().trimmed());
-}
+void shujuchuanshu::cmdNext_Click() { List1->vAddBarcodeToList(); }
 
-void shujuchuanshu::vAddBarcodeToList(const QString& barcode)
-{
-    for (int i = 0; i < List1->count(); ++i)
-        if (List1->item(i)->text().trimmed() == barcode) {
-            msgbox::info(QStringLiteral("此条码已经重复"), msgbox::Icon::Question);
-            return;
-        }
-    List1->addItem(barcode);
-    barcodecom->setEditText(QString());
-}
-
-void shujuchuanshu::cmdPre_Click()
-{
-    if (!List1->currentItem() || !List1->currentItem()->isSelected()) {
-        msgbox::info(QStringLiteral("请先选择要删除的条码"), msgbox::Icon::Question);
-        return;
-    }
-    delete List1->takeItem(List1->currentRow());
-}
+void shujuchuanshu::cmdPre_Click() { List1->vRemoveBarcodeFromList(); }
 
 void shujuchuanshu::vStartTransferServer()
 {

@@ -11,12 +11,15 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSqlTableModel;
 class QTableView;
 class QToolBar;
+
+namespace shell {
+class BarcodeList;
+}
 
 namespace pos {
 
@@ -47,7 +50,6 @@ private:
     void vEndEditMode();
     void vSetSortOrder();
     void vShowTransferTotals();
-    void vAddBarcodeToList(const QString& barcode);
     void vStartTransferServer();
     void optionClick();
     void showCurrentDiscount();
@@ -59,9 +61,8 @@ private:
     QComboBox *Comboname = nullptr, *barcodecom = nullptr, *ComboPrice = nullptr, *ComboCPrice = nullptr,
               *sortcombo = nullptr;
     QPushButton *cmdNext = nullptr, *cmdPre = nullptr;
-    QListWidget* List1 = nullptr;
+    shell::BarcodeList* List1 = nullptr;
     QToolBar* Toolbar2 = nullptr;
-    QList<QAction*> keys_;
     QSqlTableModel* model_ = nullptr;
     QTableView* DBGrid1 = nullptr;
     QLabel *MonenyLab = nullptr, *amountlab = nullptr;

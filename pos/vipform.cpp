@@ -6,8 +6,10 @@
 #include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/datepicker.h"
+#include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
+#include "shell/guarded.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
 
@@ -50,19 +52,6 @@ QPushButton* button(const char* name, const char* caption, const char* tip, QWid
     b->setObjectName(QLatin1String(name));
     b->setToolTip(QString::fromUtf8(tip));
     return b;
-}
-
-// Runs a database step; a failure shows its text and keeps what was typed.
-template <class F> bool guarded(F&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const db::DbError& e) {
-        QApplication::restoreOverrideCursor();
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-        return false;
-    }
 }
 
 } // namespace
@@ -120,7 +109,7 @@ VipForm::VipForm(QWidget* parent) : QWidget(parent)
 
     // Load: the card list, today's birthdays, the bar by the right vip.
     int listed = 0;
-    guarded([&] { listed = reg().vGreetBirthdays(shell::today()); });
+    shell::guarded([&] { listed = reg().vGreetBirthdays(shell::today()); });
     refreshList();
     birthdays_->setQuery({"CardNo", "name"}, {"卡号", "姓名"}, QStringLiteral("shengri_name"), {}, QStringLiteral("rowid"));
     if (listed > 0) {
@@ -165,10 +154,7 @@ void VipForm::buildEntryFrame()
         }
         ++row;
         if (name == QLatin1String("ID_Cardtxt")) {
-            sextxt = new QComboBox(Frame1);
-            sextxt->setObjectName(QStringLiteral("sextxt"));
-            sextxt->setEditable(true);
-            sextxt->setCompleter(nullptr);
+            sextxt = shell::criterionBox(QStringLiteral("sextxt"), Frame1);
             sextxt->addItems({QStringLiteral("男"), QStringLiteral("女")});
             sextxt->lineEdit()->installEventFilter(this);
             sextxt->installEventFilter(this);
@@ -236,7 +222,7 @@ void VipForm::vClearVipEntry()
 void VipForm::vShowVipRecord()
 {
     VipCard c;
-    if (!guarded([&] { c = reg().card(currentNo()); })) return;
+    if (!shell::guarded([&] { c = reg().card(currentNo()); })) return;
     const QString values[] = {c.CardNo, c.Name, c.ID_Card, c.Tele, c.MoveTele, c.Address, c.Birth, c.Post, c.Date, c.Memo};
     for (int i = 0; i < 10; ++i) boxes_[i]->setText(values[i]);
     sextxt->setEditText(c.Sex);
@@ -293,7 +279,7 @@ void VipForm::saveCard()
     const qint64 no = currentNo();
     const bool adding = mEntryMode == 1;
     // The greeting comes before the card is written.
-    const bool saved = guarded([&] {
+    const bool saved = shell::guarded([&] {
         reg().greetOnSave(c, shell::today());
         if (adding) reg().add(c);
         else reg().update(no, c);
@@ -320,7 +306,7 @@ void VipForm::runQuery()
         return;
     }
     int found = 0;
-    if (!guarded([&] { found = shell::productDb().value(QStringLiteral("SELECT count(*) FROM ") + b.query->from, b.query->args).toInt(); }))
+    if (!shell::guarded([&] { found = shell::productDb().value(QStringLiteral("SELECT count(*) FROM ") + b.query->from, b.query->args).toInt(); }))
         return;
     query_ = *b.query;
     refreshList();
@@ -344,7 +330,7 @@ void VipForm::cmddel_Click()
     }
     if (!msgbox::ask(QStringLiteral("确定要删除吗?"))) return;
     const int row = DBGrid1->currentIndex().row();
-    if (!guarded([&] { reg().remove(currentNo()); })) return;
+    if (!shell::guarded([&] { reg().remove(currentNo()); })) return;
     refreshList();
     // The next row, or the first when the last was deleted.
     if (list_->rowCount() > 0) DBGrid1->setCurrentIndex(list_->index(row < list_->rowCount() ? row : 0, 0));

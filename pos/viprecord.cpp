@@ -10,6 +10,7 @@
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
+#include "shell/guarded.h"
 #include "shell/module1.h"
 
 #include <QApplication>
@@ -42,29 +43,6 @@ QPushButton* button(const QString& name, const QString& caption, const QString& 
     return b;
 }
 
-QComboBox* criterionBox(const QString& name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setCompleter(nullptr); // a typed part of a text must not complete to a whole item
-    c->setInsertPolicy(QComboBox::NoInsert);
-    return c;
-}
-
-// Runs a step, showing a database failure's text; false when it failed.
-template <class F> bool guarded(F&& step)
-{
-    try {
-        step();
-        return true;
-    } catch (const db::DbError& e) {
-        QApplication::restoreOverrideCursor();
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-        return false;
-    }
-}
-
 } // namespace
 
 viprecord::viprecord(QWidget* parent) : QWidget(parent)
@@ -76,10 +54,9 @@ viprecord::viprecord(QWidget* parent) : QWidget(parent)
     Frame2 = new QGroupBox(QStringLiteral("查询"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* criteria = new QFormLayout(Frame2);
-    barcodecom = criterionBox(QStringLiteral("barcodecom"), Frame2);
-    shell::readFullWidthDigits(barcodecom);
-    cardNocom = criterionBox(QStringLiteral("cardNocom"), Frame2);
-    Shopcom = criterionBox(QStringLiteral("Shopcom"), Frame2);
+    barcodecom = shell::readFullWidthDigits(shell::criterionBox(QStringLiteral("barcodecom"), Frame2));
+    cardNocom = shell::criterionBox(QStringLiteral("cardNocom"), Frame2);
+    Shopcom = shell::criterionBox(QStringLiteral("Shopcom"), Frame2);
     criteria->addRow(QStringLiteral("条码"), barcodecom);
     criteria->addRow(QStringLiteral("卡号"), cardNocom);
     criteria->addRow(QStringLiteral("专柜"), Shopcom);
@@ -141,7 +118,7 @@ viprecord::viprecord(QWidget* parent) : QWidget(parent)
     for (QComboBox* c : {barcodecom, cardNocom, Shopcom}) c->lineEdit()->installEventFilter(this);
 
     // Form_Load
-    guarded([] { purchases().clear(); });
+    shell::guarded([] { purchases().clear(); });
     refreshGrid();
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { showCounter(); });
     vHideQueryPanel();
@@ -159,7 +136,7 @@ void viprecord::refreshGrid()
 void viprecord::vShowPurchaseTotal()
 {
     QString caption;
-    if (guarded([&] { caption = purchases().totalCaption(); })) lblHeji->setText(caption);
+    if (shell::guarded([&] { caption = purchases().totalCaption(); })) lblHeji->setText(caption);
     if (model_->rowCount() > 0) DBGrid1->setCurrentIndex(model_->index(0, 0));
 }
 
@@ -179,7 +156,7 @@ void viprecord::showCounter()
     const QModelIndex current = DBGrid1->currentIndex();
     if (!current.isValid()) return;
     std::optional<Counter> c;
-    if (!guarded([&] { c = purchases().counter(model_->raw(current.row(), QStringLiteral("shop")).toString()); })) return;
+    if (!shell::guarded([&] { c = purchases().counter(model_->raw(current.row(), QStringLiteral("shop")).toString()); })) return;
     // A row whose counter is not exactly one shows none, rather than the one before.
     TxtName->setText(c ? c->name : QString());
     txttele->setText(c ? c->tele : QString());
@@ -191,7 +168,7 @@ void viprecord::sqlcmd_Click()
 {
     Frame2->show();
     setBrowsing(false);
-    guarded([this] {
+    shell::guarded([this] {
         VipPurchases p = purchases();
         const std::pair<QComboBox*, QStringList> lists[] = {
             {barcodecom, p.barcodes()}, {Shopcom, p.counterNames()}, {cardNocom, p.cardNumbers()}};
@@ -209,7 +186,7 @@ void viprecord::cmdok_Click()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PurchaseRun r;
-    const bool ran = guarded([&] { r = purchases().run({barcodecom->currentText(), cardNocom->currentText(), Shopcom->currentText()}); });
+    const bool ran = shell::guarded([&] { r = purchases().run({barcodecom->currentText(), cardNocom->currentText(), Shopcom->currentText()}); });
     QApplication::restoreOverrideCursor();
     if (!ran) return;
     using O = PurchaseRun::Outcome;
@@ -244,14 +221,14 @@ void viprecord::cmdCls_Click()
 {
     for (QLineEdit* b : {TxtName, txttele, txtfax, txtaddress}) b->clear();
     lblHeji->setText(QStringLiteral("零元整"));
-    guarded([] { purchases().clear(); });
+    shell::guarded([] { purchases().clear(); });
     refreshGrid();
 }
 
 void viprecord::printcmd_Click()
 {
     int rows = 0;
-    if (!guarded([&] { rows = purchases().rowCount(); })) return;
+    if (!shell::guarded([&] { rows = purchases().rowCount(); })) return;
     if (rows == 0) {
         msgbox::info(QStringLiteral("没有可打印的单！"));
         return;

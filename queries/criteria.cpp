@@ -1,39 +1,10 @@
 #include "queries/criteria.h"
 
 #include "documents/combined_query.h"
-#include "queries/kind_source.h"
 
 namespace queries {
 
-QString prefixPattern(const QString& text) { return documents::escapeLike(text) + u'%'; }
-
-Condition postingCondition(const QString& postingText)
-{
-    const QString t = postingText.trimmed();
-    if (t == QStringLiteral("全部")) return {};
-    // An empty flag is stored by some imports for "not posted".
-    if (t == QStringLiteral("已记帐")) return {QStringLiteral("(h.flag IS NOT NULL AND h.flag <> '')"), {}};
-    return {QStringLiteral("(h.flag IS NULL OR h.flag = '')"), {}};
-}
-
-Condition dateRangeCondition(const QString& column, const QString& from, const QString& to)
-{
-    const QString f = from.trimmed(), t = to.trimmed();
-    const QString col = QStringLiteral("h.") + column;
-    if (f.isEmpty() && t.isEmpty()) return {};
-    if (t.isEmpty()) return {col + QStringLiteral(" >= ?"), {f}};
-    if (f.isEmpty()) return {col + QStringLiteral(" <= ?"), {t}};
-    return {QStringLiteral("%1 >= ? AND %1 <= ?").arg(col), {f, t}};
-}
-
 namespace {
-
-Condition equals(const QString& column, const QString& text)
-{
-    if (text.isEmpty()) return {};
-    // Work and line columns are NOCASE: equality ignores case.
-    return {column + QStringLiteral(" = ?"), {text}};
-}
 
 // Any listed barcode, each as listed; an empty list matches every line.
 Condition barcodeListCondition(const CriterionTexts& items)
@@ -54,12 +25,11 @@ CriterionConditions criterionConditions(db::Database& main, const KindSource& so
 {
     const QString a = textAt(texts, 0), b = textAt(texts, 1);
     switch (criterion) {
-    case Criterion::BarcodePrefix:
-        if (a.isEmpty()) return {};
-        return {{}, {QStringLiteral("l.barcode LIKE ? ESCAPE '\\'"), {prefixPattern(a)}}};
-    case Criterion::Size: return {{}, equals(QStringLiteral("l.m_chima"), a)};
-    case Criterion::Colour: return {{}, equals(QStringLiteral("l.m_sehao"), a)};
-    case Criterion::NumberAndName: return {equals(QStringLiteral("h.table1"), a), equals(QStringLiteral("l.m_huohao"), b)};
+    case Criterion::BarcodePrefix: return {{}, prefixCondition(QStringLiteral("l.barcode"), a)};
+    case Criterion::Size: return {{}, equalsCondition(QStringLiteral("l.m_chima"), a)};
+    case Criterion::Colour: return {{}, equalsCondition(QStringLiteral("l.m_sehao"), a)};
+    case Criterion::NumberAndName:
+        return {equalsCondition(QStringLiteral("h.table1"), a), equalsCondition(QStringLiteral("l.m_huohao"), b)};
     case Criterion::Party: {
         const auto& party = source.kind->party;
         const QString id = documents::partyConditionByName(main, party.table, party.key, a);
@@ -70,11 +40,9 @@ CriterionConditions criterionConditions(db::Database& main, const KindSource& so
         // Transfer heads keep both parties by name.
         const QString sending = source.untrimmedPartyTexts ? texts.value(0) : a;
         const QString received = source.untrimmedPartyTexts ? texts.value(1) : b;
-        Condition both = equals(QStringLiteral("h.") + source.kind->party.headColumn, sending);
-        const Condition receiving = equals(QStringLiteral("h.") + source.kind->party1.headColumn, received);
-        if (both.empty()) return {receiving, {}};
-        if (!receiving.empty()) both = {both.sql + QStringLiteral(" AND ") + receiving.sql, both.values + receiving.values};
-        return {both, {}};
+        return {allOf({equalsCondition(QStringLiteral("h.") + source.kind->party.headColumn, sending),
+                       equalsCondition(QStringLiteral("h.") + source.kind->party1.headColumn, received)}),
+                {}};
     }
     case Criterion::DateRange: return {dateRangeCondition(source.kind->dateColumn, a, b), {}};
     case Criterion::BarcodeList: return {{}, barcodeListCondition(texts)};

@@ -5,6 +5,8 @@
 // characters); case is ignored; a blank control adds no condition.
 #pragma once
 
+#include "documents/line_runner.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -15,16 +17,33 @@ class Database;
 
 namespace queries {
 
-struct KindSource;
+// The kinds' sources, the conditions and the runner are the documents' own.
+using documents::allOf;
+using documents::Condition;
+using documents::dateRangeCondition;
+using documents::equalsCondition;
+using documents::KindSource;
+using documents::Layout;
+using documents::MoneyRule;
+using documents::PartyPanel;
+using documents::PartyStamp;
+using documents::postingCondition;
+using documents::prefixCondition;
+using documents::prefixPattern;
+using documents::companyPurchaseSource;
+using documents::counterDeliverySource;
+using documents::distributorDeliverySource;
+using documents::employeePurchaseSource;
+using documents::counterSaleSource;
+using documents::distributorSaleSource;
+using documents::companyReturnSource;
+using documents::counterReturnSource;
+using documents::distributorReturnSource;
+using documents::counterTransferSource;
+using documents::distributorTransferSource;
+using documents::transferSource;
 
 enum class Criterion { BarcodePrefix, Size, Colour, NumberAndName, Party, TransferParties, DateRange, BarcodeList };
-
-// A condition joined to the others with AND; empty sql = none.
-struct Condition {
-    QString sql;
-    QVariantList values;
-    bool empty() const { return sql.isEmpty(); }
-};
 
 // The texts of the criterion's controls, in the order of its slots
 // (number and name; sending and receiving party; from and to; the listed
@@ -50,15 +69,5 @@ QStringList printSlotTexts(Criterion criterion, const CriterionTexts& texts);
 // report_head slot receiving the sort item's text: "sort", except on the
 // transfer pair, whose templates read it from Tel_in.
 QString sortTextSlot(Criterion criterion);
-
-// The posting filter on heads: "全部" none, "已记帐" posted or reversed,
-// any other text unposted.
-Condition postingCondition(const QString& postingText);
-
-// Inclusive bounds on the head date column; each bound "yyyy-mm-dd" or "".
-Condition dateRangeCondition(const QString& column, const QString& from, const QString& to);
-
-// The literal "begins with" pattern for LIKE ... ESCAPE '\'.
-QString prefixPattern(const QString& text);
 
 } // namespace queries

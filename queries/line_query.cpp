@@ -2,8 +2,6 @@
 
 #include "platform/db/database.h"
 #include "platform/report/feed.h"
-#include "shell/formats.h"
-#include "shell/procedures.h"
 
 #include <QHash>
 
@@ -51,120 +49,33 @@ std::optional<int> parseTopN(const QString& text)
     return n;
 }
 
-LineQueryRunner::LineQueryRunner(db::Database& main, const KindSource& source, std::optional<MoneyRule> money)
-    : main_(main), source_(source), money_(money.value_or(source.moneyRule()))
+std::pair<Condition, Condition> LineQueryRunner::conditions(const RunRequest& request)
 {
+    QList<Condition> heads, lines;
+    for (const CriterionInput& c : QList<CriterionInput>{{request.criterion, request.texts}} + request.more) {
+        const auto conditions = criterionConditions(main_, source_, c.criterion, c.texts);
+        heads << conditions.head;
+        lines << conditions.line;
+    }
+    heads << postingCondition(request.posting);
+    lines << request.extraLine;
+    return {allOf(heads), allOf(lines)};
 }
-
-void LineQueryRunner::clearWorkTable() { main_.run(QStringLiteral("DELETE FROM %1").arg(source_.workTable)); }
-
-namespace {
-
-void add(QStringList& where, QVariantList& values, const Condition& c)
-{
-    if (c.empty()) return;
-    where << c.sql;
-    values << c.values;
-}
-
-QString trimmedColumn(const QString& column) { return QStringLiteral("trim(coalesce(h.%1, ''))").arg(column); }
-
-// The value stamped into the party column of each copied line.
-QString partyStampExpression(const KindSource& s)
-{
-    const auto& p = s.kind->party;
-    if (s.partyMode == PartyStamp::HeadId) return trimmedColumn(p.headColumn);
-    // The party's name by its id taken as a number; blank or unknown ids give "".
-    return QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE coalesce((SELECT trim(p.%2) FROM %3 p WHERE p.%4 = "
-                          "CAST(%1 AS REAL)), '') END")
-        .arg(trimmedColumn(p.headColumn), p.name, p.table, p.key);
-}
-
-// A run's stamps, once per matching head: evaluated per line, the trimmed
-// date and the party's name looked up cost more than copying the line.
-const QString kHeadStamps = QStringLiteral("temp.line_query_heads");
-
-void makeHeadStampTable(db::Database& main)
-{
-    main.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS line_query_heads "
-                            "(no1 INTEGER PRIMARY KEY, date_stamp, party_stamp)"));
-}
-
-} // namespace
 
 LineQueryRunner::Selection LineQueryRunner::selection(const RunRequest& request)
 {
-    const auto conditions = criterionConditions(main_, source_, request.criterion, request.texts);
-    QStringList headWhere{QStringLiteral("1=1")};
-    QVariantList headValues;
-    add(headWhere, headValues, conditions.head);
-    QList<CriterionConditions> moreConditions;
-    for (const auto& more : request.more) {
-        moreConditions << criterionConditions(main_, source_, more.criterion, more.texts);
-        add(headWhere, headValues, moreConditions.last().head);
-    }
-    add(headWhere, headValues, postingCondition(request.posting));
-    const QString heads = headWhere.join(QStringLiteral(" AND "));
-
-    QStringList where{heads};
-    QVariantList values = headValues;
-    add(where, values, conditions.line);
-    for (const auto& c : moreConditions) add(where, values, c.line);
-    add(where, values, request.extraLine);
-
-    const bool stampsParty = source_.partyMode != PartyStamp::None;
-    const QString dateStamp = trimmedColumn(source_.kind->dateColumn);
-    const QString partyStamp = stampsParty ? partyStampExpression(source_) : QStringLiteral("NULL");
-    // Every line of the matching heads: their stamps are worked out once per
-    // head and the stamped heads are the heads visited. Some lines only: each
-    // copied line takes its head's stamps itself, and the planner may come
-    // to the lines by their own index.
-    Selection s;
-    s.stamped = where.size() == 1;
-    if (s.stamped) {
-        makeHeadStampTable(main_);
-        s.heads = {QStringLiteral("INSERT INTO %1 SELECT h.no1, %2, %3 FROM %4 h WHERE %5")
-                       .arg(kHeadStamps, dateStamp, partyStamp, source_.kind->headTable, heads),
-                   headValues};
-    } else {
-        s.heads = {QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(source_.kind->headTable, heads), headValues};
-    }
-
-    // Each work column takes its line column unless a stamp of that name replaces it.
-    QStringList selected;
-    for (const auto& c : source_.workColumns()) {
-        if (c == source_.dateStamp) selected << (s.stamped ? QStringLiteral("h.date_stamp") : dateStamp);
-        else if (c == source_.partyStamp && stampsParty) selected << (s.stamped ? QStringLiteral("h.party_stamp") : partyStamp);
-        else selected << QStringLiteral("l.") + c;
-    }
-    // Heads are visited by no1, lines in entry order.
-    const QString into = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
-                             .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','));
-    if (s.stamped)
-        s.copy = {into + QStringLiteral("%1 h CROSS JOIN %2 l ON %3 ORDER BY h.no1, l.rowid")
-                             .arg(kHeadStamps, source_.kind->lineTable, linesOfHead()),
-                  {}};
-    else
-        s.copy = {into + QStringLiteral("%1 h JOIN %2 l ON %3 WHERE %4 ORDER BY h.no1, l.rowid")
-                             .arg(source_.kind->headTable, source_.kind->lineTable, linesOfHead(),
-                                  where.join(QStringLiteral(" AND "))),
-                  values};
-    return s;
+    const auto [heads, lines] = conditions(request);
+    return LineRunner::selection(heads, lines);
 }
 
 int LineQueryRunner::run(const RunRequest& request)
 {
+    // The parties the criteria name are read in the run's transaction.
     db::Transaction tx(main_);
-    clearWorkTable();
-    const Selection s = selection(request);
-    const QString clearStamps = QStringLiteral("DELETE FROM ") + kHeadStamps;
-    if (s.stamped) main_.run(clearStamps);
-    const int headCount = s.stamped ? main_.run(s.heads.sql, s.heads.values).rowsAffected
-                                    : main_.value(s.heads.sql, s.heads.values).toInt();
-    if (headCount > 0) main_.run(s.copy.sql, s.copy.values);
-    if (s.stamped) main_.run(clearStamps); // the stamps are of no use after the run
+    const auto [heads, lines] = conditions(request);
+    const int count = LineRunner::run(heads, lines);
     tx.commit();
-    return headCount;
+    return count;
 }
 
 QString LineQueryRunner::orderBy(const View& view) const
@@ -235,27 +146,9 @@ Condition LineQueryRunner::viewSelect(const View& view) const
 
 // Counts, sums and the print read the shown rows without their order: a
 // sort of a million rows would cost more than the run.
-int LineQueryRunner::shownRows(const View& view)
-{
-    const Condition v = viewSource(view);
-    return main_.value(QStringLiteral("SELECT count(*) FROM %1").arg(v.sql), v.values).toInt();
-}
+int LineQueryRunner::shownRows(const View& view) { return rowCount(viewSource(view)); }
 
-documents::Totals LineQueryRunner::totals(const View& view)
-{
-    const QString money = money_.roundLines ? sqlRoundHalfAway(sqlNumVal(QStringLiteral("summoneny")), 2)
-                                                 : sqlNumVal(QStringLiteral("summoneny"));
-    const Condition v = viewSource(view);
-    const auto r = main_.first(QStringLiteral("SELECT total(%1), total(%2) FROM %3")
-                                   .arg(sqlNumVal(QStringLiteral("amount1")), money, v.sql),
-                               v.values);
-    documents::Totals t;
-    t.quantity = r->value(0).toDouble();
-    t.money = r->value(1).toDouble();
-    t.quantityText = fmtQty(t.quantity);
-    t.moneyText = money_.signAfterCurrency ? QStringLiteral("￥") + fmtAmount(t.money) : fmtMoney(t.money);
-    return t;
-}
+documents::Totals LineQueryRunner::totals(const View& view) { return LineRunner::totals(viewSource(view)); }
 
 void LineQueryRunner::fillPrintTables(const View& view, Criterion criterion, const CriterionTexts& texts,
                                       const QString& posting, const QString& sortText, const documents::Totals& shown)

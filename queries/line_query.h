@@ -1,13 +1,12 @@
-// The line query's data work without widgets: one run copies the matching
-// lines of a kind into its work table with their stamps; the shown rows
-// are that table in one of ten orders, optionally the top N with ties;
-// totals are summed in SQL over exactly the shown rows; the print feeder
-// fills report_head/report_body from the same rows.
+// The line query's data work without widgets: the kinds' runner, fed by the
+// criterion kinds; the shown rows are its work table in one of ten orders,
+// optionally the top N with ties; totals are summed in SQL over exactly the
+// shown rows; the print feeder fills report_head/report_body from the same
+// rows.
 #pragma once
 
 #include "documents/document_types.h"
 #include "queries/criteria.h"
-#include "queries/kind_source.h"
 
 #include <QList>
 #include <optional>
@@ -53,25 +52,12 @@ struct View {
     std::optional<Condition> within;
 };
 
-class LineQueryRunner {
+class LineQueryRunner : public documents::LineRunner {
 public:
-    // Totals follow `money`, by default the kind source's rule.
-    LineQueryRunner(db::Database& main, const KindSource& source, std::optional<MoneyRule> money = {});
+    using LineRunner::LineRunner;
 
-    void clearWorkTable();
-    // One transaction: empties the work table and copies the matching lines
-    // of the matching heads (by no1) with their stamps. Returns the number of
-    // heads matched; 0 leaves the work table empty.
+    // LineRunner's run and selection over the request's criteria.
     int run(const RunRequest& request);
-    // What a run does: the statement counting the matching heads, and the
-    // one copying their matching lines with their stamps into the work
-    // table. Stamped: the first writes the heads with their stamps into the
-    // connection's head stamp table (its row count is the count), made here
-    // when the connection has none, and the copy visits those heads.
-    struct Selection {
-        Condition heads, copy;
-        bool stamped = false;
-    };
     Selection selection(const RunRequest& request);
 
     // The shown rows: the SELECT (row_ = copy order, then the work columns)
@@ -99,12 +85,10 @@ public:
     void fillPrintTables(const View& view, const HeadSlots& head, const documents::Totals& shown);
 
 private:
+    // The request's conditions on heads and on lines.
+    std::pair<Condition, Condition> conditions(const RunRequest& request);
     QString orderBy(const View& view) const;
     Condition topNWithin(const View& view) const;
-
-    db::Database& main_;
-    const KindSource& source_;
-    MoneyRule money_;
 };
 
 // Each load or run of a window bumps its work table's generation, so a

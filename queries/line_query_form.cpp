@@ -25,20 +25,6 @@
 
 namespace queries {
 
-QComboBox* criterionBox(const QString& name, const QStringList& items, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    // Typed text is the criterion as typed: no inline completion.
-    c->setCompleter(nullptr);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    c->setEditText(QString());
-    return c;
-}
-
 namespace {
 
 // The to-picker's name differs in two members.

@@ -7,6 +7,7 @@
 
 #include "queries/line_query_member.h"
 #include "queries/query_result_form.h"
+#include "shell/entry_boxes.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -61,9 +62,7 @@ private:
     QString printedPosting_, printedSort_;
 };
 
-// An editable criterion box that takes the typed text as typed (no inline
-// completion), its list given, its text empty.
-QComboBox* criterionBox(const QString& name, const QStringList& items, QWidget* parent);
+using shell::criterionBox;
 
 // Registers every member with the window registry (menus and navigation panel).
 void registerLineQueryWindows();

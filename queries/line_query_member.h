@@ -3,7 +3,6 @@
 #pragma once
 
 #include "queries/criteria.h"
-#include "queries/kind_source.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // nothing here writes to the party tables.
 #pragma once
 
-#include "queries/kind_source.h"
+#include "documents/line_runner.h"
 
 #include <optional>
 
@@ -29,8 +29,6 @@ PanelKeys followRow(const PanelKeys& shown, const std::optional<PanelKeys>& row)
 // parties shown always belong together.
 PanelKeys followQuery(const PanelKeys& shown, const std::optional<PanelKeys>& row);
 
-// The panel fields of the party whose key is `id` (a whole number), in the
-// order of panel.fields; empty when the id is blank, no number or no party's.
-QStringList partyPanelValues(db::Database& main, const PartyPanel& panel, const QString& id);
+using documents::partyPanelValues;
 
 } // namespace queries

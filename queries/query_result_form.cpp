@@ -6,7 +6,9 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/gridcells.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 
@@ -52,9 +54,7 @@ QComboBox* typedBox(const char* name, const QStringList& items, QWidget* parent)
 {
     auto* c = new TypedBox(parent);
     c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setCompleter(nullptr);
-    c->addItems(items);
+    shell::keepTyped(c)->addItems(items);
     return c;
 }
 
@@ -125,17 +125,12 @@ QWidget* query_result_form::buildTotals()
 
 void query_result_form::buildToolbar(const QString& runCaption, const QString& clearCaption, const QString& clearTip)
 {
-    Toolbar2 = new QToolBar(this);
-    Toolbar2->setObjectName("Toolbar2");
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const std::pair<const char*, QString> keys[] = {
-        {"sql", runCaption}, {"null", clearCaption}, {"print", QStringLiteral("打印")}, {"exit", QStringLiteral("返回")}};
-    for (const auto& [key, caption] : keys) {
-        QAction* a = Toolbar2->addAction(caption);
-        a->setParent(Toolbar2);
-        a->setObjectName(QString::fromLatin1(key));
-    }
-    toolbarButton("null")->setToolTip(clearTip);
+    Toolbar2 = shell::keyedToolbar(QStringLiteral("Toolbar2"),
+                                   {{"sql", runCaption},
+                                    {"null", clearCaption, clearTip},
+                                    {"print", QStringLiteral("打印")},
+                                    {"exit", QStringLiteral("返回")}},
+                                   this);
     connect(toolbarButton("sql"), &QAction::triggered, this, [this] {
         vAgentPlay(QStringLiteral("reading"));
         runQuery();
@@ -145,10 +140,7 @@ void query_result_form::buildToolbar(const QString& runCaption, const QString& c
     connect(toolbarButton("exit"), &QAction::triggered, this, &QWidget::close);
 }
 
-QAction* query_result_form::toolbarButton(const QString& key) const
-{
-    return Toolbar2->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
+QAction* query_result_form::toolbarButton(const QString& key) const { return shell::toolbarKey(Toolbar2, key); }
 
 QList<QWidget*> query_result_form::buildTopN(QWidget* parent)
 {
@@ -280,6 +272,17 @@ void query_result_form::vShowCombinedQueryTotals()
         amountlab->setText(t.quantityText);
     } catch (const db::DbError& e) {
         showError(e);
+    }
+}
+
+QString query_result_form::panelPartyId(const QString& key)
+{
+    if (!source_.panel.throughHead) return key;
+    try {
+        return headPartyId(shell::mainDb(), source_, key);
+    } catch (const db::DbError& e) {
+        showError(e);
+        return key;
     }
 }
 

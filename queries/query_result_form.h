@@ -67,8 +67,9 @@ protected:
     virtual void runQuery() = 0;
     // Fills the print tables from the last completed run.
     virtual void fillPrintTables() = 0;
-    // The panel's party id for a row's key (the key itself by default).
-    virtual QString panelPartyId(const QString& key) { return key; }
+    // The panel's party id for a row's key: the key itself, or the party of
+    // the row's head where the panel finds its party through the head.
+    QString panelPartyId(const QString& key);
     // Each time the user brings the window back: 全部 with "0" (where the
     // window resets it), the segment columns and the shown party read anew.
     virtual void Form_Activate();

@@ -127,16 +127,6 @@ RankingOutcome runRanking(db::Database& main, LineQueryRunner& runner, const Ran
     return out;
 }
 
-QString headPartyId(db::Database& main, const KindSource& s, const QString& no1)
-{
-    if (no1.trimmed().isEmpty()) return {};
-    return main
-        .value(QStringLiteral("SELECT trim(coalesce(%1, '')) FROM %2 WHERE CAST(no1 AS TEXT) = ?")
-                   .arg(s.kind->party.headColumn, s.kind->headTable),
-               {no1.trimmed()})
-        .toString();
-}
-
 RankingEndSignal endSignal(const RankingMember& m, RankingEnd end)
 {
     switch (end) {

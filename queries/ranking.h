@@ -45,9 +45,7 @@ struct RankingOutcome {
 RankingOutcome runRanking(db::Database& main, LineQueryRunner& runner, const RankingMember& m,
                           const RankingCriteria& c, const std::optional<QString>& topN, int previousSort);
 
-// The party id of the document a work row was copied from (by its no1),
-// for a panel that finds its party through the head; "" when there is none.
-QString headPartyId(db::Database& main, const KindSource& s, const QString& no1);
+using documents::headPartyId;
 
 // How the window ends a run: the assistant's animations, the box (if any)
 // and whether the grid takes the focus.

@@ -216,17 +216,6 @@ RankingCriteria ranking_form::criteria() const
     return c;
 }
 
-QString ranking_form::panelPartyId(const QString& key)
-{
-    if (!member_.panelThroughHead) return key;
-    try {
-        return headPartyId(shell::mainDb(), member_.source, key);
-    } catch (const db::DbError& e) {
-        showError(e);
-        return key;
-    }
-}
-
 void ranking_form::vRunRanking()
 {
     const RankingCriteria c = criteria();

@@ -34,8 +34,6 @@ private:
     QStringList list(db::Database& db, const QString& table, const QString& column, ListFill form);
     void runQuery() override { vRunRanking(); }
     void fillPrintTables() override;
-    // The member's party panel may find its party through the row's head.
-    QString panelPartyId(const QString& key) override;
     void Form_Load();
     // The segment criteria are read anew with the rest.
     void Form_Activate() override;

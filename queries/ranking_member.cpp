@@ -18,14 +18,4 @@ const RankingMember* findRankingMember(const QString& window)
     return nullptr;
 }
 
-PartyPanel rankingPanel(const PartyPanel& panel, const QString& prefix, const QStringList& labels)
-{
-    PartyPanel p = panel;
-    p.boxes.clear();
-    for (const char* box : {"idtxt", "nametxt", "teletxt", "addrtxt"}) p.boxes << prefix + QLatin1String(box);
-    if (p.hasReceiving()) p.receivingBox = prefix + QStringLiteral("idtxt1");
-    p.labels = labels;
-    return p;
-}
-
 } // namespace queries

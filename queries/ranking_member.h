@@ -4,7 +4,7 @@
 // few points where the members of the design differ.
 #pragma once
 
-#include "queries/kind_source.h"
+#include "queries/criteria.h"
 
 #include <QList>
 #include <QString>
@@ -35,8 +35,6 @@ struct RankingMember {
     bool returnDates = false;
     // Collar, style, year and season criteria (lingcom, typecom, yearcom, monthcom).
     bool segmentCriteria = false;
-    // The party panel finds its party through the row's document head.
-    bool panelThroughHead = false;
     // Transfers: a posting text other than the three items adds no condition.
     bool onlyKnownPostingTexts = false;
     // Transfers: the words before the two parties in the printed Tel_out.
@@ -75,9 +73,5 @@ RankingMember distributorTransferRanking();
 // Every ranking, and one by window name (nullptr when there is none).
 const QList<RankingMember>& rankingMembers();
 const RankingMember* findRankingMember(const QString& window);
-
-// For the declarations: a source's party panel under other box names
-// (prefix + idtxt, nametxt, teletxt, addrtxt) and labels.
-PartyPanel rankingPanel(const PartyPanel& panel, const QString& prefix, const QStringList& labels);
 
 } // namespace queries

@@ -4,7 +4,10 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
+#include "shell/guarded.h"
 #include "shell/help.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/procedures.h"
 #include "shell/windowregistry.h"
 
@@ -42,37 +45,14 @@ namespace queries {
 
 namespace {
 
-struct Key {
-    const char* key;
-    const char16_t* caption;
-};
-constexpr Key kToolbar[] = {{"graph", u"直方图"}, {"line", u"折线图"}, {"tie", u"圆图"}, {"liti", u"柱形"}, {"exit", u"返回"}};
-constexpr Key kToolbar1[] = {{"pre", u"前一个"}, {"next", u"下一个"}, {"small", u"缩小"}, {"big", u"放大"}};
-constexpr Key kToolbar2[] = {{"money", u"金额"},  {"number", u"销量"}, {"day", u"日线"},
-                             {"first", u"周线"},  {"later", u"月线"},  {"year", u"年线"},
-                             {"barcode", u"条码"}, {"sum", u"总量"},   {"refresh", u"更新"}};
+const QList<shell::ToolKey> kToolbar{{"graph", "直方图"}, {"line", "折线图"}, {"tie", "圆图"}, {"liti", "柱形"}, {"exit", "返回"}};
+const QList<shell::ToolKey> kToolbar1{{"pre", "前一个"}, {"next", "下一个"}, {"small", "缩小"}, {"big", "放大"}};
+const QList<shell::ToolKey> kToolbar2{{"money", "金额"},  {"number", "销量"}, {"day", "日线"},
+                                      {"first", "周线"},  {"later", "月线"},  {"year", "年线"},
+                                      {"barcode", "条码"}, {"sum", "总量"},   {"refresh", "更新"}};
 
 // Point model columns: the label, the value, and the x position a line needs.
 enum Column { Label, Value, X };
-
-template <size_t N> QToolBar* keyBar(const char* name, const Key (&keys)[N], QWidget* parent)
-{
-    auto* bar = new QToolBar(parent);
-    bar->setObjectName(QLatin1String(name));
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const Key& k : keys) bar->addAction(QString::fromUtf16(k.caption))->setObjectName(QLatin1String(k.key));
-    return bar;
-}
-
-QComboBox* partyBox(const char* name, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    return c;
-}
 
 // A combo sizes itself to its items, not to its edit text: the prompt that
 // stands there until a choice is made would lose its first characters.
@@ -142,29 +122,29 @@ QAction* trend_chart_form::button(const QString& key) const
 
 void trend_chart_form::buildToolbars(QFrame* frame)
 {
-    toolbar = keyBar("toolbar", kToolbar, frame);
-    Toolbar1 = keyBar("Toolbar1", kToolbar1, frame);
-    Toolbar2 = keyBar("Toolbar2", kToolbar2, frame);
-    connect(toolbar, &QToolBar::actionTriggered, this, [this](QAction* a) { toolbar_ButtonClick(a->objectName()); });
-    connect(Toolbar1, &QToolBar::actionTriggered, this, [this](QAction* a) { Toolbar1_ButtonClick(a->objectName()); });
-    connect(Toolbar2, &QToolBar::actionTriggered, this, [this](QAction* a) { Toolbar2_ButtonClick(a->objectName()); });
+    toolbar = shell::keyedToolbar(QStringLiteral("toolbar"), kToolbar, frame,
+                                  [this](const QString& key) { toolbar_ButtonClick(key); });
+    Toolbar1 = shell::keyedToolbar(QStringLiteral("Toolbar1"), kToolbar1, frame,
+                                   [this](const QString& key) { Toolbar1_ButtonClick(key); });
+    Toolbar2 = shell::keyedToolbar(QStringLiteral("Toolbar2"), kToolbar2, frame,
+                                   [this](const QString& key) { Toolbar2_ButtonClick(key); });
 
     auto* boxes = new QVBoxLayout;
     if (member_.party != TrendParty::None) {
-        Combo1 = partyBox("Combo1", frame);
+        Combo1 = shell::criterionBox("Combo1", frame);
         // Choosing an item runs, also the item already shown.
         connect(Combo1, &QComboBox::activated, this, [this] { vRunTrendStatistics(); });
         boxes->addWidget(Combo1);
     }
     if (member_.party == TrendParty::NamePair) {
-        Combo3 = partyBox("Combo3", frame);
+        Combo3 = shell::criterionBox("Combo3", frame);
         connect(Combo3, &QComboBox::activated, this, [this] {
             state_.toText = Combo3->currentText();
             vRunTrendStatistics();
         });
         boxes->addWidget(Combo3);
     }
-    Combo2 = partyBox("Combo2", frame);
+    Combo2 = shell::criterionBox("Combo2", frame);
     showPrompt(Combo2, spanItems(member_.tenSpans), QStringLiteral("时间段"));
     connect(Combo2, &QComboBox::activated, this, [this] {
         state_.setSpan(Combo2->currentText());
@@ -214,7 +194,7 @@ void trend_chart_form::buildBarcodePanel(QFrame* frame)
 
 void trend_chart_form::Form_Load()
 {
-    try {
+    shell::guarded([&] {
         if (!member_.openingKeepsTable) runner_.clear();
         if (Combo1) {
             const auto& kind = *member_.kind;
@@ -228,9 +208,7 @@ void trend_chart_form::Form_Load()
                 showPrompt(Combo3, names, member_.toBoxText);
             }
         }
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-    }
+    });
     chart()->setTitle(state_.title);
     setChartType(ChartType::Line);
     syncToolbar2();
@@ -274,16 +252,14 @@ void trend_chart_form::vDrawTrendChart()
 {
     int n = 0;
     QList<ChartPoint> shown;
-    try {
+    const bool done = shell::guarded([&] {
         n = runner_.rowCount();
         if (n > 0) {
             const PointWindow w = state_.clamp(n);
             shown = runner_.points(state_.quantity, w.first, w.last);
         }
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-        return;
-    }
+    });
+    if (!done) return;
     if (n == 0) {
         msgbox::info(member_.emptyMessage, msgbox::Icon::Critical);
         state_.hasData = false;
@@ -457,12 +433,10 @@ void trend_chart_form::openBarcodePanel()
     state_.openBarcodePanel();
     List1->clear();
     setControlsEnabled(false);
-    try {
+    shell::guarded([&] {
         for (const auto& r : shell::productDb().rows(QStringLiteral("SELECT Barcode FROM bar ORDER BY Barcode")))
             List1->addItem(r.at(0).toString());
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-    }
+    });
     List1->setCurrentRow(-1);
     Frame2->adjustSize();
     Frame2->move(MSChart1->geometry().center() - QPoint(Frame2->width() / 2, Frame2->height() / 2));

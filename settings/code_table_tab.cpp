@@ -1,6 +1,6 @@
 #include "settings/code_table_tab.h"
 
-#include "settings/keyed_toolbar.h"
+#include "shell/keyed_toolbar.h"
 
 #include <QAction>
 #include <QEvent>
@@ -106,10 +106,10 @@ CodeTableTab::CodeTableTab(db::Database& main, const CodeTableMember& m, QWidget
         grid_->setFocus();
     });
 
-    std::vector<ToolbarButton> buttons;
+    QList<shell::ToolKey> buttons;
     for (int i = 0; i < kCodeActionCount; ++i)
-        buttons.push_back({QString::fromUtf8(kCaptions[i]), m.keys[i], QString::fromUtf8(kTips[i])});
-    toolbar_ = keyedToolbar(this, m.toolbar, buttons, [this](const QString& key) { buttonClick(key); });
+        buttons.push_back({m.keys[i], QString::fromUtf8(kCaptions[i]), QString::fromUtf8(kTips[i])});
+    toolbar_ = shell::keyedToolbar(m.toolbar, buttons, this, [this](const QString& key) { buttonClick(key); });
     for (int i = 0; i < kCodeActionCount; ++i) actions_[i] = toolbar_->actions().at(i);
 
     auto* body = new QHBoxLayout;

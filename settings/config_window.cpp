@@ -3,11 +3,11 @@
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "settings/code_table_tab.h"
-#include "settings/keyed_toolbar.h"
 #include "settings/users_page.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 #include "shell/procedures.h"
 #include "shell/rowdelete.h"
@@ -140,13 +140,12 @@ QWidget* config::buildStructureTab()
     top->addWidget(buildLists(tab));
     top->addWidget(buildFields(tab), 1);
 
-    Toolbar1_ = keyedToolbar(tab, QStringLiteral("Toolbar1"),
-                             {{QStringLiteral("保存"), QStringLiteral("save"), QStringLiteral("保存条码设置期情况")},
-                              {QStringLiteral("查看"), QStringLiteral("look"), QStringLiteral("查看保存后的条码设置情况")},
-                              {QStringLiteral("显示"), QStringLiteral("display"),
-                               QStringLiteral("在条码显示区形象化显示本次条码的设置情况")},
-                              {QStringLiteral("返回"), QStringLiteral("cancel"), QStringLiteral("返回")}},
-                             [this](const QString& key) { toolbar1ButtonClick(key); });
+    Toolbar1_ = shell::keyedToolbar(QStringLiteral("Toolbar1"),
+                                    {{"save", "保存", "保存条码设置期情况"},
+                                     {"look", "查看", "查看保存后的条码设置情况"},
+                                     {"display", "显示", "在条码显示区形象化显示本次条码的设置情况"},
+                                     {"cancel", "返回", "返回"}},
+                                    tab, [this](const QString& key) { toolbar1ButtonClick(key); });
 
     auto* v = new QVBoxLayout(tab);
     v->addLayout(top, 1);

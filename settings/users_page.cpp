@@ -4,8 +4,8 @@
 #include "accounts/zhangtaopassfrm.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
-#include "settings/keyed_toolbar.h"
 #include "settings/users.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 
 #include <QAction>
@@ -77,12 +77,10 @@ UsersPage::UsersPage(db::Database& main, QWidget* parent) : QWidget(parent), db_
     form->addRow(QStringLiteral("用户名称"), name);
     form->addRow(QStringLiteral("密码"), password);
 
-    toolbar_ = keyedToolbar(this, QStringLiteral("Toolbar8"),
-                            {{QStringLiteral("添加"), QStringLiteral("add"), QStringLiteral("添加用户")},
-                             {QStringLiteral("修改"), QStringLiteral("edit"), QStringLiteral("修改")},
-                             {QStringLiteral("删除"), QStringLiteral("del"), QStringLiteral("删除")},
-                             {QStringLiteral("返回"), QStringLiteral("exit"), QStringLiteral("返回")}},
-                            [this](const QString& key) { buttonClick(key); });
+    toolbar_ = shell::keyedToolbar(
+        QStringLiteral("Toolbar8"),
+        {{"add", "添加", "添加用户"}, {"edit", "修改", "修改"}, {"del", "删除", "删除"}, {"exit", "返回", "返回"}}, this,
+        [this](const QString& key) { buttonClick(key); });
     gOpenPage = this;
     // The prompt and the user dialogs act on the user of the request and
     // re-read this list when they have changed the table.

@@ -73,12 +73,34 @@ QComboBox* readFullWidthDigits(QComboBox* box)
     return box;
 }
 
-ListOnlyRule::ListOnlyRule(QComboBox* box) : QObject(box), box_(box)
+QComboBox* keepTyped(QComboBox* box)
 {
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    // Inline completion would turn a committed part of a name into an item.
     box->setCompleter(nullptr);
+    return box;
+}
+
+QComboBox* criterionBox(const QString& objectName, QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    box->setObjectName(objectName);
+    return keepTyped(box);
+}
+
+QComboBox* criterionBox(const QString& objectName, const QStringList& items, QWidget* parent)
+{
+    QComboBox* box = criterionBox(objectName, parent);
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+    return box;
+}
+
+ListOnlyRule::ListOnlyRule(QComboBox* box) : QObject(box), box_(box)
+{
+    // Inline completion would turn a committed part of a name into an item.
+    keepTyped(box);
     QLineEdit* edit = box->lineEdit();
     shown_ = edit->text();
     // textEdited comes for a user's change only, before textChanged; the

@@ -78,6 +78,17 @@ public:
 QLineEdit* readFullWidthDigits(QLineEdit* box);
 QComboBox* readFullWidthDigits(QComboBox* box);
 
+// Makes the combo editable with its typed text standing as typed: Qt would
+// complete a typed leading part of a barcode or a name inline to the first
+// matching item, silently narrowing a search, and Enter would add the text
+// to the list. Gives the box back.
+QComboBox* keepTyped(QComboBox* box);
+
+// A criterion box: an editable combo named `objectName` under keepTyped;
+// with a list given, no item of it chosen and the text empty.
+QComboBox* criterionBox(const QString& objectName, QWidget* parent);
+QComboBox* criterionBox(const QString& objectName, const QStringList& items, QWidget* parent);
+
 // A combo box whose text comes from its list only. Typed keys are dropped;
 // text that reaches the box by another route (committed by an input
 // method, pasted, dropped) chooses the one item it names (see itemNamed),

@@ -1,8 +1,9 @@
-#include "shell/entry_boxes.h"
 #include "stock/form_parts.h"
 
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/barcode_list.h"
+#include "shell/entry_boxes.h"
 #include "shell/number_rules.h"
 
 #include <QBoxLayout>
@@ -10,23 +11,11 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QToolButton>
 
 namespace stock {
 
 namespace {
-
-void vAddBarcodeToList(QListWidget* list, QComboBox* box, const QString& barcode)
-{
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().trimmed() == barcode) {
-            msgbox::info(QStringLiteral("此条码已经重复"), msgbox::Icon::Question);
-            return;
-        }
-    list->addItem(barcode);
-    box->setEditText(QString());
-}
 
 class CloseBoxRefuser : public QObject {
 public:
@@ -41,28 +30,18 @@ public:
 
 } // namespace
 
-QComboBox* criterionCombo(const char* name, QWidget* parent)
-{
-    auto* c = named(new QComboBox(parent), name);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    return c;
-}
-
 BarcodePicker addBarcodePicker(QWidget* parent, QBoxLayout* layout)
 {
     BarcodePicker p;
     p.Label9 = named(new QLabel(QStringLiteral("条码"), parent), "Label9");
-    p.barcodecom = criterionCombo("barcodecom", parent);
-    shell::readFullWidthDigits(p.barcodecom);
+    p.barcodecom = shell::readFullWidthDigits(shell::criterionBox(QStringLiteral("barcodecom"), parent));
     p.cmdNext = named(new QToolButton(parent), "cmdNext");
     p.cmdNext->setText(QStringLiteral(">"));
     p.cmdNext->setToolTip(QStringLiteral("添加需要查询的条码"));
     p.cmdPre = named(new QToolButton(parent), "cmdPre");
     p.cmdPre->setText(QStringLiteral("<"));
     p.cmdPre->setToolTip(QStringLiteral("删除不需要要查询的条码"));
-    p.List1 = named(new QListWidget(parent), "List1");
+    p.List1 = new shell::BarcodeList(p.barcodecom, parent);
     auto* row = new QHBoxLayout;
     row->addWidget(p.Label9);
     row->addWidget(p.barcodecom, 1);
@@ -70,26 +49,9 @@ BarcodePicker addBarcodePicker(QWidget* parent, QBoxLayout* layout)
     row->addWidget(p.cmdPre);
     layout->addLayout(row);
     layout->addWidget(p.List1, 1);
-    QObject::connect(p.cmdNext, &QToolButton::clicked, parent, [list = p.List1, box = p.barcodecom] {
-        if (box->currentText().isEmpty())
-            msgbox::info(QStringLiteral("请选择条码"), msgbox::Icon::Information);
-        else
-            vAddBarcodeToList(list, box, box->currentText().trimmed());
-    });
-    QObject::connect(p.cmdPre, &QToolButton::clicked, parent, [list = p.List1] {
-        if (!list->currentItem() || !list->currentItem()->isSelected())
-            msgbox::info(QStringLiteral("请先选择要删除的条码"), msgbox::Icon::Question);
-        else
-            delete list->takeItem(list->currentRow());
-    });
+    QObject::connect(p.cmdNext, &QToolButton::clicked, p.List1, &shell::BarcodeList::vAddBarcodeToList);
+    QObject::connect(p.cmdPre, &QToolButton::clicked, p.List1, &shell::BarcodeList::vRemoveBarcodeFromList);
     return p;
-}
-
-QStringList listedBarcodes(const QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
 }
 
 void fillChoices(QComboBox* box, const std::function<QStringList()>& read)

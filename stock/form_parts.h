@@ -15,9 +15,12 @@ class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QToolButton;
 class QWidget;
+
+namespace shell {
+class BarcodeList;
+}
 
 namespace stock {
 
@@ -27,22 +30,16 @@ template <class T> T* named(T* w, const char* name)
     return w;
 }
 
-// An editable box whose typed text stands as typed (no inline completion).
-QComboBox* criterionCombo(const char* name, QWidget* parent);
-
 struct BarcodePicker {
     QLabel* Label9 = nullptr;
     QComboBox* barcodecom = nullptr;
     QToolButton* cmdNext = nullptr;
     QToolButton* cmdPre = nullptr;
-    QListWidget* List1 = nullptr;
+    shell::BarcodeList* List1 = nullptr;
 };
-// Lays the picker out into `layout` and wires its buttons: cmdNext says
-// "请选择条码" for an empty box (blanks are not empty), else adds the trimmed
-// text unless an entry, trimmed, equals it ("此条码已经重复"), emptying the
-// box; cmdPre says "请先选择要删除的条码" when no entry is selected.
+// Lays the picker out into `layout` and wires its buttons to the list's
+// vAddBarcodeToList (cmdNext) and vRemoveBarcodeFromList (cmdPre).
 BarcodePicker addBarcodePicker(QWidget* parent, QBoxLayout* layout);
-QStringList listedBarcodes(const QListWidget* list);
 
 // vFillListFromTable: the values `read` gives become the box's choices,
 // its text left empty; a table that cannot be read leaves the list as it is.

@@ -1,11 +1,14 @@
-#include "shell/entry_boxes.h"
 #include "stock/history_query_form.h"
 
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/barcode_list.h"
 #include "shell/connections.h"
+#include "shell/entry_boxes.h"
 #include "shell/gridcells.h"
+#include "shell/guarded.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 #include "stock/barcode_history.h"
 #include "stock/form_parts.h"
@@ -17,7 +20,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
@@ -83,16 +85,10 @@ history_query_form::history_query_form(Mode mode, QWidget* parent) : QWidget(par
     else
         buildSegmentCriteria(frmQuery);
 
-    Toolbar2 = named(new QToolBar(frmQuery), "Toolbar2");
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const char* const keys[][3] = {
-        {"sql", "查询", "查询"}, {"null", "清空", "清空查询条件"}, {"print", "打印", "打印"}, {"exit", "返回", "返回"}};
-    for (const auto& k : keys) {
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(k[1]));
-        a->setParent(Toolbar2);
-        a->setObjectName(QString::fromLatin1(k[0]));
-        a->setToolTip(QString::fromUtf8(k[2]));
-    }
+    Toolbar2 = shell::keyedToolbar(
+        QStringLiteral("Toolbar2"),
+        {{"sql", "查询", "查询"}, {"null", "清空", "清空查询条件"}, {"print", "打印", "打印"}, {"exit", "返回", "返回"}},
+        frmQuery);
     criteria->addStretch();
     criteria->addWidget(Toolbar2);
     body->addWidget(frmQuery);
@@ -127,11 +123,7 @@ history_query_form::history_query_form(Mode mode, QWidget* parent) : QWidget(par
     resize(1000, 640);
 
     // Opening empties both trace tables, whichever window showed them.
-    try {
-        clearTraceTables(shell::mainDb());
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-    }
+    shell::guarded([&] { clearTraceTables(shell::mainDb()); });
     showResults();
 }
 
@@ -163,11 +155,11 @@ void history_query_form::buildListCriteria(QGroupBox* frame)
 void history_query_form::buildSegmentCriteria(QGroupBox* frame)
 {
     auto* form = new QFormLayout;
-    sehaocom = criterionCombo("sehaocom", frame);
-    chimacom = criterionCombo("chimacom", frame);
-    barcodecom = criterionCombo("barcodecom", frame);
+    sehaocom = shell::criterionBox("sehaocom", frame);
+    chimacom = shell::criterionBox("chimacom", frame);
+    barcodecom = shell::criterionBox("barcodecom", frame);
     shell::readFullWidthDigits(barcodecom);
-    Huohaocom = criterionCombo("Huohaocom", frame);
+    Huohaocom = shell::criterionBox("Huohaocom", frame);
     fillList(chimacom, shell::mainDb(), QStringLiteral("m_chima"), QStringLiteral("memo"), false);
     fillList(sehaocom, shell::mainDb(), QStringLiteral("m_sehao"), QStringLiteral("memo"), false);
     fillList(Huohaocom, shell::productDb(), QStringLiteral("bar"), QStringLiteral("Name"), true);
@@ -180,10 +172,7 @@ void history_query_form::buildSegmentCriteria(QGroupBox* frame)
     qobject_cast<QVBoxLayout*>(frame->layout())->addLayout(form);
 }
 
-QAction* history_query_form::key(const char* name) const
-{
-    return Toolbar2->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
+QAction* history_query_form::key(const char* name) const { return shell::toolbarKey(Toolbar2, QLatin1String(name)); }
 
 void history_query_form::vTraceArticleHistory()
 {
@@ -191,7 +180,7 @@ void history_query_form::vTraceArticleHistory()
         WaitCursor wait;
         try {
             if (mode_ == Mode::BarcodeList)
-                traceBarcodes(shell::mainDb(), listedBarcodes(List1));
+                traceBarcodes(shell::mainDb(), List1->barcodes());
             else
                 traceSegments(shell::mainDb(), {barcodecom->currentText(), sehaocom->currentText(),
                                                 chimacom->currentText(), Huohaocom->currentText()});

@@ -12,12 +12,15 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QTableView;
 class QToolBar;
 
 namespace db {
 class QueryModel;
+}
+
+namespace shell {
+class BarcodeList;
 }
 
 namespace stock {
@@ -42,7 +45,7 @@ private:
     Mode mode_;
     QLabel* labhead = nullptr;
     QComboBox* barcodecom = nullptr;
-    QListWidget* List1 = nullptr;
+    shell::BarcodeList* List1 = nullptr;
     QComboBox *sehaocom = nullptr, *chimacom = nullptr, *Huohaocom = nullptr;
     QGroupBox* Frame2 = nullptr; // the list trace's print choice
     QToolBar* Toolbar2 = nullptr;

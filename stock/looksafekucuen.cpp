@@ -4,6 +4,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/gridcells.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
 #include "stock/form_parts.h"
@@ -29,17 +30,9 @@ looksafekucuen::looksafekucuen(QWidget* parent) : QWidget(parent)
     root->addWidget(Frame1);
     auto* inner = new QVBoxLayout(Frame1);
 
-    Toolbar1 = new QToolBar(Frame1);
-    Toolbar1->setObjectName("Toolbar1");
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QAction* print = Toolbar1->addAction(QStringLiteral("打印"));
-    print->setParent(Toolbar1);
-    print->setObjectName("print");
-    QAction* exit = Toolbar1->addAction(QStringLiteral("返回"));
-    exit->setParent(Toolbar1);
-    exit->setObjectName("exit");
-    connect(print, &QAction::triggered, this, &looksafekucuen::rpt);
-    connect(exit, &QAction::triggered, this, &looksafekucuen::vCloseAlarmList);
+    Toolbar1 = shell::keyedToolbar(QStringLiteral("Toolbar1"),
+                                   {{"print", "打印", {}, [this] { rpt(); }}, {"exit", "返回", {}, [this] { vCloseAlarmList(); }}},
+                                   Frame1);
     inner->addWidget(Toolbar1);
 
     auto* Frame2 = new QGroupBox(Frame1);

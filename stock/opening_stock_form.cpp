@@ -1,4 +1,6 @@
 #include "shell/entry_boxes.h"
+#include "shell/guarded.h"
+#include "shell/keyed_toolbar.h"
 #include "stock/opening_stock_form.h"
 
 #include "documents/document_query_form.h"
@@ -29,16 +31,6 @@
 namespace stock {
 
 namespace {
-
-QComboBox* box(const char* name, const QStringList& items, QWidget* parent)
-{
-    // Typed text is searched as typed (no inline completion).
-    QComboBox* c = criterionCombo(name, parent);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    c->setEditText(QString());
-    return c;
-}
 
 QPushButton* button(const char* name, const QString& caption, QWidget* parent, QLayout* layout)
 {
@@ -81,11 +73,11 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
     Frame2->setObjectName("Frame2");
     auto* entry = new QFormLayout(Frame2);
     if (party) {
-        namecom = box("namecom", parties, Frame2);
+        namecom = shell::criterionBox("namecom", parties, Frame2);
         entry->addRow(party->word + QStringLiteral("名称"), namecom);
         namecom->installEventFilter(this);
     }
-    barcodecom = box("barcodecom", barcodes, Frame2);
+    barcodecom = shell::criterionBox("barcodecom", barcodes, Frame2);
     shell::readFullWidthDigits(barcodecom);
     barcodecom->installEventFilter(this);
     pricetxt = new QLineEdit(Frame2);
@@ -109,11 +101,11 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
     sqlfrm = new QGroupBox(this);
     sqlfrm->setObjectName("sqlfrm");
     auto* query = new QFormLayout(sqlfrm);
-    barcodecom1 = box("barcodecom1", barcodes, sqlfrm);
+    barcodecom1 = shell::criterionBox("barcodecom1", barcodes, sqlfrm);
     shell::readFullWidthDigits(barcodecom1);
     query->addRow(QStringLiteral("条码"), barcodecom1);
     if (party) {
-        namecom2 = box("namecom2", parties, sqlfrm);
+        namecom2 = shell::criterionBox("namecom2", parties, sqlfrm);
         query->addRow(party->word + QStringLiteral("名称"), namecom2);
     }
     auto* queryButtons = new QHBoxLayout;
@@ -129,30 +121,17 @@ opening_stock_form::opening_stock_form(const OpeningStockMember& member, QWidget
     }
 
     auto* bottom = new QHBoxLayout;
-    Toolbar2 = new QToolBar(this);
-    Toolbar2->setObjectName("Toolbar2");
-    Toolbar2->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char *key, *caption;
-        QString tip;
-        void (opening_stock_form::*slot)();
-    } keys[] = {{"add", "新增", QStringLiteral("新增"), &opening_stock_form::vBeginAddEntry},
-                {"edit", "修改", QStringLiteral("修改"), &opening_stock_form::vBeginEditEntry},
-                {"del", "删除", QStringLiteral("删除"), &opening_stock_form::vDeleteEntry},
-                {"sql", "查询", QStringLiteral("查询"), &opening_stock_form::vOpenQueryFrame},
-                {"reflash", "刷新", QStringLiteral("刷新"), &opening_stock_form::cmdreflash_click},
-                {"caiji", "采集", QStringLiteral("采集器输入"), &opening_stock_form::vImportCollectorData},
-                {"print", "打印", QStringLiteral("打印"), nullptr},
-                {"daoru", "导入", m_.importTip, &opening_stock_form::vTransferOpeningStock},
-                {"exit", "返回", QStringLiteral("返回"), nullptr}};
-    for (const auto& k : keys) {
-        QAction* a = Toolbar2->addAction(QString::fromUtf8(k.caption));
-        a->setParent(Toolbar2);
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(k.tip);
-        if (k.slot) connect(a, &QAction::triggered, this, k.slot);
-    }
-    connect(toolbarButton("exit"), &QAction::triggered, this, &QWidget::close);
+    Toolbar2 = shell::keyedToolbar(QStringLiteral("Toolbar2"),
+                                   {{"add", "新增", "新增", [this] { vBeginAddEntry(); }},
+                                    {"edit", "修改", "修改", [this] { vBeginEditEntry(); }},
+                                    {"del", "删除", "删除", [this] { vDeleteEntry(); }},
+                                    {"sql", "查询", "查询", [this] { vOpenQueryFrame(); }},
+                                    {"reflash", "刷新", "刷新", [this] { cmdreflash_click(); }},
+                                    {"caiji", "采集", "采集器输入", [this] { vImportCollectorData(); }},
+                                    {"print", "打印", "打印"},
+                                    {"daoru", "导入", m_.importTip, [this] { vTransferOpeningStock(); }},
+                                    {"exit", "返回", "返回", [this] { close(); }}},
+                                   this);
     bottom->addWidget(Toolbar2, 1);
     SumAmountLab = new QLabel(this);
     SumAmountLab->setObjectName("SumAmountLab");
@@ -182,10 +161,7 @@ void opening_stock_form::resizeEvent(QResizeEvent* event)
     sqlfrm->move(Frame2->pos());
 }
 
-QAction* opening_stock_form::toolbarButton(const QString& key) const
-{
-    return Toolbar2->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
+QAction* opening_stock_form::toolbarButton(const QString& key) const { return shell::toolbarKey(Toolbar2, key); }
 
 void opening_stock_form::setToolbar(bool enabled)
 {
@@ -315,11 +291,7 @@ void opening_stock_form::vDeleteEntry()
         return;
     }
     if (!msgbox::ask(QStringLiteral("你确定要删除吗?"), msgbox::Icon::None)) return;
-    try {
-        service_.remove(model_->raw(row, "rowid").toLongLong());
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-    }
+    shell::guarded([&] { service_.remove(model_->raw(row, "rowid").toLongLong()); });
     vShowOpeningTotals(); // the totals follow the rows, also when the last one went
 }
 

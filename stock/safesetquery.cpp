@@ -4,9 +4,12 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/barcode_list.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/gridcells.h"
+#include "shell/guarded.h"
+#include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
 #include "stock/form_parts.h"
@@ -18,7 +21,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -53,7 +55,7 @@ safesetquery::safesetquery(QWidget* parent) : QWidget(parent)
     Option2 = named(new QRadioButton(QStringLiteral("查询专柜设置"), Frame1), "Option2");
     Option3 = named(new QRadioButton(QStringLiteral("查询经销商设置"), Frame1), "Option3");
     Labelname = named(new QLabel(Frame1), "Labelname");
-    Comboname = criterionCombo("Comboname", Frame1);
+    Comboname = shell::criterionBox("Comboname", Frame1);
     for (QWidget* w : std::initializer_list<QWidget*>{Option1, Option2, Option3, Labelname, Comboname})
         kinds->addWidget(w);
     criteria->addLayout(kinds);
@@ -65,10 +67,10 @@ safesetquery::safesetquery(QWidget* parent) : QWidget(parent)
     List1 = picker.List1;
 
     auto* values = new QHBoxLayout;
-    Combomax = criterionCombo("Combomax", Frame1);
-    Combosafe = criterionCombo("Combosafe", Frame1);
-    Combodate = criterionCombo("Combodate", Frame1);
-    Comboindate = criterionCombo("Comboindate", Frame1);
+    Combomax = shell::criterionBox("Combomax", Frame1);
+    Combosafe = shell::criterionBox("Combosafe", Frame1);
+    Combodate = shell::criterionBox("Combodate", Frame1);
+    Comboindate = shell::criterionBox("Comboindate", Frame1);
     const std::pair<const char*, QComboBox*> valueBoxes[] = {
         {"最大库存", Combomax}, {"安全库存", Combosafe}, {"提前进货期", Combodate}, {"进货天数", Comboindate}};
     for (const auto& [label, box] : valueBoxes) {
@@ -103,16 +105,9 @@ safesetquery::safesetquery(QWidget* parent) : QWidget(parent)
     edit->addWidget(Command2);
     root->addWidget(Frame2);
 
-    Toolbar1 = named(new QToolBar(this), "Toolbar1");
-    Toolbar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const std::pair<const char*, const char*> keys[] = {{"sql", "查询"}, {"null", "清空"}, {"print", "打印"}, {"exit", "返回"}};
-    for (const auto& [k, caption] : keys) {
-        QAction* a = Toolbar1->addAction(QString::fromUtf8(caption));
-        a->setParent(Toolbar1);
-        a->setObjectName(QString::fromLatin1(k));
-    }
-    key("sql")->setToolTip(QStringLiteral("按条件查询"));
-    key("null")->setToolTip(QStringLiteral("清空查询条件"));
+    Toolbar1 = shell::keyedToolbar(
+        QStringLiteral("Toolbar1"),
+        {{"sql", "查询", "按条件查询"}, {"null", "清空", "清空查询条件"}, {"print", "打印"}, {"exit", "返回"}}, this);
     root->addWidget(Toolbar1);
 
     const std::pair<QRadioButton*, HolderKind> kindOptions[] = {
@@ -135,10 +130,7 @@ safesetquery::safesetquery(QWidget* parent) : QWidget(parent)
     Form_Load();
 }
 
-QAction* safesetquery::key(const char* name) const
-{
-    return Toolbar1->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-}
+QAction* safesetquery::key(const char* name) const { return shell::toolbarKey(Toolbar1, QLatin1String(name)); }
 
 void safesetquery::Form_Load()
 {
@@ -186,12 +178,12 @@ void safesetquery::vQuerySafetySettings()
     }
     SettingsCriteria c{kind_,
                        Comboname->currentText().trimmed(),
-                       listedBarcodes(List1),
+                       List1->barcodes(),
                        Combomax->currentText(),
                        Combosafe->currentText(),
                        Combodate->currentText(),
                        Comboindate->currentText()};
-    try {
+    const bool done = shell::guarded([&] {
         const SettingsSelection s = querySafetySettings(shell::mainDb(), c);
         Data1->setQuery(kFields,
                         {info.holderCaption.isEmpty() ? QStringLiteral("公司") : info.holderCaption,
@@ -201,10 +193,8 @@ void safesetquery::vQuerySafetySettings()
         Data1->refresh();
         // The record set stands on its first row, which 修改 and 删除 work on.
         if (Data1->rowCount() > 0) shell::setCurrentRow(DBGrid1, 0);
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-        return;
-    }
+    });
+    if (!done) return;
     msgbox::info(QStringLiteral("查询结束！"), msgbox::Icon::None);
 }
 
@@ -264,13 +254,11 @@ void safesetquery::Command2_Click()
     if (!msgbox::ask(QStringLiteral("确定要删除吗？"))) return;
     const int row = shell::currentRow(DBGrid1);
     if (row < 0) return; // no current row: nothing to delete
-    try {
+    const bool done = shell::guarded([&] {
         deleteSafetySetting(shell::mainDb(), kind_, Data1->raw(row, "name").toString(),
                             Data1->raw(row, "barcode").toString());
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-        return;
-    }
+    });
+    if (!done) return;
     for (QLineEdit* box : {maxtxt, safetxt, datetxt, indatetxt}) box->clear();
     Data1->refresh();
     // The next row becomes current; after the bottom row there is none.

@@ -12,7 +12,6 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -23,6 +22,7 @@ namespace db {
 class QueryModel;
 }
 namespace shell {
+class BarcodeList;
 class DigitsBox;
 }
 
@@ -58,7 +58,7 @@ private:
     QComboBox* Comboname = nullptr;
     QComboBox* barcodecom = nullptr;
     QToolButton *cmdNext = nullptr, *cmdPre = nullptr;
-    QListWidget* List1 = nullptr;
+    shell::BarcodeList* List1 = nullptr;
     QComboBox *Combomax = nullptr, *Combosafe = nullptr, *Combodate = nullptr, *Comboindate = nullptr;
     QLabel* Labelbarcode = nullptr;
     shell::DigitsBox *maxtxt = nullptr, *safetxt = nullptr, *datetxt = nullptr, *indatetxt = nullptr;

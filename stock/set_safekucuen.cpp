@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/barcode_list.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/windowregistry.h"
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -31,8 +31,8 @@ set_safekucuen::set_safekucuen(QWidget* parent) : QWidget(parent)
     Optiongs = named(new QRadioButton(QStringLiteral("公司安全库存设置"), this), "Optiongs");
     Optionzg = named(new QRadioButton(QStringLiteral("专柜安全库存设置"), this), "Optionzg");
     Optionjxs = named(new QRadioButton(QStringLiteral("经销商安全库存设置"), this), "Optionjxs");
-    Combozg = criterionCombo("Combozg", this);
-    Combojxs = criterionCombo("Combojxs", this);
+    Combozg = shell::criterionBox("Combozg", this);
+    Combojxs = shell::criterionBox("Combojxs", this);
     kinds->addWidget(Optiongs);
     kinds->addWidget(Optionzg);
     kinds->addWidget(Combozg);
@@ -170,7 +170,7 @@ void set_safekucuen::vSaveSafetySettings()
             return;
         }
         if (!msgbox::ask(QStringLiteral("确定吗？"))) return;
-        const QStringList barcodes = single ? listedBarcodes(List1) : QStringList{kDefaultBarcode};
+        const QStringList barcodes = single ? List1->barcodes() : QStringList{kDefaultBarcode};
         saveSafetySettings(shell::mainDb(), kind_, holder, barcodes, *s);
     } catch (const db::DbError& e) {
         msgbox::info(db::failureText(QStringLiteral("保存出错，请检查设置！"), e));

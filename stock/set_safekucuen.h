@@ -10,12 +10,12 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
 
 namespace shell {
+class BarcodeList;
 class DigitsBox;
 }
 
@@ -47,7 +47,7 @@ private:
     QLabel* Label9 = nullptr;
     QComboBox* barcodecom = nullptr;
     QToolButton *cmdNext = nullptr, *cmdPre = nullptr;
-    QListWidget* List1 = nullptr;
+    shell::BarcodeList* List1 = nullptr;
     shell::DigitsBox *maxkucuen = nullptr, *safekucuen = nullptr, *dateprvtxt = nullptr, *indatetxt = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
 };

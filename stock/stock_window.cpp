@@ -1,4 +1,6 @@
 #include "shell/entry_boxes.h"
+#include "shell/guarded.h"
+#include "shell/keyed_toolbar.h"
 #include "stock/stock_window.h"
 
 #include "controls/guids.h"
@@ -43,16 +45,6 @@ namespace stock {
 namespace {
 
 using F = CellFormat;
-
-QComboBox* criterionBox(const char* name, const QStringList& items, QWidget* parent)
-{
-    // Typed text is searched as typed (no inline completion).
-    QComboBox* c = criterionCombo(name, parent);
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    c->setEditText(QString());
-    return c;
-}
 
 // One item per row of a code or party table, in the table's order.
 QStringList listOf(const QString& table, const QString& column)
@@ -122,12 +114,12 @@ void stock_form::buildCriteria(QGroupBox* frame)
         names = documents::distinctColumnValues(product, "bar", "Name");
     } catch (const db::DbError&) {
     }
-    barcodecom = criterionBox("barcodecom", barcodes, frame);
+    barcodecom = shell::criterionBox("barcodecom", barcodes, frame);
     shell::readFullWidthDigits(barcodecom);
-    Huohaocom = criterionBox("Huohaocom", names, frame);
-    chimacom = criterionBox("chimacom", listOf("m_chima", "memo"), frame);
-    sehaocom = criterionBox("sehaocom", listOf("m_sehao", "memo"), frame);
-    nocom = criterionBox("nocom", listOf("m_type", "memo"), frame);
+    Huohaocom = shell::criterionBox("Huohaocom", names, frame);
+    chimacom = shell::criterionBox("chimacom", listOf("m_chima", "memo"), frame);
+    sehaocom = shell::criterionBox("sehaocom", listOf("m_sehao", "memo"), frame);
+    nocom = shell::criterionBox("nocom", listOf("m_type", "memo"), frame);
     int col = 0;
     auto add = [&](int row, const QString& label, QWidget* w) {
         grid->addWidget(new QLabel(label, frame), row, col);
@@ -140,7 +132,7 @@ void stock_form::buildCriteria(QGroupBox* frame)
     add(1, QStringLiteral("色号"), sehaocom);
     col = 4;
     if (const PartyMaster* p = m_.side().party) {
-        Suppliercom = criterionBox("Suppliercom", listOf(p->table, "name"), frame);
+        Suppliercom = shell::criterionBox("Suppliercom", listOf(p->table, "name"), frame);
         add(0, p->word, Suppliercom);
     }
     // The style box shows only in the company's stock window; the others
@@ -182,21 +174,13 @@ void stock_form::buildCriteria(QGroupBox* frame)
     totals->addWidget(new QLabel(QStringLiteral("金额总计:"), frame));
     totals->addWidget(SumMonenyLab);
     totals->addStretch();
-    toolbar = new QToolBar(frame);
-    toolbar->setObjectName("toolbar");
-    toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const struct {
-        const char *key, *caption;
-        QString tip;
-    } keys[] = {{"ok", "统计", m_.okTip}, {"null", "清空", QStringLiteral("清空统计条件")},
-                {"pandian", "盘点", m_.takingTip}, {"print", "打印", QStringLiteral("打印")},
-                {"exit", "返回", QStringLiteral("返回")}};
-    for (const auto& k : keys) {
-        QAction* a = toolbar->addAction(QString::fromUtf8(k.caption));
-        a->setParent(toolbar);
-        a->setObjectName(QString::fromLatin1(k.key));
-        a->setToolTip(k.tip);
-    }
+    toolbar = shell::keyedToolbar(QStringLiteral("toolbar"),
+                                  {{"ok", "统计", m_.okTip},
+                                   {"null", "清空", "清空统计条件"},
+                                   {"pandian", "盘点", m_.takingTip},
+                                   {"print", "打印", "打印"},
+                                   {"exit", "返回", "返回"}},
+                                  frame);
     totals->addWidget(toolbar);
     grid->addLayout(totals, 3, 0, 1, 8);
     connect(toolbarButton("ok"), &QAction::triggered, this, [this] {
@@ -254,10 +238,7 @@ void stock_form::buildTaking()
     PandianFrm->hide();
 }
 
-QAction* stock_form::toolbarButton(const QString& key) const
-{
-    return toolbar->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
+QAction* stock_form::toolbarButton(const QString& key) const { return shell::toolbarKey(toolbar, key); }
 
 void stock_form::setToolbar(int upTo, bool enabled)
 {
@@ -268,11 +249,7 @@ void stock_form::setToolbar(int upTo, bool enabled)
 void stock_form::Form_Load()
 {
     vClearStockCriteria();
-    try {
-        run_.clear();
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-    }
+    shell::guarded([&] { run_.clear(); });
     model_->refresh();
     vShowStockTotals();
     if (Option2) Option2->setChecked(true);
@@ -387,11 +364,7 @@ void stock_form::vStartStocktaking()
     if (!m_.taking->startQuestion.isEmpty() && msgbox::ask(m_.taking->startQuestion)) return;
     setToolbar(5, false);
     PandianFrm->show();
-    try {
-        Stocktaking(shell::mainDb(), m_).start();
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-    }
+    shell::guarded([&] { Stocktaking(shell::mainDb(), m_).start(); });
     takingModel_->refresh();
 }
 
@@ -408,13 +381,11 @@ void stock_form::Command1_Click()
 {
     if (!m_.taking) return;
     TakingFigures f;
-    try {
+    const bool done = shell::guarded([&] {
         shell::WorkProgress progress(QStringLiteral("盘点"), this);
         f = Stocktaking(shell::mainDb(), m_).refresh(progress.callback());
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-        return;
-    }
+    });
+    if (!done) return;
     if (f.replaced) {
         msgbox::info(Stocktaking::replacedMessage(), msgbox::Icon::Warning);
         // What is stored now, without figures that are no longer his.
@@ -446,12 +417,7 @@ void stock_form::cmdCanc_Click()
 void stock_form::vPrintStockList()
 {
     bool fed = false;
-    try {
-        fed = run_.feedPrint(printed_, SumAmountLab->text(), SumMonenyLab->text());
-    } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
-        return;
-    }
+    if (!shell::guarded([&] { fed = run_.feedPrint(printed_, SumAmountLab->text(), SumMonenyLab->text()); })) return;
     if (!fed) {
         msgbox::info(QStringLiteral("没有可打印的单！"), msgbox::Icon::None);
         return;

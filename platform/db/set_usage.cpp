@@ -34,6 +34,9 @@ constexpr auto kRetryEvery = std::chrono::milliseconds(20);
 const QString kHolderPrefix = QStringLiteral("..held-by-");
 const QString kPendingPrefix = QStringLiteral("..holding-");
 const QString kGateFile = QStringLiteral("..set-gate");
+const QString kClearingFile = QStringLiteral("..clearing");
+
+QString clearingMark(const QString& folder) { return QDir(folder).filePath(kClearingFile); }
 
 std::atomic<unsigned> gHolderSeq{0};
 
@@ -187,6 +190,10 @@ SetUsage::SetUsage(const QString& setFolder, const QString& program) : folder_(Q
         release();
         throw SetUnavailable(Reason::Gone, QStringLiteral("%1 was deleted or renamed").arg(folder_));
     }
+    if (QFileInfo::exists(clearingMark(folder_))) {
+        release();
+        throw SetUnavailable(Reason::Busy, QStringLiteral("%1 is being cleared").arg(folder_));
+    }
     removeDeadHolders(folder_);
 
     // The file only names us; without it (a folder we may not write) the
@@ -209,6 +216,24 @@ SetUsage::SetUsage(const QString& setFolder, const QString& program) : folder_(Q
 }
 
 SetUsage::~SetUsage() { release(); }
+
+void markClearing(const QString& setFolder)
+{
+    const QByteArray file = QFile::encodeName(clearingMark(setFolder));
+    int fd;
+    do fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) throw DbError(QStringLiteral("cannot mark %1 as being cleared: %2").arg(setFolder, systemError(errno)));
+    ::close(fd);
+}
+
+void unmarkClearing(const QString& setFolder)
+{
+    if (::unlink(QFile::encodeName(clearingMark(setFolder)).constData()) != 0 && errno != ENOENT)
+        throw DbError(QStringLiteral("cannot unmark %1: %2").arg(setFolder, systemError(errno)));
+}
+
+bool clearingMarked(const QString& setFolder) { return QFileInfo::exists(clearingMark(setFolder)); }
 
 SetUsage::SetUsage(SetUsage&& other) noexcept
     : folder_(std::move(other.folder_)), holderFile_(std::move(other.holderFile_)),

@@ -48,7 +48,8 @@ class SetUsage {
 public:
     SetUsage() = default; // holds nothing
     // Holds the set whose folder this is; waits (a few seconds at most) while
-    // a delete, rename or clear has it. Throws SetUnavailable.
+    // a delete, rename or clear has it. Refused (Busy) while a clear left
+    // unfinished marks it. Throws SetUnavailable.
     SetUsage(const QString& setFolder, const QString& program);
     ~SetUsage();
     SetUsage(SetUsage&& other) noexcept;
@@ -98,5 +99,14 @@ private:
     SetUsage* own_ = nullptr;  // the usage whose lock was made exclusive
     std::vector<SetHolder> holders_;
 };
+
+// A clear of a set's two files, begun and not yet ended, marks its folder:
+// while the mark stands nobody holds the set, not even a program that does
+// not read the list of sets (the POS server), which waits as for a claim.
+// The clearing program, or the one that finishes its clear, marks and
+// unmarks it under a claim. Both throw DbError.
+void markClearing(const QString& setFolder);
+void unmarkClearing(const QString& setFolder);
+bool clearingMarked(const QString& setFolder);
 
 } // namespace db

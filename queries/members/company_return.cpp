@@ -32,16 +32,8 @@ RankingMember companyReturnRanking()
     m.clearTip = QStringLiteral("清空统计条件");
     m.source = companyReturnSource();
     m.source.roundLineMoney = true;
-    const auto& party = m.source.kind->party;
-    PartyPanel& p = m.source.panel;
-    p.table = party.table;
-    p.key = party.key;
-    p.workKey = QStringLiteral("no1");
-    p.fields = {party.key, QStringLiteral("name"), QStringLiteral("tele"), QStringLiteral("address")};
-    p = rankingPanel(p, QStringLiteral("supplier"),
-                     {QStringLiteral("供应商编号"), QStringLiteral("供应商名称"), QStringLiteral("联系电话"),
-                      QStringLiteral("供应商地址")});
-    m.panelThroughHead = true;
+    m.source.panel = documents::partyPanel(m.source.kind->party, QStringLiteral("no1"), QStringLiteral("supplier"));
+    m.source.panel.throughHead = true;
     m.reportTemplate = QStringLiteral("tongji.rpt");
     m.numberLabel = QStringLiteral("退货单号");
     m.partyLabel = QStringLiteral("供应商");

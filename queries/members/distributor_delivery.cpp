@@ -26,9 +26,7 @@ RankingMember distributorDeliveryRanking()
     m.window = QStringLiteral("saler_sort");
     m.caption = QStringLiteral("经销商进货排行统计");
     m.source = distributorDeliverySource();
-    m.source.panel = rankingPanel(m.source.panel, QStringLiteral("zhuangui"),
-                                  {QStringLiteral("经销商编号"), QStringLiteral("经销商名称"), QStringLiteral("联系电话"),
-                                   QStringLiteral("经销商地址")});
+    m.source.panel = documents::reboxedPanel(m.source.panel, QStringLiteral("zhuangui"));
     m.reportTemplate = QStringLiteral("saler_tongji.rpt");
     m.numberLabel = QStringLiteral("进货单号");
     m.partyLabel = QStringLiteral("经销商");

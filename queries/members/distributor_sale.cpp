@@ -25,9 +25,7 @@ RankingMember distributorSaleRanking()
     m.window = QStringLiteral("saler_salesort");
     m.caption = QStringLiteral("经销商销售排行统计");
     m.source = distributorSaleSource();
-    m.source.panel = rankingPanel(m.source.panel, QStringLiteral("zhuangui"),
-                                  {QStringLiteral("经销商编号"), QStringLiteral("经销商名称"), QStringLiteral("联系电话"),
-                                   QStringLiteral("经销商地址")});
+    m.source.panel = documents::reboxedPanel(m.source.panel, QStringLiteral("zhuangui"));
     m.reportTemplate = QStringLiteral("saler_tongji.rpt");
     m.numberLabel = QStringLiteral("销售单号");
     m.partyLabel = QStringLiteral("经销商");

@@ -8,9 +8,14 @@
 //   set_change PROGRAM_FOLDER kill|stop N rename NAME NEW_NAME
 //   set_change PROGRAM_FOLDER kill|stop N delete NAME
 //   set_change PROGRAM_FOLDER kill|stop N create NAME
+//   set_change PROGRAM_FOLDER kill|stop N clear NAME
+//   set_change PROGRAM_FOLDER kill|stop N choose NAME
 //
-// The sets have no password.
+// A clear enters the set first and counts the statements on its two files
+// too; its administrator's password hash is "cleared-hash". The sets have
+// no password.
 #include "accounts/account_sets.h"
+#include "accounts/clear_data.h"
 #include "platform/db/database.h"
 #include "shell/connections.h"
 
@@ -23,6 +28,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -126,11 +132,26 @@ int main(int argc, char* argv[])
     shell::setProgramFolder(args[0]);
     db::Database& base = shell::baseDb();
     accounts::AccountSets sets(base, args[0]);
-    sqlite3_trace_v2(db::sqliteHandle(base.handle()), SQLITE_TRACE_STMT, countStatement, nullptr);
+    std::vector<db::Database*> counted{&base};
+    const bool clearing = what == QLatin1String("clear");
+    if (clearing) {
+        if (const QString m = sets.choose(args[4]); !m.isEmpty()) {
+            std::cout << m.toStdString() << "\n0" << std::endl;
+            return 0;
+        }
+        counted.push_back(&shell::mainDb());
+        counted.push_back(&shell::productDb());
+    }
+    for (db::Database* d : counted) sqlite3_trace_v2(db::sqliteHandle(d->handle()), SQLITE_TRACE_STMT, countStatement, nullptr);
     counting = true;
-    const QString answer = renaming                             ? sets.rename(args[4], args[5], {})
-                         : what == QLatin1String("create") ? sets.createHashed(args[4], {}, QStringLiteral("admin-hash"))
-                                                           : sets.remove(args[4], {});
+    QString answer;
+    if (renaming) answer = sets.rename(args[4], args[5], {});
+    else if (what == QLatin1String("create")) answer = sets.createHashed(args[4], {}, QStringLiteral("admin-hash"));
+    else if (what == QLatin1String("choose")) answer = sets.choose(args[4]);
+    else if (clearing)
+        answer = accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
+                                               QStringLiteral("cleared-hash"));
+    else answer = sets.remove(args[4], {});
     counting = false;
     std::cout << (answer.isEmpty() ? std::string("ok") : answer.toStdString()) << '\n' << steps << std::endl;
     return 0;

@@ -9,10 +9,13 @@
 // nothing. A server holding the data folder itself stops no set change, and
 // a set named like the files that say who holds a set keeps its own.
 #include "accounts/account_sets.h"
+#include "accounts/clear_data.h"
 #include "accounts/operation_log.h"
 #include "platform/db/database.h"
 #include "platform/db/files.h"
+#include "platform/db/identity.h"
 #include "shell/connections.h"
+#include "shell/module1.h"
 #include "testkit/fixture.h"
 #include "tests/platform/set_holder.h"
 
@@ -219,6 +222,48 @@ protected:
         }
         }
         return {};
+    }
+
+    // The product rows a clear must empty, laid beside the main file's.
+    void layProductRows()
+    {
+        db::Database product(files(kOld).productDb);
+        product.run(QStringLiteral("INSERT INTO bar (Barcode, Name) VALUES ('P1', 'kept'), ('P2', 'kept')"));
+    }
+
+    // Which of the set's files are emptied, read from the files themselves.
+    struct Emptied {
+        bool main = false;
+        bool product = false;
+    };
+    Emptied emptied(const QString& name) const
+    {
+        db::Database main(files(name).mainDb), product(files(name).productDb);
+        return {main.value(QStringLiteral("SELECT COUNT(*) FROM m_sehao")).toInt() == 0,
+                product.value(QStringLiteral("SELECT COUNT(*) FROM bar")).toInt() == 0};
+    }
+
+    // Cleared whole: both files emptied, the administrator made again with
+    // `hash`, the product file another database, and no note left.
+    void expectCleared(const QString& name, const QString& hash, const QString& identityBefore)
+    {
+        SCOPED_TRACE(name.toStdString());
+        const Emptied e = emptied(name);
+        EXPECT_TRUE(e.main);
+        EXPECT_TRUE(e.product);
+        db::Database main(files(name).mainDb), product(files(name).productDb);
+        EXPECT_EQ(main.rows(QStringLiteral("SELECT ID, PASSWORD FROM admin")), (std::vector<QVariantList>{{"admin", hash}}));
+        EXPECT_NE(db::storedIdentity(product).toStdString(), identityBefore.toStdString());
+        EXPECT_EQ(shell::baseDb().value(QStringLiteral("SELECT COUNT(*) FROM zhangtao_change")).toInt(), 0);
+    }
+
+    // What a server starting on the set's product file says: "ready" once it holds the set.
+    QString serverStarting()
+    {
+        SetHolderProcess server({QStringLiteral("tillvex"), files(kOld).productDb});
+        const QString answer = server.firstLine();
+        server.quit();
+        return answer;
     }
 
     int deletesLogged() const
@@ -491,5 +536,108 @@ TEST_F(HolderNamesTest, ASetNamedLikeTheGuardsFilesKeepsItsMainFileWhenEntered)
         db::Database main(db::accountSetFiles(fx.programFolder(), name).mainDb);
         EXPECT_EQ(main.value(QStringLiteral("SELECT COUNT(*) FROM m_sehao WHERE memo = 'kept'")).toInt(), 30);
         EXPECT_EQ(main.value(QStringLiteral("SELECT COUNT(*) FROM admin")).toInt(), 1);
+    }
+}
+
+// A clear of a set made by a second program and killed as one of its steps
+// begins (each statement on the list or on the set's two files): once the
+// next program has entered the set, the set is as it was or cleared whole,
+// never one file without the other, and a server does not start on it
+// half cleared. Every step of the commits' end is
+// tried (the product file's transaction and the main file's commit before
+// it) and every 20th of the main file's emptying; some kills fall between
+// the two commits, where the main file is emptied and the product file not.
+TEST_F(SetChangeTest, AClearKilledAtAnyStepIsFinishedWholeByTheNextProgramThatEntersTheSet)
+{
+    lay();
+    const auto whole = change("kill", 0, {QStringLiteral("clear"), kOld});
+    ASSERT_EQ(whole->firstLine(), "ok");
+    const int steps = whole->nextLine().toInt();
+    ASSERT_TRUE(whole->endsByItself());
+    constexpr int kEveryStepOfTheLast = 40;
+    ASSERT_GT(steps, kEveryStepOfTheLast);
+    int between = 0, killedBefore = 0;
+    bool wentThrough = false;
+    for (int n = 1; n <= steps + 1 && !wentThrough; ++n) {
+        if (n % 20 != 1 && n <= steps - kEveryStepOfTheLast) continue;
+        SCOPED_TRACE(testing::Message() << "clear killed at step " << n);
+        lay();
+        layProductRows();
+        const QString identity = db::identityOfFile(files(kOld).productDb).value_or(QString());
+        const auto program = change("kill", n, {QStringLiteral("clear"), kOld});
+        wentThrough = program->endsByItself();
+        if (wentThrough) {
+            EXPECT_EQ(program->nextLine(), "ok");
+        }
+        const Emptied cut = emptied(kOld);
+        if (cut.main && !cut.product) {
+            ++between;
+            EXPECT_EQ(serverStarting(), "busy");
+        }
+        EXPECT_EQ(run({Change::Choose, kOld, {}}), "");
+        const Emptied now = emptied(kOld);
+        if (!now.main && !now.product) {
+            ++killedBefore;
+            EXPECT_FALSE(cut.main);
+            expectWhole(kOld);
+            continue;
+        }
+        expectCleared(kOld, QStringLiteral("cleared-hash"), identity);
+    }
+    EXPECT_TRUE(wentThrough);
+    EXPECT_GT(killedBefore, 0);
+    EXPECT_GT(between, 0);
+}
+
+// This program's clear fails in the product file's transaction (a full
+// disk) after the main file's has committed. While it stays in the set a
+// second program neither enters the set nor changes its name, and a server
+// does not start on it; then the
+// clear is finished whole, by a clear tried again here, or by the second
+// program once this one has let go of the set.
+TEST_F(SetChangeTest, AClearThatFailedBetweenItsCommitsKeepsOthersOutUntilARetryOrTheNextProgramFinishesIt)
+{
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "tried again" : "finished by the next program");
+        lay();
+        layProductRows();
+        const QString identity = db::identityOfFile(files(kOld).productDb).value_or(QString());
+        ASSERT_EQ(sets.choose(kOld), "");
+        // The identity read, the product's transaction begun, the tables listed; the first emptying fails.
+        shell::productDb().failAfter(3);
+        EXPECT_THROW(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
+                                                   QStringLiteral("first-hash")),
+                     accounts::ClearUnfinished);
+        shell::productDb().failAfter(-1);
+        const Emptied cut = emptied(kOld);
+        ASSERT_TRUE(cut.main);
+        ASSERT_FALSE(cut.product);
+
+        for (const QStringList& what : {QStringList{QStringLiteral("choose"), kOld},
+                                        QStringList{QStringLiteral("rename"), kOld, kNew},
+                                        QStringList{QStringLiteral("delete"), kOld}}) {
+            const auto second = change("kill", 0, what);
+            EXPECT_EQ(second->firstLine(), what[0] == u"choose" ? accounts::kClearPending : accounts::kNamePending)
+                << what.join(u' ').toStdString();
+            EXPECT_TRUE(second->endsByItself());
+        }
+        EXPECT_EQ(serverStarting(), "busy");
+        EXPECT_FALSE(emptied(kOld).product);
+
+        if (retry) {
+            EXPECT_EQ(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
+                                                    QStringLiteral("retry-hash")),
+                      "");
+            shell::enterAccountSet(testkit::kSetName);
+            expectCleared(kOld, QStringLiteral("retry-hash"), identity);
+        } else {
+            shell::enterAccountSet(testkit::kSetName); // lets go of it
+            const auto second = change("kill", 0, {QStringLiteral("choose"), kOld});
+            EXPECT_EQ(second->firstLine(), "ok");
+            EXPECT_TRUE(second->endsByItself());
+            expectCleared(kOld, QStringLiteral("first-hash"), identity);
+        }
+        EXPECT_EQ(serverStarting(), "ready");
+        EXPECT_EQ(listed(), QStringList{kOld});
     }
 }

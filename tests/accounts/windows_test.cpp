@@ -215,6 +215,45 @@ TEST_F(AccountWindowsTest, ClearDataFormClearsAndTheRightsPromptStillFindsTheAdm
     EXPECT_TRUE(frmMain->isEnabled());
 }
 
+// A clear whose product file fails after the main file is emptied says so;
+// tried again it is done, and the window closes as ever. Closed while left
+// unfinished, the window says the program ends (the next one that enters
+// the set finishes the clear).
+TEST_F(AccountWindowsTest, AClearLeftUnfinishedIsTriedAgainOrEndsTheProgramWhenItsWindowCloses)
+{
+    testkit::openWindow("frmMain");
+    fx.addArticle("6901234567890", "衬衫");
+    auto* form = accounts::ClearDataForm::open();
+    const auto clear = [&](const char* rights, int productFailsAt) {
+        ui::type(form, "passtxt", rights);
+        ui::type(form, "newpasstxt", "fresh123");
+        ui::type(form, "newpasstxt2", "fresh123");
+        fx.messages().answerYes();
+        // The product's identity read, its transaction begun, its tables listed: the first emptying fails.
+        fx.product().failAfter(productFailsAt);
+        ui::click(form, "cmdclear");
+        fx.product().failAfter(-1);
+    };
+    clear(testkit::kAdminPassword.toUtf8().constData(), 3);
+    EXPECT_TRUE(fx.messages().last().startsWith("清空数据库未完成："));
+    EXPECT_EQ(fx.product().value("SELECT COUNT(*) FROM bar").toInt(), 1);
+    // The main file already has the new administrator.
+    clear("fresh123", -1);
+    EXPECT_EQ(fx.messages().last(), "数据库已清空！");
+    EXPECT_EQ(fx.product().value("SELECT COUNT(*) FROM bar").toInt(), 0);
+    const int shown = int(fx.messages().shown().size());
+    ui::click(form, "cmdexit");
+    EXPECT_EQ(int(fx.messages().shown().size()), shown);
+    ui::settle();
+
+    form = accounts::ClearDataForm::open();
+    fx.addArticle("6901234567891", "裙");
+    clear("fresh123", 3);
+    EXPECT_TRUE(fx.messages().last().startsWith("清空数据库未完成："));
+    form->close();
+    EXPECT_EQ(fx.messages().last(), "本账套的清空尚未完成，程序将退出；下次进入本账套时清空即完成。");
+}
+
 TEST_F(AccountWindowsTest, ClearDataFormIsForAdministratorsOnly)
 {
     module1().gIsAdmin = false;

@@ -1,17 +1,19 @@
-// The purchase combined query: the head and line criteria as one table of
-// runs over a small set of documents, and the window's totals and print.
+// The purchase combined query: each kind's rounding of the totals, and the
+// window's totals, print and long results over a small set of documents.
+// The criteria of every member are one table in query_criteria_test.cpp.
 #include "documents/combined_query.h"
+#include "documents/counter_transfer.h"
+#include "documents/distributor_transfer.h"
 #include "documents/documentwindows.h"
 #include "documents/query_form.h"
+#include "documents/query_kinds.h"
 #include "documents/zhuangui_query.h"
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
-#include "platform/report/control.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
-#include <QAction>
 #include <QTableView>
 
 using namespace documents;
@@ -48,58 +50,7 @@ protected:
             db.run("INSERT INTO cycg_input (no1, barcode, m_sehao, price, amount1, summoneny) VALUES (?, ?, ?, ?, ?, ?)",
                    {l.no1, l.barcode, QString::fromUtf8(l.colour), l.price, l.qty, l.price * l.qty});
     }
-
-    // The work table as "barcode date supplier" rows in barcode order.
-    QStringList work()
-    {
-        QStringList out;
-        for (const auto& r :
-             fx.main().rows("SELECT barcode, rkdate, supplier_name, amount1 FROM cg_query ORDER BY barcode, rkdate"))
-            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
-        return out;
-    }
 };
-
-TEST_F(CombinedQueryTest, CriteriaSelectHeadsAndLines)
-{
-    const QString h1a = "A001 2026-03-01 甲服饰 2", h1b = "B002 2026-03-01 甲服饰 1", h2 = "A002 2026-03-05 乙服饰 3",
-                  h3 = "A001 2026-03-10 甲服饰 -2", h4 = "C003 2026-03-10  1";
-    auto all = [] {
-        QueryCriteria c;
-        c.posted = QStringLiteral("全部");
-        return c;
-    };
-    const struct {
-        const char* what;
-        QueryCriteria criteria;
-        int heads;
-        QStringList rows;
-    } cases[] = {
-        {"blank and 全部", all(), 4, {h1a, h3, h2, h1b, h4}},
-        {"已记帐 takes 冲 too", [] { QueryCriteria c; c.posted = "已记帐"; return c; }(), 2, {h3, h2}},
-        {"blank state: unposted", {}, 2, {h1a, h1b, h4}},
-        {"other state text: unposted", [] { QueryCriteria c; c.posted = "随便"; return c; }(), 2, {h1a, h1b, h4}},
-        {"from-date inclusive", [&] { auto c = all(); c.from = "2026-03-05"; return c; }(), 3, {h3, h2, h4}},
-        {"to-date inclusive", [&] { auto c = all(); c.to = "2026-03-05"; return c; }(), 2, {h1a, h2, h1b}},
-        {"one-day range", [&] { auto c = all(); c.from = c.to = "2026-03-05"; return c; }(), 1, {h2}},
-        {"date without leading zeros", [&] { auto c = all(); c.from = c.to = "2026-3-5"; return c; }(), 0, {}},
-        {"barcode prefix", [&] { auto c = all(); c.barcode = " A00 "; return c; }(), 4, {h1a, h3, h2}},
-        {"barcode % is literal", [&] { auto c = all(); c.barcode = "%"; return c; }(), 4, {}},
-        {"colour equals", [&] { auto c = all(); c.colour = "红"; return c; }(), 4, {h1a, h3, h2}},
-        {"number equals", [&] { auto c = all(); c.number = "GSJH00002"; return c; }(), 1, {h2}},
-        {"supplier in one name", [&] { auto c = all(); c.party = "甲"; return c; }(), 2, {h1a, h3, h1b}},
-        {"supplier in two names: dropped", [] { QueryCriteria c; c.party = "服饰"; return c; }(), 2, {h1a, h1b, h4}},
-        {"supplier in no name", [&] { auto c = all(); c.party = "无此"; return c; }(), 0, {}},
-        {"supplier _ is literal", [&] { auto c = all(); c.party = "_"; return c; }(), 0, {}},
-        {"supplier quote is literal", [&] { auto c = all(); c.party = "甲'"; return c; }(), 0, {}},
-    };
-    CombinedQueryService svc(fx.main(), purchaseQueryKind());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(svc.run(c.criteria), c.heads);
-        EXPECT_EQ(work(), c.rows);
-    }
-}
 
 // The totals read each work row as the grid shows it: a text amount by its
 // leading number; the delivery query rounds each line's money to cents, the
@@ -113,14 +64,47 @@ TEST_F(CombinedQueryTest, TotalsFollowEachKindsRoundingRule)
     } cases[] = {{"purchase", purchaseQueryKind(), "7", "￥3.85"}, {"delivery", deliveryQueryKind(), "7", "￥3.86"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString insert = QStringLiteral("INSERT INTO %1 (amount1, summoneny) VALUES (?, ?)").arg(c.kind.workTable);
-        fx.main().run(QStringLiteral("DELETE FROM %1").arg(c.kind.workTable));
+        const QString insert = QStringLiteral("INSERT INTO %1 (amount1, summoneny) VALUES (?, ?)").arg(c.kind.source.workTable);
+        fx.main().run(QStringLiteral("DELETE FROM %1").arg(c.kind.source.workTable));
         const QVariantList amounts{QStringLiteral("2件"), 1.0, QStringLiteral(" 4 "), QVariant()};
         const QVariantList money{0.125, 0.125, QStringLiteral("3.6元"), QVariant()};
         for (qsizetype i = 0; i < amounts.size(); ++i) fx.main().run(insert, {amounts[i], money[i]});
         const Totals t = CombinedQueryService(fx.main(), c.kind).totals();
         EXPECT_EQ(t.quantityText, c.quantity);
         EXPECT_EQ(t.moneyText, c.money);
+    }
+}
+
+// Every member's copy, grid, panel and print name columns its tables have:
+// the work table takes the kind's lines with this member's stamps.
+TEST_F(CombinedQueryTest, EveryMemberNamesColumnsOfItsTables)
+{
+    const QueryKind* kinds[]{&purchaseQueryKind(),        &deliveryQueryKind(),          &companyReturnQueryKind(),
+                             &counterSaleQueryKind(),     &distributorDeliveryQueryKind(), &distributorSaleQueryKind(),
+                             &counterReturnQueryKind(),   &distributorReturnQueryKind(), &employeePurchaseQueryKind(),
+                             &counterTransferQueryKind(), &distributorTransferQueryKind()};
+    auto missing = [this](const QString& table, const QStringList& wanted) {
+        const QStringList have = fx.main().columns(table);
+        QStringList out;
+        for (const QString& c : wanted)
+            if (!have.contains(c, Qt::CaseInsensitive)) out << table + u'.' + c;
+        return out;
+    };
+    for (const QueryKind* k : kinds) {
+        const KindSource& s = k->source;
+        QStringList shown, headSlots;
+        for (const auto& c : s.grid) shown << c.field;
+        for (const auto& slot : k->printHeader) headSlots << slot.first;
+        QStringList absent = missing(s.kind->lineTable, s.kind->lineColumns) + missing(s.workTable, s.workColumns());
+        absent += missing(s.workTable, shown);
+        if (s.partyMode != PartyStamp::None) absent += missing(s.kind->headTable, {s.kind->party.headColumn});
+        if (s.panel.present()) {
+            absent += missing(s.panel.table, s.panel.fields);
+            absent += missing(s.workTable, s.panel.hasReceiving() ? QStringList{s.panel.workKey, s.panel.receivingWork}
+                                                                  : QStringList{s.panel.workKey});
+        }
+        if (!k->reportTemplate.isEmpty()) absent += missing(QStringLiteral("report_head"), headSlots);
+        EXPECT_EQ(absent, QStringList()) << k->window.toStdString();
     }
 }
 
@@ -141,36 +125,15 @@ protected:
     query_form* w = nullptr;
 };
 
-TEST_F(QueryWindowTest, TotalsFollowEveryRunAndThePrintShowsTheLastRunsCriteria)
+// A run that finds no head leaves the criteria the print shows as the last
+// run that found heads left them.
+TEST_F(QueryWindowTest, ARunWithoutHeadsKeepsTheStoredCriteria)
 {
-    EXPECT_EQ(w->windowTitle(), "公司进货记录查询");
-    click("print");
-    EXPECT_EQ(fx.messages().last(), "没有可打印的单！");
-
     set("barcodecom", "A00");
     click("sql");
-    EXPECT_EQ(fx.messages().last(), "查询结束！");
-    EXPECT_EQ(testkit::gridRows(testkit::control("query_form", "DBGrid1")), 3);
-    EXPECT_EQ(text("amountlab"), "3");
-    EXPECT_EQ(text("MonenyLab"), "￥30.00");
-
-    // Changed criteria without a run: the print keeps the run's.
-    set("barcodecom", "B");
-    set("namecom", "甲");
-    click("print");
-    EXPECT_EQ(fx.main().value("SELECT fax_out || '/' || Tel_out || '/' || address_out || '/' || Num FROM report_head")
-                  .toString(),
-              "A00//全部/3");
-    EXPECT_EQ(fx.main().value("SELECT count(*) FROM report_body").toInt(), 3);
-    EXPECT_TRUE(report::lastReport().text.contains("A00"));
-
-    // A run that finds nothing empties the grid and its totals.
     set("namecom", "无此");
     click("sql");
     EXPECT_EQ(fx.messages().last(), "没有查询记录！");
-    EXPECT_EQ(testkit::gridRows(testkit::control("query_form", "DBGrid1")), 0);
-    EXPECT_EQ(text("amountlab"), "0");
-    EXPECT_EQ(text("MonenyLab"), "￥0.00");
     EXPECT_EQ(w->storedCriteria().barcode, "A00");
 }
 

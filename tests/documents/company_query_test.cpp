@@ -1,10 +1,7 @@
-// The company return combined query: the criteria as one table of runs over
-// a few returns, each copied line stamped with its document's return date
-// and its supplier's name; and the window's totals, panel and print.
-#include "documents/combined_query.h"
+// The company return combined query window over a few returns: a print
+// where the machine has no printer.
 #include "documents/company_query_form.h"
 #include "documents/documentwindows.h"
-#include "documents/layouts.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
 #include "shell/windowregistry.h"
@@ -52,111 +49,7 @@ protected:
                    "VALUES (?, ?, '9', ?, ?, ?, ?)",
                    {l.no1, l.barcode, l.colour, l.price, l.qty, l.price * l.qty});
     }
-
-    // The work table as "barcode date supplier quantity" in barcode order.
-    QStringList work()
-    {
-        QStringList out;
-        for (const auto& r : fx.main().rows("SELECT barcode, backdate, idname, amount1 FROM query_company_back "
-                                            "ORDER BY barcode, backdate, amount1"))
-            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
-        return out;
-    }
 };
-
-TEST_F(CompanyReturnQueryTest, CriteriaSelectHeadsAndLines)
-{
-    EXPECT_EQ(fx.main().columns("query_company_back"), layout::kCompanyReturnQuery);
-    const QString a1 = "1201 2026-03-01 华衣服饰 2", b1 = "3301 2026-03-01 华衣服饰 1",
-                  a2 = "1202 2026-03-05 华美服饰 3", a2r = "1202 2026-03-05 华美服饰 -3", c4 = "1203   1";
-    auto all = [] {
-        QueryCriteria c;
-        c.posted = QStringLiteral("全部");
-        return c;
-    };
-    const struct {
-        const char* what;
-        QueryCriteria criteria;
-        int heads;
-        QStringList rows;
-    } cases[] = {
-        {"全部 includes 冲", all(), 4, {a1, a2r, a2, c4, b1}},
-        {"已记帐: 是 and 冲", [] { QueryCriteria c; c.posted = "已记帐"; return c; }(), 2, {a2r, a2}},
-        {"any other text: unposted", [] { QueryCriteria c; c.posted = "x"; return c; }(), 2, {a1, c4, b1}},
-        {"from-date inclusive", [&] { auto c = all(); c.from = "2026-03-05"; return c; }(), 2, {a2r, a2}},
-        {"to-date inclusive", [&] { auto c = all(); c.to = "2026-03-01"; return c; }(), 2, {a1, c4, b1}},
-        {"range", [&] { auto c = all(); c.from = "2026-03-01"; c.to = "2026-03-04"; return c; }(), 1, {a1, b1}},
-        {"barcode prefix 12", [&] { auto c = all(); c.barcode = "12"; return c; }(), 4, {a1, a2r, a2, c4}},
-        {"colour equals", [&] { auto c = all(); c.colour = "红"; return c; }(), 4, {a1, a2r, a2}},
-        {"number equals", [&] { auto c = all(); c.number = "GSTH00002_1"; return c; }(), 1, {a2r}},
-        {"supplier in one name", [&] { auto c = all(); c.party = "华衣"; return c; }(), 1, {a1, b1}},
-        {"supplier in two names: dropped", [&] { auto c = all(); c.party = "服饰"; return c; }(), 4,
-         {a1, a2r, a2, c4, b1}},
-        {"supplier in no name", [&] { auto c = all(); c.party = "南"; return c; }(), 0, {}},
-    };
-    CombinedQueryService svc(fx.main(), companyReturnQueryKind());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(svc.run(c.criteria), c.heads);
-        EXPECT_EQ(work(), c.rows);
-    }
-    svc.run(all());
-    EXPECT_EQ(svc.totals().quantityText, "4") << "reversal lines lower the totals";
-    // With one supplier left, a blank supplier box means that supplier.
-    fx.main().exec("DELETE FROM supplier_base WHERE supplier_id <> 2");
-    EXPECT_EQ(svc.run(all()), 2);
-    fx.main().exec("DELETE FROM supplier_base");
-    EXPECT_EQ(svc.run(all()), 0);
-}
-
-TEST_F(CompanyReturnQueryTest, WindowPanelMessagesAndPrint)
-{
-    registerDocumentWindows();
-    auto* w = qobject_cast<company_query_form*>(testkit::openWindow("company_query_form"));
-    ASSERT_TRUE(w);
-    const auto control = [](const char* name) { return testkit::control("company_query_form", name); };
-    const auto run = [] { testkit::click(testkit::toolbarKey("company_query_form", "Toolbar2", "sql")); };
-    EXPECT_EQ(w->windowTitle(), "公司退货查询");
-    testkit::set(control("backdatecom"), "2026-03-01");
-    testkit::set(control("backtocombo"), "2026-03-05");
-    testkit::set(control("barcodecom"), "12");
-    run();
-    // Every run that finds heads ends with the message, lines or not.
-    EXPECT_EQ(fx.messages().last(), "查询结束！");
-    EXPECT_EQ(testkit::gridRows(control("DBGrid1")), 3);
-    EXPECT_EQ(testkit::text(control("amountlab")), "2");
-    EXPECT_EQ(testkit::text(control("MonenyLab")), "￥20.00");
-
-    // The panel shows the supplier of the current row's document.
-    fx.main().exec("UPDATE supplier_base SET tele = '021-1', address = '东街1号' WHERE supplier_id = 1");
-    auto panel = [&] {
-        QStringList out;
-        for (const char* box : {"supplieridtxt", "suppliernametxt", "supplierteletxt", "supplieraddrtxt"})
-            out << testkit::text(control(box));
-        return out.join(u'/');
-    };
-    run();
-    EXPECT_EQ(panel(), "1/华衣服饰/021-1/东街1号");
-    auto* grid = qobject_cast<QTableView*>(control("DBGrid1"));
-    grid->setCurrentIndex(grid->model()->index(2, 0));
-    EXPECT_EQ(panel(), "2/华美服饰//");
-
-    testkit::click(testkit::toolbarKey("company_query_form", "Toolbar2", "print"));
-    EXPECT_EQ(fx.main()
-                  .value("SELECT fax_out || '/' || backdate || '/' || backto || '/' || COALESCE(Tel_in, '') || '/' || "
-                         "Num || '/' || Moneny FROM report_head")
-                  .toString(),
-              "12/2026-03-01/2026-03-05//2/￥20.00");
-    EXPECT_TRUE(report::lastReport().text.contains("1201"));
-
-    testkit::set(control("barcodecom"), "Z");
-    run();
-    EXPECT_EQ(fx.messages().last(), "查询结束！"); // heads, but no line
-    testkit::set(control("backdatecom"), "2027-01-01");
-    run();
-    EXPECT_EQ(fx.messages().last(), "没有查询条件的记录！");
-    shell::unloadAllWindows();
-}
 
 TEST_F(CompanyReturnQueryTest, PrintingWithoutAPrinterIsReported)
 {

@@ -5,7 +5,6 @@
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
-#include "documents/layouts.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
 #include "testkit/fixture.h"
@@ -67,9 +66,6 @@ protected:
 
 TEST_F(CompanyReturnTest, TablesAndNumbers)
 {
-    for (const char* t : {"company_back_body", "company_back_body_kc", "chonghong_back_zgorsaler"})
-        EXPECT_EQ(fx.main().columns(t), layout::kReturnLine) << t;
-    EXPECT_EQ(fx.main().columns("query_company_back"), layout::kCompanyReturnQuery);
     EXPECT_EQ(DocumentService::documentNumber("GSTH", 1), "GSTH00001");
     EXPECT_EQ(DocumentService::documentNumber("GSTH", 123456), "GSTH123456");
 

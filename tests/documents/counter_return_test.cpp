@@ -6,7 +6,6 @@
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
-#include "documents/layouts.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
@@ -68,9 +67,6 @@ protected:
 
 TEST_F(CounterReturnTest, TablesNumbersAndImportKind)
 {
-    for (const char* t : {"zhuangui_back_body", "zhuangui_back_body_kc"})
-        EXPECT_EQ(fx.main().columns(t), layout::kReturnLine) << t;
-    EXPECT_EQ(fx.main().columns("query_zhuangui_back"), layout::kCompanyReturnQuery);
     EXPECT_EQ(DocumentService::documentNumber("ZGTH", 123456), "ZGTH123456");
 
     fx.main().exec("INSERT INTO zhuangui_back_head (no1) VALUES (6)");

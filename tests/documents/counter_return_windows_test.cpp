@@ -1,9 +1,6 @@
-// The counter return window and its combined query, driven as a user
-// drives them: the entry texts in their order, the print header, and the
-// query's runs as one table with its messages, panel and print.
-#include "documents/combined_query.h"
+// The counter return window driven as a user drives it: the entry texts in
+// their order, posting and the print header.
 #include "documents/documentwindows.h"
-#include "documents/query_kinds.h"
 #include "documents/zhuangui_back_form.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
@@ -101,117 +98,6 @@ TEST_F(CounterReturnWindowTest, EntryPostingAndPrint)
                   .toString(),
               "ZGTH00001/东门/本公司/021-1/东街1号/" + shell::today().toString("yyyy-MM-dd") + "//2/￥200.00");
     EXPECT_TRUE(report::lastReport().reportFile.endsWith("backzhuangui.rpt"));
-}
-
-class CounterReturnQueryTest : public testkit::TovalinTest {
-protected:
-    void SetUp() override
-    {
-        auto& db = fx.main();
-        for (const char* name : {"东门店", "东湖店", "西门"})
-            db.run("INSERT INTO zhuangui_base (name) VALUES (?)", {QString::fromUtf8(name)});
-        const struct {
-            const char* number;
-            const char* date;
-            const char* counter;
-            QVariant flag;
-        } heads[] = {{"ZGTH00001", "2026-03-01", "1", QVariant()},
-                     {"ZGTH00002", "2026-03-05", "2", QStringLiteral("是")},
-                     {"ZGTH00002_1", "2026-03-05", "2", QStringLiteral("冲")},
-                     {"ZGTH00004", "2026-03-09", "3", QVariant()}};
-        for (const auto& h : heads)
-            db.run("INSERT INTO zhuangui_back_head (table1, date, id, flag) VALUES (?, ?, ?, ?)",
-                   {h.number, h.date, h.counter, h.flag});
-        const struct {
-            const char* no1;
-            const char* barcode;
-            double price, qty;
-        } lines[] = {{"1", "1201", 10.004, 2}, {"2", "1202", 10, 3}, {"3", "1202", 10, -3}, {"4", "3301", 4, 1}};
-        for (const auto& l : lines)
-            db.run("INSERT INTO zhuangui_back_body (no1, barcode, idname, price, amount1, summoneny) "
-                   "VALUES (?, ?, '9', ?, ?, ?)",
-                   {l.no1, l.barcode, l.price, l.qty, l.price * l.qty});
-    }
-    // The work table as "barcode date counter quantity" in barcode order.
-    QStringList work()
-    {
-        QStringList out;
-        for (const auto& r : fx.main().rows("SELECT barcode, backdate, idname, amount1 FROM query_zhuangui_back "
-                                            "ORDER BY barcode, amount1"))
-            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
-        return out;
-    }
-};
-
-TEST_F(CounterReturnQueryTest, CriteriaSelectHeadsAndLines)
-{
-    const QString a1 = "1201 2026-03-01 1 2", a2 = "1202 2026-03-05 2 3", a2r = "1202 2026-03-05 2 -3",
-                  b4 = "3301 2026-03-09 3 1";
-    const auto with = [](auto set) {
-        QueryCriteria c;
-        c.posted = QStringLiteral("全部");
-        set(c);
-        return c;
-    };
-    const struct {
-        const char* what;
-        QueryCriteria criteria;
-        int heads;
-        QStringList rows;
-    } cases[] = {
-        {"blank counter, three counters: all", with([](auto&) {}), 4, {a1, a2r, a2, b4}},
-        {"counter in two names: dropped", with([](auto& c) { c.party = "东"; }), 4, {a1, a2r, a2, b4}},
-        {"counter in one name", with([](auto& c) { c.party = "湖"; }), 2, {a2r, a2}},
-        {"counter in no name", with([](auto& c) { c.party = "南"; }), 0, {}},
-        {"已记帐 includes 冲", with([](auto& c) { c.posted = "已记帐"; }), 2, {a2r, a2}},
-        {"未记帐", with([](auto& c) { c.posted = "未记帐"; }), 2, {a1, b4}},
-        {"dates inclusive", with([](auto& c) { c.from = "2026-03-05"; c.to = "2026-03-09"; }), 3, {a2r, a2, b4}},
-        {"heads without lines", with([](auto& c) { c.barcode = "9"; }), 4, {}},
-    };
-    CombinedQueryService svc(fx.main(), counterReturnQueryKind());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(svc.run(c.criteria), c.heads);
-        EXPECT_EQ(work(), c.rows);
-    }
-    svc.run(with([](auto&) {}));
-    EXPECT_EQ(svc.totals().quantityText, "3");
-    EXPECT_EQ(svc.totals().moneyText, "￥24.01") << "each line's money rounded to cents";
-}
-
-TEST_F(CounterReturnQueryTest, WindowMessagesPanelAndPrint)
-{
-    registerDocumentWindows();
-    ASSERT_TRUE(testkit::openWindow("zhuangui_back_query_form"));
-    const auto control = [](const char* name) { return testkit::control("zhuangui_back_query_form", name); };
-    const auto run = [] { testkit::click(testkit::toolbarKey("zhuangui_back_query_form", "Toolbar2", "sql")); };
-    fx.main().exec("UPDATE zhuangui_base SET tele = '021-1', address = '东街1号' WHERE zhuangui_id = 1");
-    fx.messages().clear();
-    testkit::set(control("backdatecom"), "2026-03-01");
-    testkit::set(control("backtocom"), "2026-03-05");
-    run();
-    EXPECT_TRUE(fx.messages().texts().isEmpty()) << "a run with lines ends without a message";
-    EXPECT_EQ(testkit::gridRows(control("DBGrid1")), 3);
-    QStringList panel;
-    for (const char* box : {"zhuanguiidtxt", "zhuanguinametxt", "zhuanguiteletxt", "zhuanguiaddrtxt"})
-        panel << testkit::text(control(box));
-    EXPECT_EQ(panel.join(u'/'), "1/东门店/021-1/东街1号");
-
-    testkit::click(testkit::toolbarKey("zhuangui_back_query_form", "Toolbar2", "print"));
-    EXPECT_EQ(fx.main()
-                  .value("SELECT COALESCE(Tel_in, '') || COALESCE(Fax_in, '') || '/' || backdate || '/' || backto "
-                         "FROM report_head")
-                  .toString(),
-              "/2026-03-01/2026-03-05");
-    EXPECT_TRUE(report::lastReport().reportFile.endsWith("sql_back.rpt"));
-
-    testkit::set(control("barcodecom"), "9");
-    run();
-    EXPECT_EQ(fx.messages().last(), "查询结束！");
-    testkit::set(control("backdatecom"), "2027-01-01");
-    run();
-    EXPECT_EQ(fx.messages().last(), "没有查询记录！");
-    shell::unloadAllWindows();
 }
 
 } // namespace

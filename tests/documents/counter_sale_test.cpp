@@ -4,7 +4,6 @@
 #include "documents/counter_sale.h"
 #include "documents/document_service.h"
 #include "documents/import_service.h"
-#include "documents/layouts.h"
 #include "documents/sql_frm.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
@@ -68,9 +67,6 @@ protected:
 
 TEST_F(CounterSaleTest, TablesAndNumbers)
 {
-    for (const char* t : {"zhuangui_body_sale", "zhuangui_kc_body_sale", "chonghong_out_zgorsaler"})
-        EXPECT_EQ(fx.main().columns(t), layout::kSalesLine) << t;
-    EXPECT_EQ(fx.main().columns("query_zhuangui_sale"), layout::kCounterSalesQuery);
     EXPECT_TRUE(fx.main().tableExists("discounttable"));
     EXPECT_EQ(DocumentService::documentNumber("ZGXS", 1), "ZGXS00001");
     EXPECT_EQ(DocumentService::documentNumber("ZGXS", 123456), "ZGXS123456");

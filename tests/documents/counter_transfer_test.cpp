@@ -1,15 +1,13 @@
 // The counter transfer member: two counters chosen by name, entry against
 // the sender's stock less its unposted transfers, pending quantities held
 // on both counters, posting from the sender's stock into the receiver's,
-// reversal, print, the search frame, the combined query and the reference
-// table, all without a window.
-#include "documents/combined_query.h"
+// reversal, print, the search frame and the reference table, all without a
+// window.
 #include "documents/counter_transfer.h"
 #include "documents/counter_transfer_reference.h"
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
-#include "documents/layouts.h"
 #include "documents/sql_frm.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
@@ -102,9 +100,6 @@ protected:
 
 TEST_F(CounterTransferTest, TablesNumbersAndImportKind)
 {
-    for (const char* t : {"zhuangui_diaohuo_body", "zhuangui_diaohuo_body_kc", "chonghong_diaohuo_zgorsaler"})
-        EXPECT_EQ(fx.main().columns(t), layout::kTransferLine) << t;
-    EXPECT_EQ(fx.main().columns("query_zhuangui_diaohuo"), layout::kTransferQuery);
     EXPECT_EQ(DocumentService::documentNumber("ZGDH", 12), "ZGDH00012");
     EXPECT_EQ(DocumentService::documentNumber("ZGDH", 123456), "ZGDH123456");
     EXPECT_EQ(svc.partyItems(0), (QStringList{kOne, kThree, kFive})) << "the counter boxes list names";
@@ -358,44 +353,6 @@ TEST_F(CounterTransferSearchTest, SearchFrameMatchesCountersByExactName)
         for (const Head& h : vFilterHeads(fx.main(), counterTransferKind(), c.c)) got << h.table1;
         EXPECT_EQ(got, c.heads) << c.c.party.toStdString() << "/" << c.c.party1.toStdString();
     }
-}
-
-TEST_F(CounterTransferSearchTest, CombinedQueryCriteriaStampsAndPanel)
-{
-    CombinedQueryService q(fx.main(), counterTransferQueryKind());
-    struct Case {
-        const char* name;
-        QueryCriteria c;
-        int heads;
-        QStringList lines; // barcode/dhdate in barcode order
-    } cases[] = {
-        {"everything", {.posted = "全部"}, 3, {"A/2026-03-01", "A/2026-03-02", "AB1/2026-03-02", "B/2026-03-01"}},
-        {"sender", {.posted = "全部", .party = kOne}, 2, {"A/2026-03-01", "AB1/2026-03-02", "B/2026-03-01"}},
-        {"receiver", {.posted = "全部", .party1 = kFive}, 2, {"A/2026-03-02", "AB1/2026-03-02"}},
-        {"both", {.posted = "全部", .party = kThree, .party1 = kFive}, 1, {"A/2026-03-02"}},
-        {"unknown sender", {.posted = "全部", .party = "无此柜"}, 0, {}},
-        {"posted", {.posted = "已记帐"}, 1, {"A/2026-03-01", "B/2026-03-01"}},
-        {"unposted by default", {}, 2, {"A/2026-03-02", "AB1/2026-03-02"}},
-        {"from", {.from = "2026-03-02", .posted = "全部"}, 2, {"A/2026-03-02", "AB1/2026-03-02"}},
-        {"to", {.to = "2026-03-01", .posted = "全部"}, 1, {"A/2026-03-01", "B/2026-03-01"}},
-        {"barcode begins", {.barcode = "A", .posted = "全部"}, 3, {"A/2026-03-01", "A/2026-03-02", "AB1/2026-03-02"}},
-        {"heads without matching lines", {.barcode = "Q", .posted = "全部"}, 3, {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(q.run(c.c), c.heads) << c.name;
-        QStringList got;
-        for (const auto& r : fx.main().rows("SELECT barcode, dhdate FROM query_zhuangui_diaohuo ORDER BY barcode, dhdate"))
-            got << r.at(0).toString() + "/" + r.at(1).toString();
-        EXPECT_EQ(got, c.lines) << c.name;
-    }
-    EXPECT_EQ(q.partyPanelValues("3"), (QStringList{"3", kThree, "333", "西街"}));
-
-    const QueryCriteria stored{.number = "ZGDH00002", .from = "2026-03-01", .to = "2026-03-09",
-                               .posted = "全部", .party = kThree, .party1 = kFive};
-    q.run(stored);
-    q.fillPrintTables(stored, "3", "￥270.00");
-    EXPECT_EQ(row("SELECT table1, Tel_out, backdate, Tel_in, Fax_in, address_out, Num, Moneny FROM report_head"),
-              (QVariantList{"ZGDH00002", kThree, kFive, "2026-03-01", "2026-03-09", "全部", "3", "￥270.00"}));
 }
 
 class ReferenceTableTest : public testkit::TovalinTest {

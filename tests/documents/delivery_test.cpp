@@ -3,7 +3,6 @@
 // company's, and the print's scratch rows.
 #include "documents/delivery.h"
 #include "documents/document_service.h"
-#include "documents/layouts.h"
 #include "documents/sql_frm.h"
 #include "documents/txtform_commands.h"
 #include "platform/db/database.h"
@@ -61,14 +60,6 @@ protected:
 
     DocumentService svc{fx.main(), fx.product(), deliveryKind()};
 };
-
-TEST_F(DeliveryTest, CopyGroupTablesShareOneColumnList)
-{
-    for (const char* t : {"zhuangui_body", "zhuangui_body_kc", "chonghong_in_zgorsaler"})
-        EXPECT_EQ(fx.main().columns(t), layout::kDeliveryLine) << t;
-    EXPECT_EQ(fx.main().columns("zhuangui_kc_body"), layout::kCounterStock);
-    EXPECT_EQ(fx.main().columns("query_zhuangui"), layout::kDeliveryQuery);
-}
 
 TEST_F(DeliveryTest, LineEntryTestsCompanyStockAndTheCounterUnpostedQuantity)
 {

@@ -2,11 +2,8 @@
 // quantities, posting into the distributor's stock (its money grows by the
 // goods' worth), reversal back into the company's, the import and the
 // search frame's head filter.
-#include "documents/combined_query.h"
 #include "documents/delivery.h"
-#include "documents/query_kinds.h"
 #include "documents/document_service.h"
-#include "documents/layouts.h"
 #include "documents/sql_frm.h"
 #include "documents/txtform_commands.h"
 #include "platform/db/database.h"
@@ -80,10 +77,6 @@ protected:
 
 TEST_F(DistributorDeliveryTest, TablesAndNumbers)
 {
-    for (const char* t : {"saler_body", "saler_body_kc", "chonghong_in_zgorsaler"})
-        EXPECT_EQ(fx.main().columns(t), layout::kDeliveryLine) << t;
-    EXPECT_EQ(fx.main().columns("saler_kc_body"), layout::kCounterStock);
-    EXPECT_EQ(fx.main().columns("query_saler"), layout::kDistributorDeliveryQuery);
     for (const char* c : {"flag2", "mark1"}) EXPECT_TRUE(fx.main().columns("saler_head").contains(c)) << c;
 
     const struct {
@@ -381,68 +374,6 @@ TEST_F(DistributorDeliveryTest, PrintNamesTheCompanyAsSenderAndTheDistributorAsR
               (std::vector<QVariantList>{{"JXSJH00012", "本公司", "010-1", "2026-03-01", "城南路1号", "甲经销商", "2",
                                           "￥40.00"}}));
     EXPECT_EQ(distributorDeliveryKind().reportTemplate, "insaler.rpt");
-}
-
-TEST_F(DistributorDeliveryTest, CombinedQueryCriteria)
-{
-    fx.main().exec("INSERT INTO saler_base (saler_id, name) VALUES (9, '甲批发')");
-    const struct {
-        const char* date;
-        const char* saler;
-        QVariant flag;
-    } heads[] = {{"2026-03-01", "7", QVariant()},
-                 {"2026-03-05", "8", QStringLiteral("是")},
-                 {"2026-03-05", "8", QStringLiteral("冲")},
-                 {"2026-03-10", "9", QVariant()}};
-    for (const auto& h : heads) {
-        const qint64 no1 = svc.vNewDocument(QDate::fromString(h.date, Qt::ISODate));
-        fx.main().exec("UPDATE saler_head SET id = ?, flag = ? WHERE no1 = ?", {h.saler, h.flag, no1});
-    }
-    // no1 12 to 15; the reversal (14) negates the posted 13.
-    const struct {
-        int no1;
-        const char* barcode;
-        double price, qty;
-    } lines[] = {{12, "A001", 10, 2}, {12, "B002", 5, 1}, {13, "A002", 0.125, 3},
-                 {14, "A002", 0.125, -3}, {15, "C003", 0.125, 1}, {15, "C004", 0.125, 1}};
-    for (const auto& l : lines)
-        fx.main().exec("INSERT INTO saler_body (no1, barcode, idname, price, discount, amount1, summoneny) "
-                       "VALUES (?, ?, '', ?, 1, ?, ?)",
-                       {QString::number(l.no1), l.barcode, l.price, l.qty, l.price * l.qty});
-    const auto with = [](auto set) {
-        QueryCriteria c;
-        c.posted = QStringLiteral("全部");
-        set(c);
-        return c;
-    };
-    const struct {
-        const char* what;
-        QueryCriteria c;
-        int heads;
-        const char* rows; // "barcode/saler_id" by barcode
-        const char* money;
-    } cases[] = {
-        {"blank and 全部", with([](auto&) {}), 4, "A001/7 A002/8 A002/8 B002/7 C003/9 C004/9", "￥25.26"},
-        {"已记帐 nets the reversal", with([](auto& c) { c.posted = "已记帐"; }), 2, "A002/8 A002/8", "￥0.00"},
-        {"未记帐", with([](auto& c) { c.posted = "未记帐"; }), 2, "A001/7 B002/7 C003/9 C004/9", "￥25.26"},
-        {"only the end date", with([](auto& c) { c.to = "2026-03-05"; }), 3, "A001/7 A002/8 A002/8 B002/7", "￥25.00"},
-        {"only the start date", with([](auto& c) { c.from = "2026-03-10"; }), 1, "C003/9 C004/9", "￥0.26"},
-        {"distributor in one name", with([](auto& c) { c.party = "批发"; }), 1, "C003/9 C004/9", "￥0.26"},
-        {"distributor in two names: dropped", with([](auto& c) { c.party = "甲"; }), 4,
-         "A001/7 A002/8 A002/8 B002/7 C003/9 C004/9", "￥25.26"},
-        {"distributor in no name", with([](auto& c) { c.party = "丙"; }), 0, "", "￥0.00"},
-        {"barcode begins with", with([](auto& c) { c.barcode = "C0"; }), 4, "C003/9 C004/9", "￥0.26"},
-        {"heads without matching lines", with([](auto& c) { c.barcode = "Z"; }), 4, "", "￥0.00"},
-    };
-    CombinedQueryService q(fx.main(), distributorDeliveryQueryKind());
-    for (const auto& c : cases) {
-        EXPECT_EQ(q.run(c.c), c.heads) << c.what;
-        QStringList rows;
-        for (const auto& r : fx.main().rows("SELECT barcode, saler_id FROM query_saler ORDER BY barcode, amount1"))
-            rows << r[0].toString() + u'/' + r[1].toString();
-        EXPECT_EQ(rows.join(u' '), c.rows) << c.what;
-        EXPECT_EQ(q.totals().moneyText, c.money) << c.what;
-    }
 }
 
 } // namespace

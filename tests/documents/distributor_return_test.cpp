@@ -6,7 +6,6 @@
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
-#include "documents/layouts.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
 #include "testkit/fixture.h"
@@ -74,9 +73,6 @@ protected:
 
 TEST_F(DistributorReturnTest, TablesNumbersAndImportKind)
 {
-    for (const char* t : {"saler_back_body", "saler_back_body_kc"})
-        EXPECT_EQ(fx.main().columns(t), layout::kReturnLine) << t;
-    EXPECT_EQ(fx.main().columns("query_saler_back"), layout::kCompanyReturnQuery);
     EXPECT_EQ(DocumentService::documentNumber("JXSTH", 42), "JXSTH00042");
     EXPECT_EQ(DocumentService::documentNumber("JXSTH", 123456), "JXSTH123456");
     const struct {

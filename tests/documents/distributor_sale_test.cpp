@@ -3,7 +3,6 @@
 // the list price, reversal back into it, all through the document service.
 #include "documents/counter_sale.h"
 #include "documents/document_service.h"
-#include "documents/layouts.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
@@ -70,9 +69,6 @@ protected:
 
 TEST_F(DistributorSaleTest, TablesAndNumbers)
 {
-    for (const char* t : {"saler_body_sale", "saler_kc_body_sale"})
-        EXPECT_EQ(fx.main().columns(t), layout::kSalesLine) << t;
-    EXPECT_EQ(fx.main().columns("query_saler_sale"), layout::kDistributorSalesQuery);
     const qint64 doc = sale();
     EXPECT_EQ(svc.head(doc)->table1, "JXSXS00007");
     EXPECT_EQ(svc.head(doc)->party, "12");

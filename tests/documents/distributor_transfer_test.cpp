@@ -87,10 +87,6 @@ protected:
 
 TEST_F(DistributorTransferTest, TablesAndNumbers)
 {
-    const QStringList lineColumns = fx.main().columns("saler_diaohuo_body");
-    for (const char* t : {"saler_diaohuo_body_kc", "chonghong_diaohuo_zgorsaler"})
-        EXPECT_EQ(fx.main().columns(t), lineColumns) << t;
-    EXPECT_EQ(fx.main().columns("query_saler_diaohuo"), lineColumns + QStringList{"dhdate"});
     EXPECT_EQ(svc.head(transfer())->table1, "JXSDH00001");
     EXPECT_EQ(DocumentService::documentNumber(distributorTransferKind().prefix, 123456), "JXSDH123456");
 }

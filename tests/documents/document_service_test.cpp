@@ -1,7 +1,6 @@
 // Numbering, write-through line entry, party, guards and the print fill of
 // the document logic, on the purchase member.
 #include "documents/document_service.h"
-#include "documents/layouts.h"
 #include "documents/purchase.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
@@ -246,13 +245,6 @@ TEST_F(DocumentServiceTest, PrintFillsTheScratchTablesInBarcodeOrder)
     EXPECT_EQ(head->value(6).toString(), "￥3,006.00");
     EXPECT_TRUE(head->value(7).isNull());
     EXPECT_EQ(head->value(8).toInt(), 1);
-}
-
-TEST_F(DocumentServiceTest, TablesOfACopyGroupShareOneColumnList)
-{
-    EXPECT_EQ(fx.main().columns("cycg_input"), layout::kPurchaseLine);
-    EXPECT_EQ(fx.main().columns("chonghong_in_company"), layout::kPurchaseLine);
-    EXPECT_EQ(fx.main().columns("company_kc_body"), layout::kCompanyStock);
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "documents/employee_purchase.h"
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
-#include "documents/layouts.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
@@ -67,9 +66,6 @@ protected:
 
 TEST_F(EmployeePurchaseTest, TablesNumbersAndNoParty)
 {
-    for (const char* t : {"work_body", "work_body_kc", "chonghong_out_company"})
-        EXPECT_EQ(fx.main().columns(t), layout::kSalesLine) << t;
-    EXPECT_EQ(fx.main().columns("query_work"), layout::kSalesLine + QStringList{"buydate"});
     EXPECT_FALSE(fx.main().columns("work_head").contains("id"));
     const qint64 first = purchase();
     EXPECT_EQ(svc.head(first)->table1, "GSXS00001");

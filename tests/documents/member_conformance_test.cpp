@@ -6,6 +6,7 @@
 #include "documents/delivery.h"
 #include "documents/documentwindows.h"
 #include "documents/import_kinds.h"
+#include "documents/layouts.h"
 #include "documents/members.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
@@ -23,6 +24,7 @@
 #include <QSet>
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 using namespace documents;
 
@@ -65,6 +67,17 @@ QSet<QString> templateSlots(const report::Template& t)
     return out;
 }
 
+// The stock table of a book and its layout.
+std::pair<QString, QStringList> stockTable(Book b)
+{
+    switch (b) {
+    case Book::Company: return {"company_kc_body", layout::kCompanyStock};
+    case Book::Counter: return {"zhuangui_kc_body", layout::kCounterStock};
+    case Book::Distributor: return {"saler_kc_body", layout::kCounterStock};
+    }
+    return {};
+}
+
 // The faults of one member against the schema, its template and its import
 // row; empty when it conforms.
 QStringList memberFaults(db::Database& main, const QString& programFolder, const DocumentFormMember& m)
@@ -81,12 +94,15 @@ QStringList memberFaults(db::Database& main, const QString& programFolder, const
     if (m.price == PriceModel::ListAndCharged) lineNeeds << "x_price";
     needColumns(main, m.lineTable, lineNeeds, faults);
     // Whole-row copies: the line, posted-line and scratch tables hold the
-    // layout's columns in its order.
+    // layout's columns in its order, and the stock table of each leg's book
+    // the stock layout of that book.
     for (const QString& t : {m.lineTable, m.postedLineTable, m.reversalScratch}) {
         if (t.isEmpty() || !main.tableExists(t)) continue;
-        if (folded(main.columns(t)) != folded(m.lineColumns) ||
-            main.columns(t).join(',').toCaseFolded() != m.lineColumns.join(',').toCaseFolded())
-            faults << QStringLiteral("%1: columns differ from the line layout").arg(t);
+        if (main.columns(t) != m.lineColumns) faults << QStringLiteral("%1: columns differ from the line layout").arg(t);
+    }
+    for (const StockLeg& leg : m.legs) {
+        const auto [table, columns] = stockTable(leg.book);
+        if (main.columns(table) != columns) faults << QStringLiteral("%1: columns differ from the stock layout").arg(table);
     }
     if (m.party.present()) needColumns(main, m.party.table, {m.party.key, m.party.name}, faults);
     // A kind that holds pending quantities reads its unposted lines as its
@@ -300,10 +316,12 @@ TEST_F(MemberConformanceTest, ABrokenDescriptorIsFound)
     broken.lineColumns << "no_such_column";
     broken.headGrid << GridColumn{"no_such_head", "?"};
     broken.printHeader << qMakePair(QStringLiteral("Tel_in"), PrintSource::CompanyTel);
+    fx.main().exec("ALTER TABLE zhuangui_kc_body ADD COLUMN stray TEXT");
     const QStringList faults = memberFaults(fx.main(), fx.programFolder(), broken);
     EXPECT_TRUE(faults.contains("zhuangui_head: no column no_such_head")) << faults.join('\n').toStdString();
     EXPECT_TRUE(faults.contains("zhuangui_body: no column no_such_column"));
     EXPECT_TRUE(faults.contains("zhuangui_body_kc: columns differ from the line layout"));
+    EXPECT_TRUE(faults.contains("zhuangui_kc_body: columns differ from the stock layout"));
     EXPECT_TRUE(faults.contains("inzhuangui.rpt: slot tel_in not printed"));
     // The copy is no registered member: its import row is the original's.
     EXPECT_TRUE(faults.contains("import row zhuanguiin disagrees"));

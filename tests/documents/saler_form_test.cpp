@@ -1,6 +1,6 @@
-// The distributor delivery window and its combined query driven as a user
-// drives them: the price and discount boxes against the list price, the
-// search frame's two buttons, and the query without a print.
+// The distributor delivery window driven as a user drives it: the price
+// and discount boxes against the list price and the search frame's two
+// buttons.
 #include "documents/documentwindows.h"
 #include "platform/db/database.h"
 #include "shell/windowregistry.h"
@@ -15,7 +15,6 @@ using namespace documents;
 namespace {
 
 const QString kWindow = QStringLiteral("saler_form");
-const QString kQuery = QStringLiteral("sale_query");
 
 class SalerFormTest : public testkit::TovalinTest {
 protected:
@@ -83,43 +82,6 @@ TEST_F(SalerFormTest, SearchFrameKeepsItsTextsOnCancelAndClearsThemOnSearch)
         EXPECT_EQ(testkit::text(control(kWindow, "Check1")), "") << c.button;
         EXPECT_EQ(testkit::gridRows(control(kWindow, "DBGrid1")), c.rows) << c.button;
     }
-}
-
-TEST_F(SalerFormTest, CombinedQueryHasNoPrintAndShowsZeroWhenNoHeadIsFound)
-{
-    fx.main().exec("INSERT INTO saler_head (table1, buydate, id, flag) VALUES ('JXSJH00001', '2026-03-01', '7', '是')");
-    fx.main().exec("INSERT INTO saler_body (no1, barcode, idname, price, discount, amount1, summoneny) "
-                   "VALUES ('1', 'D2', '7', 102.125, 0.85, 2, 204.25)");
-    QWidget* w = testkit::openWindow(kQuery);
-    ASSERT_TRUE(w);
-    EXPECT_EQ(w->windowTitle(), "经销商进货记录查询");
-    EXPECT_FALSE(testkit::toolbarKey(kQuery, "Toolbar2", "print")->isVisible());
-    auto panel = [&] {
-        QStringList out;
-        for (const char* box : {"zhuanguiidtxt", "zhuanguinametxt", "zhuanguiteletxt", "zhuanguiaddrtxt"})
-            out << testkit::text(control(kQuery, box));
-        return out.join(u'/');
-    };
-    const struct {
-        const char* party;
-        const char* message; // "" = none
-        int rows;
-        const char* quantity;
-        const char* money;
-        const char* panel;
-    } cases[] = {{"甲", "", 1, "2", "￥204.25", "7/甲经销商/021-7/北路7号"},
-                 {"丙", "没有查询记录！", 0, "0", "￥0.00", "///"}};
-    for (const auto& c : cases) {
-        const qsizetype before = fx.messages().texts().size();
-        testkit::set(control(kQuery, "idcom"), c.party);
-        testkit::click(testkit::toolbarKey(kQuery, "Toolbar2", "sql"));
-        EXPECT_EQ(fx.messages().texts().mid(before).join(u'|'), c.message) << c.party;
-        EXPECT_EQ(testkit::gridRows(control(kQuery, "DBGrid1")), c.rows) << c.party;
-        EXPECT_EQ(testkit::text(control(kQuery, "amountlab")), c.quantity) << c.party;
-        EXPECT_EQ(testkit::text(control(kQuery, "MonenyLab")), c.money) << c.party;
-        EXPECT_EQ(panel(), c.panel) << c.party;
-    }
-    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM query_saler").toInt(), 0);
 }
 
 } // namespace

@@ -1,9 +1,7 @@
 // The distributor sales windows driven as a user drives them: the menu
 // items, the import button's refusals and lines, the print, and the
-// combined query's criteria, messages, party panel and print.
-#include "documents/combined_query.h"
+// combined query's grid.
 #include "documents/documentwindows.h"
-#include "documents/layouts.h"
 #include "documents/quersaler_saleform.h"
 #include "documents/saler_saleform.h"
 #include "documents/txtform_commands.h"
@@ -139,82 +137,19 @@ protected:
                    {l.no1, l.barcode, l.qty, l.money});
     }
     void TearDown() override { shell::unloadAllWindows(); }
-    QStringList work()
-    {
-        QStringList out;
-        for (const auto& r : fx.main().rows("SELECT barcode, buydate, saler_id, amount1 FROM query_saler_sale "
-                                            "ORDER BY barcode, amount1"))
-            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
-        return out;
-    }
 };
 
-TEST_F(SalerSaleQueryTest, CriteriaSelectHeadsAndStampTheDistributorId)
-{
-    EXPECT_EQ(fx.main().columns("query_saler_sale"), layout::kDistributorSalesQuery);
-    const QString a1 = "A001 2026-03-01 1 2", a2 = "A002 2026-03-05 2 3", a2r = "A002 2026-03-05 2 -3",
-                  c4 = "C003 2026-03-10 3 1";
-    auto with = [](auto set) {
-        QueryCriteria c;
-        c.posted = QStringLiteral("全部");
-        set(c);
-        return c;
-    };
-    const struct {
-        const char* what;
-        QueryCriteria criteria;
-        int heads;
-        QStringList rows;
-    } cases[] = {
-        {"blank and 全部", with([](auto&) {}), 4, {a1, a2r, a2, c4}},
-        {"已记帐 takes 冲 too", with([](auto& c) { c.posted = "已记帐"; }), 2, {a2r, a2}},
-        {"未记帐", with([](auto& c) { c.posted = "未记帐"; }), 2, {a1, c4}},
-        {"date range inclusive", with([](auto& c) { c.from = "2026-03-05"; c.to = "2026-03-10"; }), 3, {a2r, a2, c4}},
-        {"distributor in one name", with([](auto& c) { c.party = "北方"; }), 1, {a1}},
-        {"distributor in two names: dropped", with([](auto& c) { c.party = "商贸"; }), 4, {a1, a2r, a2, c4}},
-        {"distributor in no name", with([](auto& c) { c.party = "西"; }), 0, {}},
-        {"barcode prefix", with([](auto& c) { c.barcode = "A00"; }), 4, {a1, a2r, a2}},
-    };
-    CombinedQueryService svc(fx.main(), distributorSaleQueryKind());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(svc.run(c.criteria), c.heads);
-        EXPECT_EQ(work(), c.rows);
-    }
-}
-
-TEST_F(SalerSaleQueryTest, MessagesPanelAndPrint)
+// The grid shows the list price beside the charged price, in money.
+TEST_F(SalerSaleQueryTest, GridShowsTheChargedPriceBesideTheListPrice)
 {
     registerDocumentWindows();
     const char* kWindow = "quersaler_saleform";
     ASSERT_TRUE(testkit::openWindow(kWindow));
-    auto text = [&](const char* box) { return testkit::text(testkit::control(kWindow, box)); };
-    auto run = [&] { testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "sql")); };
     auto* grid = qobject_cast<QTableView*>(testkit::control(kWindow, "DBGrid1"));
     testkit::set(testkit::control(kWindow, "idcom"), "北方");
-    run();
-    EXPECT_TRUE(fx.messages().texts().isEmpty()); // lines found: no message
+    testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "sql"));
     ASSERT_EQ(grid->model()->columnCount(), 17);
     EXPECT_EQ(grid->model()->index(0, 12).data().toString(), "￥80.00");
-    EXPECT_EQ(text("MonenyLab"), "￥160.00");
-    EXPECT_EQ(text("zhuanguinametxt"), "北方商贸");
-    // The print carries the distributor as typed.
-    testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "print"));
-    EXPECT_EQ(fx.main().value("SELECT Tel_out || '/' || Num || '/' || Moneny FROM report_head").toString(),
-              "北方/2/￥160.00");
-    EXPECT_TRUE(report::lastReport().reportFile.endsWith("sql_sale.rpt"));
-
-    // Heads but no line: "查询结束！"; no head: zero totals and an empty panel.
-    testkit::set(testkit::control(kWindow, "barcodecom"), "Z");
-    run();
-    EXPECT_EQ(fx.messages().last(), "查询结束！");
-    testkit::set(testkit::control(kWindow, "barcodecom"), "");
-    testkit::set(testkit::control(kWindow, "nocom"), "JXSXS99999");
-    run();
-    EXPECT_EQ(fx.messages().last(), "没有查询记录！");
-    EXPECT_EQ(text("amountlab"), "0");
-    EXPECT_EQ(text("MonenyLab"), "￥0.00");
-    EXPECT_EQ(text("zhuanguiidtxt"), "");
 }
 
 } // namespace

@@ -1,9 +1,6 @@
-// The counter sales combined query: the criteria as one table of runs over a
-// few sales, each copied line stamped with its document's date and counter
-// id; and the window's columns, messages, totals, party panel and print.
-#include "documents/combined_query.h"
+// The counter sales combined query window over a few sales: its menu item
+// and the grid's list and charged price.
 #include "documents/documentwindows.h"
-#include "documents/layouts.h"
 #include "documents/zhuanguisalerquery.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
@@ -56,74 +53,8 @@ protected:
                     l.money / l.qty / 100, l.qty, l.money});
     }
 
-    // The work table as "barcode date counter quantity" in barcode order.
-    QStringList work()
-    {
-        QStringList out;
-        for (const auto& r : fx.main().rows("SELECT barcode, buydate, zhuangui_id, amount1 FROM query_zhuangui_sale "
-                                            "ORDER BY barcode, buydate, amount1"))
-            out << QStringLiteral("%1 %2 %3 %4").arg(r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString());
-        return out;
-    }
-    QString text(const char* box) { return testkit::text(testkit::control(kWindow, box)); }
     void run() { testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "sql")); }
-    QString panel()
-    {
-        QStringList out;
-        for (const char* box : {"zhuanguiidtxt", "zhuanguinametxt", "zhuanguiteletxt", "zhuanguiaddrtxt"}) out << text(box);
-        return out.join(u'/');
-    }
 };
-
-TEST_F(CounterSaleQueryTest, CriteriaSelectHeadsAndLines)
-{
-    EXPECT_EQ(fx.main().columns("query_zhuangui_sale"), layout::kCounterSalesQuery);
-    const QString a1 = "A001 2026-03-01 1 2", b1 = "B002 2026-03-01 1 1", a2 = "A002 2026-03-05 2 3",
-                  a2r = "A002 2026-03-05 2 -3", c4 = "C003 2026-03-10 3 1", d4 = "D004 2026-03-10 3 1";
-    auto all = [] {
-        QueryCriteria c;
-        c.posted = QStringLiteral("全部");
-        return c;
-    };
-    const struct {
-        const char* what;
-        QueryCriteria criteria;
-        int heads;
-        QStringList rows;
-    } cases[] = {
-        {"blank and 全部", all(), 4, {a1, a2r, a2, b1, c4, d4}},
-        {"已记帐 takes 冲 too", [] { QueryCriteria c; c.posted = "已记帐"; return c; }(), 2, {a2r, a2}},
-        {"未记帐", [] { QueryCriteria c; c.posted = "未记帐"; return c; }(), 2, {a1, b1, c4, d4}},
-        {"from-date inclusive", [&] { auto c = all(); c.from = "2026-03-05"; return c; }(), 3, {a2r, a2, c4, d4}},
-        {"to-date inclusive", [&] { auto c = all(); c.to = "2026-03-05"; return c; }(), 3, {a1, a2r, a2, b1}},
-        {"from after to", [&] { auto c = all(); c.from = "2026-03-06"; c.to = "2026-03-05"; return c; }(), 0, {}},
-        {"barcode prefix", [&] { auto c = all(); c.barcode = "A00"; return c; }(), 4, {a1, a2r, a2}},
-        {"barcode prefix, not inside", [&] { auto c = all(); c.barcode = "00"; return c; }(), 4, {}},
-        {"colour equals", [&] { auto c = all(); c.colour = "红"; return c; }(), 4, {a1, a2r, a2}},
-        {"name equals whole", [&] { auto c = all(); c.name = "外"; return c; }(), 4, {}},
-        {"number equals", [&] { auto c = all(); c.number = "ZGXS00004"; return c; }(), 1, {c4, d4}},
-        {"counter in one name", [&] { auto c = all(); c.party = "东区"; return c; }(), 1, {a1, b1}},
-        {"counter in two names: dropped", [&] { auto c = all(); c.party = "专柜"; return c; }(), 4,
-         {a1, a2r, a2, b1, c4, d4}},
-        {"counter in no name", [&] { auto c = all(); c.party = "北"; return c; }(), 0, {}},
-    };
-    CombinedQueryService svc(fx.main(), counterSaleQueryKind());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(svc.run(c.criteria), c.heads);
-        EXPECT_EQ(work(), c.rows);
-    }
-    // Each line's amount counts rounded to cents: two lines of 0.004 make 0.00.
-    QueryCriteria fourth = all();
-    fourth.number = "ZGXS00004";
-    svc.run(fourth);
-    EXPECT_EQ(svc.totals().moneyText, "￥0.00");
-    // The stamped date and the charged price travel with each line.
-    EXPECT_EQ(fx.main().value("SELECT x_price FROM query_zhuangui_sale WHERE barcode = 'C003'").toDouble(), 0.004);
-    // With no counter at all every run finds nothing.
-    fx.main().exec("DELETE FROM zhuangui_base");
-    EXPECT_EQ(svc.run(all()), 0);
-}
 
 TEST_F(CounterSaleQueryTest, MenuOpensTheWindowWithListAndChargedPrice)
 {
@@ -142,64 +73,6 @@ TEST_F(CounterSaleQueryTest, MenuOpensTheWindowWithListAndChargedPrice)
     for (int c : {11, 12, 13, 16}) columns << grid->model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(columns, QStringList({"原价", "现价", "扣率", "购买日期"}));
     EXPECT_EQ(grid->model()->index(0, 12).data().toString(), "￥80.00");
-    shell::unloadAllWindows();
-}
-
-TEST_F(CounterSaleQueryTest, MessagesTotalsPanelAndPrint)
-{
-    registerDocumentWindows();
-    ASSERT_TRUE(testkit::openWindow(kWindow));
-    EXPECT_EQ(text("amountlab"), "0");
-    EXPECT_EQ(text("MonenyLab"), "￥0.00");
-    fx.main().exec("UPDATE zhuangui_base SET tele = '021-1', address = '东街1号' WHERE zhuangui_id = 1");
-    testkit::set(testkit::control(kWindow, "barcodecom"), "A00");
-    run();
-    EXPECT_TRUE(fx.messages().texts().isEmpty()); // lines found: no message
-    EXPECT_EQ(text("amountlab"), "2");
-    EXPECT_EQ(text("MonenyLab"), "￥160.00");
-    EXPECT_EQ(panel(), "1/东区专柜/021-1/东街1号");
-    auto* grid = qobject_cast<QTableView*>(testkit::control(kWindow, "DBGrid1"));
-    grid->setCurrentIndex(grid->model()->index(2, 0));
-    EXPECT_EQ(panel(), "2/西区专柜//");
-
-    // The print carries the list price beside the charged amount, and the
-    // criteria of the run, not the boxes as changed since.
-    testkit::set(testkit::control(kWindow, "barcodecom"), "B");
-    testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "print"));
-    EXPECT_EQ(fx.main().value("SELECT fax_out || '/' || Num || '/' || Moneny FROM report_head").toString(),
-              "A00/2/￥160.00");
-    EXPECT_EQ(fx.main().value("SELECT price || '/' || summoneny FROM report_body WHERE barcode = 'A001'").toString(),
-              "100.0/160.0");
-    EXPECT_TRUE(report::lastReport().reportFile.endsWith("sql_sale.rpt"));
-    EXPECT_TRUE(report::lastReport().text.contains("A001"));
-
-    // Heads but no line: "查询结束！", an empty grid at zero.
-    testkit::set(testkit::control(kWindow, "barcodecom"), "Z");
-    run();
-    EXPECT_EQ(fx.messages().last(), "查询结束！");
-    EXPECT_EQ(text("MonenyLab"), "￥0.00");
-    EXPECT_EQ(panel(), "///");
-    // No head: its own message; the totals still describe the empty grid.
-    testkit::set(testkit::control(kWindow, "barcodecom"), "");
-    testkit::set(testkit::control(kWindow, "nocom"), "ZGXS99999");
-    run();
-    EXPECT_EQ(fx.messages().last(), "没有查询记录！");
-    EXPECT_EQ(text("amountlab"), "0");
-    EXPECT_EQ(panel(), "///");
-    testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "print"));
-    EXPECT_EQ(fx.messages().last(), "没有可打印的单！");
-
-    // 清空 empties the criteria boxes and keeps the posted-state choice and the result.
-    testkit::set(testkit::control(kWindow, "nocom"), "");
-    testkit::set(testkit::control(kWindow, "jizhangtxt"), "已记帐");
-    run();
-    EXPECT_EQ(testkit::gridRows(grid), 2);
-    testkit::set(testkit::control(kWindow, "sehaocom"), "红");
-    testkit::click(testkit::toolbarKey(kWindow, "Toolbar2", "null"));
-    EXPECT_EQ(text("sehaocom"), "");
-    EXPECT_EQ(text("jizhangtxt"), "已记帐");
-    EXPECT_EQ(testkit::gridRows(grid), 2);
-    EXPECT_EQ(text("amountlab"), "0");
     shell::unloadAllWindows();
 }
 

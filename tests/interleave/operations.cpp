@@ -10,7 +10,7 @@
 #include "platform/secret/secret.h"
 #include "shell/clock.h"
 #include "shell/module1.h"
-#include "queries/kind_source.h"
+#include "documents/kind_source.h"
 #include "queries/line_query.h"
 #include "queries/line_query_member.h"
 #include "queries/ranking.h"

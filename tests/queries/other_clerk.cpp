@@ -9,7 +9,7 @@
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
 #include "platform/db/database.h"
-#include "queries/kind_source.h"
+#include "documents/kind_source.h"
 #include "queries/line_query.h"
 #include "shell/connections.h"
 #include "shell/procedures.h"

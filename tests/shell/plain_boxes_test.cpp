@@ -111,7 +111,7 @@ TEST_F(PlainBoxesTest, TheDocumentQueryFramesBoxesShowNoIcon)
     for (const char* base : {"supplier_base", "zhuangui_base", "saler_base"})
         fx.main().run(QStringLiteral("INSERT INTO %1 (name) VALUES ('甲')").arg(base));
     for (const QueryKind* k : kinds) {
-        const DocumentKind& d = *k->kind;
+        const DocumentKind& d = *k->source.kind;
         if (d.party.present())
             fx.main().run(QStringLiteral("INSERT INTO %1 (table1, %2) VALUES ('N1', ?)").arg(d.headTable, d.party.headColumn),
                           {d.party1.present() ? "甲" : "1"});

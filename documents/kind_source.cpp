@@ -1,4 +1,4 @@
-#include "queries/kind_source.h"
+#include "documents/kind_source.h"
 
 #include "documents/company_return.h"
 #include "documents/counter_return.h"
@@ -11,7 +11,7 @@
 #include "documents/purchase.h"
 #include "documents/segments.h"
 
-namespace queries {
+namespace documents {
 
 QStringList KindSource::stampColumns() const
 {
@@ -31,12 +31,12 @@ QStringList KindSource::workColumns() const
 namespace {
 
 using F = CellFormat;
-using Columns = QList<documents::GridColumn>;
+using Columns = QList<GridColumn>;
 
 Columns gridWith(const Columns& tail)
 {
     return Columns{{"barcode", QStringLiteral("条码")}, {"m_huohao", QStringLiteral("名称")}} +
-           documents::segmentGridColumns() + tail;
+           segmentGridColumns() + tail;
 }
 
 const Columns kPartyTail{{"price", QStringLiteral("价格"), F::Money},
@@ -50,23 +50,6 @@ QString nounOf(const QString& partyTable)
     if (partyTable == QStringLiteral("zhuangui_base")) return QStringLiteral("专柜");
     if (partyTable == QStringLiteral("saler_base")) return QStringLiteral("经销商");
     return QStringLiteral("供应商");
-}
-
-// The four boxes of a party panel: id, name, phone and address, named by
-// their prefix (zhuanguiidtxt, saleridtxt, ...).
-PartyPanel panelOf(const documents::Party& party, const QString& workKey, const QString& prefix,
-                   const QString& labelPrefix)
-{
-    const QString noun = labelPrefix + nounOf(party.table);
-    PartyPanel p;
-    p.table = party.table;
-    p.key = party.key;
-    p.workKey = workKey;
-    for (const char* box : {"idtxt", "nametxt", "teletxt", "addrtxt"}) p.boxes << prefix + QLatin1String(box);
-    p.fields = {party.key, QStringLiteral("name"), QStringLiteral("tele"), QStringLiteral("address")};
-    p.labels = {noun + QStringLiteral("编号"), noun + QStringLiteral("名称"), QStringLiteral("联系电话"),
-                noun + QStringLiteral("地址")};
-    return p;
 }
 
 QString boxPrefix(const QString& partyTable)
@@ -84,7 +67,7 @@ void setCriterionLabels(KindSource& s, const QString& numberLabel)
 }
 
 // The party side: date and the head's party id, cents per line, a panel.
-KindSource partySide(const documents::DocumentKind& kind, const QString& work, const QString& numberLabel)
+KindSource partySide(const DocumentKind& kind, const QString& work, const QString& numberLabel)
 {
     KindSource s;
     s.kind = &kind;
@@ -92,7 +75,7 @@ KindSource partySide(const documents::DocumentKind& kind, const QString& work, c
     s.dateStamp = s.dateSort = QStringLiteral("buydate");
     s.partyStamp = kind.party.key;
     s.partyMode = PartyStamp::HeadId;
-    s.panel = panelOf(kind.party, s.partyStamp, boxPrefix(kind.party.table), {});
+    s.panel = partyPanel(kind.party, s.partyStamp, boxPrefix(kind.party.table), {});
     s.layout = Layout::PartySide;
     s.roundLineMoney = true;
     s.grid = gridWith(kPartyTail);
@@ -102,11 +85,34 @@ KindSource partySide(const documents::DocumentKind& kind, const QString& work, c
 
 } // namespace
 
+PartyPanel partyPanel(const Party& party, const QString& workKey, const QString& prefix, const QString& labelPrefix)
+{
+    const QString noun = labelPrefix + nounOf(party.table);
+    PartyPanel p;
+    p.table = party.table;
+    p.key = party.key;
+    p.workKey = workKey;
+    p.fields = {party.key, QStringLiteral("name"), QStringLiteral("tele"), QStringLiteral("address")};
+    return reboxedPanel(p, prefix,
+                        {noun + QStringLiteral("编号"), noun + QStringLiteral("名称"), QStringLiteral("联系电话"),
+                         noun + QStringLiteral("地址")});
+}
+
+PartyPanel reboxedPanel(const PartyPanel& panel, const QString& prefix, const QStringList& labels)
+{
+    PartyPanel p = panel;
+    p.boxes.clear();
+    for (const char* box : {"idtxt", "nametxt", "teletxt", "addrtxt"}) p.boxes << prefix + QLatin1String(box);
+    if (p.hasReceiving()) p.receivingBox = prefix + QStringLiteral("idtxt1");
+    if (!labels.isEmpty()) p.labels = labels;
+    return p;
+}
+
 const KindSource& companyPurchaseSource()
 {
     static const KindSource s = [] {
         KindSource k;
-        k.kind = &documents::purchaseKind();
+        k.kind = &purchaseKind();
         setCriterionLabels(k, QStringLiteral("进货单号"));
         k.workTable = QStringLiteral("cg_query_sort");
         k.dateStamp = k.dateSort = QStringLiteral("rkdate");
@@ -125,14 +131,14 @@ const KindSource& companyPurchaseSource()
 const KindSource& counterDeliverySource()
 {
     static const KindSource s =
-        partySide(documents::deliveryKind(), QStringLiteral("query_zhuangui_sort"), QStringLiteral("进货单号"));
+        partySide(deliveryKind(), QStringLiteral("query_zhuangui_sort"), QStringLiteral("进货单号"));
     return s;
 }
 
 const KindSource& distributorDeliverySource()
 {
     static const KindSource s =
-        partySide(documents::distributorDeliveryKind(), QStringLiteral("query_saler_sort"), QStringLiteral("进货单号"));
+        partySide(distributorDeliveryKind(), QStringLiteral("query_saler_sort"), QStringLiteral("进货单号"));
     return s;
 }
 
@@ -140,7 +146,7 @@ const KindSource& employeePurchaseSource()
 {
     static const KindSource s = [] {
         KindSource k;
-        k.kind = &documents::employeePurchaseKind();
+        k.kind = &employeePurchaseKind();
         setCriterionLabels(k, QStringLiteral("员购单号"));
         k.workTable = QStringLiteral("query_work_sort");
         k.dateStamp = k.dateSort = QStringLiteral("rkdate");
@@ -156,7 +162,7 @@ const KindSource& employeePurchaseSource()
 const KindSource& counterSaleSource()
 {
     static const KindSource s = [] {
-        KindSource k = partySide(documents::counterSaleKind(), QStringLiteral("query_zhuangui_sale_sort"),
+        KindSource k = partySide(counterSaleKind(), QStringLiteral("query_zhuangui_sale_sort"),
                                  QStringLiteral("销售单号"));
         k.grid = gridWith(Columns{{"price", QStringLiteral("原价"), F::Money}, {"x_price", QStringLiteral("现价"), F::Money}} +
                           kPartyTail.mid(1));
@@ -165,14 +171,14 @@ const KindSource& counterSaleSource()
     return s;
 }
 
-KindSource transferSource(const documents::DocumentKind& kind, const QString& workTable, const QString& dateStamp)
+KindSource transferSource(const DocumentKind& kind, const QString& workTable, const QString& dateStamp)
 {
     KindSource s;
     s.kind = &kind;
     s.workTable = workTable;
     s.dateStamp = s.dateSort = dateStamp;
     // Whatever the party table, the boxes keep the counter names.
-    s.panel = panelOf(kind.party, QStringLiteral("idname"), QStringLiteral("zhuangui"), QStringLiteral("调出"));
+    s.panel = partyPanel(kind.party, QStringLiteral("idname"), QStringLiteral("zhuangui"), QStringLiteral("调出"));
     s.panel.receivingBox = QStringLiteral("zhuanguiidtxt1");
     s.panel.receivingWork = QStringLiteral("idtxt1");
     s.panel.receivingLabel = QStringLiteral("调入%1：").arg(nounOf(kind.party.table));
@@ -189,7 +195,7 @@ KindSource transferSource(const documents::DocumentKind& kind, const QString& wo
 const KindSource& distributorSaleSource()
 {
     static const KindSource s = [] {
-        KindSource k = partySide(documents::distributorSaleKind(), QStringLiteral("query_saler_sale_sort"),
+        KindSource k = partySide(distributorSaleKind(), QStringLiteral("query_saler_sale_sort"),
                                  QStringLiteral("销售单号"));
         k.grid = counterSaleSource().grid;
         return k;
@@ -201,7 +207,7 @@ const KindSource& companyReturnSource()
 {
     static const KindSource s = [] {
         KindSource k;
-        k.kind = &documents::companyReturnKind();
+        k.kind = &companyReturnKind();
         setCriterionLabels(k, QStringLiteral("退货单号"));
         k.partyBox = QStringLiteral("Suppliercom");
         k.workTable = QStringLiteral("company_back_sort");
@@ -225,7 +231,7 @@ namespace {
 // A party's return: the head's party id is stamped into rkdate, the name the
 // return work tables have always given it; the panel follows each line's
 // own party (its idname), which a return may hold apart from its head.
-KindSource partyReturn(const documents::DocumentKind& kind, const QString& work)
+KindSource partyReturn(const DocumentKind& kind, const QString& work)
 {
     KindSource s = partySide(kind, work, QStringLiteral("退货单号"));
     s.dateStamp = s.dateSort = QStringLiteral("backdate");
@@ -242,20 +248,20 @@ KindSource partyReturn(const documents::DocumentKind& kind, const QString& work)
 
 const KindSource& counterReturnSource()
 {
-    static const KindSource s = partyReturn(documents::counterReturnKind(), QStringLiteral("zhuangui_back_sort"));
+    static const KindSource s = partyReturn(counterReturnKind(), QStringLiteral("zhuangui_back_sort"));
     return s;
 }
 
 const KindSource& distributorReturnSource()
 {
-    static const KindSource s = partyReturn(documents::distributorReturnKind(), QStringLiteral("saler_back_sort"));
+    static const KindSource s = partyReturn(distributorReturnKind(), QStringLiteral("saler_back_sort"));
     return s;
 }
 
 const KindSource& counterTransferSource()
 {
     static const KindSource s = [] {
-        KindSource k = transferSource(documents::counterTransferKind(), QStringLiteral("query_zhuangui_diaohuo_sort"),
+        KindSource k = transferSource(counterTransferKind(), QStringLiteral("query_zhuangui_diaohuo_sort"),
                                       QStringLiteral("dhdate"));
         k.numberLabel = QStringLiteral("调货单号");
         return k;
@@ -266,11 +272,11 @@ const KindSource& counterTransferSource()
 const KindSource& distributorTransferSource()
 {
     static const KindSource s = [] {
-        const auto& kind = documents::distributorTransferKind();
+        const auto& kind = distributorTransferKind();
         KindSource k = transferSource(kind, QStringLiteral("query_saler_diaohuo_sort"), QStringLiteral("dhdate"));
         k.numberLabel = QStringLiteral("调货单号");
         // Only the id names the sender; the boxes keep their names.
-        k.panel.labels = panelOf(kind.party, {}, {}, {}).labels;
+        k.panel.labels = partyPanel(kind.party, {}, {}, {}).labels;
         k.panel.labels[0] = QStringLiteral("调出经销商");
         k.untrimmedPartyTexts = true;
         return k;
@@ -278,4 +284,4 @@ const KindSource& distributorTransferSource()
     return s;
 }
 
-} // namespace queries
+} // namespace documents
