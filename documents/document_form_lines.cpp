@@ -172,7 +172,7 @@ void document_form::vAddDocumentLine()
     if (!question.isEmpty() && !msgbox::ask(question, msgbox::Icon::None)) return;
     try {
         if (bEntryMode_ && bLineLoaded_) {
-            svc_->overwriteLine(loadedRowid_, e);
+            svc_->confirmCorrection(loadedRowid_, e);
             bLineLoaded_ = false;
             loadedRowid_ = 0;
             barcodetxt->setEnabled(true);
@@ -181,11 +181,14 @@ void document_form::vAddDocumentLine()
             vShowDocumentLines();
             return;
         }
-        const qint64 rowid = svc_->writeLine(currentNo1(), e);
+        const qint64 rowid = svc_->confirmLine(currentNo1(), e);
         vShowDocumentLines();
         const Filling filling(filling_);
         for (int r = 0; r < lines_->rowCount(); ++r)
             if (lines_->raw(r, kRowid).toLongLong() == rowid) shell::setCurrentRow(DBGrid, r);
+    } catch (const StockTakenMeanwhile& ex) {
+        showGuard(ex.guard); // refused as the entry test refuses: the boxes stay
+        return;
     } catch (const db::DbError& ex) {
         reportFailure(QStringLiteral("数据行没有写入。"), ex);
         return;

@@ -1,9 +1,11 @@
 // The guards of DocumentService: whether a head may be edited, deleted,
-// posted or reversed, and the refusals of a head whose party is missing.
+// posted or reversed, the refusals of a head whose party is missing, and
+// the entry test's refusals for want of source stock.
 // The operations ask them again inside their own transactions: another
 // program may have changed the head since its window read it.
 #include "documents/document_service.h"
 
+#include "documents/document_hooks.h"
 #include "documents/layouts.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
@@ -92,6 +94,24 @@ Guard DocumentService::guardReverse(const std::optional<Head>& h, int lineCount,
     if (flagOf(h) == kReversal) return Guard::refuse(QStringLiteral("冲红单不能冲红！"));
     if (lineCount == 0) return Guard::silent();
     return Guard::ok();
+}
+
+// The stock is read again at confirmation; the party's unposted lines
+// count against it, a corrected line's old quantity excepted.
+Guard DocumentService::checkSourceStock(const QString& barcode, const QStringList& parties, double qty, double oldQty,
+                                        bool correction)
+{
+    const Messages& m = kind_.messages;
+    const auto refuse = [&m](const QString& t) { return Guard::refuse(t, m.refusalIcon(t)); };
+    if (sourceLeg() && !m.noSourceStock.isEmpty()) {
+        const double stock = sourceStock(barcode, parties);
+        if (stock == 0) return refuse(m.noSourceStock);
+        const int r = std::max(sourceLeg()->role, 0);
+        if (unpostedQuantity(main_, kind_, barcode, parties.value(r), r) + qty - oldQty > stock)
+            return refuse(correction && !m.sourceStockShortOnCorrection.isEmpty() ? m.sourceStockShortOnCorrection
+                                                                                 : m.sourceStockShort);
+    }
+    return hooks().stockTest(main_, parties.value(0), barcode, qty, oldQty);
 }
 
 } // namespace documents

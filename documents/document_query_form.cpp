@@ -102,7 +102,7 @@ void document_query_form::buildWindow()
         picker = shell::datePicker(pickerName.isEmpty() ? box->objectName() + u'1' : pickerName, Frame3);
         row->addWidget(box);
         row->addWidget(picker);
-        connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& d) { box->setText(isoDate(d)); });
+        shell::onDatePicked(picker, box, [box](const QDate& d) { box->setText(isoDate(d)); });
         return row;
     };
     form->addRow(QStringLiteral("色号"), sehaocom);

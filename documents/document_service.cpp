@@ -22,6 +22,11 @@ void require(const Guard& g)
     if (!g.pass) throw DocumentChanged(g);
 }
 
+void requireStock(const Guard& g)
+{
+    if (!g.pass) throw StockTakenMeanwhile(g);
+}
+
 QString text(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 // A value the user or a stored row gives as an empty text is stored as Null.
@@ -372,7 +377,6 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     if (barcode.isEmpty()) return refuse(m.lineNoBarcode);
     const auto h = no1 ? head(no1) : std::nullopt;
     const QStringList parties = h ? partyIds(*h) : QStringList{};
-    const QString party = parties.value(0);
     // Goods taken from a stock must be articles, and that stock must hold
     // some; the barcode is looked up again rather than trusting the look-up
     // made when the box was left. (A kind without these texts leaves its
@@ -388,18 +392,7 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
     if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return refuse(m.lineNoQuantity);
     if (const Guard g = checkMoneyRange(main_, kind_.lineTable, e, no1, loadedRowid); !g.pass) return g;
-    // The stock is read again at confirmation; the party's unposted lines
-    // count against it, a corrected line's old quantity excepted.
-    const double qty = numVal(e.quantity), oldQty = loadedQuantity(loadedRowid);
-    if (testsStock) {
-        const double stock = sourceStock(barcode, parties);
-        if (stock == 0) return refuse(m.noSourceStock);
-        const int r = std::max(sourceLeg()->role, 0);
-        if (unpostedQuantity(main_, kind_, barcode, parties.value(r), r) + qty - oldQty > stock)
-            return refuse(loadedRowid && !m.sourceStockShortOnCorrection.isEmpty() ? m.sourceStockShortOnCorrection
-                                                                                   : m.sourceStockShort);
-    }
-    return hooks().stockTest(main_, party, barcode, qty, oldQty);
+    return checkSourceStock(barcode, parties, numVal(e.quantity), loadedQuantity(loadedRowid), loadedRowid != 0);
 }
 
 Guard DocumentService::checkParty1(const LineEntry& e) const
@@ -551,13 +544,19 @@ double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QStr
     return entered - posted;
 }
 
-qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
+qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e) { return writeLine(no1, e, false); }
+qint64 DocumentService::confirmLine(qint64 no1, const LineEntry& e) { return writeLine(no1, e, true); }
+void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e) { overwriteLine(rowid, e, false); }
+void DocumentService::confirmCorrection(qint64 rowid, const LineEntry& e) { overwriteLine(rowid, e, true); }
+
+qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e, bool retestStock)
 {
     double price = 0;
     parsePrice(e.price, &price);
     db::Transaction tx(main_);
     const auto h = head(no1);
     require(guardEdit(h, kind_.messages));
+    if (retestStock) requireStock(checkSourceStock(e.barcode.trimmed(), partyIds(*h), numVal(e.quantity), 0, false));
     LinePiece piece{e.barcode, numVal(e.quantity), price};
     if (kind_.lineMemo) piece.memo = e.memo;
     const qint64 rowid = LineWriter(main_, product_, kind_).write(no1, h ? partyIds(*h) : QStringList{QString()}, piece);
@@ -565,14 +564,17 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e)
     return rowid;
 }
 
-void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e)
+void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e, bool retestStock)
 {
     double price = 0;
     parsePrice(e.price, &price);
     const double qty = numVal(e.quantity);
     db::Transaction tx(main_);
     const auto old = storedLineParties(rowid);
-    require(guardEdit(headOfLine(old), kind_.messages));
+    const auto h = headOfLine(old);
+    require(guardEdit(h, kind_.messages));
+    if (retestStock)
+        requireStock(checkSourceStock(text(old->value(0)).trimmed(), partyIds(*h), qty, numVal(text(old->value(1))), true));
     {
         const QStringList parties = lineParties(text(old->value(2)), {old->value(3), old->value(4)});
         StockBook book(main_, product_);

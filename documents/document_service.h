@@ -30,6 +30,14 @@ public:
     Guard guard;
 };
 
+// Another program's line took the source stock that the entry test found
+// (checkEntry): the confirmed line was not written; the document is as it
+// was, still open for entry.
+class StockTakenMeanwhile : public DocumentChanged {
+public:
+    using DocumentChanged::DocumentChanged;
+};
+
 enum class HeadFilter { All, Posted, Unposted };
 
 // A line as typed into the entry boxes.
@@ -124,6 +132,11 @@ public:
     qint64 writeLine(qint64 no1, const LineEntry& entry);
     // Overwrites a loaded line's price and quantity.
     void overwriteLine(qint64 rowid, const LineEntry& entry);
+    // The window's confirmation of a checked line, new or loaded: as
+    // writeLine and overwriteLine, with the entry test's stock refusals
+    // run again inside the write's transaction (StockTakenMeanwhile).
+    qint64 confirmLine(qint64 no1, const LineEntry& entry);
+    void confirmCorrection(qint64 rowid, const LineEntry& entry);
     void deleteLine(qint64 rowid);
     // Deletes a document's lines and its head (delete and cancel).
     void deleteDocument(qint64 no1);
@@ -186,6 +199,13 @@ private:
     BookedLines booked(const QString& table, const QStringList& headIds, const QString& no1) const;
     // The refusals of the role-1 party of an entered line.
     Guard checkParty1(const LineEntry& e) const;
+    // The entry test's refusals that read the source stock and the
+    // party's unposted lines: run again inside a line's write, where
+    // another program's line may have taken the stock meanwhile.
+    Guard checkSourceStock(const QString& barcode, const QStringList& parties, double qty, double oldQty,
+                           bool correction);
+    qint64 writeLine(qint64 no1, const LineEntry& entry, bool retestStock);
+    void overwriteLine(qint64 rowid, const LineEntry& entry, bool retestStock);
     qint64 insertHead(const Head& h);
     // The stored line's head, or a silent refusal when another program
     // deleted the line.

@@ -7,6 +7,7 @@
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
+#include "shell/datepicker.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
@@ -185,7 +186,7 @@ void settlement_form::buildEntryFrame()
     txt_date = named(new QLineEdit(Frame2), "txt_date");
     chdate = named(new QDateEdit(shell::today(), Frame2), "chdate");
     chdate->setCalendarPopup(true);
-    connect(chdate, &QDateEdit::dateChanged, this, [this](const QDate& d) { txt_date->setText(isoDate(d)); });
+    shell::onDatePicked(chdate, this, [this](const QDate& d) { txt_date->setText(isoDate(d)); });
     label(Frame2, "Label5", QStringLiteral("备注"));
     txtmemo = named(new QLineEdit(Frame2), "txtmemo");
     sjje->installEventFilter(this);
@@ -201,7 +202,7 @@ void settlement_form::buildQueryFrame()
     txt_query_date = named(new QLineEdit(query_frm), "txt_query_date");
     datesqltxt1 = named(new QDateEdit(shell::today(), query_frm), "datesqltxt1");
     datesqltxt1->setCalendarPopup(true);
-    connect(datesqltxt1, &QDateEdit::dateChanged, this, [this](const QDate& d) { txt_query_date->setText(isoDate(d)); });
+    shell::onDatePicked(datesqltxt1, this, [this](const QDate& d) { txt_query_date->setText(isoDate(d)); });
     if (member_.hasParty()) {
         label(query_frm, "Label1_17", member_.captions.queryParty);
         cb_saler = shell::criterionBox("cb_saler", query_frm);

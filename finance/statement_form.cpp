@@ -41,7 +41,7 @@ QHBoxLayout* dateRow(QLineEdit* box, QDateEdit*& picker, const QString& pickerNa
     picker = shell::datePicker(pickerName, parent);
     picker->setMinimumDate(QDate(1601, 1, 1));
     picker->setDate(kPickerStart);
-    QObject::connect(picker, &QDateEdit::dateChanged, box, [box](const QDate& day) { box->setText(isoDate(day)); });
+    shell::onDatePicked(picker, box, [box](const QDate& day) { box->setText(isoDate(day)); });
     auto* row = new QHBoxLayout;
     row->addWidget(box);
     row->addWidget(picker);

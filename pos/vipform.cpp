@@ -146,9 +146,7 @@ void VipForm::buildEntryFrame()
                                    (range ? QStringLiteral("_to") : QString());
             QDateEdit* p = shell::datePicker(picker, Frame1);
             p->setDate(shell::today());
-            auto write = [e, p] { e->setText(isoDate(p->date())); };
-            connect(p, &QDateEdit::dateChanged, e, write);
-            connect(p, &QDateEdit::editingFinished, e, write);
+            shell::onDatePicked(p, e, [e](const QDate& d) { e->setText(isoDate(d)); });
             grid->addWidget(p, row, 2);
             if (range) rangeParts_ << label << e << p;
         }

@@ -7,12 +7,14 @@
 #include "pos_transfer/engine.h"
 #include "pos_transfer/instance.h"
 #include "pos_transfer/mainframe.h"
+#include "pos_transfer/tcpserver.h"
 #include "pos_transfer/senddatadlg.h"
 #include "pos_transfer/tillvexview.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -50,6 +52,17 @@ void closeOnStopSignals(pos::MainFrame& window)
     sigaction(SIGINT, &action, nullptr);
 }
 
+// The ports the two servers got, one a line (0: not listening), written
+// whole or not at all: a test lets the system choose free ports (0 in the
+// INI file) and reads them here, so no two tests race for one port.
+void writePorts(const QString& path, pos::Engine& engine)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write(QStringLiteral("%1\n%2\n").arg(engine.server1()->port()).arg(engine.server2()->port()).toLatin1());
+    f.commit();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -69,7 +82,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption screenshotSend(QStringLiteral("screenshot-send"),
                                             QStringLiteral("Save a picture of the send-data dialog, expanded, and quit."),
                                             QStringLiteral("PNG"));
-    args.addOptions({home, bind, screenshot, screenshotSend});
+    const QCommandLineOption portsFile(QStringLiteral("ports-file"),
+                                       QStringLiteral("Write the ports listened on into FILE, one a line."),
+                                       QStringLiteral("FILE"));
+    args.addOptions({home, bind, screenshot, screenshotSend, portsFile});
     args.addHelpOption();
     args.process(app);
 
@@ -84,6 +100,7 @@ int main(int argc, char* argv[])
     instance.announce(engine.settings().productDatabase);
     if (!pos::startServing(engine, args.isSet(bind) ? QHostAddress(args.value(bind)) : QHostAddress(QHostAddress::AnyIPv4)))
         return 1;
+    if (args.isSet(portsFile)) writePorts(args.value(portsFile), engine);
     pos::MainFrame window(engine);
     closeOnStopSignals(window);
     // After the window exists, so that it hears of a refused address file.

@@ -7,12 +7,12 @@
 #include "shell/connections.h"
 #include "shell/datepicker.h"
 #include "shell/entry_boxes.h"
+#include "shell/formats.h"
 #include "shell/help.h"
 #include "shell/procedures.h"
 #include "shell/windowregistry.h"
 
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -106,10 +106,8 @@ void ranking_form::addDateRow(QFormLayout* form, const QString& label, const QSt
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
     QDateEdit* picker = shell::datePicker(name + u'1', parent);
-    // The picker writes its day; what is typed into the box stays as typed.
-    auto write = [box, picker] { box->setText(picker->date().toString(QStringLiteral("yyyy-MM-dd"))); };
-    connect(picker, &QDateEdit::dateChanged, box, write);
-    if (picker->calendarWidget()) connect(picker->calendarWidget(), &QCalendarWidget::clicked, box, write);
+    // The picker writes the day picked; what is typed into the box stays as typed.
+    shell::onDatePicked(picker, box, [box](const QDate& d) { box->setText(isoDate(d)); });
     auto* row = new QHBoxLayout;
     row->addWidget(box);
     row->addWidget(picker);

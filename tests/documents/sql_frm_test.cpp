@@ -6,15 +6,11 @@
 #include "documents/purchase.h"
 #include "documents/sql_frm.h"
 #include "platform/db/database.h"
-#include "shell/clock.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QDateEdit>
-#include <QWheelEvent>
 #include <algorithm>
 #include <iterator>
 
@@ -162,35 +158,6 @@ TEST_F(QueryFrameDateTest, EachMemberKeepsOrEmptiesTheDateAfterEitherButton)
             EXPECT_EQ(testkit::gridRows(control(k.controls.headGrid)), QString(after).isEmpty() ? 2 : 1);
             testkit::closeWindow(k.window);
         }
-    }
-}
-
-// The frame's date box takes a day picked in the calendar, also the day the
-// picker already shows; the wheel turned over the small calendar button
-// changes the picker's day but writes nothing into the box.
-TEST_F(QueryFrameDateTest, OnlyADayPickedInTheCalendarFillsTheDateBox)
-{
-    const QString today = shell::today().toString(Qt::ISODate);
-    for (MemberOf member : documentMembers()) {
-        const DocumentFormMember& k = member();
-        SCOPED_TRACE(k.window.toStdString());
-        testkit::openWindow(k.window);
-        testkit::click(testkit::toolbarKey(k.window, "toolbar", "sql"));
-        auto* picker = qobject_cast<QDateEdit*>(testkit::control(k.window, k.queryFrame.datePicker));
-        ASSERT_NE(picker, nullptr);
-        QObject* box = testkit::control(k.window, k.queryFrame.dateBox);
-        EXPECT_EQ(testkit::text(box), "");
-        const QPointF at = picker->rect().center();
-        for (int turn : {120, -120}) {
-            QWheelEvent wheel(at, picker->mapToGlobal(at), {}, {0, turn}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
-                              false);
-            QApplication::sendEvent(picker, &wheel);
-        }
-        EXPECT_EQ(picker->date(), shell::today()); // turned there and back
-        EXPECT_EQ(testkit::text(box), "");
-        testkit::set(picker, today);
-        EXPECT_EQ(testkit::text(box), today);
-        testkit::closeWindow(k.window);
     }
 }
 

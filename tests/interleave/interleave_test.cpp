@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 using namespace interleave;
 
@@ -43,9 +44,18 @@ const std::map<QString, QStringList>& ciPairs()
     static const std::map<QString, QStringList> pairs = [] {
         std::map<QString, QStringList> p;
         for (const QString& a : documents) p[a] = documents;
-        p["reversal"] = {"reversal", "payment-save", "settle", "set-clear"};
-        p["payment-save"] = {"payment-save", "settle", "reversal"};
-        p["settle"] = {"payment-save", "settle"};
+        for (const char* kind : {"delivery", "transfer"}) {
+            const QString k = QString::fromLatin1(kind);
+            const QStringList entered{k + "-line", k + "-line-delete", k + "-delete", k + "-post"};
+            for (const QString& a : entered) p[a] = entered + QStringList{k + "-reversal"};
+        }
+        // A delivery's reversal takes back from counter 7 what a transfer may send on.
+        p["delivery-reversal"] = {"delivery-reversal", "delivery-post", "transfer-line", "transfer-post", "transfer-reversal"};
+        p["transfer-reversal"] = {"transfer-reversal", "transfer-post", "delivery-reversal"};
+        p["reversal"] = {"reversal", "payment-save", "payment-change", "payment-delete", "settle", "set-clear"};
+        const QStringList payments{"payment-save", "payment-change", "payment-delete", "settle"};
+        for (const QString& a : payments) p[a] = payments + QStringList{"reversal"};
+        p["settle"] = payments;
         p["price-list-save"] = {"price-list-save", "line"};
         p["supplier-save"] = {"supplier-save"};
         p["user-add"] = {"user-add"};
@@ -267,30 +277,63 @@ protected:
         return out;
     }
 
-    // The purchases as their documents book them, summed here line by line:
-    // each article's company stock is the seed's 50 and the lines of every
-    // posted or reversal head, in the stock rows and in the counter alike,
-    // and a purchase holds nothing pending. What is wrong, or "".
+    // The books as the documents book them, summed here line by line from
+    // the heads' flags: posted ("是") and reversal ("冲") heads move stock,
+    // entered ones hold their pending quantities. The company's stock of an
+    // article is the seed's 50, plus the posted purchases, less the posted
+    // deliveries; its pending, the entered deliveries. A counter's stock is
+    // what posted deliveries bring and posted transfers move out and in; its
+    // pending, what entered transfers send less what they bring. Each in the
+    // stock rows and in the counters alike. What is wrong, or "".
     static QString stockAsBooked()
     {
         db::Database& main = shell::mainDb();
-        std::map<QString, double> booked;
-        for (const auto& r : shell::productDb().rows("SELECT Barcode FROM bar")) booked[r.at(0).toString()] = 50;
-        for (const auto& r : main.rows("SELECT l.barcode, l.amount1 FROM cycg_input l JOIN cycg_head h "
-                                       "ON h.no1 = CAST(l.no1 AS INTEGER) WHERE trim(h.flag) IN ('是', '冲')"))
-            booked[r.at(0).toString()] += numVal(r.at(1).toString());
+        using Key = std::pair<QString, QString>; // barcode, counter ("" for the company)
+        std::map<Key, double> stock, pending;
+        for (const auto& r : shell::productDb().rows("SELECT Barcode FROM bar")) stock[{r.at(0).toString(), {}}] = 50;
+        // Adds sign x each line's quantity of the heads in `state`, under the
+        // line's party column (none: the company).
+        const auto sum = [&](std::map<Key, double>& into, const char* head, const char* body, const char* party,
+                             double sign, bool posted) {
+            const QString where = posted ? QStringLiteral("trim(h.flag) IN ('是', '冲')")
+                                         : QStringLiteral("coalesce(trim(h.flag), '') = ''");
+            const QString sql = QStringLiteral("SELECT l.barcode, %1, l.amount1 FROM %2 l JOIN %3 h "
+                                               "ON h.no1 = CAST(l.no1 AS INTEGER) WHERE %4")
+                                    .arg(party ? QStringLiteral("trim(l.%1)").arg(party) : QStringLiteral("''"), body, head, where);
+            for (const auto& r : main.rows(sql)) into[{r.at(0).toString(), r.at(1).toString()}] += sign * numVal(r.at(2).toString());
+        };
+        sum(stock, "cycg_head", "cycg_input", nullptr, +1, true);
+        sum(stock, "zhuangui_head", "zhuangui_body", nullptr, -1, true);
+        sum(pending, "zhuangui_head", "zhuangui_body", nullptr, +1, false);
+        sum(stock, "zhuangui_head", "zhuangui_body", "idname", +1, true);
+        sum(stock, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname", -1, true);
+        sum(stock, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname1", +1, true);
+        sum(pending, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname", +1, false);
+        sum(pending, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname1", -1, false);
+        // What the books hold, by the same keys.
+        std::map<Key, double> rows, kept, held;
+        for (const auto& r : main.rows("SELECT barcode, '', amount1 FROM company_kc_body UNION ALL "
+                                       "SELECT barcode, trim(idname), amount1 FROM zhuangui_kc_body"))
+            rows[{r.at(0).toString(), r.at(1).toString()}] += numVal(r.at(2).toString());
+        for (const auto& r : main.rows("SELECT barcode, '', amountkc, amount1 FROM company_amount UNION ALL "
+                                       "SELECT barcode, trim(idname), amountkc, amount1 FROM zhuangui_amount")) {
+            kept[{r.at(0).toString(), r.at(1).toString()}] += numVal(r.at(2).toString());
+            held[{r.at(0).toString(), r.at(1).toString()}] += numVal(r.at(3).toString());
+        }
+        std::set<Key> keys;
+        for (const auto* m : {&stock, &pending, &rows, &kept, &held})
+            for (const auto& [k, v] : *m) keys.insert(k);
+        const auto at = [](const std::map<Key, double>& m, const Key& k) {
+            const auto it = m.find(k);
+            return it == m.end() ? 0.0 : it->second;
+        };
         QStringList wrong;
-        for (const auto& [barcode, qty] : booked) {
-            double rows = 0;
-            for (const auto& r : main.rows("SELECT amount1 FROM company_kc_body WHERE barcode = ?", {barcode}))
-                rows += numVal(r.at(0).toString());
-            const auto counter = main.first("SELECT amountkc, amount1 FROM company_amount WHERE barcode = ? AND idname IS NULL",
-                                            {barcode});
-            const double kept = counter ? numVal(counter->value(0).toString()) : 0;
-            const double pending = counter ? numVal(counter->value(1).toString()) : 0;
-            if (rows != qty || kept != qty || pending != 0)
-                wrong << QStringLiteral("%1: booked %2, stock rows %3, counter %4, pending %5")
-                             .arg(barcode).arg(qty).arg(rows).arg(kept).arg(pending);
+        for (const Key& k : keys) {
+            const double qty = at(stock, k), wait = at(pending, k);
+            if (at(rows, k) != qty || at(kept, k) != qty || at(held, k) != wait)
+                wrong << QStringLiteral("%1 at %2: booked %3, stock rows %4, counter %5; pending booked %6, counter %7")
+                             .arg(k.first, k.second.isEmpty() ? QStringLiteral("the company") : QStringLiteral("counter ") + k.second)
+                             .arg(qty).arg(at(rows, k)).arg(at(kept, k)).arg(wait).arg(at(held, k));
         }
         return wrong.join(QStringLiteral("; "));
     }

@@ -22,6 +22,8 @@
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
 #include "documents/members.h"
+#include "documents/counter_transfer.h"
+#include "documents/delivery.h"
 #include "documents/purchase.h"
 #include "finance/settlement_member.h"
 #include "finance/settlement_service.h"
@@ -128,18 +130,91 @@ Outcome guarded(const std::function<Outcome()>& step)
 }
 
 // ---------------------------------------------------------------------------
-// Document operations, as document_form runs them on the current head
+// Document operations, as document_form runs them on the current head. Each
+// kind the table runs on has an entered document (number 1) and a posted
+// one (number 2): the purchases; a delivery to counter 7, whose entered
+// lines hold the company's stock as pending; a transfer from counter 7 to
+// counter 8, whose entered lines hold the counters'.
 
-Outcome writeLineOp(const char* barcode, const char* qty)
+struct DocumentRows {
+    const DocumentFormMember& (*member)();
+    const char* entered;
+    const char* posted;
+    LineEntry (*line)(const char* barcode, const char* qty);
+};
+
+LineEntry transferLine(const char* barcode, const char* qty)
 {
-    auto s = purchases();
-    const qint64 no1 = documentNo1(kEntered);
-    const LineEntry e = entry(barcode, qty);
+    return {QStringLiteral("P7"), barcode, "10", qty, {}, QStringLiteral("P8")};
+}
+
+const DocumentRows kPurchases{purchaseKind, kEntered, kPosted, entry};
+const DocumentRows kDelivery{deliveryKind, "ZGJH00001", "ZGJH00002", entry};
+const DocumentRows kTransfer{counterTransferKind, "ZGDH00001", "ZGDH00002", transferLine};
+
+DocumentService serviceOf(const DocumentRows& k) { return DocumentService(mainDb(), productDb(), k.member()); }
+
+qint64 headNo1(const DocumentRows& k, const char* number)
+{
+    return mainDb()
+        .value(QStringLiteral("SELECT no1 FROM %1 WHERE table1 = ?").arg(k.member().headTable), {QString::fromLatin1(number)})
+        .toLongLong();
+}
+
+Outcome lineOp(const DocumentRows& k, const char* barcode, const char* qty)
+{
+    auto s = serviceOf(k);
+    const qint64 no1 = headNo1(k, k.entered);
+    const LineEntry e = k.line(barcode, qty);
     if (const Guard g = s.checkEntry(e, no1); !g.pass) return refusedBy(g);
     if (const QString q = s.entryQuestion(e, no1); !q.isEmpty() && !msgbox::ask(q)) return Outcome::refused(q);
-    s.writeLine(no1, e);
+    s.confirmLine(no1, e);
     return {};
 }
+
+Outcome lineDeleteOp(const DocumentRows& k)
+{
+    auto s = serviceOf(k);
+    const qint64 no1 = headNo1(k, k.entered);
+    const std::vector<Line> lines = s.lines(no1); // the line grid, its first row chosen
+    if (const Guard g = DocumentService::guardDeleteLine(s.head(no1), int(lines.size())); !g.pass) return refusedBy(g);
+    if (!msgbox::ask(QStringLiteral("确定要删除这一行吗？"))) return Outcome::refused({});
+    s.deleteLine(lines.front().rowid);
+    return {};
+}
+
+Outcome documentDeleteOp(const DocumentRows& k)
+{
+    auto s = serviceOf(k);
+    const qint64 no1 = headNo1(k, k.entered);
+    if (const Guard g = DocumentService::guardDelete(s.head(no1), k.member().messages); !g.pass) return refusedBy(g);
+    if (!msgbox::ask(k.member().messages.deleteQuestion)) return Outcome::refused({});
+    s.deleteDocument(no1);
+    return {};
+}
+
+Outcome postOp(const DocumentRows& k)
+{
+    auto s = serviceOf(k);
+    const qint64 no1 = headNo1(k, k.entered);
+    if (const Guard g = s.guardPostDocument(s.head(no1), int(s.lines(no1).size())); !g.pass) return refusedBy(g);
+    if (!msgbox::ask(k.member().messages.postQuestion)) return Outcome::refused({});
+    s.vPostDocument(no1);
+    return {};
+}
+
+Outcome reversalOp(const DocumentRows& k)
+{
+    auto s = serviceOf(k);
+    const qint64 no1 = headNo1(k, k.posted);
+    const int lines = int(s.lines(no1).size()); // the line grid, read when the document was chosen
+    if (!msgbox::ask(k.member().messages.reverseQuestion)) return Outcome::refused({});
+    if (const Guard g = DocumentService::guardReverse(s.head(no1), lines, true); !g.pass) return refusedBy(g);
+    s.vReverseDocument(no1);
+    return {};
+}
+
+// The purchases' own: a correction, a remark, a scanner's file.
 
 Outcome correctionOp()
 {
@@ -149,28 +224,7 @@ Outcome correctionOp()
     if (!s.storedLine(line)) return Outcome::refused({});
     const LineEntry e = entry("A1", "9");
     if (const Guard g = s.checkEntry(e, no1, line); !g.pass) return refusedBy(g);
-    s.overwriteLine(line, e);
-    return {};
-}
-
-Outcome lineDeleteOp()
-{
-    auto s = purchases();
-    const qint64 no1 = documentNo1(kEntered);
-    const qint64 line = firstLineOf(no1);
-    if (const Guard g = DocumentService::guardDeleteLine(s.head(no1), line ? 1 : 0); !g.pass) return refusedBy(g);
-    if (!msgbox::ask(QStringLiteral("确定要删除这一行吗？"))) return Outcome::refused({});
-    s.deleteLine(line);
-    return {};
-}
-
-Outcome documentDeleteOp()
-{
-    auto s = purchases();
-    const qint64 no1 = documentNo1(kEntered);
-    if (const Guard g = DocumentService::guardDelete(s.head(no1), purchase().messages); !g.pass) return refusedBy(g);
-    if (!msgbox::ask(purchase().messages.deleteQuestion)) return Outcome::refused({});
-    s.deleteDocument(no1);
+    s.confirmCorrection(line, e);
     return {};
 }
 
@@ -180,27 +234,6 @@ Outcome remarkOp()
     const qint64 no1 = documentNo1(kEntered);
     if (const Guard g = DocumentService::guardEdit(s.head(no1), purchase().messages); !g.pass) return refusedBy(g);
     s.setMemo(no1, QStringLiteral("改"));
-    return {};
-}
-
-Outcome postOp()
-{
-    auto s = purchases();
-    const qint64 no1 = documentNo1(kEntered);
-    if (const Guard g = s.guardPostDocument(s.head(no1), int(s.lines(no1).size())); !g.pass) return refusedBy(g);
-    if (!msgbox::ask(purchase().messages.postQuestion)) return Outcome::refused({});
-    s.vPostDocument(no1);
-    return {};
-}
-
-Outcome reversalOp()
-{
-    auto s = purchases();
-    const qint64 no1 = documentNo1(kPosted);
-    const int lines = int(s.lines(no1).size()); // the line grid, read when the document was chosen
-    if (!msgbox::ask(purchase().messages.reverseQuestion)) return Outcome::refused({});
-    if (const Guard g = DocumentService::guardReverse(s.head(no1), lines, true); !g.pass) return refusedBy(g);
-    s.vReverseDocument(no1);
     return {};
 }
 
@@ -256,6 +289,51 @@ Outcome paymentSaveOp()
             due = finance::picture(e.open, finance::Picture::Plain);
         }
     }
+}
+
+// The seed's payment as the window's edit or delete reads it when the clerk
+// chooses its row, then the window's checks and questions.
+std::optional<std::pair<qint64, finance::PaymentRow>> chosenPayment(finance::SettlementService& s, Outcome& out,
+                                                                    const QString& none, const QString& settledText)
+{
+    const qint64 rowid =
+        mainDb().value(QStringLiteral("SELECT min(rowid) FROM %1").arg(finance::companyInCwnew().paymentTable)).toLongLong();
+    const auto row = rowid ? s.payment(rowid) : std::nullopt;
+    const auto settled = row ? s.documentSettled(row->table) : std::nullopt;
+    if (!settled) out = Outcome::refused(none);
+    else if (*settled) out = Outcome::refused(settledText);
+    else return std::pair{rowid, *row};
+    return std::nullopt;
+}
+
+Outcome paymentChangeOp()
+{
+    auto s = payments();
+    Outcome out;
+    const auto chosen = chosenPayment(s, out, finance::companyInCwnew().editFailure, QStringLiteral("你不能修改已经记帐的数据！"));
+    if (!chosen) return out;
+    const auto& [rowid, read] = *chosen;
+    if (!msgbox::ask(QStringLiteral("确定要保存数据吗?"))) return Outcome::refused({});
+    const finance::PaymentEntry e{QStringLiteral("支票"), QStringLiteral("2026-03-03"), {},
+                                  program == 1 ? QStringLiteral("20.00") : QStringLiteral("25.00")};
+    const QString due = finance::picture(read.due, finance::Picture::Plain);
+    if (finance::SettlementService::checkAmounts(due, e.paid) == finance::AmountCheck::OverDue) {
+        out.asked << QStringLiteral("您录入的实际金额大于应收金额是否继续保存");
+        if (!msgbox::ask(out.asked.last())) return Outcome::refused({});
+    }
+    s.changePayment(rowid, read, e);
+    return out;
+}
+
+Outcome paymentDeleteOp()
+{
+    auto s = payments();
+    Outcome out;
+    const auto chosen = chosenPayment(s, out, finance::kNoPaymentToDelete, QStringLiteral("你不能删除已经记帐的数据！"));
+    if (!chosen) return out;
+    if (!msgbox::ask(QStringLiteral("确定要删除此行的数据吗?"))) return Outcome::refused({});
+    s.deletePayment(chosen->first, chosen->second);
+    return out;
 }
 
 Outcome settleOp()
@@ -499,16 +577,28 @@ std::vector<Operation> makeOperations()
         return Operation{QString::fromLatin1(name), [run] { return guarded(run); }, ofSets};
     };
     return {
-        op("line", [] { return writeLineOp("C1", "5"); }),
-        op("merge", [] { return writeLineOp("A1", "4"); }),
+        op("line", [] { return lineOp(kPurchases, "C1", "5"); }),
+        op("merge", [] { return lineOp(kPurchases, "A1", "4"); }),
         op("correction", correctionOp),
-        op("line-delete", lineDeleteOp),
-        op("document-delete", documentDeleteOp),
+        op("line-delete", [] { return lineDeleteOp(kPurchases); }),
+        op("document-delete", [] { return documentDeleteOp(kPurchases); }),
         op("remark", remarkOp),
-        op("post", postOp),
-        op("reversal", reversalOp),
+        op("post", [] { return postOp(kPurchases); }),
+        op("reversal", [] { return reversalOp(kPurchases); }),
         op("import", importOp),
+        op("delivery-line", [] { return lineOp(kDelivery, "B1", "30"); }),
+        op("delivery-line-delete", [] { return lineDeleteOp(kDelivery); }),
+        op("delivery-delete", [] { return documentDeleteOp(kDelivery); }),
+        op("delivery-post", [] { return postOp(kDelivery); }),
+        op("delivery-reversal", [] { return reversalOp(kDelivery); }),
+        op("transfer-line", [] { return lineOp(kTransfer, "A1", "2"); }),
+        op("transfer-line-delete", [] { return lineDeleteOp(kTransfer); }),
+        op("transfer-delete", [] { return documentDeleteOp(kTransfer); }),
+        op("transfer-post", [] { return postOp(kTransfer); }),
+        op("transfer-reversal", [] { return reversalOp(kTransfer); }),
         op("payment-save", paymentSaveOp),
+        op("payment-change", paymentChangeOp),
+        op("payment-delete", paymentDeleteOp),
         op("settle", settleOp),
         op("price-list-save", priceListSaveOp),
         op("supplier-save", supplierSaveOp),
@@ -565,17 +655,32 @@ void seed()
                          {b});
         d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('1', ?, 6, 50, 300)", {b});
         d.exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES (?, NULL, 50, 0)", {b});
+        // Both counters keep counts of every article, none in stock yet.
+        for (const char* counter : {"7", "8"})
+            d.exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES (?, ?, 0, 0)", {b, counter});
     }
-    auto s = purchases();
     const QDate day(2026, 3, 1);
-    const auto document = [&](const std::vector<LineEntry>& lines) {
-        const qint64 no1 = s.vNewDocument(day);
-        s.setParty(no1, QStringLiteral("7|P7"));
-        for (const LineEntry& e : lines) s.writeLine(no1, e);
+    // A kind's entered document (its number 1) and its posted one (number 2).
+    const auto documents = [&](const DocumentRows& k, const QStringList& parties, const std::vector<LineEntry>& entered,
+                               const std::vector<LineEntry>& posted) {
+        auto s = serviceOf(k);
+        const auto make = [&](const std::vector<LineEntry>& lines) {
+            const qint64 no1 = s.vNewDocument(day);
+            for (int role = 0; role < parties.size(); ++role) s.setParty(no1, parties[role], role);
+            for (const LineEntry& e : lines) s.writeLine(no1, e);
+            return no1;
+        };
+        make(entered);
+        s.vPostDocument(make(posted), day);
     };
-    document({entry("A1", "3")});
-    document({entry("A1", "3"), entry("B1", "2")});
-    s.vPostDocument(documentNo1(kPosted), day);
+    documents(kPurchases, {QStringLiteral("7|P7")}, {entry("A1", "3")}, {entry("A1", "3"), entry("B1", "2")});
+    // 10.00 of the posted purchase's 50.00 paid.
+    payments().addPayment({QString::number(documentNo1(kPosted)), QStringLiteral("7"), QString::fromLatin1(kPosted),
+                           QStringLiteral("50.00"), {QStringLiteral("现金"), QStringLiteral("2026-03-02"), {}, QStringLiteral("10.00")}});
+    // Counter 7 receives 3 A1 and 2 B1 and sends 1 A1 on to counter 8; 2 A1
+    // wait to go to counter 7, 1 B1 to go from 7 to 8.
+    documents(kDelivery, {QStringLiteral("7|P7")}, {entry("A1", "2")}, {entry("A1", "3"), entry("B1", "2")});
+    documents(kTransfer, {QStringLiteral("P7"), QStringLiteral("P8")}, {transferLine("B1", "1")}, {transferLine("A1", "1")});
     if (const QString m = sets().createHashed(kOtherSet, {}, adminHash()); !m.isEmpty())
         throw db::DbError(QStringLiteral("the seed's second set: ") + m);
 }

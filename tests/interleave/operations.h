@@ -52,7 +52,9 @@ const Operation* findOperation(const QString& name);
 
 // The world every pair starts from, written into the entered set: three
 // articles in stock, an entered purchase of one line, a posted purchase of
-// two with its payment due, and a second account set.
+// two with 10.00 of its 50.00 paid, a delivery to counter 7 and a transfer
+// from counter 7 to counter 8 each entered and posted, and a second
+// account set.
 void seed();
 
 // The tables whose rows are scratch (refilled by every run) and so not

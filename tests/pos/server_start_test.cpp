@@ -18,10 +18,10 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
-#include <QTcpServer>
 #include <functional>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -48,18 +48,18 @@ class ServerStartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port_ = probe.serverPort();
-        probe.close();
+        // Ports the system chooses, told by each start.
         pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("OUT"), QStringLiteral("JRQPort1"),
-                         QString::number(port_));
+                         QStringLiteral("0"));
         pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("OUT"), QStringLiteral("JRQPort2"),
                          QStringLiteral("0"));
         // The real program, listening on loopback only.
         pos::setLauncher([this](const QString& program, const QStringList& args) {
             ++starts_;
-            return QProcess::startDetached(program, args + QStringList{QStringLiteral("--bind"), QStringLiteral("127.0.0.1")},
+            QFile::remove(portsFile());
+            return QProcess::startDetached(program,
+                                           args + QStringList{QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                                              QStringLiteral("--ports-file"), portsFile()},
                                            {}, &pid_);
         });
     }
@@ -82,12 +82,15 @@ protected:
     void sendSales(int count, const char* shop)
     {
         tillsim::TillSimulator till;
-        ASSERT_TRUE(waitUntil([&] { return till.connectTo(std::uint16_t(port_)); }));
+        ASSERT_TRUE(waitUntil([&] {
+            QFile f(portsFile());
+            return f.open(QIODevice::ReadOnly) && till.connectTo(f.readLine().trimmed().toUShort());
+        }));
         ASSERT_TRUE(till.sendRaw(tillsim::TillSimulator::saleStream(count, shop)));
     }
 
     testkit::Fixture fx;
-    int port_ = 0;
+    QString portsFile() const { return QDir(fx.programFolder()).filePath(QStringLiteral("ports.txt")); }
     qint64 pid_ = 0;
     int starts_ = 0;
 };

@@ -25,7 +25,6 @@
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
@@ -565,16 +564,14 @@ TEST_F(JournalTest, AnOlderJournalIsStoredOnlyIntoTheDatabaseThatStoredFromIt)
     }
 }
 
-// The tillvex program on free loopback ports over the fixture's account set.
+// The tillvex program on loopback ports the system chooses, over the
+// fixture's account set. Each start gets its ports anew and tells them, so
+// that no other test can take a port between its choice and the bind.
 class KilledServerTest : public JournalTest {
 protected:
     void SetUp() override
     {
         JournalTest::SetUp();
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        port_ = probe.serverPort();
-        probe.close();
         serve(fx.product().path());
     }
     void TearDown() override
@@ -588,10 +585,7 @@ protected:
     {
         QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(QStringLiteral("[OUT]\nJRQPort1=%1\nJRQPort2=0\n[DATABASE]\nProductDatabase=%2\n")
-                      .arg(port_)
-                      .arg(productDb)
-                      .toUtf8());
+        ini.write(QStringLiteral("[OUT]\nJRQPort1=0\nJRQPort2=0\n[DATABASE]\nProductDatabase=%1\n").arg(productDb).toUtf8());
     }
     // `killAtRename`: "before:N" or "after:N", the n-th rename onto a journal.
     void startServer(const char* killAtRename = nullptr)
@@ -604,10 +598,13 @@ protected:
         server_.setProcessEnvironment(env);
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.setStandardOutputFile(QProcess::nullDevice());
-        server_.start(QStringLiteral(TILLVEX_EXE),
-                      {QStringLiteral("--home"), fx.programFolder(), QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+        port_ = 0;
+        QFile::remove(portsFile());
+        server_.start(QStringLiteral(TILLVEX_EXE), {QStringLiteral("--home"), fx.programFolder(), QStringLiteral("--bind"),
+                                                    QStringLiteral("127.0.0.1"), QStringLiteral("--ports-file"), portsFile()});
         ASSERT_TRUE(server_.waitForStarted());
     }
+    QString portsFile() const { return QDir(fx.programFolder()).filePath(QStringLiteral("ports.txt")); }
     void stopServer()
     {
         if (server_.state() == QProcess::NotRunning) return;
@@ -623,9 +620,14 @@ protected:
     }
     bool connect(TillSimulator& till)
     {
-        // A start waits out a locked database before it listens.
+        // A start waits out a locked database before it listens and tells
+        // its port.
         for (int attempt = 0; attempt < 600; ++attempt) {
-            if (till.connectTo(port_)) return true;
+            if (port_ == 0) {
+                QFile f(portsFile());
+                if (f.open(QIODevice::ReadOnly)) port_ = f.readLine().trimmed().toUShort();
+            }
+            if (port_ != 0 && till.connectTo(port_)) return true;
             QThread::msleep(25);
         }
         return false;
@@ -665,7 +667,7 @@ protected:
         other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
         return other;
     }
-    int port_ = 0;
+    std::uint16_t port_ = 0; // told by the running start; 0 until then
     QProcess server_;
 };
 

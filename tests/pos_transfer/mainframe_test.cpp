@@ -97,21 +97,27 @@ TEST_F(MainFrameTest, ClosingWithQueuedRecordsAsksAndThenStoresThemAll)
 
 TEST_F(MainFrameTest, TheSamePortTwiceLeavesOnlyTheFirstServerListening)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    writeIni(fx.programFolder(), fx.product().path());
-    QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ini.write(QStringLiteral("[OUT]\nJRQPort1=%1\nJRQPort2=%1\n[DATABASE]\nProductDatabase=%2\n")
-                  .arg(port)
-                  .arg(fx.product().path())
-                  .toUtf8());
-    ini.close();
-    engine = std::make_unique<pos::Engine>(fx.programFolder());
-    engine->start(QHostAddress(QHostAddress::LocalHost));
-    EXPECT_TRUE(engine->server1()->isListening());
+    // A port free a moment ago: should another test take it before the
+    // first server binds it, the first server does not listen and the test
+    // tries another.
+    quint16 port = 0;
+    for (int attempt = 0; attempt == 0 || (attempt < 20 && !engine->server1()->isListening()); ++attempt) {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+        probe.close();
+        writeIni(fx.programFolder(), fx.product().path());
+        QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(QStringLiteral("[OUT]\nJRQPort1=%1\nJRQPort2=%1\n[DATABASE]\nProductDatabase=%2\n")
+                      .arg(port)
+                      .arg(fx.product().path())
+                      .toUtf8());
+        ini.close();
+        engine = std::make_unique<pos::Engine>(fx.programFolder());
+        engine->start(QHostAddress(QHostAddress::LocalHost));
+    }
+    ASSERT_TRUE(engine->server1()->isListening());
     EXPECT_FALSE(engine->server2()->isListening());
     TillSimulator till;
     EXPECT_TRUE(connectTill(till, port, engine->server1()));

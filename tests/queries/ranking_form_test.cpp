@@ -195,7 +195,7 @@ TEST_F(RankingFormTest, PickersWriteTheirDayAndTypedDatesStayAsTyped)
         const bool returns = QString(window).contains("back");
         auto* from = child<QLineEdit>(w, returns ? "backdatecom" : "datecom");
         auto* to = child<QLineEdit>(w, returns ? "backtocombo" : "tocom");
-        child<QDateEdit>(w, returns ? "backdatecom1" : "datecom1")->setDate(QDate(2024, 3, 5));
+        testkit::set(child<QDateEdit>(w, returns ? "backdatecom1" : "datecom1"), "2024-03-05");
         EXPECT_EQ(from->text(), "2024-03-05");
         to->setText("2024/3/31");
         EXPECT_EQ(to->text(), "2024/3/31");
