@@ -91,6 +91,73 @@ inline void queries(benchmark::internal::Benchmark* b)
 inline std::string mainPath() { return shell::mainDb().path().toStdString(); }
 inline std::string productPath() { return shell::productDb().path().toStdString(); }
 
+// ---------------------------------------------------------------------------
+// The bares' own scratch tables
+//
+// The program's connections keep TEMP copies of the scratch tables
+// (platform/db/scratch.h): a query's work table, an alarm's or a trace's
+// result and a reversal's scratch are written in memory and never reach
+// the file. A bare that fills one does the same on a BareConnection, which
+// keeps TEMP copies of the scratch tables it names, made from the file's
+// definitions (db::privateCopySql) and starting with the file's rows, as the
+// program's copies do after a restore of the world. While it is open the
+// check reads the bare's side through it.
+
+class BareConnection;
+// The open bare connection with copies, of each file.
+inline std::map<std::string, BareConnection*>& bareConnections()
+{
+    static std::map<std::string, BareConnection*> open;
+    return open;
+}
+
+class BareConnection : public lite::Connection {
+public:
+    BareConnection(const std::string& path, const QStringList& scratch)
+        : lite::Connection(path), path_(path), scratch_(scratch)
+    {
+        lite::Statement definitions = prepare("SELECT sql FROM main.sqlite_master WHERE tbl_name = ?1 COLLATE NOCASE "
+                                              "AND sql IS NOT NULL ORDER BY type = 'index'");
+        for (const QString& t : scratch) {
+            const std::string table = t.toStdString();
+            definitions.bind(table);
+            while (definitions.step()) exec(db::privateCopySql(QString::fromStdString(definitions.text(0))).toStdString());
+            exec("INSERT INTO temp.\"" + table + "\" SELECT * FROM main.\"" + table + "\"");
+        }
+        bareConnections()[path_] = this;
+    }
+    ~BareConnection()
+    {
+        const auto it = bareConnections().find(path_);
+        if (it != bareConnections().end() && it->second == this) bareConnections().erase(it);
+    }
+    BareConnection(const BareConnection&) = delete;
+    BareConnection& operator=(const BareConnection&) = delete;
+
+    const QStringList& scratch() const { return scratch_; }
+
+private:
+    std::string path_;
+    QStringList scratch_;
+};
+
+// A bare connection that outlives its round, so that the check reads
+// through it (a posting's bare opens its connections itself): opened anew
+// for each round, closed by the next restore of the world.
+inline std::map<std::string, std::unique_ptr<BareConnection>>& keptBareConnections()
+{
+    static std::map<std::string, std::unique_ptr<BareConnection>> kept;
+    return kept;
+}
+inline BareConnection& keptBareConnection(const std::string& path, const QStringList& scratch)
+{
+    auto& c = keptBareConnections()[path];
+    c.reset();
+    c = std::make_unique<BareConnection>(path, scratch);
+    return *c;
+}
+inline void closeKeptBareConnections() { keptBareConnections().clear(); }
+
 // The account set's two files, saved beside themselves and put back.
 class SavedWorld {
 public:
@@ -112,6 +179,7 @@ public:
     // Our connections open the files again at their next statement.
     void restore()
     {
+        closeKeptBareConnections();
         shell::releaseDatabaseFiles();
         for (const QString& p : paths_) {
             QFile::remove(p + QStringLiteral("-wal"));
@@ -140,26 +208,37 @@ private:
 
 // The fingerprints of the tables given (bench/table_check.h: every value
 // exactly): of the main database, or of the product database when named
-// "product:<table>". Read on a connection of their own. When
-// TOVALIN_BENCH_DUMP names a folder, each table's rows are also written
-// there as <table>.<side>, for a diff of what differs.
-inline std::vector<QByteArray> fingerprints(const QStringList& tables, const QString& side)
+// "product:<table>", each read from the file on a connection of its own
+// (the program's scratch tables too, which it leaves as they were). Of the
+// scratch tables of `scratch`, the copy the side filled is read as well,
+// through its own connection (the program's, or the bare's open
+// BareConnection of the file). When TOVALIN_BENCH_DUMP names a
+// folder, each table's rows are also written there as <table>.<side>, for a
+// diff of what differs.
+inline std::vector<QByteArray> fingerprints(const QStringList& tables, const QString& side, const QStringList& scratch = {})
 {
     const QString product = QStringLiteral("product:");
     const QString folder = qEnvironmentVariable("TOVALIN_BENCH_DUMP");
     lite::Connection main(mainPath()), products(productPath());
-    // The program's side through the program's own connections: the scratch
-    // tables it fills are its own (platform/db/scratch.h).
     const bool ours = side == QLatin1String("ours");
-    sqlite3* mainHandle = ours ? db::sqliteHandle(shell::mainDb().handle()) : main.handle();
-    sqlite3* productHandle = ours ? db::sqliteHandle(shell::productDb().handle()) : products.handle();
+    const auto own = [&](const std::string& path, db::Database& program) -> sqlite3* {
+        if (ours) return db::sqliteHandle(program.handle());
+        const auto it = bareConnections().find(path);
+        if (it == bareConnections().end()) throw std::runtime_error("no bare connection holds the scratch tables of " + path);
+        return it->second->handle();
+    };
     std::vector<QByteArray> out;
     for (const QString& t : tables) {
         std::FILE* dump = nullptr;
         if (!folder.isEmpty())
             dump = std::fopen((folder + u'/' + QString(t).replace(u':', u'_') + u'.' + side).toLocal8Bit().constData(), "w");
-        out.push_back(t.startsWith(product) ? tableFingerprint(productHandle, t.mid(product.size()).toStdString(), dump)
-                                            : tableFingerprint(mainHandle, t.toStdString(), dump));
+        const bool inProduct = t.startsWith(product);
+        const std::string name = (inProduct ? t.mid(product.size()) : t).toStdString();
+        sqlite3* file = inProduct ? products.handle() : main.handle();
+        out.push_back(tableFingerprint(file, name, dump));
+        if (scratch.contains(QString::fromStdString(name), Qt::CaseInsensitive))
+            out.back() += tableFingerprint(inProduct ? own(productPath(), shell::productDb()) : own(mainPath(), shell::mainDb()),
+                                           name, dump);
         if (dump) std::fclose(dump);
     }
     return out;
@@ -227,6 +306,9 @@ struct Sides {
     bool changesWorld = true;       // false: each side starts by emptying what it writes (queries)
     bool bareCommits = false;       // the bare opens and commits its transactions itself
     bool setCommits = false;        // the same for the set-based bare
+    // The scratch tables the case fills (each side its own copies of them:
+    // the program's, the bare's BareConnection); see fingerprints().
+    QStringList scratch{};
     // Each side starts on an empty write-ahead log (emptied untimed): the
     // automatic checkpoint then never lands on one side for the pages the
     // other wrote, which in a case of a few hundred pages decides its figure
@@ -236,6 +318,13 @@ struct Sides {
     // that another process slowed does not move a case's figure.
     bool medians = true;
 };
+
+// The sides of a case whose bare fills its scratch tables on `bare`.
+inline Sides withScratch(Sides sides, const BareConnection& bare)
+{
+    sides.scratch = bare.scratch();
+    return sides;
+}
 
 // Writes the main database's log back into its file; the next commit writes
 // the log from its start.
@@ -331,9 +420,11 @@ inline void compare(benchmark::State& state, const Sides& given)
     }
     std::unique_ptr<SavedWorld> saved;
     if (sides.changesWorld) saved = std::make_unique<SavedWorld>();
+    lite::Profile& profile = lite::Profile::current();
     auto fresh = [&] {
         if (saved) saved->restore();
         if (sides.ownLog) checkpoint();
+        profile.print(nullptr);
     };
     double oursTotal = 0, bareTotal = 0, setTotal = 0, peak = 0, barePeak = 0, setPeak = 0;
     std::vector<double> oursRounds, bareRounds, setRounds, oursCpu, bareCpu;
@@ -342,27 +433,31 @@ inline void compare(benchmark::State& state, const Sides& given)
     for (auto _ : state) {
         fresh();
         resetPeakMemory();
+        for (db::Database* db : {&shell::mainDb(), &shell::productDb()}) profile.trace(db::sqliteHandle(db->handle()));
         const double o = seconds(writingBack(sides.ours));
+        profile.print(n == 0 ? "the program" : nullptr);
         oursRounds.push_back(o);
         oursCpu.push_back(lastCpuSeconds());
         peak = std::max(peak, peakMemoryMb());
-        const auto oursTables = n == 0 ? fingerprints(sides.tables, QStringLiteral("ours")) : std::vector<QByteArray>{};
+        const auto oursTables = n == 0 ? fingerprints(sides.tables, QStringLiteral("ours"), sides.scratch) : std::vector<QByteArray>{};
         fresh();
         resetPeakMemory();
         bareRounds.push_back(seconds(writingBack(committing(sides.bare, sides.bareCommits))));
+        profile.print(n == 0 ? "the bare" : nullptr);
         bareCpu.push_back(lastCpuSeconds());
         barePeak = std::max(barePeak, peakMemoryMb());
         bareTotal += bareRounds.back();
         QStringList wrong;
-        if (n == 0) wrong = differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("bare")));
+        if (n == 0) wrong = differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("bare"), sides.scratch));
         if (sides.setBased) {
             fresh();
             resetPeakMemory();
             setRounds.push_back(seconds(writingBack(committing(sides.setBased, sides.setCommits))));
+            profile.print(n == 0 ? "the set-based bare" : nullptr);
             setPeak = std::max(setPeak, peakMemoryMb());
             setTotal += setRounds.back();
             if (n == 0)
-                for (const QString& t : differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("set"))))
+                for (const QString& t : differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("set"), sides.scratch)))
                     wrong << QStringLiteral("%1 (set-based)").arg(t);
         }
         state.SetIterationTime(o);

@@ -151,9 +151,13 @@ std::string reversalNumber(Connection& c, qint64 no1)
     return count > 0 ? base + "_" + std::to_string(count) : number + "_1";
 }
 
+// The reversal's scratch, a copy of the connection's own as the program's
+// is (bench::BareConnection).
+const QStringList kReversalScratch{QStringLiteral("chonghong_in_company")};
+
 void bareReverse(const std::string& mainPath, const std::string&, qint64 no1)
 {
-    Connection c(mainPath);
+    Connection& c = bench::keptBareConnection(mainPath, kReversalScratch);
     addKept(c);
     bench::lite::inTransaction(c, [&] {
         ReversalHeads heads(c);
@@ -197,7 +201,7 @@ void bareReverse(const std::string& mainPath, const std::string&, qint64 no1)
 // counters, cost rows and stock rows by rounds of the scratch's lines.
 void setBasedReverse(const std::string& mainPath, const std::string&, qint64 no1)
 {
-    Connection c(mainPath);
+    Connection& c = bench::keptBareConnection(mainPath, kReversalScratch);
     addKept(c);
     addCut15(c);
     bench::lite::inTransaction(c, [&] {
@@ -252,7 +256,7 @@ void BM_ReversePurchase(benchmark::State& state)
     comparePosting(
         state, [&] { svc.vReverseDocument(doc, kToday); },
         [&](const std::string& m, const std::string& p) { bareReverse(m, p, doc); },
-        [&](const std::string& m, const std::string& p) { setBasedReverse(m, p, doc); });
+        [&](const std::string& m, const std::string& p) { setBasedReverse(m, p, doc); }, kReversalScratch);
 }
 
 } // namespace docbench

@@ -169,13 +169,16 @@ struct CpuTime {
     double ms() const { return bench::median(rounds) * 1000; }
 };
 
-inline void comparePosting(benchmark::State& state, const std::function<void()>& ours, const Bare& bare, const Bare& setBased)
+// `scratch`: the scratch tables the posting fills (bench::Sides::scratch).
+inline void comparePosting(benchmark::State& state, const std::function<void()>& ours, const Bare& bare, const Bare& setBased,
+                           const QStringList& scratch = {})
 {
     const std::string mainPath = bench::mainPath(), productPath = bench::productPath();
     CpuTime oursCpu, bareCpu, setCpu;
-    bench::compare(state, bench::Sides{oursCpu.timing(ours), bareCpu.timing([&] { bare(mainPath, productPath); }),
-                                       setCpu.timing([&] { setBased(mainPath, productPath); }), bench::everyTable(), true,
-                                       true, true});
+    bench::Sides sides{oursCpu.timing(ours), bareCpu.timing([&] { bare(mainPath, productPath); }),
+                       setCpu.timing([&] { setBased(mainPath, productPath); }), bench::everyTable(), true, true, true};
+    sides.scratch = scratch;
+    bench::compare(state, sides);
     state.counters["ours_cpu_ms"] = oursCpu.ms();
     state.counters["bare_cpu_ms"] = bareCpu.ms();
     state.counters["set_cpu_ms"] = setCpu.ms();

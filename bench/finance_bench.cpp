@@ -220,9 +220,9 @@ void BM_Statement(benchmark::State& state)
     StatementService service(main, companyYskCwquery());
     const QString to = state.range(1) == 1 ? QStringLiteral("2026-06-01") : QStringLiteral("2026-06-02");
     StatementRun run;
-    bench::lite::Connection c(bench::mainPath());
+    bench::BareConnection c(bench::mainPath(), {QStringLiteral("company_in_cwtable_sort")});
     bench::compare(
-        state, bench::Sides{[&] { run = service.run({"", "", "2026-06-01", to, QStringLiteral("全部")}); },
+        state, bench::withScratch(bench::Sides{[&] { run = service.run({"", "", "2026-06-01", to, QStringLiteral("全部")}); },
         [&] {
             bench::lite::inTransaction(c, [&] {
                 c.exec("DELETE FROM company_in_cwtable_sort");
@@ -235,7 +235,7 @@ void BM_Statement(benchmark::State& state)
             benchmark::DoNotOptimize(c.number("SELECT sum(CAST(round(Moneny * 100) AS INTEGER)) + "
                                               "sum(CAST(round(Y_Moneny * 100) AS INTEGER)) FROM company_in_cwtable_sort"));
         },
-        {}, bench::everyTable(), false, true});
+        {}, bench::everyTable(), false, true}, c));
     state.counters["payments"] = run.rows;
 }
 BENCHMARK(BM_Statement)->Apply(bench::queriesWith<1, 2>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);

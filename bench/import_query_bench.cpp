@@ -188,6 +188,15 @@ std::optional<std::string> headSupplier(bench::lite::Connection& c, qint64 no1)
     return id;
 }
 
+// The counts' mark, as the import leaves it: this program filled them
+// (platform/db/scratch.h).
+void markCountsFilled(bench::lite::Connection& c)
+{
+    c.run("INSERT INTO scratch_fill (scratch, program) VALUES ('company_padian', ?1) "
+          "ON CONFLICT (scratch) DO UPDATE SET program = excluded.program",
+          db::thisProgram().toStdString());
+}
+
 // The same rows as the import: the scratch rows of the counted barcodes
 // the price list holds, then per scratch row the document's line of its
 // barcode grown, or a line added with the article's price. Either way the
@@ -214,6 +223,7 @@ void bareImport(const std::string& mainPath, const std::string& productPath, con
         bench::lite::Statement add = c.prepare("INSERT INTO cycg_input (no1, barcode, amount1, price, summoneny, idname, m_huohao" +
                                                segments.list() + ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7" + marks + ")");
         c.exec("DELETE FROM company_padian");
+        markCountsFilled(c);
         product.exec("BEGIN");
         for (const Counted& k : countPieces(file)) {
             const bool known = article.first(k.barcode);
@@ -261,6 +271,7 @@ void setBasedImport(const std::string& mainPath, const std::string& productPath,
         const std::optional<std::string> supplier = headSupplier(c, no1);
         segments.codes(c);
         c.exec("DELETE FROM company_padian");
+        markCountsFilled(c);
         bench::lite::Statement scratch = c.prepare("INSERT INTO company_padian (barcode, memo, amount) SELECT ?1, ?2, ?3 "
                                                    "WHERE EXISTS (SELECT 1 FROM p.bar WHERE Barcode = ?1)");
         for (const Counted& k : countPieces(file)) scratch.run(k.barcode, k.remark, k.pieces);
@@ -334,10 +345,10 @@ void BM_CombinedQuery(benchmark::State& state)
     CombinedQueryService svc(shell::mainDb(), purchaseQueryKind());
     // The bare's connection stays open from round to round, as the program's
     // does: both read the lines through a warm page cache.
-    bench::lite::Connection bare(bench::mainPath());
+    bench::BareConnection bare(bench::mainPath(), {QStringLiteral("cg_query")});
     QueryCriteria all;
     all.posted = QStringLiteral("全部");
-    compare(state, bench::Sides{[&] {
+    compare(state, bench::withScratch(bench::Sides{[&] {
                                     svc.run(all);
                                     benchmark::DoNotOptimize(svc.totals());
                                 },
@@ -345,7 +356,7 @@ void BM_CombinedQuery(benchmark::State& state)
                                 {},
                                 bench::everyTable(),
                                 false,
-                                true});
+                                true}, bare));
 }
 
 // The window's path to its first screen: the run with its totals, the grid's
@@ -357,7 +368,7 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
     CombinedQueryService svc(shell::mainDb(), kind);
     // The bare's connection stays open from round to round, as the program's
     // does: both read the lines through a warm page cache.
-    bench::lite::Connection bare(bench::mainPath());
+    bench::BareConnection bare(bench::mainPath(), {QStringLiteral("cg_query")});
     QueryCriteria all;
     all.posted = QStringLiteral("全部");
     QStringList fields, captions;
@@ -368,7 +379,7 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
         formats << c.format;
     }
     int held = 0;
-    compare(state, bench::Sides{[&] {
+    compare(state, bench::withScratch(bench::Sides{[&] {
             svc.run(all);
             benchmark::DoNotOptimize(svc.totals());
             db::QueryModel model(shell::mainDb());
@@ -382,7 +393,7 @@ void BM_CombinedQueryFirstScreen(benchmark::State& state)
             bench::lite::inTransaction(bare, [&] { bareQuery(bare); });
             bareFirstScreen(bare, fields);
         },
-        {}, bench::everyTable(), false, true});
+        {}, bench::everyTable(), false, true}, bare));
     state.counters["rows_held"] = held;
 }
 

@@ -407,7 +407,7 @@ void BM_AlarmRun(benchmark::State& state)
     DispatchedAlarm alarm(control);
     // The bare's connection stays open from round to round, as the
     // program's does.
-    bench::lite::Connection c(bench::mainPath());
+    bench::BareConnection c(bench::mainPath(), {QStringLiteral("safequery")});
     // Each source's posted heads of the period into a set, its lines read
     // in table order and, when their head is in the set, each line's
     // quantity (the nearest whole number, halves to even) added to its
@@ -461,12 +461,12 @@ void BM_AlarmRun(benchmark::State& state)
         });
     };
     bench::compare(state,
-                   bench::Sides{[&] { benchmark::DoNotOptimize(AlarmRun(main, company_kc_form(), kToday).run(alarm).alarms); },
+                   bench::withScratch(bench::Sides{[&] { benchmark::DoNotOptimize(AlarmRun(main, company_kc_form(), kToday).run(alarm).alarms); },
                                 bare,
                                 {},
                                 bench::everyTable(),
                                 false,
-                                true});
+                                true}, c));
 }
 
 } // namespace

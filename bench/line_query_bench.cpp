@@ -127,12 +127,12 @@ void BM_LineQueryRun(benchmark::State& state)
     LineQueryRunner runner(shell::mainDb(), *q.source);
     int rows = 0;
     // The bare's connection stays open from round to round, as the program's does.
-    bench::lite::Connection c(bench::mainPath());
+    bench::BareConnection c(bench::mainPath(), {q.source->workTable});
     const auto bare = [&] {
         bench::lite::inTransaction(c, [&] { q.bare(c); });
         rows = int(c.number(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable).toStdString()));
     };
-    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, bench::everyTable(), false, true});
+    bench::compare(state, bench::withScratch(bench::Sides{[&] { runner.run(q.request); }, bare, {}, bench::everyTable(), false, true}, c));
     state.counters["rows"] = rows;
 }
 
@@ -155,12 +155,12 @@ void BM_LineQueryFirstScreen(benchmark::State& state)
         for (int r = 0; r < 40 && r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.index(r, c).data());
     };
-    bench::lite::Connection c(bench::mainPath());
+    bench::BareConnection c(bench::mainPath(), {q.source->workTable});
     const auto bare = [&] {
         bench::lite::inTransaction(c, [&] { q.bare(c); });
         bareFirstScreen(c, *q.source);
     };
-    bench::compare(state, bench::Sides{ours, bare, {}, bench::everyTable(), false, true});
+    bench::compare(state, bench::withScratch(bench::Sides{ours, bare, {}, bench::everyTable(), false, true}, c));
 }
 
 // A one-party case takes tens of milliseconds: fifteen rounds, so that a

@@ -124,12 +124,12 @@ void BM_LineQueryRun(benchmark::State& state)
     LineQueryRunner runner(shell::mainDb(), *q.source);
     int rows = 0;
     // The bare's connection stays open from round to round, as the program's does.
-    bench::lite::Connection c(bench::mainPath());
+    bench::BareConnection c(bench::mainPath(), {q.source->workTable});
     const auto bare = [&] {
         bench::lite::inTransaction(c, [&] { q.bare(c); });
         rows = int(c.number(QStringLiteral("SELECT count(*) FROM %1").arg(q.source->workTable).toStdString()));
     };
-    bench::compare(state, bench::Sides{[&] { runner.run(q.request); }, bare, {}, bench::everyTable(), false, true});
+    bench::compare(state, bench::withScratch(bench::Sides{[&] { runner.run(q.request); }, bare, {}, bench::everyTable(), false, true}, c));
     state.counters["rows"] = rows;
 }
 

@@ -8,12 +8,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace bench::lite {
 
@@ -117,12 +122,64 @@ private:
     sqlite3_stmt* s_ = nullptr;
 };
 
+// The statements a side ran, by their SQL: how often and how long
+// (SQLite's profile trace). TOVALIN_BENCH_PROFILE=1 traces every bare
+// connection and, through bench::compare, the program's; each side's
+// statements are printed after its first round, the longest first.
+class Profile {
+public:
+    static bool wanted()
+    {
+        static const bool on = std::getenv("TOVALIN_BENCH_PROFILE") != nullptr;
+        return on;
+    }
+    static Profile& current()
+    {
+        static Profile p;
+        return p;
+    }
+    void trace(sqlite3* db)
+    {
+        if (wanted()) sqlite3_trace_v2(db, SQLITE_TRACE_PROFILE, &Profile::add, this);
+    }
+    // Prints the statements under `title` (none: only forgets them) and starts again.
+    void print(const char* title)
+    {
+        if (!wanted()) return;
+        if (!title) return byStatement_.clear();
+        std::vector<std::pair<std::string, Entry>> rows(byStatement_.begin(), byStatement_.end());
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.ns > b.second.ns; });
+        int64_t total = 0;
+        for (const auto& r : rows) total += r.second.ns;
+        std::fprintf(stderr, "-- statements of %s: %.1f ms\n", title, double(total) / 1e6);
+        for (size_t i = 0; i < rows.size() && i < 25; ++i)
+            std::fprintf(stderr, "%9.1f ms %7lld x  %.160s\n", double(rows[i].second.ns) / 1e6,
+                         static_cast<long long>(rows[i].second.count), rows[i].first.c_str());
+        byStatement_.clear();
+    }
+
+private:
+    struct Entry {
+        int64_t count = 0, ns = 0;
+    };
+    static int add(unsigned, void* self, void* statement, void* ns)
+    {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        Entry& e = static_cast<Profile*>(self)->byStatement_[sql ? sql : "?"];
+        ++e.count;
+        e.ns += *static_cast<sqlite3_int64*>(ns);
+        return 0;
+    }
+    std::map<std::string, Entry> byStatement_;
+};
+
 // A connection of the bare's own to one database file.
 class Connection {
 public:
     explicit Connection(const std::string& path)
     {
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail(db_, path);
+        Profile::current().trace(db_);
         sqlite3_busy_timeout(db_, 5000);
         exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-262144; PRAGMA temp_store=MEMORY");
     }

@@ -93,12 +93,12 @@ void BM_MultiBarcodeRun(benchmark::State& state)
     int rows = 0;
     const auto ours = [&] { runner.run({Criterion::BarcodeList, w.listed, "全部"}); };
     // The bare's connection stays open from round to round, as the program's does.
-    bench::lite::Connection c(bench::mainPath());
+    bench::BareConnection c(bench::mainPath(), {QStringLiteral("cg_query_sort")});
     const auto bareSide = [&] {
         bench::lite::inTransaction(c, [&] { bare(c, w.listed); });
         rows = int(c.number("SELECT count(*) FROM cg_query_sort"));
     };
-    bench::compare(state, bench::Sides{ours, bareSide, {}, bench::everyTable(), false, true});
+    bench::compare(state, bench::withScratch(bench::Sides{ours, bareSide, {}, bench::everyTable(), false, true}, c));
     state.counters["rows"] = rows;
 }
 

@@ -209,7 +209,7 @@ void BM_VipPurchaseQuery(benchmark::State& state)
     // in a temporary table, one probe per distinct row.
     // The bare's connection stays open from round to round, as the
     // program's does.
-    bench::lite::Connection c(bench::productPath());
+    bench::BareConnection c(bench::productPath(), {QStringLiteral("sale_sort")});
     c.run("ATTACH DATABASE ?1 AS m", bench::mainPath());
     const auto bare = [&] {
         bench::lite::inTransaction(c, [&] {
@@ -224,8 +224,8 @@ void BM_VipPurchaseQuery(benchmark::State& state)
                    "LEFT JOIN temp.names n ON n.code = x.Shop; DROP TABLE temp.names");
         });
     };
-    bench::compare(state, bench::Sides{[] { pos::VipPurchases(shell::mainDb(), shell::productDb()).run({}); }, bare, {},
-                                       bench::everyTable(), false, true});
+    bench::compare(state, bench::withScratch(bench::Sides{[] { pos::VipPurchases(shell::mainDb(), shell::productDb()).run({}); }, bare, {},
+                                       bench::everyTable(), false, true}, c));
     state.counters["rows"] = product.value("SELECT count(*) FROM sale_sort").toDouble();
 }
 BENCHMARK(BM_VipPurchaseQuery)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -112,9 +112,9 @@ void BM_CounterSalesRanking(benchmark::State& state)
     const RankingMember& m = *findRankingMember(QStringLiteral("zhuangui_salesort"));
     int oursRows = 0, bareRows = 0;
     // The bare's connection stays open from round to round, as the program's does.
-    bench::lite::Connection c(bench::mainPath());
-    bench::compare(state, bench::Sides{[&] { oursRows = ours(m); }, [&] { bareRows = bare(c); }, {},
-                                       bench::everyTable(), false, true});
+    bench::BareConnection c(bench::mainPath(), {QStringLiteral("query_zhuangui_sale_sort")});
+    bench::compare(state, bench::withScratch(bench::Sides{[&] { oursRows = ours(m); }, [&] { bareRows = bare(c); }, {},
+                                       bench::everyTable(), false, true}, c));
     if (oursRows != bareRows) state.SkipWithError("ours and bare show different rows");
     state.counters["rows"] = oursRows;
 }

@@ -78,9 +78,9 @@ void BM_SegmentTraceEverything(benchmark::State& state)
     world(int(state.range(0)));
     db::Database& main = shell::mainDb();
     // The bare's connection stays open from round to round, as the program's does.
-    bench::lite::Connection c(bench::mainPath());
+    bench::BareConnection c(bench::mainPath(), kTraceTables);
     bench::compare(
-        state, bench::Sides{[&] { stock::traceSegments(main, {}); },
+        state, bench::withScratch(bench::Sides{[&] { stock::traceSegments(main, {}); },
         [&] {
             bench::lite::inTransaction(c, [&] {
                 c.exec("DELETE FROM history_query");
@@ -100,7 +100,7 @@ void BM_SegmentTraceEverything(benchmark::State& state)
                 bareNames(c);
             });
         },
-        {}, kTraceTables, false, true});
+        {}, kTraceTables, false, true}, c));
 }
 BENCHMARK(BM_SegmentTraceEverything)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -108,9 +108,9 @@ void BM_ListTrace1000(benchmark::State& state)
 {
     World& w = world(int(state.range(0)));
     db::Database& main = shell::mainDb();
-    bench::lite::Connection c(bench::mainPath());
+    bench::BareConnection c(bench::mainPath(), kTraceTables);
     bench::compare(
-        state, bench::Sides{[&] { stock::traceBarcodes(main, w.listed); },
+        state, bench::withScratch(bench::Sides{[&] { stock::traceBarcodes(main, w.listed); },
         [&] {
             bench::lite::inTransaction(c, [&] {
                 c.exec("DELETE FROM history_query");
@@ -143,7 +143,7 @@ void BM_ListTrace1000(benchmark::State& state)
                 bareNames(c);
             });
         },
-        {}, kTraceTables, false, true});
+        {}, kTraceTables, false, true}, c));
 }
 BENCHMARK(BM_ListTrace1000)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

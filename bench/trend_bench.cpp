@@ -116,10 +116,10 @@ void trend(benchmark::State& state, PeriodMode mode, int periods)
     const TrendRequest request{kToday, mode, periods, false, false, {}, QStringLiteral("所有专柜")};
     const BarePeriods bounds = barePeriods(kToday, mode, periods);
     // The bare's connection stays open from round to round, as the program's does.
-    bench::lite::Connection c(bench::mainPath());
-    bench::compare(state, bench::Sides{[&] { TrendRunner(shell::mainDb(), member).run(request); },
+    bench::BareConnection c(bench::mainPath(), {member.chartTable});
+    bench::compare(state, bench::withScratch(bench::Sides{[&] { TrendRunner(shell::mainDb(), member).run(request); },
                                        [&] { bare(c, member.chartTable, mode, bounds); }, {}, bench::everyTable(), false,
-                                       true});
+                                       true}, c));
 }
 
 void BM_ThreeYearsByWeek(benchmark::State& state) { trend(state, PeriodMode::Week, 156); }

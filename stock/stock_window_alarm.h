@@ -34,6 +34,9 @@ struct AlarmOutcome {
 // The read of one sales source's posted lines since a date (bound): barcode,
 // party ("" unless by party) and stored quantity of each line.
 QString periodSalesRead(const SalesSource& src, bool byParty);
+// The read of every line of a source in table order, for a period that
+// holds most of its heads: head number, barcode, party, stored quantity.
+QString everyLineRead(const SalesSource& src, bool byParty);
 
 class AlarmRun {
 public:

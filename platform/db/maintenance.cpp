@@ -87,9 +87,19 @@ MaintenanceResult compact(QSqlQuery& q)
 // temporary database first: on SQLite's defaults that went to a file on
 // disk through a page cache of 2 MB, and the pages the check had just read
 // were read again.
+// The check and the compaction each read every page once: through a
+// mapping of the file (up to SQLite's largest, 2 GB) a page is read where
+// the system keeps it instead of being copied into the page cache first.
+// Only reads go through the mapping, and no one shrinks the file meanwhile:
+// the compaction holds it alone, and the check's read keeps others'
+// compaction out.
+constexpr const char* kMaintenanceSettings[] = {"PRAGMA mmap_size=2147418112"};
+
 std::optional<MaintenanceResult> configure(QSqlQuery& q)
 {
     for (const char* pragma : kConnectionSettings)
+        if (!q.exec(QString::fromLatin1(pragma))) return notRun(q);
+    for (const char* pragma : kMaintenanceSettings)
         if (!q.exec(QString::fromLatin1(pragma))) return notRun(q);
     q.finish();
     return std::nullopt;

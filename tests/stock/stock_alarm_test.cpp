@@ -126,6 +126,44 @@ TEST_F(StockAlarmTest, CountersUseTheirOwnSettingsAndSkipUnknownCounters)
     EXPECT_EQ(rows[0][6], 6.0) << "only the counter's own sales";
 }
 
+// The period's lines are read by one of two ways, chosen by the share of
+// heads in the period (every line in table order, or each period head's
+// lines by their index): a young set takes the first, a set with years of
+// heads the second, and both sum the same lines.
+TEST_F(StockAlarmTest, AYoungSetAndOneWithYearsOfHeadsSumTheSameLines)
+{
+    for (const bool years : {false, true}) {
+        SCOPED_TRACE(years ? "years of heads" : "a young set");
+        fx.main().run("DELETE FROM company_kc_body");
+        for (const char* t : {"setsafe_company", "work_head", "work_body", "zhuangui_head", "zhuangui_body", "saler_head",
+                              "saler_body"})
+            fx.main().run(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        auto& db = fx.main();
+        db.run("INSERT INTO company_kc_body (barcode, amount1) VALUES ('C1', 0), ('C2', 0)");
+        setting("setsafe_company", "0", "", 1000, 100, 10, 20);
+        sale("work_head", "work_body", "buydate", 1, "C1", 2);
+        sale("zhuangui_head", "zhuangui_body", "buydate", 30, "C1", 3);
+        sale("zhuangui_head", "zhuangui_body", "buydate", 31, "C1", 300);
+        sale("saler_head", "saler_body", "buydate", 2, "C1", 50, QVariant());
+        sale("saler_head", "saler_body", "buydate", 2, "C2", 4);
+        // Lines that only look like a period head's: its number with a
+        // leading zero, a blank, or no number at all.
+        const qint64 head = db.value("SELECT max(no1) FROM saler_head").toLongLong();
+        for (const QString& no1 : {u'0' + QString::number(head), QString::number(head) + u' ', QString()})
+            db.run("INSERT INTO saler_body (no1, barcode, amount1) VALUES (?, 'C2', 1000)", {no1.isNull() ? QVariant() : no1});
+        if (years)
+            for (int i = 0; i < 20; ++i)
+                for (const char* source : {"work", "zhuangui", "saler"})
+                    sale(QStringLiteral("%1_head").arg(QLatin1String(source)), QStringLiteral("%1_body").arg(QLatin1String(source)),
+                         "buydate", 400 + i, "C2", 1000);
+        run(company_kc_form());
+        const auto rows = alarms();
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0][6], 5.0);
+        EXPECT_EQ(rows[1][6], 4.0);
+    }
+}
+
 TEST_F(StockAlarmTest, ABadSettingStopsWithTheBarcodeAndKeepsTheAlarmsFound)
 {
     auto& db = fx.main();
