@@ -50,12 +50,12 @@
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QEventLoop>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <csignal>
@@ -338,20 +338,28 @@ void BM_RecordWriterBesideBareInsert(benchmark::State& state)
 }
 BENCHMARK(BM_RecordWriterBesideBareInsert)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-int freePort()
+// Starts tillvex on the ports the system chooses (JRQPort1=0) and waits for
+// the two it listens on: picking a free port here and letting it go until
+// the server binds it leaves it free for anyone meanwhile. {0, 0} when the
+// server told none within 15 s.
+std::array<std::uint16_t, 2> startServer(const QString& folder, qint64& pid)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-qint64 startServer(const QString& folder)
-{
-    qint64 pid = 0;
+    const QString portsFile = QDir(folder).filePath(QStringLiteral("ports.txt"));
+    QFile::remove(portsFile);
+    pid = 0;
     QProcess::startDetached(QStringLiteral(TILLVEX_EXE),
-                            {QStringLiteral("--home"), folder, QStringLiteral("--bind"), QStringLiteral("127.0.0.1")},
+                            {QStringLiteral("--home"), folder, QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                             QStringLiteral("--ports-file"), portsFile},
                             folder, &pid);
-    return pid;
+    for (int attempt = 0; attempt < 600; ++attempt) {
+        QFile f(portsFile); // written whole, once listening
+        if (f.open(QIODevice::ReadOnly)) {
+            const QList<QByteArray> lines = f.readAll().split('\n');
+            if (lines.size() >= 2) return {lines[0].trimmed().toUShort(), lines[1].trimmed().toUShort()};
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return {0, 0};
 }
 
 // The sale lines in "Receive.txt", as "shop;nID".
@@ -376,15 +384,15 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir dir;
         const QString productDb = freshProductDb(dir.path());
-        const int port1 = freePort(), port2 = freePort();
-        writeIni(dir.path(), productDb, port1, port2);
-        qint64 pid = startServer(dir.path());
+        writeIni(dir.path(), productDb, 0, 0);
+        qint64 pid = 0;
+        const auto ports = startServer(dir.path(), pid);
         std::atomic<int> sent{0};
         std::vector<std::thread> tills;
         for (int till = 0; till < 2; ++till)
             tills.emplace_back([&, till] {
                 tillsim::TillSimulator sim;
-                for (int attempt = 0; attempt < 100 && !sim.connectTo(std::uint16_t(till ? port2 : port1)); ++attempt)
+                for (int attempt = 0; attempt < 100 && !sim.connectTo(ports[till]); ++attempt)
                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 for (int n = 1; n <= 20000; ++n) {
                     if (!sim.sendFrame(saleLine(till, n))) return; // the server is gone
@@ -404,10 +412,10 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
 
         // Started again: the lock of the killed instance must not keep it
         // out, and what it had received but not stored is stored now.
-        pid = startServer(dir.path());
+        const auto restartPorts = startServer(dir.path(), pid);
         tillsim::TillSimulator probe;
         bool restarted = false;
-        for (int attempt = 0; attempt < 100 && !(restarted = probe.connectTo(std::uint16_t(port1))); ++attempt)
+        for (int attempt = 0; attempt < 100 && restartPorts[0] && !(restarted = probe.connectTo(restartPorts[0])); ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         probe.close();
         const QSet<QString> receivedSet = receivedRecords(dir.path());

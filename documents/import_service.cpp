@@ -88,13 +88,19 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
     article_.clear();
     Steps steps(progress, int(lines.size()));
     try {
+        // The reading pass and its messages come before the write lock: a
+        // box the clerk leaves up must not hold off every other program.
+        std::vector<Count> counts;
+        std::vector<PartyRow> partyRows;
+        if (kind.finish == ImportFinish::PartyOpening) partyRows = readPartyOpening(kind, lines, steps);
+        else counts = readDocumentPieces(lines, steps);
         db::Transaction tx(main_);
         main_.run(QStringLiteral("DELETE FROM %1").arg(kind.tempTable));
         db::markFilledHere(main_, kind.tempTable);
         if (kind.finish == ImportFinish::PartyOpening) {
-            readPartyOpening(kind, lines, steps);
+            writePartyOpening(kind, partyRows, steps);
         } else {
-            const std::vector<Count> counts = readDocumentPieces(kind, lines, steps);
+            writeCounts(kind, counts, steps);
             if (kind.finish == ImportFinish::DocumentLines) finishDocumentLines(kind, docNo, counts, steps);
             if (kind.finish == ImportFinish::CompanyOpening) finishCompanyOpening(kind, steps);
         }
@@ -112,8 +118,7 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
     return {ImportResult::Status::Completed, {}};
 }
 
-std::vector<ImportService::Count> ImportService::readDocumentPieces(const ImportKind& kind, const QStringList& lines,
-                                                                    Steps& steps)
+std::vector<ImportService::Count> ImportService::readDocumentPieces(const QStringList& lines, Steps& steps)
 {
     loadArticles(lines, article_);
     QHash<QString, int> index;
@@ -144,6 +149,11 @@ std::vector<ImportService::Count> ImportService::readDocumentPieces(const Import
             counts.push_back({r.barcode, r.remark, 1});
         }
     }
+    return counts;
+}
+
+void ImportService::writeCounts(const ImportKind& kind, const std::vector<Count>& counts, Steps& steps)
+{
     // Sixteen counts to a statement, the rest one by one, in order.
     constexpr size_t kRows = 16;
     const QString insert = QStringLiteral("INSERT INTO %1 (barcode, memo, amount) VALUES ").arg(kind.tempTable);
@@ -159,10 +169,10 @@ std::vector<ImportService::Count> ImportService::readDocumentPieces(const Import
         main_.run(n == 1 ? insert + QStringLiteral("(?, ?, ?)") : many, values);
         i += n;
     }
-    return counts;
 }
 
-void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& lines, Steps& steps)
+std::vector<ImportService::PartyRow> ImportService::readPartyOpening(const ImportKind& kind, const QStringList& lines,
+                                                                     Steps& steps)
 {
     struct Party {
         bool found = false;
@@ -182,12 +192,8 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
         return *parties.insert(id, p);
     };
 
-    struct Row {
-        QString id, name, barcode;
-        double amount1 = 0, price = 0;
-    };
     QHash<QString, int> index;
-    std::vector<Row> rows;
+    std::vector<PartyRow> rows;
     CollectorParser parser;
     for (int i = 0; i < lines.size(); ++i) {
         steps.reading(i);
@@ -214,12 +220,17 @@ void ImportService::readPartyOpening(const ImportKind& kind, const QStringList& 
             rows.push_back({p.id, p.name, r.barcode, 1, a.price});
         }
     }
+    return rows;
+}
+
+void ImportService::writePartyOpening(const ImportKind& kind, const std::vector<PartyRow>& rows, Steps& steps)
+{
     const QString insert = QStringLiteral("INSERT INTO %1 (id, name, barcode, price, amount1, summoneny, flag) "
                                           "VALUES (?, ?, ?, ?, ?, ?, 1)")
                                .arg(kind.tempTable);
     for (size_t i = 0; i < rows.size(); ++i) {
         steps.writing(int(i), int(rows.size()));
-        const Row& r = rows[i];
+        const PartyRow& r = rows[i];
         main_.run(insert, {r.id, r.name, r.barcode, r.price, r.amount1, r.price * r.amount1});
     }
 }

@@ -52,8 +52,16 @@ private:
         QString memo;
         double amount = 0;
     };
-    std::vector<Count> readDocumentPieces(const ImportKind& kind, const QStringList& lines, Steps& steps);
-    void readPartyOpening(const ImportKind& kind, const QStringList& lines, Steps& steps);
+    // A staging row of the opening stock by party.
+    struct PartyRow {
+        QString id, name, barcode;
+        double amount1 = 0, price = 0;
+    };
+    // The reading pass, which shows its messages and writes nothing.
+    std::vector<Count> readDocumentPieces(const QStringList& lines, Steps& steps);
+    std::vector<PartyRow> readPartyOpening(const ImportKind& kind, const QStringList& lines, Steps& steps);
+    void writeCounts(const ImportKind& kind, const std::vector<Count>& counts, Steps& steps);
+    void writePartyOpening(const ImportKind& kind, const std::vector<PartyRow>& rows, Steps& steps);
     void finishDocumentLines(const ImportKind& kind, qint64 docNo, const std::vector<Count>& counts, Steps& steps);
     void finishCompanyOpening(const ImportKind& kind, Steps& steps);
 

@@ -2,6 +2,7 @@
 #include "documents/stock_sql.h"
 
 #include "platform/db/database.h"
+#include "platform/db/sql_text.h"
 #include "shell/formats.h"
 
 #include <algorithm>
@@ -57,13 +58,15 @@ QString StockBook::counterTable(Book b)
 QString StockBook::firstStockRow(Book b, const QString& barcode, const QString& party)
 {
     if (b == Book::Company)
-        return QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2)").arg(stockTable(b), barcode);
-    return QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2 AND idname = %3)").arg(stockTable(b), barcode, party);
+        return db::filled("(SELECT min(rowid) FROM {stock} WHERE barcode = {barcode})",
+                          {{"stock", stockTable(b)}, {"barcode", barcode}});
+    return db::filled("(SELECT min(rowid) FROM {stock} WHERE barcode = {barcode} AND idname = {party})",
+                      {{"stock", stockTable(b)}, {"barcode", barcode}, {"party", party}});
 }
 
 double StockBook::quantity(Book b, const QString& barcode, const QString& party)
 {
-    QString sql = QStringLiteral("SELECT amount1 FROM %1 WHERE barcode = ?").arg(stockTable(b));
+    QString sql = db::filled("SELECT amount1 FROM {stock} WHERE barcode = ?", {{"stock", stockTable(b)}});
     QVariantList args{barcode};
     if (const QString p = party.trimmed(); !p.isEmpty()) {
         sql += QStringLiteral(" AND idname = ?");
@@ -82,24 +85,27 @@ void StockBook::changeCounters(Book b, const QString& barcode, const QString& pa
     QVariantList args{stockDelta, pendingDelta};
     args << c.args;
     const bool changed = main_
-                             .run(QStringLiteral("UPDATE %1 SET amountkc = %3 + ?, amount1 = %4 + ? "
-                                                 "WHERE rowid = (SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1)")
-                                      .arg(t, c.where, booking::sqlFigure(QStringLiteral("amountkc")),
-                                           booking::sqlFigure(QStringLiteral("amount1"))),
+                             .run(db::filled("UPDATE {table} SET amountkc = {kc} + ?, amount1 = {pend} + ? "
+                                             "WHERE rowid = (SELECT rowid FROM {table} WHERE {row} ORDER BY rowid LIMIT 1)",
+                                             {{"table", t},
+                                              {"kc", booking::sqlFigure(QStringLiteral("amountkc"))},
+                                              {"pend", booking::sqlFigure(QStringLiteral("amount1"))},
+                                              {"row", c.where}}),
                                   args)
                              .rowsAffected > 0;
     if (changed || !createMissing) return;
     // No row yet: the new row starts at 0 and 0 and takes the stock change at once.
     const QString p = party.trimmed();
-    main_.run(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, 0)").arg(t),
+    main_.run(db::filled("INSERT INTO {table} (barcode, idname, amountkc, amount1) VALUES (?, ?, ?, 0)", {{"table", t}}),
               {barcode.trimmed(), p.isEmpty() ? QVariant() : QVariant(p), stockDelta + 0.0});
 }
 
 bool StockBook::pendingWouldExceed(Book b, const QString& barcode, const QString& party, double qty, double limit)
 {
     const RowChoice c = choose(barcode, party);
-    const auto r = main_.first(
-        QStringLiteral("SELECT amount1 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(counterTable(b), c.where), c.args);
+    const auto r = main_.first(db::filled("SELECT amount1 FROM {table} WHERE {row} ORDER BY rowid LIMIT 1",
+                                          {{"table", counterTable(b)}, {"row", c.where}}),
+                               c.args);
     return r && numVal(r->value(0).toString()) + qty > limit;
 }
 

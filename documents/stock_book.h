@@ -21,6 +21,10 @@ class Database;
 
 namespace documents {
 
+namespace booking {
+struct LegPlan;
+}
+
 enum class Book { Company, Counter, Distributor };
 
 // How a stock row's value follows a move.
@@ -171,28 +175,39 @@ private:
         bool createMissing = false;
     };
     static CounterMove counterMove(const StockLeg& l, CounterPass pass);
+    // How a pass books one leg's counters, decided once (planCounters).
+    struct CounterPlan {
+        int leg = 0;
+        CounterMove move;
+        // No other leg of the pass makes missing rows in its counter table:
+        // the rows of keys no other line has are made straight from the lines.
+        bool straight = true;
+    };
+    static QList<CounterPlan> planCounters(const QList<StockLeg>& legs, CounterPass pass);
     void loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters, bool stock,
                    bool reversal = false);
     bool markRepeatedKeys(std::size_t count);
-    int markTurns(const QList<StockLeg>& legs, const QList<int>& which, bool reversal);
+    int markTurns(const QList<booking::LegPlan>& plans);
     void setTurn(int turn);
     void lookUpStockRows(const QList<StockLeg>& legs, bool reversal);
     void bookTurns(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which);
-    void bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which);
+    void bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<booking::LegPlan>& plans);
     void bookCountersOnly(const QList<StockLeg>& legs, const BookedLines& lines, CounterPass pass);
     void bookCounters(const QList<StockLeg>& legs, CounterPass pass);
+    void bookCounterLeg(const StockLeg& l, const CounterPlan& plan);
     void bookStock(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal);
-    static bool booksStraight(const QList<StockLeg>& legs, const QList<int>& which, int leg, bool reversal);
-    std::optional<QString> foldedLines(const QList<StockLeg>& legs, const QList<int>& which, int leg, bool reversal) const;
-    void foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook, const BookedLines& lines, bool reversal,
-                   const QList<int>& which);
+    void foldStock(const QList<StockLeg>& legs, const QList<booking::LegPlan>& ofBook, const BookedLines& lines,
+                   bool reversal);
     void recordAverageCosts(int leg, const StockLeg& l);
-    void foldRepeatedCosts(int leg, const StockLeg& l, const QString& latest);
-    void costMadeRows(int leg, const StockLeg& l, bool straight);
+    void foldRepeatedCosts(const StockLeg& l, const QString& latest);
+    void costMadeRows(const booking::LegPlan& plan);
     void updateFoundRows(int leg, const StockLeg& l, bool reversal);
-    void insertMadeRows(const QList<StockLeg>& legs, const QList<int>& made, const BookedLines& lines, bool reversal);
-    QString madeRowSelect(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal,
-                          const std::optional<QString>& folded);
+    void insertMadeRows(const QList<StockLeg>& legs, const QList<booking::LegPlan>& plans, const BookedLines& lines,
+                        bool reversal);
+    QString madeRowSelect(const QList<StockLeg>& legs, const booking::LegPlan& plan, const BookedLines& lines,
+                          bool reversal);
+    QString previousNumber(const QList<StockLeg>& legs, int leg, const BookedLines& lines, bool reversal,
+                           const QString& wf, QString& joins) const;
     db::Database& main_;
     db::Database& product_;
     QDate today_;

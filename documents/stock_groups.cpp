@@ -3,6 +3,7 @@
 
 #include "documents/layouts.h"
 #include "platform/db/database.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/tuning.h"
 #include "shell/formats.h"
@@ -45,16 +46,17 @@ void StockBook::bookStock(const QList<StockLeg>& legs, const BookedLines& lines,
 // The lines are booked in turns where a line's rows depend on rows the
 // lines of its key before it make (markTurns); mostly in one. A turn's
 // lines are found by their mark, so that every line stays loaded for the
-// turns and legs after it.
+// turns and legs after it. The legs' paths are planned once, for every turn.
 void StockBook::bookTurns(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which)
 {
-    const int last = markTurns(legs, which, reversal);
-    if (last == 0) return bookTurn(legs, lines, reversal, which);
+    const QList<LegPlan> plans = planLegs(legs, which, reversal, repeated_);
+    const int last = markTurns(plans);
+    if (last == 0) return bookTurn(legs, lines, reversal, plans);
     main_.run(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.stock_lines_turn ON stock_lines (turn)"));
     for (int t = 0; t <= last; ++t) {
         setTurn(t);
         if (t > 0) lookUpStockRows(legs, reversal);
-        bookTurn(legs, lines, reversal, which);
+        bookTurn(legs, lines, reversal, plans);
     }
     // Every line in one turn again, for the legs that follow.
     main_.run(QStringLiteral("UPDATE stock_lines SET turn = 0 WHERE turn <> 0"));
@@ -62,7 +64,7 @@ void StockBook::bookTurns(const QList<StockLeg>& legs, const BookedLines& lines,
     setTurn(0);
 }
 
-void StockBook::bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<int>& which)
+void StockBook::bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<LegPlan>& plans)
 {
     // A group's id is its place in line order (its first line, then its
     // leg), so the rows made come out in that order without sorting them.
@@ -71,61 +73,33 @@ void StockBook::bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, 
                              "first INTEGER, last INTEGER, n INTEGER, target INTEGER, amount REAL, money REAL, dq REAL, "
                              "dm REAL, cost REAL, UNIQUE (book, barcode, party, made))"));
     main_.run(QStringLiteral("DELETE FROM stock_groups"));
-    QList<QList<int>> byBook;
-    for (int i : which) {
-        auto it = std::find_if(byBook.begin(), byBook.end(), [&](const QList<int>& b) { return legs.at(b.first()).book == legs.at(i).book; });
-        if (it == byBook.end()) byBook << QList<int>{i};
-        else *it << i;
+    QList<QList<LegPlan>> byBook;
+    for (const LegPlan& p : plans) {
+        auto it = std::find_if(byBook.begin(), byBook.end(),
+                               [&](const QList<LegPlan>& b) { return legs.at(b.first().leg).book == legs.at(p.leg).book; });
+        if (it == byBook.end()) byBook << QList<LegPlan>{p};
+        else *it << p;
     }
-    for (const QList<int>& ofBook : byBook) foldStock(legs, ofBook, lines, reversal, which);
-    for (int i : which) {
-        const StockLeg& l = legs.at(i);
-        if (l.value == Valuation::MovingAverage) recordAverageCosts(i, l);
-        if (l.value == Valuation::UnitCostKept && l.book == Book::Company)
-            costMadeRows(i, l, booksStraight(legs, which, i, reversal));
-        updateFoundRows(i, l, reversal);
+    for (const QList<LegPlan>& ofBook : byBook) foldStock(legs, ofBook, lines, reversal);
+    for (const LegPlan& p : plans) {
+        const StockLeg& l = legs.at(p.leg);
+        if (l.value == Valuation::MovingAverage) recordAverageCosts(p.leg, l);
+        if (l.value == Valuation::UnitCostKept && l.book == Book::Company) costMadeRows(p);
+        updateFoundRows(p.leg, l, reversal);
     }
-    insertMadeRows(legs, which, lines, reversal);
-}
-
-// A leg alone on its book (of the legs booked together) whose made rows
-// take nothing from another leg's: a line of a key no other line has
-// reaches a row no other line reaches, so the leg makes that row straight
-// from the line, and only the lines of repeated keys are gathered.
-bool StockBook::booksStraight(const QList<StockLeg>& legs, const QList<int>& which, int leg, bool reversal)
-{
-    const StockLeg& l = legs.at(leg);
-    if (!reversal && l.madeRowTakesPreviousNumber && leg > 0) return false;
-    return std::none_of(which.begin(), which.end(), [&](int i) { return i != leg && legs.at(i).book == l.book; });
-}
-
-// The lines whose rows a leg makes from groups, as SQL over the lines w:
-// none ("") or those of repeated keys where the leg books straight; where
-// a posting's two legs move one book (a transfer), also a line whose legs
-// move one party's stock, since its second leg may reach the row its first
-// makes. Every line (nullopt) for other legs.
-std::optional<QString> StockBook::foldedLines(const QList<StockLeg>& legs, const QList<int>& which, int leg,
-                                              bool reversal) const
-{
-    if (booksStraight(legs, which, leg, reversal)) return repeated_ ? QStringLiteral("w.rep") : QString();
-    QList<int> ofBook;
-    for (int i : which)
-        if (legs.at(i).book == legs.at(leg).book) ofBook << i;
-    if (reversal || ofBook.size() != 2) return std::nullopt;
-    return QStringLiteral("(w.rep OR %1 = %2)")
-        .arg(stockParty(legs.at(ofBook.at(0)), QStringLiteral("w")), stockParty(legs.at(ofBook.at(1)), QStringLiteral("w")));
+    insertMadeRows(legs, plans, lines, reversal);
 }
 
 // The legs of one book fold their lines into groups together, line after
 // line and a line's first leg before its second, so that a row one leg
 // makes or moves is the row another leg of a later line moves (a transfer
 // into a party, then out of it).
-void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook, const BookedLines& lines, bool reversal,
-                          const QList<int>& which)
+void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofBook, const BookedLines& lines, bool reversal)
 {
-    const Book book = legs.at(ofBook.first()).book;
-    const bool straight = ofBook.size() == 1 && booksStraight(legs, which, ofBook.first(), reversal);
-    if (straight && !repeated_) return;
+    if (std::all_of(ofBook.begin(), ofBook.end(), [](const LegPlan& p) { return p.gathered.isEmpty(); })) return;
+    const int firstLeg = ofBook.first().leg;
+    const Book book = legs.at(firstLeg).book;
+    const QString w = QStringLiteral("w");
     // Each leg's columns of a line's entry, as SQL over the lines w and the
     // row s the entry reaches.
     struct Entry {
@@ -133,76 +107,90 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
     };
     QList<Entry> entries;
     bool readsLine = false;
-    for (int leg : ofBook) {
-        const StockLeg& l = legs.at(leg);
+    for (const LegPlan& p : ofBook) {
+        const StockLeg& l = legs.at(p.leg);
         // A line whose two legs move one party's stock (a transfer within
         // a party): where its first leg makes a row its second does not
         // find, the second makes a row of its own, a group apart (made 2).
         QString apart = QStringLiteral("0");
-        if (leg != ofBook.first()) {
-            const StockLeg& first = legs.at(ofBook.first());
-            apart = QStringLiteral("(w.stock%1 IS NULL AND %2 = %3 AND %4 <> %5)")
-                        .arg(ofBook.first())
-                        .arg(stockParty(first, QStringLiteral("w")), stockParty(l, QStringLiteral("w")),
-                             madeKey(first, QStringLiteral("w"), reversal), stockKey(l, QStringLiteral("w"), reversal));
+        if (p.leg != firstLeg) {
+            const StockLeg& first = legs.at(firstLeg);
+            apart = db::filled("(w.stock{first} IS NULL AND {first_party} = {party} AND {first_made} <> {key})",
+                               {{"first", QString::number(firstLeg)},
+                                {"first_party", stockParty(first, w)},
+                                {"party", stockParty(l, w)},
+                                {"first_made", madeKey(first, w, reversal)},
+                                {"key", stockKey(l, w, reversal)}});
         }
-        const QString target = QStringLiteral("w.stock%1").arg(leg);
+        const QString target = db::filled("w.stock{leg}", {{"leg", QString::number(p.leg)}});
         const QString dq = timesQty(l.sign), dm = moneyMoved(l, reversal);
         const MadeFigures made = madeFigures(l, reversal, lines.columns);
         readsLine = readsLine || made.readsLine;
-        // Lines alone on their rows gather only the rows to be made
-        // (updateFoundRows), and a straight leg's not even those.
-        // A transfer's lines gather of the rows to be made only those of
-        // lines whose legs move one party's stock.
-        const std::optional<QString> folded = foldedLines(legs, which, leg, reversal);
-        const QString gathered = straight   ? QStringLiteral("w.rep")
-                                 : folded   ? QStringLiteral("w.rep OR (%1 IS NULL AND %2)").arg(target, *folded)
-                                 : repeated_ ? target + QStringLiteral(" IS NULL OR w.rep")
-                                             : target + QStringLiteral(" IS NULL");
+        const auto madeOrMoved = [&](const QString& madeAt, const QString& column, const QString& by) {
+            return db::filled("CASE WHEN {target} IS NULL THEN {made} ELSE {now} + {by} END",
+                              {{"target", target}, {"made", madeAt}, {"now", sqlFigure(column)}, {"by", by}});
+        };
         entries << Entry{target,
-                         groupKey(leg, l, QStringLiteral("w"), reversal),
-                         stockParty(l, QStringLiteral("w")),
-                         QStringLiteral("CASE WHEN %1 IS NULL THEN %2 ELSE %3 + %4 END")
-                             .arg(target, made.amount, sqlFigure(QStringLiteral("s.amount1")), dq),
-                         QStringLiteral("CASE WHEN %1 IS NULL THEN %2 ELSE %3 + %4 END")
-                             .arg(target, made.money, sqlFigure(QStringLiteral("s.summoneny")), dm),
+                         groupKey(p.leg, l, w, reversal),
+                         stockParty(l, w),
+                         madeOrMoved(made.amount, QStringLiteral("s.amount1"), dq),
+                         madeOrMoved(made.money, QStringLiteral("s.summoneny"), dm),
                          dq,
                          dm,
-                         QStringLiteral("CASE WHEN %1 IS NULL THEN 1 + %2 ELSE 0 END").arg(target, apart),
-                         gathered};
+                         db::filled("CASE WHEN {target} IS NULL THEN 1 + {apart} ELSE 0 END",
+                                    {{"target", target}, {"apart", apart}}),
+                         p.gathered};
     }
     // Two legs' entries are read in one pass over the lines, each line's
     // first leg before its second (k, the legs in order): they come in
     // group order, id order, as they are. Merging two legs' statements
     // sorted every entry.
-    QString from = QStringLiteral("stock_lines w"), id = QStringLiteral("w.seq * 2 + %1").arg(ofBook.first()),
-            leg = QString::number(ofBook.first());
+    QString from = QStringLiteral("stock_lines w"), id = db::filled("w.seq * 2 + {leg}", {{"leg", QString::number(firstLeg)}}),
+            leg = QString::number(firstLeg), order;
     const auto pick = [&](QString Entry::*column) {
         if (entries.size() == 1) return entries.first().*column;
         QString c = QStringLiteral("CASE k.leg");
-        for (int i = 0; i < entries.size(); ++i) c += QStringLiteral(" WHEN %1 THEN (%2)").arg(ofBook.at(i)).arg(entries.at(i).*column);
+        for (int i = 0; i < entries.size(); ++i)
+            c += db::filled(" WHEN {leg} THEN ({value})",
+                            {{"leg", QString::number(ofBook.at(i).leg)}, {"value", entries.at(i).*column}});
         return c + QStringLiteral(" END");
     };
     if (ofBook.size() > 1) {
         main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_legs (leg INTEGER PRIMARY KEY)"));
         main_.run(QStringLiteral("DELETE FROM stock_legs"));
-        for (int i : ofBook) main_.run(QStringLiteral("INSERT INTO stock_legs (leg) VALUES (?)"), {i});
+        for (const LegPlan& p : ofBook) main_.run(QStringLiteral("INSERT INTO stock_legs (leg) VALUES (?)"), {p.leg});
         from += QStringLiteral(" CROSS JOIN stock_legs k");
         id = QStringLiteral("w.seq * 2 + k.leg");
         leg = QStringLiteral("k.leg");
+        order = QStringLiteral(", k.leg");
     }
     // Only a row made from the line reads the line's own columns.
-    const QString line = readsLine ? QStringLiteral(" LEFT JOIN %1 l ON l.rowid = w.line").arg(lines.table) : QString();
-    main_.run(QStringLiteral("INSERT INTO stock_groups (id, leg, book, barcode, party, first, last, n, target, amount, "
-                             "money, dq, dm, made) SELECT %2, %3, %1, %4, %5, w.seq, w.seq, 1, %6, %7, %8, %9, %10, %11 "
-                             "FROM %12 LEFT JOIN %13 s ON s.rowid = %6%14 WHERE (%15) AND %16 ORDER BY w.seq%17 "
-                             "ON CONFLICT (book, barcode, party, made) DO UPDATE SET last = excluded.first, n = n + 1, "
-                             "amount = amount + excluded.dq, money = money + excluded.dm")
-                  .arg(int(book))
-                  .arg(id, leg, pick(&Entry::barcode), pick(&Entry::party), pick(&Entry::target), pick(&Entry::amount),
-                       pick(&Entry::money), pick(&Entry::dq))
-                  .arg(pick(&Entry::dm), pick(&Entry::made), from, stockTable(book), line, pick(&Entry::where),
-                       inTurn(QStringLiteral("w")), ofBook.size() > 1 ? QStringLiteral(", k.leg") : QString()));
+    const QString line =
+        readsLine ? db::filled(" LEFT JOIN {lines} l ON l.rowid = w.line", {{"lines", lines.table}}) : QString();
+    main_.run(db::filled("INSERT INTO stock_groups (id, leg, book, barcode, party, first, last, n, target, amount, "
+                         "money, dq, dm, made) SELECT {id}, {leg}, {book}, {barcode}, {party}, w.seq, w.seq, 1, {target}, "
+                         "{amount}, {money}, {dq}, {dm}, {made} "
+                         "FROM {from} LEFT JOIN {stock} s ON s.rowid = {target}{line} WHERE ({gathered}) AND {in_turn} "
+                         "ORDER BY w.seq{order} "
+                         "ON CONFLICT (book, barcode, party, made) DO UPDATE SET last = excluded.first, n = n + 1, "
+                         "amount = amount + excluded.dq, money = money + excluded.dm",
+                         {{"id", id},
+                          {"leg", leg},
+                          {"book", QString::number(int(book))},
+                          {"barcode", pick(&Entry::barcode)},
+                          {"party", pick(&Entry::party)},
+                          {"target", pick(&Entry::target)},
+                          {"amount", pick(&Entry::amount)},
+                          {"money", pick(&Entry::money)},
+                          {"dq", pick(&Entry::dq)},
+                          {"dm", pick(&Entry::dm)},
+                          {"made", pick(&Entry::made)},
+                          {"from", from},
+                          {"stock", stockTable(book)},
+                          {"line", line},
+                          {"gathered", pick(&Entry::where)},
+                          {"in_turn", inTurn(w)},
+                          {"order", order}}));
 }
 
 // The purchase's moving average depends on the order of the lines: a line
@@ -213,38 +201,48 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<int>& ofBook,
 void StockBook::recordAverageCosts(int leg, const StockLeg& l)
 {
     // The cost history keeps the trimmed barcode, whatever rows the lines reach.
-    const QString key = QStringLiteral("w.key"), qty = QStringLiteral("((%1) * w.qty)").arg(l.sign);
-    const QString latest =
-        QStringLiteral("LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = %1)").arg(key);
+    const QString key = QStringLiteral("w.key"), qty = signedQty(l);
+    const QString latest = db::filled(
+        "LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = {key})", {{"key", key}});
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_costs (seq INTEGER PRIMARY KEY, price REAL, amount REAL)"));
     main_.run(QStringLiteral("DELETE FROM stock_costs"));
-    if (repeated_) foldRepeatedCosts(leg, l, latest);
+    if (repeated_) foldRepeatedCosts(l, latest);
     // The others, as recordAverageCost books a line.
     addCarriedCost(main_);
-    const QString lq = sqlFigure(QStringLiteral("pt.amount1")), cumulative = QStringLiteral("(%1 + %2)").arg(qty, lq);
-    const QString average = QStringLiteral("carried_cost(CASE WHEN pt.no1 IS NULL THEN w.price WHEN %1 <> 0 THEN "
-                                           "(w.price * %2 + %3 * %4) / %1 ELSE 0.0 END)")
-                                .arg(cumulative, qty, sqlFigure(QStringLiteral("pt.price")), lq);
-    main_.run(QStringLiteral("INSERT OR IGNORE INTO stock_costs (seq, price, amount) "
-                             "SELECT w.seq, %1, CASE WHEN pt.no1 IS NULL THEN %2 ELSE %3 END FROM stock_lines w %4 "
-                             "WHERE %5 ORDER BY w.seq")
-                  .arg(average, qty, cumulative, latest, inTurn(QStringLiteral("w"))));
-    main_.run(QStringLiteral("INSERT INTO price_table (barcode, price, amount1, date) SELECT %1, c.price, c.amount, ? "
-                             "FROM stock_lines w JOIN stock_costs c ON c.seq = w.seq WHERE %2 ORDER BY w.seq")
-                  .arg(key, inTurn(QStringLiteral("w"))),
+    const QString lq = sqlFigure(QStringLiteral("pt.amount1"));
+    const QString cumulative = db::filled("({qty} + {kept})", {{"qty", qty}, {"kept", lq}});
+    const QString average = db::filled("carried_cost(CASE WHEN pt.no1 IS NULL THEN w.price WHEN {cumulative} <> 0 THEN "
+                                       "(w.price * {qty} + {price} * {kept}) / {cumulative} ELSE 0.0 END)",
+                                       {{"cumulative", cumulative},
+                                        {"qty", qty},
+                                        {"price", sqlFigure(QStringLiteral("pt.price"))},
+                                        {"kept", lq}});
+    main_.run(db::filled("INSERT OR IGNORE INTO stock_costs (seq, price, amount) "
+                         "SELECT w.seq, {average}, CASE WHEN pt.no1 IS NULL THEN {qty} ELSE {cumulative} END "
+                         "FROM stock_lines w {latest} WHERE {in_turn} ORDER BY w.seq",
+                         {{"average", average},
+                          {"qty", qty},
+                          {"cumulative", cumulative},
+                          {"latest", latest},
+                          {"in_turn", inTurn(QStringLiteral("w"))}}));
+    main_.run(db::filled("INSERT INTO price_table (barcode, price, amount1, date) SELECT {key}, c.price, c.amount, ? "
+                         "FROM stock_lines w JOIN stock_costs c ON c.seq = w.seq WHERE {in_turn} ORDER BY w.seq",
+                         {{"key", key}, {"in_turn", inTurn(QStringLiteral("w"))}}),
               {isoDate(today_)});
 }
 
 // The lines of a barcode entered several times, folded line after line
 // from the barcode's latest cost (`latest` joins it as pt).
-void StockBook::foldRepeatedCosts(int, const StockLeg& l, const QString& latest)
+void StockBook::foldRepeatedCosts(const StockLeg& l, const QString& latest)
 {
-    const QString qty = QStringLiteral("((%1) * w.qty)").arg(l.sign);
     QSqlQuery repeated = main_.exec(
-        QStringLiteral("SELECT row_number() OVER (PARTITION BY w.key ORDER BY w.seq), w.seq, %1, w.price, pt.no1, %2, %3 "
-                       "FROM stock_lines w %4 WHERE w.rep AND %5 ORDER BY w.key, w.seq")
-            .arg(qty, sqlFigure(QStringLiteral("pt.price")), sqlFigure(QStringLiteral("pt.amount1")), latest,
-                 inTurn(QStringLiteral("w"))));
+        db::filled("SELECT row_number() OVER (PARTITION BY w.key ORDER BY w.seq), w.seq, {qty}, w.price, pt.no1, "
+                   "{price}, {kept} FROM stock_lines w {latest} WHERE w.rep AND {in_turn} ORDER BY w.key, w.seq",
+                   {{"qty", signedQty(l)},
+                    {"price", sqlFigure(QStringLiteral("pt.price"))},
+                    {"kept", sqlFigure(QStringLiteral("pt.amount1"))},
+                    {"latest", latest},
+                    {"in_turn", inTurn(QStringLiteral("w"))}}));
     struct Cost {
         bool has = false;
         double price = 0, qty = 0;
@@ -310,32 +308,35 @@ private:
 
 // Goods leaving company stock that has no row of the barcode: the row is
 // valued at the barcode's cost (barcodeCost). A group's cost is kept on
-// it; a straight leg's lines that make rows keep theirs, by line, in
-// stock_costs.
-void StockBook::costMadeRows(int leg, const StockLeg&, bool straight)
+// it; the lines of a leg that makes rows from its lines keep theirs, by
+// line, in stock_costs.
+void StockBook::costMadeRows(const LegPlan& plan)
 {
-    const bool grouped = repeated_ || !straight;
-    const QString latest = QStringLiteral("(SELECT %1 FROM price_table p WHERE p.barcode = %2 ORDER BY p.no1 DESC LIMIT 1)")
-                               .arg(sqlFigure(QStringLiteral("p.price")));
+    const bool grouped = !plan.gathered.isEmpty(), straight = plan.makesFromLines();
+    const auto latest = [](const QString& barcode) {
+        return db::filled("(SELECT {price} FROM price_table p WHERE p.barcode = {barcode} ORDER BY p.no1 DESC LIMIT 1)",
+                          {{"price", sqlFigure(QStringLiteral("p.price"))}, {"barcode", barcode}});
+    };
     if (grouped)
-        main_.run(QStringLiteral("UPDATE stock_groups SET cost = %1 WHERE leg = ? AND target IS NULL")
-                      .arg(latest.arg(sqlTrim(QStringLiteral("stock_groups.barcode")))),
-                  {leg});
+        main_.run(db::filled("UPDATE stock_groups SET cost = {cost} WHERE leg = ? AND target IS NULL",
+                             {{"cost", latest(sqlTrim(QStringLiteral("stock_groups.barcode")))}}),
+                  {plan.leg});
     if (straight) {
         main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_costs (seq INTEGER PRIMARY KEY, price REAL, amount REAL)"));
         main_.run(QStringLiteral("DELETE FROM stock_costs"));
-        main_.run(QStringLiteral("INSERT INTO stock_costs (seq, price) SELECT w.seq, %1 FROM stock_lines w "
-                                 "WHERE w.stock%2 IS NULL%3 AND %4 ORDER BY w.seq")
-                      .arg(latest.arg(QStringLiteral("w.key")))
-                      .arg(leg)
-                      .arg(repeated_ ? QStringLiteral(" AND NOT w.rep") : QString(), inTurn(QStringLiteral("w"))));
+        main_.run(db::filled("INSERT INTO stock_costs (seq, price) SELECT w.seq, {cost} FROM stock_lines w "
+                             "WHERE w.stock{leg} IS NULL{own} AND {in_turn} ORDER BY w.seq",
+                             {{"cost", latest(QStringLiteral("w.key"))},
+                              {"leg", QString::number(plan.leg)},
+                              {"own", plan.fromGroups.isEmpty() ? QString() : QStringLiteral(" AND NOT ") + plan.fromGroups},
+                              {"in_turn", inTurn(QStringLiteral("w"))}}));
     }
     // Barcodes never purchased take the article's cost from the product
     // database, a connection of its own: one look-up per such barcode, all
     // in one read of it, in barcode order.
-    const QString groups =
-        QStringLiteral("SELECT id, %1 AS b FROM stock_groups WHERE leg = ?1 AND target IS NULL AND cost IS NULL ORDER BY b")
-            .arg(sqlTrim(QStringLiteral("barcode")));
+    const QString groups = db::filled(
+        "SELECT id, {barcode} AS b FROM stock_groups WHERE leg = ?1 AND target IS NULL AND cost IS NULL ORDER BY b",
+        {{"barcode", sqlTrim(QStringLiteral("barcode"))}});
     const QString lines =
         QStringLiteral("SELECT c.seq, w.key FROM stock_costs c JOIN stock_lines w ON w.seq = c.seq WHERE c.price IS NULL "
                        "ORDER BY w.key");
@@ -363,7 +364,7 @@ void StockBook::costMadeRows(int leg, const StockLeg&, bool straight)
     };
     if (grouped) {
         db::Statement read(main_, groups);
-        read.bind(1, leg);
+        read.bind(1, plan.leg);
         keepCosts(read, QStringLiteral("UPDATE stock_groups SET cost = ?2 WHERE id = ?1"));
     }
     if (straight) {

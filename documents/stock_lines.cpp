@@ -3,6 +3,7 @@
 
 #include "documents/layouts.h"
 #include "platform/db/database.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "shell/formats.h"
 
@@ -45,7 +46,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
             continue;
         }
         parties << (column.isEmpty() ? QStringLiteral("?")
-                                     : QStringLiteral("COALESCE(NULLIF(%1, ''), ?)").arg(sqlTrim(column)));
+                                     : db::filled("COALESCE(NULLIF({own}, ''), ?)", {{"own", sqlTrim(column)}}));
         // No party is '' (never Null): the lines then reach the barcode's
         // first counter row of any party, as one line at a time does.
         const QString head = lines.headParties.at(r).trimmed();
@@ -61,28 +62,34 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     for (int i = 0; i < legs.size(); ++i) {
         const StockLeg& l = legs.at(i);
         if (counters && counterMove(l, *counters).takesPart) {
-            columns += QStringLiteral(", counter%1").arg(i);
+            columns += QStringLiteral(", counter") + QString::number(i);
             targets += QStringLiteral(", ") + counterRow(l, QStringLiteral("x"));
         }
         if (stock) {
-            columns += QStringLiteral(", stock%1").arg(i);
+            columns += QStringLiteral(", stock") + QString::number(i);
             targets += QStringLiteral(", ") + stockRow(l, QStringLiteral("x"), reversal);
         }
     }
     // x is read where it stands: copying the lines into a table of their
     // own, which then had to be sorted again, cost more than working out a
     // line's party anew in each look-up that names it.
-    const QString load =
-        QStringLiteral("INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1, rep%8) "
-                       "WITH x AS NOT MATERIALIZED (SELECT rowid AS line, barcode, %10 AS key, %2 AS qty, "
-                       "%3 AS price, %4 AS money, %5 AS party0, %6 AS party1 FROM %1%7 ORDER BY rowid) "
-                       "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0%9 FROM x "
-                       "ORDER BY x.line")
-            .arg(lines.table, sqlFigure(QStringLiteral("amount1")), sqlFigure(QStringLiteral("price")),
-                 // Only a reversal moves a row's money by the line's own (moneyMoved).
-                 reversal ? sqlFigure(QStringLiteral("summoneny")) : QStringLiteral("NULL"), parties.at(0),
-                 parties.at(1), where, columns, targets)
-            .arg(sqlTrim(QStringLiteral("barcode")));
+    const QString load = db::filled(
+        "INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1, rep{columns}) "
+        "WITH x AS NOT MATERIALIZED (SELECT rowid AS line, barcode, {key} AS key, {qty} AS qty, "
+        "{price} AS price, {money} AS money, {party0} AS party0, {party1} AS party1 FROM {lines}{where} ORDER BY rowid) "
+        "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0{targets} FROM x "
+        "ORDER BY x.line",
+        {{"columns", columns},
+         {"key", sqlTrim(QStringLiteral("barcode"))},
+         {"qty", sqlFigure(QStringLiteral("amount1"))},
+         {"price", sqlFigure(QStringLiteral("price"))},
+         // Only a reversal moves a row's money by the line's own (moneyMoved).
+         {"money", reversal ? sqlFigure(QStringLiteral("summoneny")) : QStringLiteral("NULL")},
+         {"party0", parties.at(0)},
+         {"party1", parties.at(1)},
+         {"lines", lines.table},
+         {"where", where},
+         {"targets", targets}});
     const int loaded = main_.run(load, args).rowsAffected;
     repeated_ = markRepeatedKeys(std::size_t(std::max(loaded, 0)));
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_turn (turn INTEGER)"));
@@ -149,18 +156,17 @@ bool StockBook::markRepeatedKeys(std::size_t count)
 // reach other rows, so each line's turn counts only its key's openers
 // (none for a key no other line has), and a turn books every key's lines
 // of that count together. Marks the lines' turns; returns the last.
-int StockBook::markTurns(const QList<StockLeg>& legs, const QList<int>& which, bool reversal)
+int StockBook::markTurns(const QList<LegPlan>& plans)
 {
     QStringList opens;
-    for (int i : which)
-        if (!findsAsItMakes(legs.at(i), reversal))
-            opens << QStringLiteral("(stock%1 IS NULL AND key <> barcode)").arg(i);
+    for (const LegPlan& p : plans)
+        if (p.opensTurns) opens << db::filled("(stock{leg} IS NULL AND key <> barcode)", {{"leg", QString::number(p.leg)}});
     if (opens.isEmpty() || !repeated_) return 0;
     // Keys compared as the work table compares them (markRepeatedKeys).
     std::unordered_map<std::string, int> turnOfKey;
     std::vector<std::pair<std::int64_t, int>> turns;
-    db::Statement read(main_, QStringLiteral("SELECT seq, key, %1 FROM stock_lines WHERE rep ORDER BY seq")
-                                  .arg(opens.join(QStringLiteral(" OR "))));
+    db::Statement read(main_, db::filled("SELECT seq, key, {opens} FROM stock_lines WHERE rep ORDER BY seq",
+                                         {{"opens", opens.join(QStringLiteral(" OR "))}}));
     while (read.step()) {
         std::string key(read.text(1));
         for (char& c : key)
@@ -191,10 +197,11 @@ void StockBook::lookUpStockRows(const QList<StockLeg>& legs, bool reversal)
 {
     QStringList set;
     for (int i = 0; i < legs.size(); ++i)
-        set << QStringLiteral("stock%1 = %2").arg(i).arg(stockRow(legs.at(i), QStringLiteral("stock_lines"), reversal));
+        set << db::filled("stock{leg} = {row}", {{"leg", QString::number(i)},
+                                                  {"row", stockRow(legs.at(i), QStringLiteral("stock_lines"), reversal)}});
     // rep stays as the whole document set it.
-    main_.run(QStringLiteral("UPDATE stock_lines SET %1 WHERE %2")
-                  .arg(set.join(QStringLiteral(", ")), inTurn(QStringLiteral("stock_lines"))));
+    main_.run(db::filled("UPDATE stock_lines SET {set} WHERE {in_turn}",
+                         {{"set", set.join(QStringLiteral(", "))}, {"in_turn", inTurn(QStringLiteral("stock_lines"))}}));
 }
 
 } // namespace documents

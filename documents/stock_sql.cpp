@@ -2,6 +2,7 @@
 
 #include "documents/layouts.h"
 #include "platform/db/database.h"
+#include "platform/db/sql_text.h"
 #include "platform/db/tuning.h"
 #include "shell/formats.h"
 
@@ -42,12 +43,13 @@ const QStringList& stockColumns(Book b)
 }
 
 // A stored figure as numVal reads it: Null and text without a number are 0.
-QString sqlFigure(const QString& column) { return QStringLiteral("COALESCE(%1, 0)").arg(sqlNumVal(column)); }
+QString sqlFigure(const QString& column) { return db::filled("COALESCE({value}, 0)", {{"value", sqlNumVal(column)}}); }
 
 // The party a leg books a line of the work table `w` under.
 QString lineParty(const StockLeg& leg, const QString& w)
 {
-    return leg.role == 0 || leg.role == 1 ? QStringLiteral("%1.party%2").arg(w).arg(leg.role) : QStringLiteral("''");
+    if (leg.role != 0 && leg.role != 1) return QStringLiteral("''");
+    return db::filled("{w}.party{role}", {{"w", w}, {"role", QString::number(leg.role)}});
 }
 
 static QString barcodeAs(BarcodeForm form, const QString& w)
@@ -74,10 +76,8 @@ QString groupKey(int leg, const StockLeg& l, const QString& w, bool reversal)
 {
     const QString key = stockKey(l, w, reversal);
     if (findsAsItMakes(l, reversal)) return key;
-    return QStringLiteral("CASE WHEN %1.stock%2 IS NULL THEN %3 ELSE %4 END")
-        .arg(w)
-        .arg(leg)
-        .arg(madeKey(l, w, reversal), key);
+    return db::filled("CASE WHEN {w}.stock{leg} IS NULL THEN {made} ELSE {key} END",
+                      {{"w", w}, {"leg", QString::number(leg)}, {"made", madeKey(l, w, reversal)}, {"key", key}});
 }
 
 QString stockParty(const StockLeg& leg, const QString& w)
@@ -91,11 +91,12 @@ QString counterRow(const StockLeg& l, const QString& w)
 {
     const QString table = StockBook::counterTable(l.book), key = w + QStringLiteral(".key"),
                   party = lineParty(l, w);
-    const QString anyParty = QStringLiteral("(SELECT min(rowid) FROM %1 WHERE barcode = %2)").arg(table, key);
+    const QString anyParty =
+        db::filled("(SELECT min(rowid) FROM {table} WHERE barcode = {key})", {{"table", table}, {"key", key}});
     if (party == QLatin1String("''")) return anyParty;
-    return QStringLiteral("CASE WHEN %3 = '' THEN %4 ELSE (SELECT min(rowid) FROM %1 WHERE barcode = %2 "
-                          "AND idname = %3) END")
-        .arg(table, key, party, anyParty);
+    return db::filled("CASE WHEN {party} = '' THEN {any} ELSE (SELECT min(rowid) FROM {table} WHERE barcode = {key} "
+                      "AND idname = {party}) END",
+                      {{"table", table}, {"key", key}, {"party", party}, {"any", anyParty}});
 }
 
 QString stockRow(const StockLeg& l, const QString& w, bool reversal)
@@ -105,7 +106,42 @@ QString stockRow(const StockLeg& l, const QString& w, bool reversal)
 
 QString inTurn(const QString& w)
 {
-    return QStringLiteral("%1.turn = (SELECT turn FROM stock_turn)").arg(w);
+    return db::filled("{w}.turn = (SELECT turn FROM stock_turn)", {{"w", w}});
+}
+
+QList<LegPlan> planLegs(const QList<StockLeg>& legs, const QList<int>& which, bool reversal, bool repeated)
+{
+    QList<LegPlan> plans;
+    for (int i : which) {
+        const StockLeg& l = legs.at(i);
+        QList<int> ofBook;
+        for (int j : which)
+            if (legs.at(j).book == l.book) ofBook << j;
+        LegPlan p;
+        p.leg = i;
+        p.numbered = !reversal && l.madeRowTakesPreviousNumber && i > 0;
+        p.opensTurns = !findsAsItMakes(l, reversal);
+        const QString target = db::filled("w.stock{leg}", {{"leg", QString::number(i)}});
+        if (ofBook.size() == 1 && !p.numbered) {
+            // Its made rows take nothing from another leg's: a line of a key
+            // no other line has reaches a row no other line reaches.
+            p.path = LegPlan::Path::Straight;
+            p.gathered = p.fromGroups = repeated ? QStringLiteral("w.rep") : QString();
+        } else if (!reversal && ofBook.size() == 2) {
+            // The second leg of a line whose legs move one party's stock may
+            // reach the row its first makes.
+            p.path = LegPlan::Path::Paired;
+            p.fromGroups = db::filled("(w.rep OR {first} = {second})",
+                                      {{"first", stockParty(legs.at(ofBook.at(0)), QStringLiteral("w"))},
+                                       {"second", stockParty(legs.at(ofBook.at(1)), QStringLiteral("w"))}});
+            p.gathered = db::filled("w.rep OR ({target} IS NULL AND {apart})", {{"target", target}, {"apart", p.fromGroups}});
+        } else {
+            p.path = LegPlan::Path::Folded;
+            p.gathered = repeated ? target + QStringLiteral(" IS NULL OR w.rep") : target + QStringLiteral(" IS NULL");
+        }
+        plans << p;
+    }
+    return plans;
 }
 
 // Valuations whose money moves by each line's worth (the others value the
@@ -127,7 +163,12 @@ Made madeAs(const StockLeg& leg, bool reversal)
 // A factor times the line's quantity; 0 stays a plain 0.
 QString timesQty(int factor)
 {
-    return factor ? QStringLiteral("(%1) * w.qty").arg(factor) : QStringLiteral("0.0");
+    return factor ? db::filled("({factor}) * w.qty", {{"factor", QString::number(factor)}}) : QStringLiteral("0.0");
+}
+
+QString signedQty(const StockLeg& l)
+{
+    return db::filled("(({sign}) * w.qty)", {{"sign", QString::number(l.sign)}});
 }
 
 MadeFigures madeFigures(const StockLeg& l, bool reversal, const QStringList& lineColumns)
@@ -135,23 +176,24 @@ MadeFigures madeFigures(const StockLeg& l, bool reversal, const QStringList& lin
     const QString dq = timesQty(l.sign), dm = moneyMoved(l, reversal);
     switch (madeAs(l, reversal)) {
     case Made::Whole: return {QStringLiteral("w.qty"), sqlFigure(QStringLiteral("l.summoneny")), true};
-    case Made::Sold:
-        return {QStringLiteral("(%1)").arg(dq),
-                QStringLiteral("(%1 * %2)").arg(dq, lineColumns.contains(QStringLiteral("x_price")) && l.book != Book::Company
-                                                      ? sqlFigure(QStringLiteral("l.x_price"))
-                                                      : QStringLiteral("0")),
+    case Made::Sold: {
+        const bool charged = lineColumns.contains(QStringLiteral("x_price")) && l.book != Book::Company;
+        return {db::filled("({dq})", {{"dq", dq}}),
+                db::filled("({dq} * {price})",
+                           {{"dq", dq}, {"price", charged ? sqlFigure(QStringLiteral("l.x_price")) : QStringLiteral("0")}}),
                 true};
+    }
     case Made::Zero: break;
     }
-    return {QStringLiteral("(0.0 + %1)").arg(dq), QStringLiteral("(0.0 + %1)").arg(dm)};
+    return {db::filled("(0.0 + {dq})", {{"dq", dq}}), db::filled("(0.0 + {dm})", {{"dm", dm}})};
 }
 
 // The money a line of the work table `w` moves on a row whose money follows each line.
 QString moneyMoved(const StockLeg& l, bool reversal)
 {
     if (!adds(l.value, reversal)) return QStringLiteral("0.0");
-    return reversal ? QStringLiteral("(%1) * w.money").arg(l.sign)
-                    : QStringLiteral("(%1) * w.price").arg(timesQty(l.sign));
+    return reversal ? db::filled("({sign}) * w.money", {{"sign", QString::number(l.sign)}})
+                    : db::filled("({dq}) * w.price", {{"dq", timesQty(l.sign)}});
 }
 
 // The moving-average price a row of a purchase group ends at: the cost the
@@ -159,11 +201,11 @@ QString moneyMoved(const StockLeg& l, bool reversal)
 // price where the cost is 0.
 QString averagePrice(const QString& last)
 {
-    return QStringLiteral("(CASE WHEN pt.price <> 0 THEN pt.price ELSE %1.price END)").arg(last);
+    return db::filled("(CASE WHEN pt.price <> 0 THEN pt.price ELSE {last}.price END)", {{"last", last}});
 }
 QString latestCost(const QString& last)
 {
-    return QStringLiteral(" LEFT JOIN stock_costs pt ON pt.seq = %1.seq").arg(last);
+    return db::filled(" LEFT JOIN stock_costs pt ON pt.seq = {last}.seq", {{"last", last}});
 }
 
 // The money a group leaves on its row; rowPrice is the row's own price.
@@ -171,9 +213,11 @@ QString finalMoney(Valuation v, bool reversal, const QString& rowPrice, const Gr
 {
     if (adds(v, reversal)) return f.money;
     switch (v) {
-    case Valuation::MovingAverage: return QStringLiteral("%1 * %2").arg(averagePrice(f.last), f.amount);
-    case Valuation::UnitCostKept: return QStringLiteral("%1 * %2").arg(sqlFigure(rowPrice), f.amount);
-    default: return QStringLiteral("%1.price * %2").arg(f.last, f.amount);
+    case Valuation::MovingAverage:
+        return db::filled("{price} * {amount}", {{"price", averagePrice(f.last)}, {"amount", f.amount}});
+    case Valuation::UnitCostKept:
+        return db::filled("{price} * {amount}", {{"price", sqlFigure(rowPrice)}, {"amount", f.amount}});
+    default: return db::filled("{last}.price * {amount}", {{"last", f.last}, {"amount", f.amount}});
     }
 }
 

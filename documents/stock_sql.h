@@ -47,6 +47,43 @@ QString stockRow(const StockLeg& l, const QString& w, bool reversal);
 // (stock_turn).
 QString inTurn(const QString& w);
 
+// How a leg books the lines of a turn, decided once (planLegs) and read by
+// every statement of its booking. Lines are `w`, the work table.
+struct LegPlan {
+    enum class Path {
+        // Alone on its book: a line of a key no other line has moves or
+        // makes its row straight from the line; only lines of repeated
+        // keys are gathered into groups.
+        Straight,
+        // One of a posting's two legs on one book (a transfer): rows are
+        // made straight from the lines but for lines of repeated keys and
+        // lines whose two legs move one party's stock, which may reach the
+        // row the other leg makes.
+        Paired,
+        // Every line to be made and every line of a repeated key is
+        // gathered; the rows are made from the groups.
+        Folded,
+    };
+    int leg = 0;
+    Path path = Path::Folded;
+    // The lines folded into groups (empty: none, nothing is folded).
+    QString gathered;
+    // Of the lines whose rows are made straight, those whose row is their
+    // group's instead (empty: none). Not read on the folded path.
+    QString fromGroups;
+    // A row the posting makes takes the number of the row the leg before
+    // moved (madeRowTakesPreviousNumber).
+    bool numbered = false;
+    // The leg finds rows by one form of the barcode and makes them with the
+    // other: a line may open a turn of its key (markTurns).
+    bool opensTurns = false;
+
+    bool makesFromLines() const { return path != Path::Folded; }
+};
+// The plans of the legs `which` booked together, in that order; repeated:
+// whether two loaded lines share a key.
+QList<LegPlan> planLegs(const QList<StockLeg>& legs, const QList<int>& which, bool reversal, bool repeated);
+
 // Valuations whose money moves by each line's worth (the others value the
 // row's quantity at one price at the end).
 bool adds(Valuation v, bool reversal);
@@ -61,6 +98,8 @@ Made madeAs(const StockLeg& leg, bool reversal);
 
 // A factor times the line's quantity; 0 stays a plain 0.
 QString timesQty(int factor);
+// The quantity a leg moves for a line, as the cost history books it.
+QString signedQty(const StockLeg& l);
 
 // The quantity and money a missing row holds once the first line that
 // reaches it (`w`, its document line `l` where readsLine) is booked.

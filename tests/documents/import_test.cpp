@@ -253,6 +253,44 @@ TEST_F(ImportTest, DistributorOpeningStockStopsAtAnUnknownParty)
     EXPECT_EQ(fx.messages().texts(), (QStringList{"没有编号为：99的经销商建档，不能输入该条信息！", "导入完毕！"}));
 }
 
+// A message the reading pass shows stays up until the clerk answers it:
+// meanwhile another program's write must not wait for it (and fail), and
+// the import still writes what it read.
+TEST_F(ImportTest, AnotherProgramWritesWhileAReadingMessageIsUp)
+{
+    fx.main().run("INSERT INTO saler_base (saler_id, name) VALUES (7, '七号')");
+    const qint64 no1 = purchase();
+    const struct {
+        const char* kind;
+        const char* lines;
+        const char* rows; // what the import wrote
+    } cases[] = {
+        {"companyin", "a,999\na,123\n", "SELECT barcode, amount1 FROM cycg_input"},
+        {"companypandian", "a,999\na,123\n", "SELECT barcode, amount FROM company_padian"},
+        {"salerqc", "r,7,x,999,\nr,7,x,123,\nr,99,x,123,\n", "SELECT id, barcode, amount1 FROM saler_init_kc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        fx.messages().clear();
+        QStringList written; // by the other program, one per box
+        fx.messages().whileUp = [&, path = fx.main().path()] {
+            static int id = 100;
+            db::Database other(path, 200);
+            try {
+                other.run("INSERT INTO saler_base (saler_id, name) VALUES (?, '他')", {++id});
+                written << QStringLiteral("ok");
+            } catch (const db::DbError& e) {
+                written << e.message();
+            }
+        };
+        importInto(c.kind, no1, file(QString::fromLatin1(c.lines)));
+        fx.messages().whileUp = nullptr;
+        EXPECT_EQ(written, QStringList(qsizetype(fx.messages().texts().size()), QStringLiteral("ok")));
+        EXPECT_EQ(fx.messages().texts().last(), "导入完毕！");
+        EXPECT_EQ(rowText(c.rows), QString(c.kind) == "salerqc" ? "7|123|1" : "123|1");
+    }
+}
+
 TEST_F(ImportTest, CancelledOrUnreadableFileKeepsTheStagingList)
 {
     fx.main().run("INSERT INTO saler_init_kc (id, name, barcode, amount1) VALUES ('5', '旧', '123', 9)");

@@ -46,7 +46,7 @@ const std::map<QString, QStringList>& ciPairs()
         for (const QString& a : documents) p[a] = documents;
         for (const char* kind : {"delivery", "transfer"}) {
             const QString k = QString::fromLatin1(kind);
-            const QStringList entered{k + "-line", k + "-line-delete", k + "-delete", k + "-post"};
+            const QStringList entered{k + "-line", k + "-line-delete", k + "-delete", k + "-post", k + "-import"};
             for (const QString& a : entered) p[a] = entered + QStringList{k + "-reversal"};
         }
         // A delivery's reversal takes back from counter 7 what a transfer may send on.

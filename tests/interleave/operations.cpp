@@ -256,6 +256,14 @@ Outcome scanned(const QString& kind, const QByteArray& lines, qint64 no1)
 
 Outcome importOp() { return scanned(purchase().import.kind, "2,B1\r\n1,A1\r\n", documentNo1(kEntered)); }
 
+// A scanner's pieces of one barcode imported into the kind's entered
+// document: what its line row enters by hand.
+Outcome importIntoOp(const DocumentRows& k, const char* barcode, int pieces)
+{
+    const QByteArray line = QByteArray("1,").append(barcode).append("\r\n");
+    return scanned(k.member().import.kind, line.repeated(pieces), headNo1(k, k.entered));
+}
+
 // ---------------------------------------------------------------------------
 // Settlement of the posted purchase (company_in_cwnew)
 
@@ -591,11 +599,13 @@ std::vector<Operation> makeOperations()
         op("delivery-delete", [] { return documentDeleteOp(kDelivery); }),
         op("delivery-post", [] { return postOp(kDelivery); }),
         op("delivery-reversal", [] { return reversalOp(kDelivery); }),
+        op("delivery-import", [] { return importIntoOp(kDelivery, "B1", 30); }),
         op("transfer-line", [] { return lineOp(kTransfer, "A1", "2"); }),
         op("transfer-line-delete", [] { return lineDeleteOp(kTransfer); }),
         op("transfer-delete", [] { return documentDeleteOp(kTransfer); }),
         op("transfer-post", [] { return postOp(kTransfer); }),
         op("transfer-reversal", [] { return reversalOp(kTransfer); }),
+        op("transfer-import", [] { return importIntoOp(kTransfer, "A1", 2); }),
         op("payment-save", paymentSaveOp),
         op("payment-change", paymentChangeOp),
         op("payment-delete", paymentDeleteOp),
