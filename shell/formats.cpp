@@ -99,7 +99,10 @@ QString sqlNumVal(const QString& column)
     for (const char* blank : {"' '", "char(9)", "char(10)", "char(13)"})
         text = QStringLiteral("replace(%1, %2, '')").arg(text, QLatin1String(blank));
     text = QStringLiteral("replace(replace(%1, 'd', 'e'), 'D', 'e')").arg(text);
-    return QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN CAST(%2 AS REAL) ELSE %1 END)").arg(column, text);
+    // Every number sorts before every text: "< ''" settles the common case,
+    // a number, without typeof()'s call on each row.
+    return QStringLiteral("(CASE WHEN %1 < '' THEN %1 WHEN typeof(%1) = 'text' THEN CAST(%2 AS REAL) ELSE %1 END)")
+        .arg(column, text);
 }
 
 QString sqlTrim(const QString& expression)

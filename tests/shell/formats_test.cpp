@@ -17,26 +17,31 @@ TEST(Formats, NumValReadsTheLeadingNumber)
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(numVal(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
-// Totals summed in SQL must read and round each row exactly as the code does.
+// Totals summed in SQL must read and round each row exactly as the code
+// does, from a column of any declared kind (its affinity and collation
+// take part in the comparisons).
 TEST(Formats, SqlFormsReadAndRoundAsTheCodeDoes)
 {
-    QTemporaryDir dir;
-    db::Database d(dir.filePath("f.db"));
-    d.exec("CREATE TABLE v (x)");
-    const QVariantList values{"", "12abc", "  7", "-3", "+4.5", "1,200", "abc", ".5", "1.2.3", "1 2", "3e2", "3e",
-                              "2.5D1", "-", "１２", "0.10", "\t8\r\n", 2.675, -2.675, 1.005, 0.125, -0.125, 0.005,
-                              1234567.891, 1e9 + 0.005, 19.999, -0.004, 42, 6000000000.0, 9999999999.99,
-                              "-9999999999.99", QVariant()};
-    for (const QVariant& v : values) d.exec("INSERT INTO v (x) VALUES (?)", {v});
-    const auto rows = d.rows(QStringLiteral("SELECT x, %1, %2, %3 FROM v ORDER BY rowid")
-                                 .arg(sqlNumVal("x"), sqlRoundHalfAway(sqlNumVal("x"), 2), sqlRoundHalfAway(sqlNumVal("x"), 0)));
-    ASSERT_EQ(rows.size(), size_t(values.size()));
-    for (const auto& r : rows) {
-        const double expected = numVal(r.at(0).toString());
-        SCOPED_TRACE(r.at(0).toString().toStdString());
-        EXPECT_EQ(r.at(1).toDouble(), expected);
-        EXPECT_EQ(r.at(2).toDouble(), roundHalfAway(expected, 2));
-        EXPECT_EQ(r.at(3).toDouble(), roundHalfAway(expected, 0));
+    for (const char* declared : {"", "REAL", "TEXT COLLATE NOCASE", "NUMERIC"}) {
+        SCOPED_TRACE(declared);
+        QTemporaryDir dir;
+        db::Database d(dir.filePath("f.db"));
+        d.exec(QStringLiteral("CREATE TABLE v (x %1)").arg(QLatin1String(declared)));
+        const QVariantList values{"", "12abc", "  7", "-3", "+4.5", "1,200", "abc", ".5", "1.2.3", "1 2", "3e2", "3e",
+                                  "2.5D1", "-", "１２", "0.10", "\t8\r\n", 2.675, -2.675, 1.005, 0.125, -0.125, 0.005,
+                                  1234567.891, 1e9 + 0.005, 19.999, -0.004, 42, 6000000000.0, 9999999999.99,
+                                  "-9999999999.99", QVariant()};
+        for (const QVariant& v : values) d.exec("INSERT INTO v (x) VALUES (?)", {v});
+        const auto rows = d.rows(QStringLiteral("SELECT x, %1, %2, %3 FROM v ORDER BY rowid")
+                                     .arg(sqlNumVal("x"), sqlRoundHalfAway(sqlNumVal("x"), 2), sqlRoundHalfAway(sqlNumVal("x"), 0)));
+        ASSERT_EQ(rows.size(), size_t(values.size()));
+        for (const auto& r : rows) {
+            const double expected = numVal(r.at(0).toString());
+            SCOPED_TRACE(r.at(0).toString().toStdString());
+            EXPECT_EQ(r.at(1).toDouble(), expected);
+            EXPECT_EQ(r.at(2).toDouble(), roundHalfAway(expected, 2));
+            EXPECT_EQ(r.at(3).toDouble(), roundHalfAway(expected, 0));
+        }
     }
 }
 
