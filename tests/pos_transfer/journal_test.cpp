@@ -1188,8 +1188,9 @@ TEST_F(KilledServerTest, AKillInsideAWriteToReceiveTxtCostsNoRecordAndNoLaterLin
         {
             TillSimulator till;
             ASSERT_TRUE(connect(till));
-            for (int n = 1; n <= 200 && till.sendFrame(TillSimulator::saleLine(n, "A1", "0001", "2024-05-01")); ++n)
-                QThread::usleep(200); // a few records a read block
+            // A few records a read block, until the server is gone.
+            for (int n = 1; n <= 5000 && till.sendFrame(TillSimulator::saleLine(n, "A1", "0001", "2024-05-01")); ++n)
+                QThread::usleep(200);
             ASSERT_TRUE(server_.waitForFinished(30000));
             EXPECT_EQ(server_.exitStatus(), QProcess::CrashExit);
         }
