@@ -60,6 +60,7 @@
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <sys/resource.h>
 #include <thread>
@@ -362,18 +363,36 @@ std::array<std::uint16_t, 2> startServer(const QString& folder, qint64& pid)
     return {0, 0};
 }
 
-// The sale lines in "Receive.txt", as "shop;nID".
-QSet<QString> receivedRecords(const QString& folder)
+// The sale lines in "Receive.txt", as "shop;nID". A kill may cut the
+// server's last write to it (the system stops a write to a file at a page
+// when the process is killed): a line that is not one the tills sent is
+// counted in `cut`, not taken as a record. Its record was journaled before
+// it was logged, so it is stored and counts among those stored but not
+// logged.
+QSet<QString> receivedRecords(const QString& folder, int& cut)
 {
     QSet<QString> out;
+    cut = 0;
     QFile f(QDir(folder).filePath(QStringLiteral("Receive.txt")));
     if (!f.open(QIODevice::ReadOnly)) return out;
     for (const QByteArray& line : f.readAll().split('\n')) {
         if (!line.startsWith("1;")) continue;
-        const pos::ReceivedRecord r = pos::parsePayload(line.trimmed().toStdString());
+        const std::string text = line.trimmed().toStdString();
+        const pos::ReceivedRecord r = pos::parsePayload(text);
+        const int till = r.fields[7].size() > 1 ? std::atoi(r.fields[7].c_str() + 1) : -1;
+        if (text != saleLine(till, pos::leadingInt(r.fields[0]))) {
+            ++cut;
+            continue;
+        }
         out.insert(QString::fromStdString(r.fields[7] + ";" + r.fields[0]));
     }
     return out;
+}
+
+// The journals in the program folder.
+QStringList journalFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("Received.*.jnl")}, QDir::Files);
 }
 
 // A frame takes 6 bytes at least (header and a one-field payload).
@@ -412,37 +431,42 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
 
         // Started again: the lock of the killed instance must not keep it
         // out, and what it had received but not stored is stored now.
+        const QStringList killedJournals = journalFiles(dir.path());
         const auto restartPorts = startServer(dir.path(), pid);
         tillsim::TillSimulator probe;
         bool restarted = false;
         for (int attempt = 0; attempt < 100 && restartPorts[0] && !(restarted = probe.connectTo(restartPorts[0])); ++attempt)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         probe.close();
-        const QSet<QString> receivedSet = receivedRecords(dir.path());
-        auto storedSet = [&] {
-            QSet<QString> out;
-            db::Database check(productDb);
-            for (const QVariantList& row : check.rows(QStringLiteral("SELECT Shop || ';' || nID FROM Sale")))
-                out.insert(row.value(0).toString());
-            return out;
+        int cutLines = 0;
+        const QSet<QString> receivedSet = receivedRecords(dir.path(), cutLines);
+        // The restarted writer removes each journal of the killed run once
+        // every record in it is stored (after the commit): until then the
+        // rows are still coming, however slowly, and counting them earlier
+        // takes a run half stored for a lost record.
+        const auto killedRunsLeft = [&] {
+            const QStringList now = journalFiles(dir.path());
+            return std::any_of(killedJournals.begin(), killedJournals.end(),
+                               [&](const QString& name) { return now.contains(name); });
         };
-        // Until every received record is stored, or nothing more comes for
-        // 10 s (a loaded machine may start the writer late).
-        QSet<QString> stored = storedSet();
+        bool replayed = false;
         {
-            QElapsedTimer sinceChange;
-            sinceChange.start();
-            while (!(receivedSet - stored).isEmpty() && sinceChange.elapsed() < 10000) {
+            QElapsedTimer t;
+            t.start();
+            while (restarted && !(replayed = !killedRunsLeft()) && t.elapsed() < 120000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                const QSet<QString> now = storedSet();
-                if (now.size() != stored.size()) sinceChange.restart();
-                stored = now;
-            }
         }
         if (pid > 0) ::kill(pid_t(pid), SIGKILL);
 
-        db::Database check(productDb);
-        const qlonglong storedRows = check.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong();
+        // One reading of the stored rows for every figure.
+        QStringList storedRowsList;
+        {
+            db::Database check(productDb);
+            for (const QVariantList& row : check.rows(QStringLiteral("SELECT Shop || ';' || nID FROM Sale")))
+                storedRowsList.append(row.value(0).toString());
+        }
+        const QSet<QString> stored(storedRowsList.begin(), storedRowsList.end());
+        const qlonglong storedRows = storedRowsList.size();
         const qlonglong receivedNotStored = (receivedSet - stored).size();
         const qlonglong storedNotReceived = (stored - receivedSet).size();
         if (qEnvironmentVariableIsSet("TILLVEX_BENCH_KEEP")) {
@@ -455,9 +479,12 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
         state.counters["received_not_stored"] = double(receivedNotStored);
         state.counters["stored_not_received"] = double(storedNotReceived);
         state.counters["stored_twice"] = double(storedRows - stored.size());
+        state.counters["cut_lines"] = double(cutLines);
         std::fprintf(stderr, "killed run: sent %d, received %lld, stored %lld (received but not stored %lld)\n",
                      sent.load(), qlonglong(receivedSet.size()), storedRows, receivedNotStored);
         if (!restarted) state.SkipWithError("the server did not start again after the kill");
+        else if (!replayed) state.SkipWithError("the killed run's journal was not stored within 120 s of the restart");
+        else if (cutLines > 1) state.SkipWithError("more than the last line of Receive.txt is cut");
         else if (receivedNotStored) state.SkipWithError("a received record was not stored after the restart");
         // The server journals the records of one read block just before it
         // logs them in "Receive.txt": a kill between the two leaves that

@@ -63,6 +63,7 @@ void Engine::start(const QHostAddress& bindAddress)
         }
     }
     openJournals(identity);
+    endCutReceiveLine(folder_); // a kill may have cut its last write
     // What earlier runs left in their journals is stored first, by the
     // writer; this run's records wait in a journal of its own.
     if (journal_->isOpen()) queue_.attach(journal_.get(), queueMemoryLimit_);

@@ -80,4 +80,12 @@ void appendReceiveLog(const QString& folder, const QList<QByteArray>& payloads)
     appendPrivate(QDir(folder).filePath(kReceiveLogName), lines);
 }
 
+void endCutReceiveLine(const QString& folder)
+{
+    QFile f(QDir(folder).filePath(kReceiveLogName));
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1)) return;
+    char last = 0;
+    if (f.getChar(&last) && last != '\n') appendPrivate(f.fileName(), "\r\n");
+}
+
 } // namespace pos

@@ -38,6 +38,10 @@ void appendReceiveLog(const QString& folder, const QList<QByteArray>& payloads);
 
 inline const QString kReceiveLogName = QStringLiteral("Receive.txt");
 
+// Ends a last line of "Receive.txt" that a killed run cut off, so that the
+// next payload logged begins a line of its own.
+void endCutReceiveLine(const QString& folder);
+
 // Opens `path` for appending, creating it readable by the owner only.
 bool appendPrivate(const QString& path, const QByteArray& bytes);
 // Creates `path` empty and readable by the owner only, or makes an existing

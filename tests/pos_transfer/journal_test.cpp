@@ -587,14 +587,15 @@ protected:
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ini.write(QStringLiteral("[OUT]\nJRQPort1=0\nJRQPort2=0\n[DATABASE]\nProductDatabase=%1\n").arg(productDb).toUtf8());
     }
-    // `killAtRename`: "before:N" or "after:N", the n-th rename onto a journal.
-    void startServer(const char* killAtRename = nullptr)
+    // `killAtRename`: "before:N" or "after:N", the n-th rename onto a journal;
+    // `killInReceiveWrite`: "N", half through the n-th write to Receive.txt.
+    void startServer(const char* killAtRename = nullptr, const char* killInReceiveWrite = nullptr)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (killAtRename) {
+        if (killAtRename || killInReceiveWrite)
             env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILL_AT_RENAME_LIB));
-            env.insert(QStringLiteral("KILL_AT_JOURNAL_RENAME"), QString::fromLatin1(killAtRename));
-        }
+        if (killAtRename) env.insert(QStringLiteral("KILL_AT_JOURNAL_RENAME"), QString::fromLatin1(killAtRename));
+        if (killInReceiveWrite) env.insert(QStringLiteral("KILL_IN_RECEIVE_WRITE"), QString::fromLatin1(killInReceiveWrite));
         server_.setProcessEnvironment(env);
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.setStandardOutputFile(QProcess::nullDevice());
@@ -1169,6 +1170,56 @@ TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
         EXPECT_EQ(sales(setA, "0002"), received - 100);
         EXPECT_EQ(sales(setA, "0003"), 20);
         EXPECT_EQ(received, c.where == AfreshAtOneMegabyte ? 100 + kMany : 100);
+        stopServer();
+    }
+}
+
+// Killed half through logging a read block in Receive.txt, the records of
+// that block were journaled first: each is stored after the restart, also
+// the one whose line was cut, and the next payload logged begins a line of
+// its own instead of ending the cut one.
+TEST_F(KilledServerTest, AKillInsideAWriteToReceiveTxtCostsNoRecordAndNoLaterLine)
+{
+    for (const char* write : {"1", "3"}) {
+        SCOPED_TRACE(write);
+        clear({&fx.product()});
+        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+        startServer(nullptr, write);
+        {
+            TillSimulator till;
+            ASSERT_TRUE(connect(till));
+            // A few records a read block, until the server is gone.
+            for (int n = 1; n <= 5000 && till.sendFrame(TillSimulator::saleLine(n, "A1", "0001", "2024-05-01")); ++n)
+                QThread::usleep(200);
+            ASSERT_TRUE(server_.waitForFinished(30000));
+            EXPECT_EQ(server_.exitStatus(), QProcess::CrashExit);
+        }
+        const QList<QByteArray> killed = receiveLines();
+        ASSERT_FALSE(killed.isEmpty());
+        const int cut = int(killed.size()); // the records are numbered in their order
+        const QByteArray whole = QByteArray::fromStdString(TillSimulator::saleLine(cut, "A1", "0001", "2024-05-01"));
+        ASSERT_TRUE(whole.startsWith(killed.last()) && killed.last() != whole) << killed.last().toStdString();
+
+        startServer();
+        QList<QByteArray> later;
+        std::string stream;
+        for (int n = 1; n <= 20; ++n) {
+            const std::string line = TillSimulator::saleLine(n, "A1", "0002", "2024-05-01");
+            later.append(QByteArray::fromStdString(line));
+            stream += pos::buildFrame(line);
+        }
+        send(stream, cut + 20);
+        const auto texts = [](const QList<QByteArray>& lines) {
+            std::vector<std::string> out;
+            for (const QByteArray& l : lines) out.push_back(l.toStdString());
+            return out;
+        };
+        EXPECT_EQ(texts(receiveLines()), texts(killed + later));
+        EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 20; }, 10000));
+        const qlonglong stored = sales(fx.product(), "0001");
+        EXPECT_GE(stored, cut);
+        EXPECT_EQ(postest::count(fx.product(), QStringLiteral("Sale")), stored + 20); // none twice
+        EXPECT_EQ(fx.product().value(QStringLiteral("SELECT MAX(nID) FROM Sale WHERE Shop = '0001'")).toLongLong(), stored);
         stopServer();
     }
 }

@@ -1,11 +1,16 @@
 // Preloaded into the server by the tests: kills the process with SIGKILL
-// right before or right after the n-th rename onto a journal, so that a
-// kill lands exactly inside a journal's rewrite.
-// KILL_AT_JOURNAL_RENAME="before:N" or "after:N".
+// at a chosen point, so that a kill lands exactly where the tests want it.
+// KILL_AT_JOURNAL_RENAME="before:N" or "after:N": right before or right
+// after the n-th rename onto a journal (inside a journal's rewrite).
+// KILL_IN_RECEIVE_WRITE="N": in the n-th write to "Receive.txt", after
+// about half its bytes and inside a line, as the system leaves a write it
+// stops for a SIGKILL (at a page, wherever the lines are).
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <string>
+#include <unistd.h>
 
 extern "C" int rename(const char* from, const char* to)
 {
@@ -22,4 +27,32 @@ extern "C" int rename(const char* from, const char* to)
     const int result = real(from, to);
     if (chosen) std::raise(SIGKILL);
     return result;
+}
+
+namespace {
+bool writesReceiveTxt(int fd)
+{
+    char target[4096];
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
+    if (n <= 0) return false;
+    target[n] = '\0';
+    const char* slash = std::strrchr(target, '/');
+    return slash && std::strcmp(slash + 1, "Receive.txt") == 0;
+}
+} // namespace
+
+extern "C" ssize_t write(int fd, const void* bytes, size_t size)
+{
+    using Write = ssize_t (*)(int, const void*, size_t);
+    static const auto real = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "write"));
+    static int seen = 0;
+    const char* when = std::getenv("KILL_IN_RECEIVE_WRITE");
+    if (!when || size < 2 || !writesReceiveTxt(fd) || ++seen != std::atoi(when)) return real(fd, bytes, size);
+    const char* b = static_cast<const char*>(bytes);
+    size_t cut = size / 2;
+    while (cut > 1 && (b[cut - 1] == '\n' || b[cut - 1] == '\r')) --cut;
+    real(fd, bytes, cut);
+    std::raise(SIGKILL);
+    return -1;
 }
