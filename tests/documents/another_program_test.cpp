@@ -11,6 +11,7 @@
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
 #include "documents/members.h"
+#include "tests/documents/member_parties.h"
 #include "documents/zhuangui_form.h"
 #include "accounts/login.h"
 #include "platform/db/database.h"
@@ -66,12 +67,7 @@ protected:
     void SetUp() override
     {
         auto& d = fx.main();
-        for (MemberOf member : documentMembers())
-            for (const Party* p : {&member().party, &member().party1})
-                if (p->present())
-                    for (int id : {7, 8})
-                        d.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, %3) VALUES (?, ?)").arg(p->table, p->key, p->name),
-                               {id, QStringLiteral("P%1").arg(id)});
+        addMemberParties(d, {7, 8});
         for (const char* b : {"A1", "B1"}) {
             fx.addArticle(b, "衣", "10.00", "6.00");
             d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('1', ?, 6, 50, 300)", {b});

@@ -22,6 +22,7 @@
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
 #include "documents/members.h"
+#include "tests/documents/member_parties.h"
 #include "documents/counter_transfer.h"
 #include "documents/delivery.h"
 #include "documents/purchase.h"
@@ -653,12 +654,7 @@ const Operation* findOperation(const QString& name)
 void seed()
 {
     auto& d = mainDb();
-    for (MemberOf member : documentMembers())
-        for (const Party* p : {&member().party, &member().party1})
-            if (p->present())
-                for (int id : {7, 8})
-                    d.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (%2, %3) VALUES (?, ?)").arg(p->table, p->key, p->name),
-                           {id, QStringLiteral("P%1").arg(id)});
+    addMemberParties(d, {7, 8});
     for (const char* b : {"A1", "B1", "C1"}) {
         productDb().exec(QStringLiteral("INSERT INTO bar (Barcode, Name, Price, costprice, Discount) "
                                         "VALUES (?, '衣', '10.00', '6.00', 1)"),
