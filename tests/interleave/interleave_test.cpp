@@ -56,17 +56,31 @@ const std::map<QString, QStringList>& ciPairs()
         const QStringList payments{"payment-save", "payment-change", "payment-delete", "settle"};
         for (const QString& a : payments) p[a] = payments + QStringList{"reversal"};
         p["settle"] = payments;
-        p["price-list-save"] = {"price-list-save", "line"};
+        p["price-list-save"] = {"price-list-save", "price-list-delete", "line"};
+        p["price-list-add"] = {"price-list-add", "price-list-delete", "barcode-structure-save"};
+        p["price-list-delete"] = {"price-list-save", "price-list-delete", "line"};
+        p["barcode-structure-save"] = {"barcode-structure-save", "price-list-add"};
         p["supplier-save"] = {"supplier-save"};
+        p["supplier-change"] = {"supplier-change", "supplier-delete"};
+        p["supplier-delete"] = {"supplier-change", "supplier-delete"};
+        p["counter-add"] = {"counter-add"};
+        for (const char* c : {"code-table-add", "code-table-edit", "code-table-delete"})
+            p[c] = {"code-table-add", "code-table-edit", "code-table-delete"};
         p["user-add"] = {"user-add"};
+        p["user-change"] = {"user-change", "user-delete"};
+        p["user-delete"] = {"user-change", "user-delete"};
+        p["opening-stock-add"] = {"opening-stock-add", "opening-stock-carry"};
+        p["opening-stock-carry"] = {"opening-stock-add", "opening-stock-carry"};
+        p["vip-change"] = {"vip-change"};
         p["stock-run"] = {"stock-run", "stocktaking", "refresh", "line-query", "post"};
         p["stocktaking"] = {"stock-run", "stocktaking", "refresh", "import"};
         p["refresh"] = {"stock-run", "stocktaking"};
         for (const char* q : {"line-query", "combined-query", "ranking"})
             p[q] = {"line-query", "combined-query", "ranking", "stock-run", "post"};
         p["set-create"] = {"set-create", "set-rename", "set-delete"};
-        p["set-rename"] = {"set-create", "set-rename", "set-delete"};
-        p["set-delete"] = {"set-rename", "set-delete"};
+        p["set-rename"] = {"set-create", "set-rename", "set-delete", "set-password"};
+        p["set-delete"] = {"set-rename", "set-delete", "set-password"};
+        p["set-password"] = {"set-rename", "set-delete", "set-password"};
         p["set-clear"] = {"post", "reversal", "set-clear"};
         return p;
     }();
@@ -290,7 +304,12 @@ protected:
         db::Database& main = shell::mainDb();
         using Key = std::pair<QString, QString>; // barcode, counter ("" for the company)
         std::map<Key, double> stock, pending;
-        for (const auto& r : shell::productDb().rows("SELECT Barcode FROM bar")) stock[{r.at(0).toString(), {}}] = 50;
+        for (const char* b : {"A1", "B1", "C1"}) stock[{QString::fromLatin1(b), {}}] = 50; // seed()'s articles
+        // The carried opening stock (its archive) goes into the stock rows
+        // alone: the carry does not touch the counters.
+        std::map<Key, double> carried;
+        for (const auto& r : main.rows("SELECT barcode, amount1 FROM company_init_kc_all"))
+            carried[{r.at(0).toString(), {}}] += numVal(r.at(1).toString());
         // Adds sign x each line's quantity of the heads in `state`, under the
         // line's party column (none: the company).
         const auto sum = [&](std::map<Key, double>& into, const char* head, const char* body, const char* party,
@@ -330,10 +349,10 @@ protected:
         QStringList wrong;
         for (const Key& k : keys) {
             const double qty = at(stock, k), wait = at(pending, k);
-            if (at(rows, k) != qty || at(kept, k) != qty || at(held, k) != wait)
-                wrong << QStringLiteral("%1 at %2: booked %3, stock rows %4, counter %5; pending booked %6, counter %7")
+            if (at(rows, k) != qty + at(carried, k) || at(kept, k) != qty || at(held, k) != wait)
+                wrong << QStringLiteral("%1 at %2: booked %3, carried %4, stock rows %5, counter %6; pending booked %7, counter %8")
                              .arg(k.first, k.second.isEmpty() ? QStringLiteral("the company") : QStringLiteral("counter ") + k.second)
-                             .arg(qty).arg(at(rows, k)).arg(at(kept, k)).arg(wait).arg(at(held, k));
+                             .arg(qty).arg(at(carried, k)).arg(at(rows, k)).arg(at(kept, k)).arg(wait).arg(at(held, k));
         }
         return wrong.join(QStringLiteral("; "));
     }

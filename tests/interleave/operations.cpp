@@ -31,6 +31,11 @@
 #include "masterdata/member.h"
 #include "masterdata/party_table.h"
 #include "masterdata/price_list.h"
+#include "pos/vip_register.h"
+#include "settings/barcode_structure.h"
+#include "settings/code_table_editor.h"
+#include "stock/opening_stock_member.h"
+#include "stock/opening_stock_service.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
@@ -376,6 +381,88 @@ Outcome priceListSaveOp()
     return {};
 }
 
+// A new article D1, as the price window adds it; a write the database
+// refuses is shown with the window's text.
+Outcome priceListAddOp()
+{
+    masterdata::PriceList list(productDb(), mainDb());
+    const masterdata::PriceEntry e{QStringLiteral("D1"), QStringLiteral("帽"), QStringLiteral("4.00"),
+                                   QStringLiteral("8.00")};
+    if (const auto r = list.check(e)) return Outcome::refused(r->message);
+    try {
+        list.write(e, std::nullopt);
+    } catch (const masterdata::RowChangedMeanwhile&) {
+        throw;
+    } catch (const db::DbError& failed) {
+        return Outcome::refused(db::failureText(masterdata::kWriteFailed, failed));
+    }
+    return {};
+}
+
+// B1 deleted from the list the window shows.
+Outcome priceListDeleteOp()
+{
+    masterdata::PriceList list(productDb(), mainDb());
+    masterdata::PriceListQuery q;
+    q.barcode = QStringLiteral("B1");
+    if (list.rows(q).empty()) return Outcome::refused({});
+    if (!msgbox::ask(QStringLiteral("确定要删除当前的记录吗？"))) return Outcome::refused({});
+    // Gone meanwhile: the window lists what is stored, without a word.
+    return list.remove(QStringLiteral("B1")) ? Outcome{} : Outcome::refused({});
+}
+
+// The barcode structure made 3 long, as the settings window saves it.
+Outcome barcodeStructureSaveOp()
+{
+    settings::StructureFields f;
+    f.total = QStringLiteral("3");
+    if (const auto r = settings::checkBarcodeStructure(f)) return Outcome::refused(r->message);
+    if (const auto r = settings::checkSegmentBounds(f)) return Outcome::refused(r->message);
+    settings::saveBarcodeStructure(mainDb(), f);
+    return {};
+}
+
+// The seed's supplier 7 ("P7") as the master-data window reads, changes and
+// deletes it. The two programs change different boxes, so that one
+// program's write over the other's is seen.
+constexpr qint64 kSupplier = 7;
+
+Outcome supplierChangeOp()
+{
+    masterdata::PartyTable t(mainDb(), masterdata::supplierMember());
+    const std::optional<masterdata::PartyRow> read = t.row(kSupplier);
+    if (!read) return Outcome::refused({});
+    masterdata::PartyFields f = *read;
+    (program == 1 ? f.tele : f.fax) = QStringLiteral("5550%1").arg(program);
+    if (const auto r = t.check(f, kSupplier)) return Outcome::refused(r->message);
+    t.update(*read, f);
+    return {};
+}
+
+Outcome supplierDeleteOp()
+{
+    masterdata::PartyTable t(mainDb(), masterdata::supplierMember());
+    if (!t.row(kSupplier)) return Outcome::refused({});
+    if (!msgbox::ask(masterdata::supplierMember().deleteQuestion, msgbox::Icon::None)) return Outcome::refused({});
+    // Gone meanwhile: the window lists what is stored, without a word.
+    return t.remove(kSupplier) ? Outcome{} : Outcome::refused({});
+}
+
+// A counter added with the number the window proposes.
+Outcome counterAddOp()
+{
+    masterdata::PartyTable t(mainDb(), masterdata::counterMember());
+    const masterdata::NumberProposal n = t.proposeNumber();
+    const masterdata::PartyFields f{n.text, program == 1 ? QStringLiteral("东店") : QStringLiteral("西店"), {}, {}, {}, {}};
+    if (const auto r = t.check(f, std::nullopt)) return Outcome::refused(r->message);
+    try {
+        t.add(f);
+    } catch (const masterdata::PartyRefused& taken) {
+        return Outcome::refused(taken.refusal.message);
+    }
+    return {};
+}
+
 Outcome supplierSaveOp()
 {
     masterdata::PartyTable t(mainDb(), masterdata::supplierMember());
@@ -395,6 +482,122 @@ Outcome userAddOp()
     users.add({e.id, e.name, e.group}, e.password);
     return {};
 }
+
+// The seed's user "staff" as the users page chooses it and the rights
+// dialog writes it: the first program renames it, the second moves it to
+// another group.
+Outcome userChangeOp()
+{
+    accounts::Users users(mainDb());
+    const std::optional<accounts::UserRecord> read = users.find(QStringLiteral("staff"));
+    if (!read) return Outcome::refused({});
+    accounts::UserEntry e{read->id, read->name, {}, {}, read->group};
+    (program == 1 ? e.name : e.group) = program == 1 ? QStringLiteral("员工甲") : QStringLiteral("组二");
+    if (const auto c = users.check(e, false, read->id, false); c != accounts::UserCheck::Ok)
+        return Outcome::refused(accounts::userCheckMessage(c));
+    if (!msgbox::ask(QStringLiteral("设置完成了吗？"))) return Outcome::refused({});
+    accounts::UserRecord u = *read;
+    u.name = e.name;
+    u.group = e.group;
+    if (!users.update(read->id, u, {}, read))
+        return Outcome::refused(QStringLiteral("进行了非法操作，请核实要修改用户是否存在！"));
+    return {};
+}
+
+Outcome userDeleteOp()
+{
+    if (!msgbox::ask(QStringLiteral("确定要删除该用户吗？"))) return Outcome::refused({});
+    accounts::Users users(mainDb());
+    if (!users.remove(QStringLiteral("staff"))) return Outcome::refused(QStringLiteral("管理员不能删除！"));
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The colour code table (m_sehao), its seeded row 01 as the editor reads
+// it. Both programs add code 02, each with its own text; they change the
+// row's text each to their own.
+
+// What the editor stored: the row of `code` holds the program's text, or
+// the save was refused (its box) and nothing of it stored. The grid is read
+// again after the save's commit, so it may show a later program's change:
+// it is not part of the outcome.
+Outcome codeTableStored(const QString& code, const QString& text, const QString& refusal)
+{
+    const QVariant stored = mainDb().value(QStringLiteral("SELECT memo FROM m_sehao WHERE id = ?"), {code});
+    return stored.toString() == text ? Outcome{} : Outcome::refused(refusal);
+}
+
+const QString ownCodeText() { return program == 1 ? QStringLiteral("红") : QStringLiteral("蓝"); }
+
+Outcome codeTableAddOp()
+{
+    settings::CodeTableEditor editor(mainDb(), settings::codeTableMembers()[0]);
+    editor.load();
+    editor.vAddCodeRow();
+    editor.code = QStringLiteral("02");
+    editor.text = ownCodeText();
+    editor.vSaveCodeRow();
+    return codeTableStored(QStringLiteral("02"), ownCodeText(), settings::kCodeTaken);
+}
+
+Outcome codeTableEditOp()
+{
+    settings::CodeTableEditor editor(mainDb(), settings::codeTableMembers()[0]);
+    editor.load();
+    if (editor.rows().empty()) return Outcome::refused({});
+    editor.vEditCodeRow();
+    editor.text = ownCodeText();
+    editor.vSaveCodeRow();
+    return codeTableStored(QStringLiteral("01"), ownCodeText(), settings::kChangedElsewhere);
+}
+
+Outcome codeTableDeleteOp()
+{
+    settings::CodeTableEditor editor(mainDb(), settings::codeTableMembers()[0]);
+    editor.load();
+    if (editor.rows().empty()) return Outcome::refused({});
+    editor.vDeleteCodeRow();
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The company's opening stock: 5 pieces of A1 entered into the list, and
+// the list carried into stock.
+
+stock::OpeningStock openingStock() { return stock::OpeningStock(mainDb(), productDb(), stock::company_in_kc(), QDate(2026, 3, 3)); }
+
+Outcome said(const stock::Said& s) { return s.ok() ? Outcome{} : Outcome::refused(s.text); }
+
+Outcome openingStockAddOp() { return said(openingStock().save({true, QStringLiteral("A1"), QStringLiteral("5"), {}})); }
+
+Outcome openingStockCarryOp()
+{
+    if (!msgbox::ask(QStringLiteral("确定要导入库存吗？"))) return Outcome::refused({});
+    return said(openingStock().carry());
+}
+
+// ---------------------------------------------------------------------------
+// The seed's VIP card as the VIP window reads it into its boxes and saves
+// it: the first program changes the telephone, the second the address.
+
+qint64 vipNo() { return productDb().value(QStringLiteral("SELECT min(\"No\") FROM VIP_Data")).toLongLong(); }
+
+Outcome vipChangeOp()
+{
+    pos::VipRegister reg(productDb());
+    const qint64 no = vipNo();
+    if (!no) return Outcome::refused(QStringLiteral("没有记录可以修改"));
+    pos::VipCard c = reg.card(no);
+    (program == 1 ? c.Tele : c.Address) = program == 1 ? QStringLiteral("5551") : QStringLiteral("北路2号");
+    if (const auto r = pos::checkVipEntry(c)) return Outcome::refused(r->message);
+    reg.greetOnSave(c, shell::today());
+    reg.update(no, c);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// Account sets: the set password of 甲 (none in the seed) set, each
+// program to its own.
 
 // ---------------------------------------------------------------------------
 // Stock window, queries and their prints. The two programs ask for
@@ -574,6 +777,11 @@ Outcome setDeleteOp()
     return refusedUnlessEmpty(sets().remove(kOtherSet, {}));
 }
 
+Outcome setPasswordOp()
+{
+    return refusedUnlessEmpty(sets().changePassword(kOtherSet, {}, program == 1 ? QStringLiteral("pw-one") : QStringLiteral("pw-two")));
+}
+
 Outcome setClearOp()
 {
     if (!msgbox::ask(QStringLiteral("确定要清空数据吗？"))) return Outcome::refused({});
@@ -614,6 +822,20 @@ std::vector<Operation> makeOperations()
         op("price-list-save", priceListSaveOp),
         op("supplier-save", supplierSaveOp),
         op("user-add", userAddOp),
+        op("user-change", userChangeOp),
+        op("user-delete", userDeleteOp),
+        op("price-list-add", priceListAddOp),
+        op("price-list-delete", priceListDeleteOp),
+        op("barcode-structure-save", barcodeStructureSaveOp),
+        op("supplier-change", supplierChangeOp),
+        op("supplier-delete", supplierDeleteOp),
+        op("counter-add", counterAddOp),
+        op("code-table-add", codeTableAddOp),
+        op("code-table-edit", codeTableEditOp),
+        op("code-table-delete", codeTableDeleteOp),
+        op("opening-stock-add", openingStockAddOp),
+        op("opening-stock-carry", openingStockCarryOp),
+        op("vip-change", vipChangeOp),
         op("stock-run", stockRunOp),
         op("stocktaking", stocktakingOp),
         op("refresh", refreshOp),
@@ -623,6 +845,7 @@ std::vector<Operation> makeOperations()
         op("set-create", setCreateOp, true),
         op("set-rename", setRenameOp, true),
         op("set-delete", setDeleteOp, true),
+        op("set-password", setPasswordOp, true),
         op("set-clear", setClearOp, true),
     };
 }
@@ -687,6 +910,10 @@ void seed()
     // wait to go to counter 7, 1 B1 to go from 7 to 8.
     documents(kDelivery, {QStringLiteral("7|P7")}, {entry("A1", "2")}, {entry("A1", "3"), entry("B1", "2")});
     documents(kTransfer, {QStringLiteral("P7"), QStringLiteral("P8")}, {transferLine("B1", "1")}, {transferLine("A1", "1")});
+    d.exec("INSERT INTO m_sehao (id, memo) VALUES ('01', '白')");
+    accounts::Users(d).add({QStringLiteral("staff"), QStringLiteral("员工"), QStringLiteral("店员组")}, {});
+    pos::VipRegister(productDb()).add({QStringLiteral("V001"), QStringLiteral("王"), {}, QStringLiteral("女"), QStringLiteral("5550"),
+                                       {}, QStringLiteral("南路1号"), QStringLiteral("1990-05-05"), {}, QStringLiteral("2026-01-01"), {}});
     if (const QString m = sets().createHashed(kOtherSet, {}, adminHash()); !m.isEmpty())
         throw db::DbError(QStringLiteral("the seed's second set: ") + m);
 }
@@ -695,7 +922,7 @@ bool isScratchTable(const QString& table)
 {
     static const QRegularExpression scratch(QStringLiteral(
         "^(report_head|report_body|chonghong_.*|cg_query.*|query_.*|.*_padian|.*_sort|company_kc|zhuangui_kc|saler_kc|"
-        ".*_init_kc_all|safesetquery|safequery|history_query|zhuangui_kc_sale|.*_temp_.*|zhuangui_reference|"
+        "safesetquery|safequery|history_query|zhuangui_kc_sale|.*_temp_.*|zhuangui_reference|"
         "shengri_name|scratch_fill|sqlite_stat.*)$"));
     return scratch.match(table).hasMatch();
 }
