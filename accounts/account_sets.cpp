@@ -164,11 +164,29 @@ bool AccountSets::inUse(const QString& name) const
     return !module1().gSetName.isEmpty() && module1().gSetName.compare(name, Qt::CaseInsensitive) == 0;
 }
 
+std::optional<QString> AccountSets::storedPassword(const QString& name)
+{
+    const auto r = base_.first(QStringLiteral("SELECT password FROM zhangtao WHERE name = ?"), {name});
+    if (!r) return std::nullopt;
+    return r->value(0).toString();
+}
+
 bool AccountSets::checkSetPassword(const QString& name, const QString& typed)
 {
-    const QString stored = base_.value(QStringLiteral("SELECT password FROM zhangtao WHERE name = ?"), {name}).toString();
+    return passwordMatches(storedPassword(name).value_or(QString()), typed);
+}
+
+bool AccountSets::passwordMatches(const QString& stored, const QString& typed)
+{
     if (stored.isEmpty()) return typed.isEmpty();
     return secret::verifyPassword(typed, stored);
+}
+
+QString AccountSets::passwordChangedSince(const QString& name, const QString& read)
+{
+    const std::optional<QString> now = storedPassword(name);
+    if (!now) return kNoSuchSet;
+    return *now == read ? QString() : kWrongSetPassword;
 }
 
 QString AccountSets::logDone(const QString& operation, const QString& name)
@@ -358,7 +376,8 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
     const QString name = storedName(rawName);
     if (name.isEmpty()) return kNoSuchSet;
     if (inUse(name)) return kSetInUse;
-    if (!checkSetPassword(name, setPassword)) return kWrongSetPassword;
+    const QString password = storedPassword(name).value_or(QString());
+    if (!passwordMatches(password, setPassword)) return kWrongSetPassword;
     const QString newName = rawNewName.trimmed();
     if (const QString p = checkNewName(newName, name); !p.isEmpty()) return p;
     if (newName == name) return {};
@@ -382,7 +401,9 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
         // move: from here on the rename is finished, by us or, after a kill,
         // by the next program that reads the list.
         db::Transaction tx(base_);
-        // Another program may have renamed, deleted or taken a name meanwhile.
+        // Another program may have renamed, deleted or taken a name, or
+        // changed the password that was checked, meanwhile.
+        if (const QString p = passwordChangedSince(name, password); !p.isEmpty()) return p;
         if (const QString p = checkNewName(newName, name); !p.isEmpty()) return p;
         if (pending(name) || pending(newName)) return kNamePending;
         if (base_.run(QStringLiteral("UPDATE zhangtao SET name = ?, path = ? WHERE name = ?"), {newName, newName, name})
@@ -430,7 +451,8 @@ QString AccountSets::remove(const QString& rawName, const QString& setPassword)
     const QString name = storedName(rawName);
     if (name.isEmpty()) return kNoSuchSet;
     if (inUse(name)) return kSetInUse;
-    if (!checkSetPassword(name, setPassword)) return kWrongSetPassword;
+    const QString password = storedPassword(name).value_or(QString());
+    if (!passwordMatches(password, setPassword)) return kWrongSetPassword;
     if (pending(name)) return kNamePending;
     // Only the folder the name gives, and only for a name that can be one
     // folder under data; a tampered row loses just its row.
@@ -450,6 +472,7 @@ QString AccountSets::remove(const QString& rawName, const QString& setPassword)
         // from here on leaves the rest to the next program that reads the list.
         db::Transaction tx(base_);
         if (pending(name)) return kNamePending;
+        if (const QString p = passwordChangedSince(name, password); !p.isEmpty()) return p;
         // Renamed or deleted by another program since we looked.
         if (base_.run(QStringLiteral("DELETE FROM zhangtao WHERE name = ?"), {name}).rowsAffected == 0) return kNoSuchSet;
         if (hasFolder) base_.run(QStringLiteral("INSERT INTO zhangtao_change (name, new_name) VALUES (?, NULL)"), {name});
@@ -520,9 +543,12 @@ QString AccountSets::changePassword(const QString& rawName, const QString& oldPa
 {
     const QString name = storedName(rawName);
     if (name.isEmpty()) return kNoSuchSet;
-    if (!checkSetPassword(name, oldPassword)) return kWrongSetPassword;
+    const QString password = storedPassword(name).value_or(QString());
+    if (!passwordMatches(password, oldPassword)) return kWrongSetPassword;
     try {
         db::Transaction tx(base_);
+        // Renamed, deleted or given another password meanwhile.
+        if (const QString p = passwordChangedSince(name, password); !p.isEmpty()) return p;
         base_.exec(QStringLiteral("UPDATE zhangtao SET password = ? WHERE name = ?"),
                    {newPassword.isEmpty() ? QString() : secret::hashPassword(newPassword), name});
         tx.commit();

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -102,6 +103,12 @@ public:
     bool checkSetPassword(const QString& name, const QString& typed);
 
 private:
+    // The set's stored password (hash, "" for none); nothing when it is not listed.
+    std::optional<QString> storedPassword(const QString& name);
+    static bool passwordMatches(const QString& stored, const QString& typed);
+    // Inside a change's transaction: the refusal when the set is gone or its
+    // password is no longer the one `read` and checked before, else "".
+    QString passwordChangedSince(const QString& name, const QString& read);
     bool inUse(const QString& name) const;
     // Whether a change under way (or left by a killed program) names it.
     bool pending(const QString& name);
