@@ -3,6 +3,8 @@
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 
+#include <algorithm>
+
 namespace settings {
 
 std::optional<CodeAction> CodeTableMember::actionOf(const QString& key) const
@@ -236,20 +238,39 @@ EditorFocus CodeTableEditor::vEditCodeRow()
     return EditorFocus::TextBox;
 }
 
-void CodeTableEditor::vDeleteCodeRow()
+bool CodeTableEditor::storedAsRead(const CodeRow& read)
 {
-    if (!msgbox::ask(QStringLiteral("你确定要删除吗？"))) return;
-    if (current_ < 0) return; // nothing to delete: silent, as the key has always been
+    const auto stored = db_.first(QStringLiteral("SELECT id, memo FROM %1 WHERE rowid = ?").arg(m_.table), {read.rowid});
+    return stored && stored->value(0).toString() == read.id && stored->value(1).toString() == read.memo;
+}
+
+bool CodeTableEditor::vDeleteCodeRow()
+{
+    if (!msgbox::ask(QStringLiteral("你确定要删除吗？"))) return false;
+    if (current_ < 0) return false; // nothing to delete: silent, as the key has always been
     try {
+        // Only the row the grid shows: another program may have changed or
+        // deleted it, and a rowid freed meanwhile may hold another row.
+        db::Transaction tx(db_);
+        if (!storedAsRead(rows_[current_])) {
+            tx.rollback();
+            msgbox::info(kChangedElsewhere, msgbox::Icon::Warning);
+            fetch();
+            current_ = rows_.empty() ? -1 : std::min(current_, int(rows_.size()) - 1);
+            showCurrent();
+            return false;
+        }
         db_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_.table), {rows_[current_].rowid});
+        tx.commit();
     } catch (const db::DbError& e) {
         // Other failures stay silent as the key has always been; a busy set is said.
         if (const QString busy = db::failureText({}, e); !busy.isEmpty()) msgbox::info(busy, msgbox::Icon::Critical);
-        return;
+        return false;
     }
     rows_.erase(rows_.begin() + current_);
     if (current_ > 0) --current_;
     showCurrent();
+    return true;
 }
 
 EditorFocus CodeTableEditor::vSaveCodeRow()
@@ -316,9 +337,7 @@ EditorFocus CodeTableEditor::saveEditedRow()
         // The code box is disabled in edit mode: only the text changes, and
         // only in the row that edit started on.
         db::Transaction tx(db_);
-        const auto stored = db_.first(QStringLiteral("SELECT id, memo FROM %1 WHERE rowid = ?").arg(m_.table), {editedRowid_});
-        if (!stored || stored->value(0).toString() != edited_.id || stored->value(1).toString() != edited_.memo)
-            throw db::DbError(kChangedElsewhere);
+        if (!storedAsRead(edited_)) throw db::DbError(kChangedElsewhere);
         db_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE rowid = ?").arg(m_.table), {text, editedRowid_});
         tx.commit();
     } catch (const db::DbError& e) {

@@ -90,7 +90,9 @@ public:
     void load();                         // the window's load: the whole table, on its first row
     EditorFocus vAddCodeRow();
     EditorFocus vEditCodeRow();
-    void vDeleteCodeRow();
+    // False when nothing was deleted: no row, No, a failure, or the row no
+    // longer stored as the grid shows it (said, and the grid read again).
+    bool vDeleteCodeRow();
     EditorFocus vSaveCodeRow();
     void vCancelCodeRow();
     void vReloadCodeTable();
@@ -104,6 +106,8 @@ private:
     EditorFocus saveNewRow();
     EditorFocus saveEditedRow();
     bool codeTaken(const QString& code);
+    // Whether the row is stored as it was read (its rowid, code and text).
+    bool storedAsRead(const CodeRow& read);
 
     db::Database& db_;
     const CodeTableMember& m_;

@@ -556,8 +556,7 @@ Outcome codeTableDeleteOp()
     settings::CodeTableEditor editor(mainDb(), settings::codeTableMembers()[0]);
     editor.load();
     if (editor.rows().empty()) return Outcome::refused({});
-    editor.vDeleteCodeRow();
-    return {};
+    return editor.vDeleteCodeRow() ? Outcome{} : Outcome::refused(settings::kChangedElsewhere);
 }
 
 // ---------------------------------------------------------------------------

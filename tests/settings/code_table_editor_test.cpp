@@ -251,3 +251,40 @@ TEST_F(TovalinTest, ACodeTableSaveRefusesWhatAnotherProgramStoredMeanwhile)
         EXPECT_EQ(e.rows().size(), std::size_t(c.rows));
     }
 }
+
+// Another program changes the row a delete's question is about, or deletes
+// it and stores another code, which takes its freed rowid: the delete
+// removes nothing, says so, and the grid shows what is stored.
+TEST_F(TovalinTest, ACodeTableDeleteRemovesOnlyTheRowTheGridShows)
+{
+    const struct {
+        const char* what;
+        QStringList sql;
+        QStringList stored;
+    } cases[] = {
+        {"deleted, its rowid taken", {"DELETE FROM m_sehao WHERE id = '02'", "INSERT INTO m_sehao (id, memo) VALUES ('03', '绿')"},
+         {"01", "03"}},
+        {"changed", {"UPDATE m_sehao SET memo = '粉' WHERE id = '02'"}, {"01", "02"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fx.main().exec("DELETE FROM m_sehao");
+        fx.addCode("m_sehao", "01", "红");
+        fx.addCode("m_sehao", "02", "蓝");
+        CodeTableEditor e(fx.main(), codeTableMembers()[0]);
+        e.load();
+        e.setCurrent(1);
+        fx.messages().whileUp = [&] {
+            fx.messages().whileUp = nullptr;
+            db::Database other(fx.main().path());
+            for (const QString& q : c.sql) other.run(q);
+        };
+        fx.messages().answerYes();
+        EXPECT_FALSE(e.vDeleteCodeRow());
+        EXPECT_EQ(fx.messages().last(), kChangedElsewhere);
+        QStringList stored;
+        for (const auto& r : fx.main().rows("SELECT id FROM m_sehao ORDER BY id")) stored << r.at(0).toString();
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(ids(e), c.stored);
+    }
+}
