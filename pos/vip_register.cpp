@@ -146,25 +146,31 @@ qint64 VipRegister::add(const VipCard& card)
         .lastInsertId.toLongLong();
 }
 
-void VipRegister::update(qint64 no, const VipCard& card)
+bool VipRegister::update(qint64 no, const VipCard& read, const VipCard& card)
 {
     QVariantList args = values(card);
     args << no;
+    db::Transaction tx(product_);
+    if (stored(no) != read) return false;
     product_.run(QStringLiteral("UPDATE VIP_Data SET CardNo = ?, Name = ?, ID_Card = ?, Sex = ?, Tele = ?, MoveTele = ?, "
                                 "Address = ?, Birth = ?, Post = ?, \"Date\" = ?, Memo = ? WHERE \"No\" = ?"),
                  args);
+    tx.commit();
+    return true;
 }
 
 void VipRegister::remove(qint64 no) { product_.run(QStringLiteral("DELETE FROM VIP_Data WHERE \"No\" = ?"), {no}); }
 
-VipCard VipRegister::card(qint64 no)
+std::optional<VipCard> VipRegister::stored(qint64 no)
 {
-    VipCard c;
     const auto r = product_.first(QStringLiteral("SELECT %1 FROM VIP_Data WHERE \"No\" = ?").arg(QLatin1String(kColumns)), {no});
-    if (!r) return c;
+    if (!r) return std::nullopt;
+    VipCard c;
     QString* fields[] = {&c.CardNo, &c.Name, &c.ID_Card, &c.Sex, &c.Tele, &c.MoveTele, &c.Address, &c.Birth, &c.Post, &c.Date, &c.Memo};
     for (int i = 0; i < 11; ++i) *fields[i] = r->value(i).isNull() ? QString() : r->value(i).toString();
     return c;
 }
+
+VipCard VipRegister::card(qint64 no) { return stored(no).value_or(VipCard{}); }
 
 } // namespace pos

@@ -17,6 +17,7 @@ namespace pos {
 // The eleven boxes of a card, as typed (never trimmed when stored).
 struct VipCard {
     QString CardNo, Name, ID_Card, Sex, Tele, MoveTele, Address, Birth, Post, Date, Memo;
+    bool operator==(const VipCard&) const = default;
 };
 
 // The first check an entered card fails: its message, title and the box
@@ -73,11 +74,16 @@ public:
     bool greetOnSave(const VipCard& card, const QDate& today);
 
     qint64 add(const VipCard& card);
-    void update(qint64 no, const VipCard& card);
+    // Writes card `no` over the card the boxes were filled from, `read`;
+    // false, and nothing written, when another program has changed or
+    // deleted it since.
+    bool update(qint64 no, const VipCard& read, const VipCard& card);
     void remove(qint64 no);
-    VipCard card(qint64 no);
+    VipCard card(qint64 no); // an empty card when there is none
+
 
 private:
+    std::optional<VipCard> stored(qint64 no);
     db::Database& product_;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "settings/code_table_editor.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/datepicker.h"
@@ -221,6 +222,7 @@ void VipForm::vShowVipRecord()
 {
     VipCard c;
     if (!shell::guarded([&] { c = reg().card(currentNo()); })) return;
+    read_ = c;
     const QString values[] = {c.CardNo, c.Name, c.ID_Card, c.Tele, c.MoveTele, c.Address, c.Birth, c.Post, c.Date, c.Memo};
     for (int i = 0; i < 10; ++i) boxes_[i]->setText(values[i]);
     sextxt->setEditText(c.Sex);
@@ -277,12 +279,19 @@ void VipForm::saveCard()
     const qint64 no = currentNo();
     const bool adding = mEntryMode == 1;
     // The greeting comes before the card is written.
+    bool changed = false;
     const bool saved = shell::guarded([&] {
         reg().greetOnSave(c, shell::today());
         if (adding) reg().add(c);
-        else reg().update(no, c);
+        else changed = !reg().update(no, read_, c);
     });
     if (!saved) return; // the entry stays open with what was typed
+    if (changed) {
+        // Another program changed or deleted the card: the boxes show what is stored.
+        msgbox::info(settings::kChangedElsewhere, msgbox::Icon::Warning);
+        vShowVipRecord();
+        return;
+    }
     Frame1->hide();
     refreshList();
     birthdays_->refresh();

@@ -55,6 +55,7 @@ private:
     QLineEdit* box(const QString& name) const;
     qint64 currentNo() const;
 
+    VipCard read_; // the card the edit boxes were filled from
     VipListQuery query_;
     db::QueryModel* list_ = nullptr;
     db::QueryModel* birthdays_ = nullptr;

@@ -586,12 +586,12 @@ Outcome vipChangeOp()
     pos::VipRegister reg(productDb());
     const qint64 no = vipNo();
     if (!no) return Outcome::refused(QStringLiteral("没有记录可以修改"));
-    pos::VipCard c = reg.card(no);
+    const pos::VipCard read = reg.card(no);
+    pos::VipCard c = read;
     (program == 1 ? c.Tele : c.Address) = program == 1 ? QStringLiteral("5551") : QStringLiteral("北路2号");
     if (const auto r = pos::checkVipEntry(c)) return Outcome::refused(r->message);
     reg.greetOnSave(c, shell::today());
-    reg.update(no, c);
-    return {};
+    return reg.update(no, read, c) ? Outcome{} : Outcome::refused(settings::kChangedElsewhere);
 }
 
 // ---------------------------------------------------------------------------

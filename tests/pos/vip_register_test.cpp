@@ -124,8 +124,9 @@ TEST_F(VipRegisterTest, DuplicateCardsAreStoredAndValuesUntrimmed)
     EXPECT_NE(a, b);
     EXPECT_EQ(reg.card(b).Name, " 张三 ");
     EXPECT_EQ(reg.card(b).Sex, "男 ");
+    const VipCard read = c;
     c.Memo = "改";
-    reg.update(a, c);
+    EXPECT_TRUE(reg.update(a, read, c));
     EXPECT_EQ(reg.card(a).Memo, "改");
     reg.remove(a);
     EXPECT_EQ(fx.product().value("SELECT count(*) FROM VIP_Data").toInt(), 1);
@@ -179,3 +180,28 @@ TEST_F(VipRegisterTest, QueryCriteria)
 }
 
 } // namespace
+
+// Another program changed or deleted the card since the boxes were filled:
+// the save writes nothing over it.
+TEST_F(VipRegisterTest, AnEditWritesOnlyOverTheCardItRead)
+{
+    const struct {
+        const char* what;
+        const char* sql;
+    } cases[] = {
+        {"changed", "UPDATE VIP_Data SET Address = '北路2号'"},
+        {"deleted", "DELETE FROM VIP_Data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fx.product().exec("DELETE FROM VIP_Data");
+        const qint64 no = reg.add(named("C1", "张三"));
+        const VipCard read = reg.card(no);
+        fx.product().exec(c.sql);
+        const auto before = fx.product().rows("SELECT * FROM VIP_Data");
+        VipCard edited = read;
+        edited.Tele = "5551";
+        EXPECT_FALSE(reg.update(no, read, edited));
+        EXPECT_EQ(fx.product().rows("SELECT * FROM VIP_Data"), before);
+    }
+}
