@@ -87,6 +87,7 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
 
     article_.clear();
     Steps steps(progress, int(lines.size()));
+    QStringList gone;
     try {
         // The reading pass and its messages come before the write lock: a
         // box the clerk leaves up must not hold off every other program.
@@ -95,6 +96,7 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
         if (kind.finish == ImportFinish::PartyOpening) partyRows = readPartyOpening(kind, lines, steps);
         else counts = readDocumentPieces(lines, steps);
         db::Transaction tx(main_);
+        gone = leaveOutGoneArticles(counts, partyRows);
         main_.run(QStringLiteral("DELETE FROM %1").arg(kind.tempTable));
         db::markFilledHere(main_, kind.tempTable);
         if (kind.finish == ImportFinish::PartyOpening) {
@@ -115,7 +117,28 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
     } catch (const std::exception& e) {
         return {ImportResult::Status::Failed, QString::fromUtf8(e.what())};
     }
+    // Their boxes come after the commit, as the reading pass's before the write lock.
+    for (const QString& barcode : gone) unknownBarcode(barcode);
     return {ImportResult::Status::Completed, {}};
+}
+
+QStringList ImportService::leaveOutGoneArticles(std::vector<Count>& counts, std::vector<PartyRow>& rows)
+{
+    QStringList barcodes;
+    for (const Count& c : counts) barcodes << c.barcode;
+    for (const PartyRow& r : rows) barcodes << r.barcode;
+    article_.clear();
+    article_.load(barcodes);
+    QStringList gone;
+    const auto isGone = [&](const QString& barcode) {
+        if (article_(barcode).found) return false;
+        if (!gone.contains(barcode)) gone << barcode;
+        return true;
+    };
+    std::erase_if(counts, [&](const Count& c) { return isGone(c.barcode); });
+    std::erase_if(rows, [&](const PartyRow& r) { return isGone(r.barcode); });
+    for (PartyRow& r : rows) r.price = article_(r.barcode).price;
+    return gone;
 }
 
 std::vector<ImportService::Count> ImportService::readDocumentPieces(const QStringList& lines, Steps& steps)

@@ -64,6 +64,12 @@ private:
     void writePartyOpening(const ImportKind& kind, const std::vector<PartyRow>& rows, Steps& steps);
     void finishDocumentLines(const ImportKind& kind, qint64 docNo, const std::vector<Count>& counts, Steps& steps);
     void finishCompanyOpening(const ImportKind& kind, Steps& steps);
+    // Inside the write transaction: the articles read again, so that the
+    // rows of a barcode another program took off the price list since the
+    // reading pass are left out as that pass leaves out one it does not
+    // find, and the rest take the prices stored now. Returns the barcodes
+    // left out.
+    QStringList leaveOutGoneArticles(std::vector<Count>& counts, std::vector<PartyRow>& rows);
 
     db::Database& main_;
     db::Database& product_;

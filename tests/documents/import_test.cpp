@@ -291,6 +291,44 @@ TEST_F(ImportTest, AnotherProgramWritesWhileAReadingMessageIsUp)
     }
 }
 
+// Another program takes an article off the price list and reprices another
+// while a reading message is up: the import writes as if it had read the
+// list after that change, leaving the gone article out with its message.
+TEST_F(ImportTest, ThePriceListIsReadAgainInsideTheImportsWrite)
+{
+    fx.main().run("INSERT INTO saler_base (saler_id, name) VALUES (7, '七号')");
+    const qint64 no1 = purchase();
+    const struct {
+        const char* kind;
+        const char* lines;
+        const char* rows;
+        const char* written;
+    } cases[] = {
+        {"companyin", "a,999\na,123\na,456\n", "SELECT barcode, amount1, price FROM cycg_input", "123|1|25"},
+        {"companyqc", "a,999\na,123\na,456\n", "SELECT barcode, amount1, price FROM company_init_kc", "123|1|25"},
+        {"salerqc", "r,7,x,999,\nr,7,x,123,\nr,7,x,456,\n", "SELECT id, barcode, amount1, price FROM saler_init_kc",
+         "7|123|1|25"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        fx.product().run("DELETE FROM bar");
+        fx.addArticle("123", QStringLiteral("衬衫"), "20.00", "12.00");
+        fx.addArticle("456", QStringLiteral("裤子"), "30.00", "15.00");
+        fx.messages().clear();
+        fx.messages().whileUp = [&, path = fx.product().path()] {
+            const QString p = path;
+            fx.messages().whileUp = nullptr; // once; the lambda is gone from here on
+            db::Database other(p);
+            other.run("DELETE FROM bar WHERE Barcode = '456'");
+            other.run("UPDATE bar SET Price = '25.00' WHERE Barcode = '123'");
+        };
+        importInto(c.kind, no1, file(QString::fromLatin1(c.lines)));
+        EXPECT_EQ(rowText(c.rows), c.written);
+        EXPECT_EQ(fx.messages().texts(), (QStringList{"没有给该条码：999建档,该条码信息将不导入！",
+                                                      "没有给该条码：456建档,该条码信息将不导入！", "导入完毕！"}));
+    }
+}
+
 TEST_F(ImportTest, CancelledOrUnreadableFileKeepsTheStagingList)
 {
     fx.main().run("INSERT INTO saler_init_kc (id, name, barcode, amount1) VALUES ('5', '旧', '123', 9)");

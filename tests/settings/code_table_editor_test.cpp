@@ -275,9 +275,10 @@ TEST_F(TovalinTest, ACodeTableDeleteRemovesOnlyTheRowTheGridShows)
         e.load();
         e.setCurrent(1);
         fx.messages().whileUp = [&] {
-            fx.messages().whileUp = nullptr;
+            const QStringList sql = c.sql;
+            fx.messages().whileUp = nullptr; // once; the lambda is gone from here on
             db::Database other(fx.main().path());
-            for (const QString& q : c.sql) other.run(q);
+            for (const QString& q : sql) other.run(q);
         };
         fx.messages().answerYes();
         EXPECT_FALSE(e.vDeleteCodeRow());
