@@ -876,6 +876,11 @@ const Operation* findOperation(const QString& name)
 void seed()
 {
     auto& d = mainDb();
+    // Barcodes of two characters, as the seed's articles are: the price
+    // list's saves check them against it.
+    settings::StructureFields structure;
+    structure.total = QStringLiteral("2");
+    settings::saveBarcodeStructure(d, structure);
     addMemberParties(d, {7, 8});
     for (const char* b : {"A1", "B1", "C1"}) {
         productDb().exec(QStringLiteral("INSERT INTO bar (Barcode, Name, Price, costprice, Discount) "
