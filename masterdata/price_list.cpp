@@ -88,11 +88,15 @@ std::optional<PriceRefusal> PriceList::check(const PriceEntry& e)
 void PriceList::write(const PriceEntry& e, const std::optional<PriceRow>& edited)
 {
     const QVariantList v{e.name.trimmed(), e.barcode.trimmed(), formatPrice(e.price), formatPrice(e.costPrice)};
+    db::Transaction tx(product_);
+    // Another program may have changed the barcode structure since the
+    // window's check: it is checked again under the write lock.
+    if (const auto r = check(e)) throw RowChangedMeanwhile(r->message);
     if (!edited) {
         product_.exec(QStringLiteral("INSERT INTO bar (Name, Barcode, Price, costprice, Discount) VALUES (?, ?, ?, ?, 1)"), v);
+        tx.commit();
         return;
     }
-    db::Transaction tx(product_);
     const auto stored = toRows(product_.rows(QStringLiteral("SELECT %1 FROM bar WHERE Barcode = ?").arg(kColumns), {edited->barcode}));
     if (stored.size() != 1 || !(stored.front() == *edited)) throw RowChangedMeanwhile(kWriteFailed);
     QVariantList w = v;

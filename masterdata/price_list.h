@@ -62,7 +62,9 @@ public:
     // or the row `edited` as the edit read it. Prices are stored "#0.00" and
     // Discount 1. A write the database refuses (a second row with the same
     // barcode) throws db::DbError, an edited row that is no longer stored as
-    // read throws RowChangedMeanwhile; neither writes anything.
+    // read, or an entry the check refuses by then (another program changed
+    // the barcode structure), throws RowChangedMeanwhile; neither writes
+    // anything.
     std::optional<PriceRefusal> check(const PriceEntry& e);
     void write(const PriceEntry& e, const std::optional<PriceRow>& edited);
     // False when no row had the barcode (another program deleted or renamed it).

@@ -110,6 +110,31 @@ TEST_F(PriceListTest, WriteStoresTwoDecimalsAndDiscountOneAndRefusesDuplicates)
     EXPECT_EQ(rows[0].discount, QStringLiteral("1"));
 }
 
+// Another program changes the barcode length between the window's check
+// and its write: the write refuses the entry with the check's text.
+TEST_F(PriceListTest, AWriteChecksTheBarcodeStructureAgain)
+{
+    structure13();
+    const QString a = QStringLiteral("6901234567892");
+    list.write(entry(a), std::nullopt);
+    for (const std::optional<PriceRow>& edited : {std::optional<PriceRow>(), std::optional<PriceRow>(list.rows().front())}) {
+        SCOPED_TRACE(edited ? "edit" : "add");
+        const PriceEntry e = entry(edited ? a : QStringLiteral("6901234567893"), QStringLiteral("13"));
+        fx.setBarcodeStructure({{"barcodelen", 12}});
+        ASSERT_TRUE(list.check(e)); // the window's check, had it come now
+        const auto before = list.rows();
+        QString refusal = QStringLiteral("(saved)");
+        try {
+            list.write(e, edited);
+        } catch (const RowChangedMeanwhile& r) {
+            refusal = r.refusal;
+        }
+        EXPECT_EQ(refusal, QStringLiteral("条码必须是你所设定的位数：12位"));
+        EXPECT_EQ(list.rows(), before);
+        structure13();
+    }
+}
+
 TEST_F(PriceListTest, OrdersFiltersAndLookups)
 {
     fx.addArticle(QStringLiteral("B"), QStringLiteral("乙"), QStringLiteral("12.00"), QString());
