@@ -377,6 +377,18 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
     if (barcode.isEmpty()) return refuse(m.lineNoBarcode);
     const auto h = no1 ? head(no1) : std::nullopt;
     const QStringList parties = h ? partyIds(*h) : QStringList{};
+    if (const Guard g = checkArticle(barcode, parties); !g.pass) return g;
+    if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
+    if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
+    if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return refuse(m.lineNoQuantity);
+    if (const Guard g = checkMoneyRange(main_, kind_.lineTable, e, no1, loadedRowid); !g.pass) return g;
+    return checkSourceStock(barcode, parties, numVal(e.quantity), loadedQuantity(loadedRowid), loadedRowid != 0);
+}
+
+Guard DocumentService::checkArticle(const QString& barcode, const QStringList& parties)
+{
+    const Messages& m = kind_.messages;
+    const auto refuse = [&m](const QString& t) { return Guard::refuse(t, m.refusalIcon(t)); };
     // Goods taken from a stock must be articles, and that stock must hold
     // some; the barcode is looked up again rather than trusting the look-up
     // made when the box was left. (A kind without these texts leaves its
@@ -387,12 +399,7 @@ Guard DocumentService::checkEntry(const LineEntry& e, qint64 no1, qint64 loadedR
             return Guard::refuse(m.unknownBarcode, msgbox::Icon::Warning);
         if (kind_.stockTestFirst && sourceStock(barcode, parties) == 0) return refuse(m.noSourceStock);
     }
-    if (const Guard g = hooks().checkBarcode(main_, product_, barcode); !g.pass) return g;
-    if (e.price.trimmed().isEmpty()) return Guard::refuse(QStringLiteral("价格不能为空！"));
-    if (!parsePrice(e.price, nullptr)) return Guard::refuse(QStringLiteral("价格输入有误！"));
-    if (e.quantity.trimmed().isEmpty() || numVal(e.quantity) == 0) return refuse(m.lineNoQuantity);
-    if (const Guard g = checkMoneyRange(main_, kind_.lineTable, e, no1, loadedRowid); !g.pass) return g;
-    return checkSourceStock(barcode, parties, numVal(e.quantity), loadedQuantity(loadedRowid), loadedRowid != 0);
+    return hooks().checkBarcode(main_, product_, barcode);
 }
 
 Guard DocumentService::checkParty1(const LineEntry& e) const
@@ -556,7 +563,11 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e, bool retestSto
     db::Transaction tx(main_);
     const auto h = head(no1);
     require(guardEdit(h, kind_.messages));
-    if (retestStock) requireStock(checkSourceStock(e.barcode.trimmed(), partyIds(*h), numVal(e.quantity), 0, false));
+    if (retestStock) {
+        // Another program may have taken the article off the price list meanwhile.
+        requireStock(checkArticle(e.barcode.trimmed(), partyIds(*h)));
+        requireStock(checkSourceStock(e.barcode.trimmed(), partyIds(*h), numVal(e.quantity), 0, false));
+    }
     LinePiece piece{e.barcode, numVal(e.quantity), price};
     if (kind_.lineMemo) piece.memo = e.memo;
     const qint64 rowid = LineWriter(main_, product_, kind_).write(no1, h ? partyIds(*h) : QStringList{QString()}, piece);
@@ -573,8 +584,10 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e, bool retes
     const auto old = storedLineParties(rowid);
     const auto h = headOfLine(old);
     require(guardEdit(h, kind_.messages));
-    if (retestStock)
+    if (retestStock) {
+        requireStock(checkArticle(text(old->value(0)).trimmed(), partyIds(*h)));
         requireStock(checkSourceStock(text(old->value(0)).trimmed(), partyIds(*h), qty, numVal(text(old->value(1))), true));
+    }
     {
         const QStringList parties = lineParties(text(old->value(2)), {old->value(3), old->value(4)});
         StockBook book(main_, product_);

@@ -133,8 +133,8 @@ public:
     // Overwrites a loaded line's price and quantity.
     void overwriteLine(qint64 rowid, const LineEntry& entry);
     // The window's confirmation of a checked line, new or loaded: as
-    // writeLine and overwriteLine, with the entry test's stock refusals
-    // run again inside the write's transaction (StockTakenMeanwhile).
+    // writeLine and overwriteLine, with the entry test's article and stock
+    // refusals run again inside the write's transaction (StockTakenMeanwhile).
     qint64 confirmLine(qint64 no1, const LineEntry& entry);
     void confirmCorrection(qint64 rowid, const LineEntry& entry);
     void deleteLine(qint64 rowid);
@@ -202,6 +202,10 @@ private:
     // The entry test's refusals that read the source stock and the
     // party's unposted lines: run again inside a line's write, where
     // another program's line may have taken the stock meanwhile.
+    // The entry test's refusals of the barcode: not an article of a kind
+    // that takes goods from a stock, none in that stock (where tested
+    // first), the member's own.
+    Guard checkArticle(const QString& barcode, const QStringList& parties);
     Guard checkSourceStock(const QString& barcode, const QStringList& parties, double qty, double oldQty,
                            bool correction);
     qint64 writeLine(qint64 no1, const LineEntry& entry, bool retestStock);
