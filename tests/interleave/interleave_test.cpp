@@ -49,6 +49,8 @@ const std::map<QString, QStringList>& ciPairs()
             const QStringList entered{k + "-line", k + "-line-delete", k + "-delete", k + "-post", k + "-import"};
             for (const QString& a : entered) p[a] = entered + QStringList{k + "-reversal"};
         }
+        // An article taken off the price list under a line or an import.
+        for (const char* a : {"delivery-line", "import", "delivery-import"}) p[a] << "price-list-delete";
         // A delivery's reversal takes back from counter 7 what a transfer may send on.
         p["delivery-reversal"] = {"delivery-reversal", "delivery-post", "transfer-line", "transfer-post", "transfer-reversal"};
         p["transfer-reversal"] = {"transfer-reversal", "transfer-post", "delivery-reversal"};
@@ -63,7 +65,7 @@ const std::map<QString, QStringList>& ciPairs()
         p["supplier-save"] = {"supplier-save"};
         p["supplier-change"] = {"supplier-change", "supplier-delete"};
         p["supplier-delete"] = {"supplier-change", "supplier-delete"};
-        p["counter-add"] = {"counter-add"};
+        p["counter-add"] = {"counter-add", "till-import"};
         for (const char* c : {"code-table-add", "code-table-edit", "code-table-delete"})
             p[c] = {"code-table-add", "code-table-edit", "code-table-delete"};
         p["user-add"] = {"user-add"};
@@ -72,6 +74,7 @@ const std::map<QString, QStringList>& ciPairs()
         p["opening-stock-add"] = {"opening-stock-add", "opening-stock-carry"};
         p["opening-stock-carry"] = {"opening-stock-add", "opening-stock-carry"};
         p["vip-change"] = {"vip-change"};
+        p["till-import"] = {"till-import", "counter-add"};
         p["stock-run"] = {"stock-run", "stocktaking", "refresh", "line-query", "post"};
         p["stocktaking"] = {"stock-run", "stocktaking", "refresh", "import"};
         p["refresh"] = {"stock-run", "stocktaking"};

@@ -31,6 +31,7 @@
 #include "masterdata/member.h"
 #include "masterdata/party_table.h"
 #include "masterdata/price_list.h"
+#include "pos/till_sales_import.h"
 #include "pos/vip_register.h"
 #include "settings/barcode_structure.h"
 #include "settings/code_table_editor.h"
@@ -595,6 +596,24 @@ Outcome vipChangeOp()
 }
 
 // ---------------------------------------------------------------------------
+// The tills' sales the POS server stored, imported into counter sales
+// documents: the seed's sales of shop 0007 (counter 7) and of shop 0009, a
+// shop no counter has until counter-add gives one its number.
+
+Outcome tillImportOp()
+{
+    const pos::TillImportResult r = pos::TillSalesImport(mainDb(), productDb()).run();
+    switch (r.status) {
+    case pos::TillImportResult::Status::NoCounters: return Outcome::refused(QStringLiteral("no counters"));
+    case pos::TillImportResult::Status::Failed: return Outcome::failed(r.error);
+    case pos::TillImportResult::Status::Completed: break;
+    }
+    Outcome out;
+    out.shown = QStringLiteral("documents ") + r.documents.join(u',');
+    return out;
+}
+
+// ---------------------------------------------------------------------------
 // Account sets: the set password of 甲 (none in the seed) set, each
 // program to its own.
 
@@ -835,6 +854,7 @@ std::vector<Operation> makeOperations()
         op("opening-stock-add", openingStockAddOp),
         op("opening-stock-carry", openingStockCarryOp),
         op("vip-change", vipChangeOp),
+        op("till-import", tillImportOp),
         op("stock-run", stockRunOp),
         op("stocktaking", stocktakingOp),
         op("refresh", refreshOp),
@@ -916,6 +936,11 @@ void seed()
     documents(kTransfer, {QStringLiteral("P7"), QStringLiteral("P8")}, {transferLine("B1", "1")}, {transferLine("A1", "1")});
     d.exec("INSERT INTO m_sehao (id, memo) VALUES ('01', '白')");
     accounts::Users(d).add({QStringLiteral("staff"), QStringLiteral("员工"), QStringLiteral("店员组")}, {});
+    d.exec("UPDATE zhuangui_base SET zhuanguiNo = printf('%04d', zhuangui_id)");
+    for (const char* shop : {"0007", "0009"})
+        productDb().exec(QStringLiteral("INSERT INTO Sale (Barcode, \"Date\", Name, Number, Price, Discount, \"Sum\", Shop) "
+                                        "VALUES ('A1', '2026-03-02', '衣', '1', '10.00', '1', '10.00', ?)"),
+                         {shop});
     pos::VipRegister(productDb()).add({QStringLiteral("V001"), QStringLiteral("王"), {}, QStringLiteral("女"), QStringLiteral("5550"),
                                        {}, QStringLiteral("南路1号"), QStringLiteral("1990-05-05"), {}, QStringLiteral("2026-01-01"), {}});
     if (const QString m = sets().createHashed(kOtherSet, {}, adminHash()); !m.isEmpty())
