@@ -38,15 +38,17 @@ TillImportResult TillSalesImport::run()
 {
     TillImportResult result;
     try {
-        // The counters in key order, so that numbers follow a known order.
-        const auto counters =
-            main_.rows(QStringLiteral("SELECT zhuangui_id, name, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id"));
-        if (counters.empty()) return {TillImportResult::Status::NoCounters, {}, {}};
         db::Attached attached(main_, product_.path(), kProduct);
         mendLastBatch();
         // BEGIN IMMEDIATE write-locks both files before any row is selected:
         // a second import waits here and then finds them marked.
         db::Transaction tx(main_);
+        // The counters in key order, so that numbers follow a known order;
+        // read under the lock, as another program may give a shop its
+        // counter meanwhile.
+        const auto counters =
+            main_.rows(QStringLiteral("SELECT zhuangui_id, name, zhuanguiNo FROM zhuangui_base ORDER BY zhuangui_id"));
+        if (counters.empty()) return {TillImportResult::Status::NoCounters, {}, {}};
         const qint64 batch = newBatch();
         // One writer for the run: articles, texts and names are read once.
         documents::LineWriter writer(main_, product_, documents::counterSaleKind());
