@@ -66,6 +66,8 @@ const std::map<QString, QStringList>& ciPairs()
         p["supplier-change"] = {"supplier-change", "supplier-delete"};
         p["supplier-delete"] = {"supplier-change", "supplier-delete"};
         p["counter-add"] = {"counter-add", "till-import"};
+        p["counter-delete"] = {"counter-delete", "profit-run"};
+        p["profit-run"] = {"profit-run", "counter-delete"};
         for (const char* c : {"code-table-add", "code-table-edit", "code-table-delete"})
             p[c] = {"code-table-add", "code-table-edit", "code-table-delete"};
         p["user-add"] = {"user-add"};
@@ -74,7 +76,8 @@ const std::map<QString, QStringList>& ciPairs()
         p["opening-stock-add"] = {"opening-stock-add", "opening-stock-carry"};
         p["opening-stock-carry"] = {"opening-stock-add", "opening-stock-carry"};
         p["vip-change"] = {"vip-change"};
-        p["till-import"] = {"till-import", "counter-add"};
+        p["till-import"] = {"till-import", "counter-add", "tillvex-sales"};
+        p["tillvex-sales"] = {"till-import"};
         p["stock-run"] = {"stock-run", "stocktaking", "refresh", "line-query", "post"};
         p["stocktaking"] = {"stock-run", "stocktaking", "refresh", "import"};
         p["refresh"] = {"stock-run", "stocktaking"};
@@ -84,7 +87,7 @@ const std::map<QString, QStringList>& ciPairs()
         p["set-rename"] = {"set-create", "set-rename", "set-delete", "set-password"};
         p["set-delete"] = {"set-rename", "set-delete", "set-password"};
         p["set-password"] = {"set-rename", "set-delete", "set-password"};
-        p["set-clear"] = {"post", "reversal", "set-clear"};
+        p["set-clear"] = {"post", "reversal", "set-clear", "tillvex-sales"};
         return p;
     }();
     return pairs;
@@ -132,6 +135,7 @@ protected:
     {
         fx.messages().fallback = msgbox::Answer::Yes;
         fx.messages().whileUp = [this] { pausePoint(QStringLiteral("question: ") + fx.messages().last()); };
+        setServerSet(testkit::kSetName);
         seed();
         shell::closeDatabases();
         copyFolder(dataFolder(), snapshot_.path());

@@ -26,12 +26,16 @@
 #include "documents/counter_transfer.h"
 #include "documents/delivery.h"
 #include "documents/purchase.h"
+#include "finance/profit_service.h"
 #include "finance/settlement_member.h"
 #include "finance/settlement_service.h"
 #include "masterdata/member.h"
 #include "masterdata/party_table.h"
 #include "masterdata/price_list.h"
 #include "pos/till_sales_import.h"
+#include "pos_transfer/engine.h"
+#include "pos_transfer/tcpserver.h"
+#include "till_simulator.h"
 #include "pos/vip_register.h"
 #include "settings/barcode_structure.h"
 #include "settings/code_table_editor.h"
@@ -42,6 +46,10 @@
 #include "shell/connections.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTemporaryDir>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -86,6 +94,7 @@ QString Outcome::describe() const
 namespace {
 
 int program = 1;
+QString serverSet;
 
 // ---------------------------------------------------------------------------
 // The world
@@ -449,6 +458,31 @@ Outcome supplierDeleteOp()
     return t.remove(kSupplier) ? Outcome{} : Outcome::refused({});
 }
 
+// Counter 8 ("P8") deleted from the counters' list.
+Outcome counterDeleteOp()
+{
+    masterdata::PartyTable t(mainDb(), masterdata::counterMember());
+    if (!t.row(8)) return Outcome::refused({});
+    if (!msgbox::ask(masterdata::counterMember().deleteQuestion, msgbox::Icon::None)) return Outcome::refused({});
+    // Gone meanwhile: the window lists what is stored, without a word.
+    return t.remove(8) ? Outcome{} : Outcome::refused({});
+}
+
+// The counter money statistics (专柜利润统计) of counter P8, as stored runs.
+Outcome profitRunOp()
+{
+    const finance::ProfitRun r = finance::ProfitService(mainDb()).run(QStringLiteral("P8"), QDate(2026, 3, 4));
+    switch (r.outcome) {
+    case finance::ProfitRun::Outcome::NoCounterChosen: return Outcome::refused(QStringLiteral("请先选择要统计的专柜"));
+    case finance::ProfitRun::Outcome::UnknownCounter: return Outcome::refused(QStringLiteral("没有此专柜的数据"));
+    case finance::ProfitRun::Outcome::NoSales: return Outcome::refused(QStringLiteral("没有你需要统计的数据!"));
+    case finance::ProfitRun::Outcome::Done: break;
+    }
+    Outcome out;
+    out.shown = QStringLiteral("run %1, %2 rows").arg(r.table1).arg(r.rows);
+    return out;
+}
+
 // A counter added with the number the window proposes.
 Outcome counterAddOp()
 {
@@ -610,6 +644,44 @@ Outcome tillImportOp()
     }
     Outcome out;
     out.shown = QStringLiteral("documents ") + r.documents.join(u',');
+    return out;
+}
+
+// The POS server, a real engine as its own tests start one, stores two
+// sales lines of shop 0007 that a till sends; its settings name the set's
+// product database.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+Outcome tillvexSalesOp()
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath(pos::Engine::kLogFolder);
+    QFile ini(QDir(folder.path()).filePath(QStringLiteral("Vandrel.INI")));
+    if (!ini.open(QIODevice::WriteOnly)) return Outcome::failed(QStringLiteral("no settings file"));
+    ini.write(QStringLiteral("[OUT]\nJRQPort1=0\nJRQPort2=0\n[DATABASE]\nProductDatabase=%1\n")
+                  .arg(db::accountSetFiles(shell::programFolder(), serverSet).productDb)
+                  .toUtf8());
+    ini.close();
+    pos::Engine engine(folder.path());
+    engine.start(QHostAddress(QHostAddress::LocalHost));
+    tillsim::TillSimulator till;
+    Outcome out;
+    if (!till.connectTo(engine.server1()->port()) || !waitFor([&] { return engine.server1()->shopCount() > 0; }))
+        out = Outcome::failed(QStringLiteral("the till did not connect"));
+    else if (!till.sendRaw(tillsim::TillSimulator::saleStream(2, "0007")) || !waitFor([&] { return engine.storedCount() >= 2; }))
+        out = Outcome::failed(QStringLiteral("the server stored %1 of 2 records").arg(engine.storedCount()));
+    till.close();
+    engine.stop(2000);
     return out;
 }
 
@@ -808,8 +880,8 @@ Outcome setClearOp()
 
 std::vector<Operation> makeOperations()
 {
-    const auto op = [](const char* name, std::function<Outcome()> run, bool ofSets = false) {
-        return Operation{QString::fromLatin1(name), [run] { return guarded(run); }, ofSets};
+    const auto op = [](const char* name, std::function<Outcome()> run, bool ofSets = false, bool ofServer = false) {
+        return Operation{QString::fromLatin1(name), [run] { return guarded(run); }, ofSets, ofServer};
     };
     return {
         op("line", [] { return lineOp(kPurchases, "C1", "5"); }),
@@ -848,6 +920,8 @@ std::vector<Operation> makeOperations()
         op("supplier-change", supplierChangeOp),
         op("supplier-delete", supplierDeleteOp),
         op("counter-add", counterAddOp),
+        op("counter-delete", counterDeleteOp),
+        op("profit-run", profitRunOp),
         op("code-table-add", codeTableAddOp),
         op("code-table-edit", codeTableEditOp),
         op("code-table-delete", codeTableDeleteOp),
@@ -855,6 +929,7 @@ std::vector<Operation> makeOperations()
         op("opening-stock-carry", openingStockCarryOp),
         op("vip-change", vipChangeOp),
         op("till-import", tillImportOp),
+        op("tillvex-sales", tillvexSalesOp, false, true),
         op("stock-run", stockRunOp),
         op("stocktaking", stocktakingOp),
         op("refresh", refreshOp),
@@ -872,6 +947,7 @@ std::vector<Operation> makeOperations()
 } // namespace
 
 void setProgram(int number) { program = number; }
+void setServerSet(const QString& setName) { serverSet = setName; }
 
 void preparePrinting(const QString& folder)
 {

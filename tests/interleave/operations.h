@@ -39,11 +39,17 @@ struct Operation {
     // The operation changes a set's list or folders (the file comparison
     // then covers the whole program folder).
     bool ofSets = false;
+    // The operation is the POS server's, not Tovalin's: a second program
+    // running it opens the set's files as the server does, without
+    // choosing the set.
+    bool ofServer = false;
 };
 
 // Which program runs the operations of this process (1 or 2): where the
 // two ask for different things (a query's criteria, a set's new name).
 void setProgram(int number);
+// The account set the POS server's operations write into.
+void setServerSet(const QString& setName);
 // Prints as the test's fixture prints: headless, into PDF files in `folder`.
 void preparePrinting(const QString& folder);
 

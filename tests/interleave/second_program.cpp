@@ -26,8 +26,10 @@ int main(int argc, char* argv[])
     boxes.fallback = msgbox::Answer::Yes;
     interleave::Outcome out;
     shell::setProgramFolder(args[0]);
+    interleave::setServerSet(args[1]);
     // The chooser's way in: a set it cannot enter is refused with its text.
-    const QString refused = accounts::AccountSets(shell::baseDb(), args[0]).choose(args[1]);
+    // The POS server opens the product file its settings name instead.
+    const QString refused = op->ofServer ? QString() : accounts::AccountSets(shell::baseDb(), args[0]).choose(args[1]);
     if (refused.isEmpty()) {
         interleave::preparePrinting(args[0] + QStringLiteral("/printed-2"));
         out = op->run();
