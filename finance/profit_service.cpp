@@ -98,6 +98,9 @@ ProfitRun ProfitService::run(const QString& counterText, const QDate& today)
         return r;
     }
     const QString counter = counterText.trimmed();
+    // Everything the run reads is read under its write lock: another
+    // program may delete or rename the counter, or post, meanwhile.
+    db::Transaction tx(db_);
     const QVariant id = db_.value(
         QStringLiteral("SELECT zhuangui_id FROM zhuangui_base WHERE name = ? ORDER BY zhuangui_id LIMIT 1"), {counter});
     if (id.isNull()) {
@@ -106,8 +109,6 @@ ProfitRun ProfitService::run(const QString& counterText, const QDate& today)
     }
     const QString date = isoDate(today);
     const bool anyPosted = db_.value(QStringLiteral("SELECT EXISTS (SELECT 1 FROM cycg_head WHERE flag = '是')")).toBool();
-
-    db::Transaction tx(db_);
     r.no1 = db_.run(QStringLiteral("INSERT INTO zhuangui_moneny_head (zhuangui_name, Date) VALUES (?, ?)"), {counter, date})
                 .lastInsertId.toLongLong();
     r.table1 = profitRunNumber(r.no1);
