@@ -7,6 +7,8 @@
 #include "documents/txtform_commands.h"
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
+#include "platform/msgbox/msgbox.h"
+#include "settings/code_table_editor.h"
 #include "shell/connections.h"
 #include "shell/gridcells.h"
 #include "shell/windowregistry.h"
@@ -291,7 +293,11 @@ void opening_stock_form::vDeleteEntry()
         return;
     }
     if (!msgbox::ask(QStringLiteral("你确定要删除吗?"), msgbox::Icon::None)) return;
-    shell::guarded([&] { service_.remove(model_->raw(row, "rowid").toLongLong()); });
+    shell::guarded([&] {
+        if (!service_.remove(model_->raw(row, "rowid").toLongLong(), model_->raw(row, "barcode").toString(),
+                             model_->raw(row, "amount1")))
+            msgbox::info(settings::kChangedElsewhere, msgbox::Icon::Warning);
+    });
     vShowOpeningTotals(); // the totals follow the rows, also when the last one went
 }
 

@@ -171,9 +171,17 @@ StockTotals OpeningStock::totals(const StagingFilter& f)
     return {r->value(0).toDouble(), r->value(1).toDouble(), r->value(2).toLongLong()};
 }
 
-void OpeningStock::remove(qint64 rowid)
+bool OpeningStock::remove(qint64 rowid, const QString& barcode, const QVariant& amount)
 {
+    db::Transaction t(main_);
+    // Only the row the grid shows: another program may have changed or
+    // deleted it, and a rowid freed meanwhile may hold another row.
+    const auto stored =
+        main_.first(QStringLiteral("SELECT barcode, amount1 FROM %1 WHERE rowid = ?").arg(m_.side().staging), {rowid});
+    if (!stored || stored->value(0).toString() != barcode || stored->value(1) != amount) return false;
     main_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_.side().staging), {rowid});
+    t.commit();
+    return true;
 }
 
 // The archive keeps one row per barcode (and party) and day: today's

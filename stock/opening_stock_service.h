@@ -53,7 +53,9 @@ public:
     // The query frame: a filter for the grid, or the refusal of an empty barcode box (company).
     Said query(const QString& barcode, const QString& party, StagingFilter* filter);
     StockTotals totals(const StagingFilter& filter);
-    void remove(qint64 rowid);
+    // Deletes the grid's row as it shows it (barcode and quantity); false,
+    // and nothing deleted, when it is no longer stored so.
+    bool remove(qint64 rowid, const QString& barcode, const QVariant& amount);
 
     // Carries every staging row into stock and the archive and empties the
     // list, all or nothing. progress(done, total) returning false cancels

@@ -84,6 +84,39 @@ TEST_F(OpeningStockTest, EntriesMergeByBarcodeAndParty)
               (std::vector<QVariantList>{{"1", "Counter A", 5.0}}));
 }
 
+// A delete removes the grid's row only as the grid shows it: not one
+// another program changed meanwhile, nor another row that took the rowid of
+// one deleted meanwhile.
+TEST_F(OpeningStockTest, ADeleteRemovesOnlyTheRowTheGridShows)
+{
+    const struct {
+        const char* what;
+        QStringList elsewhere;
+        std::vector<std::string> left;
+    } cases[] = {
+        {"as shown", {}, {"X1001|3"}},
+        {"changed", {"UPDATE company_init_kc SET amount1 = 9 WHERE barcode = 'Y2001'"}, {"X1001|3", "Y2001|9"}},
+        {"deleted, its rowid taken",
+         {"DELETE FROM company_init_kc WHERE barcode = 'Y2001'",
+          "INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES ('Z3001', 10, 1, 10)"},
+         {"X1001|3", "Z3001|1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fx.main().run("DELETE FROM company_init_kc");
+        OpeningStock company = service(company_in_kc());
+        ASSERT_TRUE(company.save({true, "X1001", "3"}).ok());
+        ASSERT_TRUE(company.save({true, "Y2001", "2"}).ok());
+        const auto shown = fx.main().rows("SELECT rowid, barcode, amount1 FROM company_init_kc WHERE barcode = 'Y2001'").front();
+        {
+            db::Database other(fx.main().path());
+            for (const QString& sql : c.elsewhere) other.run(sql);
+        }
+        EXPECT_EQ(company.remove(shown[0].toLongLong(), shown[1].toString(), shown[2]), c.elsewhere.isEmpty());
+        EXPECT_EQ(lines(fx.main().rows("SELECT barcode, amount1 FROM company_init_kc ORDER BY barcode")), c.left);
+    }
+}
+
 TEST_F(OpeningStockTest, CompanyCarryAddsToStockAndArchive)
 {
     auto& db = fx.main();
