@@ -65,7 +65,8 @@ const std::map<QString, QStringList>& ciPairs()
         p["supplier-save"] = {"supplier-save"};
         p["supplier-change"] = {"supplier-change", "supplier-delete"};
         p["supplier-delete"] = {"supplier-change", "supplier-delete"};
-        p["counter-add"] = {"counter-add", "till-import"};
+        p["counter-add"] = {"counter-add"};
+        p["counter-change"] = {"till-import"};
         p["counter-delete"] = {"counter-delete", "profit-run"};
         p["profit-run"] = {"profit-run", "counter-delete"};
         for (const char* c : {"code-table-add", "code-table-edit", "code-table-delete"})
@@ -76,7 +77,7 @@ const std::map<QString, QStringList>& ciPairs()
         p["opening-stock-add"] = {"opening-stock-add", "opening-stock-carry"};
         p["opening-stock-carry"] = {"opening-stock-add", "opening-stock-carry"};
         p["vip-change"] = {"vip-change"};
-        p["till-import"] = {"till-import", "counter-add", "tillvex-sales"};
+        p["till-import"] = {"till-import", "counter-change", "tillvex-sales"};
         p["tillvex-sales"] = {"till-import"};
         p["stock-run"] = {"stock-run", "stocktaking", "refresh", "line-query", "post"};
         p["stocktaking"] = {"stock-run", "stocktaking", "refresh", "import"};
@@ -304,14 +305,20 @@ protected:
     // article is the seed's 50, plus the posted purchases, less the posted
     // deliveries; its pending, the entered deliveries. A counter's stock is
     // what posted deliveries bring and posted transfers move out and in; its
-    // pending, what entered transfers send less what they bring. Each in the
+    // pending, what entered transfers send less what they bring, and what
+    // entered counter sales take. Each in the
     // stock rows and in the counters alike. What is wrong, or "".
     static QString stockAsBooked()
     {
         db::Database& main = shell::mainDb();
         using Key = std::pair<QString, QString>; // barcode, counter ("" for the company)
         std::map<Key, double> stock, pending;
-        for (const char* b : {"A1", "B1", "C1"}) stock[{QString::fromLatin1(b), {}}] = 50; // seed()'s articles
+        // seed()'s 50 of each article, unless the set was cleared (an
+        // article taken off the price list keeps its stock rows).
+        for (const char* b : {"A1", "B1", "C1"})
+            if (!main.value("SELECT 1 FROM company_kc_body WHERE barcode = ?", {b}).isNull() ||
+                !shell::productDb().value("SELECT 1 FROM bar WHERE Barcode = ?", {b}).isNull())
+                stock[{QString::fromLatin1(b), {}}] = 50;
         // The carried opening stock (its archive) goes into the stock rows
         // alone: the carry does not touch the counters.
         std::map<Key, double> carried;
@@ -335,6 +342,9 @@ protected:
         sum(stock, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname", -1, true);
         sum(stock, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname1", +1, true);
         sum(pending, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname", +1, false);
+        // The counters' sales (the till import's documents) take from the counter.
+        sum(stock, "zhuangui_head_sale", "zhuangui_body_sale", "idname", -1, true);
+        sum(pending, "zhuangui_head_sale", "zhuangui_body_sale", "idname", +1, false);
         sum(pending, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname1", -1, false);
         // What the books hold, by the same keys.
         std::map<Key, double> rows, kept, held;

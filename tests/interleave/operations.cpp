@@ -458,6 +458,19 @@ Outcome supplierDeleteOp()
     return t.remove(kSupplier) ? Outcome{} : Outcome::refused({});
 }
 
+// Counter 8 takes shop number 0009, whose sales no counter had.
+Outcome counterChangeOp()
+{
+    masterdata::PartyTable t(mainDb(), masterdata::counterMember());
+    const std::optional<masterdata::PartyRow> read = t.row(8);
+    if (!read) return Outcome::refused({});
+    masterdata::PartyFields f = *read;
+    f.no = QStringLiteral("0009");
+    if (const auto r = t.check(f, 8)) return Outcome::refused(r->message);
+    t.update(*read, f);
+    return {};
+}
+
 // Counter 8 ("P8") deleted from the counters' list.
 Outcome counterDeleteOp()
 {
@@ -632,7 +645,7 @@ Outcome vipChangeOp()
 // ---------------------------------------------------------------------------
 // The tills' sales the POS server stored, imported into counter sales
 // documents: the seed's sales of shop 0007 (counter 7) and of shop 0009, a
-// shop no counter has until counter-add gives one its number.
+// shop no counter has until counter-change gives counter 8 its number.
 
 Outcome tillImportOp()
 {
@@ -920,6 +933,7 @@ std::vector<Operation> makeOperations()
         op("supplier-change", supplierChangeOp),
         op("supplier-delete", supplierDeleteOp),
         op("counter-add", counterAddOp),
+        op("counter-change", counterChangeOp),
         op("counter-delete", counterDeleteOp),
         op("profit-run", profitRunOp),
         op("code-table-add", codeTableAddOp),
