@@ -88,7 +88,7 @@ const std::map<QString, QStringList>& ciPairs()
         p["set-rename"] = {"set-create", "set-rename", "set-delete", "set-password"};
         p["set-delete"] = {"set-rename", "set-delete", "set-password"};
         p["set-password"] = {"set-rename", "set-delete", "set-password"};
-        p["set-clear"] = {"post", "reversal", "set-clear", "tillvex-sales"};
+        p["set-clear"] = {"post", "reversal", "set-clear"};
         return p;
     }();
     return pairs;

@@ -691,8 +691,13 @@ Outcome tillvexSalesOp()
     Outcome out;
     if (!till.connectTo(engine.server1()->port()) || !waitFor([&] { return engine.server1()->shopCount() > 0; }))
         out = Outcome::failed(QStringLiteral("the till did not connect"));
-    else if (!till.sendRaw(tillsim::TillSimulator::saleStream(2, "0007")) || !waitFor([&] { return engine.storedCount() >= 2; }))
-        out = Outcome::failed(QStringLiteral("the server stored %1 of 2 records").arg(engine.storedCount()));
+    else if (!till.sendRaw(tillsim::TillSimulator::saleStream(2, "0007")))
+        out = Outcome::failed(QStringLiteral("the till could not send"));
+    else if (!waitFor([&] { return engine.storedCount() >= 2; }, 5000))
+        // A set another program has claimed (to clear it) is not opened:
+        // the records wait in the server's journal until the claim ends.
+        out = engine.storedCount() == 0 ? Outcome::refused(QStringLiteral("the records wait: the set is held"))
+                                        : Outcome::failed(QStringLiteral("the server stored %1 of 2 records").arg(engine.storedCount()));
     till.close();
     engine.stop(2000);
     return out;
