@@ -562,7 +562,7 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e, bool retestSto
     parsePrice(e.price, &price);
     db::Transaction tx(main_);
     const auto h = head(no1);
-    require(guardEdit(h, kind_.messages));
+    require(guardTakesLines(h));
     if (retestStock) {
         // Another program may have taken the article off the price list meanwhile.
         requireStock(checkArticle(e.barcode.trimmed(), partyIds(*h)));
@@ -631,7 +631,16 @@ void DocumentService::deleteLine(qint64 rowid)
     tx.commit();
 }
 
-void DocumentService::requireEditable(qint64 no1) { require(guardEdit(head(no1), kind_.messages)); }
+void DocumentService::requireEditable(qint64 no1) { require(guardTakesLines(head(no1))); }
+
+Guard DocumentService::guardTakesLines(const std::optional<Head>& h)
+{
+    if (const Guard g = guardEdit(h, kind_.messages); !g.pass) return g;
+    // Held under a party the base no longer knows (deleted or renamed since
+    // the head named it), a line's goods would wait on no party's rows.
+    if (const QString refusal = missingPartyRefusal(*h); !refusal.isEmpty()) return Guard::refuse(refusal);
+    return Guard::ok();
+}
 
 std::optional<Head> DocumentService::headOfLine(const std::optional<QSqlRecord>& line)
 {

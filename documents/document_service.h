@@ -140,8 +140,9 @@ public:
     void deleteLine(qint64 rowid);
     // Deletes a document's lines and its head (delete and cancel).
     void deleteDocument(qint64 no1);
-    // Throws DocumentChanged unless document no1 may still take lines
-    // (the import's check, inside its transaction).
+    // Throws DocumentChanged unless document no1 may still take lines: it
+    // may be edited and every party it names still exists (the import's
+    // check, inside its transaction).
     void requireEditable(qint64 no1);
 
     // Guards of the head operations, in the order the window tests them.
@@ -206,6 +207,8 @@ private:
     // that takes goods from a stock, none in that stock (where tested
     // first), the member's own.
     Guard checkArticle(const QString& barcode, const QStringList& parties);
+    // requireEditable's guard.
+    Guard guardTakesLines(const std::optional<Head>& h);
     Guard checkSourceStock(const QString& barcode, const QStringList& parties, double qty, double oldQty,
                            bool correction);
     qint64 writeLine(qint64 no1, const LineEntry& entry, bool retestStock);

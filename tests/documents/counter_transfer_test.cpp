@@ -208,7 +208,8 @@ TEST_F(CounterTransferTest, PostingMovesStockFromSenderToReceiver)
     EXPECT_EQ(fx.main().rows("SELECT * FROM zhuangui_diaohuo_body_kc"), fx.main().rows("SELECT * FROM zhuangui_diaohuo_body"));
     EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 1).text, "该单已经记过帐！");
 
-    // A head naming a counter the base no longer knows is refused, and nothing is written.
+    // A head naming a counter the base no longer knows is refused its posting
+    // and new lines, and nothing is written.
     struct Case {
         const char* renamed;
         QString refusal;
@@ -221,6 +222,17 @@ TEST_F(CounterTransferTest, PostingMovesStockFromSenderToReceiver)
         EXPECT_EQ(svc.guardPostDocument(svc.head(next), 1).text, c.refusal);
         EXPECT_THROW(svc.vPostDocument(next, kToday), db::DbError);
         EXPECT_EQ(svc.head(next)->flag, "") << c.refusal.toStdString();
+        // Nor does it take a line, typed or imported: its goods would wait on no counter's rows.
+        const auto lines = fx.main().rows("SELECT * FROM zhuangui_diaohuo_body");
+        QString refusal = QStringLiteral("(taken)");
+        try {
+            add(next, "A", "100", "1");
+        } catch (const DocumentChanged& e) {
+            refusal = e.guard.text;
+        }
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_THROW(svc.requireEditable(next), DocumentChanged);
+        EXPECT_EQ(fx.main().rows("SELECT * FROM zhuangui_diaohuo_body"), lines);
         fx.main().exec("UPDATE zhuangui_base SET name = ? WHERE zhuangui_id = ?", {id == "3" ? kThree : kFive, id});
     }
     EXPECT_EQ(books("A", 3).value(0), -2.0);
