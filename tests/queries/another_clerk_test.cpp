@@ -81,10 +81,10 @@ TEST_F(AnotherClerkTest, AStocktakingsFiguresStayItsOwnOrTheClerkIsTold)
     auto& db = fx.main();
     fx.addArticle("A1", "衬衫");
     fx.addArticle("B1", "裤");
-    db.run("INSERT INTO zhuangui_base (name) VALUES ('一号专柜')");
+    db.run("INSERT INTO zhuangui_base (name) VALUES ('一号专柜'), ('二号专柜')");
     db.run("INSERT INTO company_kc_body (barcode, amount1) VALUES ('A1', 50), ('B1', 50)");
     db.run("INSERT INTO zhuangui_kc_body (barcode, idname, amount1) VALUES ('A1', '1', 50), ('B1', '1', 50)");
-    db.run("INSERT INTO zhuangui_diaohuo_head (table1, date, id, id1) VALUES ('ZGDH00001', '2026-03-01', '一号专柜', '')");
+    db.run("INSERT INTO zhuangui_diaohuo_head (table1, date, id, id1) VALUES ('ZGDH00001', '2026-03-01', '一号专柜', '二号专柜')");
     db.run("INSERT INTO cycg_head (table1, date, saler_id) VALUES ('GSJH00001', '2026-03-01', '1')");
 
     const struct {
