@@ -136,6 +136,8 @@ Outcome guarded(const std::function<Outcome()>& step)
         return Outcome::refused(e.refusal);
     } catch (const masterdata::RowChangedMeanwhile& e) {
         return Outcome::refused(e.refusal);
+    } catch (const masterdata::PartyRefused& e) {
+        return Outcome::refused(e.refusal.message);
     } catch (const accounts::UserRefused& e) {
         return Outcome::refused(e.message());
     } catch (const db::DbError& e) {
@@ -496,18 +498,16 @@ Outcome profitRunOp()
     return out;
 }
 
-// A counter added with the number the window proposes.
+// A counter added under shop number 0010, typed over the window's
+// proposal (a proposal read before another program's change is only a
+// proposal), each program with its own name.
 Outcome counterAddOp()
 {
     masterdata::PartyTable t(mainDb(), masterdata::counterMember());
-    const masterdata::NumberProposal n = t.proposeNumber();
-    const masterdata::PartyFields f{n.text, program == 1 ? QStringLiteral("东店") : QStringLiteral("西店"), {}, {}, {}, {}};
+    const masterdata::PartyFields f{QStringLiteral("0010"), program == 1 ? QStringLiteral("东店") : QStringLiteral("西店"),
+                                    {}, {}, {}, {}};
     if (const auto r = t.check(f, std::nullopt)) return Outcome::refused(r->message);
-    try {
-        t.add(f);
-    } catch (const masterdata::PartyRefused& taken) {
-        return Outcome::refused(taken.refusal.message);
-    }
+    t.add(f);
     return {};
 }
 
