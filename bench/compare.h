@@ -195,8 +195,9 @@ public:
     }
 
     // The files put back on the disk, not only in the system's cache: a
-    // side timed after restore() would otherwise write out the copy's pages
-    // at its first flush of the file, as a real log-in never does.
+    // real log-in finds them there, where a side timed right after restore()
+    // met a copy not yet written, whose pages its checkpoint overwrote and
+    // its truncation dropped before they ever reached the disk.
     void flush() const
     {
         for (const QString& p : paths_) {
