@@ -61,6 +61,7 @@ QString sqlNumVal(const QString& column);
 QString sqlTrim(const QString& expression);
 QString sqlRoundHalfAway(const QString& expression, int decimals);
 // sqlRoundHalfAway(sqlNumVal(column), decimals), the same figure with a
-// stored number rounded in one call (a total over 20,000 lines takes half
-// the time). Needs a connection of db::Database (its round_half_away()).
+// stored number rounded in one call (the line totals over 20,000 lines
+// took 40% less time). Needs a connection of db::Database (its
+// round_half_away()).
 QString sqlRoundedNumVal(const QString& column, int decimals);
