@@ -145,14 +145,14 @@ void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no
 // Set-wise: the lines are loaded once, in line order, with every row they
 // reach looked up (the counters' rows never move: posting makes none; a
 // stock row found stays its key's first). A line's round is its place among
-// the lines of its trimmed barcode, so that within a round no two lines reach
-// one row; each key's first line is found by one ordered pass, and only
-// the few lines past the first round are sorted into theirs, kept apart by a
-// partial index. A later round looks up again only the stock rows its lines found
-// missing, which an earlier round may have made; the receiver's row is looked
-// up again only for a line within one party whose sender's row was just
-// made. A made row takes its attributes from its line, a receiver's its
-// number from the sender's row.
+// the lines of its trimmed barcode, so that within a round no two lines
+// reach one row; only the lines of keys that come again are sorted into
+// their rounds, and those past the first are kept apart by a partial index.
+// A later round looks up again only the stock rows its lines found missing,
+// which an earlier round may have made; the receiver's row is looked up
+// again only for a line within one party whose sender's row was just made.
+// A made row takes its attributes from its line, a receiver's its number
+// from the sender's row.
 void setBasedTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
 {
     Connection c(mainPath);
@@ -163,32 +163,31 @@ void setBasedTransferPost(const std::string& mainPath, const std::string&, qint6
         c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_set (r INTEGER PRIMARY KEY, k INTEGER NOT NULL DEFAULT 1, "
                "key TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, q REAL, p REAL, party TEXT COLLATE NOCASE, "
                "party1 TEXT COLLATE NOCASE, counter INTEGER, counter1 INTEGER, stock INTEGER, stock1 INTEGER); "
-               "DROP INDEX IF EXISTS temp.transfer_set_k; DELETE FROM temp.transfer_set");
+               "DROP INDEX IF EXISTS temp.transfer_set_k; DROP INDEX IF EXISTS temp.transfer_set_key; "
+               "DELETE FROM temp.transfer_set");
         // The first counter row of the line's own party, of any party where it names none.
         const auto counter = [&](const std::string& own) {
-            const std::string of = "(SELECT min(rowid) FROM " + t.counters + " WHERE barcode = trim(l.barcode)";
-            return "CASE WHEN " + own + " = '' THEN " + of + ") ELSE " + of + " AND idname = " + own + ") END";
+            return "CASE WHEN " + own + " = '' THEN (SELECT min(rowid) FROM " + t.counters + " WHERE barcode = l.key) "
+                   "ELSE (SELECT rowid FROM " + t.counters + " WHERE barcode = l.key AND idname = " + own + " LIMIT 1) END";
         };
         const auto row = [&](const std::string& party) {
             return "(SELECT rowid FROM " + t.stock + " WHERE barcode = l.barcode AND idname = " + party + " LIMIT 1)";
         };
-        // Each key's first line: the others are a later round's.
-        c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_keys (key TEXT COLLATE NOCASE PRIMARY KEY, first INTEGER) "
-               "WITHOUT ROWID; DELETE FROM temp.transfer_keys");
-        c.run("INSERT INTO temp.transfer_keys SELECT trim(barcode), rowid FROM " + t.line +
-                  " WHERE no1 = ?1 AND barcode IS NOT NULL ORDER BY rowid ON CONFLICT DO NOTHING",
-              no);
-        c.run("INSERT INTO temp.transfer_set (r, k, key, barcode, q, p, party, party1, counter, counter1, stock, stock1) "
-              "SELECT l.rowid, coalesce((SELECT first FROM temp.transfer_keys WHERE key = trim(l.barcode)), l.rowid) = l.rowid, "
-              "trim(l.barcode), l.barcode, l.amount1, l.price, l.party, l.party1, " +
+        // The lines' keys and parties are worked out once (materialized), not again in each look-up.
+        c.run("INSERT INTO temp.transfer_set (r, key, barcode, q, p, party, party1, counter, counter1, stock, stock1) "
+              "WITH l AS MATERIALIZED (SELECT rowid AS r, trim(barcode) AS key, barcode, amount1 AS q, price AS p, "
+              "coalesce(trim(idname), '') AS own, coalesce(trim(idname1), '') AS own1, "
+              "coalesce(nullif(trim(idname), ''), ?2) AS party, coalesce(nullif(trim(idname1), ''), ?3) AS party1 FROM " +
+                  t.line + " WHERE no1 = ?1 ORDER BY rowid) "
+                  "SELECT r, key, barcode, q, p, party, party1, " +
                   counter("l.own") + ", " + counter("l.own1") + ", " + row("l.party") + ", " + row("l.party1") +
-                  " FROM (SELECT rowid, barcode, amount1, price, coalesce(trim(idname), '') AS own, "
-                  "coalesce(trim(idname1), '') AS own1, coalesce(nullif(trim(idname), ''), ?2) AS party, "
-                  "coalesce(nullif(trim(idname1), ''), ?3) AS party1 FROM " + t.line + " WHERE no1 = ?1) l ORDER BY l.rowid",
+                  " FROM l ORDER BY r",
               no, from, to);
-        // The later rounds, numbered by sorting their few lines only.
-        c.exec("UPDATE temp.transfer_set SET k = 1 + w.k FROM (SELECT r, row_number() OVER (PARTITION BY key ORDER BY r) "
-               "AS k FROM temp.transfer_set WHERE k = 0) w WHERE transfer_set.r = w.r; "
+        // The later rounds: the lines of the keys that come again, numbered by sorting them alone.
+        c.exec("CREATE INDEX temp.transfer_set_key ON transfer_set (key); "
+               "UPDATE temp.transfer_set SET k = w.k FROM (SELECT r, row_number() OVER (PARTITION BY key ORDER BY r) AS k "
+               "FROM temp.transfer_set WHERE key IN (SELECT key FROM temp.transfer_set GROUP BY key HAVING count(*) > 1)) w "
+               "WHERE transfer_set.r = w.r AND w.k > 1; "
                "CREATE INDEX temp.transfer_set_k ON transfer_set (k) WHERE k > 1");
         const int n = int(c.number("SELECT max(k) FROM temp.transfer_set WHERE k > 1"));
         // Round 1 reads the whole table; a later one its few lines through the index.

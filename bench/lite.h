@@ -153,8 +153,8 @@ public:
         for (const auto& r : rows) total += r.second.ns;
         std::fprintf(stderr, "-- statements of %s: %.1f ms\n", title, double(total) / 1e6);
         for (size_t i = 0; i < rows.size() && i < 25; ++i)
-            std::fprintf(stderr, "%9.1f ms %7lld x  %.160s\n", double(rows[i].second.ns) / 1e6,
-                         static_cast<long long>(rows[i].second.count), rows[i].first.c_str());
+            std::fprintf(stderr, "%9.1f ms %7lld x  %.*s\n", double(rows[i].second.ns) / 1e6,
+                         static_cast<long long>(rows[i].second.count), std::getenv("TOVALIN_BENCH_FULL") ? 100000 : 160, rows[i].first.c_str());
         byStatement_.clear();
     }
 
