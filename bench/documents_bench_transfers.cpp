@@ -173,7 +173,8 @@ void setBasedTransferPost(const std::string& mainPath, const std::string&, qint6
         const auto row = [&](const std::string& party) {
             return "(SELECT rowid FROM " + t.stock + " WHERE barcode = l.barcode AND idname = " + party + " LIMIT 1)";
         };
-        // The lines' keys and parties are worked out once (materialized), not again in each look-up.
+        // The lines' keys and parties are worked out once (materialized), not again in each look-up; a
+        // line's row is its rowid, so they need no sorting after.
         c.run("INSERT INTO temp.transfer_set (r, key, barcode, q, p, party, party1, counter, counter1, stock, stock1) "
               "WITH l AS MATERIALIZED (SELECT rowid AS r, trim(barcode) AS key, barcode, amount1 AS q, price AS p, "
               "coalesce(trim(idname), '') AS own, coalesce(trim(idname1), '') AS own1, "
@@ -181,7 +182,7 @@ void setBasedTransferPost(const std::string& mainPath, const std::string&, qint6
                   t.line + " WHERE no1 = ?1 ORDER BY rowid) "
                   "SELECT r, key, barcode, q, p, party, party1, " +
                   counter("l.own") + ", " + counter("l.own1") + ", " + row("l.party") + ", " + row("l.party1") +
-                  " FROM l ORDER BY r",
+                  " FROM l",
               no, from, to);
         // The later rounds: the lines of the keys that come again, numbered by sorting them alone.
         c.exec("CREATE INDEX temp.transfer_set_key ON transfer_set (key); "
