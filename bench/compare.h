@@ -27,6 +27,7 @@
 #include "shell/connections.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
@@ -191,6 +192,19 @@ public:
         // the file, where the bares read them.
         for (const QString& t : db::mainScratchTables())
             shell::mainDb().run(QStringLiteral("INSERT INTO temp.\"%1\" SELECT * FROM main.\"%1\"").arg(t));
+    }
+
+    // The files put back on the disk, not only in the system's cache: a
+    // real log-in finds them there, where a side timed right after restore()
+    // met a copy not yet written, whose pages its checkpoint overwrote and
+    // its truncation dropped before they ever reached the disk.
+    void flush() const
+    {
+        for (const QString& p : paths_) {
+            QFile f(p);
+            if (!f.open(QIODevice::ReadOnly) || ::fsync(f.handle()) != 0)
+                throw std::runtime_error(("cannot flush " + p).toStdString());
+        }
     }
 
 private:

@@ -432,16 +432,24 @@ void logIn(benchmark::State& state, bool spaced)
     }
     const std::string mainPath = m.gMainDbPath.toStdString(), productPath = m.gProductDbPath.toStdString();
     double oursTotal = 0, bareTotal = 0, oursCpu = 0, bareCpu = 0;
-    int n = 0;
-    for (auto _ : state) {
-        if (withFreePages) withFreePages->restore();
+    const auto restored = [&] {
+        if (!withFreePages) return;
+        withFreePages->restore();
+        withFreePages->flush();
+    };
+    const auto ours = [&] {
+        restored();
         const double o = bench::seconds([] {
             if (!shell::maintainDatabases().isEmpty()) throw std::runtime_error("check failed");
             benchmark::DoNotOptimize(shell::mainDb().value("SELECT count(*) FROM cycg_head"));
             benchmark::DoNotOptimize(shell::productDb().value("SELECT count(*) FROM bar"));
         });
         oursCpu += bench::lastCpuSeconds();
-        if (withFreePages) withFreePages->restore();
+        state.SetIterationTime(o);
+        oursTotal += o;
+    };
+    const auto bare = [&] {
+        restored();
         shell::releaseDatabaseFiles();
         bareTotal += bench::seconds([&] {
             for (const std::string& path : {mainPath, productPath}) {
@@ -456,8 +464,13 @@ void logIn(benchmark::State& state, bool spaced)
             benchmark::DoNotOptimize(product.number("SELECT count(*) FROM bar"));
         });
         bareCpu += bench::lastCpuSeconds();
-        state.SetIterationTime(o);
-        oursTotal += o;
+    };
+    // Each side goes first in turn (four rounds: each order twice), so that
+    // neither always meets the disk busy with the other's writes.
+    int n = 0;
+    for (auto _ : state) {
+        if (n % 2 == 0) ours(), bare();
+        else bare(), ours();
         ++n;
     }
     withFreePages.reset();
@@ -507,7 +520,7 @@ BENCHMARK(BM_ImportCollectorFile)->Apply(bench::postings)->UseManualTime()->Unit
 BENCHMARK(BM_CombinedQuery)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CombinedQueryFirstScreen)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LogIn)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LogInCompacting)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogInCompacting)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK(BM_BackgroundCheck)->Apply(bench::queries)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

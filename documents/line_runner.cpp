@@ -181,7 +181,7 @@ int LineRunner::rowCount(const Condition& rows)
 Totals LineRunner::totals(const Condition& rows)
 {
     // Summed where the rows are: a work table can hold a million lines.
-    const QString money = money_.roundLines ? sqlRoundHalfAway(sqlNumVal(QStringLiteral("summoneny")), 2)
+    const QString money = money_.roundLines ? sqlRoundedNumVal(QStringLiteral("summoneny"), 2)
                                             : sqlNumVal(QStringLiteral("summoneny"));
     const QString from = rows.empty() ? source_.workTable : rows.sql;
     const auto r = main_.first(QStringLiteral("SELECT total(%1), total(%2) FROM %3")

@@ -120,6 +120,16 @@ QString sqlRoundHalfAway(const QString& expression, int decimals)
         .arg(expression, f, QString::number(kRoundingNudge, 'g', 17));
 }
 
+QString sqlRoundedNumVal(const QString& column, int decimals)
+{
+    // A stored number (the common case, settled by one comparison) is
+    // rounded by one call of the connection's round_half_away(), the same
+    // steps in the same double operations; anything else takes the SQL form.
+    const QString f = QString::number(std::pow(10.0, decimals), 'f', 0);
+    return QStringLiteral("(CASE WHEN %1 < '' THEN round_half_away(%1, %2.0, %3) ELSE %4 END)")
+        .arg(column, f, QString::number(kRoundingNudge, 'g', 17), sqlRoundHalfAway(sqlNumVal(column), decimals));
+}
+
 namespace {
 QString grouped(double value, int decimals)
 {

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QThread>
+#include <cmath>
+#include <limits>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -77,12 +79,32 @@ void trimmedSql(sqlite3_context* c, int, sqlite3_value** v)
     sqlite3_result_text(c, trimmed.constData(), int(trimmed.size()), SQLITE_TRANSIENT);
 }
 
+// round_half_away(x, factor, nudge) for a number x: the SQL form's own
+// steps, `sign * CAST(abs(x) * factor * nudge + 0.5 AS INTEGER) / factor`,
+// in the same double operations, in one call instead of a dozen opcodes and
+// abs()'s call per row. Callers pass only numbers; anything else is Null.
+void roundHalfAwaySql(sqlite3_context* c, int, sqlite3_value** v)
+{
+    const int type = sqlite3_value_type(v[0]);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return sqlite3_result_null(c);
+    if (type == SQLITE_INTEGER && sqlite3_value_int64(v[0]) == std::numeric_limits<sqlite3_int64>::min())
+        return sqlite3_result_error(c, "integer overflow", -1); // as abs() refuses it
+    const double x = sqlite3_value_double(v[0]), factor = sqlite3_value_double(v[1]);
+    const double scaled = std::fabs(x) * factor * sqlite3_value_double(v[2]) + 0.5;
+    // CAST(... AS INTEGER) of a double: clamped to the integer range, else cut toward zero.
+    constexpr auto lowest = std::numeric_limits<sqlite3_int64>::min(), highest = std::numeric_limits<sqlite3_int64>::max();
+    const sqlite3_int64 whole = scaled <= double(lowest) ? lowest : scaled >= double(highest) ? highest : sqlite3_int64(scaled);
+    sqlite3_result_double(c, double(x < 0 ? -whole : whole) / factor);
+}
+
 void addFunctions(const QSqlDatabase& c)
 {
     sqlite3* h = sqliteHandle(c);
     if (!h) throw DbError(QStringLiteral("no SQLite connection"));
     sqlite3_create_function_v2(h, "trimmed", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                &trimmedSql, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "round_half_away", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               &roundHalfAwaySql, nullptr, nullptr, nullptr);
 }
 
 

@@ -32,8 +32,9 @@ TEST(Formats, SqlFormsReadAndRoundAsTheCodeDoes)
                                   1234567.891, 1e9 + 0.005, 19.999, -0.004, 42, 6000000000.0, 9999999999.99,
                                   "-9999999999.99", QVariant()};
         for (const QVariant& v : values) d.exec("INSERT INTO v (x) VALUES (?)", {v});
-        const auto rows = d.rows(QStringLiteral("SELECT x, %1, %2, %3 FROM v ORDER BY rowid")
-                                     .arg(sqlNumVal("x"), sqlRoundHalfAway(sqlNumVal("x"), 2), sqlRoundHalfAway(sqlNumVal("x"), 0)));
+        const auto rows = d.rows(QStringLiteral("SELECT x, %1, %2, %3, %4, %5 FROM v ORDER BY rowid")
+                                     .arg(sqlNumVal("x"), sqlRoundHalfAway(sqlNumVal("x"), 2), sqlRoundHalfAway(sqlNumVal("x"), 0),
+                                          sqlRoundedNumVal("x", 2), sqlRoundedNumVal("x", 0)));
         ASSERT_EQ(rows.size(), size_t(values.size()));
         for (const auto& r : rows) {
             const double expected = numVal(r.at(0).toString());
@@ -41,6 +42,36 @@ TEST(Formats, SqlFormsReadAndRoundAsTheCodeDoes)
             EXPECT_EQ(r.at(1).toDouble(), expected);
             EXPECT_EQ(r.at(2).toDouble(), roundHalfAway(expected, 2));
             EXPECT_EQ(r.at(3).toDouble(), roundHalfAway(expected, 0));
+            EXPECT_EQ(r.at(4).isNull(), r.at(2).isNull());
+            EXPECT_EQ(r.at(4).toDouble(), roundHalfAway(expected, 2));
+            EXPECT_EQ(r.at(5).toDouble(), roundHalfAway(expected, 0));
+        }
+    }
+}
+
+// The rounding the totals take for a stored number is the SQL form's own,
+// also where it leaves roundHalfAway: beyond the integer range a cast
+// clamps, and a half the cast cuts from below.
+TEST(Formats, RoundedNumValIsTheSqlFormsFigure)
+{
+    for (const char* declared : {"", "REAL"}) {
+        SCOPED_TRACE(declared);
+        QTemporaryDir dir;
+        db::Database d(dir.filePath("f.db"));
+        d.exec(QStringLiteral("CREATE TABLE v (x %1)").arg(QLatin1String(declared)));
+        const QVariantList values{1e300, -1e300, 9.3e18, -9.3e18, qlonglong(9223372036854775807LL),
+                                  qlonglong(-9223372036854775807LL), 0.0, -0.0, 4503599627370495.5, -4503599627370495.5,
+                                  0.49999999999999994, -0.49999999999999994, 1e-300, -7, 0.015, -0.015};
+        for (const QVariant& v : values) d.exec("INSERT INTO v (x) VALUES (?)", {v});
+        for (int decimals : {0, 2}) {
+            const auto rows = d.rows(QStringLiteral("SELECT x, %1, %2 FROM v ORDER BY rowid")
+                                         .arg(sqlRoundHalfAway(sqlNumVal("x"), decimals), sqlRoundedNumVal("x", decimals)));
+            ASSERT_EQ(rows.size(), size_t(values.size()));
+            for (const auto& r : rows) {
+                SCOPED_TRACE(r.at(0).toString().toStdString() + " to " + std::to_string(decimals));
+                EXPECT_EQ(r.at(2).typeId(), r.at(1).typeId());
+                EXPECT_EQ(r.at(2).toDouble(), r.at(1).toDouble());
+            }
         }
     }
 }
