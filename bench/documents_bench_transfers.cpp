@@ -142,14 +142,17 @@ void bareTransferPost(const std::string& mainPath, const std::string&, qint64 no
     });
 }
 
-// Set-wise, the receiver's row is looked up again only for a line within
-// one party whose sender's row was just made: the one row it may then
-// reach that was not there when its round was filled. The rounds are
-// sorted once, by round and then by trimmed barcode, with only what they
-// read (the lines' own parties, trimmed, for the counters; the parties
-// their rows are booked under), and each round is filled in that order, so
-// its look-ups and changes walk the indexes of the counters and the stock
-// from one end to the other; a made row takes its attributes from its line.
+// Set-wise: the lines are loaded once, in line order, with every row they
+// reach looked up (the counters' rows never move: posting makes none; a
+// stock row found stays its key's first). A line's round is its place among
+// the lines of its trimmed barcode, so that within a round no two lines
+// reach one row; only the lines of keys that come again are sorted into
+// their rounds, and those past the first are kept apart by a partial index.
+// A later round looks up again only the stock rows its lines found missing,
+// which an earlier round may have made; the receiver's row is looked up
+// again only for a line within one party whose sender's row was just made.
+// A made row takes its attributes from its line, a receiver's its number
+// from the sender's row.
 void setBasedTransferPost(const std::string& mainPath, const std::string&, qint64 no1, const Transferring& t)
 {
     Connection c(mainPath);
@@ -157,54 +160,85 @@ void setBasedTransferPost(const std::string& mainPath, const std::string&, qint6
     bench::lite::inTransaction(c, [&] {
         const std::string from = transferParty(c, t, no1, "id"), to = transferParty(c, t, no1, "id1");
         markPosted(c, t.head, t.posted, t.line, no1);
-        c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_rounds (k INTEGER, key TEXT COLLATE NOCASE, r INTEGER, "
-               "barcode TEXT COLLATE NOCASE, q REAL, p REAL, own TEXT COLLATE NOCASE, own1 TEXT COLLATE NOCASE, "
-               "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, PRIMARY KEY (k, key, r)) WITHOUT ROWID; "
-               "DELETE FROM temp.transfer_rounds");
-        c.run("INSERT INTO temp.transfer_rounds SELECT row_number() OVER (PARTITION BY trim(barcode) COLLATE NOCASE "
-              "ORDER BY rowid), trim(barcode), rowid, barcode, amount1, price, coalesce(trim(idname), ''), "
-              "coalesce(trim(idname1), ''), coalesce(nullif(trim(idname), ''), ?2), coalesce(nullif(trim(idname1), ''), ?3) "
-              "FROM " + t.line + " WHERE no1 = ?1",
-              no, from, to);
-        const int n = int(c.number("SELECT max(k) FROM temp.transfer_rounds"));
-        c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_line (o INTEGER PRIMARY KEY, r INTEGER, barcode TEXT COLLATE NOCASE, "
-               "party TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, q REAL, p REAL, counter INTEGER, counter1 INTEGER, "
-               "stock INTEGER, stock1 INTEGER, kept TEXT)");
+        c.exec("CREATE TEMP TABLE IF NOT EXISTS transfer_set (r INTEGER PRIMARY KEY, k INTEGER NOT NULL DEFAULT 1, "
+               "key TEXT COLLATE NOCASE, barcode TEXT COLLATE NOCASE, q REAL, p REAL, party TEXT COLLATE NOCASE, "
+               "party1 TEXT COLLATE NOCASE, counter INTEGER, counter1 INTEGER, stock INTEGER, stock1 INTEGER); "
+               "DROP INDEX IF EXISTS temp.transfer_set_k; DROP INDEX IF EXISTS temp.transfer_set_key; "
+               "DELETE FROM temp.transfer_set");
         // The first counter row of the line's own party, of any party where it names none.
         const auto counter = [&](const std::string& own) {
-            const std::string of = "(SELECT min(rowid) FROM " + t.counters + " WHERE barcode = l.key";
-            return "CASE WHEN " + own + " = '' THEN " + of + ") ELSE " + of + " AND idname = " + own + ") END";
+            return "CASE WHEN " + own + " = '' THEN (SELECT min(rowid) FROM " + t.counters + " WHERE barcode = l.key) "
+                   "ELSE (SELECT rowid FROM " + t.counters + " WHERE barcode = l.key AND idname = " + own + " LIMIT 1) END";
         };
-        const std::string row = "(SELECT rowid FROM " + t.stock + " WHERE barcode = l.barcode AND idname = ";
-        Statement clear = c.prepare("DELETE FROM temp.transfer_line");
-        Statement fill = c.prepare("INSERT INTO temp.transfer_line (r, barcode, party, party1, q, p, counter, counter1, "
-                                   "stock, stock1, kept) SELECT l.r, l.barcode, l.party, l.party1, l.q, l.p, " +
-                                   counter("l.own") + ", " + counter("l.own1") + ", s.rowid, " + row +
-                                   "l.party1 LIMIT 1), s.no1 FROM temp.transfer_rounds l LEFT JOIN " + t.stock +
-                                   " s ON s.rowid = " + row + "l.party LIMIT 1) WHERE l.k = ?1 ORDER BY l.key, l.r");
-        Statement senderMade = c.prepare(transferMadeRow(t, "FROM temp.transfer_line t JOIN " + t.line +
-                                                                " l ON l.rowid = t.r WHERE t.stock IS NULL",
-                                                            "l.no1", "t.party"));
-        Statement receiverMade = c.prepare(transferMadeRow(t, "FROM temp.transfer_line t JOIN " + t.line +
-                                                                  " l ON l.rowid = t.r WHERE t.stock1 IS NULL",
-                                                              "CASE WHEN t.stock IS NULL THEN l.no1 ELSE t.kept END", "t.party1"));
-        const std::string lower = "UPDATE " + t.counters + " SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM "
-                                  "temp.transfer_line t WHERE " + t.counters + ".rowid = t.counter";
-        const std::string raise = "UPDATE " + t.counters + " SET amountkc = amountkc + t.q, amount1 = amount1 + t.q FROM "
-                                  "temp.transfer_line t WHERE " + t.counters + ".rowid = t.counter1";
-        for (int k = 1; k <= n; ++k) {
-            clear.run();
-            fill.run(k);
-            c.exec(lower);
-            c.exec(raise);
-            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM "
-                   "temp.transfer_line t WHERE " + t.stock + ".rowid = t.stock");
-            senderMade.run(0, Null{}, -1.0);
-            c.exec("UPDATE temp.transfer_line SET stock1 = (SELECT rowid FROM " + t.stock + " WHERE barcode = "
-                   "transfer_line.barcode AND idname = transfer_line.party1 LIMIT 1) WHERE stock IS NULL AND party = party1");
-            c.exec("UPDATE " + t.stock + " SET amount1 = amount1 + t.q, summoneny = summoneny + t.q * t.p FROM "
-                   "temp.transfer_line t WHERE " + t.stock + ".rowid = t.stock1");
-            receiverMade.run(0, Null{}, 1.0);
+        const auto row = [&](const std::string& party) {
+            return "(SELECT rowid FROM " + t.stock + " WHERE barcode = l.barcode AND idname = " + party + " LIMIT 1)";
+        };
+        // The lines' keys and parties are worked out once (materialized), not again in each look-up; a
+        // line's row is its rowid, so they need no sorting after.
+        c.run("INSERT INTO temp.transfer_set (r, key, barcode, q, p, party, party1, counter, counter1, stock, stock1) "
+              "WITH l AS MATERIALIZED (SELECT rowid AS r, trim(barcode) AS key, barcode, amount1 AS q, price AS p, "
+              "coalesce(trim(idname), '') AS own, coalesce(trim(idname1), '') AS own1, "
+              "coalesce(nullif(trim(idname), ''), ?2) AS party, coalesce(nullif(trim(idname1), ''), ?3) AS party1 FROM " +
+                  t.line + " WHERE no1 = ?1 ORDER BY rowid) "
+                  "SELECT r, key, barcode, q, p, party, party1, " +
+                  counter("l.own") + ", " + counter("l.own1") + ", " + row("l.party") + ", " + row("l.party1") +
+                  " FROM l",
+              no, from, to);
+        // The later rounds: the lines of the keys that come again, numbered by sorting them alone.
+        c.exec("CREATE INDEX temp.transfer_set_key ON transfer_set (key); "
+               "UPDATE temp.transfer_set SET k = w.k FROM (SELECT r, row_number() OVER (PARTITION BY key ORDER BY r) AS k "
+               "FROM temp.transfer_set WHERE key IN (SELECT key FROM temp.transfer_set GROUP BY key HAVING count(*) > 1)) w "
+               "WHERE transfer_set.r = w.r AND w.k > 1; "
+               "CREATE INDEX temp.transfer_set_k ON transfer_set (k) WHERE k > 1");
+        const int n = int(c.number("SELECT max(k) FROM temp.transfer_set WHERE k > 1"));
+        // Round 1 reads the whole table; a later one its few lines through the index.
+        const auto statement = [&](const std::string& sql, bool later) {
+            return c.prepare(sql + (later ? " AND t.k = ?1 AND t.k > 1" : " AND t.k = 1"));
+        };
+        struct Round {
+            Statement lookAgain, lower, raise, take, senderMade, within, give, receiverMade;
+        };
+        const auto round = [&](bool later) {
+            const std::string table = "temp.transfer_set AS t";
+            const std::string madeFrom = "FROM " + table + " JOIN " + t.line + " l ON l.rowid = t.r WHERE ";
+            const auto again = [&](const std::string& column, const std::string& party) {
+                return column + " = coalesce(" + column + ", (SELECT rowid FROM " + t.stock + " WHERE barcode = t.barcode "
+                       "AND idname = t." + party + " LIMIT 1))";
+            };
+            return Round{
+                statement("UPDATE " + table + " SET " + again("stock", "party") + ", " + again("stock1", "party1") +
+                              " WHERE (t.stock IS NULL OR t.stock1 IS NULL)",
+                          later),
+                statement("UPDATE " + t.counters + " SET amountkc = amountkc - t.q, amount1 = amount1 - t.q FROM " + table +
+                              " WHERE " + t.counters + ".rowid = t.counter",
+                          later),
+                statement("UPDATE " + t.counters + " SET amountkc = amountkc + t.q, amount1 = amount1 + t.q FROM " + table +
+                              " WHERE " + t.counters + ".rowid = t.counter1",
+                          later),
+                statement("UPDATE " + t.stock + " SET amount1 = amount1 - t.q, summoneny = summoneny - t.q * t.p FROM " +
+                              table + " WHERE " + t.stock + ".rowid = t.stock",
+                          later),
+                statement(transferMadeRow(t, madeFrom + "t.stock IS NULL", "l.no1", "t.party"), later),
+                statement("UPDATE " + table + " SET " + again("stock1", "party1") +
+                              " WHERE t.stock IS NULL AND t.stock1 IS NULL AND t.party = t.party1",
+                          later),
+                statement("UPDATE " + t.stock + " SET amount1 = amount1 + t.q, summoneny = summoneny + t.q * t.p FROM " +
+                              table + " WHERE " + t.stock + ".rowid = t.stock1",
+                          later),
+                statement(transferMadeRow(t, madeFrom + "t.stock1 IS NULL",
+                                          "CASE WHEN t.stock IS NULL THEN l.no1 ELSE (SELECT no1 FROM " + t.stock +
+                                              " WHERE rowid = t.stock) END",
+                                          "t.party1"),
+                          later)};
+        };
+        Round first = round(false), later = round(true);
+        for (int k = 1; k <= std::max(n, 1); ++k) {
+            Round& r = k == 1 ? first : later;
+            if (k > 1) r.lookAgain.run(k);
+            for (Statement* s : {&r.lower, &r.raise, &r.take}) k > 1 ? s->run(k) : s->run();
+            k > 1 ? r.senderMade.run(k, Null{}, -1.0) : r.senderMade.run(Null{}, Null{}, -1.0);
+            for (Statement* s : {&r.within, &r.give}) k > 1 ? s->run(k) : s->run();
+            k > 1 ? r.receiverMade.run(k, Null{}, 1.0) : r.receiverMade.run(Null{}, Null{}, 1.0);
         }
     });
 }

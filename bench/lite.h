@@ -125,7 +125,8 @@ private:
 // The statements a side ran, by their SQL: how often and how long
 // (SQLite's profile trace). TOVALIN_BENCH_PROFILE=1 traces every bare
 // connection and, through bench::compare, the program's; each side's
-// statements are printed after its first round, the longest first.
+// statements are printed after its first round, the longest first, cut to
+// 160 characters (TOVALIN_BENCH_FULL=1: whole).
 class Profile {
 public:
     static bool wanted()
@@ -153,8 +154,9 @@ public:
         for (const auto& r : rows) total += r.second.ns;
         std::fprintf(stderr, "-- statements of %s: %.1f ms\n", title, double(total) / 1e6);
         for (size_t i = 0; i < rows.size() && i < 25; ++i)
-            std::fprintf(stderr, "%9.1f ms %7lld x  %.160s\n", double(rows[i].second.ns) / 1e6,
-                         static_cast<long long>(rows[i].second.count), rows[i].first.c_str());
+            std::fprintf(stderr, "%9.1f ms %7lld x  %.*s\n", double(rows[i].second.ns) / 1e6,
+                         static_cast<long long>(rows[i].second.count), std::getenv("TOVALIN_BENCH_FULL") ? 1 << 20 : 160,
+                         rows[i].first.c_str());
         byStatement_.clear();
     }
 

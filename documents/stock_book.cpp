@@ -60,7 +60,9 @@ QString StockBook::firstStockRow(Book b, const QString& barcode, const QString& 
     if (b == Book::Company)
         return db::filled("(SELECT min(rowid) FROM {stock} WHERE barcode = {barcode})",
                           {{"stock", stockTable(b)}, {"barcode", barcode}});
-    return db::filled("(SELECT min(rowid) FROM {stock} WHERE barcode = {barcode} AND idname = {party})",
+    // The index's first entry of the barcode and party is its first row:
+    // read so, not through min(), whose aggregate costs a third of the look-up.
+    return db::filled("(SELECT rowid FROM {stock} WHERE barcode = {barcode} AND idname = {party} ORDER BY rowid LIMIT 1)",
                       {{"stock", stockTable(b)}, {"barcode", barcode}, {"party", party}});
 }
 

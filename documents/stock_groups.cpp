@@ -164,13 +164,16 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
         leg = QStringLiteral("k.leg");
         order = QStringLiteral(", k.leg");
     }
+    QStringList gatheredByAny;
+    for (const Entry& e : entries) gatheredByAny << QStringLiteral("(") + e.where + QStringLiteral(")");
+    const QString anyLeg = QStringLiteral("(") + gatheredByAny.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     // Only a row made from the line reads the line's own columns.
     const QString line =
         readsLine ? db::filled(" LEFT JOIN {lines} l ON l.rowid = w.line", {{"lines", lines.table}}) : QString();
     main_.run(db::filled("INSERT INTO stock_groups (id, leg, book, barcode, party, first, last, n, target, amount, "
                          "money, dq, dm, made) SELECT {id}, {leg}, {book}, {barcode}, {party}, w.seq, w.seq, 1, {target}, "
                          "{amount}, {money}, {dq}, {dm}, {made} "
-                         "FROM {from} LEFT JOIN {stock} s ON s.rowid = {target}{line} WHERE ({gathered}) AND {in_turn} "
+                         "FROM {from} LEFT JOIN {stock} s ON s.rowid = {target}{line} WHERE ({gathered}) AND {any_leg} AND {in_turn} "
                          "ORDER BY w.seq{order} "
                          "ON CONFLICT (book, barcode, party, made) DO UPDATE SET last = excluded.first, n = n + 1, "
                          "amount = amount + excluded.dq, money = money + excluded.dm",
@@ -189,6 +192,8 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
                           {"stock", stockTable(book)},
                           {"line", line},
                           {"gathered", pick(&Entry::where)},
+                          // A line no leg gathers is passed over once, not once per leg.
+                          {"any_leg", anyLeg},
                           {"in_turn", inTurn(w)},
                           {"order", order}}));
 }

@@ -70,15 +70,15 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
             targets += QStringLiteral(", ") + stockRow(l, QStringLiteral("x"), reversal);
         }
     }
-    // x is read where it stands: copying the lines into a table of their
-    // own, which then had to be sorted again, cost more than working out a
-    // line's party anew in each look-up that names it.
+    // A line's key, figures and parties are worked out once, into x, not
+    // again in each look-up that names them. Its seq is its rowid, its place
+    // in line order: the lines need no sorting after x, in whatever order
+    // x gives them back.
     const QString load = db::filled(
-        "INSERT INTO stock_lines (line, barcode, key, qty, price, money, party0, party1, rep{columns}) "
-        "WITH x AS NOT MATERIALIZED (SELECT rowid AS line, barcode, {key} AS key, {qty} AS qty, "
-        "{price} AS price, {money} AS money, {party0} AS party0, {party1} AS party1 FROM {lines}{where} ORDER BY rowid) "
-        "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0{targets} FROM x "
-        "ORDER BY x.line",
+        "INSERT INTO stock_lines (seq, line, barcode, key, qty, price, money, party0, party1, rep{columns}) "
+        "WITH x AS MATERIALIZED (SELECT rowid AS line, barcode, {key} AS key, {qty} AS qty, "
+        "{price} AS price, {money} AS money, {party0} AS party0, {party1} AS party1 FROM {lines}{where}) "
+        "SELECT x.line, x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0{targets} FROM x",
         {{"columns", columns},
          {"key", sqlTrim(QStringLiteral("barcode"))},
          {"qty", sqlFigure(QStringLiteral("amount1"))},

@@ -94,8 +94,8 @@ QString counterRow(const StockLeg& l, const QString& w)
     const QString anyParty =
         db::filled("(SELECT min(rowid) FROM {table} WHERE barcode = {key})", {{"table", table}, {"key", key}});
     if (party == QLatin1String("''")) return anyParty;
-    return db::filled("CASE WHEN {party} = '' THEN {any} ELSE (SELECT min(rowid) FROM {table} WHERE barcode = {key} "
-                      "AND idname = {party}) END",
+    return db::filled("CASE WHEN {party} = '' THEN {any} ELSE (SELECT rowid FROM {table} WHERE barcode = {key} "
+                      "AND idname = {party} ORDER BY rowid LIMIT 1) END",
                       {{"table", table}, {"key", key}, {"party", party}, {"any", anyParty}});
 }
 

@@ -44,8 +44,9 @@ class BookingEquivalenceTest : public TovalinTest {
 protected:
     const QDate day{2026, 3, 1};
 
-    // Stock the lines meet: two company rows of B1, rows under two parties,
-    // quantities stored as text ('35件', '') and as a number written as
+    // Stock the lines meet: two company rows of B1, rows under two parties
+    // (under 7 a second stock row and a second counter of B1, in the other
+    // case, which only the first of each moves), quantities stored as text ('35件', '') and as a number written as
     // text ('7'), figures with blanks inside ('1 0' is 10), a blank price,
     // negative stock, counters with text figures, non-ASCII barcodes in
     // the other case, a cost history and a price list.
@@ -61,14 +62,15 @@ protected:
                                   "VALUES ('4', 'B1', '7', 8.1, 7.7, 0.9, 5, 40.5), ('5', 'B1', '8', 8.2, 7.9, 1, 4, 32.8), "
                                   "('6', 'T1', '7', 5.3, NULL, NULL, '35件', NULL), ('7', 'Z1', '7', '', NULL, '', '', ''), "
                                   "('8', 'NEG', '8', 0, 0, 0, -3, 0), ('9', 'W1', '9', 2.5, 2, 0.8, '7', 17.5), "
-                                  "('10', 'IB1', '7', '2 0', '1 8', '0 .9', '1 2', '2 40'), ('11', 'ä1', '7', 3, 3, 1, 2, 6)")
+                                  "('10', 'IB1', '7', '2 0', '1 8', '0 .9', '1 2', '2 40'), ('11', 'ä1', '7', 3, 3, 1, 2, 6), "
+                                  "('12', 'b1', '7', 6, 6, 1, 1, 6)")
                        .arg(t));
         d.exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES ('B1', NULL, 11, 2), "
                "('T1', NULL, '35件', ''), ('NEG', NULL, -4, 0), ('N1', NULL, NULL, NULL), ('IB1', NULL, '1 0', '1 ')");
         for (const char* t : {"zhuangui_amount", "saler_amount"})
             d.exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES ('B1', '7', 5, 3), "
                                   "('B1', '8', 4, 1), ('T1', '7', '35件', 2), ('NEG', '8', -3, 0), ('W1', '9', 7, ''), "
-                                  "('IB1', '7', '1 2', '2 ')")
+                                  "('IB1', '7', '1 2', '2 '), ('b1', '7', 1, 1)")
                        .arg(t));
         d.exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES ('B1', 8.1, 11, '2026-01-01'), "
                "('T1', 5.3, 3, '2026-01-01'), ('b1', 8.3, 12, '2026-01-02'), ('IB1', '2 0', '1 0', '2026-01-01')");

@@ -52,6 +52,8 @@ extern "C" ssize_t write(int fd, const void* bytes, size_t size)
     const char* b = static_cast<const char*>(bytes);
     size_t cut = size / 2;
     while (cut > 1 && (b[cut - 1] == '\n' || b[cut - 1] == '\r')) --cut;
+    // Half way may be a line's end: the cut then takes its last character too.
+    if (cut > 1 && (b[cut] == '\n' || b[cut] == '\r')) --cut;
     real(fd, bytes, cut);
     std::raise(SIGKILL);
     return -1;
