@@ -41,7 +41,7 @@ struct Refusal {
 // another program stored the same counter meanwhile. Nothing was written.
 class PartyRefused : public db::DbError {
 public:
-    explicit PartyRefused(const Refusal& r) : db::DbError(r.message), refusal(r) {}
+    explicit PartyRefused(const Refusal& r) : db::DbError(r.message, db::Cause::Told), refusal(r) {}
     Refusal refusal;
 };
 

@@ -1,9 +1,9 @@
 #include "queries/query_result_form.h"
 
-
 #include "documents/document_query_form.h"
 #include "documents/segment_grid.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/query_model.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
@@ -188,7 +188,11 @@ void query_result_form::say(const QString& text, msgbox::Icon icon)
     msgbox::info(text, icon);
 }
 
-void query_result_form::showError(const db::DbError& e) { say(e.message(), msgbox::Icon::Critical); }
+void query_result_form::showError(const db::DbError& e)
+{
+    boxShown_ = true;
+    db::showFailure(db::kQueryFailed, e);
+}
 
 bool query_result_form::event(QEvent* e)
 {

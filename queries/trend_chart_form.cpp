@@ -1,6 +1,7 @@
 #include "queries/trend_chart_form.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
@@ -233,7 +234,7 @@ void trend_chart_form::vRunTrendStatistics()
     } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
         ::vAgentStopAndPlay(QStringLiteral("restpose"));
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+        db::showFailure(db::kQueryFailed, e);
         return;
     }
     QApplication::restoreOverrideCursor();

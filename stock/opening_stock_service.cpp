@@ -4,6 +4,7 @@
 #include "documents/segments.h"
 #include "platform/db/attached.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "shell/clock.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
@@ -269,7 +270,7 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
         t.commit();
     } catch (const db::DbError& e) {
-        return {QStringLiteral("导入库存失败，库存和期初数据都没有改变：") + e.message(), Icon::Critical};
+        return {db::failureLogged(QStringLiteral("导入库存失败，库存和期初数据都没有改变。"), e), Icon::Critical};
     }
     return {};
 }

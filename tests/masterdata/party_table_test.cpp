@@ -188,7 +188,6 @@ TEST_F(PartyTableTest, AWriteThatFindsTheSetBusySaysSo)
             busy = db::failureText(kWriteFailed, e);
         }
     }
-    EXPECT_TRUE(busy.startsWith(QStringLiteral("账套正被另一个程序写入"))) << busy.toStdString();
+    EXPECT_EQ(busy, kWriteFailed + u'\n' + db::kBusyLine);
     EXPECT_TRUE(t.rows().empty());
-    EXPECT_EQ(db::failureText(kWriteFailed, db::DbError(QStringLiteral("UNIQUE constraint failed: bar.Barcode"))), kWriteFailed);
 }
