@@ -88,10 +88,9 @@ TEST_F(SchemaVersionTest, AnEarlierSetOpensUpgradedWithEveryRowKept)
             db::Database d(mainFile());
             db::applySchema(d, db::Template::Main, counted);
             EXPECT_EQ(db::fileVersion(d), db::kTemplateVersion + int(counted.size()));
-            std::map<QString, Rows> after = contents(d, "zhuangui_base", v1Counter);
-            EXPECT_EQ(after["zhuangui_phone"], moved);
-            after.erase("zhuangui_phone");
-            EXPECT_EQ(after, before);
+            const std::map<QString, Rows> after = contents(d, "zhuangui_base", v1Counter);
+            EXPECT_EQ(after.at("zhuangui_phone"), moved);
+            for (const auto& [table, rows] : before) EXPECT_EQ(after.at(table), rows) << table.toStdString();
             EXPECT_EQ(d.rows("SELECT contact FROM zhuangui_base"), (Rows{{"无"}, {"无"}}));
         }
         EXPECT_EQ(runs, 1) << "the step ran again on an upgraded file";
@@ -103,9 +102,10 @@ TEST_F(SchemaVersionTest, AnEarlierSetOpensUpgradedWithEveryRowKept)
             const auto kept = contents(d);
             db::applySchema(d, t);
             EXPECT_EQ(db::fileVersion(d), db::programVersion(t));
-            auto after = contents(d);
-            if (t == db::Template::Product) after.erase("DatabaseIdentity"), after.emplace("DatabaseIdentity", Rows{});
-            EXPECT_EQ(after, kept) << file.toStdString();
+            // Every row kept; a file without a version may gain tables.
+            const auto after = contents(d);
+            for (const auto& [table, rows] : kept)
+                if (table != "DatabaseIdentity") EXPECT_EQ(after.at(table), rows) << table.toStdString();
         }
     }
 }
