@@ -74,9 +74,10 @@ const std::map<QString, QStringList>& ciPairs()
         p["user-add"] = {"user-add"};
         p["user-change"] = {"user-change", "user-delete"};
         p["user-delete"] = {"user-change", "user-delete"};
-        p["opening-stock-add"] = {"opening-stock-add", "opening-stock-carry"};
-        p["opening-stock-carry"] = {"opening-stock-add", "opening-stock-carry"};
-        p["vip-change"] = {"vip-change"};
+        const QStringList openingStock{"opening-stock-add", "opening-stock-edit", "opening-stock-delete", "opening-stock-carry"};
+        for (const QString& a : openingStock) p[a] = openingStock;
+        const QStringList vip{"vip-add", "vip-change", "vip-delete"};
+        for (const QString& a : vip) p[a] = vip;
         p["till-import"] = {"till-import", "counter-change", "tillvex-sales"};
         p["tillvex-sales"] = {"till-import"};
         p["stock-run"] = {"stock-run", "stocktaking", "refresh", "line-query", "post"};
