@@ -242,12 +242,12 @@ void OpeningStock::archiveCarried(const QDate& today, bool repeated)
     if (repeated) main_.run(QStringLiteral("DELETE FROM kucun_carry_day"));
 }
 
-Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
+// Why the list cannot be carried now, or nothing; `total` its rows.
+Said OpeningStock::uncarriable(int* total)
 {
     const Side& s = m_.side();
-    const QDate today = today_.isValid() ? today_ : shell::today();
-    const int total = main_.value(QStringLiteral("SELECT count(*) FROM %1").arg(s.staging)).toInt();
-    if (total == 0) return {QStringLiteral("没有期初数据，导入无效！"), Icon::None};
+    *total = main_.value(QStringLiteral("SELECT count(*) FROM %1").arg(s.staging)).toInt();
+    if (*total == 0) return {QStringLiteral("没有期初数据，导入无效！"), Icon::None};
     if (s.party) {
         // No stock is booked to a party that does not exist ("-1", empty).
         const QVariant orphan = main_.value(
@@ -256,6 +256,13 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
                 .arg(s.staging, s.party->table, s.party->key));
         if (!orphan.isNull()) return {s.party->noParty + u' ' + orphan.toString(), Icon::Information};
     }
+    return {};
+}
+
+Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
+{
+    const Side& s = m_.side();
+    const QDate today = today_.isValid() ? today_ : shell::today();
     const Said cancelled{QStringLiteral("导入已取消，库存和期初数据都没有改变。"), Icon::Information};
     try {
         vLoadBarcodeStructure(main_);
@@ -263,6 +270,10 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         if (!s.party) lineColumns.removeOne(QStringLiteral("discount"));
         db::Attached product(main_, product_.path(), kProduct);
         db::Transaction t(main_);
+        // The list as it is now: another program may have carried, emptied
+        // or changed it since the window showed it.
+        int total = 0;
+        if (const Said refused = uncarriable(&total); !refused.ok()) return refused;
         if (progress && !progress(0, total)) return cancelled;
         // The carried rows with their texts (their rowids keep the list's
         // order), then stock and archive take them all at once.

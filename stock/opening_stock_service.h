@@ -76,6 +76,7 @@ public:
 
 private:
     bool storedAsShown(const ShownRow& row);
+    Said uncarriable(int* total);
     void archiveCarried(const QDate& today, bool repeated);
 
     db::Database& main_;
