@@ -639,12 +639,20 @@ std::optional<stock::OpeningStock::ShownRow> openingStockRowShown()
     return stock::OpeningStock::ShownRow{r->value(0).toLongLong(), r->value(1).toString(), r->value(2), {}};
 }
 
+// What the clerk acted on: the row as his grid showed it.
+Outcome actedOn(const stock::OpeningStock::ShownRow& row, Outcome out)
+{
+    if (out.status == QLatin1String("done")) out.shown = QStringLiteral("grid %1 x %2").arg(row.barcode, row.amount.toString());
+    return out;
+}
+
 // 修改 on that row: each program types its own quantity over it.
 Outcome openingStockEditOp()
 {
     const auto shown = openingStockRowShown();
     if (!shown) return Outcome::refused({});
-    return said(openingStock().save({false, shown->barcode, program == 1 ? QStringLiteral("6") : QStringLiteral("7"), {}, shown}));
+    return actedOn(*shown, said(openingStock().save({false, shown->barcode, program == 1 ? QStringLiteral("6") : QStringLiteral("7"),
+                                                     {}, shown})));
 }
 
 Outcome openingStockDeleteOp()
@@ -652,7 +660,7 @@ Outcome openingStockDeleteOp()
     const auto shown = openingStockRowShown();
     if (!shown) return Outcome::refused(QStringLiteral("没有可以删除的记录"));
     if (!msgbox::ask(QStringLiteral("你确定要删除吗?"))) return Outcome::refused({});
-    return said(openingStock().remove(*shown));
+    return actedOn(*shown, said(openingStock().remove(*shown)));
 }
 
 Outcome openingStockCarryOp()
