@@ -107,7 +107,9 @@ void centreOverOwner(QWidget* w)
     // Before it is shown the window has no frame yet: the owner's is the one
     // the window manager will give it.
     const QMargins frame = owner->windowHandle() ? owner->windowHandle()->frameMargins() : QMargins();
-    const QSize size = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint()).expandedTo(w->minimumSizeHint());
+    const QSize size = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint())
+                           .expandedTo(w->minimumSizeHint())
+                           .expandedTo(w->minimumSize());
     QRect client(QPoint(), size);
     client.moveCenter(owner->frameGeometry().center() + QPoint((frame.left() - frame.right()) / 2, (frame.top() - frame.bottom()) / 2));
     const QScreen* screen = owner->screen();
