@@ -168,6 +168,8 @@ void trend_chart_form::buildBarcodePanel(QFrame* frame)
     // The panel lies over the chart, outside the layout.
     Frame2 = new QGroupBox(QStringLiteral("条码查询："), frame);
     Frame2->setObjectName(QStringLiteral("Frame2"));
+    // Filled with the window's colour: the chart's grid lines would run through it.
+    Frame2->setAutoFillBackground(true);
     List1 = new QListWidget(Frame2);
     List1->setObjectName(QStringLiteral("List1"));
     Text1 = new QLineEdit(Frame2);
