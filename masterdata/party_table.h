@@ -64,6 +64,7 @@ public:
     // Each writes in one transaction, in which the checks that read other
     // rows run again (PartyRefused); update writes only the row `read` as
     // the edit read it (RowChangedMeanwhile when it is changed or gone).
+    // Control characters typed or pasted into a field are dropped.
     qint64 add(const PartyFields& f);
     void update(const PartyRow& read, const PartyFields& f);
     // False when the row was no longer there.
