@@ -76,6 +76,15 @@ const std::map<QString, QStringList>& ciPairs()
         p["user-delete"] = {"user-change", "user-delete"};
         const QStringList openingStock{"opening-stock-add", "opening-stock-edit", "opening-stock-delete", "opening-stock-carry"};
         for (const QString& a : openingStock) p[a] = openingStock;
+        const QStringList safety{"safety-save", "safety-modify", "safety-delete"};
+        for (const QString& a : safety) p[a] = safety;
+        p["company-record-save"] = {"company-record-save"};
+        p["document-new"] = {"document-new", "set-clear"};
+        for (const char* a : {"document-party", "document-date"}) p[a] = {"document-party", "document-date", "post", "document-delete"};
+        p["opening-stock-import"] = {"opening-stock-import", "opening-stock-edit", "opening-stock-carry"};
+        const QStringList priceRecords{"price-records-open", "price-records-fill", "price-records-discount", "price-records-save",
+                                       "price-records-send"};
+        for (const QString& a : priceRecords) p[a] = priceRecords;
         const QStringList vip{"vip-add", "vip-change", "vip-delete"};
         for (const QString& a : vip) p[a] = vip;
         p["till-import"] = {"till-import", "counter-change", "tillvex-sales"};
@@ -101,7 +110,14 @@ const std::map<QString, QStringList>& ciPairs()
 QString knownOpen(const QString& a, const QString& b)
 {
     // A: ({B, ...} or {} for every B, the fault).
-    static const std::map<QString, std::pair<QStringList, QString>> open{};
+    static const std::map<QString, std::pair<QStringList, QString>> open{
+        {"price-records-fill",
+         {{"price-records-fill", "price-records-discount", "price-records-save", "price-records-send"},
+          "the grid reads Bar_Temp after the fill's commit: another program's query in between shows its records as this one's"}},
+        {"price-records-send",
+         {{"price-records-fill", "price-records-discount", "price-records-save", "price-records-send"},
+          "the server reads Bar_Temp when it sends, after 传输's check: another program's query or change in between is what is sent"}},
+    };
     const auto it = open.find(a);
     if (it == open.end()) return {};
     const QStringList& partners = it->second.first;
