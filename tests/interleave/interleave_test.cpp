@@ -21,13 +21,16 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <set>
 
 using namespace interleave;
@@ -88,7 +91,7 @@ const std::map<QString, QStringList>& ciPairs()
         const QStringList vip{"vip-add", "vip-change", "vip-delete"};
         for (const QString& a : vip) p[a] = vip;
         p["till-import"] = {"till-import", "counter-change", "tillvex-sales"};
-        p["tillvex-sales"] = {"till-import"};
+        p["tillvex-sales"] = {"till-import", "set-clear", "counter-change"};
         p["stock-run"] = {"stock-run", "stocktaking", "refresh", "line-query", "post"};
         p["stocktaking"] = {"stock-run", "stocktaking", "refresh", "import"};
         p["refresh"] = {"stock-run", "stocktaking"};
@@ -184,22 +187,56 @@ protected:
         fx.messages().clear();
     }
 
-    // Counts the statements of every connection the program has open now.
-    void trace(bool on)
+    // Counts the statements of every connection the program has open now;
+    // with `opened`, also of those it opens meanwhile (the POS server opens
+    // its own, on its writer's thread).
+    void trace(bool on, bool opened = false)
     {
+        std::lock_guard<std::recursive_mutex> lock(handlesMutex_);
+        if (!on) {
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&hookOpened));
+            tracing_ = nullptr;
+            for (sqlite3* h : handles_) {
+                sqlite3_trace_v2(h, 0, nullptr, nullptr);
+                sqlite3_commit_hook(h, nullptr, nullptr);
+            }
+            handles_.clear();
+            return;
+        }
         handles_.clear();
-        for (db::Database* d : {&shell::mainDb(), &shell::productDb(), &shell::baseDb()}) {
-            sqlite3* h = db::sqliteHandle(d->handle());
-            handles_.push_back(h);
-            sqlite3_trace_v2(h, on ? SQLITE_TRACE_STMT : 0, on ? statementBegun : nullptr, on ? this : nullptr);
-            sqlite3_commit_hook(h, on ? committed : nullptr, on ? this : nullptr);
+        for (db::Database* d : {&shell::mainDb(), &shell::productDb(), &shell::baseDb()}) hook(db::sqliteHandle(d->handle()), 0);
+        if (opened) {
+            tracing_ = this;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&hookOpened));
         }
     }
 
-    static int statementBegun(unsigned, void* self, void* statement, void*)
+    void hook(sqlite3* h, unsigned alsoTraced)
+    {
+        handles_.push_back(h);
+        sqlite3_trace_v2(h, SQLITE_TRACE_STMT | alsoTraced, traced, this);
+        sqlite3_commit_hook(h, committed, this);
+    }
+
+    inline static Interleaving* tracing_ = nullptr;
+    static int hookOpened(sqlite3* h, const char**, const void*)
+    {
+        if (Interleaving* t = tracing_) {
+            std::lock_guard<std::recursive_mutex> lock(t->handlesMutex_);
+            t->hook(h, SQLITE_TRACE_CLOSE);
+        }
+        return SQLITE_OK;
+    }
+
+    static int traced(unsigned type, void* self, void* p, void*)
     {
         auto* t = static_cast<Interleaving*>(self);
-        t->pausePoint(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).simplified().left(100));
+        if (type == SQLITE_TRACE_CLOSE) {
+            std::lock_guard<std::recursive_mutex> lock(t->handlesMutex_);
+            std::erase(t->handles_, static_cast<sqlite3*>(p));
+            return 0;
+        }
+        t->pausePoint(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p))).simplified().left(100));
         return 0;
     }
 
@@ -210,8 +247,9 @@ protected:
     }
 
     // Inside a write transaction the second program would only wait.
-    bool holdsWriteLock() const
+    bool holdsWriteLock()
     {
+        std::lock_guard<std::recursive_mutex> lock(handlesMutex_);
         for (sqlite3* h : handles_)
             if (sqlite3_txn_state(h, nullptr) == SQLITE_TXN_WRITE) return true;
         return false;
@@ -224,6 +262,9 @@ protected:
             pausedAt_ = where;
             wroteBeforePause_ = commits_ > 0;
             second_ = other(second_name_);
+            // Paused on one of the server's threads, the others go on: what
+            // they committed while the second program ran came before it.
+            if (QThread::currentThread() != qApp->thread()) wroteBeforePause_ = commits_ > 0;
         }
     }
 
@@ -260,7 +301,7 @@ protected:
         wroteBeforePause_ = false;
         pauseAt_ = at > 0 ? at : -1;
         if (at < 0 && !b.isEmpty()) r.b = other(b);
-        trace(true);
+        trace(true, a.ofServer);
         counting_ = true;
         r.a = a.run();
         counting_ = false;
@@ -476,6 +517,7 @@ protected:
     }
 
     QTemporaryDir snapshot_;
+    std::recursive_mutex handlesMutex_;
     std::vector<sqlite3*> handles_;
     bool counting_ = false;
     int points_ = 0, pauseAt_ = -1, commits_ = 0;
