@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 
 using namespace interleave;
@@ -451,6 +452,17 @@ protected:
     static bool sameData(const Result& x, const Result& y) { return differences(x, y).isEmpty(); }
     static bool sameRun(const Result& x, const Result& y) { return sameData(x, y) && x.a == y.a && x.b == y.b; }
 
+    // Whether an operation stores nothing: what it leaves alone is the world
+    // it started from.
+    bool reads(const Operation& a)
+    {
+        if (!seedWorld_) {
+            reset();
+            seedWorld_ = now();
+        }
+        return sameData(alone(a), *seedWorld_);
+    }
+
     // A's and B's runs alone, once per operation.
     const Result& alone(const Operation& a)
     {
@@ -498,13 +510,15 @@ protected:
             const bool bRefused = r.b.status == QLatin1String("refused") && r.a == alone(a).a && sameData(r, alone(a));
             // Until A has committed anything, B came first: what A read
             // before is stale, and A either acts on what B left or refuses.
-            // B may be refused while A holds what it changes.
-            if (sameRun(r, ba) || aRefused || bRefused || (r.aWroteFirst && sameRun(r, ab))) continue;
+            // B may be refused while A holds what it changes. A reader
+            // (it stores nothing) reads one snapshot, which may be from
+            // before B.
+            if (sameRun(r, ba) || aRefused || bRefused || ((r.aWroteFirst || reads(a)) && sameRun(r, ab))) continue;
             if (!alsoFailing.isEmpty()) {
                 alsoFailing << QStringLiteral("%1 (%2)").arg(n).arg(r.pausedAt.left(40));
                 continue;
             }
-            const Result& closest = r.aWroteFirst && differences(r, ab).size() < differences(r, ba).size() ? ab : ba;
+            const Result& closest = (r.aWroteFirst || reads(a)) && differences(r, ab).size() < differences(r, ba).size() ? ab : ba;
             alsoFailing << QString();
             faults << where + QStringLiteral(": matches no serial order\n  A shown: %1\n  B shown: %2\n  serial %3: A %4, B %5"
                                              "\n  stored, against that order:\n%6")
@@ -525,6 +539,7 @@ protected:
     QString pausedAt_, second_name_;
     Outcome second_;
     std::map<QString, Result> aloneA_, aloneB_;
+    std::optional<Result> seedWorld_;
 };
 
 TEST_P(Interleaving, EveryPauseMatchesASerialOrderOrRefusesTheOvertaken)
@@ -592,6 +607,17 @@ TEST_P(Interleaving, AWriteMetByAnotherProgramsHeldLockSaysTheSetIsBusy)
         const QStringList read = fx.messages().texts() << out.text;
         EXPECT_TRUE(std::any_of(read.begin(), read.end(), [](const QString& t) { return t.contains(QStringLiteral("账套正被另一个程序写入")); }))
             << what << "boxes: " << read.join(u'|').toStdString();
+    }
+}
+
+// CI's sample of the table runs every operation as the first program.
+TEST(InterleavingPairs, CiRunsEveryOperationAgainstAPartnerOfTheTable)
+{
+    for (const Operation& o : operations()) {
+        const auto it = ciPairs().find(o.name);
+        EXPECT_TRUE(it != ciPairs().end() && !it->second.isEmpty()) << o.name.toStdString() << " has no partner in CI";
+        if (it == ciPairs().end()) continue;
+        for (const QString& b : it->second) EXPECT_TRUE(findOperation(b)) << o.name.toStdString() << ": no row " << b.toStdString();
     }
 }
 
