@@ -149,6 +149,7 @@ void document_form::discounttxt_LostFocus()
 void document_form::vAddDocumentLine()
 {
     amounttxt->setFocus();
+    if (!stillShown()) return;
     const LineEntry e = enteredLine();
     // A member that shows stock figures books only the barcode they were
     // shown for: a changed box is looked up again before it can be confirmed.
@@ -203,7 +204,13 @@ void document_form::vLoadLineForEdit()
     if (!bEntryMode_ || lineCount() == 0) return;
     loadedRowid_ = currentLineRowid();
     const auto line = svc_->storedLine(loadedRowid_);
-    if (!line) return;
+    if (!line) {
+        // Another program deleted the line since the grid showed it.
+        msgbox::info(db::kChangedElsewhere, msgbox::Icon::Warning);
+        loadedRowid_ = 0;
+        vShowDocumentLines();
+        return;
+    }
     barcodetxt->setText(line->barcode);
     pricetxt->setText(line->price);
     amounttxt->setText(line->quantity);
@@ -248,6 +255,7 @@ void document_form::addbarcodecmd_Click()
 
 void document_form::vDelColData()
 {
+    if (!stillShown()) return;
     if (!showGuard(DocumentService::guardDeleteLine(currentHead(), lineCount()))) return;
     if (!msgbox::ask(kind_.messages.deleteLineQuestion, msgbox::Icon::None)) return;
     const int row = std::max(shell::currentRow(DBGrid), 0);

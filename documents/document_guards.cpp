@@ -96,6 +96,17 @@ Guard DocumentService::guardReverse(const std::optional<Head>& h, int lineCount,
     return Guard::ok();
 }
 
+Guard DocumentService::guardShown(const std::optional<Head>& shown)
+{
+    if (!shown) return Guard::ok();
+    const auto stored = head(shown->no1);
+    // Posting is never undone: a head listed posted that is stored unposted
+    // is another document, numbered again after the set was emptied.
+    const bool same = stored && stored->table1.trimmed() == shown->table1.trimmed() &&
+                      (flagOf(shown).isEmpty() || flagOf(stored) == flagOf(shown));
+    return same ? Guard::ok() : Guard::refuse(db::kChangedElsewhere, msgbox::Icon::Warning);
+}
+
 // The stock is read again at confirmation; the party's unposted lines
 // count against it, a corrected line's old quantity excepted.
 Guard DocumentService::checkSourceStock(const QString& barcode, const QStringList& parties, double qty, double oldQty,
