@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
@@ -206,7 +207,7 @@ void document_form::vLoadLineForEdit()
     const auto line = svc_->storedLine(loadedRowid_);
     if (!line) {
         // Another program deleted the line since the grid showed it.
-        msgbox::info(db::kChangedElsewhere, msgbox::Icon::Warning);
+        msgbox::info(shell::kChangedElsewhere, msgbox::Icon::Warning);
         loadedRowid_ = 0;
         vShowDocumentLines();
         return;

@@ -8,6 +8,7 @@
 #include "documents/document_hooks.h"
 #include "documents/layouts.h"
 #include "platform/db/database.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/formats.h"
 
 namespace documents {
@@ -104,7 +105,7 @@ Guard DocumentService::guardShown(const std::optional<Head>& shown)
     // is another document, numbered again after the set was emptied.
     const bool same = stored && stored->table1.trimmed() == shown->table1.trimmed() &&
                       (flagOf(shown).isEmpty() || flagOf(stored) == flagOf(shown));
-    return same ? Guard::ok() : Guard::refuse(db::kChangedElsewhere, msgbox::Icon::Warning);
+    return same ? Guard::ok() : Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning);
 }
 
 // The stock is read again at confirmation; the party's unposted lines

@@ -6,6 +6,7 @@
 #include "documents/line_writer.h"
 #include "platform/db/database.h"
 #include "platform/report/feed.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/formats.h"
 #include "documents/stock_book.h"
 
@@ -649,7 +650,7 @@ Guard DocumentService::guardTakesLines(const std::optional<Head>& h)
 std::optional<Head> DocumentService::headOfLine(const std::optional<QSqlRecord>& line)
 {
     // Another program deleted the line (or its document) since the grid showed it.
-    if (!line) require(Guard::refuse(db::kChangedElsewhere, msgbox::Icon::Warning));
+    if (!line) require(Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning));
     return head(text(line->value(2)).toLongLong());
 }
 
@@ -662,7 +663,7 @@ int DocumentService::lineCountOf(qint64 no1)
 std::optional<Head> DocumentService::headStill(qint64 no1, const Head* shown)
 {
     auto h = head(no1);
-    if (no1 != 0 && !h) require(Guard::refuse(db::kChangedElsewhere, msgbox::Icon::Warning));
+    if (no1 != 0 && !h) require(Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning));
     if (shown) require(guardShown(*shown));
     return h;
 }

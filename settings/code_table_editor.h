@@ -4,12 +4,16 @@
 // toolbar keys and the find frame ask. The window only shows its state.
 #pragma once
 
-#include "platform/db/database.h"
+#include "shell/changed_elsewhere.h"
 
 #include <QString>
 #include <array>
 #include <optional>
 #include <vector>
+
+namespace db {
+class Database;
+}
 
 namespace settings {
 
@@ -120,6 +124,6 @@ private:
 
 inline const QString kCodeTaken = QStringLiteral("该编号也被定义！");
 // Why an edit's save stored nothing: the row is no longer as the edit read it.
-inline const QString& kChangedElsewhere = db::kChangedElsewhere;
+using shell::kChangedElsewhere;
 
 } // namespace settings

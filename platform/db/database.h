@@ -30,10 +30,6 @@ public:
 // want of room on the disk.
 inline const QString kDiskFull = QStringLiteral("磁盘已满，账套无法写入，请腾出磁盘空间后再试一次。");
 
-// What the clerk is told when the row or document a window shows is no
-// longer stored as shown: another program changed or deleted it.
-inline const QString kChangedElsewhere = QStringLiteral("该行已被另一个程序修改或删除，请刷新后再改。");
-
 // A failure's text for the clerk: when SQLite said the file is busy (another
 // program holds its write lock past the wait), or that the disk is full, a
 // line in the users' language that says what to do comes before SQLite's

@@ -17,6 +17,7 @@
 #include "accounts/clear_data.h"
 #include "accounts/login.h"
 #include "platform/db/database.h"
+#include "shell/changed_elsewhere.h"
 #include "platform/db/files.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
@@ -223,7 +224,7 @@ TEST_F(AnotherProgramTest, EveryChangeToADocumentDeletedElsewhereIsRefusedAndLea
         for (const Change& c : changes()) {
             if (c.ofAParty && !m.party.present()) continue;
             // The window is told that the document it shows is gone, whatever it changes.
-            EXPECT_EQ(attempt(c, window, no1, line), db::kChangedElsewhere) << c.what;
+            EXPECT_EQ(attempt(c, window, no1, line), shell::kChangedElsewhere) << c.what;
             const QString d = differences(dump(), deleted);
             EXPECT_TRUE(d.isEmpty()) << c.what << " wrote for the deleted document:\n" << d.left(3000).toStdString();
         }
@@ -249,7 +250,7 @@ TEST_F(AnotherProgramTest, EveryActionOnADocumentOfASetEmptiedUnderItsWindowSays
         accounts::clearAccountSetData(fx.main(), fx.product(), "hash");
         const auto cleared = dump();
         const auto expectRefused = [&](const QString& refusal, const char* what, const testkit::Tables& before) {
-            EXPECT_EQ(refusal, db::kChangedElsewhere) << what;
+            EXPECT_EQ(refusal, shell::kChangedElsewhere) << what;
             const QString d = differences(dump(), before);
             EXPECT_TRUE(d.isEmpty()) << what << " wrote:\n" << d.left(3000).toStdString();
         };
@@ -332,7 +333,7 @@ TEST_F(AnotherProgramTest, TheTransferWindowSaysSoWhenTheDocumentItListsIsGone)
         fx.messages().clear();
         fx.messages().answerYes();
         testkit::click(testkit::toolbarKey(m.window, "toolbar", c.key));
-        EXPECT_EQ(fx.messages().last(), db::kChangedElsewhere) << fx.messages().texts().join('|').toStdString();
+        EXPECT_EQ(fx.messages().last(), shell::kChangedElsewhere) << fx.messages().texts().join('|').toStdString();
         EXPECT_TRUE(differences(dump(), before).isEmpty());
         EXPECT_EQ(testkit::gridRows(heads), c.row - 1);
     }
