@@ -103,6 +103,7 @@ void WriterThread::run()
             break;
         }
         if (gone_) { // nothing is stored into another file: the records wait in the journal
+            blocked_.storeRelaxed(1);
             db.reset();
             usage_ = db::SetUsage();
             signal_.sleepFor(1000);
@@ -111,6 +112,7 @@ void WriterThread::run()
         if (!db) {
             // Taken before the open, which would make a deleted file anew.
             const FileIdentity before = FileIdentity::of(dbPath_);
+            blocked_.storeRelaxed(1);
             db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_, &usage_);
             if (!db) { // stopped while the database could not be opened
                 if (queue_.size() || !backlog_.empty()) logNotStored();
@@ -125,6 +127,7 @@ void WriterThread::run()
             continue;
         }
         const bool written = backlog_.empty() ? writeBatch(*db, stopping) : replayBacklog(*db);
+        blocked_.storeRelaxed(written && !gone_ ? 0 : 1);
         if (!written) {
             // Keep the records and try again a little later, longer each time.
             retryMs_ = std::min(retryMs_ ? retryMs_ * 2 : 100, 2000);
@@ -367,6 +370,7 @@ std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, const std::
     if (last != 0) storedmark::save(db, journal_->id(), last);
     tx.commit();
     lastStored_ = std::max(lastStored_, last);
+    storedUpTo_.storeRelease(lastStored_);
     markReady_ = journaled;
     if (last != 0) journal_->restartIfStored(last);
     return written;
