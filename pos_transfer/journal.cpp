@@ -417,6 +417,7 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     headerSize_ = header.size();
     size_ = header.size() + entries.size();
     hintNumber_ = 0;
+    hintOffset_ = 0;
     keepRoom();
     return fd_ >= 0;
 }
@@ -461,7 +462,9 @@ std::vector<ReceivedJournal::Entry> ReceivedJournal::read(quint64 from, std::siz
     if (from < first_ || !f.open(QIODevice::ReadOnly)) return out;
     quint64 number = first_;
     f.seek(headerSize_);
-    if (hintNumber_ >= first_ && hintNumber_ <= from) {
+    // Records begin after the header: offset 0 is no hint (a journal may
+    // begin at number 0).
+    if (hintOffset_ >= headerSize_ && hintOffset_ > 0 && hintNumber_ >= first_ && hintNumber_ <= from) {
         number = hintNumber_;
         f.seek(hintOffset_);
     }
@@ -521,9 +524,13 @@ void prepare(db::Database& db)
     db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS PosJournal (Journal TEXT PRIMARY KEY, Stored INTEGER NOT NULL)"));
 }
 
-quint64 load(db::Database& db, const QString& id)
+quint64 load(db::Database& db, const QString& id) { return find(db, id).value_or(0); }
+
+std::optional<quint64> find(db::Database& db, const QString& id)
 {
-    return db.value(QStringLiteral("SELECT Stored FROM PosJournal WHERE Journal = ?"), {id}).toULongLong();
+    const QVariant stored = db.value(QStringLiteral("SELECT Stored FROM PosJournal WHERE Journal = ?"), {id});
+    if (stored.isNull()) return std::nullopt;
+    return stored.toULongLong();
 }
 
 void save(db::Database& db, const QString& id, quint64 number)

@@ -25,6 +25,7 @@
 #include <QMutex>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -169,6 +170,8 @@ namespace storedmark {
 void prepare(db::Database& db);
 // Number of the last record stored from the journal `id`; 0 for none.
 quint64 load(db::Database& db, const QString& id);
+// The same, nothing when none is stored (a journal may begin at 0).
+std::optional<quint64> find(db::Database& db, const QString& id);
 void save(db::Database& db, const QString& id, quint64 number);
 } // namespace storedmark
 

@@ -291,8 +291,9 @@ bool WriterThread::replayBacklog(db::Database& db)
         db::Transaction tx(db);
         if (!sameIdentity(db)) return true;
         storedmark::prepare(db);
-        const quint64 stored = storedmark::load(db, j.id());
-        if (j.owner() == ReceivedJournal::Owner::Marked && stored == 0) {
+        const std::optional<quint64> mark = storedmark::find(db, j.id());
+        const quint64 stored = mark.value_or(0);
+        if (j.owner() == ReceivedJournal::Owner::Marked && !mark) {
             // An older journal names no database identity: it is this
             // one's only when this one has stored from it before.
             notes << QStringLiteral("%1 names no database and this one has never stored from it: its %2 records are "
@@ -301,7 +302,7 @@ bool WriterThread::replayBacklog(db::Database& db)
                          .arg(j.nextNumber() - j.firstNumber());
             done = keep = true;
         } else {
-            const quint64 from = std::max(stored + 1, j.firstNumber());
+            const quint64 from = mark ? std::max(stored + 1, j.firstNumber()) : j.firstNumber();
             const std::vector<ReceivedJournal::Entry> entries = j.read(from, kBatch);
             RecordWriter writer(db);
             for (const ReceivedJournal::Entry& e : entries) {
@@ -311,7 +312,7 @@ bool WriterThread::replayBacklog(db::Database& db)
             }
             written = entries.size();
             if (!entries.empty()) storedmark::save(db, j.id(), entries.back().number);
-            const quint64 upTo = entries.empty() ? std::max(stored, from - 1) : entries.back().number;
+            const quint64 upTo = entries.empty() ? (from > 0 ? std::max(stored, from - 1) : stored) : entries.back().number;
             if (upTo + 1 >= j.nextNumber()) {
                 done = true;
                 if (stored + 1 > j.nextNumber())

@@ -152,6 +152,26 @@ TEST(ReceivedJournal, AJournalThatCannotBeWrittenGivesTheWritesCause)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
+// A journal whose first record is numbered 0 (an old or crafted file)
+// gives every record back, the one numbered 0 too, also read again from
+// the file.
+TEST(ReceivedJournal, AJournalBeginningAtZeroGivesItsFirstRecordBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Received.x.jnl"));
+    const QList<QByteArray> payloads{"1;a;", "1;b;", "1;c;"};
+    {
+        pos::ReceivedJournal j(path, QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), QStringLiteral("/sets/a/product.db"), 0);
+        ASSERT_TRUE(j.isOpen());
+        j.append(payloads);
+        EXPECT_EQ(payloadsOf(j.read(0, 10)), std::vector<QByteArray>(payloads.begin(), payloads.end()));
+    }
+    pos::ReceivedJournal again(path);
+    EXPECT_EQ(again.firstNumber(), 0u);
+    EXPECT_EQ(again.nextNumber(), 3u);
+    EXPECT_EQ(payloadsOf(again.read(0, 10)), std::vector<QByteArray>(payloads.begin(), payloads.end()));
+}
+
 // A journal names the product database it was received for, by identity
 // and path, in both copies of its header: one damaged copy (wherever the
 // byte) still gives whom it belongs to, the database, the journal's own id
