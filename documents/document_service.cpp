@@ -76,10 +76,14 @@ QString DocumentService::nextReversalNumber(const QString& number)
 {
     const QString base = vGetBaseDocumentNumber(number);
     const QString stem = base + u'_';
-    // substr keeps "_" and "%" literal, where LIKE would take them as wildcards.
-    const auto numbers = main_.rows(QStringLiteral("SELECT table1 FROM %1 WHERE substr(table1, 1, ?) = ?")
+    // The range seeks the number index (its case folded, "`" the character
+    // after "_"); the exact, case-sensitive prefix test then keeps the
+    // stem's other spellings out. substr keeps "_" and "%" literal, where
+    // LIKE would take them as wildcards.
+    const auto numbers = main_.rows(QStringLiteral("SELECT table1 FROM %1 WHERE table1 >= ? AND table1 < ? "
+                                                   "AND substr(table1, 1, ?) = ? COLLATE BINARY")
                                         .arg(kind_.headTable),
-                                    {stem.size(), stem});
+                                    {stem, base + u'`', stem.size(), stem});
     qint64 highest = 0;
     for (const auto& r : numbers) {
         bool ok = false;

@@ -1,11 +1,51 @@
 #include "pos/price_records.h"
 
 #include "platform/db/database.h"
+#include "platform/db/scratch.h"
 #include "shell/formats.h"
 
 namespace pos {
 
-void PriceRecords::clear() { product_.run(QStringLiteral("DELETE FROM Bar_Temp")); }
+namespace {
+
+const QString kTable = QStringLiteral("Bar_Temp");
+
+// Empties the table for this program's rows.
+void empty(db::Database& product)
+{
+    product.run(QStringLiteral("DELETE FROM Bar_Temp"));
+    db::markFilledHere(product, kTable);
+}
+
+} // namespace
+
+QString PriceRecords::replacedMessage()
+{
+    return QStringLiteral("传输资料已被另一个程序的查询替换，请重新查询！");
+}
+
+bool PriceRecords::open()
+{
+    db::Transaction tx(product_);
+    // Rows nobody marked are no program's prepared records.
+    const bool another = !ours() && !product_.value(QStringLiteral("SELECT 1 FROM scratch_fill WHERE scratch = ?"),
+                                                    {kTable.toLower()}).isNull();
+    if (!another) empty(product_);
+    tx.commit();
+    return !another;
+}
+
+bool PriceRecords::ours() { return db::filledHere(product_, kTable); }
+
+PriceRecords::Change PriceRecords::writeRow(const std::function<bool()>& write)
+{
+    db::Transaction tx(product_);
+    // Asked inside the transaction: no other query refills between the
+    // check and the write.
+    if (!ours()) return Change::Replaced;
+    if (write()) tx.commit();
+    return Change::Done;
+}
 
 int PriceRecords::fill(const PriceCriteria& c)
 {
@@ -22,7 +62,7 @@ int PriceRecords::fill(const PriceCriteria& c)
     }
     const QString condition = where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     db::Transaction tx(product_);
-    clear();
+    empty(product_);
     const int copied = product_
                            .run(QStringLiteral("INSERT INTO Bar_Temp (Barcode, Name, Price, costprice, Discount) "
                                                "SELECT DISTINCT Barcode, Name, Price, costprice, CAST(Discount AS TEXT) "
@@ -44,10 +84,11 @@ PriceTotals PriceRecords::totals()
     return t;
 }
 
-void PriceRecords::multiplyDiscounts(const QString& factor)
+PriceRecords::Change PriceRecords::multiplyDiscounts(const QString& factor)
 {
     const double f = numVal(factor.trimmed());
     db::Transaction tx(product_);
+    if (!ours()) return Change::Replaced;
     QSqlQuery q = product_.exec(QStringLiteral("SELECT rowid, Discount FROM Bar_Temp"));
     std::vector<std::pair<qint64, QString>> rates;
     while (q.next()) {
@@ -57,11 +98,15 @@ void PriceRecords::multiplyDiscounts(const QString& factor)
     for (const auto& [rowid, text] : rates)
         product_.run(QStringLiteral("UPDATE Bar_Temp SET Discount = ? WHERE rowid = ?"), {text, rowid});
     tx.commit();
+    return Change::Done;
 }
 
-void PriceRecords::setDiscount(qint64 rowid, const QString& discount)
+PriceRecords::Change PriceRecords::setDiscount(qint64 rowid, const QString& discount)
 {
-    product_.run(QStringLiteral("UPDATE Bar_Temp SET Discount = ? WHERE rowid = ?"), {discount, rowid});
+    return writeRow([&] {
+        product_.run(QStringLiteral("UPDATE Bar_Temp SET Discount = ? WHERE rowid = ?"), {discount, rowid});
+        return true;
+    });
 }
 
 QStringList PriceRecords::distinctValues(const QString& column)

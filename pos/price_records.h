@@ -3,10 +3,17 @@
 // criteria, totalled, and its discounts changed. Every change that rewrites
 // more than one row is one transaction, so the server never reads a
 // half-written table.
+//
+// Bar_Temp stays in the file for the server, so it cannot be a private copy:
+// every emptying marks this program as the one whose records it holds
+// (db::markFilledHere). A window's opening keeps another program's records,
+// and a change of the records is refused, changing nothing, once another
+// program's query has replaced them.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -32,18 +39,30 @@ class PriceRecords {
 public:
     explicit PriceRecords(db::Database& product) : product_(product) {}
 
-    // Empties Bar_Temp (the window does at every load).
-    void clear();
+    // What a change of the records came to.
+    enum class Change { Done, Replaced };
+    // What the clerk is told when another program's query replaced the
+    // records his window shows.
+    static QString replacedMessage();
+
+    // The window's opening: empties Bar_Temp unless another program's
+    // records are in it, which stay for the server. True when emptied.
+    bool open();
     // Empties Bar_Temp and copies the distinct rows of bar that meet every
     // criterion into it; returns the number of rows copied.
     int fill(const PriceCriteria& criteria);
+    // Whether the rows are those this program filled last.
+    bool ours();
     PriceTotals totals();
     // Multiplies every row's discount by the factor's leading number, in
     // single precision as the tills keep rates, and stores it "0.00"
     // (a Null or empty discount counts 0).
-    void multiplyDiscounts(const QString& factor);
+    Change multiplyDiscounts(const QString& factor);
     // Sets one row's discount to the typed text, unchanged.
-    void setDiscount(qint64 rowid, const QString& discount);
+    Change setDiscount(qint64 rowid, const QString& discount);
+    // Runs the grid's write of a row in one transaction, while the records
+    // are still this program's; committed when it returns true.
+    Change writeRow(const std::function<bool()>& write);
     // The distinct values of a column of bar, ascending (the criteria lists).
     QStringList distinctValues(const QString& column);
 

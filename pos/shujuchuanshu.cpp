@@ -38,7 +38,13 @@ namespace {
 // Bar_Temp's columns in the grid: barcode, name, cost, discount, price.
 enum Column { CBarcode = 0, CName = 1, CPrice = 2, CCost = 3, CDiscount = 4 };
 
+PriceRecords records() { return PriceRecords(shell::productDb()); }
+
+} // namespace
+
 // Bar_Temp as the grid shows it: money "￥##,##0.00", the discount "0.00".
+// A row the grid writes is written only while the records are still this
+// program's; a refusal is kept for the window to tell.
 class PriceRecordModel : public QSqlTableModel {
 public:
     using QSqlTableModel::QSqlTableModel;
@@ -53,7 +59,38 @@ public:
         }
         return role == Qt::DisplayRole ? v : QVariant();
     }
+
+    // The text of the last refused write (the replaced records' or a
+    // failure's), empty when none waits to be told.
+    QString refusal;
+    bool replaced = false;
+    std::function<void()> refused;
+
+protected:
+    bool updateRowInTable(int row, const QSqlRecord& values) override
+    {
+        bool written = false;
+        try {
+            if (records().writeRow([&] { return written = QSqlTableModel::updateRowInTable(row, values); }) ==
+                PriceRecords::Change::Replaced)
+                refuse(PriceRecords::replacedMessage(), true);
+        } catch (const std::exception& e) {
+            written = false;
+            refuse(QString::fromUtf8(e.what()), false);
+        }
+        return written;
+    }
+
+private:
+    void refuse(const QString& text, bool wasReplaced)
+    {
+        refusal = text;
+        replaced = wasReplaced;
+        if (refused) refused();
+    }
 };
+
+namespace {
 
 QLineEdit* rateBox(const char* name, QWidget* parent)
 {
@@ -61,8 +98,6 @@ QLineEdit* rateBox(const char* name, QWidget* parent)
     e->setObjectName(QLatin1String(name));
     return e;
 }
-
-PriceRecords records() { return PriceRecords(shell::productDb()); }
 
 } // namespace
 
@@ -110,6 +145,8 @@ shujuchuanshu::shujuchuanshu(QWidget* parent) : QWidget(parent)
 
     auto* right = new QVBoxLayout;
     model_ = new PriceRecordModel(this, shell::productDb().handle());
+    // A row written as the clerk leaves it is told once the grid is done moving.
+    model_->refused = [this] { QMetaObject::invokeMethod(this, [this] { tellRefusal(); }, Qt::QueuedConnection); };
     model_->setTable(QStringLiteral("Bar_Temp"));
     // The grid writes an edited row when the user leaves it.
     model_->setEditStrategy(QSqlTableModel::OnRowChange);
@@ -181,10 +218,11 @@ shujuchuanshu::shujuchuanshu(QWidget* parent) : QWidget(parent)
                                    this, [this](const QString& k) { Toolbar2_ButtonClick(k); });
     outer->addWidget(Toolbar2);
 
-    // Form_Load: Bar_Temp emptied, the lists filled, the start state.
+    // Form_Load: Bar_Temp emptied (another program's records kept), the
+    // lists filled, the start state.
     shell::guarded([this] {
         PriceRecords r = records();
-        r.clear();
+        r.open();
         const std::pair<QComboBox*, const char*> lists[] = {
             {barcodecom, "Barcode"}, {Comboname, "Name"}, {ComboPrice, "Price"}, {ComboCPrice, "costprice"}};
         for (const auto& [box, column] : lists) box->addItems(r.distinctValues(QLatin1String(column)));
@@ -313,10 +351,35 @@ void shujuchuanshu::vSaveTransferTable()
         return;
     }
     vEndEditMode();
-    if (!model_->submit()) msgbox::info(model_->lastError().text(), msgbox::Icon::Critical);
+    const bool written = model_->submit();
+    if (tellRefusal()) return;
+    if (!written) msgbox::info(model_->lastError().text(), msgbox::Icon::Critical);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     reselect(true);
     vShowTransferTotals();
+}
+
+bool shujuchuanshu::tellRefusal()
+{
+    if (model_->refusal.isEmpty()) return false;
+    const QString text = std::exchange(model_->refusal, QString());
+    if (model_->replaced) refuseReplaced();
+    else msgbox::info(text, msgbox::Icon::Critical);
+    return true;
+}
+
+void shujuchuanshu::refuseReplaced()
+{
+    msgbox::info(PriceRecords::replacedMessage(), msgbox::Icon::Warning);
+    // Nothing of the clerk's stays pending; the grid shows the records as
+    // the other program left them, and only a query makes them his again.
+    model_->revertAll();
+    Frame_koulv->hide();
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setCriteriaEnabled(true);
+    model_->select();
+    vShowTransferTotals();
+    setKeys(Keys::Start);
 }
 
 void shujuchuanshu::vAbandonDiscountChanges()
@@ -382,7 +445,9 @@ void shujuchuanshu::cmdOk1_Click()
         const QModelIndex i = DBGrid1->currentIndex();
         if (i.isValid()) {
             model_->setData(model_->index(i.row(), CDiscount), txtzhekouhou->text());
-            if (!model_->submit()) msgbox::info(model_->lastError().text(), msgbox::Icon::Critical);
+            const bool written = model_->submit();
+            if (tellRefusal()) return;
+            if (!written) msgbox::info(model_->lastError().text(), msgbox::Icon::Critical);
         }
     } else if (Option4->isChecked()) {
         if (txtZhekou->text().isEmpty()) {
@@ -394,7 +459,9 @@ void shujuchuanshu::cmdOk1_Click()
             msgbox::info(QStringLiteral("没有可供修改的纪录！"));
             return;
         }
-        if (!shell::guarded([this] { records().multiplyDiscounts(txtZhekou->text()); })) return;
+        PriceRecords::Change change = PriceRecords::Change::Done;
+        if (!shell::guarded([&] { change = records().multiplyDiscounts(txtZhekou->text()); })) return;
+        if (change == PriceRecords::Change::Replaced) return refuseReplaced();
         reselect(false);
     }
     Frame_koulv->hide();
@@ -414,6 +481,10 @@ void shujuchuanshu::cmdPre_Click() { List1->vRemoveBarcodeFromList(); }
 
 void shujuchuanshu::vStartTransferServer()
 {
+    // The server would send another program's records as this window's.
+    bool ours = false;
+    if (!shell::guarded([&] { ours = records().ours(); })) return;
+    if (!ours) return refuseReplaced();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString failure = pos::vStartTransferServer(shell::programFolder(), module1().gProductDbPath,
                                                       QCoreApplication::applicationDirPath());

@@ -13,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QSqlTableModel;
 class QTableView;
 class QToolBar;
 
@@ -22,6 +21,8 @@ class BarcodeList;
 }
 
 namespace pos {
+
+class PriceRecordModel;
 
 class shujuchuanshu : public QWidget {
     Q_OBJECT
@@ -51,6 +52,11 @@ private:
     void vSetSortOrder();
     void vShowTransferTotals();
     void vStartTransferServer();
+    // Tells a refused write of the grid's; false when none was refused.
+    bool tellRefusal();
+    // Another program's query replaced the records: nothing written, the
+    // grid re-read, the keys of the start state.
+    void refuseReplaced();
     void optionClick();
     void showCurrentDiscount();
     void reselect(bool lastCurrent);
@@ -63,7 +69,7 @@ private:
     QPushButton *cmdNext = nullptr, *cmdPre = nullptr;
     shell::BarcodeList* List1 = nullptr;
     QToolBar* Toolbar2 = nullptr;
-    QSqlTableModel* model_ = nullptr;
+    PriceRecordModel* model_ = nullptr;
     QTableView* DBGrid1 = nullptr;
     QLabel *MonenyLab = nullptr, *amountlab = nullptr;
     QGroupBox* Frame_koulv = nullptr;

@@ -23,6 +23,13 @@ CREATE TABLE IF NOT EXISTS Bar_Temp (
     costprice TEXT,
     Discount  TEXT
 );
+-- The program (a mark made anew by every run of a program) that last
+-- emptied Bar_Temp to fill it: a window whose records another program's
+-- query replaced changes nothing of them.
+CREATE TABLE IF NOT EXISTS scratch_fill (
+    scratch TEXT COLLATE NOCASE PRIMARY KEY,
+    program TEXT
+);
 
 -- One row per sale line a till reported; mark1 stays Null until the
 -- office imports the row ("是").

@@ -122,7 +122,7 @@ const QString& thisProgram()
 const QStringList& keptScratchTables()
 {
     static const QStringList tables = {QStringLiteral("company_padian"), QStringLiteral("zhuangui_padian"),
-                                       QStringLiteral("saler_padian")};
+                                       QStringLiteral("saler_padian"), QStringLiteral("Bar_Temp")};
     return tables;
 }
 

@@ -6,8 +6,9 @@
 // own rows while other programs on the same file keep theirs.
 //
 // The stocktaking counts stay in the file (a count is read after the run
-// that filled it): each emptying marks which program filled the table, and
-// a reader learns whether the rows are still its own.
+// that filled it), and so do the tills' price records (the POS server reads
+// them): each emptying marks which program filled the table, and a reader
+// learns whether the rows are still its own.
 #pragma once
 
 #include <QString>
@@ -40,7 +41,9 @@ void forgetPrivateCopies(Database* db);
 
 // This program's mark, made once per process: different in every run.
 const QString& thisProgram();
-// The stocktaking counts kept in the file, filled by one program at a time.
+// The tables kept in the file, filled by one program at a time: the
+// stocktaking counts in the main file, the tills' price records in the
+// product file (each file has its scratch_fill).
 const QStringList& keptScratchTables();
 // Records, inside the caller's transaction, that this program has just
 // emptied `table` to fill it. Nothing for a table that is not kept.

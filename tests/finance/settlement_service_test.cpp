@@ -6,12 +6,12 @@
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 #include "testkit/query_plan.h"
+#include "testkit/statement_log.h"
 
 #include <QRegularExpression>
 #include <functional>
 #include <vector>
 #include <future>
-#include <sqlite3.h>
 #include <thread>
 
 using namespace finance;
@@ -541,32 +541,6 @@ TEST_F(SettlementServiceTest, SettlingMarksThePaymentsAsTheyAreNow)
     EXPECT_EQ(window.settle("GSJH00001"), "T");
 }
 
-namespace {
-
-// Every statement a connection runs while it is attached, with its values
-// written in (SQLite's expanded text).
-class StatementLog {
-public:
-    explicit StatementLog(db::Database& db) : handle_(db::sqliteHandle(db.handle()))
-    {
-        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &StatementLog::record, this);
-    }
-    ~StatementLog() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
-    QStringList statements;
-
-private:
-    static int record(unsigned, void* self, void* stmt, void*)
-    {
-        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (sql) static_cast<StatementLog*>(self)->statements << QString::fromUtf8(sql);
-        sqlite3_free(sql);
-        return 0;
-    }
-    sqlite3* handle_;
-};
-
-} // namespace
-
 // A look-up of a settlement window reads one document group, one payment or
 // one party: none may read a whole head, line or payment table, however the
 // column's collation and the statement's differ.
@@ -583,7 +557,7 @@ TEST_F(SettlementServiceTest, EveryLookUpOfASettlementSearchesAnIndex)
         SettlementService s(main(), *m);
         QStringList run;
         {
-            StatementLog log(main());
+            testkit::StatementLog log(main());
             s.partyName("1");
             const qint64 added = s.addPayment({QString::number(no1), "1", p + "00030", "5.00", {"现金", "2026-05-02", "", "2"}});
             s.changePayment(added, *s.payment(added), {"现金", "2026-05-02", "", "3"});

@@ -1,9 +1,11 @@
 // The till link and VIP windows driven as a user drives them: the import
-// window's messages, the price-record window's load and keys, the VIP
-// register's gated bar and checks, and the purchase query giving the main
-// window back however it closes.
+// window's messages, the price-record window's load and keys, its records
+// beside another program's, the VIP register's gated bar and checks, and
+// the purchase query giving the main window back however it closes.
 #include "app/programwindows.h"
 #include "platform/db/database.h"
+#include "pos/price_records.h"
+#include "pos/server_link.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
@@ -12,9 +14,15 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemModel>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlTableModel>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
+#include <functional>
 
 namespace {
 
@@ -62,6 +70,131 @@ TEST_F(PosWindowsTest, PriceRecordWindowEmptiesBarTempAndGatesItsKeys)
     factor->setFocus();
     QTest::keyClicks(factor, "0a..8");
     EXPECT_EQ(factor->text(), "0..8");
+}
+
+// The price records beside another program on the same set: clerk 1's
+// window queried 外套 (A1, B1); the other program opens its window or
+// queries 长裤 (D1, E1).
+class PriceRecordsBesideAnotherProgram : public PosWindowsTest {
+protected:
+    void SetUp() override
+    {
+        PosWindowsTest::SetUp();
+        for (const auto& [barcode, name] : {std::pair{"A1", "外套"}, {"B1", "外套"}, {"D1", "长裤"}, {"E1", "长裤"}})
+            fx.addArticle(barcode, name, "10");
+        pos::setLauncher([this](const QString&, const QStringList&) { return ++starts, true; });
+    }
+    void TearDown() override
+    {
+        pos::setLauncher({});
+        PosWindowsTest::TearDown();
+    }
+    // The other program, to its end.
+    void other(const QStringList& what)
+    {
+        QProcess p;
+        p.start(QStringLiteral(PRICE_RECORDS_PROGRAM_EXE), QStringList{fx.programFolder(), testkit::kSetName} + what);
+        ASSERT_TRUE(p.waitForFinished(30000)) << "the other program did not end";
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+    QAction* key(const char* k) { return testkit::toolbarKey("shujuchuanshu", "Toolbar2", k); }
+    QObject* box(const char* name) { return testkit::control("shujuchuanshu", name); }
+    void query(const char* name)
+    {
+        testkit::set(box("Comboname"), name);
+        testkit::click(key("sql"));
+    }
+    // Bar_Temp's barcodes with their discounts.
+    std::string records()
+    {
+        return fx.product()
+            .value("SELECT group_concat(Barcode || ' ' || Discount, ', ') FROM (SELECT * FROM Bar_Temp ORDER BY Barcode)")
+            .toString()
+            .toStdString();
+    }
+    int starts = 0; // of the server
+};
+
+TEST_F(PriceRecordsBesideAnotherProgram, AnOpeningKeepsAnotherProgramsRecords)
+{
+    // Another program's records are there when clerk 1 opens: they stay,
+    // shown, and nothing but a query is offered.
+    other({"fill", "长裤"});
+    testkit::openWindow("shujuchuanshu");
+    EXPECT_EQ(records(), "D1 1, E1 1");
+    EXPECT_EQ(testkit::gridRows(box("DBGrid1")), 2);
+    EXPECT_FALSE(testkit::isEnabled(key("edit1")));
+    EXPECT_FALSE(testkit::isEnabled(key("link")));
+
+    // Clerk 1's own records survive the other program's opening, and his
+    // 8折 and 传输 are his.
+    query("外套");
+    other({"open"});
+    EXPECT_EQ(records(), "A1 1, B1 1");
+    testkit::click(key("edit1"));
+    testkit::set(box("txtZhekou"), "0.8");
+    testkit::click(box("cmdOk1"));
+    EXPECT_EQ(records(), "A1 0.80, B1 0.80");
+    testkit::click(key("link"));
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(PriceRecordsBesideAnotherProgram, ChangesOfRecordsAnotherQueryReplacedAreRefused)
+{
+    testkit::openWindow("shujuchuanshu");
+    auto* grid = qobject_cast<QTableView*>(box("DBGrid1"));
+    struct Change {
+        const char* what;
+        std::function<void()> begin, end; // the other program's query comes between
+    } changes[] = {
+        {"8折 of every record",
+         [&] {
+             testkit::click(key("edit1"));
+             testkit::set(box("txtZhekou"), "0.8");
+         },
+         [&] { testkit::click(box("cmdOk1")); }},
+        {"the current record's discount",
+         [&] {
+             testkit::click(key("edit1"));
+             testkit::click(box("Option3"));
+             testkit::set(box("txtzhekouhou"), ".85");
+         },
+         [&] { testkit::click(box("cmdOk1")); }},
+        {"the grid's save",
+         [&] {
+             testkit::click(key("edit"));
+             grid->model()->setData(grid->model()->index(0, 4), "0.5"); // the discount as typed in its cell
+         },
+         [&] { testkit::click(key("save")); }},
+        {"the grid's row left",
+         [&] {
+             testkit::click(key("edit"));
+             grid->setCurrentIndex(grid->model()->index(0, 4));
+             grid->model()->setData(grid->model()->index(0, 4), "0.5");
+         },
+         [&] {
+             grid->setCurrentIndex(grid->model()->index(1, 4));
+             grid->model()->setData(grid->model()->index(1, 4), "0.6");
+             testkit::settle();
+         }},
+        {"传输", [] {}, [&] { testkit::click(key("link")); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        query("外套");
+        c.begin();
+        other({"fill", "长裤"});
+        fx.messages().clear();
+        c.end();
+        EXPECT_EQ(fx.messages().last().toStdString(), pos::PriceRecords::replacedMessage().toStdString());
+        EXPECT_EQ(records(), "D1 1, E1 1");
+        EXPECT_EQ(starts, 0);
+        // The grid shows what the table holds; only a query is offered.
+        ASSERT_EQ(testkit::gridRows(grid), 2) << static_cast<QSqlTableModel*>(grid->model())->lastError().text().toStdString();
+        EXPECT_EQ(testkit::gridCell(grid, 1, 1), "D1");
+        EXPECT_FALSE(testkit::isEnabled(key("link")));
+        EXPECT_FALSE(testkit::isShown(box("Frame_koulv")));
+    }
 }
 
 TEST_F(PosWindowsTest, VipBarFollowsTheRightAndEntryChecksKeepTheInput)
