@@ -1197,7 +1197,15 @@ TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
         EXPECT_EQ(sales(setA, "0001"), old);
         EXPECT_EQ(sales(setA, "0002"), received - 100);
         EXPECT_EQ(sales(setA, "0003"), 20);
-        EXPECT_EQ(received, c.where == AfreshAtOneMegabyte ? 100 + kMany : 100);
+        // Past 1 MB the journal starts afresh once all it holds is stored,
+        // which may come before the till's last records are read (a till
+        // is read no faster than its records are stored).
+        if (c.where == AfreshAtOneMegabyte) {
+            EXPECT_GT(received, 100);
+            EXPECT_LE(received, 100 + kMany);
+        } else {
+            EXPECT_EQ(received, 100);
+        }
         stopServer();
     }
 }
