@@ -21,6 +21,8 @@
 
 namespace documents {
 
+struct BookedLines;
+
 // Another program changed the document since the window read it (posted
 // it, deleted it or a line of it): the operation wrote nothing, and the
 // guard holds the refusal to show before the window reads it again.
