@@ -66,12 +66,15 @@ void StockBook::bookTurns(const QList<StockLeg>& legs, const BookedLines& lines,
 
 void StockBook::bookTurn(const QList<StockLeg>& legs, const BookedLines& lines, bool reversal, const QList<LegPlan>& plans)
 {
-    // A group's id is its place in line order (its first line, then its
-    // leg), so the rows made come out in that order without sorting them.
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_groups (id INTEGER PRIMARY KEY, leg INTEGER, "
+    // A group is keyed by its place in line order (its first line, then
+    // its leg), so the rows made come out in that order without sorting
+    // them. The two stay apart: a line's seq is its rowid, which may be
+    // any that SQLite stores, so no figure made of both would fit.
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_groups (first INTEGER, leg INTEGER, "
                              "book INTEGER, barcode TEXT COLLATE NOCASE, party TEXT COLLATE NOCASE, made INTEGER, "
-                             "first INTEGER, last INTEGER, n INTEGER, target INTEGER, amount REAL, money REAL, dq REAL, "
-                             "dm REAL, cost REAL, UNIQUE (book, barcode, party, made))"));
+                             "last INTEGER, n INTEGER, target INTEGER, amount REAL, money REAL, dq REAL, "
+                             "dm REAL, cost REAL, PRIMARY KEY (first, leg), UNIQUE (book, barcode, party, made)) "
+                             "WITHOUT ROWID"));
     main_.run(QStringLiteral("DELETE FROM stock_groups"));
     QList<QList<LegPlan>> byBook;
     for (const LegPlan& p : plans) {
@@ -143,10 +146,9 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
     }
     // Two legs' entries are read in one pass over the lines, each line's
     // first leg before its second (k, the legs in order): they come in
-    // group order, id order, as they are. Merging two legs' statements
+    // group order, key order, as they are. Merging two legs' statements
     // sorted every entry.
-    QString from = QStringLiteral("stock_lines w"), id = db::filled("w.seq * 2 + {leg}", {{"leg", QString::number(firstLeg)}}),
-            leg = QString::number(firstLeg), order;
+    QString from = QStringLiteral("stock_lines w"), leg = QString::number(firstLeg), order;
     const auto pick = [&](QString Entry::*column) {
         if (entries.size() == 1) return entries.first().*column;
         QString c = QStringLiteral("CASE k.leg");
@@ -160,7 +162,6 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
         main_.run(QStringLiteral("DELETE FROM stock_legs"));
         for (const LegPlan& p : ofBook) main_.run(QStringLiteral("INSERT INTO stock_legs (leg) VALUES (?)"), {p.leg});
         from += QStringLiteral(" CROSS JOIN stock_legs k");
-        id = QStringLiteral("w.seq * 2 + k.leg");
         leg = QStringLiteral("k.leg");
         order = QStringLiteral(", k.leg");
     }
@@ -170,15 +171,14 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
     // Only a row made from the line reads the line's own columns.
     const QString line =
         readsLine ? db::filled(" LEFT JOIN {lines} l ON l.rowid = w.line", {{"lines", lines.table}}) : QString();
-    main_.run(db::filled("INSERT INTO stock_groups (id, leg, book, barcode, party, first, last, n, target, amount, "
-                         "money, dq, dm, made) SELECT {id}, {leg}, {book}, {barcode}, {party}, w.seq, w.seq, 1, {target}, "
+    main_.run(db::filled("INSERT INTO stock_groups (first, leg, book, barcode, party, last, n, target, amount, "
+                         "money, dq, dm, made) SELECT w.seq, {leg}, {book}, {barcode}, {party}, w.seq, 1, {target}, "
                          "{amount}, {money}, {dq}, {dm}, {made} "
                          "FROM {from} LEFT JOIN {stock} s ON s.rowid = {target}{line} WHERE ({gathered}) AND {any_leg} AND {in_turn} "
                          "ORDER BY w.seq{order} "
                          "ON CONFLICT (book, barcode, party, made) DO UPDATE SET last = excluded.first, n = n + 1, "
                          "amount = amount + excluded.dq, money = money + excluded.dm",
-                         {{"id", id},
-                          {"leg", leg},
+                         {{"leg", leg},
                           {"book", QString::number(int(book))},
                           {"barcode", pick(&Entry::barcode)},
                           {"party", pick(&Entry::party)},
@@ -340,7 +340,7 @@ void StockBook::costMadeRows(const LegPlan& plan)
     // database, a connection of its own: one look-up per such barcode, all
     // in one read of it, in barcode order.
     const QString groups = db::filled(
-        "SELECT id, {barcode} AS b FROM stock_groups WHERE leg = ?1 AND target IS NULL AND cost IS NULL ORDER BY b",
+        "SELECT first, {barcode} AS b FROM stock_groups WHERE leg = ?1 AND target IS NULL AND cost IS NULL ORDER BY b",
         {{"barcode", sqlTrim(QStringLiteral("barcode"))}});
     const QString lines =
         QStringLiteral("SELECT c.seq, w.key FROM stock_costs c JOIN stock_lines w ON w.seq = c.seq WHERE c.price IS NULL "
@@ -370,7 +370,8 @@ void StockBook::costMadeRows(const LegPlan& plan)
     if (grouped) {
         db::Statement read(main_, groups);
         read.bind(1, plan.leg);
-        keepCosts(read, QStringLiteral("UPDATE stock_groups SET cost = ?2 WHERE id = ?1"));
+        keepCosts(read, db::filled("UPDATE stock_groups SET cost = ?2 WHERE first = ?1 AND leg = {leg}",
+                                   {{"leg", QString::number(plan.leg)}}));
     }
     if (straight) {
         db::Statement read(main_, lines);

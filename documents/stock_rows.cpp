@@ -174,10 +174,10 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
     if (straight) {
         QString from = db::filled("stock_lines w JOIN {lines} l ON l.rowid = w.line", {{"lines", lines.table}}), only;
         if (grouped) {
-            from += db::filled(" LEFT JOIN stock_groups g ON {folded} AND g.id = w.seq * 2 + {leg} "
+            from += db::filled(" LEFT JOIN stock_groups g ON {folded} AND g.first = w.seq AND g.leg = {leg} "
                                "LEFT JOIN stock_lines wl ON wl.seq = COALESCE(g.last, w.seq)",
                                {{"folded", plan.fromGroups}, {"leg", QString::number(leg)}});
-            only = db::filled(" AND (NOT {folded} OR g.id IS NOT NULL)", {{"folded", plan.fromGroups}});
+            only = db::filled(" AND (NOT {folded} OR g.first IS NOT NULL)", {{"folded", plan.fromGroups}});
         }
         // In line order as such, which the rows come in already (a
         // group's row in its first line's place): ordered by an expression
@@ -190,9 +190,9 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
                            {"only", only},
                            {"in_turn", inTurn(QStringLiteral("w"))}});
     }
-    return db::filled("SELECT g.id AS o, {values} FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
+    return db::filled("SELECT g.first AS o, {values} FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
                       "JOIN stock_lines wl ON wl.seq = g.last JOIN {lines} l ON l.rowid = wf.line{joins} "
-                      // +: the leg's groups are read in id order, not through the index on leg
+                      // +: the leg's groups are read in key order, not through an index
                       "WHERE +g.leg = {leg} AND g.target IS NULL",
                       {{"values", values.join(QStringLiteral(", "))},
                        {"lines", lines.table},
@@ -210,7 +210,7 @@ void StockBook::insertMadeRows(const QList<StockLeg>& legs, const QList<LegPlan>
         if (!books.contains(legs.at(p.leg).book)) books << legs.at(p.leg).book;
     // Leg by leg, each leg's rows in their order as they come: of the rows
     // the legs compare (one barcode and party), a second leg's come after
-    // the first leg's, as its groups' ids do (foldStock), so both legs'
+    // the first leg's, as its groups' keys do (foldStock), so both legs'
     // rows need not be sorted together.
     for (Book b : books) {
         QStringList columns;

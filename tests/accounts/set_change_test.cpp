@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <algorithm>
@@ -271,6 +272,12 @@ protected:
         return int(accounts::OperationLog(fx.programFolder()).text().count(QStringLiteral("删除账套\t") + kOld));
     }
 
+    int renamesLogged() const
+    {
+        static const QRegularExpression renamed(QStringLiteral("\t修改账套名称为 [^\t]*\t") + kOld + u'\t');
+        return int(accounts::OperationLog(fx.programFolder()).text().count(renamed));
+    }
+
     accounts::AccountSets sets{shell::baseDb(), fx.programFolder()};
 };
 
@@ -329,37 +336,54 @@ TEST_F(SetChangeTest, ACreateRenameOrDeleteKilledAtAnyStepLeavesEveryListedSetWh
     }
 }
 
-TEST_F(SetChangeTest, ADeleteOvertakenByAnotherProgramsRenameSaysTheSetIsNotThereAndLogsNothing)
+// A delete overtaken by another program's rename of its set, and a rename
+// overtaken by another program's delete of it: the set it named is not
+// there (not a set whose files are missing), and nothing is logged.
+TEST_F(SetChangeTest, AChangeOvertakenByAnotherProgramsChangeOfItsSetSaysTheSetIsNotThereAndLogsNothing)
 {
-    int overtaken = 0;
-    for (int n = 1; n <= kMostSteps; ++n) {
-        SCOPED_TRACE(testing::Message() << "delete stopped at step " << n);
-        lay();
-        const int logged = deletesLogged();
-        const auto deleting = change("stop", n, {QStringLiteral("delete"), kOld});
-        const QString first = deleting->firstLine();
-        if (first != QLatin1String("paused")) {
-            EXPECT_EQ(first, "ok");
-            break;
+    const QString kThird = QStringLiteral("Annex");
+    const struct {
+        const char* what;
+        QStringList paused;                        // this program's change, paused at a step
+        std::function<QString()> overtaking;       // the other program's, run meanwhile
+        QStringList listedOvertaken, listedOtherwise;
+    } cases[] = {
+        {"a delete overtaken by a rename", {QStringLiteral("delete"), kOld}, [&] { return sets.rename(kOld, kNew, {}); },
+         {kNew}, {}},
+        {"a rename overtaken by a delete", {QStringLiteral("rename"), kOld, kThird}, [&] { return sets.remove(kOld, {}); },
+         {}, {kThird}},
+    };
+    for (const auto& c : cases) {
+        int overtaken = 0;
+        for (int n = 1; n <= kMostSteps; ++n) {
+            SCOPED_TRACE(testing::Message() << c.what << ", stopped at step " << n);
+            lay();
+            const int logged = deletesLogged() + renamesLogged();
+            const auto changing = change("stop", n, c.paused);
+            const QString first = changing->firstLine();
+            if (first != QLatin1String("paused")) {
+                EXPECT_EQ(first, "ok");
+                break;
+            }
+            ASSERT_TRUE(stopped(changing->pid()));
+            const QString other = c.overtaking();
+            ::kill(pid_t(changing->pid()), SIGCONT);
+            const QString answer = changing->nextLine();
+            if (other.isEmpty()) {
+                ++overtaken;
+                EXPECT_EQ(answer, accounts::kNoSuchSet);
+                EXPECT_EQ(listed(), c.listedOvertaken);
+                for (const QString& set : c.listedOvertaken) expectWhole(set);
+                EXPECT_EQ(deletesLogged() + renamesLogged(), logged + 1); // the other program's change alone
+            } else {
+                EXPECT_EQ(answer, "ok");
+                EXPECT_EQ(listed(), c.listedOtherwise);
+                EXPECT_EQ(deletesLogged() + renamesLogged(), logged + 1);
+            }
+            EXPECT_TRUE(changing->endsByItself());
         }
-        ASSERT_TRUE(stopped(deleting->pid()));
-        const QString renamed = sets.rename(kOld, kNew, {});
-        ::kill(pid_t(deleting->pid()), SIGCONT);
-        const QString deleted = deleting->nextLine();
-        if (renamed.isEmpty()) {
-            ++overtaken;
-            EXPECT_EQ(deleted, accounts::kNoSuchSet);
-            EXPECT_EQ(listed(), QStringList{kNew});
-            expectWhole(kNew);
-            EXPECT_EQ(deletesLogged(), logged);
-        } else {
-            EXPECT_EQ(deleted, "ok");
-            EXPECT_TRUE(listed().isEmpty());
-            EXPECT_EQ(deletesLogged(), logged + 1);
-        }
-        EXPECT_TRUE(deleting->endsByItself());
+        EXPECT_GT(overtaken, 0) << c.what;
     }
-    EXPECT_GT(overtaken, 0);
 }
 
 // The second program's change paused as each of its steps begins (where it

@@ -17,6 +17,7 @@
 #include <QSqlRecord>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 using testkit::TovalinTest;
@@ -28,8 +29,8 @@ using linewise::figure;
 
 // A document line: barcode, quantity and price as stored (an invalid QVariant
 // stores Null), the line's own parties of roles 0 and 1, its money when it
-// is not the quantity times the price, and (sales) its charged price when
-// it is not 0.9 times the price.
+// is not the quantity times the price, (sales) its charged price when
+// it is not 0.9 times the price, and its rowid where it is not the next.
 struct L {
     const char* barcode;
     QVariant qty, price;
@@ -37,6 +38,7 @@ struct L {
     const char* party1 = "";
     QVariant money = {};
     QVariant xPrice = {};
+    qint64 rowid = 0;
 };
 using Document = QList<L>;
 
@@ -121,6 +123,7 @@ protected:
                 if (m.lineColumns.contains("discount")) cols << "discount", args << 0.9;
                 if (!m.party.lineColumn.isEmpty()) cols << m.party.lineColumn, args << l.party;
                 if (m.party1.present()) cols << m.party1.lineColumn, args << l.party1;
+                if (l.rowid) cols << "rowid", args << l.rowid;
                 fx.main().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                    .arg(m.lineTable, cols.join(','), QStringList(cols.size(), "?").join(',')),
                                args);
@@ -374,6 +377,17 @@ TEST_F(BookingEquivalenceTest, EveryKindBooksItsLinesAsALineAtATimeBookingDoes)
     } cases[] = {
         {"in one document", {kVariants}},
         {"split over two documents", splitInTwo(kVariants)},
+        // Imported or repaired lines stand at any rowid SQLite stores: keys
+        // that come again (on a row there, on none, sent on within a
+        // party) with lines at the top of the range.
+        {"at the largest rowids",
+         {{{"B1", 2, 12.34, "", "", {}, {}, 4},
+           {"N1", 3, 9.99, "7", "8", {}, {}, 5},
+           {" b1", 1, 7.0, "7", "", {}, {}, (qint64(1) << 62) + 1},
+           {"NS1", 2, 4.0, "9", "9", {}, {}, (qint64(1) << 62) + 2},
+           {"n1", 1, 3.3, "7", "9", {}, {}, (qint64(1) << 62) + 3},
+           {"NS1", 1, 2.0, "9", "8", {}, {}, std::numeric_limits<qint64>::max() - 1},
+           {"B1", 1, 2.0, "8", "7", {}, {}, std::numeric_limits<qint64>::max()}}}},
     };
     for (MemberOf member : documentMembers())
         for (const auto& c : cases) {

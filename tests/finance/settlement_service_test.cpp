@@ -6,12 +6,12 @@
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 #include "testkit/query_plan.h"
+#include "testkit/statement_log.h"
 
 #include <QRegularExpression>
 #include <functional>
 #include <vector>
 #include <future>
-#include <sqlite3.h>
 #include <thread>
 
 using namespace finance;
@@ -527,45 +527,28 @@ TEST_F(SettlementServiceTest, ChangesToADocumentSettledElsewhereAreRefusedAndWri
 }
 
 // The mark follows the payments stored when the group is settled, not those
-// the window summed before its question.
+// the window summed before its question; a settle agreed on those it summed
+// writes nothing and hands back the stored totals.
 TEST_F(SettlementServiceTest, SettlingMarksThePaymentsAsTheyAreNow)
 {
     const auto& m = companyInCwnew();
     const qint64 no1 = head(m, "GSJH00001", "是", {10});
     SettlementService window(main(), m);
-    EXPECT_FALSE(window.totals("GSJH00001").equal());
+    const GroupTotals shown = window.totals("GSJH00001");
+    EXPECT_FALSE(shown.equal());
     {
         db::Database other(main().path());
         SettlementService(other, m).addPayment({QString::number(no1), "1", "GSJH00001", "10.00", {"现金", "2026-05-02", "", "10"}});
     }
+    try {
+        window.settle("GSJH00001", shown);
+        ADD_FAILURE() << "settled on the totals shown before the payment";
+    } catch (const TotalsChanged& e) {
+        EXPECT_TRUE(e.stored.equal());
+    }
+    EXPECT_EQ(main().value("SELECT count(*) FROM cycg_head WHERE flag1 = '是'").toInt(), 0);
     EXPECT_EQ(window.settle("GSJH00001"), "T");
 }
-
-namespace {
-
-// Every statement a connection runs while it is attached, with its values
-// written in (SQLite's expanded text).
-class StatementLog {
-public:
-    explicit StatementLog(db::Database& db) : handle_(db::sqliteHandle(db.handle()))
-    {
-        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, &StatementLog::record, this);
-    }
-    ~StatementLog() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
-    QStringList statements;
-
-private:
-    static int record(unsigned, void* self, void* stmt, void*)
-    {
-        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-        if (sql) static_cast<StatementLog*>(self)->statements << QString::fromUtf8(sql);
-        sqlite3_free(sql);
-        return 0;
-    }
-    sqlite3* handle_;
-};
-
-} // namespace
 
 // A look-up of a settlement window reads one document group, one payment or
 // one party: none may read a whole head, line or payment table, however the
@@ -583,7 +566,7 @@ TEST_F(SettlementServiceTest, EveryLookUpOfASettlementSearchesAnIndex)
         SettlementService s(main(), *m);
         QStringList run;
         {
-            StatementLog log(main());
+            testkit::StatementLog log(main());
             s.partyName("1");
             const qint64 added = s.addPayment({QString::number(no1), "1", p + "00030", "5.00", {"现金", "2026-05-02", "", "2"}});
             s.changePayment(added, *s.payment(added), {"现金", "2026-05-02", "", "3"});

@@ -74,9 +74,10 @@ const std::map<QString, QStringList>& ciPairs()
         p["user-add"] = {"user-add"};
         p["user-change"] = {"user-change", "user-delete"};
         p["user-delete"] = {"user-change", "user-delete"};
-        p["opening-stock-add"] = {"opening-stock-add", "opening-stock-carry"};
-        p["opening-stock-carry"] = {"opening-stock-add", "opening-stock-carry"};
-        p["vip-change"] = {"vip-change"};
+        const QStringList openingStock{"opening-stock-add", "opening-stock-edit", "opening-stock-delete", "opening-stock-carry"};
+        for (const QString& a : openingStock) p[a] = openingStock;
+        const QStringList vip{"vip-add", "vip-change", "vip-delete"};
+        for (const QString& a : vip) p[a] = vip;
         p["till-import"] = {"till-import", "counter-change", "tillvex-sales"};
         p["tillvex-sales"] = {"till-import"};
         p["stock-run"] = {"stock-run", "stocktaking", "refresh", "line-query", "post"};
@@ -284,6 +285,15 @@ protected:
         return kept;
     }
 
+    // What is stored and the folders, as they are now.
+    Result now()
+    {
+        Result r;
+        r.data = stored();
+        r.files = files();
+        return r;
+    }
+
     // The program folder's data files (SQLite's own side files apart).
     QStringList files()
     {
@@ -487,6 +497,44 @@ TEST_P(Interleaving, EveryPauseMatchesASerialOrderOrRefusesTheOvertaken)
     RecordProperty("points", points);
     std::cout << a->name.toStdString() << ": " << pairs << " pairs, " << points << " pause points, "
               << clock.elapsed() << " ms" << std::endl;
+}
+
+// Another program holds the write lock of every file of the set (and of the
+// set list) past this program's wait: each operation either writes nothing
+// and says the set is busy in the users' words, or (a reader) goes through
+// without writing. Never a success that stored nothing it meant to, never a
+// text that blames the clerk's data. The server's records wait in its journal.
+TEST_P(Interleaving, AWriteMetByAnotherProgramsHeldLockSaysTheSetIsBusy)
+{
+    const Operation* a = findOperation(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(a);
+    const Result aloneRun = alone(*a);
+    reset();
+    const Result before = now();
+    std::vector<std::unique_ptr<db::Database>> holders;
+    std::vector<std::unique_ptr<db::Transaction>> held;
+    for (db::Database* d : {&shell::mainDb(), &shell::productDb(), &shell::baseDb()}) {
+        d->exec(QStringLiteral("PRAGMA busy_timeout = 100"));
+        holders.push_back(std::make_unique<db::Database>(d->path()));
+        held.push_back(std::make_unique<db::Transaction>(*holders.back()));
+    }
+    fx.messages().clear();
+    const Outcome out = a->run();
+    held.clear();
+    holders.clear();
+    const std::string what = QStringLiteral("A %1 alone: %2; under the lock: %3\n")
+                                 .arg(a->name, aloneRun.a.describe(), out.describe())
+                                 .toStdString();
+    EXPECT_EQ(differences(now(), before), QString()) << what << "stored under another program's write lock";
+    if (out.status == QLatin1String("done")) {
+        // Only a reader may go through: a writer that answers done has stored nothing.
+        EXPECT_EQ(differences(aloneRun, before), QString()) << what << "answered done, storing nothing of its own";
+    } else if (!a->ofServer) {
+        // What the clerk read: the boxes the window put up, or its refusal.
+        const QStringList read = fx.messages().texts() << out.text;
+        EXPECT_TRUE(std::any_of(read.begin(), read.end(), [](const QString& t) { return t.contains(QStringLiteral("账套正被另一个程序写入")); }))
+            << what << "boxes: " << read.join(u'|').toStdString();
+    }
 }
 
 std::vector<std::string> operationNames()

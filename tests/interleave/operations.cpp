@@ -295,7 +295,8 @@ Outcome paymentSaveOp()
     QString due = finance::picture(s.totals(number).open(), finance::Picture::Plain);
     if (!msgbox::ask(QStringLiteral("确定要保存数据吗?"))) return Outcome::refused({});
     Outcome out;
-    const QString paid = QStringLiteral("30.00");
+    // The second clerk pays what is open, the first a part of it.
+    const QString paid = program == 1 ? QStringLiteral("30.00") : due;
     for (;;) {
         switch (finance::SettlementService::checkAmounts(due, paid)) {
         case finance::AmountCheck::Zero: return Outcome::refused(QStringLiteral("您不能录入零金额"));
@@ -367,12 +368,23 @@ Outcome settleOp()
     auto s = payments();
     const QString number = QString::fromLatin1(kPosted);
     if (s.documentSettled(number).value_or(false)) return Outcome::refused(QStringLiteral("此单据号已经记帐过"));
-    const finance::GroupTotals t = s.totals(number);
-    if (!t.equal()) msgbox::info(QStringLiteral("你的应付和应收不相等？"));
-    Outcome out;
-    if (!msgbox::ask(QStringLiteral("确定要记帐吗?记帐后将不能修改！"))) return Outcome::refused({});
-    out.text = s.settle(number);
-    return out;
+    finance::GroupTotals t = s.totals(number);
+    for (;;) {
+        // What the clerk decided on: the round of questions that settled.
+        Outcome out;
+        if (!t.equal()) {
+            out.asked << QStringLiteral("你的应付和应收不相等？");
+            msgbox::info(out.asked.last());
+        }
+        out.asked << QStringLiteral("确定要记帐吗?记帐后将不能修改！");
+        if (!msgbox::ask(out.asked.last())) return Outcome::refused({});
+        try {
+            out.text = s.settle(number, t);
+            return out;
+        } catch (const finance::TotalsChanged& e) {
+            t = e.stored; // asked again on what is stored
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -617,6 +629,40 @@ Outcome said(const stock::Said& s) { return s.ok() ? Outcome{} : Outcome::refuse
 
 Outcome openingStockAddOp() { return said(openingStock().save({true, QStringLiteral("A1"), QStringLiteral("5"), {}})); }
 
+// The grid's row of A1 (the seed's 5 pieces) as the window lists it, or
+// nothing when the list holds none.
+std::optional<stock::OpeningStock::ShownRow> openingStockRowShown()
+{
+    const auto r = mainDb().first(QStringLiteral("SELECT rowid, barcode, amount1 FROM company_init_kc WHERE barcode = 'A1' "
+                                                 "ORDER BY rowid LIMIT 1"));
+    if (!r) return std::nullopt;
+    return stock::OpeningStock::ShownRow{r->value(0).toLongLong(), r->value(1).toString(), r->value(2), {}};
+}
+
+// What the clerk acted on: the row as his grid showed it.
+Outcome actedOn(const stock::OpeningStock::ShownRow& row, Outcome out)
+{
+    if (out.status == QLatin1String("done")) out.shown = QStringLiteral("grid %1 x %2").arg(row.barcode, row.amount.toString());
+    return out;
+}
+
+// 修改 on that row: each program types its own quantity over it.
+Outcome openingStockEditOp()
+{
+    const auto shown = openingStockRowShown();
+    if (!shown) return Outcome::refused({});
+    return actedOn(*shown, said(openingStock().save({false, shown->barcode, program == 1 ? QStringLiteral("6") : QStringLiteral("7"),
+                                                     {}, shown})));
+}
+
+Outcome openingStockDeleteOp()
+{
+    const auto shown = openingStockRowShown();
+    if (!shown) return Outcome::refused(QStringLiteral("没有可以删除的记录"));
+    if (!msgbox::ask(QStringLiteral("你确定要删除吗?"))) return Outcome::refused({});
+    return actedOn(*shown, said(openingStock().remove(*shown)));
+}
+
 Outcome openingStockCarryOp()
 {
     if (!msgbox::ask(QStringLiteral("确定要导入库存吗？"))) return Outcome::refused({});
@@ -640,6 +686,29 @@ Outcome vipChangeOp()
     if (const auto r = pos::checkVipEntry(c)) return Outcome::refused(r->message);
     reg.greetOnSave(c, shell::today());
     return reg.update(no, read, c) ? Outcome{} : Outcome::refused(settings::kChangedElsewhere);
+}
+
+// A new card, each program with its own holder (cards may repeat).
+Outcome vipAddOp()
+{
+    pos::VipRegister reg(productDb());
+    const pos::VipCard c{QStringLiteral("8001"), program == 1 ? QStringLiteral("张三") : QStringLiteral("李四"), {},
+                         QStringLiteral("男"), {}, {}, {}, QStringLiteral("1980-01-01"), {}, QStringLiteral("2026-03-03"), {}};
+    if (const auto r = pos::checkVipEntry(c)) return Outcome::refused(r->message);
+    reg.greetOnSave(c, shell::today());
+    reg.add(c);
+    return {};
+}
+
+// The list's first card deleted as the list shows it.
+Outcome vipDeleteOp()
+{
+    pos::VipRegister reg(productDb());
+    const qint64 no = vipNo();
+    if (!no) return Outcome::refused(QStringLiteral("没有记录可以删除"));
+    const pos::VipCard shown = reg.card(no);
+    if (!msgbox::ask(QStringLiteral("确定要删除吗?"))) return Outcome::refused({});
+    return reg.remove(no, shown) ? Outcome{} : Outcome::refused(settings::kChangedElsewhere);
 }
 
 // ---------------------------------------------------------------------------
@@ -946,7 +1015,11 @@ std::vector<Operation> makeOperations()
         op("code-table-delete", codeTableDeleteOp),
         op("opening-stock-add", openingStockAddOp),
         op("opening-stock-carry", openingStockCarryOp),
+        op("opening-stock-edit", openingStockEditOp),
+        op("opening-stock-delete", openingStockDeleteOp),
         op("vip-change", vipChangeOp),
+        op("vip-add", vipAddOp),
+        op("vip-delete", vipDeleteOp),
         op("till-import", tillImportOp),
         op("tillvex-sales", tillvexSalesOp, false, true),
         op("stock-run", stockRunOp),
@@ -1036,6 +1109,8 @@ void seed()
         productDb().exec(QStringLiteral("INSERT INTO Sale (Barcode, \"Date\", Name, Number, Price, Discount, \"Sum\", Shop) "
                                         "VALUES ('A1', '2026-03-02', '衣', '1', '10.00', '1', '10.00', ?)"),
                          {shop});
+    // 5 pieces of A1 in the opening stock's list.
+    openingStock().save({true, QStringLiteral("A1"), QStringLiteral("5"), {}});
     pos::VipRegister(productDb()).add({QStringLiteral("V001"), QStringLiteral("王"), {}, QStringLiteral("女"), QStringLiteral("5550"),
                                        {}, QStringLiteral("南路1号"), QStringLiteral("1990-05-05"), {}, QStringLiteral("2026-01-01"), {}});
     if (const QString m = sets().createHashed(kOtherSet, {}, adminHash()); !m.isEmpty())

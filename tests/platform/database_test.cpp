@@ -106,7 +106,10 @@ TEST(Schema, ReapplyingTheTemplatesKeepsDataAndAddsMissingTables)
     {
         db::Database m(files.mainDb);
         m.exec("INSERT INTO m_sehao (id, memo) VALUES ('01', '红')");
-        m.exec("DROP TABLE m_chima"); // an older set without this table
+        // A set made before files carried their version, and before the
+        // template held this table.
+        m.exec("DROP TABLE m_chima");
+        m.exec("PRAGMA user_version = 0");
     }
     db::createAccountSetFiles(dir.path(), QStringLiteral("s1"));
     db::Database m(files.mainDb);
