@@ -261,7 +261,7 @@ void document_form::vDelColData()
     if (!msgbox::ask(kind_.messages.deleteLineQuestion, msgbox::Icon::None)) return;
     const int row = std::max(shell::currentRow(DBGrid), 0);
     try {
-        svc_->deleteLine(currentLineRowid());
+        svc_->deleteLine(currentLineRowid(), lines_->raw(row, QStringLiteral("barcode")).toString());
     } catch (const db::DbError& e) {
         reportFailure(QStringLiteral("删除数据行失败。"), e);
         return;
@@ -299,6 +299,7 @@ void document_form::pandian_Click()
         msgbox::info(QStringLiteral("单号未建立！"));
         return;
     }
+    if (!stillShown()) return;
     txtform::vImportCollectorData(k->kind, currentNo1(), this);
 }
 
