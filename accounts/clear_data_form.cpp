@@ -113,6 +113,7 @@ void ClearDataForm::cmdclear_Click()
         OperationLog(shell::programFolder()).append(QStringLiteral("清空数据"), module1().gSetName, currentUserId());
     } catch (const ClearUnfinished& e) {
         unfinished_ = true;
+        shell::closeWorkingWindows(); // the main file is emptied already
         db::showFailure(QStringLiteral("清空数据库未完成：") + kUnfinishedAdvice, e);
         return;
     } catch (const db::DbError& e) {
