@@ -118,6 +118,8 @@ void ClearDataForm::cmdclear_Click()
         msgbox::info(QStringLiteral("清空数据库失败：") + QString::fromUtf8(e.what()), msgbox::Icon::Critical);
         return;
     }
+    // The working windows showed rows the clear removed.
+    shell::closeWorkingWindows();
     msgbox::info(QStringLiteral("数据库已清空！"));
 }
 
