@@ -1793,7 +1793,8 @@ TEST_F(KilledServerTest, OnAFullProgramDiskTheServerReadsNoMoreThanItJournals)
     other.reset();
 
     startServer(); // on the disk still full: the journal left is stored and removed
-    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= readButOne; }, 20000)) << readButOne;
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= readButOne; }, 20000))
+        << readButOne << writerLogOf(home_).toStdString();
     QThread::msleep(300); // nothing more may come
     const qlonglong stored = count(QStringLiteral("Sale"));
     EXPECT_GE(stored, readButOne);
