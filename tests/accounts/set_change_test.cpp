@@ -5,8 +5,8 @@
 // in its folder and no folder unlisted. A change paused at any step while
 // this program changes or chooses a set named in it: each answers success
 // only for what it changed, and neither overtakes the other. A delete
-// overtaken by another program's rename says the set is not there and logs
-// nothing. A server holding the data folder itself stops no set change, and
+// overtaken by another program's rename, or a rename by its delete, says the
+// set is not there and logs nothing. A server holding the data folder itself stops no set change, and
 // a set named like the files that say who holds a set keeps its own.
 #include "accounts/account_sets.h"
 #include "accounts/clear_data.h"
@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "platform/db/identity.h"
+#include "platform/db/set_usage.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
 #include "testkit/fixture.h"
@@ -664,4 +665,36 @@ TEST_F(SetChangeTest, AClearThatFailedBetweenItsCommitsKeepsOthersOutUntilARetry
         EXPECT_EQ(serverStarting(), "ready");
         EXPECT_EQ(listed(), QStringList{kOld});
     }
+}
+
+// This program's clear fails between its commits and it lets go of the set;
+// the next program's finish of it fails too (the product file stays held
+// past its wait). Until a finish succeeds, the set keeps its clearing mark
+// beside its note: a server does not start on the half-cleared set, and the
+// set is not entered.
+TEST_F(SetChangeTest, AClearTheNextProgramFailsToFinishKeepsItsMarkUntilOneFinishesIt)
+{
+    lay();
+    layProductRows();
+    const QString identity = db::identityOfFile(files(kOld).productDb).value_or(QString());
+    ASSERT_EQ(sets.choose(kOld), "");
+    shell::productDb().failAfter(3);
+    EXPECT_THROW(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
+                                               QStringLiteral("first-hash")),
+                 accounts::ClearUnfinished);
+    shell::productDb().failAfter(-1);
+    shell::enterAccountSet(testkit::kSetName); // lets go of it
+    ASSERT_TRUE(emptied(kOld).main);
+    {
+        db::Database holder(files(kOld).productDb);
+        db::Transaction held(holder);
+        EXPECT_EQ(sets.choose(kOld), accounts::kClearPending);
+    }
+    EXPECT_FALSE(emptied(kOld).product);
+    EXPECT_TRUE(db::clearingMarked(files(kOld).folder));
+    EXPECT_EQ(serverStarting(), "busy");
+    EXPECT_EQ(sets.choose(kOld), "");
+    shell::enterAccountSet(testkit::kSetName);
+    expectCleared(kOld, QStringLiteral("first-hash"), identity);
+    EXPECT_EQ(serverStarting(), "ready");
 }

@@ -36,7 +36,10 @@
 #include "pos_transfer/engine.h"
 #include "pos_transfer/tcpserver.h"
 #include "till_simulator.h"
+#include "pos/price_records.h"
 #include "pos/vip_register.h"
+#include "stock/safety_query.h"
+#include "stock/safety_settings.h"
 #include "settings/barcode_structure.h"
 #include "settings/code_table_editor.h"
 #include "stock/opening_stock_member.h"
@@ -95,6 +98,9 @@ namespace {
 
 int program = 1;
 QString serverSet;
+
+// The barcode this program asks for where the two ask for different things.
+QString ownBarcode();
 
 // ---------------------------------------------------------------------------
 // The world
@@ -229,6 +235,36 @@ Outcome reversalOp(const DocumentRows& k)
     if (!msgbox::ask(k.member().messages.reverseQuestion)) return Outcome::refused({});
     if (const Guard g = DocumentService::guardReverse(s.head(no1), lines, true); !g.pass) return refusedBy(g);
     s.vReverseDocument(no1);
+    return {};
+}
+
+// A new purchase, as 新增 makes it: its head, dated, numbered.
+Outcome documentNewOp()
+{
+    auto s = purchases();
+    const qint64 no1 = s.vNewDocument(QDate(2026, 3, 4));
+    Outcome out;
+    out.shown = QStringLiteral("number ") + s.head(no1)->table1;
+    return out;
+}
+
+// The entered purchase's supplier and date, as the head's boxes set them:
+// each program to its own.
+Outcome documentPartyOp()
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kEntered);
+    if (const Guard g = DocumentService::guardEdit(s.head(no1), purchase().messages); !g.pass) return refusedBy(g);
+    s.setParty(no1, program == 1 ? QStringLiteral("8|P8") : QStringLiteral("7|P7"));
+    return {};
+}
+
+Outcome documentDateOp()
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kEntered);
+    if (const Guard g = DocumentService::guardEdit(s.head(no1), purchase().messages); !g.pass) return refusedBy(g);
+    s.setDate(no1, program == 1 ? QDate(2026, 3, 5) : QDate(2026, 3, 6));
     return {};
 }
 
@@ -663,10 +699,147 @@ Outcome openingStockDeleteOp()
     return actedOn(*shown, said(openingStock().remove(*shown)));
 }
 
+// The scanner's file of counted opening stock imported into the list.
+Outcome openingStockImportOp() { return scanned(QStringLiteral("companyqc"), "2,A1\r\n1,B1\r\n", 0); }
+
+// The company's safety stock of A1 (the seed's 10/5/3/7), as the settings
+// window saves it and the query window changes and deletes it.
+stock::SafetySetting ownSafety() { return program == 1 ? stock::SafetySetting{20, 8, 2, 4} : stock::SafetySetting{30, 9, 1, 5}; }
+
+Outcome safetySaveOp()
+{
+    stock::saveSafetySettings(mainDb(), stock::HolderKind::Company, stock::kCompanyHolder, {QStringLiteral("A1")}, ownSafety());
+    return {};
+}
+
+// The query's first row, as the query window stands on it: its numbers.
+std::optional<stock::SafetySetting> safetyRowListed()
+{
+    stock::querySafetySettings(mainDb(), {stock::HolderKind::Company, {}, {QStringLiteral("A1")}});
+    const auto r = mainDb().first(QStringLiteral("SELECT maxkucuen, safekucuen, dateprv, indate FROM safesetquery LIMIT 1"));
+    if (!r) return std::nullopt;
+    return stock::SafetySetting{r->value(0).toLongLong(), r->value(1).toLongLong(), r->value(2).toLongLong(), r->value(3).toLongLong()};
+}
+
+// What the clerk acted on: the row's numbers as his grid showed them.
+Outcome actedOn(const stock::SafetySetting& s)
+{
+    Outcome out;
+    out.shown = QStringLiteral("grid %1/%2/%3/%4").arg(s.maxkucuen).arg(s.safekucuen).arg(s.dateprv).arg(s.indate);
+    return out;
+}
+
+Outcome safetyModifyOp()
+{
+    const auto shown = safetyRowListed();
+    if (!shown) return Outcome::refused({});
+    return stock::modifySafetySetting(mainDb(), stock::HolderKind::Company, stock::kCompanyHolder, QStringLiteral("A1"), *shown,
+                                      ownSafety())
+               ? actedOn(*shown)
+               : Outcome::refused(QStringLiteral("修改出错，请检查设置！"));
+}
+
+Outcome safetyDeleteOp()
+{
+    const auto shown = safetyRowListed();
+    if (!shown) return Outcome::refused({});
+    if (!msgbox::ask(QStringLiteral("确定要删除吗？"))) return Outcome::refused({});
+    return stock::deleteSafetySetting(mainDb(), stock::HolderKind::Company, stock::kCompanyHolder, QStringLiteral("A1"), *shown)
+               ? actedOn(*shown)
+               : Outcome::refused(settings::kChangedElsewhere);
+}
+
 Outcome openingStockCarryOp()
 {
     if (!msgbox::ask(QStringLiteral("确定要导入库存吗？"))) return Outcome::refused({});
     return said(openingStock().carry());
+}
+
+// ---------------------------------------------------------------------------
+// The company record, as its window reads and saves it: each program
+// changes its own box.
+
+Outcome companyRecordSaveOp()
+{
+    masterdata::CompanyRecord record(mainDb());
+    const std::optional<masterdata::PartyFields> read = record.load();
+    masterdata::PartyFields f = read.value_or(masterdata::PartyFields{});
+    (program == 1 ? f.tele : f.fax) = QStringLiteral("5550%1").arg(program);
+    record.save(f, read);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The tills' price records (Bar_Temp) in the data-transfer window: each
+// program queries its own barcode, so that whose records they are shows.
+
+QString priceRecordsShown()
+{
+    QStringList rows;
+    for (const auto& r : productDb().rows(QStringLiteral("SELECT Barcode, Discount FROM Bar_Temp ORDER BY rowid")))
+        rows << r.at(0).toString() + u'|' + r.at(1).toString();
+    return QStringLiteral("records ") + rows.join(u';');
+}
+
+// The window opened and its query run: the records it then shows.
+Outcome priceRecordsQuery(pos::PriceRecords& records)
+{
+    records.open();
+    pos::PriceCriteria c;
+    c.barcode = ownBarcode();
+    records.fill(c);
+    Outcome out;
+    out.shown = priceRecordsShown();
+    return out;
+}
+
+Outcome replacedOr(pos::PriceRecords::Change c, Outcome done)
+{
+    return c == pos::PriceRecords::Change::Replaced ? Outcome::refused(pos::PriceRecords::replacedMessage()) : done;
+}
+
+Outcome priceRecordsOpenOp()
+{
+    pos::PriceRecords records(productDb());
+    Outcome out;
+    out.shown = records.open() ? QStringLiteral("emptied") : QStringLiteral("kept another's records");
+    return out;
+}
+
+Outcome priceRecordsFillOp()
+{
+    pos::PriceRecords records(productDb());
+    return priceRecordsQuery(records);
+}
+
+// 8折 on the records the query showed.
+Outcome priceRecordsDiscountOp()
+{
+    pos::PriceRecords records(productDb());
+    const Outcome shown = priceRecordsQuery(records);
+    if (!msgbox::ask(QStringLiteral("确定要打8折吗？"))) return Outcome::refused({});
+    return replacedOr(records.multiplyDiscounts(QStringLiteral("0.8")), shown);
+}
+
+// The grid's save of the first record's discount.
+Outcome priceRecordsSaveOp()
+{
+    pos::PriceRecords records(productDb());
+    const Outcome shown = priceRecordsQuery(records);
+    const qint64 first = productDb().value(QStringLiteral("SELECT min(rowid) FROM Bar_Temp")).toLongLong();
+    if (!first) return Outcome::refused({});
+    return replacedOr(records.setDiscount(first, QStringLiteral("0.5")), shown);
+}
+
+// 传输: the records go to the server only while they are this window's.
+Outcome priceRecordsSendOp()
+{
+    pos::PriceRecords records(productDb());
+    Outcome shown = priceRecordsQuery(records);
+    if (!msgbox::ask(QStringLiteral("确定要传输吗？"))) return Outcome::refused({});
+    if (!records.ours()) return Outcome::refused(pos::PriceRecords::replacedMessage());
+    shown.shown += QStringLiteral(" sent ") + priceRecordsShown();
+    return shown;
 }
 
 // ---------------------------------------------------------------------------
@@ -977,6 +1150,9 @@ std::vector<Operation> makeOperations()
         op("line-delete", [] { return lineDeleteOp(kPurchases); }),
         op("document-delete", [] { return documentDeleteOp(kPurchases); }),
         op("remark", remarkOp),
+        op("document-new", documentNewOp),
+        op("document-party", documentPartyOp),
+        op("document-date", documentDateOp),
         op("post", [] { return postOp(kPurchases); }),
         op("reversal", [] { return reversalOp(kPurchases); }),
         op("import", importOp),
@@ -1017,6 +1193,16 @@ std::vector<Operation> makeOperations()
         op("opening-stock-carry", openingStockCarryOp),
         op("opening-stock-edit", openingStockEditOp),
         op("opening-stock-delete", openingStockDeleteOp),
+        op("opening-stock-import", openingStockImportOp),
+        op("safety-save", safetySaveOp),
+        op("safety-modify", safetyModifyOp),
+        op("safety-delete", safetyDeleteOp),
+        op("company-record-save", companyRecordSaveOp),
+        op("price-records-open", priceRecordsOpenOp),
+        op("price-records-fill", priceRecordsFillOp),
+        op("price-records-discount", priceRecordsDiscountOp),
+        op("price-records-save", priceRecordsSaveOp),
+        op("price-records-send", priceRecordsSendOp),
         op("vip-change", vipChangeOp),
         op("vip-add", vipAddOp),
         op("vip-delete", vipDeleteOp),
@@ -1109,6 +1295,7 @@ void seed()
         productDb().exec(QStringLiteral("INSERT INTO Sale (Barcode, \"Date\", Name, Number, Price, Discount, \"Sum\", Shop) "
                                         "VALUES ('A1', '2026-03-02', '衣', '1', '10.00', '1', '10.00', ?)"),
                          {shop});
+    stock::saveSafetySettings(d, stock::HolderKind::Company, stock::kCompanyHolder, {QStringLiteral("A1")}, {10, 5, 3, 7});
     // 5 pieces of A1 in the opening stock's list.
     openingStock().save({true, QStringLiteral("A1"), QStringLiteral("5"), {}});
     pos::VipRegister(productDb()).add({QStringLiteral("V001"), QStringLiteral("王"), {}, QStringLiteral("女"), QStringLiteral("5550"),
