@@ -103,6 +103,13 @@ const std::map<QString, QStringList>& ciPairs()
         p["set-delete"] = {"set-rename", "set-delete", "set-password"};
         p["set-password"] = {"set-rename", "set-delete", "set-password"};
         p["set-clear"] = {"post", "reversal", "set-clear"};
+        // A clear by another program under every document window's action.
+        QStringList documentActions = documents + QStringList{"document-new", "document-party", "document-date"};
+        for (const char* kind : {"delivery", "transfer"})
+            for (const char* action : {"-line", "-line-delete", "-delete", "-post", "-reversal", "-import"})
+                documentActions << QString::fromLatin1(kind) + QString::fromLatin1(action);
+        for (const QString& a : documentActions)
+            if (!p[a].contains(QStringLiteral("set-clear"))) p[a] << QStringLiteral("set-clear");
         return p;
     }();
     return pairs;
