@@ -299,6 +299,7 @@ void document_form::pandian_Click()
         msgbox::info(QStringLiteral("单号未建立！"));
         return;
     }
+    if (!stillShown()) return;
     txtform::vImportCollectorData(k->kind, currentNo1(), this);
 }
 

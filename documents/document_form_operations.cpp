@@ -220,6 +220,8 @@ void document_form::vPrintDocument()
         msgbox::info(QStringLiteral("没有可打印的单！"), msgbox::Icon::None);
         return;
     }
+    // Never print another document under the listed one's number.
+    if (!stillShown()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Module1& m = module1();
     Totals shown;

@@ -588,6 +588,10 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e, bool retes
     db::Transaction tx(main_);
     const auto old = storedLineParties(rowid);
     const auto h = headOfLine(old);
+    // The correction names the barcode it loaded: a line stored under that
+    // rowid with another barcode is another program's line.
+    if (!e.barcode.trimmed().isEmpty() && text(old->value(0)).trimmed().compare(e.barcode.trimmed(), Qt::CaseInsensitive) != 0)
+        require(Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning));
     require(guardEdit(h, kind_.messages));
     if (retestStock) {
         requireStock(checkArticle(text(old->value(0)).trimmed(), partyIds(*h)));

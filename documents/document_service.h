@@ -132,7 +132,8 @@ public:
     // Adds the line or merges it into the document's line of the same key;
     // returns the rowid of the line written.
     qint64 writeLine(qint64 no1, const LineEntry& entry);
-    // Overwrites a loaded line's price and quantity.
+    // Overwrites a loaded line's price and quantity; refused (DocumentChanged)
+    // when the line is gone or holds another barcode than the entry's.
     void overwriteLine(qint64 rowid, const LineEntry& entry);
     // The window's confirmation of a checked line, new or loaded: as
     // writeLine and overwriteLine, with the entry test's article and stock

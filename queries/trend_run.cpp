@@ -138,7 +138,7 @@ QList<double> TrendRunner::periodTotals(const TrendRequest& request, const QList
 
 TrendOutcome TrendRunner::run(const TrendRequest& request)
 {
-    db::Transaction tx(main_);
+    db::Transaction tx(main_, db::Transaction::Lock::Read);
     clear();
     const PartyFilter party = partyFilter(request);
     if (!party.found) {

@@ -39,7 +39,7 @@ SettingsSelection selection(const SettingsCriteria& c)
 SettingsSelection querySafetySettings(db::Database& main, const SettingsCriteria& criteria)
 {
     const SettingsSelection s = selection(criteria);
-    db::Transaction tx(main);
+    db::Transaction tx(main, db::Transaction::Lock::Read);
     main.run(QStringLiteral("DELETE FROM safesetquery"));
     main.run(QStringLiteral("INSERT INTO safesetquery (%1) SELECT %1 FROM %2 ORDER BY barcode").arg(kColumns, s.from),
              s.args);

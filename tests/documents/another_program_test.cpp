@@ -235,7 +235,8 @@ TEST_F(AnotherProgramTest, EveryChangeToADocumentDeletedElsewhereIsRefusedAndLea
 // The set emptied under a window that lists an entered and a posted
 // document: whatever the window does to either says the rows are gone and
 // writes nothing, also once a new document has taken the posted one's no1
-// and number (both start again after a clear).
+// and number and its line the rowid of the window's line (all start again
+// after a clear).
 TEST_F(AnotherProgramTest, EveryActionOnADocumentOfASetEmptiedUnderItsWindowSaysSoAndWritesNothing)
 {
     for (MemberOf member : documentMembers()) {
@@ -264,9 +265,13 @@ TEST_F(AnotherProgramTest, EveryActionOnADocumentOfASetEmptiedUnderItsWindowSays
         ASSERT_EQ(renewed, posted);
         fx.main().exec(QStringLiteral("UPDATE %1 SET table1 = ? WHERE no1 = ?").arg(m.headTable),
                        {shownPosted.table1, renewed});
+        // Its line of another barcode took the rowid of the line the window loaded.
+        fx.main().exec(QStringLiteral("INSERT INTO %1 (rowid, no1, barcode, amount1) VALUES (?, ?, 'B1', 1)").arg(m.lineTable),
+                       {line, QString::number(renewed)});
         const auto withNew = dump();
         for (const OnShown& op : onShown)
             expectRefused(attempt([&] { op.run(window, shownPosted); }), op.what, withNew);
+        expectRefused(attempt([&] { window.confirmCorrection(line, entry("A1", "9")); }), "a correction", withNew);
         seed();
     }
 }
@@ -301,21 +306,21 @@ TEST_F(AnotherProgramTest, TheWindowRefusesALineOfADocumentPostedElsewhereAndSho
     shell::unloadAllWindows();
 }
 
-// Through the transfer window: 记帐 of the listed entered document that
-// another program deleted, and 冲红 of the listed posted one after the set
-// was emptied under the window (answered 是), each say that the rows are
-// gone, write nothing, and leave the list without the document.
+// Through the transfer window: 记帐 and 打印 of a listed entered document
+// that another program deleted, and 冲红 of the listed posted one after the
+// set was emptied under the window (answered 是), each say that the rows
+// are gone, write nothing, and leave the list without the document.
 TEST_F(AnotherProgramTest, TheTransferWindowSaysSoWhenTheDocumentItListsIsGone)
 {
     const DocumentFormMember& m = counterTransferKind();
     const qint64 posted = document(m);
     DocumentService(fx.main(), fx.product(), m).vPostDocument(posted);
-    const qint64 entered = document(m);
+    const qint64 entered = document(m), printed = document(m);
     module1().gRightCh = true;
     registerDocumentWindows();
     ASSERT_TRUE(testkit::openWindow(m.window));
     QObject* heads = testkit::control(m.window, m.controls.headGrid);
-    ASSERT_EQ(testkit::gridRows(heads), 2);
+    ASSERT_EQ(testkit::gridRows(heads), 3);
     struct Case {
         const char* key;
         int row; // of the list, from 1
@@ -323,11 +328,13 @@ TEST_F(AnotherProgramTest, TheTransferWindowSaysSoWhenTheDocumentItListsIsGone)
     };
     const Case cases[] = {
         {"jizhang", 2, [&] { EXPECT_EQ(other(m.headTable, "delete", entered), 0); }},
+        {"print", 2, [&] { EXPECT_EQ(other(m.headTable, "delete", printed), 0); }},
         {"chonghong", 1, [&] { accounts::clearAccountSetData(fx.main(), fx.product(), "hash"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         testkit::selectRow(heads, c.row);
+        const int listed = testkit::gridRows(heads);
         c.takeAway();
         const auto before = dump();
         fx.messages().clear();
@@ -335,7 +342,7 @@ TEST_F(AnotherProgramTest, TheTransferWindowSaysSoWhenTheDocumentItListsIsGone)
         testkit::click(testkit::toolbarKey(m.window, "toolbar", c.key));
         EXPECT_EQ(fx.messages().last(), shell::kChangedElsewhere) << fx.messages().texts().join('|').toStdString();
         EXPECT_TRUE(differences(dump(), before).isEmpty());
-        EXPECT_EQ(testkit::gridRows(heads), c.row - 1);
+        EXPECT_EQ(testkit::gridRows(heads), listed - 1);
     }
     shell::unloadAllWindows();
 }
