@@ -112,6 +112,7 @@ void ClearDataForm::cmdclear_Click()
         OperationLog(shell::programFolder()).append(QStringLiteral("清空数据"), module1().gSetName, currentUserId());
     } catch (const ClearUnfinished& e) {
         unfinished_ = true;
+        shell::closeWorkingWindows(); // the main file is emptied already
         msgbox::info(QStringLiteral("清空数据库未完成：") + e.message() + kUnfinishedAdvice, msgbox::Icon::Critical);
         return;
     } catch (const std::exception& e) {

@@ -261,7 +261,7 @@ void document_form::vDelColData()
     if (!msgbox::ask(kind_.messages.deleteLineQuestion, msgbox::Icon::None)) return;
     const int row = std::max(shell::currentRow(DBGrid), 0);
     try {
-        svc_->deleteLine(currentLineRowid());
+        svc_->deleteLine(currentLineRowid(), lines_->raw(row, QStringLiteral("barcode")).toString());
     } catch (const db::DbError& e) {
         reportFailure(QStringLiteral("删除数据行失败。"), e);
         return;

@@ -588,10 +588,7 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e, bool retes
     db::Transaction tx(main_);
     const auto old = storedLineParties(rowid);
     const auto h = headOfLine(old);
-    // The correction names the barcode it loaded: a line stored under that
-    // rowid with another barcode is another program's line.
-    if (!e.barcode.trimmed().isEmpty() && text(old->value(0)).trimmed().compare(e.barcode.trimmed(), Qt::CaseInsensitive) != 0)
-        require(Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning));
+    requireBarcode(*old, e.barcode);
     require(guardEdit(h, kind_.messages));
     if (retestStock) {
         requireStock(checkArticle(text(old->value(0)).trimmed(), partyIds(*h)));
@@ -623,10 +620,11 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e, bool retes
     tx.commit();
 }
 
-void DocumentService::deleteLine(qint64 rowid)
+void DocumentService::deleteLine(qint64 rowid, const QString& shownBarcode)
 {
     db::Transaction tx(main_);
     const auto old = storedLineParties(rowid);
+    if (old) requireBarcode(*old, shownBarcode);
     // A line whose head is gone (never made) is deleted as before.
     if (const auto h = headOfLine(old)) {
         require(guardDeleteLine(h, 1));
@@ -656,6 +654,13 @@ std::optional<Head> DocumentService::headOfLine(const std::optional<QSqlRecord>&
     // Another program deleted the line (or its document) since the grid showed it.
     if (!line) require(Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning));
     return head(text(line->value(2)).toLongLong());
+}
+
+void DocumentService::requireBarcode(const QSqlRecord& line, const QString& shownBarcode)
+{
+    const QString shown = shownBarcode.trimmed();
+    if (!shown.isEmpty() && text(line.value(0)).trimmed().compare(shown, Qt::CaseInsensitive) != 0)
+        require(Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning));
 }
 
 int DocumentService::lineCountOf(qint64 no1)

@@ -140,7 +140,9 @@ public:
     // refusals run again inside the write's transaction (StockTakenMeanwhile).
     qint64 confirmLine(qint64 no1, const LineEntry& entry);
     void confirmCorrection(qint64 rowid, const LineEntry& entry);
-    void deleteLine(qint64 rowid);
+    // Deletes a line; with the barcode the grid showed for it, refused
+    // (DocumentChanged) when the line stored under rowid holds another.
+    void deleteLine(qint64 rowid, const QString& shownBarcode = {});
     // Deletes a document's lines and its head (delete and cancel).
     void deleteDocument(qint64 no1);
     void deleteDocument(const Head& shown);
@@ -236,6 +238,9 @@ private:
     // The stored line's head, or a silent refusal when another program
     // deleted the line.
     std::optional<Head> headOfLine(const std::optional<QSqlRecord>& line);
+    // Refuses a stored line whose barcode is not the one the window shows
+    // for it ("": none shown): another program's line took its rowid.
+    void requireBarcode(const QSqlRecord& line, const QString& shownBarcode);
     int lineCountOf(qint64 no1);
 
     db::Database& main_;

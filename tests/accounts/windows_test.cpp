@@ -260,6 +260,8 @@ TEST_F(AccountWindowsTest, AClearLeftUnfinishedIsTriedAgainOrEndsTheProgramWhenI
 {
     testkit::openWindow("frmMain");
     fx.addArticle("6901234567890", "衬衫");
+    // A working window over the main file, which the unfinished clear has emptied.
+    ASSERT_TRUE(testkit::openWindow("zhuangui_diaohuo"));
     auto* form = accounts::ClearDataForm::open();
     const auto clear = [&](const char* rights, int productFailsAt) {
         ui::type(form, "passtxt", rights);
@@ -274,6 +276,8 @@ TEST_F(AccountWindowsTest, AClearLeftUnfinishedIsTriedAgainOrEndsTheProgramWhenI
     clear(testkit::kAdminPassword.toUtf8().constData(), 3);
     EXPECT_TRUE(fx.messages().last().startsWith("清空数据库未完成："));
     EXPECT_EQ(fx.product().value("SELECT COUNT(*) FROM bar").toInt(), 1);
+    ui::settle();
+    EXPECT_FALSE(shell::findWindow("zhuangui_diaohuo"));
     // The main file already has the new administrator.
     clear("fresh123", -1);
     EXPECT_EQ(fx.messages().last(), "数据库已清空！");

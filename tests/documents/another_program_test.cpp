@@ -272,6 +272,7 @@ TEST_F(AnotherProgramTest, EveryActionOnADocumentOfASetEmptiedUnderItsWindowSays
         for (const OnShown& op : onShown)
             expectRefused(attempt([&] { op.run(window, shownPosted); }), op.what, withNew);
         expectRefused(attempt([&] { window.confirmCorrection(line, entry("A1", "9")); }), "a correction", withNew);
+        expectRefused(attempt([&] { window.deleteLine(line, "A1"); }), "a line deleted", withNew);
         seed();
     }
 }
