@@ -15,8 +15,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <optional>
-
 using namespace documents;
 
 namespace {
@@ -81,7 +79,7 @@ protected:
         fx.main().exec(QStringLiteral("UPDATE %1 SET table1 = ? WHERE no1 = ?").arg(m.headTable),
                        {DocumentService::documentNumber(m.prefix, older + 1) + QStringLiteral("_1"), older});
         Life life;
-        std::optional<testkit::StatementLog> onMain(std::in_place, fx.main()), onProduct(std::in_place, fx.product());
+        testkit::StatementLog onMain(fx.main()), onProduct(fx.product());
         const qint64 no1 = s.vNewDocument(QDate(2026, 3, 1));
         for (int role : {0, 1})
             if (m.role(role).present()) s.setParty(no1, QStringLiteral("%1|P%1").arg(7 + role), role);
@@ -100,8 +98,8 @@ protected:
         const ReversalResult r = s.vReverseDocument(no1, QDate(2026, 3, 3));
         EXPECT_TRUE(s.head(r.reversalNo1)->table1.endsWith(QStringLiteral("_2")));
         s.deleteDocument(r.copyNo1);
-        life.main = onMain->statements;
-        life.product = onProduct->statements;
+        life.main = onMain.statements;
+        life.product = onProduct.statements;
         return life;
     }
 };
