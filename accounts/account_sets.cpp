@@ -394,8 +394,9 @@ QString AccountSets::rename(const QString& rawName, const QString& rawNewName, c
     std::optional<db::SetClaim> claim;
     claim.emplace(from.folder);
     if (!claim->claimed()) return setInUseMessage(claim->holders(), kCannotChange);
-    // No folder is no free set: there is nothing to rename.
-    if (!claim->hasFolder()) return kFilesMissing;
+    // No folder is no free set: there is nothing to rename. Its folder goes
+    // with a set another program deleted meanwhile: that set is no more.
+    if (!claim->hasFolder()) return storedName(name).isEmpty() ? kNoSuchSet : kFilesMissing;
     try {
         // The list takes the new name with a note that the files are still to
         // move: from here on the rename is finished, by us or, after a kill,

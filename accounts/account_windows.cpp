@@ -19,7 +19,15 @@ UsersPageLink& page()
     static UsersPageLink p;
     return p;
 }
+std::optional<UserRecord>& handedOverUser()
+{
+    static std::optional<UserRecord> u;
+    return u;
+}
 } // namespace
+
+void handOverUserAsRead(std::optional<UserRecord> read) { handedOverUser() = std::move(read); }
+std::optional<UserRecord> userAsRead() { return handedOverUser(); }
 
 void setUsersPage(UsersPageLink p) { page() = std::move(p); }
 QString selectedUserId() { return page().selectedId ? page().selectedId() : QString(); }

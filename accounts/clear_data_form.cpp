@@ -112,12 +112,15 @@ void ClearDataForm::cmdclear_Click()
         OperationLog(shell::programFolder()).append(QStringLiteral("清空数据"), module1().gSetName, currentUserId());
     } catch (const ClearUnfinished& e) {
         unfinished_ = true;
+        shell::closeWorkingWindows(); // the main file is emptied already
         msgbox::info(QStringLiteral("清空数据库未完成：") + e.message() + kUnfinishedAdvice, msgbox::Icon::Critical);
         return;
     } catch (const std::exception& e) {
         msgbox::info(QStringLiteral("清空数据库失败：") + QString::fromUtf8(e.what()), msgbox::Icon::Critical);
         return;
     }
+    // The working windows showed rows the clear removed.
+    shell::closeWorkingWindows();
     msgbox::info(QStringLiteral("数据库已清空！"));
 }
 

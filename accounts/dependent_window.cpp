@@ -1,4 +1,5 @@
 #include "accounts/dependent_window.h"
+#include "accounts/users_page_link.h"
 
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
@@ -61,6 +62,7 @@ void clearUserRequest()
     m.gEditUserName.clear();
     m.gEditUserPassword.clear();
     m.gEditUserGroup.clear();
+    handOverUserAsRead(std::nullopt);
 }
 
 } // namespace accounts

@@ -83,6 +83,7 @@ void userfrm::showEvent(QShowEvent* e)
 void userfrm::fillFromSelectedRow()
 {
     const auto row = Users(shell::mainDb()).find(selectedUserId());
+    handOverUserAsRead(row);
     if (!row) return;
     if (!row->id.isEmpty()) userid_->setText(row->id);
     if (!row->name.isEmpty()) username_->setText(row->name);

@@ -6,6 +6,7 @@
 #include "accounts/users_page_link.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
 
@@ -62,7 +63,9 @@ bool userrightfrm::save(bool isAdd)
         if (isAdd) {
             users.add(u, password);
         } else if (!users.update(selectedUserId(), u, password, read_)) {
-            msgbox::info(QStringLiteral("进行了非法操作，请核实要修改用户是否存在！"));
+            // Still there, but no longer as read: another program changed it.
+            msgbox::info(users.find(selectedUserId()) ? shell::kChangedElsewhere
+                                                      : QStringLiteral("进行了非法操作，请核实要修改用户是否存在！"));
             return false;
         }
     } catch (const UserRefused& e) {
@@ -107,10 +110,10 @@ void userrightfrm::showEvent(QShowEvent* e)
     UserRights rights{};
     if (module1().gUserModifyPending) {
         setWindowTitle(QStringLiteral("用户权限修改 ..."));
-        shell::guarded([&] {
-            read_ = Users(shell::mainDb()).find(selectedUserId());
-            if (read_) rights = read_->rights;
-        });
+        // The rights as the user dialog read the row: the save compares the
+        // stored row with that one read.
+        read_ = userAsRead();
+        if (read_) rights = read_->rights;
     } else {
         setWindowTitle(QStringLiteral("用户权限设置"));
     }

@@ -3,8 +3,11 @@
 // page registers itself when it loads; it never hands a password over.
 #pragma once
 
+#include "accounts/users.h"
+
 #include <QString>
 #include <functional>
+#include <optional>
 
 namespace accounts {
 
@@ -17,5 +20,11 @@ void setUsersPage(UsersPageLink page);
 // The selected user's ID, "" without a page or a selection.
 QString selectedUserId();
 void rereadUsersPage();
+
+// The user an edit request changes, as the user dialog read it: the rights
+// dialog writes over that read, so that a change another program made after
+// it, before or while the rights dialog is up, is not written over.
+void handOverUserAsRead(std::optional<UserRecord> read);
+std::optional<UserRecord> userAsRead();
 
 } // namespace accounts

@@ -59,7 +59,7 @@ int CombinedQueryService::run(const QueryCriteria& typed)
 {
     const QueryCriteria c = typed.trimmed();
     // The parties the criteria name are read in the run's transaction.
-    db::Transaction tx(main_);
+    db::Transaction tx(main_, db::Transaction::Lock::Read);
     const int heads = runner_.run(headCondition(c), lineCondition(c));
     tx.commit();
     return heads;

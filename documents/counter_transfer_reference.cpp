@@ -69,7 +69,7 @@ void ReferenceTable::build(const QString& typed)
         for (const auto& l : lines) rows.add(text(l.at(0)).trimmed(), numVal(text(l.at(1))), f, QString());
     };
 
-    db::Transaction tx(main_);
+    db::Transaction tx(main_, db::Transaction::Lock::Read);
     clear();
     postedLines(QStringLiteral("zhuangui_body"), QStringLiteral("zhuangui_head"), Export);
     allRows(StockBook::stockTable(Book::Counter), Stock);

@@ -12,6 +12,7 @@
 #include "platform/report/control.h"
 #include "shell/rowdelete.h"
 
+#include <QHash>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -108,6 +109,11 @@ private:
     // Reads the listed heads again, keeping the list's rows, and appends `added`.
     void rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select);
     std::optional<Head> currentHead();
+    // The current head as the list shows it (none: the list is empty).
+    std::optional<Head> shownHead() const;
+    // False, after saying so and showing the list as it now is, when the
+    // listed head is no longer that document (another program deleted it).
+    bool stillShown();
     qint64 currentLineRowid() const;
     int lineCount() const;
     void vHeadGridRowChanged();
@@ -173,6 +179,7 @@ private:
     QTableView* DBGrid1 = nullptr; // heads
     QTableView* DBGrid = nullptr;  // lines
     shell::RowsModel* heads_ = nullptr;  // keyed by no1
+    QHash<qint64, Head> shownHeads_;     // the heads as heads_ shows them
     db::QueryModel* lines_ = nullptr;    // read a chunk at a time, with each line's rowid
     QLabel* Sumnumlab = nullptr;
     QLabel* SumMonenyLab = nullptr;

@@ -39,6 +39,7 @@ void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint
     const Filling filling(filling_);
     std::vector<QVariantList> rows;
     QVariantList keys;
+    shownHeads_.clear();
     int selectRow = int(heads.size()) - 1; // the last row unless told otherwise
     for (const Head& h : heads) {
         QHash<QString, QString> values{{"flag", h.flag},  {"table1", h.table1}, {kind_.dateColumn, h.date},
@@ -49,6 +50,7 @@ void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint
         if (select && h.no1 == *select) selectRow = int(rows.size());
         rows.push_back(row);
         keys << h.no1;
+        shownHeads_.insert(h.no1, h);
     }
     heads_->setRows(std::move(rows), keys);
     if (selectRow >= 0) shell::setCurrentRow(DBGrid1, selectRow);
@@ -75,6 +77,19 @@ std::optional<Head> document_form::currentHead()
 {
     const qint64 no1 = currentNo1();
     return no1 ? svc_->head(no1) : std::nullopt;
+}
+
+std::optional<Head> document_form::shownHead() const
+{
+    const auto it = shownHeads_.constFind(currentNo1());
+    return it == shownHeads_.constEnd() ? std::nullopt : std::optional<Head>(*it);
+}
+
+bool document_form::stillShown()
+{
+    if (showGuard(svc_->guardShown(shownHead()))) return true;
+    showDocumentAsItIs();
+    return false;
 }
 
 qint64 document_form::currentLineRowid() const

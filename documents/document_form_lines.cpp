@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/entry_boxes.h"
 #include "shell/formats.h"
 #include "shell/gridcells.h"
@@ -149,6 +150,7 @@ void document_form::discounttxt_LostFocus()
 void document_form::vAddDocumentLine()
 {
     amounttxt->setFocus();
+    if (!stillShown()) return;
     const LineEntry e = enteredLine();
     // A member that shows stock figures books only the barcode they were
     // shown for: a changed box is looked up again before it can be confirmed.
@@ -203,7 +205,13 @@ void document_form::vLoadLineForEdit()
     if (!bEntryMode_ || lineCount() == 0) return;
     loadedRowid_ = currentLineRowid();
     const auto line = svc_->storedLine(loadedRowid_);
-    if (!line) return;
+    if (!line) {
+        // Another program deleted the line since the grid showed it.
+        msgbox::info(shell::kChangedElsewhere, msgbox::Icon::Warning);
+        loadedRowid_ = 0;
+        vShowDocumentLines();
+        return;
+    }
     barcodetxt->setText(line->barcode);
     pricetxt->setText(line->price);
     amounttxt->setText(line->quantity);
@@ -248,11 +256,12 @@ void document_form::addbarcodecmd_Click()
 
 void document_form::vDelColData()
 {
+    if (!stillShown()) return;
     if (!showGuard(DocumentService::guardDeleteLine(currentHead(), lineCount()))) return;
     if (!msgbox::ask(kind_.messages.deleteLineQuestion, msgbox::Icon::None)) return;
     const int row = std::max(shell::currentRow(DBGrid), 0);
     try {
-        svc_->deleteLine(currentLineRowid());
+        svc_->deleteLine(currentLineRowid(), lines_->raw(row, QStringLiteral("barcode")).toString());
     } catch (const db::DbError& e) {
         reportFailure(QStringLiteral("删除数据行失败。"), e);
         return;
@@ -290,6 +299,7 @@ void document_form::pandian_Click()
         msgbox::info(QStringLiteral("单号未建立！"));
         return;
     }
+    if (!stillShown()) return;
     txtform::vImportCollectorData(k->kind, currentNo1(), this);
 }
 

@@ -80,12 +80,14 @@ void document_form::vNewDocument()
 
 void document_form::vEditDocument()
 {
+    if (!stillShown()) return;
     if (!showGuard(DocumentService::guardEdit(currentHead(), kind_.messages))) return;
     applyMode(Mode::EditEntry);
 }
 
 void document_form::vSaveDocument()
 {
+    if (!stillShown()) return;
     // A typed text that named no party of the list left the head without one.
     const std::optional<Head> h = currentHead();
     if (kind_.party.present() &&
@@ -112,9 +114,9 @@ void document_form::vCancelDocument()
 {
     if (!msgbox::ask(kind_.messages.cancelQuestion, msgbox::Icon::None)) return;
     DBGrid->setFocus();
-    if (const qint64 no1 = currentNo1()) {
+    if (const std::optional<Head> shown = shownHead()) {
         try {
-            svc_->deleteDocument(no1);
+            svc_->deleteDocument(*shown);
         } catch (const db::DbError& e) {
             reportFailure(QStringLiteral("放弃单据失败，单据保持不变。"), e);
             return;
@@ -127,11 +129,12 @@ void document_form::vCancelDocument()
 
 void document_form::vDeleteDocument()
 {
+    if (!stillShown()) return;
     if (!showGuard(DocumentService::guardDelete(currentHead(), kind_.messages))) return;
     if (!msgbox::ask(kind_.messages.deleteQuestion, msgbox::Icon::None)) return;
     const int row = shell::currentRow(DBGrid1);
     try {
-        svc_->deleteDocument(currentNo1());
+        svc_->deleteDocument(*shownHead());
     } catch (const db::DbError& e) {
         reportFailure(QStringLiteral("删除单据失败，单据保持不变。"), e);
         return;
@@ -172,12 +175,13 @@ void document_form::vRestoreBrowseToolbar()
 
 void document_form::vPostDocument()
 {
+    if (!stillShown()) return;
     if (!showGuard(svc_->guardPostDocument(currentHead(), lineCount()))) return;
     if (!msgbox::ask(kind_.messages.postQuestion, msgbox::Icon::None)) return;
     const qint64 no1 = currentNo1();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        svc_->vPostDocument(no1);
+        svc_->vPostDocument(*shownHead());
     } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
         reportFailure(QStringLiteral("记帐失败，单据和库存保持不变。"), e);
@@ -191,11 +195,12 @@ void document_form::vPostDocument()
 void document_form::vReverseDocument()
 {
     if (!msgbox::ask(kind_.messages.reverseQuestion, msgbox::Icon::None)) return;
+    if (!stillShown()) return;
     if (!showGuard(DocumentService::guardReverse(currentHead(), lineCount(), module1().gRightCh))) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ReversalResult r;
     try {
-        r = svc_->vReverseDocument(currentNo1());
+        r = svc_->vReverseDocument(*shownHead());
     } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
         reportFailure(QStringLiteral("冲红失败，单据和库存保持不变。"), e);
@@ -215,6 +220,8 @@ void document_form::vPrintDocument()
         msgbox::info(QStringLiteral("没有可打印的单！"), msgbox::Icon::None);
         return;
     }
+    // Never print another document under the listed one's number.
+    if (!stillShown()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Module1& m = module1();
     Totals shown;

@@ -8,6 +8,7 @@
 #include "documents/document_hooks.h"
 #include "documents/layouts.h"
 #include "platform/db/database.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/formats.h"
 
 namespace documents {
@@ -94,6 +95,17 @@ Guard DocumentService::guardReverse(const std::optional<Head>& h, int lineCount,
     if (flagOf(h) == kReversal) return Guard::refuse(QStringLiteral("冲红单不能冲红！"));
     if (lineCount == 0) return Guard::silent();
     return Guard::ok();
+}
+
+Guard DocumentService::guardShown(const std::optional<Head>& shown)
+{
+    if (!shown) return Guard::ok();
+    const auto stored = head(shown->no1);
+    // Posting is never undone: a head listed posted that is stored unposted
+    // is another document, numbered again after the set was emptied.
+    const bool same = stored && stored->table1.trimmed() == shown->table1.trimmed() &&
+                      (flagOf(shown).isEmpty() || flagOf(stored) == flagOf(shown));
+    return same ? Guard::ok() : Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning);
 }
 
 // The stock is read again at confirmation; the party's unposted lines

@@ -4,7 +4,7 @@
 // read the same identity.
 #pragma once
 
-#include "documents/stock_book.h"
+#include "documents/stock_leg.h"
 
 #include <QList>
 #include <QString>

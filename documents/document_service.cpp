@@ -6,6 +6,7 @@
 #include "documents/line_writer.h"
 #include "platform/db/database.h"
 #include "platform/report/feed.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/formats.h"
 #include "documents/stock_book.h"
 
@@ -298,7 +299,7 @@ bool DocumentService::setParty(qint64 no1, const QString& comboText, int r)
         name = t;
     }
     db::Transaction tx(main_);
-    require(guardEdit(head(no1), kind_.messages));
+    require(guardEdit(headStill(no1), kind_.messages));
     const QString no = QString::number(no1);
     movePending(no1, r, key, [&] {
         main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, p.headColumn),
@@ -335,7 +336,7 @@ void DocumentService::movePending(qint64 no1, int r, const QString& party, const
 void DocumentService::setMemo(qint64 no1, const QString& memo)
 {
     db::Transaction tx(main_);
-    require(guardEdit(head(no1), kind_.messages));
+    require(guardEdit(headStill(no1), kind_.messages));
     main_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE no1 = ?").arg(kind_.headTable), {orNull(memo), no1});
     tx.commit();
 }
@@ -343,7 +344,7 @@ void DocumentService::setMemo(qint64 no1, const QString& memo)
 void DocumentService::setDate(qint64 no1, const QDate& date)
 {
     db::Transaction tx(main_);
-    require(guardEdit(head(no1), kind_.messages));
+    require(guardEdit(headStill(no1), kind_.messages));
     main_.run(QStringLiteral("UPDATE %1 SET %2 = ? WHERE no1 = ?").arg(kind_.headTable, kind_.dateColumn),
                {isoDate(date), no1});
     tx.commit();
@@ -565,7 +566,7 @@ qint64 DocumentService::writeLine(qint64 no1, const LineEntry& e, bool retestSto
     double price = 0;
     parsePrice(e.price, &price);
     db::Transaction tx(main_);
-    const auto h = head(no1);
+    const auto h = headStill(no1);
     require(guardTakesLines(h));
     if (retestStock) {
         // Another program may have taken the article off the price list meanwhile.
@@ -587,6 +588,7 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e, bool retes
     db::Transaction tx(main_);
     const auto old = storedLineParties(rowid);
     const auto h = headOfLine(old);
+    requireBarcode(*old, e.barcode);
     require(guardEdit(h, kind_.messages));
     if (retestStock) {
         requireStock(checkArticle(text(old->value(0)).trimmed(), partyIds(*h)));
@@ -618,10 +620,11 @@ void DocumentService::overwriteLine(qint64 rowid, const LineEntry& e, bool retes
     tx.commit();
 }
 
-void DocumentService::deleteLine(qint64 rowid)
+void DocumentService::deleteLine(qint64 rowid, const QString& shownBarcode)
 {
     db::Transaction tx(main_);
     const auto old = storedLineParties(rowid);
+    if (old) requireBarcode(*old, shownBarcode);
     // A line whose head is gone (never made) is deleted as before.
     if (const auto h = headOfLine(old)) {
         require(guardDeleteLine(h, 1));
@@ -635,7 +638,7 @@ void DocumentService::deleteLine(qint64 rowid)
     tx.commit();
 }
 
-void DocumentService::requireEditable(qint64 no1) { require(guardTakesLines(head(no1))); }
+void DocumentService::requireEditable(qint64 no1) { require(guardTakesLines(headStill(no1))); }
 
 Guard DocumentService::guardTakesLines(const std::optional<Head>& h)
 {
@@ -648,8 +651,16 @@ Guard DocumentService::guardTakesLines(const std::optional<Head>& h)
 
 std::optional<Head> DocumentService::headOfLine(const std::optional<QSqlRecord>& line)
 {
-    if (!line) require(Guard::silent());
+    // Another program deleted the line (or its document) since the grid showed it.
+    if (!line) require(Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning));
     return head(text(line->value(2)).toLongLong());
+}
+
+void DocumentService::requireBarcode(const QSqlRecord& line, const QString& shownBarcode)
+{
+    const QString shown = shownBarcode.trimmed();
+    if (!shown.isEmpty() && text(line.value(0)).trimmed().compare(shown, Qt::CaseInsensitive) != 0)
+        require(Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning));
 }
 
 int DocumentService::lineCountOf(qint64 no1)
@@ -658,10 +669,21 @@ int DocumentService::lineCountOf(qint64 no1)
         .toInt();
 }
 
-void DocumentService::deleteDocument(qint64 no1)
+std::optional<Head> DocumentService::headStill(qint64 no1, const Head* shown)
+{
+    auto h = head(no1);
+    if (no1 != 0 && !h) require(Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning));
+    if (shown) require(guardShown(*shown));
+    return h;
+}
+
+void DocumentService::deleteDocument(qint64 no1) { deleteDocument(no1, nullptr); }
+void DocumentService::deleteDocument(const Head& shown) { deleteDocument(shown.no1, &shown); }
+
+void DocumentService::deleteDocument(qint64 no1, const Head* shown)
 {
     db::Transaction tx(main_);
-    const auto h = head(no1);
+    const auto h = headStill(no1, shown);
     require(guardDelete(h, kind_.messages));
     const QString no = QString::number(no1);
     if (const QString r = unplacedLinesRefusal(*h, QStringLiteral("no1 = ?"), {no}); !r.isEmpty()) require(Guard::refuse(r));
@@ -675,12 +697,15 @@ void DocumentService::deleteDocument(qint64 no1)
 // ---------------------------------------------------------------------------
 // Posting and reversal
 
-void DocumentService::vPostDocument(qint64 no1, const QDate& today)
+void DocumentService::vPostDocument(qint64 no1, const QDate& today) { postDocument(no1, nullptr, today); }
+void DocumentService::vPostDocument(const Head& shown, const QDate& today) { postDocument(shown.no1, &shown, today); }
+
+void DocumentService::postDocument(qint64 no1, const Head* shown, const QDate& today)
 {
     db::Transaction tx(main_);
     // Flag and bookings stand or fall together; a head posted, emptied or
     // deleted meanwhile (another program) is refused, never booked twice.
-    const auto current = head(no1);
+    const auto current = headStill(no1, shown);
     require(guardPostDocument(current, lineCountOf(no1)));
     const Head h = *current;
     main_.run(QStringLiteral("UPDATE %1 SET flag = ? WHERE no1 = ?").arg(kind_.headTable), {kPosted, no1});
@@ -695,8 +720,17 @@ void DocumentService::vPostDocument(qint64 no1, const QDate& today)
 
 ReversalResult DocumentService::vReverseDocument(qint64 no1, const QDate& today)
 {
+    return reverseDocument(no1, nullptr, today);
+}
+ReversalResult DocumentService::vReverseDocument(const Head& shown, const QDate& today)
+{
+    return reverseDocument(shown.no1, &shown, today);
+}
+
+ReversalResult DocumentService::reverseDocument(qint64 no1, const Head* shown, const QDate& today)
+{
     db::Transaction tx(main_);
-    const auto current = head(no1);
+    const auto current = headStill(no1, shown);
     require(guardReverse(current, lineCountOf(no1), true));
     const Head reversed = *current;
     if (const QString r = unplacedLinesRefusal(reversed, QStringLiteral("no1 = ?"), {QString::number(no1)}); !r.isEmpty())

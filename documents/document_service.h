@@ -21,6 +21,8 @@
 
 namespace documents {
 
+struct BookedLines;
+
 // Another program changed the document since the window read it (posted
 // it, deleted it or a line of it): the operation wrote nothing, and the
 // guard holds the refusal to show before the window reads it again.
@@ -130,16 +132,20 @@ public:
     // Adds the line or merges it into the document's line of the same key;
     // returns the rowid of the line written.
     qint64 writeLine(qint64 no1, const LineEntry& entry);
-    // Overwrites a loaded line's price and quantity.
+    // Overwrites a loaded line's price and quantity; refused (DocumentChanged)
+    // when the line is gone or holds another barcode than the entry's.
     void overwriteLine(qint64 rowid, const LineEntry& entry);
     // The window's confirmation of a checked line, new or loaded: as
     // writeLine and overwriteLine, with the entry test's article and stock
     // refusals run again inside the write's transaction (StockTakenMeanwhile).
     qint64 confirmLine(qint64 no1, const LineEntry& entry);
     void confirmCorrection(qint64 rowid, const LineEntry& entry);
-    void deleteLine(qint64 rowid);
+    // Deletes a line; with the barcode the grid showed for it, refused
+    // (DocumentChanged) when the line stored under rowid holds another.
+    void deleteLine(qint64 rowid, const QString& shownBarcode = {});
     // Deletes a document's lines and its head (delete and cancel).
     void deleteDocument(qint64 no1);
+    void deleteDocument(const Head& shown);
     // Throws DocumentChanged unless document no1 may still take lines: it
     // may be edited and every party it names still exists (the import's
     // check, inside its transaction).
@@ -155,12 +161,20 @@ public:
     // each role (a head that keeps names: a name no party has).
     Guard guardPostDocument(const std::optional<Head>& head, int lineCount);
     static Guard guardReverse(const std::optional<Head>& head, int lineCount, bool right);
+    // Whether the head a window lists (none: its list is empty) is still
+    // that document: refused with kChangedElsewhere when another program
+    // deleted it, or the set was emptied and another document took its no1
+    // since. The operations given the shown head ask it again inside their
+    // transaction; those given a no1 refuse one that is gone.
+    Guard guardShown(const std::optional<Head>& shown);
 
     // vPostDocument after its question: flag "是" and every line booked;
     // the post guards are tested again inside the transaction.
     void vPostDocument(qint64 no1, const QDate& today = shell::today());
+    void vPostDocument(const Head& shown, const QDate& today = shell::today());
     // vReverseDocument after its question and guards, which it tests again.
     ReversalResult vReverseDocument(qint64 no1, const QDate& today = shell::today());
+    ReversalResult vReverseDocument(const Head& shown, const QDate& today = shell::today());
 
     // Empties and refills report_body and report_head for the document.
     void fillPrintTables(qint64 no1, const Totals& totals, const PrintValues& values);
@@ -214,9 +228,19 @@ private:
     qint64 writeLine(qint64 no1, const LineEntry& entry, bool retestStock);
     void overwriteLine(qint64 rowid, const LineEntry& entry, bool retestStock);
     qint64 insertHead(const Head& h);
+    // Document no1's head read inside an operation's transaction. A
+    // document the caller named (no1 != 0) that is no longer stored, or no
+    // longer the one `shown` (when given), is refused (DocumentChanged).
+    std::optional<Head> headStill(qint64 no1, const Head* shown = nullptr);
+    void deleteDocument(qint64 no1, const Head* shown);
+    void postDocument(qint64 no1, const Head* shown, const QDate& today);
+    ReversalResult reverseDocument(qint64 no1, const Head* shown, const QDate& today);
     // The stored line's head, or a silent refusal when another program
     // deleted the line.
     std::optional<Head> headOfLine(const std::optional<QSqlRecord>& line);
+    // Refuses a stored line whose barcode is not the one the window shows
+    // for it ("": none shown): another program's line took its rowid.
+    void requireBarcode(const QSqlRecord& line, const QString& shownBarcode);
     int lineCountOf(qint64 no1);
 
     db::Database& main_;

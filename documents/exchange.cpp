@@ -68,7 +68,7 @@ void ExchangeService::runAllowance(const AllowanceConditions& c, const QDate& to
     addCondition(where, args, QStringLiteral("h.table1"), c.orderNo);
     addCondition(where, args, QStringLiteral("b.barcode"), c.barcode);
 
-    db::Transaction tx(db_);
+    db::Transaction tx(db_, db::Transaction::Lock::Read);
     db_.run(QStringLiteral("DELETE FROM saler_huanhuo_body"));
     db_.run(QStringLiteral("INSERT INTO saler_huanhuo_body (barcode, moneny, Mmoneny)"
                            " SELECT b.barcode, SUM(b.summoneny), ? * SUM(b.summoneny)"
@@ -105,7 +105,7 @@ ExchangeService::Lookup ExchangeService::findDistributor(const QString& nameText
 
 void ExchangeService::clearExchangeGoods()
 {
-    db::Transaction tx(db_);
+    db::Transaction tx(db_, db::Transaction::Lock::Read);
     db_.run(QStringLiteral("DELETE FROM saler_huanhuo_tui_temp"));
     db_.run(QStringLiteral("DELETE FROM saler_huanhuo_jin_temp"));
     tx.commit();

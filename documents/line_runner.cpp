@@ -159,7 +159,7 @@ LineRunner::Selection LineRunner::selection(const Condition& headCondition, cons
 
 int LineRunner::run(const Condition& heads, const Condition& lines)
 {
-    db::Transaction tx(main_);
+    db::Transaction tx(main_, db::Transaction::Lock::Read);
     clearWorkTable();
     const Selection s = selection(heads, lines);
     const QString clearStamps = QStringLiteral("DELETE FROM ") + kHeadStamps;

@@ -7,6 +7,7 @@
 
 #include "documents/document_kind.h"
 #include "documents/segments.h"
+#include "documents/stock_book.h"
 
 #include <QHash>
 #include <QSqlRecord>

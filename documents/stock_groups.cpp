@@ -351,7 +351,7 @@ void StockBook::costMadeRows(const LegPlan& plan)
     const auto articleCost = [&](std::string_view barcode) {
         if (!costs) {
             const bool own = &product_ != &main_;
-            if (own) reading.emplace(product_);
+            if (own) reading.emplace(product_, db::Transaction::Lock::Read);
             costs.emplace(product_, own);
         }
         return costs->of(barcode);

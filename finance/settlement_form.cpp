@@ -587,19 +587,34 @@ void settlement_form::vSettleDocuments()
     const QString number = documentField(QStringLiteral("table1")).toString();
     try {
         vShowDocumentPayments();
-        if (!totals_.equal()) msgbox::info(QStringLiteral("你的应付和应收不相等？"), msgbox::Icon::None);
-        if (!msgbox::ask(QStringLiteral("确定要记帐吗?记帐后将不能修改！"), msgbox::Icon::None)) return;
-        if (member_.hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([this] {
-            if (member_.hourglass) QApplication::restoreOverrideCursor();
-        });
-        service_.settle(number);
+        SettleStep step;
+        // Paid meanwhile elsewhere: the clerk decides again on the stored totals.
+        while ((step = settleAsShown(number)) == SettleStep::TotalsChanged) vShowDocumentPayments();
+        if (step == SettleStep::Cancelled) return;
         loadDocuments(listSource_, Current::Number, number.trimmed());
     } catch (const ChangedMeanwhile& e) {
         showChangedMeanwhile(e);
     } catch (const db::DbError& e) {
         msgbox::info(db::failureText(kFailed, e), msgbox::Icon::None);
     }
+}
+
+// The questions on the totals shown, then the settle of the group, which
+// writes nothing when the stored totals are no longer those shown.
+settlement_form::SettleStep settlement_form::settleAsShown(const QString& number)
+{
+    if (!totals_.equal()) msgbox::info(QStringLiteral("你的应付和应收不相等？"), msgbox::Icon::None);
+    if (!msgbox::ask(QStringLiteral("确定要记帐吗?记帐后将不能修改！"), msgbox::Icon::None)) return SettleStep::Cancelled;
+    if (member_.hourglass) QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([this] {
+        if (member_.hourglass) QApplication::restoreOverrideCursor();
+    });
+    try {
+        service_.settle(number, totals_);
+    } catch (const TotalsChanged&) {
+        return SettleStep::TotalsChanged;
+    }
+    return SettleStep::Done;
 }
 
 void settlement_form::showChangedMeanwhile(const ChangedMeanwhile& e)

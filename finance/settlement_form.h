@@ -61,6 +61,8 @@ private:
     QVariant documentField(const QString& field) const;
     int seekDocument(const QString& table1);
     void vShowDocumentPayments();
+    enum class SettleStep { Done, Cancelled, TotalsChanged };
+    SettleStep settleAsShown(const QString& number);
     void showPayments(const QStringList& no1s);
     void showPaymentsOrFail();
 

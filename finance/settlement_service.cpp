@@ -238,12 +238,15 @@ std::optional<bool> SettlementService::documentSettled(const QString& table)
     return isSettledFlag(head->value(0));
 }
 
-QString SettlementService::settle(const QString& table1)
+QString SettlementService::settle(const QString& table1, const std::optional<GroupTotals>& shown)
 {
     db::Transaction tx(db_);
     refuseSettled(table1, QStringLiteral("此单据号已经记帐过"));
-    // The mark follows the payments as they are now, another program's among them.
-    const QString mark = totals(table1).equal() ? QStringLiteral("T") : QStringLiteral("F");
+    // The mark follows the payments as they are now, another program's among
+    // them; the clerk agreed to the totals he was shown.
+    const GroupTotals stored = totals(table1);
+    if (shown && (shown->paid != stored.paid || shown->due != stored.due)) throw TotalsChanged(stored);
+    const QString mark = stored.equal() ? QStringLiteral("T") : QStringLiteral("F");
     QVariantList args{kSettled, mark};
     addGroupArgs(baseNumber(table1), args);
     db_.run(settleSql_, args);

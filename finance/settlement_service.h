@@ -88,6 +88,15 @@ public:
     Cents open;
 };
 
+// The group's totals are no longer those the window showed when its clerk
+// agreed to settle (another program paid, changed or deleted a payment):
+// nothing was written; the questions are asked again on `stored`.
+class TotalsChanged : public ChangedMeanwhile {
+public:
+    explicit TotalsChanged(const GroupTotals& stored) : ChangedMeanwhile({}), stored(stored) {}
+    GroupTotals stored;
+};
+
 inline const QString kNoPaymentToDelete = QStringLiteral("请在右框先指定你要删除的行");
 
 // A head counts as settled when its flag, trimmed, is "是".
@@ -134,8 +143,10 @@ public:
     std::optional<bool> documentSettled(const QString& table);
 
     // Marks every posted head of the group settled, "T" when paid equals
-    // due (the payments as they are now), in one transaction. Returns the mark.
-    QString settle(const QString& table1);
+    // due (the payments as they are now), in one transaction. Returns the
+    // mark. With the totals the window showed: TotalsChanged, and nothing
+    // written, when the stored ones differ.
+    QString settle(const QString& table1, const std::optional<GroupTotals>& shown = std::nullopt);
 
     // The query frame: its two lists and the document list it finds.
     QStringList numberChoices();

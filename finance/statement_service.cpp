@@ -155,7 +155,7 @@ StatementRun StatementService::run(const StatementCriteria& c)
     }
     const StatementFill f = fill(c);
     result.party = f.party;
-    db::Transaction tx(db_);
+    db::Transaction tx(db_, db::Transaction::Lock::Read);
     clearResult();
     result.rows = db_.run(f.sql, f.args).rowsAffected;
     tx.commit();

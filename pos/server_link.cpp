@@ -5,20 +5,58 @@
 #include "pos_transfer/journal.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <optional>
 
+#include <cerrno>
+#include <csignal>
+
 namespace pos {
 
 namespace {
+
+// How long a start waits for the server to say which set it serves.
+constexpr int kStartWaitMs = 10000;
 
 Launcher& launcher()
 {
     static Launcher l;
     return l;
+}
+
+ProcessLauncher& processLauncher()
+{
+    static ProcessLauncher l;
+    return l;
+}
+
+bool alive(qint64 pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+QString servedByAnotherText(const QString& serving)
+{
+    const QString set = QFileInfo(serving).absoluteDir().dirName();
+    return QStringLiteral("数据传输服务程序已在运行，正在接收账套“%1”的数据（%2），不能同时为本账套接收。\n"
+                          "请先退出数据传输服务程序（文件→退出），再按“传输”为本账套启动。")
+        .arg(set, QDir::toNativeSeparators(serving));
+}
+
+// The server of `programFolder` once it says which database it serves, or
+// nothing when the process started ends (or takes too long) first.
+std::optional<QString> servedAfterStart(const QString& programFolder, qint64 pid)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < kStartWaitMs) {
+        if (const std::optional<QString> serving = announcedServerDatabase(programFolder)) return serving;
+        if (!alive(pid)) return announcedServerDatabase(programFolder);
+        QThread::msleep(10);
+    }
+    return std::nullopt;
 }
 
 // A line's section name when it is a section header.
@@ -87,6 +125,8 @@ void setIniValue(const QString& folder, const QString& fileName, const QString& 
 
 void setLauncher(Launcher l) { launcher() = std::move(l); }
 
+void setProcessLauncher(ProcessLauncher l) { processLauncher() = std::move(l); }
+
 QString vStartTransferServer(const QString& programFolder, const QString& productDbPath,
                              const QString& executableFolder)
 {
@@ -95,16 +135,31 @@ QString vStartTransferServer(const QString& programFolder, const QString& produc
     // this set's clerk believes them coming here.
     if (const std::optional<QString> serving = runningServerDatabase(programFolder);
         serving && ReceivedJournal::databaseKey(*serving) != ReceivedJournal::databaseKey(productDbPath)) {
-        const QString set = QFileInfo(*serving).absoluteDir().dirName();
-        return QStringLiteral("数据传输服务程序已在运行，正在接收账套“%1”的数据（%2），不能同时为本账套接收。\n"
-                              "请先退出数据传输服务程序（文件→退出），再按“传输”为本账套启动。")
-            .arg(set, QDir::toNativeSeparators(*serving));
+        return servedByAnotherText(*serving);
     }
+    // A server of another program folder on this set would refuse to start.
+    if (const std::optional<QString> other = serverOfSet(productDbPath);
+        other && QDir(*other).absolutePath() != QDir(programFolder).absolutePath())
+        return servedElsewhereText(productDbPath, *other);
     setIniValue(programFolder, kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), productDbPath);
     const QString program = QDir(executableFolder).filePath(QStringLiteral("tillvex"));
     const QStringList args{QStringLiteral("--home"), programFolder};
-    const bool started = launcher() ? launcher()(program, args) : QProcess::startDetached(program, args);
-    return started ? QString() : QStringLiteral("无法启动数据传输服务程序：") + program;
+    const QString failed = QStringLiteral("无法启动数据传输服务程序：") + program;
+    if (launcher()) return launcher()(program, args) ? QString() : failed;
+    qint64 pid = 0;
+    if (processLauncher()) pid = processLauncher()(program, args);
+    else if (!QProcess::startDetached(program, args, {}, &pid)) pid = 0;
+    if (pid <= 0) return failed;
+    // Another clerk may have pressed at the same moment: whichever set the
+    // one server read is the one it serves, and only its clerk is told so.
+    const std::optional<QString> serving = servedAfterStart(programFolder, pid);
+    if (!serving) {
+        if (const std::optional<QString> other = serverOfSet(productDbPath)) return servedElsewhereText(productDbPath, *other);
+        return failed;
+    }
+    if (ReceivedJournal::databaseKey(*serving) == ReceivedJournal::databaseKey(productDbPath)) return {};
+    setIniValue(programFolder, kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), *serving);
+    return servedByAnotherText(*serving);
 }
 
 } // namespace pos

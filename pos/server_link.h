@@ -19,13 +19,21 @@ void setIniValue(const QString& folder, const QString& fileName, const QString& 
 
 // Starts a program detached; false when it could not be started.
 using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
-// Replaces the launcher (tests); an empty one restores the real start.
+// Replaces the launcher (tests); an empty one restores the real start. A
+// start through it is taken as started.
 void setLauncher(Launcher launcher);
+// Starts a program detached and gives its process id (0: not started), so
+// that the start waits for the server to say which set it serves (the real
+// start does; tests that run the real program give one).
+using ProcessLauncher = std::function<qint64(const QString& program, const QStringList& arguments)>;
+void setProcessLauncher(ProcessLauncher launcher);
 
-// Writes the key and starts the server. "" when it started, otherwise the
-// message to show: it names the program's path when the start failed, or
-// the set whose database a server already running serves, when that is
-// another set's (the key is then left as it is).
+// Writes the key and starts the server. "" when it started and serves
+// this set, otherwise the message to show: it names the program's path
+// when the start failed, the set whose database a server already running
+// serves, when that is another set's (also one started by another clerk at
+// the same moment: the key is then put back to the set it serves), or the
+// program folder of another server that serves this set.
 QString vStartTransferServer(const QString& programFolder, const QString& productDbPath,
                              const QString& executableFolder);
 

@@ -46,7 +46,7 @@ PurchaseRun VipPurchases::run(const PurchaseCriteria& c)
     if (!where.isEmpty()) select += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
 
     PurchaseRun result;
-    db::Transaction tx(product_);
+    db::Transaction tx(product_, db::Transaction::Lock::Read);
     // The join runs once: when it finds nothing, the rollback brings the
     // previous result back.
     product_.run(QStringLiteral("DELETE FROM sale_sort"));

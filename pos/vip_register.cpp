@@ -159,16 +159,31 @@ bool VipRegister::update(qint64 no, const VipCard& read, const VipCard& card)
     return true;
 }
 
-void VipRegister::remove(qint64 no) { product_.run(QStringLiteral("DELETE FROM VIP_Data WHERE \"No\" = ?"), {no}); }
+bool VipRegister::remove(qint64 no, const VipCard& shown)
+{
+    db::Transaction tx(product_);
+    if (stored(no) != shown) return false;
+    product_.run(QStringLiteral("DELETE FROM VIP_Data WHERE \"No\" = ?"), {no});
+    tx.commit();
+    return true;
+}
+
+VipCard VipRegister::fromColumns(const std::function<QVariant(int)>& column)
+{
+    VipCard c;
+    QString* fields[] = {&c.CardNo, &c.Name, &c.ID_Card, &c.Sex, &c.Tele, &c.MoveTele, &c.Address, &c.Birth, &c.Post, &c.Date, &c.Memo};
+    for (int i = 0; i < 11; ++i) {
+        const QVariant v = column(i);
+        *fields[i] = v.isNull() ? QString() : v.toString();
+    }
+    return c;
+}
 
 std::optional<VipCard> VipRegister::stored(qint64 no)
 {
     const auto r = product_.first(QStringLiteral("SELECT %1 FROM VIP_Data WHERE \"No\" = ?").arg(QLatin1String(kColumns)), {no});
     if (!r) return std::nullopt;
-    VipCard c;
-    QString* fields[] = {&c.CardNo, &c.Name, &c.ID_Card, &c.Sex, &c.Tele, &c.MoveTele, &c.Address, &c.Birth, &c.Post, &c.Date, &c.Memo};
-    for (int i = 0; i < 11; ++i) *fields[i] = r->value(i).isNull() ? QString() : r->value(i).toString();
-    return c;
+    return fromColumns([&](int i) { return r->value(i); });
 }
 
 VipCard VipRegister::card(qint64 no) { return stored(no).value_or(VipCard{}); }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -78,8 +79,12 @@ public:
     // false, and nothing written, when another program has changed or
     // deleted it since.
     bool update(qint64 no, const VipCard& read, const VipCard& card);
-    void remove(qint64 no);
+    // Deletes card `no` as the list shows it, `shown`; false, and nothing
+    // deleted, when another program has changed or deleted it since.
+    bool remove(qint64 no, const VipCard& shown);
     VipCard card(qint64 no); // an empty card when there is none
+    // A card of the eleven columns in their order, Null read as empty.
+    static VipCard fromColumns(const std::function<QVariant(int)>& column);
 
 
 private:

@@ -337,7 +337,11 @@ void VipForm::cmddel_Click()
     }
     if (!msgbox::ask(QStringLiteral("确定要删除吗?"))) return;
     const int row = DBGrid1->currentIndex().row();
-    if (!shell::guarded([&] { reg().remove(currentNo()); })) return;
+    const VipCard shown = VipRegister::fromColumns([&](int i) { return list_->raw(row, kListColumns[i]); });
+    bool removed = false;
+    if (!shell::guarded([&] { removed = reg().remove(currentNo(), shown); })) return;
+    // Another program changed or deleted the card: the list shows what is stored.
+    if (!removed) msgbox::info(settings::kChangedElsewhere, msgbox::Icon::Warning);
     refreshList();
     // The next row, or the first when the last was deleted.
     if (list_->rowCount() > 0) DBGrid1->setCurrentIndex(list_->index(row < list_->rowCount() ? row : 0, 0));

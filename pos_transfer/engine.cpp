@@ -30,11 +30,19 @@ Engine::Engine(const QString& programFolder, QObject* parent)
       seen_(programFolder),
       publisher_(programFolder)
 {
+    int index = 0;
     for (auto [server, log] : {std::pair{server1_.get(), &log1_}, std::pair{server2_.get(), &log2_}}) {
+        const int n = ++index;
         server->setAllowedPeers(settings_.allowedTills);
+        server->setReadGate([this, n](quint64 id) { return mayRead({n, id}); });
         connect(server, &TcpServer::payloadsReceived, this,
-                [this, log](const QList<QByteArray>& payloads, const QString&) { queueReceivedPayloads(payloads, log); });
+                [this, log, n](const QList<QByteArray>& payloads, const QString&, quint64 id) {
+                    queueReceivedPayloads(payloads, log, {n, id});
+                });
+        connect(server, &TcpServer::shopRemoved, this, [this, n](quint64 id) { shares_.erase({n, id}); });
     }
+    resumeTimer_.setInterval(10);
+    connect(&resumeTimer_, &QTimer::timeout, this, &Engine::resumeReading);
 }
 
 Engine::~Engine() { stop(0); }
@@ -67,7 +75,7 @@ void Engine::start(const QHostAddress& bindAddress)
     // What earlier runs left in their journals is stored first, by the
     // writer; this run's records wait in a journal of its own.
     if (journal_->isOpen()) queue_.attach(journal_.get(), queueMemoryLimit_);
-    else writerLog_.print(QStringLiteral("received records are kept in memory only: %1").arg(journal_->error()));
+    else writerLog_.print(QStringLiteral("%1: the tills are not read until it can be written").arg(journal_->error()));
     server1_->listen(quint16(settings_.port1), bindAddress);
     server2_->listen(quint16(settings_.port2), bindAddress);
 
@@ -75,6 +83,10 @@ void Engine::start(const QHostAddress& bindAddress)
     writer_ = std::make_unique<WriterThread>(settings_.productDatabase, queue_, journal_.get(), &writerLog_,
                                              [this](int, bool rebroadcast) {
                                                  if (rebroadcast && rebroadcast_) rebroadcast_->wake();
+                                                 // A till held to its share may be read again.
+                                                 if (resumeAsked_.testAndSetRelaxed(1, 0))
+                                                     QMetaObject::invokeMethod(this, &Engine::resumeReading,
+                                                                               Qt::QueuedConnection);
                                              });
     // Sockets are written on their own (the window) thread only.
     rebroadcast_ = std::make_unique<RebroadcastThread>(settings_.productDatabase, &writerLog_, [shops](QByteArray bytes) {
@@ -128,7 +140,9 @@ void Engine::stop(int drainLimitMs)
         rebroadcast_->wait();
         QCoreApplication::sendPostedEvents(server1_.get(), QEvent::MetaCall);
     }
+    stopping_ = true;
     readWhatTheTillsSent();
+    resumeTimer_.stop();
     if (writer_) {
         writer_->stop(drainLimitMs);
         writer_->wait();
@@ -149,6 +163,7 @@ void Engine::readWhatTheTillsSent()
     sinceStop.start();
     quiet.start();
     for (;;) {
+        journalWhatWaits();
         if (server1_->readWaiting() + server2_->readWaiting() > 0) quiet.restart();
         std::vector<pollfd> open;
         for (TcpServer* server : {server1_.get(), server2_.get()})
@@ -159,33 +174,124 @@ void Engine::readWhatTheTillsSent()
     }
     server1_->closeAll();
     server2_->closeAll();
+    // Read but never journaled (the disk stayed full): the writer stores
+    // them now if it can; the log says so otherwise.
+    for (Unjournaled& u : unjournaled_) {
+        received_ += u.records.size();
+        queue_.push(0, std::move(u.records));
+    }
+    unjournaled_.clear();
 }
 
 quint64 Engine::storedCount() const { return writer_ ? writer_->stored() : 0; }
 
-void Engine::queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log)
+void Engine::queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log, Connection connection)
 {
     QList<QByteArray> toJournal;
     std::vector<ReceivedRecord> records;
+    int unused = -1;
     for (const QByteArray& payload : payloads) {
         const std::string_view bytes(payload.constData(), std::size_t(payload.size()));
-        if (payloadCode(bytes) == CmdClientHello) continue;
+        const int code = payloadCode(bytes);
+        if (code == CmdClientHello) continue;
+        // Kinds the writer stores nothing for take neither the journal's
+        // room nor the writer's time.
+        if (code != CmdSaleLine && code != CmdVipSale && code != CmdNewVipCard) {
+            unused = code;
+            continue;
+        }
         ReceivedRecord record = parsePayload(bytes);
         if (record.cut && log) log->print(QStringLiteral("record of kind %1: a field cut to %2 bytes").arg(record.code).arg(kFieldBytes));
         toJournal.append(payload);
         records.push_back(std::move(record));
     }
+    if (unused >= 0 && log) {
+        Share& share = shares_[connection];
+        if (!share.dropLogged)
+            log->print(QStringLiteral("payloads of kind %1 (and any other but 1, 2 and 4) are stored nowhere: dropped, "
+                                      "logged once a connection")
+                           .arg(unused));
+        share.dropLogged = true;
+    }
     if (!records.empty()) {
+        Unjournaled read{connection, std::move(toJournal), std::move(records)};
         // Journaled first: from here on a kill cannot lose them.
-        const quint64 first = journal_ ? journal_->append(toJournal) : 0;
-        if (first == 0 && journal_ && journal_->isOpen())
-            writerLog_.print(QStringLiteral("cannot write %1: %2 records kept in memory only")
-                                 .arg(journal_->fileName())
-                                 .arg(records.size()));
-        received_ += records.size();
-        queue_.push(first, std::move(records));
+        if (!unjournaled_.empty() || !journal(read)) {
+            unjournaled_.push_back(std::move(read));
+            if (!resumeTimer_.isActive()) resumeTimer_.start();
+        }
     }
     appendReceiveLog(folder_, payloads);
+}
+
+bool Engine::journal(Unjournaled& read)
+{
+    const quint64 first = journal_ ? journal_->append(read.payloads) : 0;
+    if (first == 0) {
+        if (!journalFailing_)
+            writerLog_.print(QStringLiteral("cannot write %1: the tills are read no further until it can be written")
+                                 .arg(journal_ ? journal_->fileName() : QStringLiteral("the journal")));
+        journalFailing_ = true;
+        return false;
+    }
+    if (journalFailing_) writerLog_.print(QStringLiteral("%1 can be written again").arg(journal_->fileName()));
+    journalFailing_ = false;
+    const std::size_t n = read.records.size();
+    received_ += n;
+    shares_[read.connection].ranges.emplace_back(first, first + n - 1);
+    queue_.push(first, std::move(read.records));
+    return true;
+}
+
+bool Engine::journalWhatWaits()
+{
+    if (!journal_) return false;
+    if (!journal_->hasRoom()) {
+        const bool wasOpen = journal_->isOpen();
+        if (!journal_->tryRoom() && unjournaled_.empty()) return false;
+        if (!wasOpen && journal_->isOpen()) queue_.attach(journal_.get(), queueMemoryLimit_);
+    }
+    while (!unjournaled_.empty()) {
+        if (!journal(unjournaled_.front())) return false;
+        unjournaled_.erase(unjournaled_.begin());
+    }
+    return journal_->hasRoom();
+}
+
+bool Engine::mayRead(Connection connection)
+{
+    if (!unjournaled_.empty() || !journal_ || !journal_->hasRoom()) {
+        if (!resumeTimer_.isActive()) resumeTimer_.start();
+        return false;
+    }
+    // While nothing can be stored every till is read into the journal,
+    // which keeps what it read through a kill; while the writer stores,
+    // each waits its turn.
+    if (stopping_ || !writer_ || writer_->blocked() || waitingOf(connection) < kConnectionShare) return true;
+    resumeAsked_.storeRelaxed(1);
+    if (!resumeTimer_.isActive()) resumeTimer_.start();
+    return false;
+}
+
+std::size_t Engine::waitingOf(Connection connection)
+{
+    const auto it = shares_.find(connection);
+    if (it == shares_.end()) return 0;
+    std::deque<std::pair<quint64, quint64>>& ranges = it->second.ranges;
+    const quint64 stored = writer_ ? writer_->storedUpTo() : 0;
+    while (!ranges.empty() && ranges.front().second <= stored) ranges.pop_front();
+    std::size_t waiting = 0;
+    for (const auto& [first, last] : ranges) waiting += std::size_t(last - std::max(first, stored + 1) + 1);
+    return waiting;
+}
+
+void Engine::resumeReading()
+{
+    journalWhatWaits();
+    server1_->resumeReading();
+    server2_->resumeReading();
+    if (unjournaled_.empty() && journal_ && journal_->hasRoom() && !server1_->anyHeldBack() && !server2_->anyHeldBack())
+        resumeTimer_.stop();
 }
 
 } // namespace pos

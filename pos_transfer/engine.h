@@ -11,9 +11,14 @@
 #include "pos_transfer/recordqueue.h"
 #include "pos_transfer/seen_databases.h"
 
+#include <QAtomicInt>
 #include <QHostAddress>
 #include <QObject>
+#include <QTimer>
+#include <deque>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace pos {
@@ -60,10 +65,20 @@ public:
     // not by start(), so that headless runs publish nothing).
     AddressPublisher& publisher() { return publisher_; }
 
-    // What a server does with the payloads of one read: hellos only name
-    // the shop; the others are journaled (with one write) and queued for
-    // the writer; every one goes to "Receive.txt".
-    void queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log);
+    // What a server does with the payloads of one read, from the connection
+    // `connection`: hellos only name the shop, payloads of kinds stored
+    // nowhere are dropped; the others are journaled (with one write) and
+    // queued for the writer; every one goes to "Receive.txt".
+    using Connection = std::pair<int, quint64>; // server 1 or 2, the connection's id there
+    void queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log, Connection connection = {});
+
+    // Records of one connection waiting to be stored, at most, while the
+    // writer is storing: a till sending without pause is read no further
+    // until its records are stored, so that it holds back no other's.
+    static constexpr std::size_t kConnectionShare = 2 * 200;
+    // Whether `connection` may be read now: the journal has room for what
+    // comes, and the connection is within its share.
+    bool mayRead(Connection connection);
 
     // How long a stop goes on reading the tills: until none has sent
     // anything for kStopQuietMs, or kStopReadLimitMs at most.
@@ -78,6 +93,29 @@ private:
     // which stores the served database's first and keeps the others.
     void openJournals(const QString& identity);
     void readWhatTheTillsSent();
+    struct Unjournaled;
+    // Journals one read block's records and queues them; false when the
+    // journal could not take them.
+    bool journal(Unjournaled& read);
+    // Journals what waits for room; true when nothing waits any more.
+    bool journalWhatWaits();
+    // Reads the connections held back that may be read again.
+    void resumeReading();
+    std::size_t waitingOf(Connection connection);
+
+    // The journal numbers of a connection's records not known stored yet.
+    struct Share {
+        std::deque<std::pair<quint64, quint64>> ranges; // first, last
+        bool dropLogged = false;
+    };
+    // Records read while the journal could not take them: held (one read
+    // block a connection at most, as that connection is read no further)
+    // until it can.
+    struct Unjournaled {
+        Connection connection;
+        QList<QByteArray> payloads;
+        std::vector<ReceivedRecord> records;
+    };
 
     QString folder_;
     ServerSettings settings_;
@@ -93,6 +131,12 @@ private:
     std::unique_ptr<RebroadcastThread> rebroadcast_;
     int writerBusyTimeoutMs_ = 5000;
     quint64 received_ = 0;
+    std::map<Connection, Share> shares_;
+    std::vector<Unjournaled> unjournaled_;
+    bool stopping_ = false;
+    bool journalFailing_ = false;
+    QTimer resumeTimer_;
+    QAtomicInt resumeAsked_ = 0;
     SeenDatabases seen_;
     AddressPublisher publisher_;
 };

@@ -8,7 +8,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace pos {
 
@@ -69,6 +72,73 @@ std::optional<QString> runningServerDatabase(const QString& programFolder)
     QFile serving(folder.filePath(ServerInstance::kServingName));
     if (serving.open(QIODevice::ReadOnly)) return QString::fromUtf8(serving.readAll());
     return ServerSettings::read(IniFile(programFolder, kIniName)).productDatabase;
+}
+
+std::optional<QString> announcedServerDatabase(const QString& programFolder)
+{
+    const QDir folder(programFolder);
+    QFile serving(folder.filePath(ServerInstance::kServingName));
+    if (!serving.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QString database = QString::fromUtf8(serving.readAll());
+    if (!heldByLiveServer(folder.filePath(ServerInstance::kLockName))) return std::nullopt;
+    return database;
+}
+
+namespace {
+
+QString servedSetFile(const QString& productDatabase)
+{
+    return QDir(QFileInfo(productDatabase).absolutePath()).filePath(ServedSet::kFileName);
+}
+
+} // namespace
+
+ServedSet::~ServedSet()
+{
+    if (fd_ >= 0) ::close(fd_); // the lock goes with it
+}
+
+QString ServedSet::take(const QString& productDatabase, const QString& programFolder)
+{
+    if (productDatabase.isEmpty() || fd_ >= 0) return {};
+    const QByteArray path = QFile::encodeName(servedSetFile(productDatabase));
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return {}; // no folder yet: the writer waits for it, and takes it then as any server would
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return servedElsewhereText(productDatabase, serverOfSet(productDatabase).value_or(QString()));
+    }
+    const QByteArray name = QDir(programFolder).absolutePath().toUtf8() + '\n';
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, name.constData(), std::size_t(name.size()), 0) != name.size()) {
+        // Held all the same: the name only tells a second server whom it met.
+    }
+    fd_ = fd;
+    return {};
+}
+
+std::optional<QString> serverOfSet(const QString& productDatabase)
+{
+    const QByteArray path = QFile::encodeName(servedSetFile(productDatabase));
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::optional<QString> server;
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        ::flock(fd, LOCK_UN); // nobody serves it
+    } else {
+        char buffer[4096];
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+        server = QString::fromUtf8(buffer, n > 0 ? qsizetype(n) : 0).trimmed();
+    }
+    ::close(fd);
+    return server;
+}
+
+QString servedElsewhereText(const QString& productDatabase, const QString& firstServer)
+{
+    return QStringLiteral("账套“%1”的数据已由另一个数据传输服务程序接收（程序文件夹：%2），"
+                          "同一账套不能由两个数据传输服务程序同时接收。")
+        .arg(QFileInfo(productDatabase).absoluteDir().dirName(),
+             firstServer.isEmpty() ? QStringLiteral("未知") : QDir::toNativeSeparators(firstServer));
 }
 
 } // namespace pos

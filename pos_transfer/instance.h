@@ -32,9 +32,42 @@ private:
     bool announced_ = false;
 };
 
+// The one server of an account set: while it serves the set, a server
+// holds an exclusive advisory lock on a file in the set's folder, which
+// names its program folder. A second server on the set (from another
+// program folder whose "Vandrel.INI" names the same product database) is
+// refused, as the shops of the two would get different card changes. The
+// kernel drops the lock of a server that dies.
+class ServedSet {
+public:
+    ServedSet() = default;
+    ~ServedSet();
+    ServedSet(const ServedSet&) = delete;
+    ServedSet& operator=(const ServedSet&) = delete;
+
+    // Takes the set of `productDatabase` for the server of `programFolder`;
+    // "" when taken (or when there is no set to take: no database named,
+    // its folder not there), else the refusal to show, in Chinese, naming
+    // the server that serves it.
+    QString take(const QString& productDatabase, const QString& programFolder);
+
+    static inline const QString kFileName = QStringLiteral("..served-by-tillvex");
+
+private:
+    int fd_ = -1;
+};
+
+// The program folder of the server that serves the set of
+// `productDatabase` now; nothing when none does.
+std::optional<QString> serverOfSet(const QString& productDatabase);
+// The refusal of a second server on a set, naming the first.
+QString servedElsewhereText(const QString& productDatabase, const QString& firstServer);
+
 // The product database that the server running for `programFolder` serves;
 // nothing when no server runs there. A server that has not said it yet is
 // taken to serve the one "Vandrel.INI" names, which it read at its start.
 std::optional<QString> runningServerDatabase(const QString& programFolder);
+// The same, only once the running server has said it (nothing before).
+std::optional<QString> announcedServerDatabase(const QString& programFolder);
 
 } // namespace pos

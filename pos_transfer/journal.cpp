@@ -244,7 +244,11 @@ ReceivedJournal::ReceivedJournal(const QString& path, const QString& identity, c
       identity_(identity),
       database_(database)
 {
-    if (!load() && !create(firstNumber)) error_ = QStringLiteral("cannot write %1: %2").arg(path, qt_error_string());
+    first_ = next_ = firstNumber; // kept for a create() that has to wait for room
+    if (!load() && !create(firstNumber)) {
+        error_ = QStringLiteral("cannot write %1: %2").arg(path, qt_error_string());
+        unmade_ = true;
+    }
 }
 
 std::unique_ptr<ReceivedJournal> ReceivedJournal::begin(const QString& folder, const QString& identity,
@@ -329,7 +333,36 @@ bool ReceivedJournal::load()
     headerSize_ = headerSize;
     fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd_ >= 0) ::fchmod(fd_, 0600); // widened by hand, or made by an older version
+    keepRoom();
     return fd_ >= 0;
+}
+
+void ReceivedJournal::keepRoom()
+{
+    room_ = fd_ >= 0;
+    if (!room_ || !canSetAside_) return;
+    if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, size_, kRoom) == 0) return;
+    if (errno == EOPNOTSUPP || errno == ENOSYS) canSetAside_ = false; // then a failed write tells
+    else room_ = false;
+}
+
+bool ReceivedJournal::hasRoom() const
+{
+    QMutexLocker lock(&mutex_);
+    return room_;
+}
+
+bool ReceivedJournal::tryRoom()
+{
+    QMutexLocker lock(&mutex_);
+    if (fd_ < 0 && unmade_) {
+        // Not made at first (the disk was full at the start): made now.
+        if (!create(first_)) return false;
+        unmade_ = false;
+        error_.clear();
+    }
+    keepRoom();
+    return room_;
 }
 
 bool ReceivedJournal::setAside(const QString& what, quint64 first, const QByteArray& entries, int recovered, int lost)
@@ -384,6 +417,8 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     headerSize_ = header.size();
     size_ = header.size() + entries.size();
     hintNumber_ = 0;
+    hintOffset_ = 0;
+    keepRoom();
     return fd_ >= 0;
 }
 
@@ -397,11 +432,13 @@ quint64 ReceivedJournal::append(const QList<QByteArray>& payloads)
     for (qsizetype k = 0; k < payloads.size(); ++k) bytes += entryBytes(next_ + quint64(k), payloads[k]);
     if (!writeAll(fd_, bytes)) {
         (void)::ftruncate(fd_, size_); // no half record in front of the next one
+        room_ = false;
         return 0;
     }
     size_ += bytes.size();
     const quint64 first = next_;
     next_ += quint64(payloads.size());
+    keepRoom();
     return first;
 }
 
@@ -425,7 +462,9 @@ std::vector<ReceivedJournal::Entry> ReceivedJournal::read(quint64 from, std::siz
     if (from < first_ || !f.open(QIODevice::ReadOnly)) return out;
     quint64 number = first_;
     f.seek(headerSize_);
-    if (hintNumber_ >= first_ && hintNumber_ <= from) {
+    // Records begin after the header: offset 0 is no hint (a journal may
+    // begin at number 0).
+    if (hintOffset_ >= headerSize_ && hintOffset_ > 0 && hintNumber_ >= first_ && hintNumber_ <= from) {
         number = hintNumber_;
         f.seek(hintOffset_);
     }
@@ -485,9 +524,13 @@ void prepare(db::Database& db)
     db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS PosJournal (Journal TEXT PRIMARY KEY, Stored INTEGER NOT NULL)"));
 }
 
-quint64 load(db::Database& db, const QString& id)
+quint64 load(db::Database& db, const QString& id) { return find(db, id).value_or(0); }
+
+std::optional<quint64> find(db::Database& db, const QString& id)
 {
-    return db.value(QStringLiteral("SELECT Stored FROM PosJournal WHERE Journal = ?"), {id}).toULongLong();
+    const QVariant stored = db.value(QStringLiteral("SELECT Stored FROM PosJournal WHERE Journal = ?"), {id});
+    if (stored.isNull()) return std::nullopt;
+    return stored.toULongLong();
 }
 
 void save(db::Database& db, const QString& id, quint64 number)

@@ -25,6 +25,7 @@
 #include <QMutex>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -99,6 +100,17 @@ public:
     // others follow it), or 0 when they could not be written.
     quint64 append(const QList<QByteArray>& payloads);
 
+    // Whether the next read block of the tills can be journaled: the file
+    // keeps kRoom bytes set aside on its disk beyond its end (where the
+    // file system can), and its last write went through. A full disk makes
+    // it false; tryRoom() looks again (and makes a journal that could not
+    // be created at first).
+    bool hasRoom() const;
+    bool tryRoom();
+    // Twice what a read block of 64 KiB can grow to as records (the
+    // smallest record stored, "1;", takes 14 bytes for its frame's 7).
+    static constexpr qint64 kRoom = 256 * 1024;
+
     // Number of the first record the file holds and of the next one to come.
     quint64 firstNumber() const;
     quint64 nextNumber() const;
@@ -124,6 +136,8 @@ public:
 
 private:
     bool load();
+    // Sets kRoom bytes aside beyond the end (caller holds the mutex).
+    void keepRoom();
     bool create(quint64 firstNumber, const QByteArray& entries = {}, quint64 count = 0);
     // Keeps the damaged file under a dated name beside the journal and
     // writes what could be read from it as the journal anew.
@@ -142,6 +156,9 @@ private:
     quint64 next_ = 1;
     qint64 size_ = 0;
     qint64 headerSize_ = 0;
+    bool room_ = false;
+    bool canSetAside_ = true; // the file system sets space aside (fallocate)
+    bool unmade_ = false;     // could not be created: tryRoom() makes it
     // Where the last read() stopped, so the next one need not scan again.
     quint64 hintNumber_ = 0;
     qint64 hintOffset_ = 0;
@@ -153,6 +170,8 @@ namespace storedmark {
 void prepare(db::Database& db);
 // Number of the last record stored from the journal `id`; 0 for none.
 quint64 load(db::Database& db, const QString& id);
+// The same, nothing when none is stored (a journal may begin at 0).
+std::optional<quint64> find(db::Database& db, const QString& id);
 void save(db::Database& db, const QString& id, quint64 number);
 } // namespace storedmark
 

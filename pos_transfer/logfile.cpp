@@ -65,7 +65,12 @@ void LogFile::print(const QString& text)
     if (!QFileInfo(file).dir().exists()) return; // no log folder: no logs, by design
     const QString line = QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + u'>' + text + u'\n';
     QMutexLocker lock(&mutex_);
-    appendPrivate(file, line.toUtf8());
+    // A line cut by a full disk (in this run or one before) is ended
+    // first, so that this one begins a line of its own.
+    if (file != checked_) cut_ = true;
+    if (cut_) cut_ = !endCutLine(file, "\n");
+    checked_ = file;
+    if (!appendPrivate(file, line.toUtf8())) cut_ = true;
 }
 
 void appendReceiveLog(const QString& folder, const QByteArray& payload)
@@ -80,12 +85,17 @@ void appendReceiveLog(const QString& folder, const QList<QByteArray>& payloads)
     appendPrivate(QDir(folder).filePath(kReceiveLogName), lines);
 }
 
-void endCutReceiveLine(const QString& folder)
+bool endCutLine(const QString& path, QByteArrayView lineEnd)
 {
-    QFile f(QDir(folder).filePath(kReceiveLogName));
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1)) return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1)) return true;
     char last = 0;
-    if (f.getChar(&last) && last != '\n') appendPrivate(f.fileName(), "\r\n");
+    if (!f.getChar(&last) || last == '\n') return true;
+    // Cut between its CR and its LF: only the LF is missing.
+    const QByteArrayView missing = last == '\r' && lineEnd.startsWith('\r') ? lineEnd.sliced(1) : lineEnd;
+    return appendPrivate(path, missing.toByteArray());
 }
+
+void endCutReceiveLine(const QString& folder) { endCutLine(QDir(folder).filePath(kReceiveLogName), "\r\n"); }
 
 } // namespace pos

@@ -28,7 +28,9 @@ public:
 private:
     QString folder_;
     QString base_;
-    QMutex mutex_; // the writer and the servers may log at once
+    QMutex mutex_;    // the writer and the servers may log at once
+    QString checked_; // the file last written
+    bool cut_ = true; // its last line may be cut: look before writing
 };
 
 // Appends raw payload bytes and a line end to "Receive.txt".
@@ -41,6 +43,9 @@ inline const QString kReceiveLogName = QStringLiteral("Receive.txt");
 // Ends a last line of "Receive.txt" that a killed run cut off, so that the
 // next payload logged begins a line of its own.
 void endCutReceiveLine(const QString& folder);
+// The same for any file whose lines end with `lineEnd`; false when the
+// end could not be written.
+bool endCutLine(const QString& path, QByteArrayView lineEnd);
 
 // Opens `path` for appending, creating it readable by the owner only.
 bool appendPrivate(const QString& path, const QByteArray& bytes);

@@ -6,6 +6,7 @@
 #include "platform/msgbox/toolkit_translations.h"
 #include "pos_transfer/engine.h"
 #include "pos_transfer/instance.h"
+#include "pos_transfer/logfile.h"
 #include "pos_transfer/mainframe.h"
 #include "pos_transfer/tcpserver.h"
 #include "pos_transfer/senddatadlg.h"
@@ -97,6 +98,15 @@ int main(int argc, char* argv[])
     }
 
     pos::Engine engine(folder);
+    // One server a set: the shops of a second would miss the first's card
+    // changes and the clerk could not tell where the sales went.
+    pos::ServedSet served;
+    if (const QString refusal = served.take(engine.settings().productDatabase, folder); !refusal.isEmpty()) {
+        pos::LogFile(folder, pos::Engine::kLogFolder + QStringLiteral("/JRQW")).print(refusal);
+        msgbox::show(refusal + QStringLiteral("\n本程序即将退出。"), msgbox::Buttons::Ok, msgbox::Icon::Warning,
+                     pos::kProgramTitle);
+        return 0;
+    }
     instance.announce(engine.settings().productDatabase);
     if (!pos::startServing(engine, args.isSet(bind) ? QHostAddress(args.value(bind)) : QHostAddress(QHostAddress::AnyIPv4)))
         return 1;

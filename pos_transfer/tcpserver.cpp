@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QTcpSocket>
 
+#include <algorithm>
 #include <limits>
 
 #include <poll.h>
@@ -78,6 +79,10 @@ void TcpServer::onNewConnection()
             continue;
         }
         s->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+        // The socket fetches no more than a byte by itself: everything else
+        // is read by readClient(), which asks the gate first, so that what
+        // the server cannot journal stays with the system.
+        s->setReadBufferSize(1);
         // The receive buffer is left to the system, which grows it while a
         // till sends fast: a small fixed one holds a till to a few records
         // per round trip (on loopback, per delayed acknowledgement).
@@ -119,17 +124,23 @@ qint64 TcpServer::readClient(Client* c, int maxBlocks)
     block_.resize(std::size_t(kReadBlock));
     char* block = block_.data();
     qint64 total = 0;
+    c->heldBack = false;
+    const auto mayRead = [this, &c] {
+        if (!gate_ || gate_(c->id)) return true;
+        c->heldBack = true;
+        return false;
+    };
     // First what the socket has fetched already, then straight from the
     // system until it has nothing more, so that a till sending fast is not
     // held to one block per notification.
-    while (s->bytesAvailable() > 0) {
+    while (s->bytesAvailable() > 0 && mayRead()) {
         const qint64 n = s->read(block, kReadBlock);
         if (n <= 0) break;
         total += n;
         takeBlock(c, block, n);
         if (!(c = find(s))) return total;
     }
-    for (int k = 0; k < maxBlocks && !c->ended && c->descriptor >= 0; ++k) {
+    for (int k = 0; k < maxBlocks && !c->ended && c->descriptor >= 0 && mayRead(); ++k) {
         const ssize_t n = ::recv(int(c->descriptor), block, std::size_t(kReadBlock), MSG_DONTWAIT);
         if (n == 0) c->ended = true;
         if (n <= 0) break;
@@ -140,12 +151,26 @@ qint64 TcpServer::readClient(Client* c, int maxBlocks)
     return total;
 }
 
+void TcpServer::resumeReading()
+{
+    std::vector<QPointer<QTcpSocket>> held;
+    for (const auto& c : clients_)
+        if (c->heldBack) held.emplace_back(c->socket);
+    for (const QPointer<QTcpSocket>& s : held)
+        if (Client* c = s ? find(s) : nullptr) readClient(c);
+}
+
+bool TcpServer::anyHeldBack() const
+{
+    return std::any_of(clients_.begin(), clients_.end(), [](const auto& c) { return c->heldBack; });
+}
+
 void TcpServer::takeBlock(Client* c, const char* bytes, qint64 size)
 {
     c->cutter.append(std::string_view(bytes, std::size_t(size)));
     QList<QByteArray> payloads;
     takeFrames(c, payloads);
-    if (!payloads.isEmpty()) emit payloadsReceived(payloads, c->peer);
+    if (!payloads.isEmpty()) emit payloadsReceived(payloads, c->peer, c->id);
 }
 
 qint64 TcpServer::readWaiting()
@@ -193,9 +218,10 @@ void TcpServer::dropClosedClients()
     for (const auto& c : clients_)
         if (peerHasClosed(*c)) closed.emplace_back(c->socket);
     for (const QPointer<QTcpSocket>& s : closed) {
-        // What the till sent before closing is still taken, to its end.
+        // What the till sent before closing is still taken, to its end; one
+        // held back keeps its place until it is.
         if (Client* c = s ? find(s) : nullptr) readClient(c, std::numeric_limits<int>::max());
-        if (Client* c = s ? find(s) : nullptr) removeClient(c, true);
+        if (Client* c = s ? find(s) : nullptr; c && !c->heldBack) removeClient(c, true);
     }
 }
 

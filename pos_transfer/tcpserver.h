@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,16 @@ public:
     // Addresses allowed to connect; empty: any.
     void setAllowedPeers(const QStringList& peers) { allowed_ = peers; }
 
+    // Asked before each block is read from a connection (by its id): while
+    // it says no, the connection is not read and what the till sends waits
+    // in the system's buffers and the till's own (the server's own buffer
+    // for it holds less than a frame).
+    using ReadGate = std::function<bool(quint64 id)>;
+    void setReadGate(ReadGate gate) { gate_ = std::move(gate); }
+    // Reads the connections held back by the gate that it now lets through.
+    void resumeReading();
+    bool anyHeldBack() const;
+
     struct Shop {
         quint64 id; // never reused, unlike the socket
         qintptr socket;
@@ -76,8 +87,9 @@ public slots:
 signals:
     // Every payload received, in order of arrival, hello included.
     void payloadReceived(const QByteArray& payload, const QString& peer);
-    // The same payloads, those of one read block together.
-    void payloadsReceived(const QList<QByteArray>& payloads, const QString& peer);
+    // The same payloads, those of one read block together, with the id of
+    // the connection they came on.
+    void payloadsReceived(const QList<QByteArray>& payloads, const QString& peer, quint64 id);
     void shopAccepted(qintptr socket);
     void shopClosed(qintptr socket);
     void shopHello(qintptr socket, const QString& name);
@@ -94,6 +106,7 @@ private:
         QString name;
         FrameCutter cutter;
         bool ended = false; // the till closed its end and everything before it was read
+        bool heldBack = false; // the gate said no: read again on resumeReading()
     };
 
     void onNewConnection();
@@ -117,6 +130,7 @@ private:
     QStringList allowed_;
     QString listenFailure_;
     std::vector<std::unique_ptr<Client>> clients_;
+    ReadGate gate_;
     std::vector<char> block_; // the read block, shared: every connection is read on this thread
     quint64 nextId_ = 1;
 };

@@ -103,6 +103,7 @@ void WriterThread::run()
             break;
         }
         if (gone_) { // nothing is stored into another file: the records wait in the journal
+            blocked_.storeRelaxed(1);
             db.reset();
             usage_ = db::SetUsage();
             signal_.sleepFor(1000);
@@ -111,6 +112,7 @@ void WriterThread::run()
         if (!db) {
             // Taken before the open, which would make a deleted file anew.
             const FileIdentity before = FileIdentity::of(dbPath_);
+            blocked_.storeRelaxed(1);
             db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_, &usage_);
             if (!db) { // stopped while the database could not be opened
                 if (queue_.size() || !backlog_.empty()) logNotStored();
@@ -125,6 +127,7 @@ void WriterThread::run()
             continue;
         }
         const bool written = backlog_.empty() ? writeBatch(*db, stopping) : replayBacklog(*db);
+        blocked_.storeRelaxed(written && !gone_ ? 0 : 1);
         if (!written) {
             // Keep the records and try again a little later, longer each time.
             retryMs_ = std::min(retryMs_ ? retryMs_ * 2 : 100, 2000);
@@ -288,8 +291,9 @@ bool WriterThread::replayBacklog(db::Database& db)
         db::Transaction tx(db);
         if (!sameIdentity(db)) return true;
         storedmark::prepare(db);
-        const quint64 stored = storedmark::load(db, j.id());
-        if (j.owner() == ReceivedJournal::Owner::Marked && stored == 0) {
+        const std::optional<quint64> mark = storedmark::find(db, j.id());
+        const quint64 stored = mark.value_or(0);
+        if (j.owner() == ReceivedJournal::Owner::Marked && !mark) {
             // An older journal names no database identity: it is this
             // one's only when this one has stored from it before.
             notes << QStringLiteral("%1 names no database and this one has never stored from it: its %2 records are "
@@ -298,7 +302,7 @@ bool WriterThread::replayBacklog(db::Database& db)
                          .arg(j.nextNumber() - j.firstNumber());
             done = keep = true;
         } else {
-            const quint64 from = std::max(stored + 1, j.firstNumber());
+            const quint64 from = mark ? std::max(stored + 1, j.firstNumber()) : j.firstNumber();
             const std::vector<ReceivedJournal::Entry> entries = j.read(from, kBatch);
             RecordWriter writer(db);
             for (const ReceivedJournal::Entry& e : entries) {
@@ -308,7 +312,7 @@ bool WriterThread::replayBacklog(db::Database& db)
             }
             written = entries.size();
             if (!entries.empty()) storedmark::save(db, j.id(), entries.back().number);
-            const quint64 upTo = entries.empty() ? std::max(stored, from - 1) : entries.back().number;
+            const quint64 upTo = entries.empty() ? (from > 0 ? std::max(stored, from - 1) : stored) : entries.back().number;
             if (upTo + 1 >= j.nextNumber()) {
                 done = true;
                 if (stored + 1 > j.nextNumber())
@@ -367,6 +371,7 @@ std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, const std::
     if (last != 0) storedmark::save(db, journal_->id(), last);
     tx.commit();
     lastStored_ = std::max(lastStored_, last);
+    storedUpTo_.storeRelease(lastStored_);
     markReady_ = journaled;
     if (last != 0) journal_->restartIfStored(last);
     return written;

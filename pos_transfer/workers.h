@@ -77,6 +77,11 @@ public:
     // Whether every record of this run's journal is stored (after the
     // thread has finished).
     bool storedAllOfJournal() const;
+    // The number of the last record of this run's journal stored so far.
+    quint64 storedUpTo() const { return storedUpTo_.loadAcquire(); }
+    // Whether the writer cannot store now (the database busy, locked, not
+    // there or no longer the one served): what comes waits in the journal.
+    bool blocked() const { return blocked_.loadRelaxed() != 0; }
     // How long one statement waits for another writer (set before start).
     void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
     // Where the identity read from the served database is remembered for
@@ -137,6 +142,8 @@ private:
     bool gone_ = false;      // it was deleted, replaced or emptied since
     QString identity_;       // its identity, read when it was opened
     quint64 lastStored_ = 0; // of this run's journal
+    QAtomicInteger<quint64> storedUpTo_ = 0; // the same, for the reading side
+    QAtomicInt blocked_ = 0;
 };
 
 class RebroadcastThread : public QThread {

@@ -71,7 +71,7 @@ LineQueryRunner::Selection LineQueryRunner::selection(const RunRequest& request)
 int LineQueryRunner::run(const RunRequest& request)
 {
     // The parties the criteria name are read in the run's transaction.
-    db::Transaction tx(main_);
+    db::Transaction tx(main_, db::Transaction::Lock::Read);
     const auto [heads, lines] = conditions(request);
     const int count = LineRunner::run(heads, lines);
     tx.commit();

@@ -109,7 +109,7 @@ RankingOutcome runRanking(db::Database& main, LineQueryRunner& runner, const Ran
     const bool badN = topN && !n;
     if (badN && m.topNTestWhenEmpty) return out;
 
-    db::Transaction tx(main);
+    db::Transaction tx(main, db::Transaction::Lock::Read);
     const int heads = runner.run(rankingRequest(m, c));
     if (heads > 0 && sortItemIndex(c.sort) >= 0) out.sort = sortItemIndex(c.sort);
     const bool ordered = n || !m.orderUnderTopNOnly;

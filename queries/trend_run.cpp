@@ -1,6 +1,7 @@
 #include "queries/trend_run.h"
 
 #include "platform/db/database.h"
+#include "platform/db/sql_text.h"
 #include "shell/procedures.h"
 
 #include <QHash>
@@ -88,12 +89,15 @@ Condition TrendRunner::totalsRead(const TrendRequest& request, const QList<Perio
     // Where the heads lead, a head's lines come by the text of its number
     // alone: the integer term, there to reach a head from a line, would be
     // worked out once more per line.
-    QString sql = QStringLiteral("SELECT %1, total(l.%2) FROM %3 h %7 %4 l ON %6 WHERE %5 >= ? AND %5 <= ?")
-                      .arg(periodKey(request.mode, date),
-                           request.quantity ? QStringLiteral("amount1") : QStringLiteral("summoneny"),
-                           kind.headTable, kind.lineTable, date,
-                           request.oneBarcode ? linesOfHead() : QStringLiteral("l.no1 = CAST(h.no1 AS TEXT)"),
-                           request.oneBarcode ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN"));
+    QString sql = db::filled("SELECT {key}, total(l.{figure}) FROM {heads} h {join} {lines} l ON {linked} "
+                             "WHERE {date} >= ? AND {date} <= ?",
+                             {{"key", periodKey(request.mode, date)},
+                              {"figure", request.quantity ? QStringLiteral("amount1") : QStringLiteral("summoneny")},
+                              {"heads", kind.headTable},
+                              {"join", request.oneBarcode ? QStringLiteral("JOIN") : QStringLiteral("CROSS JOIN")},
+                              {"lines", kind.lineTable},
+                              {"linked", request.oneBarcode ? linesOfHead() : QStringLiteral("l.no1 = CAST(h.no1 AS TEXT)")},
+                              {"date", date}});
     QVariantList values{periods.last().from, periods.first().to};
     sql += party.sql;
     values += party.values;
@@ -134,7 +138,7 @@ QList<double> TrendRunner::periodTotals(const TrendRequest& request, const QList
 
 TrendOutcome TrendRunner::run(const TrendRequest& request)
 {
-    db::Transaction tx(main_);
+    db::Transaction tx(main_, db::Transaction::Lock::Read);
     clear();
     const PartyFilter party = partyFilter(request);
     if (!party.found) {

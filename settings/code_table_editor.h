@@ -4,6 +4,8 @@
 // toolbar keys and the find frame ask. The window only shows its state.
 #pragma once
 
+#include "shell/changed_elsewhere.h"
+
 #include <QString>
 #include <array>
 #include <optional>
@@ -122,6 +124,6 @@ private:
 
 inline const QString kCodeTaken = QStringLiteral("该编号也被定义！");
 // Why an edit's save stored nothing: the row is no longer as the edit read it.
-inline const QString kChangedElsewhere = QStringLiteral("该行已被另一个程序修改或删除，请刷新后再改。");
+using shell::kChangedElsewhere;
 
 } // namespace settings

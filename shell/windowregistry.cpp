@@ -160,6 +160,15 @@ void closeAllWindows(const QWidget* except)
     }
 }
 
+void closeWorkingWindows()
+{
+    for (const QString& name : entries().keys()) {
+        const auto it = entries().constFind(name);
+        QWidget* w = it == entries().constEnd() || it->placement != Placement::Frame ? nullptr : it->instance.data();
+        if (w && w != mainWindow()) w->close();
+    }
+}
+
 void unloadAllWindows()
 {
     // The main window goes last, so that dependent windows hand it back.

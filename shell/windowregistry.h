@@ -55,6 +55,10 @@ QWidget* findWindow(const QString& name);
 // Closes every open window but the main window and `except`, each through
 // its own close handling (on exit).
 void closeAllWindows(const QWidget* except = nullptr);
+// Closes every open working window (one placed in the main window's frame)
+// through its own close handling: once the set's data is emptied, what
+// they show and hold is gone.
+void closeWorkingWindows();
 // Deletes every open window, the main window last, without asking anything
 // (between tests and scenario files).
 void unloadAllWindows();

@@ -97,14 +97,14 @@ Selection everything(const QString& match, const QVariantList& args)
 
 void clearTraceTables(db::Database& main)
 {
-    db::Transaction tx(main);
+    db::Transaction tx(main, db::Transaction::Lock::Read);
     emptyTraceTables(main);
     tx.commit();
 }
 
 void traceBarcodes(db::Database& main, const QStringList& entries)
 {
-    db::Transaction tx(main);
+    db::Transaction tx(main, db::Transaction::Lock::Read);
     emptyTraceTables(main);
     // The list's barcodes as a table of groups, each summed through the
     // sources' barcode indexes by a few set-wise statements.
@@ -140,7 +140,7 @@ void traceSegments(db::Database& main, const SegmentCriteria& c)
             args << t;
         }
     }
-    db::Transaction tx(main);
+    db::Transaction tx(main, db::Transaction::Lock::Read);
     emptyTraceTables(main);
     traceSelection(main, everything(terms.join(QStringLiteral(" and ")), args));
     vFillTraceNames(main);

@@ -1,5 +1,4 @@
 #include "shell/entry_boxes.h"
-#include "shell/guarded.h"
 #include "shell/keyed_toolbar.h"
 #include "stock/opening_stock_form.h"
 
@@ -8,7 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
-#include "settings/code_table_editor.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/connections.h"
 #include "shell/gridcells.h"
 #include "shell/windowregistry.h"
@@ -239,6 +238,7 @@ void opening_stock_form::vBeginEditEntry()
     if (model_->rowCount() == 0 || row < 0) return;
     for (QWidget* w : {static_cast<QWidget*>(barcodecom), static_cast<QWidget*>(pricetxt), static_cast<QWidget*>(amounttxt)})
         w->setEnabled(true);
+    editedRow_ = shownRow(row);
     barcodecom->setEditText(model_->raw(row, "barcode").toString());
     pricetxt->setText(model_->raw(row, "price").toString());
     amounttxt->setText(model_->raw(row, "amount1").toString());
@@ -250,14 +250,26 @@ void opening_stock_form::vBeginEditEntry()
     setToolbar(false);
 }
 
+OpeningStock::ShownRow opening_stock_form::shownRow(int row) const
+{
+    return {model_->raw(row, "rowid").toLongLong(), model_->raw(row, "barcode").toString(), model_->raw(row, "amount1"),
+            m_.side().party ? model_->raw(row, "name").toString() : QString()};
+}
+
 void opening_stock_form::cmdok_Click()
 {
     bool added = false;
     const Said s = service_.save({cmdbl1, barcodecom->currentText(), amounttxt->text(),
-                                  namecom ? namecom->currentText() : QString()},
+                                  namecom ? namecom->currentText() : QString(),
+                                  cmdbl1 ? std::nullopt : editedRow_},
                                  &added);
     if (!s.ok()) {
         msgbox::info(s.text, s.icon);
+        if (s.text == shell::kChangedElsewhere) {
+            // The row went or changed meanwhile: the grid shows what is stored now.
+            cmdcancel_Click();
+            vShowOpeningTotals();
+        }
         return;
     }
     vShowOpeningTotals();
@@ -293,11 +305,7 @@ void opening_stock_form::vDeleteEntry()
         return;
     }
     if (!msgbox::ask(QStringLiteral("你确定要删除吗?"), msgbox::Icon::None)) return;
-    shell::guarded([&] {
-        if (!service_.remove(model_->raw(row, "rowid").toLongLong(), model_->raw(row, "barcode").toString(),
-                             model_->raw(row, "amount1")))
-            msgbox::info(settings::kChangedElsewhere, msgbox::Icon::Warning);
-    });
+    if (const Said s = service_.remove(shownRow(row)); !s.ok()) msgbox::info(s.text, s.icon);
     vShowOpeningTotals(); // the totals follow the rows, also when the last one went
 }
 

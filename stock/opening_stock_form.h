@@ -55,10 +55,12 @@ protected:
 private:
     void vShowOpeningTotals();
     void setToolbar(bool enabled);
+    OpeningStock::ShownRow shownRow(int row) const;
 
     const OpeningStockMember& m_;
     OpeningStock service_;
     StagingFilter filter_;
+    std::optional<OpeningStock::ShownRow> editedRow_; // the grid's row the edit began on
 
     QLabel* labhead = nullptr;
     QTableView* DBGrid1 = nullptr;

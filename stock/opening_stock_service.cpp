@@ -4,6 +4,7 @@
 #include "documents/segments.h"
 #include "platform/db/attached.h"
 #include "platform/db/database.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/clock.h"
 #include "shell/formats.h"
 #include "shell/module1.h"
@@ -117,6 +118,8 @@ Said OpeningStock::save(const Entry& e, bool* newRow)
             args << name;
         }
         db::Transaction t(main_);
+        // What the clerk typed over is what the grid showed, or nothing is.
+        if (e.shown && !storedAsShown(*e.shown)) return {shell::kChangedElsewhere, Icon::Warning};
         const auto row = main_.first(
             QStringLiteral("SELECT rowid, amount1 FROM %1 WHERE %2 ORDER BY rowid LIMIT 1").arg(s.staging, where), args);
         if (!row && !e.adding)
@@ -136,8 +139,8 @@ Said OpeningStock::save(const Entry& e, bool* newRow)
         }
         t.commit();
         if (newRow) *newRow = !row;
-    } catch (const db::DbError&) {
-        return {m_.saveError, Icon::Information};
+    } catch (const db::DbError& e) {
+        return {db::failureText(m_.saveError, e), Icon::Information};
     }
     return {};
 }
@@ -171,17 +174,29 @@ StockTotals OpeningStock::totals(const StagingFilter& f)
     return {r->value(0).toDouble(), r->value(1).toDouble(), r->value(2).toLongLong()};
 }
 
-bool OpeningStock::remove(qint64 rowid, const QString& barcode, const QVariant& amount)
+// Only the row the grid shows: another program may have changed or deleted
+// it, and a rowid freed meanwhile may hold another row.
+bool OpeningStock::storedAsShown(const ShownRow& row)
 {
-    db::Transaction t(main_);
-    // Only the row the grid shows: another program may have changed or
-    // deleted it, and a rowid freed meanwhile may hold another row.
-    const auto stored =
-        main_.first(QStringLiteral("SELECT barcode, amount1 FROM %1 WHERE rowid = ?").arg(m_.side().staging), {rowid});
-    if (!stored || stored->value(0).toString() != barcode || stored->value(1) != amount) return false;
-    main_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_.side().staging), {rowid});
-    t.commit();
-    return true;
+    const bool party = m_.side().party != nullptr;
+    const auto stored = main_.first(QStringLiteral("SELECT barcode, amount1, %1 FROM %2 WHERE rowid = ?")
+                                        .arg(party ? QStringLiteral("name") : QStringLiteral("NULL"), m_.side().staging),
+                                    {row.rowid});
+    return stored && stored->value(0).toString() == row.barcode && stored->value(1) == row.amount &&
+           (!party || stored->value(2).toString() == row.party);
+}
+
+Said OpeningStock::remove(const ShownRow& row)
+{
+    try {
+        db::Transaction t(main_);
+        if (!storedAsShown(row)) return {shell::kChangedElsewhere, Icon::Warning};
+        main_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_.side().staging), {row.rowid});
+        t.commit();
+    } catch (const db::DbError& e) {
+        return {db::failureText(e.message(), e), Icon::Critical};
+    }
+    return {};
 }
 
 // The archive keeps one row per barcode (and party) and day: today's
@@ -227,12 +242,12 @@ void OpeningStock::archiveCarried(const QDate& today, bool repeated)
     if (repeated) main_.run(QStringLiteral("DELETE FROM kucun_carry_day"));
 }
 
-Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
+// Why the list cannot be carried now, or nothing; `total` its rows.
+Said OpeningStock::uncarriable(int* total)
 {
     const Side& s = m_.side();
-    const QDate today = today_.isValid() ? today_ : shell::today();
-    const int total = main_.value(QStringLiteral("SELECT count(*) FROM %1").arg(s.staging)).toInt();
-    if (total == 0) return {QStringLiteral("没有期初数据，导入无效！"), Icon::None};
+    *total = main_.value(QStringLiteral("SELECT count(*) FROM %1").arg(s.staging)).toInt();
+    if (*total == 0) return {QStringLiteral("没有期初数据，导入无效！"), Icon::None};
     if (s.party) {
         // No stock is booked to a party that does not exist ("-1", empty).
         const QVariant orphan = main_.value(
@@ -241,6 +256,13 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
                 .arg(s.staging, s.party->table, s.party->key));
         if (!orphan.isNull()) return {s.party->noParty + u' ' + orphan.toString(), Icon::Information};
     }
+    return {};
+}
+
+Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
+{
+    const Side& s = m_.side();
+    const QDate today = today_.isValid() ? today_ : shell::today();
     const Said cancelled{QStringLiteral("导入已取消，库存和期初数据都没有改变。"), Icon::Information};
     try {
         vLoadBarcodeStructure(main_);
@@ -248,6 +270,10 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         if (!s.party) lineColumns.removeOne(QStringLiteral("discount"));
         db::Attached product(main_, product_.path(), kProduct);
         db::Transaction t(main_);
+        // The list as it is now: another program may have carried, emptied
+        // or changed it since the window showed it.
+        int total = 0;
+        if (const Said refused = uncarriable(&total); !refused.ok()) return refused;
         if (progress && !progress(0, total)) return cancelled;
         // The carried rows with their texts (their rowids keep the list's
         // order), then stock and archive take them all at once.
@@ -269,7 +295,7 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
         t.commit();
     } catch (const db::DbError& e) {
-        return {QStringLiteral("导入库存失败，库存和期初数据都没有改变：") + e.message(), Icon::Critical};
+        return {db::failureText(QStringLiteral("导入库存失败，库存和期初数据都没有改变：") + e.message(), e), Icon::Critical};
     }
     return {};
 }

@@ -42,20 +42,30 @@ public:
     // The price-list price of a barcode, or nothing when bar does not hold it.
     std::optional<double> price(const QString& barcode);
 
+    // A staging row as the grid shows it.
+    struct ShownRow {
+        qint64 rowid = 0;
+        QString barcode{};
+        QVariant amount{};
+        QString party{};
+    };
     // The entry frame's OK: adding merges into the row of the barcode (and
-    // party), editing replaces the quantity of that row.
+    // party), editing replaces the quantity of that row. An edit names the
+    // grid's row it began on: when that row is no longer stored as shown,
+    // nothing is written and the project's text for it is said.
     struct Entry {
         bool adding = true;
         QString barcode{}, quantity{}, party{};
+        std::optional<ShownRow> shown{};
     };
     Said save(const Entry& entry, bool* newRow = nullptr);
 
     // The query frame: a filter for the grid, or the refusal of an empty barcode box (company).
     Said query(const QString& barcode, const QString& party, StagingFilter* filter);
     StockTotals totals(const StagingFilter& filter);
-    // Deletes the grid's row as it shows it (barcode and quantity); false,
-    // and nothing deleted, when it is no longer stored so.
-    bool remove(qint64 rowid, const QString& barcode, const QVariant& amount);
+    // Deletes the grid's row as it shows it (barcode and quantity); the
+    // project's text, and nothing deleted, when it is no longer stored so.
+    Said remove(const ShownRow& row);
 
     // Carries every staging row into stock and the archive and empties the
     // list, all or nothing. progress(done, total) returning false cancels
@@ -65,6 +75,8 @@ public:
     static QString sqlSelect(const OpeningStockMember& member); // the grid's columns
 
 private:
+    bool storedAsShown(const ShownRow& row);
+    Said uncarriable(int* total);
     void archiveCarried(const QDate& today, bool repeated);
 
     db::Database& main_;

@@ -5,6 +5,7 @@
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/barcode_list.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/gridcells.h"
@@ -198,6 +199,12 @@ void safesetquery::vQuerySafetySettings()
     msgbox::info(QStringLiteral("查询结束！"), msgbox::Icon::None);
 }
 
+SafetySetting safesetquery::shownSetting(int row) const
+{
+    return {Data1->raw(row, "maxkucuen").toLongLong(), Data1->raw(row, "safekucuen").toLongLong(),
+            Data1->raw(row, "dateprv").toLongLong(), Data1->raw(row, "indate").toLongLong()};
+}
+
 void safesetquery::Command1_Click()
 {
     if (Data1->totalRows() == 0) {
@@ -212,6 +219,7 @@ void safesetquery::Command1_Click()
         }
         editName_ = Data1->raw(row, "name").toString();
         editBarcode_ = Data1->raw(row, "barcode").toString();
+        editShown_ = shownSetting(row);
         editing_ = true;
         Command1->setText(QStringLiteral("确定(&Y)"));
         vEnableEditBoxes(true);
@@ -227,7 +235,7 @@ void safesetquery::Command1_Click()
                                     {"最大库存不能为空！", "安全库存不能为空！", "进货提前期不能为空！", "进货天数不能为空！"});
     if (!v) return;
     try {
-        if (!modifySafetySetting(shell::mainDb(), kind_, editName_, editBarcode_, *v)) {
+        if (!modifySafetySetting(shell::mainDb(), kind_, editName_, editBarcode_, editShown_, *v)) {
             msgbox::info(QStringLiteral("修改出错，请检查设置！"));
             return;
         }
@@ -254,11 +262,14 @@ void safesetquery::Command2_Click()
     if (!msgbox::ask(QStringLiteral("确定要删除吗？"))) return;
     const int row = shell::currentRow(DBGrid1);
     if (row < 0) return; // no current row: nothing to delete
+    bool deleted = false;
     const bool done = shell::guarded([&] {
-        deleteSafetySetting(shell::mainDb(), kind_, Data1->raw(row, "name").toString(),
-                            Data1->raw(row, "barcode").toString());
+        deleted = deleteSafetySetting(shell::mainDb(), kind_, Data1->raw(row, "name").toString(),
+                                      Data1->raw(row, "barcode").toString(), shownSetting(row));
     });
     if (!done) return;
+    // Another program changed or deleted the setting: the list is what it shows now.
+    if (!deleted) msgbox::info(shell::kChangedElsewhere, msgbox::Icon::Warning);
     for (QLineEdit* box : {maxtxt, safetxt, datetxt, indatetxt}) box->clear();
     Data1->refresh();
     // The next row becomes current; after the bottom row there is none.

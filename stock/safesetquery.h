@@ -39,6 +39,7 @@ public:
     void Command2_Click();
 
 private:
+    SafetySetting shownSetting(int row) const;
     void Form_Load();
     void chooseKind(HolderKind kind);
     void vEnableQueryControls(bool on);
@@ -51,6 +52,7 @@ private:
     // The (name, barcode) of the row taken at "修改(&E)": the change goes to
     // that row, wherever the grid's cursor is by "确定(&Y)".
     QString editName_, editBarcode_;
+    SafetySetting editShown_; // the grid's numbers the edit began on
     bool editing_ = false;
 
     QRadioButton *Option1 = nullptr, *Option2 = nullptr, *Option3 = nullptr;

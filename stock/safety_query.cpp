@@ -39,7 +39,7 @@ SettingsSelection selection(const SettingsCriteria& c)
 SettingsSelection querySafetySettings(db::Database& main, const SettingsCriteria& criteria)
 {
     const SettingsSelection s = selection(criteria);
-    db::Transaction tx(main);
+    db::Transaction tx(main, db::Transaction::Lock::Read);
     main.run(QStringLiteral("DELETE FROM safesetquery"));
     main.run(QStringLiteral("INSERT INTO safesetquery (%1) SELECT %1 FROM %2 ORDER BY barcode").arg(kColumns, s.from),
              s.args);
@@ -47,21 +47,41 @@ SettingsSelection querySafetySettings(db::Database& main, const SettingsCriteria
     return s;
 }
 
-bool modifySafetySetting(db::Database& main, HolderKind kind, const QString& name, const QString& barcode,
-                         const SafetySetting& v)
+namespace {
+
+// Whether the row of (name, barcode) holds the numbers shown.
+bool storedAsShown(db::Database& main, HolderKind kind, const QString& name, const QString& barcode, const SafetySetting& shown)
 {
-    return main
-               .run(QStringLiteral("UPDATE %1 SET maxkucuen = ?, safekucuen = ?, dateprv = ?, indate = ? "
-                                   "WHERE name = ? AND barcode = ?")
-                        .arg(holderKindInfo(kind).settingsTable),
-                    {v.maxkucuen, v.safekucuen, v.dateprv, v.indate, name, barcode})
-               .rowsAffected > 0;
+    const auto r = main.first(QStringLiteral("SELECT maxkucuen, safekucuen, dateprv, indate FROM %1 WHERE name = ? AND barcode = ?")
+                                  .arg(holderKindInfo(kind).settingsTable),
+                              {name, barcode});
+    return r && SafetySetting{r->value(0).toLongLong(), r->value(1).toLongLong(), r->value(2).toLongLong(),
+                              r->value(3).toLongLong()} == shown;
 }
 
-void deleteSafetySetting(db::Database& main, HolderKind kind, const QString& name, const QString& barcode)
+} // namespace
+
+bool modifySafetySetting(db::Database& main, HolderKind kind, const QString& name, const QString& barcode,
+                         const SafetySetting& shown, const SafetySetting& v)
 {
+    db::Transaction tx(main);
+    if (!storedAsShown(main, kind, name, barcode, shown)) return false;
+    main.run(QStringLiteral("UPDATE %1 SET maxkucuen = ?, safekucuen = ?, dateprv = ?, indate = ? WHERE name = ? AND barcode = ?")
+                 .arg(holderKindInfo(kind).settingsTable),
+             {v.maxkucuen, v.safekucuen, v.dateprv, v.indate, name, barcode});
+    tx.commit();
+    return true;
+}
+
+bool deleteSafetySetting(db::Database& main, HolderKind kind, const QString& name, const QString& barcode,
+                         const SafetySetting& shown)
+{
+    db::Transaction tx(main);
+    if (!storedAsShown(main, kind, name, barcode, shown)) return false;
     main.run(QStringLiteral("DELETE FROM %1 WHERE name = ? AND barcode = ?").arg(holderKindInfo(kind).settingsTable),
              {name, barcode});
+    tx.commit();
+    return true;
 }
 
 } // namespace stock

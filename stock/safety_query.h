@@ -30,10 +30,14 @@ struct SettingsSelection {
 // transaction. Throws db::DbError on failure.
 SettingsSelection querySafetySettings(db::Database& main, const SettingsCriteria& criteria);
 
-// The four numbers written into the row of (name, barcode); false when the
-// row is no longer there.
+// The four numbers written into the row of (name, barcode) over the numbers
+// the grid showed, `shown`; false, and nothing written, when the row is no
+// longer stored so (another program changed or deleted it).
 bool modifySafetySetting(db::Database& main, HolderKind kind, const QString& name, const QString& barcode,
-                         const SafetySetting& setting);
-void deleteSafetySetting(db::Database& main, HolderKind kind, const QString& name, const QString& barcode);
+                         const SafetySetting& shown, const SafetySetting& setting);
+// Deletes the row of (name, barcode) as the grid showed it; false, and
+// nothing deleted, when it is no longer stored so.
+bool deleteSafetySetting(db::Database& main, HolderKind kind, const QString& name, const QString& barcode,
+                         const SafetySetting& shown);
 
 } // namespace stock

@@ -309,7 +309,7 @@ AlarmOutcome AlarmRun::run(AlarmControl& control, const std::function<bool(int, 
     const std::string fixedName = am.fixedName.toStdString();
 
     AlarmOutcome out;
-    db::Transaction t(main_);
+    db::Transaction t(main_, db::Transaction::Lock::Read);
     AlarmList list(main_);
     const int total =
         progress ? main_.value(QStringLiteral("SELECT count(*) FROM %1").arg(s.stock)).toInt() : 0;

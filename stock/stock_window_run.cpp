@@ -84,7 +84,7 @@ RunOutcome StockRun::run(const StockCriteria& c)
     const QString where = w.terms.isEmpty() ? QStringLiteral("1 = 1") : w.terms.join(QStringLiteral(" AND "));
 
     try {
-        db::Transaction t(main_);
+        db::Transaction t(main_, db::Transaction::Lock::Read);
         clear();
         if (!m_.copyWithoutRows
             && main_.value(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(table, where), w.args).isNull()) {

@@ -65,6 +65,11 @@ Fixture::~Fixture()
 db::Database& Fixture::main() { return shell::mainDb(); }
 db::Database& Fixture::product() { return shell::productDb(); }
 
+void Fixture::shortBusyWait(int ms)
+{
+    for (db::Database* d : {&main(), &product()}) d->exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(ms));
+}
+
 void Fixture::setBarcodeStructure(std::initializer_list<std::pair<const char*, QVariant>> columns)
 {
     const QStringList known = main().columns(QStringLiteral("config"));

@@ -47,6 +47,11 @@ public:
     // Where headless reports are written (report::lastReport() names the file).
     QString reportFolder() const { return dir_.filePath(QStringLiteral("printed")); }
 
+    // For a test whose subject is a refusal under another program's write
+    // lock: this program's connections wait `ms` for it, not the seconds a
+    // clerk's would. Until the connection opens its file again.
+    void shortBusyWait(int ms = 50);
+
     // Writes the one config row (columns by name, the rest 0) and loads it.
     void setBarcodeStructure(std::initializer_list<std::pair<const char*, QVariant>> columns);
     // Adds a code to one of the nine code tables.

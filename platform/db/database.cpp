@@ -566,12 +566,29 @@ QStringList Database::columns(const QString& table)
     return out;
 }
 
-Transaction::Transaction(Database& db) : db_(db)
+namespace {
+
+// Whether the open transaction writes a file (the main one or an attached
+// one): the TEMP schema (number 1) is the connection's own.
+bool wroteTheFile(sqlite3* h)
+{
+    if (!h) return false;
+    for (int i = 0; const char* name = sqlite3_db_name(h, i); ++i)
+        if (i != 1 && sqlite3_txn_state(h, name) == SQLITE_TXN_WRITE) return true;
+    return false;
+}
+
+} // namespace
+
+Transaction::Transaction(Database& db, Lock lock) : db_(db)
 {
     if (db_.depth_ == 0) {
         // IMMEDIATE takes the write lock now, so a busy file fails here,
-        // before anything has been written.
-        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        // before anything has been written. DEFERRED takes none: its first
+        // read of the file fixes the commit it reads until its end, and its
+        // writes of TEMP tables lock nothing of the file.
+        read_ = lock == Lock::Read;
+        db_.exec(read_ ? QStringLiteral("BEGIN DEFERRED") : QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         // Named by depth: the same few texts recur, so they stay prepared.
         savepoint_ = QStringLiteral("sp%1").arg(db_.depth_);
@@ -594,6 +611,10 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (!open_) return;
+    if (read_ && wroteTheFile(db_.sqlite_)) {
+        rollback();
+        throw DbError(QStringLiteral("a run that writes only its own copies wrote %1; nothing of it was kept").arg(db_.path()));
+    }
     const int savedCountdown = db_.failCountdown_;
     db_.failCountdown_ = -1; // injected failures hit work, not the commit itself
     try {

@@ -157,9 +157,17 @@ private:
 // Whole or not at all: begins on construction, commits on commit(), rolls
 // back when destroyed uncommitted (an exception on the way out included).
 // Nested guards become savepoints of the outer transaction.
+//
+// A Write transaction takes the file's write lock as it begins (IMMEDIATE),
+// so a busy file fails before anything has been written. A Read one is for
+// a run that writes only this program's TEMP copies (a query's, a ranking's,
+// a chart's or a stock run's fill): it reads the file as of one commit and
+// never waits for another program's write lock. One that wrote the file
+// after all is rolled back at its commit, which throws.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum class Lock { Write, Read };
+    explicit Transaction(Database& db, Lock lock = Lock::Write);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -171,6 +179,7 @@ private:
     Database& db_;
     QString savepoint_;
     bool open_ = true;
+    bool read_ = false; // an outermost Read transaction
 };
 
 // SQLite's own handle of a connection, for what Qt does not offer (functions

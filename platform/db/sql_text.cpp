@@ -22,7 +22,9 @@ std::string_view nameAt(std::string_view text, size_t from)
     return end > from && end < text.size() && text[end] == '}' ? text.substr(from, end - from) : std::string_view();
 }
 
-QString latin1(std::string_view s) { return QString::fromLatin1(s.data(), qsizetype(s.size())); }
+// The program's SQL is UTF-8 source text (the flags 是 and 冲 are literals in
+// it); a cut at a brace never falls inside a character's bytes.
+QString utf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 } // namespace
 
@@ -38,17 +40,17 @@ QString filled(std::string_view text, std::initializer_list<Slot> fills)
         size_t k = 0;
         while (k < fills.size() && std::data(fills)[k].name != name) ++k;
         if (k == fills.size())
-            throw DbError(QStringLiteral("statement slot {%1} not filled: %2").arg(latin1(name), latin1(text)));
-        out += latin1(text.substr(done, i - done));
+            throw DbError(QStringLiteral("statement slot {%1} not filled: %2").arg(utf8(name), utf8(text)));
+        out += utf8(text.substr(done, i - done));
         out += std::data(fills)[k].sql;
         used[k] = true;
         done = i + name.size() + 2;
         i = done - 1;
     }
-    out += latin1(text.substr(done));
+    out += utf8(text.substr(done));
     for (size_t k = 0; k < fills.size(); ++k)
         if (!used[k])
-            throw DbError(QStringLiteral("statement has no slot {%1}: %2").arg(latin1(std::data(fills)[k].name), latin1(text)));
+            throw DbError(QStringLiteral("statement has no slot {%1}: %2").arg(utf8(std::data(fills)[k].name), utf8(text)));
     return out;
 }
 

@@ -35,7 +35,7 @@ void feedHead(db::Database& db, const HeadSlots& head)
 
 void feedPrint(db::Database& db, const PrintRows& rows, const HeadSlots& head)
 {
-    db::Transaction tx(db);
+    db::Transaction tx(db, db::Transaction::Lock::Read);
     feedBody(db, rows);
     feedHead(db, head);
     tx.commit();

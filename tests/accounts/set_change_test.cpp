@@ -5,8 +5,8 @@
 // in its folder and no folder unlisted. A change paused at any step while
 // this program changes or chooses a set named in it: each answers success
 // only for what it changed, and neither overtakes the other. A delete
-// overtaken by another program's rename says the set is not there and logs
-// nothing. A server holding the data folder itself stops no set change, and
+// overtaken by another program's rename, or a rename by its delete, says the
+// set is not there and logs nothing. A server holding the data folder itself stops no set change, and
 // a set named like the files that say who holds a set keeps its own.
 #include "accounts/account_sets.h"
 #include "accounts/clear_data.h"
@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "platform/db/identity.h"
+#include "platform/db/set_usage.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
 #include "testkit/fixture.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 #include <algorithm>
@@ -271,6 +273,12 @@ protected:
         return int(accounts::OperationLog(fx.programFolder()).text().count(QStringLiteral("删除账套\t") + kOld));
     }
 
+    int renamesLogged() const
+    {
+        static const QRegularExpression renamed(QStringLiteral("\t修改账套名称为 [^\t]*\t") + kOld + u'\t');
+        return int(accounts::OperationLog(fx.programFolder()).text().count(renamed));
+    }
+
     accounts::AccountSets sets{shell::baseDb(), fx.programFolder()};
 };
 
@@ -329,37 +337,54 @@ TEST_F(SetChangeTest, ACreateRenameOrDeleteKilledAtAnyStepLeavesEveryListedSetWh
     }
 }
 
-TEST_F(SetChangeTest, ADeleteOvertakenByAnotherProgramsRenameSaysTheSetIsNotThereAndLogsNothing)
+// A delete overtaken by another program's rename of its set, and a rename
+// overtaken by another program's delete of it: the set it named is not
+// there (not a set whose files are missing), and nothing is logged.
+TEST_F(SetChangeTest, AChangeOvertakenByAnotherProgramsChangeOfItsSetSaysTheSetIsNotThereAndLogsNothing)
 {
-    int overtaken = 0;
-    for (int n = 1; n <= kMostSteps; ++n) {
-        SCOPED_TRACE(testing::Message() << "delete stopped at step " << n);
-        lay();
-        const int logged = deletesLogged();
-        const auto deleting = change("stop", n, {QStringLiteral("delete"), kOld});
-        const QString first = deleting->firstLine();
-        if (first != QLatin1String("paused")) {
-            EXPECT_EQ(first, "ok");
-            break;
+    const QString kThird = QStringLiteral("Annex");
+    const struct {
+        const char* what;
+        QStringList paused;                        // this program's change, paused at a step
+        std::function<QString()> overtaking;       // the other program's, run meanwhile
+        QStringList listedOvertaken, listedOtherwise;
+    } cases[] = {
+        {"a delete overtaken by a rename", {QStringLiteral("delete"), kOld}, [&] { return sets.rename(kOld, kNew, {}); },
+         {kNew}, {}},
+        {"a rename overtaken by a delete", {QStringLiteral("rename"), kOld, kThird}, [&] { return sets.remove(kOld, {}); },
+         {}, {kThird}},
+    };
+    for (const auto& c : cases) {
+        int overtaken = 0;
+        for (int n = 1; n <= kMostSteps; ++n) {
+            SCOPED_TRACE(testing::Message() << c.what << ", stopped at step " << n);
+            lay();
+            const int logged = deletesLogged() + renamesLogged();
+            const auto changing = change("stop", n, c.paused);
+            const QString first = changing->firstLine();
+            if (first != QLatin1String("paused")) {
+                EXPECT_EQ(first, "ok");
+                break;
+            }
+            ASSERT_TRUE(stopped(changing->pid()));
+            const QString other = c.overtaking();
+            ::kill(pid_t(changing->pid()), SIGCONT);
+            const QString answer = changing->nextLine();
+            if (other.isEmpty()) {
+                ++overtaken;
+                EXPECT_EQ(answer, accounts::kNoSuchSet);
+                EXPECT_EQ(listed(), c.listedOvertaken);
+                for (const QString& set : c.listedOvertaken) expectWhole(set);
+                EXPECT_EQ(deletesLogged() + renamesLogged(), logged + 1); // the other program's change alone
+            } else {
+                EXPECT_EQ(answer, "ok");
+                EXPECT_EQ(listed(), c.listedOtherwise);
+                EXPECT_EQ(deletesLogged() + renamesLogged(), logged + 1);
+            }
+            EXPECT_TRUE(changing->endsByItself());
         }
-        ASSERT_TRUE(stopped(deleting->pid()));
-        const QString renamed = sets.rename(kOld, kNew, {});
-        ::kill(pid_t(deleting->pid()), SIGCONT);
-        const QString deleted = deleting->nextLine();
-        if (renamed.isEmpty()) {
-            ++overtaken;
-            EXPECT_EQ(deleted, accounts::kNoSuchSet);
-            EXPECT_EQ(listed(), QStringList{kNew});
-            expectWhole(kNew);
-            EXPECT_EQ(deletesLogged(), logged);
-        } else {
-            EXPECT_EQ(deleted, "ok");
-            EXPECT_TRUE(listed().isEmpty());
-            EXPECT_EQ(deletesLogged(), logged + 1);
-        }
-        EXPECT_TRUE(deleting->endsByItself());
+        EXPECT_GT(overtaken, 0) << c.what;
     }
-    EXPECT_GT(overtaken, 0);
 }
 
 // The second program's change paused as each of its steps begins (where it
@@ -640,4 +665,36 @@ TEST_F(SetChangeTest, AClearThatFailedBetweenItsCommitsKeepsOthersOutUntilARetry
         EXPECT_EQ(serverStarting(), "ready");
         EXPECT_EQ(listed(), QStringList{kOld});
     }
+}
+
+// This program's clear fails between its commits and it lets go of the set;
+// the next program's finish of it fails too (the product file stays held
+// past its wait). Until a finish succeeds, the set keeps its clearing mark
+// beside its note: a server does not start on the half-cleared set, and the
+// set is not entered.
+TEST_F(SetChangeTest, AClearTheNextProgramFailsToFinishKeepsItsMarkUntilOneFinishesIt)
+{
+    lay();
+    layProductRows();
+    const QString identity = db::identityOfFile(files(kOld).productDb).value_or(QString());
+    ASSERT_EQ(sets.choose(kOld), "");
+    shell::productDb().failAfter(3);
+    EXPECT_THROW(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
+                                               QStringLiteral("first-hash")),
+                 accounts::ClearUnfinished);
+    shell::productDb().failAfter(-1);
+    shell::enterAccountSet(testkit::kSetName); // lets go of it
+    ASSERT_TRUE(emptied(kOld).main);
+    {
+        db::Database holder(files(kOld).productDb);
+        db::Transaction held(holder);
+        EXPECT_EQ(sets.choose(kOld), accounts::kClearPending);
+    }
+    EXPECT_FALSE(emptied(kOld).product);
+    EXPECT_TRUE(db::clearingMarked(files(kOld).folder));
+    EXPECT_EQ(serverStarting(), "busy");
+    EXPECT_EQ(sets.choose(kOld), "");
+    shell::enterAccountSet(testkit::kSetName);
+    expectCleared(kOld, QStringLiteral("first-hash"), identity);
+    EXPECT_EQ(serverStarting(), "ready");
 }

@@ -342,3 +342,37 @@ TEST_F(UserDialogsTest, PasswordSetWithBlanksLogsInAndPassesTheRightsPrompt)
     ui::click(prompt, "cmdok");
     EXPECT_TRUE(ui::window("userfrm")) << fx.messages().texts().join('|').toStdString();
 }
+
+// Another program changes the user after the user dialog read it, before the
+// rights dialog opens or while it is up: the edit writes nothing over that
+// change and says why.
+TEST_F(UserDialogsTest, AUserChangedElsewhereDuringTheEditIsNotWrittenOver)
+{
+    const char* const kElsewhere = "UPDATE admin SET NAME = '鲍勃二', cw = 1 WHERE ID = 'bob'";
+    for (const bool rightsUp : {false, true}) {
+        SCOPED_TRACE(rightsUp ? "while the rights dialog is up" : "before the rights dialog opens");
+        fx.main().exec("DELETE FROM admin WHERE ID <> 'admin'");
+        addUser("bob", "鲍勃");
+        selected = "bob";
+        auto* prompt = request(&Module1::gUserModifyPending);
+        ui::type(prompt, "passtxt", testkit::kAdminPassword);
+        ui::click(prompt, "cmdok");
+        QWidget* user = ui::window("userfrm");
+        ASSERT_TRUE(user);
+        ui::type(user, "username", "罗伯特");
+        {
+            db::Database other(fx.main().path());
+            if (!rightsUp) other.exec(kElsewhere);
+        }
+        ui::click(user, "cmdok");
+        QWidget* rights = ui::window("userrightfrm");
+        ASSERT_TRUE(rights);
+        if (rightsUp) db::Database(fx.main().path()).exec(kElsewhere);
+        const auto before = fx.main().rows("SELECT * FROM admin ORDER BY ID");
+        fx.messages().answerYes();
+        ui::click(rights, "cmdok");
+        EXPECT_EQ(fx.messages().last(), "该行已被另一个程序修改或删除，请刷新后再改。");
+        EXPECT_EQ(fx.main().rows("SELECT * FROM admin ORDER BY ID"), before);
+        EXPECT_TRUE(main->isEnabled());
+    }
+}

@@ -215,6 +215,43 @@ TEST_F(AccountWindowsTest, ClearDataFormClearsAndTheRightsPromptStillFindsTheAdm
     EXPECT_TRUE(frmMain->isEnabled());
 }
 
+// The clear leaves no working window showing what it removed: the transfer
+// window that listed a posted document and a trend chart are closed, the
+// main window and the navigation panel stay; the transfer window opened
+// again lists nothing.
+TEST_F(AccountWindowsTest, AClearClosesTheWorkingWindowsThatShowedTheSetsData)
+{
+    QWidget* frmMain = testkit::openWindow("frmMain");
+    testkit::openWindow("daohang");
+    fx.main().exec("INSERT INTO zhuangui_base (name) VALUES ('甲柜'), ('乙柜')");
+    fx.main().exec("INSERT INTO zhuangui_diaohuo_head (table1, date, id, id1, flag) "
+                   "VALUES ('ZGDH00001', '2026-01-02', '1', '2', '是')");
+    fx.main().exec("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idname1, price, amount1, summoneny) "
+                   "VALUES ('1', 'A1', '1', '2', 10, 3, 30)");
+    const QStringList working{"zhuangui_diaohuo", "zhuangui_salerGraph"};
+    for (const QString& name : working) ASSERT_TRUE(testkit::openWindow(name)) << name.toStdString();
+    auto* transferHeads = testkit::control("zhuangui_diaohuo", "DBGrid");
+    ASSERT_EQ(testkit::gridRows(transferHeads), 1);
+
+    QWidget* form = accounts::ClearDataForm::open();
+    ui::type(form, "passtxt", testkit::kAdminPassword);
+    ui::type(form, "newpasstxt", "fresh123");
+    ui::type(form, "newpasstxt2", "fresh123");
+    fx.messages().answerYes();
+    ui::click(form, "cmdclear");
+    EXPECT_EQ(fx.messages().last(), "数据库已清空！");
+    ui::settle();
+    for (const QString& name : working) EXPECT_FALSE(shell::findWindow(name)) << name.toStdString();
+    EXPECT_EQ(shell::mainWindow(), frmMain);
+    EXPECT_TRUE(shell::findWindow("daohang"));
+    ui::click(form, "cmdexit");
+    ui::settle();
+
+    testkit::openWindow("zhuangui_diaohuo");
+    EXPECT_EQ(testkit::gridRows(testkit::control("zhuangui_diaohuo", "DBGrid")), 0);
+    EXPECT_EQ(testkit::gridRows(testkit::control("zhuangui_diaohuo", "DBGrid1")), 0);
+}
+
 // A clear whose product file fails after the main file is emptied says so;
 // tried again it is done, and the window closes as ever. Closed while left
 // unfinished, the window says the program ends (the next one that enters
@@ -223,6 +260,8 @@ TEST_F(AccountWindowsTest, AClearLeftUnfinishedIsTriedAgainOrEndsTheProgramWhenI
 {
     testkit::openWindow("frmMain");
     fx.addArticle("6901234567890", "衬衫");
+    // A working window over the main file, which the unfinished clear has emptied.
+    ASSERT_TRUE(testkit::openWindow("zhuangui_diaohuo"));
     auto* form = accounts::ClearDataForm::open();
     const auto clear = [&](const char* rights, int productFailsAt) {
         ui::type(form, "passtxt", rights);
@@ -237,6 +276,8 @@ TEST_F(AccountWindowsTest, AClearLeftUnfinishedIsTriedAgainOrEndsTheProgramWhenI
     clear(testkit::kAdminPassword.toUtf8().constData(), 3);
     EXPECT_TRUE(fx.messages().last().startsWith("清空数据库未完成："));
     EXPECT_EQ(fx.product().value("SELECT COUNT(*) FROM bar").toInt(), 1);
+    ui::settle();
+    EXPECT_FALSE(shell::findWindow("zhuangui_diaohuo"));
     // The main file already has the new administrator.
     clear("fresh123", -1);
     EXPECT_EQ(fx.messages().last(), "数据库已清空！");

@@ -5,6 +5,7 @@
 // other program left them. And a program entering the set while another
 // holds its write lock neither waits nor fails; a writer that meets the
 // lock is told in the users' language what to do.
+#include "documents/counter_transfer.h"
 #include "documents/delivery.h"
 #include "documents/document_service.h"
 #include "documents/documentwindows.h"
@@ -13,8 +14,10 @@
 #include "documents/members.h"
 #include "tests/documents/member_parties.h"
 #include "documents/zhuangui_form.h"
+#include "accounts/clear_data.h"
 #include "accounts/login.h"
 #include "platform/db/database.h"
+#include "shell/changed_elsewhere.h"
 #include "platform/db/files.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
@@ -62,9 +65,11 @@ protected:
         return testkit::differences(a, b, "now", "before");
     }
 
+    void SetUp() override { seed(); }
+
     // Parties 7 and 8 of every member's roles, articles A1 and B1 in stock
     // everywhere.
-    void SetUp() override
+    void seed()
     {
         addMemberParties(fx.main(), {7, 8});
         addArticlesInStock(fx, {"A1", "B1"});
@@ -101,10 +106,9 @@ protected:
 
 struct Change {
     const char* what;
-    // The refusal's text when the document was posted, and when it was deleted.
+    // The refusal's text when the document was posted.
     QString Messages::*posted;
     const char* postedText; // when no member message names it
-    QString Messages::*deleted;
     std::function<void(DocumentService&, qint64 no1, qint64 line)> run;
     bool ofAParty = false; // a kind without a party has none to change
 };
@@ -112,38 +116,53 @@ struct Change {
 const QList<Change>& changes()
 {
     static const QList<Change> all{
-        {"a new line", &Messages::editPosted, "", &Messages::editNoDocument,
+        {"a new line", &Messages::editPosted, "",
          [](DocumentService& s, qint64 no1, qint64) { s.writeLine(no1, {"7|P7", "B1", "10", "5", "1", "8|P8"}); }},
-        {"a line merged into the stored one", &Messages::editPosted, "", &Messages::editNoDocument,
+        {"a line merged into the stored one", &Messages::editPosted, "",
          [](DocumentService& s, qint64 no1, qint64) { s.writeLine(no1, {"7|P7", "A1", "10", "4", "1", "8|P8"}); }},
-        {"a correction", &Messages::editPosted, "", nullptr,
+        {"a correction", &Messages::editPosted, "",
          [](DocumentService& s, qint64, qint64 line) { s.overwriteLine(line, {"7|P7", "A1", "10", "9", "1", "8|P8"}); }},
-        {"a line deleted", nullptr, "你不能删除已经记帐的数据！", nullptr,
+        {"a line deleted", nullptr, "你不能删除已经记帐的数据！",
          [](DocumentService& s, qint64, qint64 line) { s.deleteLine(line); }},
-        {"the document deleted", &Messages::deletePosted, "", nullptr,
+        {"the document deleted", &Messages::deletePosted, "",
          [](DocumentService& s, qint64 no1, qint64) { s.deleteDocument(no1); }},
-        {"its remark", &Messages::editPosted, "", &Messages::editNoDocument,
+        {"its remark", &Messages::editPosted, "",
          [](DocumentService& s, qint64 no1, qint64) { s.setMemo(no1, "改"); }},
-        {"its date", &Messages::editPosted, "", &Messages::editNoDocument,
+        {"its date", &Messages::editPosted, "",
          [](DocumentService& s, qint64 no1, qint64) { s.setDate(no1, QDate(2026, 5, 5)); }},
-        {"its party", &Messages::editPosted, "", &Messages::editNoDocument,
+        {"its party", &Messages::editPosted, "",
          [](DocumentService& s, qint64 no1, qint64) { s.setParty(no1, "8|P8"); }, true},
-        {"a posting", &Messages::postPosted, "", nullptr,
+        {"a posting", &Messages::postPosted, "",
          [](DocumentService& s, qint64 no1, qint64) { s.vPostDocument(no1); }},
     };
     return all;
 }
 
 // What the window's change gives: "" when it went through, else the refusal.
-QString attempt(const Change& c, DocumentService& s, qint64 no1, qint64 line)
+QString attempt(const std::function<void()>& run)
 {
     try {
-        c.run(s, no1, line);
+        run();
     } catch (const DocumentChanged& e) {
         return e.guard.text.isEmpty() ? QStringLiteral("(silent)") : e.guard.text;
     }
     return {};
 }
+QString attempt(const Change& c, DocumentService& s, qint64 no1, qint64 line)
+{
+    return attempt([&] { c.run(s, no1, line); });
+}
+
+// The operations a window runs on the head its list shows.
+struct OnShown {
+    const char* what;
+    std::function<void(DocumentService&, const Head& shown)> run;
+};
+const QList<OnShown> onShown{
+    {"a posting", [](DocumentService& s, const Head& h) { s.vPostDocument(h); }},
+    {"a reversal", [](DocumentService& s, const Head& h) { s.vReverseDocument(h); }},
+    {"a deletion", [](DocumentService& s, const Head& h) { s.deleteDocument(h); }},
+};
 
 } // namespace
 
@@ -192,13 +211,57 @@ TEST_F(AnotherProgramTest, EveryChangeToADocumentDeletedElsewhereIsRefusedAndLea
         const auto deleted = dump();
         for (const Change& c : changes()) {
             if (c.ofAParty && !m.party.present()) continue;
-            // Changes of a line or of the document that is gone find nothing to change.
-            const QString expected = c.deleted ? m.messages.*c.deleted : QStringLiteral("(silent)");
-            EXPECT_EQ(attempt(c, window, no1, line), expected) << c.what;
+            // The window is told that the document it shows is gone, whatever it changes.
+            EXPECT_EQ(attempt(c, window, no1, line), shell::kChangedElsewhere) << c.what;
             const QString d = differences(dump(), deleted);
             EXPECT_TRUE(d.isEmpty()) << c.what << " wrote for the deleted document:\n" << d.left(3000).toStdString();
         }
         fx.main().exec(QStringLiteral("DELETE FROM %1").arg(m.headTable));
+    }
+}
+
+// The set emptied under a window that lists an entered and a posted
+// document: whatever the window does to either says the rows are gone and
+// writes nothing, also once a new document has taken the posted one's no1
+// and number and its line the rowid of the window's line (all start again
+// after a clear).
+TEST_F(AnotherProgramTest, EveryActionOnADocumentOfASetEmptiedUnderItsWindowSaysSoAndWritesNothing)
+{
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.headTable.toStdString());
+        DocumentService window(fx.main(), fx.product(), m);
+        const qint64 posted = document(m);
+        window.vPostDocument(posted);
+        const qint64 entered = document(m);
+        const qint64 line = lineOf(m, entered);
+        const Head shownPosted = *window.head(posted), shownEntered = *window.head(entered);
+        accounts::clearAccountSetData(fx.main(), fx.product(), "hash");
+        const auto cleared = dump();
+        const auto expectRefused = [&](const QString& refusal, const char* what, const testkit::Tables& before) {
+            EXPECT_EQ(refusal, shell::kChangedElsewhere) << what;
+            const QString d = differences(dump(), before);
+            EXPECT_TRUE(d.isEmpty()) << what << " wrote:\n" << d.left(3000).toStdString();
+        };
+        for (const Change& c : changes())
+            if (!c.ofAParty || m.party.present()) expectRefused(attempt(c, window, entered, line), c.what, cleared);
+        for (const OnShown& op : onShown)
+            for (const Head* shown : {&shownPosted, &shownEntered})
+                expectRefused(attempt([&] { op.run(window, *shown); }), op.what, cleared);
+
+        const qint64 renewed = window.vNewDocument(QDate(2026, 5, 5));
+        ASSERT_EQ(renewed, posted);
+        fx.main().exec(QStringLiteral("UPDATE %1 SET table1 = ? WHERE no1 = ?").arg(m.headTable),
+                       {shownPosted.table1, renewed});
+        // Its line of another barcode took the rowid of the line the window loaded.
+        fx.main().exec(QStringLiteral("INSERT INTO %1 (rowid, no1, barcode, amount1) VALUES (?, ?, 'B1', 1)").arg(m.lineTable),
+                       {line, QString::number(renewed)});
+        const auto withNew = dump();
+        for (const OnShown& op : onShown)
+            expectRefused(attempt([&] { op.run(window, shownPosted); }), op.what, withNew);
+        expectRefused(attempt([&] { window.confirmCorrection(line, entry("A1", "9")); }), "a correction", withNew);
+        expectRefused(attempt([&] { window.deleteLine(line, "A1"); }), "a line deleted", withNew);
+        seed();
     }
 }
 
@@ -229,6 +292,47 @@ TEST_F(AnotherProgramTest, TheWindowRefusesALineOfADocumentPostedElsewhereAndSho
     // The window shows the document as it now is: posted, out of entry.
     EXPECT_TRUE(testkit::child<QToolBar>(w, "toolbar")->findChild<QAction*>("edit")->isEnabled());
     EXPECT_FALSE(testkit::child<QToolBar>(w, "Toolbar2")->findChild<QAction*>("ok")->isEnabled());
+    shell::unloadAllWindows();
+}
+
+// Through the transfer window: 记帐 and 打印 of a listed entered document
+// that another program deleted, and 冲红 of the listed posted one after the
+// set was emptied under the window (answered 是), each say that the rows
+// are gone, write nothing, and leave the list without the document.
+TEST_F(AnotherProgramTest, TheTransferWindowSaysSoWhenTheDocumentItListsIsGone)
+{
+    const DocumentFormMember& m = counterTransferKind();
+    const qint64 posted = document(m);
+    DocumentService(fx.main(), fx.product(), m).vPostDocument(posted);
+    const qint64 entered = document(m), printed = document(m);
+    module1().gRightCh = true;
+    registerDocumentWindows();
+    ASSERT_TRUE(testkit::openWindow(m.window));
+    QObject* heads = testkit::control(m.window, m.controls.headGrid);
+    ASSERT_EQ(testkit::gridRows(heads), 3);
+    struct Case {
+        const char* key;
+        int row; // of the list, from 1
+        std::function<void()> takeAway;
+    };
+    const Case cases[] = {
+        {"jizhang", 2, [&] { EXPECT_EQ(other(m.headTable, "delete", entered), 0); }},
+        {"print", 2, [&] { EXPECT_EQ(other(m.headTable, "delete", printed), 0); }},
+        {"chonghong", 1, [&] { accounts::clearAccountSetData(fx.main(), fx.product(), "hash"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        testkit::selectRow(heads, c.row);
+        const int listed = testkit::gridRows(heads);
+        c.takeAway();
+        const auto before = dump();
+        fx.messages().clear();
+        fx.messages().answerYes();
+        testkit::click(testkit::toolbarKey(m.window, "toolbar", c.key));
+        EXPECT_EQ(fx.messages().last(), shell::kChangedElsewhere) << fx.messages().texts().join('|').toStdString();
+        EXPECT_TRUE(differences(dump(), before).isEmpty());
+        EXPECT_EQ(testkit::gridRows(heads), listed - 1);
+    }
     shell::unloadAllWindows();
 }
 

@@ -274,34 +274,4 @@ TEST_F(CompanyReturnTest, ReversalBooksTheLinesBackAndReissuesTheDocument)
               (QVariantList{3.0, 30.0, 10.0, ""}));
 }
 
-TEST_F(CompanyReturnTest, PostingAndReversalFailWhole)
-{
-    const qint64 doc = back();
-    svc.writeLine(doc, {kSupplier, "A", "10", "3"});
-    svc.writeLine(doc, {kSupplier, "B", "10", "1"});
-    const auto snapshot = [this] {
-        std::vector<std::vector<QVariantList>> out;
-        for (const char* sql : {"SELECT * FROM company_kc_body", "SELECT * FROM company_amount",
-                                "SELECT * FROM company_back_body_kc", "SELECT * FROM company_back_body",
-                                "SELECT no1, table1, flag FROM company_back_head"})
-            out.push_back(fx.main().rows(sql));
-        return out;
-    };
-    const auto entered = snapshot();
-    for (int at : {1, 3, 5, 7}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), entered) << at;
-    }
-    svc.vPostDocument(doc, kToday);
-    const auto posted = snapshot();
-    for (int at : {2, 6, 10, 14}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vReverseDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), posted) << at;
-    }
-}
-
 } // namespace

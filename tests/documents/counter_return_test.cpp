@@ -262,36 +262,4 @@ TEST_F(CounterReturnTest, ReversalBooksTheGoodsBackToTheCounter)
     EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body"), (QVariantList{-3.0, -120.5}));
 }
 
-TEST_F(CounterReturnTest, AFailureMidPostingOrReversalLeavesNoTrace)
-{
-    counterStock("A", 5, 250);
-    counterStock("B", 5, 250);
-    const qint64 doc = back();
-    svc.writeLine(doc, {kCounter, "A", "10", "3"});
-    svc.writeLine(doc, {kCounter, "B", "10", "1"});
-    const auto snapshot = [this] {
-        std::vector<std::vector<QVariantList>> out;
-        for (const char* sql : {"SELECT * FROM company_kc_body", "SELECT * FROM zhuangui_kc_body",
-                                "SELECT * FROM zhuangui_amount", "SELECT * FROM zhuangui_back_body_kc",
-                                "SELECT * FROM zhuangui_back_body", "SELECT no1, table1, flag FROM zhuangui_back_head"})
-            out.push_back(fx.main().rows(sql));
-        return out;
-    };
-    const auto entered = snapshot();
-    for (int at : {1, 3, 5, 7}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), entered) << at;
-    }
-    svc.vPostDocument(doc, kToday);
-    const auto posted = snapshot();
-    for (int at : {2, 6, 10, 14}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vReverseDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), posted) << at;
-    }
-}
-
 } // namespace

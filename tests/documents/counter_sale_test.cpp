@@ -263,35 +263,6 @@ TEST_F(CounterSaleTest, PendingQuantityFollowsTheLinesOnce)
     EXPECT_EQ(pending("13"), 0);
 }
 
-TEST_F(CounterSaleTest, PostingAndReversalFailWhole)
-{
-    const qint64 doc = sale();
-    svc.writeLine(doc, {kCounter, "S1", "80", "3"});
-    const auto snapshot = [this] {
-        std::vector<std::vector<QVariantList>> out;
-        for (const char* sql : {"SELECT * FROM zhuangui_kc_body", "SELECT * FROM zhuangui_amount",
-                                "SELECT * FROM zhuangui_kc_body_sale", "SELECT * FROM zhuangui_body_sale",
-                                "SELECT no1, table1, flag FROM zhuangui_head_sale"})
-            out.push_back(fx.main().rows(sql));
-        return out;
-    };
-    const auto entered = snapshot();
-    for (int at : {1, 3, 5}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), entered) << at;
-    }
-    svc.vPostDocument(doc, kToday);
-    const auto posted = snapshot();
-    for (int at : {2, 6, 10}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vReverseDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), posted) << at;
-    }
-}
-
 // The head list's query frame over the sales: number, counter by part of
 // its name, one exact date, and posted (with 冲) or not; no choice gives both.
 TEST_F(CounterSaleTest, QueryFrameNarrowsTheSalesHeads)

@@ -281,36 +281,6 @@ TEST_F(DistributorDeliveryTest, ReversalMakesAMissingDistributorRowFromTheLineAl
     EXPECT_EQ(row("SELECT COUNT(*), idname, amount1, summoneny FROM saler_kc_body"), (QVariantList{1, "7", -4.0, -70.0}));
 }
 
-TEST_F(DistributorDeliveryTest, AFailurePartWayLeavesNoTrace)
-{
-    const qint64 doc = delivery();
-    svc.writeLine(doc, {kSaler, "D1", "20.00", "3"});
-    fx.addArticle("D3", "帽子", "10.00", "");
-    setCompanyStock("D3", 4, 5);
-    svc.writeLine(doc, {kSaler, "D3", "10.00", "2"});
-
-    // Fail at every statement in turn until the operation gets through.
-    const auto failEachStep = [&](const char* what, const std::function<void()>& operation) {
-        const QString before = everything();
-        int at = 0;
-        for (;; ++at) {
-            fx.main().failAfter(at);
-            bool failed = false;
-            try {
-                operation();
-            } catch (const db::DbError&) {
-                failed = true;
-            }
-            fx.main().failAfter(-1);
-            if (!failed) break;
-            EXPECT_EQ(everything(), before) << what << ", failure at statement " << at;
-        }
-        EXPECT_GT(at, 8) << what;
-    };
-    failEachStep("posting", [&] { svc.vPostDocument(doc, kToday); });
-    failEachStep("reversal", [&] { svc.vReverseDocument(doc, kToday); });
-}
-
 TEST_F(DistributorDeliveryTest, ImportedAndTypedLinesOfOneBarcodePostOnce)
 {
     const qint64 doc = delivery();

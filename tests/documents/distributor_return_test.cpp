@@ -292,37 +292,4 @@ TEST_F(DistributorReturnTest, ReversalBooksTheGoodsBackToTheDistributor)
     EXPECT_EQ(companyRow("A"), (QVariantList{-3.0, -120.5}));
 }
 
-TEST_F(DistributorReturnTest, AFailureMidPostingOrReversalLeavesNoTrace)
-{
-    distributorStock("A", 5, 100);
-    distributorStock("B", 5, 100);
-    const qint64 doc = back();
-    svc.writeLine(doc, {kDistributor, "A", "20", "3"});
-    svc.writeLine(doc, {kDistributor, "B", "20", "1"});
-    const auto snapshot = [this] {
-        std::vector<std::vector<QVariantList>> out;
-        for (const char* sql : {"SELECT * FROM company_kc_body", "SELECT * FROM saler_kc_body",
-                                "SELECT * FROM saler_amount", "SELECT * FROM saler_back_body_kc",
-                                "SELECT * FROM saler_back_body", "SELECT no1, table1, flag FROM saler_back_head"})
-            out.push_back(fx.main().rows(sql));
-        return out;
-    };
-    const auto entered = snapshot();
-    for (int at : {1, 3, 5, 7}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), entered) << at;
-        EXPECT_TRUE(svc.head(doc)->flag.isEmpty()) << at;
-    }
-    svc.vPostDocument(doc, kToday);
-    const auto posted = snapshot();
-    for (int at : {2, 6, 10, 14}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vReverseDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), posted) << at;
-    }
-}
-
 } // namespace

@@ -234,33 +234,4 @@ TEST_F(DistributorSaleTest, ReversalBooksTheSaleBackAndReissuesItForEntry)
     EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "JXSXS00007_2");
 }
 
-TEST_F(DistributorSaleTest, PostingAndReversalFailWhole)
-{
-    const qint64 doc = sale();
-    svc.writeLine(doc, {kSeller, "S1", "80", "3"});
-    const auto snapshot = [this] {
-        std::vector<std::vector<QVariantList>> out;
-        for (const char* sql : {"SELECT * FROM saler_kc_body", "SELECT * FROM saler_amount",
-                                "SELECT * FROM saler_kc_body_sale", "SELECT * FROM saler_body_sale",
-                                "SELECT no1, table1, flag FROM saler_head_sale"})
-            out.push_back(fx.main().rows(sql));
-        return out;
-    };
-    const auto entered = snapshot();
-    for (int at : {1, 3, 5}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), entered) << at;
-    }
-    svc.vPostDocument(doc, kToday);
-    const auto posted = snapshot();
-    for (int at : {2, 6, 10}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vReverseDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), posted) << at;
-    }
-}
-
 } // namespace

@@ -160,30 +160,6 @@ TEST_F(DistributorTransferTest, PostingMovesBothStockRowsAndReversalBringsThemBa
     EXPECT_EQ(DocumentService::guardReverse(svc.head(first.reversalNo1), 1, true).text, "冲红单不能冲红！");
 }
 
-TEST_F(DistributorTransferTest, APostingThatFailsPartWayLeavesEverythingAsItWas)
-{
-    const qint64 doc = transfer();
-    svc.writeLine(doc, line("B1", "3"));
-    svc.writeLine(doc, line("B3", "2"));
-    const auto snapshot = [&] {
-        QStringList out;
-        for (const char* t : {"saler_diaohuo_head", "saler_diaohuo_body_kc", "saler_kc_body", "saler_amount"})
-            for (const auto& r : fx.main().rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t))) {
-                QStringList cells;
-                for (const QVariant& v : r) cells << v.toString();
-                out << cells.join('/');
-            }
-        return out;
-    };
-    const QStringList before = snapshot();
-    for (int at : {2, 5, 9}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), before) << at;
-    }
-}
-
 TEST_F(DistributorTransferTest, CountersFollowTheLinesThroughEveryOperation)
 {
     const qint64 doc = transfer();

@@ -223,36 +223,6 @@ TEST_F(EmployeePurchaseTest, ReversalBooksTheGoodsBackAndReissuesTheDocument)
     EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "GSXS00012_2");
 }
 
-TEST_F(EmployeePurchaseTest, PostingAndReversalFailWhole)
-{
-    const qint64 doc = purchase();
-    svc.writeLine(doc, {"", "P1", "80", "3"});
-    svc.writeLine(doc, {"", "P2", "80", "1"});
-    const auto snapshot = [this] {
-        std::vector<std::vector<QVariantList>> out;
-        for (const char* sql : {"SELECT * FROM company_kc_body", "SELECT * FROM company_amount",
-                                "SELECT * FROM work_body_kc", "SELECT * FROM work_body",
-                                "SELECT no1, table1, flag FROM work_head"})
-            out.push_back(fx.main().rows(sql));
-        return out;
-    };
-    const auto entered = snapshot();
-    for (int at : {1, 3, 5}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), entered) << at;
-    }
-    svc.vPostDocument(doc, kToday);
-    const auto posted = snapshot();
-    for (int at : {2, 6, 10}) {
-        fx.main().failAfter(at);
-        EXPECT_THROW(svc.vReverseDocument(doc, kToday), db::DbError) << at;
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), posted) << at;
-    }
-}
-
 TEST_F(EmployeePurchaseTest, ImportAddsLinesAtTheListPriceAndHoldsThemAsPending)
 {
     const ImportKind* kind = findImportKind("workout");

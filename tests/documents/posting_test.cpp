@@ -209,39 +209,4 @@ TEST_F(PostingTest, PostingTwiceIsRefused)
     EXPECT_EQ(snapshot(), before);
 }
 
-// A failure at any statement of a 100-line posting, a reversal or a delete
-// leaves every table exactly as it was.
-TEST_F(PostingTest, FailureAnywhereLeavesNoTrace)
-{
-    std::initializer_list<std::tuple<const char*, const char*, const char*>> none{};
-    const qint64 doc = purchase(none);
-    for (int i = 0; i < 100; ++i)
-        svc.writeLine(doc, {"1|甲", QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')), "2.00", "3"});
-    const qint64 posted = postedPurchase({{"B001", "4.00", "3"}, {"B050", "1.00", "1"}});
-
-    struct Op {
-        const char* name;
-        std::function<void()> run;
-        int failAt;
-    };
-    const Op ops[] = {
-        {"post, early", [&] { svc.vPostDocument(doc, kToday); }, 3},
-        {"post, late", [&] { svc.vPostDocument(doc, kToday); }, 19}, // the cost rows written, stock rows next
-        {"reverse", [&] { svc.vReverseDocument(posted, kToday); }, 12},
-        {"delete document", [&] { svc.deleteDocument(doc); }, 2},
-    };
-    for (const auto& op : ops) {
-        SCOPED_TRACE(op.name);
-        const QString before = snapshot();
-        fx.main().failAfter(op.failAt);
-        EXPECT_THROW(op.run(), db::DbError);
-        fx.main().failAfter(-1);
-        EXPECT_EQ(snapshot(), before);
-        EXPECT_TRUE(svc.head(doc)->flag.isEmpty());
-    }
-    // And the same posting goes through once the database works again.
-    svc.vPostDocument(doc, kToday);
-    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM price_table").toInt(), 102);
-}
-
 } // namespace

@@ -205,11 +205,13 @@ TEST_F(StockLegsTest, PostingThenReversingLeavesEveryBookAsEntered)
         book.hold(c.legs, "B1", c.parties, 2);
         const QString entered = books();
 
+        const auto partyOf = [&](const StockLeg& leg) { return leg.role < 0 ? QString() : c.parties.value(leg.role); };
+        QList<double> before;
+        for (const StockLeg& leg : c.legs) before << book.quantity(leg.book, "B1", partyOf(leg));
         book.post(c.legs, line(c.parties));
-        for (const StockLeg& leg : c.legs) {
-            const QString party = leg.role < 0 ? QString() : c.parties.value(leg.role);
-            const double before = leg.book == Book::Company ? 10 : 5;
-            EXPECT_DOUBLE_EQ(book.quantity(leg.book, "B1", party), before + leg.sign * 2) << c.name;
+        for (int i = 0; i < c.legs.size(); ++i) {
+            const StockLeg& leg = c.legs.at(i);
+            EXPECT_DOUBLE_EQ(book.quantity(leg.book, "B1", partyOf(leg)), before.at(i) + leg.sign * 2) << c.name;
         }
 
         // The reversal row holds the line negated; the re-issued copy holds
@@ -219,6 +221,39 @@ TEST_F(StockLegsTest, PostingThenReversingLeavesEveryBookAsEntered)
         EXPECT_EQ(books(), entered) << c.name;
         tx.rollback();
     }
+}
+
+// The booking gathers every line to be made into groups, and makes the rows
+// from them, for a leg alone on its book whose made rows take the number of
+// the row the leg before moved; no shipped kind has one (a transfer's
+// numbered leg shares its book). It must leave the figures the same kind
+// without the numbering leaves, its rows made straight from the lines, and
+// number the rows it makes. Party 9 has no rows; N1 is on no book; lines
+// repeat keys.
+TEST_F(StockLegsTest, ANumberedLegAloneOnItsBookBooksAsAnUnnumberedOne)
+{
+    fx.main().exec("INSERT INTO zhuangui_body (no1, barcode, idname, price, discount, amount1, summoneny, m_huohao) "
+                   "VALUES ('1', 'N1', '9', 5, 1, 1, 5, '裤'), ('1', 'b1', '9', 4, 1, 1, 4, '衣'), "
+                   "('1', 'N1', '9', 6, 1, 3, 18, '裤')");
+    const QList<StockLeg> plain{{Book::Company, -1, -1, Valuation::UnitCostKept},
+                                {Book::Counter, 0, +1, Valuation::LinePrice}};
+    QList<StockLeg> numbered = plain;
+    numbered[1].madeRowTakesPreviousNumber = true;
+    struct Booked {
+        QString books, numbers;
+    };
+    const auto post = [&](const QList<StockLeg>& legs) {
+        db::Transaction tx(fx.main());
+        book.post(legs, line({"9"}));
+        QStringList numbers;
+        for (const auto& r : fx.main().rows("SELECT barcode, no1 FROM zhuangui_kc_body WHERE idname = '9' ORDER BY rowid"))
+            numbers << r.at(0).toString() + '/' + r.at(1).toString();
+        return Booked{books(), numbers.join(' ')};
+    };
+    const Booked straight = post(plain), folded = post(numbered);
+    EXPECT_EQ(folded.books, straight.books);
+    EXPECT_EQ(straight.numbers, "B1/1 N1/1");
+    EXPECT_EQ(folded.numbers, "B1/0 N1/1"); // B1 came from company row 0; N1's company row is the line's
 }
 
 TEST_F(StockLegsTest, PendingLegsHoldUnderTheHeadsParty)

@@ -264,6 +264,50 @@ TEST_F(SettlementFormTest, TheSecondClerkPayingTheSameOpenAmountIsAskedTheQuesti
     EXPECT_EQ(fx.main().value("SELECT moneny FROM company_in_cwtable ORDER BY rowid DESC").toDouble(), 0.0);
 }
 
+// Another program pays while the clerk's settle question is up: the totals
+// he agreed to are no longer stored, so he is asked again on the stored
+// ones (the warning too when they no longer match) and the mark is theirs.
+TEST_F(SettlementFormTest, ASettleAgreedOnTotalsChangedMeanwhileAsksAgainOnTheStoredOnes)
+{
+    const QString kConfirm = QStringLiteral("确定要记帐吗?记帐后将不能修改！");
+    const QString kUnequal = QStringLiteral("你的应付和应收不相等？");
+    const struct {
+        const char* what;
+        double paidBefore, paidElsewhere;
+        QStringList asked;
+        QString mark, paidShown;
+    } cases[] = {
+        {"equal became unequal", 30, 5, {kConfirm, kUnequal, kConfirm}, "GSJH00001:是:F", "￥35.00"},
+        {"unequal became equal", 25, 5, {kUnequal, kConfirm, kConfirm}, "GSJH00001:是:T", "￥30.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fx.main().exec("DELETE FROM cycg_head");
+        fx.main().exec("DELETE FROM cycg_input");
+        fx.main().exec("DELETE FROM company_in_cwtable");
+        const qint64 no1 = head("GSJH00001", "是", {30});
+        fx.main().run("INSERT INTO company_in_cwtable (no1, \"table\", moneny, y_moneny) VALUES (?, 'GSJH00001', 30, ?)",
+                      {QString::number(no1), c.paidBefore});
+        open();
+        fx.messages().clear();
+        bool paidElsewhere = false;
+        fx.messages().whileUp = [&] {
+            if (paidElsewhere || fx.messages().last() != kConfirm) return;
+            paidElsewhere = true;
+            db::Database(fx.main().path())
+                .run("INSERT INTO company_in_cwtable (no1, \"table\", moneny, y_moneny) VALUES (?, 'GSJH00001', 0, ?)",
+                     {QString::number(no1), c.paidElsewhere});
+        };
+        fx.messages().fallback = msgbox::Answer::Yes;
+        key("jizhang")->trigger();
+        fx.messages().whileUp = {};
+        EXPECT_EQ(fx.messages().texts(), c.asked);
+        EXPECT_EQ(marks(), QStringList{c.mark});
+        EXPECT_EQ(label("lab_sjje"), c.paidShown);
+        shell::unloadAllWindows();
+    }
+}
+
 // A payment another program deleted after the window loaded it for a change
 // is not answered as changed: the window says so and shows what is stored.
 TEST_F(SettlementFormTest, ChangingAPaymentDeletedElsewhereSaysSo)

@@ -527,17 +527,26 @@ TEST_F(SettlementServiceTest, ChangesToADocumentSettledElsewhereAreRefusedAndWri
 }
 
 // The mark follows the payments stored when the group is settled, not those
-// the window summed before its question.
+// the window summed before its question; a settle agreed on those it summed
+// writes nothing and hands back the stored totals.
 TEST_F(SettlementServiceTest, SettlingMarksThePaymentsAsTheyAreNow)
 {
     const auto& m = companyInCwnew();
     const qint64 no1 = head(m, "GSJH00001", "是", {10});
     SettlementService window(main(), m);
-    EXPECT_FALSE(window.totals("GSJH00001").equal());
+    const GroupTotals shown = window.totals("GSJH00001");
+    EXPECT_FALSE(shown.equal());
     {
         db::Database other(main().path());
         SettlementService(other, m).addPayment({QString::number(no1), "1", "GSJH00001", "10.00", {"现金", "2026-05-02", "", "10"}});
     }
+    try {
+        window.settle("GSJH00001", shown);
+        ADD_FAILURE() << "settled on the totals shown before the payment";
+    } catch (const TotalsChanged& e) {
+        EXPECT_TRUE(e.stored.equal());
+    }
+    EXPECT_EQ(main().value("SELECT count(*) FROM cycg_head WHERE flag1 = '是'").toInt(), 0);
     EXPECT_EQ(window.settle("GSJH00001"), "T");
 }
 

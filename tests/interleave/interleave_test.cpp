@@ -21,13 +21,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QProcess>
+#include <QThread>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <set>
 
 using namespace interleave;
@@ -74,11 +78,21 @@ const std::map<QString, QStringList>& ciPairs()
         p["user-add"] = {"user-add"};
         p["user-change"] = {"user-change", "user-delete"};
         p["user-delete"] = {"user-change", "user-delete"};
-        p["opening-stock-add"] = {"opening-stock-add", "opening-stock-carry"};
-        p["opening-stock-carry"] = {"opening-stock-add", "opening-stock-carry"};
-        p["vip-change"] = {"vip-change"};
+        const QStringList openingStock{"opening-stock-add", "opening-stock-edit", "opening-stock-delete", "opening-stock-carry"};
+        for (const QString& a : openingStock) p[a] = openingStock;
+        const QStringList safety{"safety-save", "safety-modify", "safety-delete"};
+        for (const QString& a : safety) p[a] = safety;
+        p["company-record-save"] = {"company-record-save"};
+        p["document-new"] = {"document-new", "set-clear"};
+        for (const char* a : {"document-party", "document-date"}) p[a] = {"document-party", "document-date", "post", "document-delete"};
+        p["opening-stock-import"] = {"opening-stock-import", "opening-stock-edit", "opening-stock-carry"};
+        const QStringList priceRecords{"price-records-open", "price-records-fill", "price-records-discount", "price-records-save",
+                                       "price-records-send"};
+        for (const QString& a : priceRecords) p[a] = priceRecords;
+        const QStringList vip{"vip-add", "vip-change", "vip-delete"};
+        for (const QString& a : vip) p[a] = vip;
         p["till-import"] = {"till-import", "counter-change", "tillvex-sales"};
-        p["tillvex-sales"] = {"till-import"};
+        p["tillvex-sales"] = {"till-import", "set-clear", "counter-change"};
         p["stock-run"] = {"stock-run", "stocktaking", "refresh", "line-query", "post"};
         p["stocktaking"] = {"stock-run", "stocktaking", "refresh", "import"};
         p["refresh"] = {"stock-run", "stocktaking"};
@@ -100,7 +114,14 @@ const std::map<QString, QStringList>& ciPairs()
 QString knownOpen(const QString& a, const QString& b)
 {
     // A: ({B, ...} or {} for every B, the fault).
-    static const std::map<QString, std::pair<QStringList, QString>> open{};
+    static const std::map<QString, std::pair<QStringList, QString>> open{
+        {"price-records-fill",
+         {{"price-records-fill", "price-records-discount", "price-records-save", "price-records-send"},
+          "the grid reads Bar_Temp after the fill's commit: another program's query in between shows its records as this one's"}},
+        {"price-records-send",
+         {{"price-records-fill", "price-records-discount", "price-records-save", "price-records-send"},
+          "the server reads Bar_Temp when it sends, after 传输's check: another program's query or change in between is what is sent"}},
+    };
     const auto it = open.find(a);
     if (it == open.end()) return {};
     const QStringList& partners = it->second.first;
@@ -167,22 +188,56 @@ protected:
         fx.messages().clear();
     }
 
-    // Counts the statements of every connection the program has open now.
-    void trace(bool on)
+    // Counts the statements of every connection the program has open now;
+    // with `opened`, also of those it opens meanwhile (the POS server opens
+    // its own, on its writer's thread).
+    void trace(bool on, bool opened = false)
     {
+        std::lock_guard<std::recursive_mutex> lock(handlesMutex_);
+        if (!on) {
+            sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&hookOpened));
+            tracing_ = nullptr;
+            for (sqlite3* h : handles_) {
+                sqlite3_trace_v2(h, 0, nullptr, nullptr);
+                sqlite3_commit_hook(h, nullptr, nullptr);
+            }
+            handles_.clear();
+            return;
+        }
         handles_.clear();
-        for (db::Database* d : {&shell::mainDb(), &shell::productDb(), &shell::baseDb()}) {
-            sqlite3* h = db::sqliteHandle(d->handle());
-            handles_.push_back(h);
-            sqlite3_trace_v2(h, on ? SQLITE_TRACE_STMT : 0, on ? statementBegun : nullptr, on ? this : nullptr);
-            sqlite3_commit_hook(h, on ? committed : nullptr, on ? this : nullptr);
+        for (db::Database* d : {&shell::mainDb(), &shell::productDb(), &shell::baseDb()}) hook(db::sqliteHandle(d->handle()), 0);
+        if (opened) {
+            tracing_ = this;
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&hookOpened));
         }
     }
 
-    static int statementBegun(unsigned, void* self, void* statement, void*)
+    void hook(sqlite3* h, unsigned alsoTraced)
+    {
+        handles_.push_back(h);
+        sqlite3_trace_v2(h, SQLITE_TRACE_STMT | alsoTraced, traced, this);
+        sqlite3_commit_hook(h, committed, this);
+    }
+
+    inline static Interleaving* tracing_ = nullptr;
+    static int hookOpened(sqlite3* h, const char**, const void*)
+    {
+        if (Interleaving* t = tracing_) {
+            std::lock_guard<std::recursive_mutex> lock(t->handlesMutex_);
+            t->hook(h, SQLITE_TRACE_CLOSE);
+        }
+        return SQLITE_OK;
+    }
+
+    static int traced(unsigned type, void* self, void* p, void*)
     {
         auto* t = static_cast<Interleaving*>(self);
-        t->pausePoint(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(statement))).simplified().left(100));
+        if (type == SQLITE_TRACE_CLOSE) {
+            std::lock_guard<std::recursive_mutex> lock(t->handlesMutex_);
+            std::erase(t->handles_, static_cast<sqlite3*>(p));
+            return 0;
+        }
+        t->pausePoint(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p))).simplified().left(100));
         return 0;
     }
 
@@ -193,8 +248,9 @@ protected:
     }
 
     // Inside a write transaction the second program would only wait.
-    bool holdsWriteLock() const
+    bool holdsWriteLock()
     {
+        std::lock_guard<std::recursive_mutex> lock(handlesMutex_);
         for (sqlite3* h : handles_)
             if (sqlite3_txn_state(h, nullptr) == SQLITE_TXN_WRITE) return true;
         return false;
@@ -207,6 +263,9 @@ protected:
             pausedAt_ = where;
             wroteBeforePause_ = commits_ > 0;
             second_ = other(second_name_);
+            // Paused on one of the server's threads, the others go on: what
+            // they committed while the second program ran came before it.
+            if (QThread::currentThread() != qApp->thread()) wroteBeforePause_ = commits_ > 0;
         }
     }
 
@@ -243,7 +302,7 @@ protected:
         wroteBeforePause_ = false;
         pauseAt_ = at > 0 ? at : -1;
         if (at < 0 && !b.isEmpty()) r.b = other(b);
-        trace(true);
+        trace(true, a.ofServer);
         counting_ = true;
         r.a = a.run();
         counting_ = false;
@@ -282,6 +341,15 @@ protected:
         for (auto it = all.begin(); it != all.end(); ++it)
             if (!isScratchTable(it.key().section(u'.', 1))) kept.insert(it.key(), withoutSalt(it.value()));
         return kept;
+    }
+
+    // What is stored and the folders, as they are now.
+    Result now()
+    {
+        Result r;
+        r.data = stored();
+        r.files = files();
+        return r;
     }
 
     // The program folder's data files (SQLite's own side files apart).
@@ -384,6 +452,17 @@ protected:
     static bool sameData(const Result& x, const Result& y) { return differences(x, y).isEmpty(); }
     static bool sameRun(const Result& x, const Result& y) { return sameData(x, y) && x.a == y.a && x.b == y.b; }
 
+    // Whether an operation stores nothing: what it leaves alone is the world
+    // it started from.
+    bool reads(const Operation& a)
+    {
+        if (!seedWorld_) {
+            reset();
+            seedWorld_ = now();
+        }
+        return sameData(alone(a), *seedWorld_);
+    }
+
     // A's and B's runs alone, once per operation.
     const Result& alone(const Operation& a)
     {
@@ -431,13 +510,15 @@ protected:
             const bool bRefused = r.b.status == QLatin1String("refused") && r.a == alone(a).a && sameData(r, alone(a));
             // Until A has committed anything, B came first: what A read
             // before is stale, and A either acts on what B left or refuses.
-            // B may be refused while A holds what it changes.
-            if (sameRun(r, ba) || aRefused || bRefused || (r.aWroteFirst && sameRun(r, ab))) continue;
+            // B may be refused while A holds what it changes. A reader
+            // (it stores nothing) reads one snapshot, which may be from
+            // before B.
+            if (sameRun(r, ba) || aRefused || bRefused || ((r.aWroteFirst || reads(a)) && sameRun(r, ab))) continue;
             if (!alsoFailing.isEmpty()) {
                 alsoFailing << QStringLiteral("%1 (%2)").arg(n).arg(r.pausedAt.left(40));
                 continue;
             }
-            const Result& closest = r.aWroteFirst && differences(r, ab).size() < differences(r, ba).size() ? ab : ba;
+            const Result& closest = (r.aWroteFirst || reads(a)) && differences(r, ab).size() < differences(r, ba).size() ? ab : ba;
             alsoFailing << QString();
             faults << where + QStringLiteral(": matches no serial order\n  A shown: %1\n  B shown: %2\n  serial %3: A %4, B %5"
                                              "\n  stored, against that order:\n%6")
@@ -450,6 +531,7 @@ protected:
     }
 
     QTemporaryDir snapshot_;
+    std::recursive_mutex handlesMutex_;
     std::vector<sqlite3*> handles_;
     bool counting_ = false;
     int points_ = 0, pauseAt_ = -1, commits_ = 0;
@@ -457,6 +539,7 @@ protected:
     QString pausedAt_, second_name_;
     Outcome second_;
     std::map<QString, Result> aloneA_, aloneB_;
+    std::optional<Result> seedWorld_;
 };
 
 TEST_P(Interleaving, EveryPauseMatchesASerialOrderOrRefusesTheOvertaken)
@@ -487,6 +570,55 @@ TEST_P(Interleaving, EveryPauseMatchesASerialOrderOrRefusesTheOvertaken)
     RecordProperty("points", points);
     std::cout << a->name.toStdString() << ": " << pairs << " pairs, " << points << " pause points, "
               << clock.elapsed() << " ms" << std::endl;
+}
+
+// Another program holds the write lock of every file of the set (and of the
+// set list) past this program's wait: each operation either writes nothing
+// and says the set is busy in the users' words, or (a reader) goes through
+// without writing. Never a success that stored nothing it meant to, never a
+// text that blames the clerk's data. The server's records wait in its journal.
+TEST_P(Interleaving, AWriteMetByAnotherProgramsHeldLockSaysTheSetIsBusy)
+{
+    const Operation* a = findOperation(QString::fromStdString(GetParam()));
+    ASSERT_TRUE(a);
+    const Result aloneRun = alone(*a);
+    reset();
+    const Result before = now();
+    std::vector<std::unique_ptr<db::Database>> holders;
+    std::vector<std::unique_ptr<db::Transaction>> held;
+    for (db::Database* d : {&shell::mainDb(), &shell::productDb(), &shell::baseDb()}) {
+        d->exec(QStringLiteral("PRAGMA busy_timeout = 100"));
+        holders.push_back(std::make_unique<db::Database>(d->path()));
+        held.push_back(std::make_unique<db::Transaction>(*holders.back()));
+    }
+    fx.messages().clear();
+    const Outcome out = a->run();
+    held.clear();
+    holders.clear();
+    const std::string what = QStringLiteral("A %1 alone: %2; under the lock: %3\n")
+                                 .arg(a->name, aloneRun.a.describe(), out.describe())
+                                 .toStdString();
+    EXPECT_EQ(differences(now(), before), QString()) << what << "stored under another program's write lock";
+    if (out.status == QLatin1String("done")) {
+        // Only a reader may go through: a writer that answers done has stored nothing.
+        EXPECT_EQ(differences(aloneRun, before), QString()) << what << "answered done, storing nothing of its own";
+    } else if (!a->ofServer) {
+        // What the clerk read: the boxes the window put up, or its refusal.
+        const QStringList read = fx.messages().texts() << out.text;
+        EXPECT_TRUE(std::any_of(read.begin(), read.end(), [](const QString& t) { return t.contains(QStringLiteral("账套正被另一个程序写入")); }))
+            << what << "boxes: " << read.join(u'|').toStdString();
+    }
+}
+
+// CI's sample of the table runs every operation as the first program.
+TEST(InterleavingPairs, CiRunsEveryOperationAgainstAPartnerOfTheTable)
+{
+    for (const Operation& o : operations()) {
+        const auto it = ciPairs().find(o.name);
+        EXPECT_TRUE(it != ciPairs().end() && !it->second.isEmpty()) << o.name.toStdString() << " has no partner in CI";
+        if (it == ciPairs().end()) continue;
+        for (const QString& b : it->second) EXPECT_TRUE(findOperation(b)) << o.name.toStdString() << ": no row " << b.toStdString();
+    }
 }
 
 std::vector<std::string> operationNames()

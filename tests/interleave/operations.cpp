@@ -36,7 +36,10 @@
 #include "pos_transfer/engine.h"
 #include "pos_transfer/tcpserver.h"
 #include "till_simulator.h"
+#include "pos/price_records.h"
 #include "pos/vip_register.h"
+#include "stock/safety_query.h"
+#include "stock/safety_settings.h"
 #include "settings/barcode_structure.h"
 #include "settings/code_table_editor.h"
 #include "stock/opening_stock_member.h"
@@ -95,6 +98,9 @@ namespace {
 
 int program = 1;
 QString serverSet;
+
+// The barcode this program asks for where the two ask for different things.
+QString ownBarcode();
 
 // ---------------------------------------------------------------------------
 // The world
@@ -232,6 +238,36 @@ Outcome reversalOp(const DocumentRows& k)
     return {};
 }
 
+// A new purchase, as 新增 makes it: its head, dated, numbered.
+Outcome documentNewOp()
+{
+    auto s = purchases();
+    const qint64 no1 = s.vNewDocument(QDate(2026, 3, 4));
+    Outcome out;
+    out.shown = QStringLiteral("number ") + s.head(no1)->table1;
+    return out;
+}
+
+// The entered purchase's supplier and date, as the head's boxes set them:
+// each program to its own.
+Outcome documentPartyOp()
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kEntered);
+    if (const Guard g = DocumentService::guardEdit(s.head(no1), purchase().messages); !g.pass) return refusedBy(g);
+    s.setParty(no1, program == 1 ? QStringLiteral("8|P8") : QStringLiteral("7|P7"));
+    return {};
+}
+
+Outcome documentDateOp()
+{
+    auto s = purchases();
+    const qint64 no1 = documentNo1(kEntered);
+    if (const Guard g = DocumentService::guardEdit(s.head(no1), purchase().messages); !g.pass) return refusedBy(g);
+    s.setDate(no1, program == 1 ? QDate(2026, 3, 5) : QDate(2026, 3, 6));
+    return {};
+}
+
 // The purchases' own: a correction, a remark, a scanner's file.
 
 Outcome correctionOp()
@@ -295,7 +331,8 @@ Outcome paymentSaveOp()
     QString due = finance::picture(s.totals(number).open(), finance::Picture::Plain);
     if (!msgbox::ask(QStringLiteral("确定要保存数据吗?"))) return Outcome::refused({});
     Outcome out;
-    const QString paid = QStringLiteral("30.00");
+    // The second clerk pays what is open, the first a part of it.
+    const QString paid = program == 1 ? QStringLiteral("30.00") : due;
     for (;;) {
         switch (finance::SettlementService::checkAmounts(due, paid)) {
         case finance::AmountCheck::Zero: return Outcome::refused(QStringLiteral("您不能录入零金额"));
@@ -367,12 +404,23 @@ Outcome settleOp()
     auto s = payments();
     const QString number = QString::fromLatin1(kPosted);
     if (s.documentSettled(number).value_or(false)) return Outcome::refused(QStringLiteral("此单据号已经记帐过"));
-    const finance::GroupTotals t = s.totals(number);
-    if (!t.equal()) msgbox::info(QStringLiteral("你的应付和应收不相等？"));
-    Outcome out;
-    if (!msgbox::ask(QStringLiteral("确定要记帐吗?记帐后将不能修改！"))) return Outcome::refused({});
-    out.text = s.settle(number);
-    return out;
+    finance::GroupTotals t = s.totals(number);
+    for (;;) {
+        // What the clerk decided on: the round of questions that settled.
+        Outcome out;
+        if (!t.equal()) {
+            out.asked << QStringLiteral("你的应付和应收不相等？");
+            msgbox::info(out.asked.last());
+        }
+        out.asked << QStringLiteral("确定要记帐吗?记帐后将不能修改！");
+        if (!msgbox::ask(out.asked.last())) return Outcome::refused({});
+        try {
+            out.text = s.settle(number, t);
+            return out;
+        } catch (const finance::TotalsChanged& e) {
+            t = e.stored; // asked again on what is stored
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -617,10 +665,181 @@ Outcome said(const stock::Said& s) { return s.ok() ? Outcome{} : Outcome::refuse
 
 Outcome openingStockAddOp() { return said(openingStock().save({true, QStringLiteral("A1"), QStringLiteral("5"), {}})); }
 
+// The grid's row of A1 (the seed's 5 pieces) as the window lists it, or
+// nothing when the list holds none.
+std::optional<stock::OpeningStock::ShownRow> openingStockRowShown()
+{
+    const auto r = mainDb().first(QStringLiteral("SELECT rowid, barcode, amount1 FROM company_init_kc WHERE barcode = 'A1' "
+                                                 "ORDER BY rowid LIMIT 1"));
+    if (!r) return std::nullopt;
+    return stock::OpeningStock::ShownRow{r->value(0).toLongLong(), r->value(1).toString(), r->value(2), {}};
+}
+
+// What the clerk acted on: the row as his grid showed it.
+Outcome actedOn(const stock::OpeningStock::ShownRow& row, Outcome out)
+{
+    if (out.status == QLatin1String("done")) out.shown = QStringLiteral("grid %1 x %2").arg(row.barcode, row.amount.toString());
+    return out;
+}
+
+// 修改 on that row: each program types its own quantity over it.
+Outcome openingStockEditOp()
+{
+    const auto shown = openingStockRowShown();
+    if (!shown) return Outcome::refused({});
+    return actedOn(*shown, said(openingStock().save({false, shown->barcode, program == 1 ? QStringLiteral("6") : QStringLiteral("7"),
+                                                     {}, shown})));
+}
+
+Outcome openingStockDeleteOp()
+{
+    const auto shown = openingStockRowShown();
+    if (!shown) return Outcome::refused(QStringLiteral("没有可以删除的记录"));
+    if (!msgbox::ask(QStringLiteral("你确定要删除吗?"))) return Outcome::refused({});
+    return actedOn(*shown, said(openingStock().remove(*shown)));
+}
+
+// The scanner's file of counted opening stock imported into the list.
+Outcome openingStockImportOp() { return scanned(QStringLiteral("companyqc"), "2,A1\r\n1,B1\r\n", 0); }
+
+// The company's safety stock of A1 (the seed's 10/5/3/7), as the settings
+// window saves it and the query window changes and deletes it.
+stock::SafetySetting ownSafety() { return program == 1 ? stock::SafetySetting{20, 8, 2, 4} : stock::SafetySetting{30, 9, 1, 5}; }
+
+Outcome safetySaveOp()
+{
+    stock::saveSafetySettings(mainDb(), stock::HolderKind::Company, stock::kCompanyHolder, {QStringLiteral("A1")}, ownSafety());
+    return {};
+}
+
+// The query's first row, as the query window stands on it: its numbers.
+std::optional<stock::SafetySetting> safetyRowListed()
+{
+    stock::querySafetySettings(mainDb(), {stock::HolderKind::Company, {}, {QStringLiteral("A1")}});
+    const auto r = mainDb().first(QStringLiteral("SELECT maxkucuen, safekucuen, dateprv, indate FROM safesetquery LIMIT 1"));
+    if (!r) return std::nullopt;
+    return stock::SafetySetting{r->value(0).toLongLong(), r->value(1).toLongLong(), r->value(2).toLongLong(), r->value(3).toLongLong()};
+}
+
+// What the clerk acted on: the row's numbers as his grid showed them.
+Outcome actedOn(const stock::SafetySetting& s)
+{
+    Outcome out;
+    out.shown = QStringLiteral("grid %1/%2/%3/%4").arg(s.maxkucuen).arg(s.safekucuen).arg(s.dateprv).arg(s.indate);
+    return out;
+}
+
+Outcome safetyModifyOp()
+{
+    const auto shown = safetyRowListed();
+    if (!shown) return Outcome::refused({});
+    return stock::modifySafetySetting(mainDb(), stock::HolderKind::Company, stock::kCompanyHolder, QStringLiteral("A1"), *shown,
+                                      ownSafety())
+               ? actedOn(*shown)
+               : Outcome::refused(QStringLiteral("修改出错，请检查设置！"));
+}
+
+Outcome safetyDeleteOp()
+{
+    const auto shown = safetyRowListed();
+    if (!shown) return Outcome::refused({});
+    if (!msgbox::ask(QStringLiteral("确定要删除吗？"))) return Outcome::refused({});
+    return stock::deleteSafetySetting(mainDb(), stock::HolderKind::Company, stock::kCompanyHolder, QStringLiteral("A1"), *shown)
+               ? actedOn(*shown)
+               : Outcome::refused(settings::kChangedElsewhere);
+}
+
 Outcome openingStockCarryOp()
 {
     if (!msgbox::ask(QStringLiteral("确定要导入库存吗？"))) return Outcome::refused({});
     return said(openingStock().carry());
+}
+
+// ---------------------------------------------------------------------------
+// The company record, as its window reads and saves it: each program
+// changes its own box.
+
+Outcome companyRecordSaveOp()
+{
+    masterdata::CompanyRecord record(mainDb());
+    const std::optional<masterdata::PartyFields> read = record.load();
+    masterdata::PartyFields f = read.value_or(masterdata::PartyFields{});
+    (program == 1 ? f.tele : f.fax) = QStringLiteral("5550%1").arg(program);
+    record.save(f, read);
+    return {};
+}
+
+// ---------------------------------------------------------------------------
+// The tills' price records (Bar_Temp) in the data-transfer window: each
+// program queries its own barcode, so that whose records they are shows.
+
+QString priceRecordsShown()
+{
+    QStringList rows;
+    for (const auto& r : productDb().rows(QStringLiteral("SELECT Barcode, Discount FROM Bar_Temp ORDER BY rowid")))
+        rows << r.at(0).toString() + u'|' + r.at(1).toString();
+    return QStringLiteral("records ") + rows.join(u';');
+}
+
+// The window opened and its query run: the records it then shows.
+Outcome priceRecordsQuery(pos::PriceRecords& records)
+{
+    records.open();
+    pos::PriceCriteria c;
+    c.barcode = ownBarcode();
+    records.fill(c);
+    Outcome out;
+    out.shown = priceRecordsShown();
+    return out;
+}
+
+Outcome replacedOr(pos::PriceRecords::Change c, Outcome done)
+{
+    return c == pos::PriceRecords::Change::Replaced ? Outcome::refused(pos::PriceRecords::replacedMessage()) : done;
+}
+
+Outcome priceRecordsOpenOp()
+{
+    pos::PriceRecords records(productDb());
+    Outcome out;
+    out.shown = records.open() ? QStringLiteral("emptied") : QStringLiteral("kept another's records");
+    return out;
+}
+
+Outcome priceRecordsFillOp()
+{
+    pos::PriceRecords records(productDb());
+    return priceRecordsQuery(records);
+}
+
+// 8折 on the records the query showed.
+Outcome priceRecordsDiscountOp()
+{
+    pos::PriceRecords records(productDb());
+    const Outcome shown = priceRecordsQuery(records);
+    if (!msgbox::ask(QStringLiteral("确定要打8折吗？"))) return Outcome::refused({});
+    return replacedOr(records.multiplyDiscounts(QStringLiteral("0.8")), shown);
+}
+
+// The grid's save of the first record's discount.
+Outcome priceRecordsSaveOp()
+{
+    pos::PriceRecords records(productDb());
+    const Outcome shown = priceRecordsQuery(records);
+    const qint64 first = productDb().value(QStringLiteral("SELECT min(rowid) FROM Bar_Temp")).toLongLong();
+    if (!first) return Outcome::refused({});
+    return replacedOr(records.setDiscount(first, QStringLiteral("0.5")), shown);
+}
+
+// 传输: the records go to the server only while they are this window's.
+Outcome priceRecordsSendOp()
+{
+    pos::PriceRecords records(productDb());
+    Outcome shown = priceRecordsQuery(records);
+    if (!msgbox::ask(QStringLiteral("确定要传输吗？"))) return Outcome::refused({});
+    if (!records.ours()) return Outcome::refused(pos::PriceRecords::replacedMessage());
+    shown.shown += QStringLiteral(" sent ") + priceRecordsShown();
+    return shown;
 }
 
 // ---------------------------------------------------------------------------
@@ -640,6 +859,29 @@ Outcome vipChangeOp()
     if (const auto r = pos::checkVipEntry(c)) return Outcome::refused(r->message);
     reg.greetOnSave(c, shell::today());
     return reg.update(no, read, c) ? Outcome{} : Outcome::refused(settings::kChangedElsewhere);
+}
+
+// A new card, each program with its own holder (cards may repeat).
+Outcome vipAddOp()
+{
+    pos::VipRegister reg(productDb());
+    const pos::VipCard c{QStringLiteral("8001"), program == 1 ? QStringLiteral("张三") : QStringLiteral("李四"), {},
+                         QStringLiteral("男"), {}, {}, {}, QStringLiteral("1980-01-01"), {}, QStringLiteral("2026-03-03"), {}};
+    if (const auto r = pos::checkVipEntry(c)) return Outcome::refused(r->message);
+    reg.greetOnSave(c, shell::today());
+    reg.add(c);
+    return {};
+}
+
+// The list's first card deleted as the list shows it.
+Outcome vipDeleteOp()
+{
+    pos::VipRegister reg(productDb());
+    const qint64 no = vipNo();
+    if (!no) return Outcome::refused(QStringLiteral("没有记录可以删除"));
+    const pos::VipCard shown = reg.card(no);
+    if (!msgbox::ask(QStringLiteral("确定要删除吗?"))) return Outcome::refused({});
+    return reg.remove(no, shown) ? Outcome{} : Outcome::refused(settings::kChangedElsewhere);
 }
 
 // ---------------------------------------------------------------------------
@@ -908,6 +1150,9 @@ std::vector<Operation> makeOperations()
         op("line-delete", [] { return lineDeleteOp(kPurchases); }),
         op("document-delete", [] { return documentDeleteOp(kPurchases); }),
         op("remark", remarkOp),
+        op("document-new", documentNewOp),
+        op("document-party", documentPartyOp),
+        op("document-date", documentDateOp),
         op("post", [] { return postOp(kPurchases); }),
         op("reversal", [] { return reversalOp(kPurchases); }),
         op("import", importOp),
@@ -946,7 +1191,21 @@ std::vector<Operation> makeOperations()
         op("code-table-delete", codeTableDeleteOp),
         op("opening-stock-add", openingStockAddOp),
         op("opening-stock-carry", openingStockCarryOp),
+        op("opening-stock-edit", openingStockEditOp),
+        op("opening-stock-delete", openingStockDeleteOp),
+        op("opening-stock-import", openingStockImportOp),
+        op("safety-save", safetySaveOp),
+        op("safety-modify", safetyModifyOp),
+        op("safety-delete", safetyDeleteOp),
+        op("company-record-save", companyRecordSaveOp),
+        op("price-records-open", priceRecordsOpenOp),
+        op("price-records-fill", priceRecordsFillOp),
+        op("price-records-discount", priceRecordsDiscountOp),
+        op("price-records-save", priceRecordsSaveOp),
+        op("price-records-send", priceRecordsSendOp),
         op("vip-change", vipChangeOp),
+        op("vip-add", vipAddOp),
+        op("vip-delete", vipDeleteOp),
         op("till-import", tillImportOp),
         op("tillvex-sales", tillvexSalesOp, false, true),
         op("stock-run", stockRunOp),
@@ -1036,6 +1295,9 @@ void seed()
         productDb().exec(QStringLiteral("INSERT INTO Sale (Barcode, \"Date\", Name, Number, Price, Discount, \"Sum\", Shop) "
                                         "VALUES ('A1', '2026-03-02', '衣', '1', '10.00', '1', '10.00', ?)"),
                          {shop});
+    stock::saveSafetySettings(d, stock::HolderKind::Company, stock::kCompanyHolder, {QStringLiteral("A1")}, {10, 5, 3, 7});
+    // 5 pieces of A1 in the opening stock's list.
+    openingStock().save({true, QStringLiteral("A1"), QStringLiteral("5"), {}});
     pos::VipRegister(productDb()).add({QStringLiteral("V001"), QStringLiteral("王"), {}, QStringLiteral("女"), QStringLiteral("5550"),
                                        {}, QStringLiteral("南路1号"), QStringLiteral("1990-05-05"), {}, QStringLiteral("2026-01-01"), {}});
     if (const QString m = sets().createHashed(kOtherSet, {}, adminHash()); !m.isEmpty())

@@ -171,6 +171,7 @@ TEST_F(MasterDataFormTest, SuppliersMayShareANameAndAnEditIsSaved)
 TEST_F(MasterDataFormTest, ABusySetAndARowDeletedElsewhereAreSaidAsSuch)
 {
     open("supplier_base_form");
+    fx.shortBusyWait();
     {
         db::Database other(fx.main().path());
         db::Transaction holding(other);

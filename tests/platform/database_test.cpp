@@ -106,7 +106,10 @@ TEST(Schema, ReapplyingTheTemplatesKeepsDataAndAddsMissingTables)
     {
         db::Database m(files.mainDb);
         m.exec("INSERT INTO m_sehao (id, memo) VALUES ('01', '红')");
-        m.exec("DROP TABLE m_chima"); // an older set without this table
+        // A set made before files carried their version, and before the
+        // template held this table.
+        m.exec("DROP TABLE m_chima");
+        m.exec("PRAGMA user_version = 0");
     }
     db::createAccountSetFiles(dir.path(), QStringLiteral("s1"));
     db::Database m(files.mainDb);
@@ -155,6 +158,45 @@ TEST(Database, ASecondConnectionWaitsForTheWriterInsteadOfFailing)
     other.join();
     EXPECT_TRUE(written) << error.toStdString();
     EXPECT_EQ(a.value("SELECT count(*) FROM t").toInt(), 2);
+}
+
+// A run that fills only its own TEMP copies beside another connection's
+// write: it takes no write lock, reads the file as of one commit from its
+// first read to its end, and one that wrote the file keeps nothing of it.
+TEST(Database, AReadTransactionReadsOneCommitAndNeverWritesTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.db");
+    db::Database a(path, 200), b(path, 200);
+    a.exec("CREATE TABLE t (x INTEGER)");
+    a.exec("INSERT INTO t VALUES (1)");
+    a.exec("CREATE TEMP TABLE copy (x INTEGER)");
+
+    db::Transaction writing(b);
+    b.exec("INSERT INTO t VALUES (2)");
+    {
+        db::Transaction fill(a, db::Transaction::Lock::Read);
+        a.exec("INSERT INTO copy SELECT x FROM t");
+        // The writer commits between two reads of the fill.
+        writing.commit();
+        a.exec("INSERT INTO copy SELECT x FROM t");
+        fill.commit();
+    }
+    EXPECT_EQ(a.value("SELECT group_concat(x) FROM copy").toString(), "1,1");
+    EXPECT_EQ(a.value("SELECT count(*) FROM t").toInt(), 2);
+
+    // A write of the file inside it, a nested guard's too, is undone at its commit, which throws.
+    EXPECT_THROW(
+        {
+            db::Transaction fill(a, db::Transaction::Lock::Read);
+            db::Transaction inner(a);
+            a.exec("INSERT INTO t VALUES (3)");
+            inner.commit();
+            fill.commit();
+        },
+        db::DbError);
+    EXPECT_FALSE(a.inTransaction());
+    EXPECT_EQ(b.value("SELECT count(*) FROM t").toInt(), 2);
 }
 
 // run(), value() and rows() bind and read on SQLite's own interface: each

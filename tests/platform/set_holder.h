@@ -12,7 +12,10 @@ namespace settest {
 
 class SetHolderProcess {
 public:
-    explicit SetHolderProcess(const QStringList& args, const QString& program = QStringLiteral(SET_HOLDER_EXE))
+#ifdef SET_HOLDER_EXE
+    explicit SetHolderProcess(const QStringList& args) : SetHolderProcess(args, QStringLiteral(SET_HOLDER_EXE)) {}
+#endif
+    SetHolderProcess(const QStringList& args, const QString& program)
     {
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(program, args);
@@ -36,6 +39,12 @@ public:
     {
         process_.write(QByteArray("write ") + QByteArray::number(n) + '\n');
         return line(15000) == QLatin1String("ok");
+    }
+    // One line to its stdin, answered or not as the program does.
+    void say(const char* line)
+    {
+        process_.write(QByteArray(line) + '\n');
+        process_.waitForBytesWritten(15000);
     }
     void quit()
     {

@@ -21,6 +21,8 @@ TEST(SqlText, NamedSlotsAreFilledInOnePass)
         {"SELECT json('{}'), '{1}', '{A}', '{a b}', '{' || {a}", {{"a", "x"}},
          "SELECT json('{}'), '{1}', '{A}', '{a b}', '{' || x"},
         {"SELECT {leg_2}", {{"leg_2", ""}}, "SELECT "},
+        {"SELECT no1 FROM {head} WHERE flag IN ('是', '冲')", {{"head", "zhuangui_head"}},
+         "SELECT no1 FROM zhuangui_head WHERE flag IN ('是', '冲')"},
     };
     for (const Case& c : cases) EXPECT_EQ(db::filled(c.text, c.fills), QString::fromUtf8(c.expected)) << c.text;
 }

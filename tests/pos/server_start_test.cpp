@@ -12,6 +12,8 @@
 #include "pos_transfer/codec.h"
 #include "pos_transfer/inifile.h"
 #include "pos_transfer/instance.h"
+#include "pos_transfer/logfile.h"
+#include <QDate>
 #include "testkit/fixture.h"
 #include "till_simulator.h"
 
@@ -23,6 +25,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -191,6 +196,107 @@ TEST_F(ServerStartTest, ALockLeftByAKilledServerWhosePidAnotherProgramHoldsStops
     EXPECT_TRUE(waitUntil([&] { return sales(product) == 2; }));
     daemon.kill();
     daemon.waitForFinished();
+}
+
+// The real start, which waits for the server to say which set it serves,
+// through the real program on loopback; every process it starts is ended.
+class ServedSetTest : public ServerStartTest {
+protected:
+    void SetUp() override
+    {
+        ServerStartTest::SetUp();
+        pos::setLauncher({});
+        pos::setProcessLauncher([this](const QString& program, const QStringList& args) {
+            qint64 pid = 0;
+            const QString home = args.value(1);
+            if (!QProcess::startDetached(program,
+                                         args + QStringList{QStringLiteral("--bind"), QStringLiteral("127.0.0.1"),
+                                                            QStringLiteral("--ports-file"),
+                                                            QDir(home).filePath(QStringLiteral("ports.txt"))},
+                                         {}, &pid))
+                return qint64(0);
+            std::lock_guard lock(mutex_);
+            pids_.push_back(pid);
+            return pid;
+        });
+    }
+    void TearDown() override
+    {
+        pos::setProcessLauncher({});
+        for (qint64 pid : pids_) {
+            ::kill(pid_t(pid), SIGKILL);
+            EXPECT_TRUE(waitUntil([&] { return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH; }));
+        }
+        ServerStartTest::TearDown();
+    }
+    // A second program folder with its own INI, ports chosen by the system.
+    QString secondFolder()
+    {
+        const QString folder = QDir(fx.programFolder()).filePath(QStringLiteral("second"));
+        QDir().mkpath(QDir(folder).filePath(QStringLiteral("JRQLOG")));
+        for (const char* key : {"JRQPort1", "JRQPort2"})
+            pos::setIniValue(folder, pos::kIniName, QStringLiteral("OUT"), QString::fromLatin1(key), QStringLiteral("0"));
+        return folder;
+    }
+    std::mutex mutex_;
+    std::vector<qint64> pids_;
+};
+
+// Two clerks of two sets press 传输 at the same moment: the one server
+// serves one of the sets, only that set's clerk is told it started, the
+// other is told which set it serves, and the INI names that set.
+TEST_F(ServedSetTest, TwoStartsAtOnceAreAnsweredStartedOnlyForTheSetServed)
+{
+    const QString a = fx.product().path();
+    const QString folderB = QDir(fx.programFolder()).filePath(QStringLiteral("data/B"));
+    ASSERT_TRUE(QDir().mkpath(folderB));
+    const QString b = QDir(folderB).filePath(QStringLiteral("product.db"));
+    {
+        db::Database setB(b);
+        db::applySchema(setB, db::Template::Product);
+    }
+    QString toldA, toldB;
+    std::thread clerkA([&] { toldA = start(a); });
+    std::thread clerkB([&] { toldB = start(b); });
+    clerkA.join();
+    clerkB.join();
+    const std::optional<QString> served = pos::announcedServerDatabase(fx.programFolder());
+    ASSERT_TRUE(served == a || served == b) << served.value_or(QStringLiteral("none")).toStdString();
+    const QString& servedTold = *served == a ? toldA : toldB;
+    const QString& otherTold = *served == a ? toldB : toldA;
+    EXPECT_EQ(servedTold, QString());
+    EXPECT_TRUE(otherTold.contains(QStringLiteral("正在接收账套“%1”的数据").arg(QFileInfo(*served).absoluteDir().dirName())))
+        << otherTold.toStdString();
+    EXPECT_EQ(pos::ServerSettings::read(pos::IniFile(fx.programFolder(), pos::kIniName)).productDatabase, *served);
+}
+
+// Two program folders whose INIs name one set: a second server is refused
+// at its start (its log names the first, it never listens), and a 传输
+// from the second folder is refused before it starts one.
+TEST_F(ServedSetTest, ASecondServerOnASetAlreadyServedIsRefused)
+{
+    const QString set = fx.product().path();
+    ASSERT_EQ(start(set), QString());
+    const QString second = secondFolder();
+    pos::setIniValue(second, pos::kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), set);
+    QProcess late;
+    late.start(QStringLiteral(TILLVEX_EXE), {QStringLiteral("--home"), second, QStringLiteral("--bind"),
+                                             QStringLiteral("127.0.0.1"), QStringLiteral("--ports-file"),
+                                             QDir(second).filePath(QStringLiteral("ports.txt"))});
+    ASSERT_TRUE(late.waitForStarted());
+    const QString log = pos::LogFile::fileFor(second, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+    const QString expected = pos::servedElsewhereText(set, fx.programFolder());
+    EXPECT_TRUE(waitUntil([&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(expected);
+    }));
+    EXPECT_FALSE(QFile::exists(QDir(second).filePath(QStringLiteral("ports.txt"))));
+    late.kill();
+    late.waitForFinished();
+
+    const QString told = pos::vStartTransferServer(second, set, QFileInfo(QStringLiteral(TILLVEX_EXE)).absolutePath());
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(pids_.size(), 1u);
 }
 
 } // namespace

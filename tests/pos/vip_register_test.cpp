@@ -128,7 +128,7 @@ TEST_F(VipRegisterTest, DuplicateCardsAreStoredAndValuesUntrimmed)
     c.Memo = "改";
     EXPECT_TRUE(reg.update(a, read, c));
     EXPECT_EQ(reg.card(a).Memo, "改");
-    reg.remove(a);
+    EXPECT_TRUE(reg.remove(a, reg.card(a)));
     EXPECT_EQ(fx.product().value("SELECT count(*) FROM VIP_Data").toInt(), 1);
 }
 
@@ -181,27 +181,38 @@ TEST_F(VipRegisterTest, QueryCriteria)
 
 } // namespace
 
-// Another program changed or deleted the card since the boxes were filled:
-// the save writes nothing over it.
-TEST_F(VipRegisterTest, AnEditWritesOnlyOverTheCardItRead)
+// Another program changed or deleted the card since the boxes were filled
+// or the list showed it: neither the save nor the delete writes over it.
+TEST_F(VipRegisterTest, AnEditOrDeleteActsOnlyOnTheCardAsItWasRead)
 {
     const struct {
         const char* what;
         const char* sql;
     } cases[] = {
         {"changed", "UPDATE VIP_Data SET Address = '北路2号'"},
+        {"made another card", "UPDATE VIP_Data SET CardNo = '8002', Name = '李四'"},
         {"deleted", "DELETE FROM VIP_Data"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fx.product().exec("DELETE FROM VIP_Data");
-        const qint64 no = reg.add(named("C1", "张三"));
-        const VipCard read = reg.card(no);
-        fx.product().exec(c.sql);
-        const auto before = fx.product().rows("SELECT * FROM VIP_Data");
-        VipCard edited = read;
-        edited.Tele = "5551";
-        EXPECT_FALSE(reg.update(no, read, edited));
-        EXPECT_EQ(fx.product().rows("SELECT * FROM VIP_Data"), before);
-    }
+    const struct {
+        const char* what;
+        std::function<bool(VipRegister&, qint64, const VipCard&)> act;
+    } actions[] = {
+        {"edit", [](VipRegister& r, qint64 no, const VipCard& read) {
+             VipCard edited = read;
+             edited.Tele = "5551";
+             return r.update(no, read, edited);
+         }},
+        {"delete", [](VipRegister& r, qint64 no, const VipCard& shown) { return r.remove(no, shown); }},
+    };
+    for (const auto& a : actions)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(a.what) + ", " + c.what);
+            fx.product().exec("DELETE FROM VIP_Data");
+            const qint64 no = reg.add(named("8001", "张三"));
+            const VipCard read = reg.card(no);
+            fx.product().exec(c.sql);
+            const auto before = fx.product().rows("SELECT * FROM VIP_Data");
+            EXPECT_FALSE(a.act(reg, no, read));
+            EXPECT_EQ(fx.product().rows("SELECT * FROM VIP_Data"), before);
+        }
 }

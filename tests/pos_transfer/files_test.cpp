@@ -2,6 +2,7 @@
 #include "pos_transfer/inifile.h"
 #include "pos_transfer/logfile.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -86,6 +87,46 @@ TEST(LogFile, ReceiveTxtKeepsEveryPayloadInOrder)
     QFile f(dir.filePath(QStringLiteral("Receive.txt")));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("1;a;\r\n1;a;\r\n"));
+}
+
+// A line cut off by a kill or a full disk, in a daily log or in
+// Receive.txt, is ended before the next start writes: the next line begins
+// a line of its own and no stray line end is added.
+TEST(LogFile, ALineCutOffIsEndedBeforeTheNextIsWritten)
+{
+    enum Kind { Log, Receive };
+    const struct {
+        const char* name;
+        Kind kind;
+        QByteArray before, after; // the file's bytes before the next line is written, and after (new line aside)
+    } cases[] = {
+        {"log cut inside a line", Log, "10:00:00>accep", "10:00:00>accep\n"},
+        {"log whole", Log, "10:00:00>accepted\n", "10:00:00>accepted\n"},
+        {"Receive.txt cut inside a line", Receive, "1;a;\r\n1;b", "1;a;\r\n1;b\r\n"},
+        {"Receive.txt cut between CR and LF", Receive, "1;a;\r", "1;a;\r\n"},
+        {"Receive.txt whole", Receive, "1;a;\r\n", "1;a;\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath(QStringLiteral("JRQLOG"));
+        const QString path = c.kind == Log ? pos::LogFile::fileFor(dir.path(), QStringLiteral("JRQLOG/JRQ1"), QDate::currentDate())
+                                           : QDir(dir.path()).filePath(QStringLiteral("Receive.txt"));
+        writeFile(path, c.before);
+        if (c.kind == Log) {
+            pos::LogFile(dir.path(), QStringLiteral("JRQLOG/JRQ1")).print(QStringLiteral("next"));
+        } else {
+            pos::endCutReceiveLine(dir.path());
+            pos::appendReceiveLog(dir.path(), "1;c;");
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        EXPECT_TRUE(bytes.startsWith(c.after)) << bytes.toStdString();
+        const QByteArray added = bytes.mid(c.after.size());
+        if (c.kind == Log) EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d>next\n$")).match(QString::fromUtf8(added)).hasMatch()) << bytes.toStdString();
+        else EXPECT_EQ(added, QByteArray("1;c;\r\n"));
+    }
 }
 
 } // namespace

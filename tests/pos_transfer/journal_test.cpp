@@ -20,6 +20,7 @@
 #include <QFileInfo>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -33,7 +34,13 @@
 #include <csignal>
 #include <set>
 #include <cstring>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 using namespace postest;
@@ -143,6 +150,26 @@ TEST(ReceivedJournal, AJournalThatCannotBeWrittenGivesTheWritesCause)
     EXPECT_TRUE(j->error().contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << j->error().toStdString();
     EXPECT_FALSE(j->error().contains(QString::fromLocal8Bit(std::strerror(ENOENT)))) << j->error().toStdString();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+}
+
+// A journal whose first record is numbered 0 (an old or crafted file)
+// gives every record back, the one numbered 0 too, also read again from
+// the file.
+TEST(ReceivedJournal, AJournalBeginningAtZeroGivesItsFirstRecordBack)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Received.x.jnl"));
+    const QList<QByteArray> payloads{"1;a;", "1;b;", "1;c;"};
+    {
+        pos::ReceivedJournal j(path, QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), QStringLiteral("/sets/a/product.db"), 0);
+        ASSERT_TRUE(j.isOpen());
+        j.append(payloads);
+        EXPECT_EQ(payloadsOf(j.read(0, 10)), std::vector<QByteArray>(payloads.begin(), payloads.end()));
+    }
+    pos::ReceivedJournal again(path);
+    EXPECT_EQ(again.firstNumber(), 0u);
+    EXPECT_EQ(again.nextNumber(), 3u);
+    EXPECT_EQ(payloadsOf(again.read(0, 10)), std::vector<QByteArray>(payloads.begin(), payloads.end()));
 }
 
 // A journal names the product database it was received for, by identity
@@ -601,7 +628,7 @@ protected:
         server_.setStandardOutputFile(QProcess::nullDevice());
         port_ = 0;
         QFile::remove(portsFile());
-        server_.start(QStringLiteral(TILLVEX_EXE), {QStringLiteral("--home"), fx.programFolder(), QStringLiteral("--bind"),
+        server_.start(QStringLiteral(TILLVEX_EXE), {QStringLiteral("--home"), home_.isEmpty() ? fx.programFolder() : home_, QStringLiteral("--bind"),
                                                     QStringLiteral("127.0.0.1"), QStringLiteral("--ports-file"), portsFile()});
         ASSERT_TRUE(server_.waitForStarted());
     }
@@ -670,6 +697,7 @@ protected:
     }
     std::uint16_t port_ = 0; // told by the running start; 0 until then
     QProcess server_;
+    QString home_; // the server's program folder when not the fixture's
 };
 
 qlonglong sales(db::Database& db, const char* shop)
@@ -1169,7 +1197,15 @@ TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
         EXPECT_EQ(sales(setA, "0001"), old);
         EXPECT_EQ(sales(setA, "0002"), received - 100);
         EXPECT_EQ(sales(setA, "0003"), 20);
-        EXPECT_EQ(received, c.where == AfreshAtOneMegabyte ? 100 + kMany : 100);
+        // Past 1 MB the journal starts afresh once all it holds is stored,
+        // which may come before the till's last records are read (a till
+        // is read no faster than its records are stored).
+        if (c.where == AfreshAtOneMegabyte) {
+            EXPECT_GT(received, 100);
+            EXPECT_LE(received, 100 + kMany);
+        } else {
+            EXPECT_EQ(received, 100);
+        }
         stopServer();
     }
 }
@@ -1632,6 +1668,104 @@ TEST_F(KilledServerTest, EveryRecordTheServerHadReadIsStoredOnceAfterAKill)
 }
 
 } // namespace
+
+// Bytes the system holds for a loopback connection: the receive queue of
+// the socket at local port `local` whose peer has port `remote`.
+qint64 receiveQueue(std::uint16_t local, std::uint16_t remote)
+{
+    QFile f(QStringLiteral("/proc/net/tcp"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QString here = QStringLiteral(":%1").arg(local, 4, 16, QLatin1Char('0')).toUpper();
+    const QString there = QStringLiteral(":%1").arg(remote, 4, 16, QLatin1Char('0')).toUpper();
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QStringList cols = QString::fromLatin1(line).simplified().split(u' ');
+        if (cols.size() > 4 && cols[1].endsWith(here) && cols[2].endsWith(there))
+            return cols[4].section(u':', 1).toLongLong(nullptr, 16);
+    }
+    return -1;
+}
+
+// The program folder on a 3 MB disk, the database held by another program
+// so that every record waits in the journal: once the journal can take no
+// more the server reads the till no further, and a kill then loses none of
+// what it read. The next start stores every record read, once, in order.
+TEST_F(KilledServerTest, OnAFullProgramDiskTheServerReadsNoMoreThanItJournals)
+{
+    QTemporaryDir small;
+    const QByteArray where = QFile::encodeName(small.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=3m,mode=0700") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(where.constData(),
+                                                                     [](const char* p) { ::umount2(p, MNT_DETACH); });
+    home_ = small.path();
+    ASSERT_TRUE(QDir(home_).mkpath(QStringLiteral("JRQLOG")));
+    writeIni(home_, fx.product().path());
+    auto other = hold(fx.product().path());
+    startServer();
+    TillSimulator till;
+    ASSERT_TRUE(connect(till));
+    const int fd = till.descriptor();
+    const std::string stream = TillSimulator::saleStream(250000, "0001");
+    std::size_t sent = 0;
+    // Sent until the system takes no more for a second: the server stopped
+    // reading and the buffers between are full.
+    for (QElapsedTimer idle; sent < stream.size();) {
+        if (!idle.isValid()) idle.start();
+        const ssize_t n = ::send(fd, stream.data() + sent, std::min<std::size_t>(65536, stream.size() - sent),
+                                 MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += std::size_t(n);
+            idle.restart();
+            continue;
+        }
+        ASSERT_EQ(errno, EAGAIN);
+        if (idle.elapsed() > 1000) break;
+        pollfd p{fd, POLLOUT, 0};
+        ::poll(&p, 1, 50);
+    }
+    sockaddr_in mine{};
+    socklen_t len = sizeof mine;
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&mine), &len), 0);
+    // What the server has read: what was sent less what the system still
+    // holds on either side, once that stays the same.
+    const auto readSoFar = [&] {
+        int unsent = 0;
+        const qint64 unread = receiveQueue(port_, ntohs(mine.sin_port));
+        return ::ioctl(fd, SIOCOUTQ, &unsent) == 0 && unread >= 0 ? qint64(sent) - unsent - unread : qint64(-1);
+    };
+    qint64 readBytes = readSoFar();
+    for (int same = 0, k = 0; same < 5 && k < 300; ++k, QThread::msleep(100)) {
+        const qint64 now = readSoFar();
+        same = now == readBytes ? same + 1 : 0;
+        readBytes = now;
+    }
+    ASSERT_GE(readBytes, 0);
+    // The records whose frames the server had whole; it holds a byte of
+    // the next at most.
+    const auto framesWithin = [&](qint64 bytes) {
+        qlonglong frames = 0;
+        for (qint64 at = 0; at + 5 <= bytes; ++frames) {
+            at += 5 + qFromLittleEndian<quint16>(stream.data() + at + 3);
+            if (at > bytes) break;
+        }
+        return frames;
+    };
+    const qlonglong read = framesWithin(readBytes), readButOne = framesWithin(readBytes - 1);
+    stopServer();
+    till.close();
+    other->exec(QStringLiteral("ROLLBACK"));
+    other.reset();
+
+    startServer(); // on the disk still full: the journal left is stored and removed
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= readButOne; }, 20000)) << readButOne;
+    QThread::msleep(300); // nothing more may come
+    const qlonglong stored = count(QStringLiteral("Sale"));
+    EXPECT_GE(stored, readButOne);
+    EXPECT_LE(stored, read);
+    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale")).toLongLong(), stored);
+    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT MAX(nID) FROM Sale")).toLongLong(), stored);
+    stopServer();
+}
 
 namespace {
 

@@ -23,6 +23,8 @@ public:
     bool connectTo(std::uint16_t port, int timeoutMs = 2000);
     void close();
     bool isConnected() const { return fd_ >= 0; }
+    // The socket, for a test that watches what the system holds of it.
+    int descriptor() const { return fd_; }
 
     bool sendRaw(std::string_view bytes);
     bool sendFrame(std::string_view payload);

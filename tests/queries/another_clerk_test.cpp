@@ -2,13 +2,18 @@
 // a work, statistics or print table is what that program shows and prints,
 // whatever the other program runs meanwhile; the stocktaking counts, kept
 // in the file, are either still the clerk's own or he is told they are not,
-// and nothing of his is written over the other program's counts.
+// and nothing of his is written over the other program's counts. A run
+// that fills only its own copies goes on while another program writes.
+#include "documents/combined_query.h"
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
 #include "platform/db/database.h"
 #include "platform/db/scratch.h"
 #include "platform/report/control.h"
+#include "documents/query_kinds.h"
 #include "queries/line_query_form.h"
+#include "queries/ranking.h"
+#include "queries/ranking_member.h"
 #include "shell/connections.h"
 #include "shell/windowregistry.h"
 #include "stock/stock_window.h"
@@ -22,6 +27,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
+#include <functional>
 
 using testkit::child;
 
@@ -149,6 +155,72 @@ TEST_F(AnotherClerkTest, TheStockWindowTellsTheClerkWhenAnotherProgramStartedIts
         EXPECT_EQ(testkit::text(testkit::control("company_kc_form", figure)), "") << figure;
     EXPECT_EQ(testkit::gridRows(testkit::control("company_kc_form", "DBGrid2")), 0);
     shell::unloadAllWindows();
+}
+
+// Another program's posting is under way: it holds the file's write lock
+// with a purchase of A20 x 7 and its stock written, not yet committed.
+// A line query, a combined query, a ranking and a stock run neither wait
+// for it nor are refused, and show the figures of the last commit.
+TEST_F(AnotherClerkTest, QueriesGoOnBesideAnotherProgramsWriteWithTheLastCommitsFigures)
+{
+    auto& db = fx.main();
+    const auto purchase = [](db::Database& d, const char* number, const char* barcode, int quantity) {
+        const QVariant no1 = d.run("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, '2026-03-01', '1', '是')",
+                                   {number})
+                                 .lastInsertId;
+        d.run("INSERT INTO cycg_input (no1, barcode, price, amount1, summoneny) VALUES (?, ?, 1, ?, ?)",
+              {no1.toString(), barcode, quantity, quantity});
+        d.run("INSERT INTO company_kc_body (barcode, amount1) VALUES (?, ?)", {barcode, quantity});
+    };
+    db.run("INSERT INTO supplier_base (name) VALUES ('一号供应商')");
+    purchase(db, "GSJH00001", "A10", 3);
+
+    db::Database writer(db.path(), 200);
+    db::Transaction held(writer);
+    purchase(writer, "GSJH00002", "A20", 7);
+
+    const queries::RankingMember& ranking = *queries::findRankingMember(QStringLiteral("company_sort"));
+    const struct {
+        const char* what;
+        std::function<double()> quantity;
+    } runs[] = {
+        {"line query",
+         [&] {
+             queries::LineQueryRunner r(db, queries::companyPurchaseSource());
+             r.run({queries::Criterion::BarcodePrefix, {"A"}});
+             return r.totals({}).quantity;
+         }},
+        {"combined query",
+         [&] {
+             documents::CombinedQueryService q(db, documents::purchaseQueryKind());
+             q.run({.posted = "全部"});
+             return q.totals().quantity;
+         }},
+        {"ranking",
+         [&] {
+             queries::LineQueryRunner r(db, ranking.source);
+             const queries::RankingOutcome out = queries::runRanking(db, r, ranking, {}, std::nullopt, -1);
+             return r.totals(out.view).quantity;
+         }},
+        {"stock run",
+         [&] {
+             stock::StockRun r(db, stock::company_kc_form());
+             const stock::RunOutcome out = r.run({});
+             if (out.status != stock::RunOutcome::Status::Done) throw db::DbError(out.message);
+             return r.totals().quantity;
+         }},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.what);
+        try {
+            EXPECT_EQ(r.quantity(), 3.0);
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << "refused: " << e.what();
+        }
+    }
+    // The writer was not held up either: its work commits as it stands.
+    held.commit();
+    EXPECT_EQ(db.value("SELECT total(amount1) FROM company_kc_body"), 10.0);
 }
 
 // The copies are the file's tables as defined, with their indexes, so that

@@ -22,7 +22,8 @@ protected:
         } heads[] = {{"GSJH00001", "2026-03-01", "1", QVariant()},
                      {"GSJH00002", "2026-03-05", "2", QStringLiteral("是")},
                      {"GSJH00003", "2026-03-10", "3", QStringLiteral("冲")},
-                     {"GSJH00004", "2026-03-12", " ", QVariant()}};
+                     // Entered too: a flag written as an empty text is not a posting's.
+                     {"GSJH00004", "2026-03-12", " ", QStringLiteral("")}};
         for (const auto& h : heads)
             db.run("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)",
                    {h.number, h.date, h.supplier, h.flag});
@@ -157,6 +158,20 @@ TEST_F(LineQueryCoreTest, SortIsStableAndTopNKeepsTies)
         // The bound read once after the run keeps the same rows.
         EXPECT_EQ(barcodes(runner().fixed(c.view)), c.expected) << c.view.sort << " " << c.view.topN << " fixed";
     }
+}
+
+// The lines are copied head by head in the heads' order, each head's lines
+// in the order they were entered, and a sort keeps that order among ties: a
+// line entered into the first head after the others' comes before them.
+TEST_F(LineQueryCoreTest, TiedRowsComeInTheOrderOfTheirHeadsThenOfEntry)
+{
+    fx.main().run("INSERT INTO cycg_input (no1, barcode, price, amount1, summoneny) VALUES ('1', 'A1Z', 20, 1, 20)");
+    runner().run({Criterion::BarcodePrefix, {""}, "全部"});
+    QStringList copied;
+    for (const auto& r : fx.main().rows("SELECT barcode FROM cg_query_sort ORDER BY rowid")) copied << r.at(0).toString();
+    EXPECT_EQ(copied, (QStringList{"A10", "A1X", "A1Z", "A1%X", "BA1", "a1_y", "C1"}));
+    EXPECT_EQ(barcodes({sortItemIndex("价格升序↑"), 0}), (QStringList{"C1", "a1_y", "A10", "A1X", "A1Z", "A1%X", "BA1"}));
+    EXPECT_EQ(barcodes({sortItemIndex("价格降序↓"), 0}), (QStringList{"BA1", "A1X", "A1Z", "A1%X", "A10", "a1_y", "C1"}));
 }
 
 TEST(LineQueryTopN, OnlyWholeNumbersFromOneToOneHundredThousand)

@@ -50,7 +50,7 @@ protected:
                "date TEXT, id TEXT COLLATE NOCASE, id1 TEXT COLLATE NOCASE, flag TEXT)");
         const QString lines = transferKind().lineColumns.join(" TEXT COLLATE NOCASE, ") + " TEXT COLLATE NOCASE";
         db.run("CREATE TABLE t_transfer_body (" + lines + ")");
-        db.run("CREATE TABLE t_transfer_sort (" + lines + ", dhdate TEXT)");
+        db.run("CREATE TEMP TABLE t_transfer_sort (" + lines + ", dhdate TEXT)");
         for (const char* name : {"东柜", "西柜", "南柜"})
             db.run("INSERT INTO zhuangui_base (name, tele, address) VALUES (?, ?, ?)",
                    {QString::fromUtf8(name), QString::fromUtf8(name) + "电话", QString::fromUtf8(name) + "地址"});

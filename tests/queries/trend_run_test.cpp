@@ -201,7 +201,7 @@ TEST_F(TrendChartRunTest, TransferPairs)
     auto& db = fx.main();
     db.run("CREATE TABLE t_head (no1 INTEGER PRIMARY KEY, date TEXT, id TEXT COLLATE NOCASE, id1 TEXT COLLATE NOCASE)");
     db.run("CREATE TABLE t_body (no1 TEXT, barcode TEXT, summoneny REAL, amount1 REAL)");
-    db.run("CREATE TABLE t_chart (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY)");
+    db.run("CREATE TEMP TABLE t_chart (price REAL, number REAL, date TEXT, row_ INTEGER PRIMARY KEY)");
     const struct {
         const char *from, *to;
         double money;

@@ -84,37 +84,85 @@ TEST_F(OpeningStockTest, EntriesMergeByBarcodeAndParty)
               (std::vector<QVariantList>{{"1", "Counter A", 5.0}}));
 }
 
-// A delete removes the grid's row only as the grid shows it: not one
-// another program changed meanwhile, nor another row that took the rowid of
+// A delete or an edit acts on the grid's row only as the grid shows it: not
+// on one another program changed meanwhile (the edit would store the typed
+// quantity over another's merge), nor on another row that took the rowid of
 // one deleted meanwhile.
-TEST_F(OpeningStockTest, ADeleteRemovesOnlyTheRowTheGridShows)
+TEST_F(OpeningStockTest, ADeleteOrEditActsOnlyOnTheRowAsTheGridShowsIt)
 {
     const struct {
         const char* what;
         QStringList elsewhere;
         std::vector<std::string> left;
     } cases[] = {
-        {"as shown", {}, {"X1001|3"}},
-        {"changed", {"UPDATE company_init_kc SET amount1 = 9 WHERE barcode = 'Y2001'"}, {"X1001|3", "Y2001|9"}},
+        {"as shown", {}, {}},
+        {"another's entry merged", {"UPDATE company_init_kc SET amount1 = amount1 + 3 WHERE barcode = 'Y2001'"},
+         {"X1001|3", "Y2001|5"}},
         {"deleted, its rowid taken",
          {"DELETE FROM company_init_kc WHERE barcode = 'Y2001'",
           "INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES ('Z3001', 10, 1, 10)"},
          {"X1001|3", "Z3001|1"}},
+        {"carried, then entered again",
+         {"DELETE FROM company_init_kc",
+          "INSERT INTO company_init_kc (barcode, price, amount1, summoneny) VALUES ('Y2001', 10, 4, 40)"},
+         {"Y2001|4"}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        fx.main().run("DELETE FROM company_init_kc");
-        OpeningStock company = service(company_in_kc());
-        ASSERT_TRUE(company.save({true, "X1001", "3"}).ok());
-        ASSERT_TRUE(company.save({true, "Y2001", "2"}).ok());
-        const auto shown = fx.main().rows("SELECT rowid, barcode, amount1 FROM company_init_kc WHERE barcode = 'Y2001'").front();
-        {
-            db::Database other(fx.main().path());
-            for (const QString& sql : c.elsewhere) other.run(sql);
+    const struct {
+        const char* what;
+        std::function<Said(OpeningStock&, const OpeningStock::ShownRow&)> act;
+        std::vector<std::string> leftAsShown;
+    } actions[] = {
+        {"delete", [](OpeningStock& s, const OpeningStock::ShownRow& r) { return s.remove(r); }, {"X1001|3"}},
+        {"edit to 6", [](OpeningStock& s, const OpeningStock::ShownRow& r) {
+             return s.save({false, r.barcode, "6", {}, r});
+         }, {"X1001|3", "Y2001|6"}},
+    };
+    for (const auto& a : actions)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(a.what) + ", " + c.what);
+            fx.main().run("DELETE FROM company_init_kc");
+            OpeningStock company = service(company_in_kc());
+            ASSERT_TRUE(company.save({true, "X1001", "3"}).ok());
+            ASSERT_TRUE(company.save({true, "Y2001", "2"}).ok());
+            const auto shown = fx.main().rows("SELECT rowid, barcode, amount1 FROM company_init_kc WHERE barcode = 'Y2001'").front();
+            {
+                db::Database other(fx.main().path());
+                for (const QString& sql : c.elsewhere) other.run(sql);
+            }
+            const Said said = a.act(company, {shown[0].toLongLong(), shown[1].toString(), shown[2]});
+            EXPECT_EQ(said.text, c.elsewhere.isEmpty() ? QString() : QStringLiteral("该行已被另一个程序修改或删除，请刷新后再改。"));
+            EXPECT_EQ(lines(fx.main().rows("SELECT barcode, amount1 FROM company_init_kc ORDER BY barcode")),
+                      c.elsewhere.isEmpty() ? a.leftAsShown : c.left);
         }
-        EXPECT_EQ(company.remove(shown[0].toLongLong(), shown[1].toString(), shown[2]), c.elsewhere.isEmpty());
-        EXPECT_EQ(lines(fx.main().rows("SELECT barcode, amount1 FROM company_init_kc ORDER BY barcode")), c.left);
+}
+
+// Another program holds the file's write lock past the wait: every write of
+// the window says the set is busy, never that the clerk's data is wrong,
+// and changes nothing.
+TEST_F(OpeningStockTest, AWriteMetByAnotherProgramsLockSaysTheSetIsBusy)
+{
+    OpeningStock company = service(company_in_kc());
+    ASSERT_TRUE(company.save({true, "X1001", "3"}).ok());
+    const auto shown = fx.main().rows("SELECT rowid, barcode, amount1 FROM company_init_kc").front();
+    const OpeningStock::ShownRow row{shown[0].toLongLong(), shown[1].toString(), shown[2]};
+    const struct {
+        const char* what;
+        std::function<Said()> write;
+    } writes[] = {
+        {"entry", [&] { return company.save({true, "Y2001", "2"}); }},
+        {"edit", [&] { return company.save({false, "X1001", "6", {}, row}); }},
+        {"delete", [&] { return company.remove(row); }},
+        {"carry", [&] { return company.carry(); }},
+    };
+    fx.main().exec("PRAGMA busy_timeout = 50");
+    db::Database other(fx.main().path());
+    db::Transaction held(other);
+    for (const auto& w : writes) {
+        SCOPED_TRACE(w.what);
+        const Said said = w.write();
+        EXPECT_TRUE(said.text.startsWith(QStringLiteral("账套正被另一个程序写入"))) << said.text.toStdString();
     }
+    EXPECT_EQ(lines(fx.main().rows("SELECT barcode, amount1 FROM company_init_kc")), std::vector<std::string>{"X1001|3"});
 }
 
 TEST_F(OpeningStockTest, CompanyCarryAddsToStockAndArchive)

@@ -129,6 +129,31 @@ TEST_F(StockFormsTest, EnteredOpeningStockIsCarriedAndTheTotalsFollow)
     EXPECT_EQ(label("company_in_kc", "SumMonenyLab"), "￥0.00");
 }
 
+// Clerk 1's grid shows X1001 x 5 and he types 6 over it while clerk 2 adds
+// 3 (merged: 8): the edit stores nothing, says so and shows the stored row,
+// so the carry books what the entries make.
+TEST_F(StockFormsTest, AnEditOfARowChangedByAnotherProgramStoresNothingAndShowsTheStoredRow)
+{
+    testkit::openWindow("company_in_kc");
+    key("company_in_kc", "Toolbar2", "add");
+    testkit::set(testkit::control("company_in_kc", "barcodecom"), "X1001");
+    testkit::set(testkit::control("company_in_kc", "amounttxt"), "5");
+    testkit::click(testkit::control("company_in_kc", "cmdok"));
+    testkit::click(testkit::control("company_in_kc", "cmdcancel"));
+    testkit::selectRow(testkit::control("company_in_kc", "DBGrid1"), 1);
+    key("company_in_kc", "Toolbar2", "edit");
+    db::Database(fx.main().path()).run("UPDATE company_init_kc SET amount1 = amount1 + 3, summoneny = summoneny + 30");
+    testkit::set(testkit::control("company_in_kc", "amounttxt"), "6");
+    testkit::click(testkit::control("company_in_kc", "cmdok"));
+    EXPECT_EQ(fx.messages().last(), "该行已被另一个程序修改或删除，请刷新后再改。");
+    EXPECT_EQ(fx.main().value("SELECT amount1 FROM company_init_kc").toDouble(), 8);
+    EXPECT_EQ(label("company_in_kc", "SumAmountLab"), "8");
+    EXPECT_FALSE(testkit::isShown(testkit::control("company_in_kc", "Frame2")));
+    fx.messages().answerYes();
+    key("company_in_kc", "Toolbar2", "daoru");
+    EXPECT_EQ(fx.main().value("SELECT amount1 FROM company_kc_body WHERE barcode = 'X1001'").toDouble(), 8);
+}
+
 TEST_F(StockFormsTest, EntryAndQueryFramesAreDraggedOntoTheGrid)
 {
     QWidget* w = testkit::openWindow("company_in_kc");

@@ -1,0 +1,90 @@
+// What the server takes from the tills: payloads of kinds stored nowhere
+// never reach the journal or the writer, and a till sending without pause
+// holds back no other till's sales.
+#include "server_fixture.h"
+
+#include "pos_transfer/journal.h"
+
+#include <QDir>
+#include <thread>
+
+using namespace postest;
+using tillsim::TillSimulator;
+
+namespace {
+
+class IntakeTest : public ServerTest {};
+
+// Junk between the sales of a till: each kind the writer stores nothing
+// for goes to Receive.txt only, the sales around it are journaled and
+// stored once, in order.
+TEST_F(IntakeTest, PayloadsOfKindsStoredNowhereAreNeitherJournaledNorQueued)
+{
+    const struct {
+        const char* name;
+        std::string payload;
+    } cases[] = {
+        {"empty frame", ""},
+        {"unused kind", "7;x;"},
+        {"no kind at all", "x"},
+        {"a kind the server sends", "12;C1;0;1;2024-05-01;"},
+    };
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    int sales = 0;
+    int lines = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string stream;
+        for (int k = 0; k < 50; ++k) {
+            stream += pos::buildFrame(c.payload);
+            stream += pos::buildFrame(TillSimulator::saleLine(++sales, "B1", "0001", "2024-05-01 10:00:00"));
+        }
+        lines += 100;
+        ASSERT_TRUE(till.sendRaw(stream));
+        ASSERT_TRUE(waitUntil([&] { return receiveLines().size() >= lines; }));
+        ASSERT_TRUE(waitStored(quint64(sales)));
+        pump(50);
+        EXPECT_EQ(engine->receivedCount(), quint64(sales));
+        EXPECT_EQ(engine->storedCount(), quint64(sales));
+    }
+    const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale ORDER BY ID"));
+    ASSERT_EQ(rows.size(), std::size_t(sales));
+    for (int k = 0; k < sales; ++k) EXPECT_EQ(rows[std::size_t(k)].value(0).toInt(), k + 1);
+    // The journal's numbers went to the sales alone.
+    const QString journal = QDir(fx.programFolder()).entryList({QStringLiteral("Received.*.jnl")}).value(0);
+    pos::ReceivedJournal j(QDir(fx.programFolder()).filePath(journal));
+    EXPECT_EQ(j.nextNumber(), quint64(sales) + 1);
+}
+
+// A till sending as fast as it can beside one that sends a sale: while
+// the writer stores, the runaway has no more than its share and a read
+// block waiting, so the sale waits behind those and not behind everything
+// the runaway sent before it.
+TEST_F(IntakeTest, ARunawayTillHoldsBackNoOtherTillsSale)
+{
+    constexpr int kFlood = 60000;
+    TillSimulator runaway, good;
+    ASSERT_TRUE(connectTill(runaway, port1(), engine->server1()));
+    ASSERT_TRUE(connectTill(good, port2(), engine->server2()));
+    const std::string flood = TillSimulator::saleStream(kFlood, "0009");
+    const qlonglong block = pos::TcpServer::kReadBlock / qlonglong(TillSimulator::saleStream(1, "0009").size()) + 1;
+    const qlonglong share = qlonglong(pos::Engine::kConnectionShare) + 2 * block;
+    std::thread sender([&] { runaway.sendRaw(flood); });
+    const auto waiting = [&] { return qlonglong(engine->receivedCount() - engine->storedCount()); };
+    // Once the writer has begun storing, the runaway is held to its share.
+    const bool held = waitUntil([&] { return engine->storedCount() >= 5000 && waiting() <= share; }, 20000);
+    const qlonglong storedAtSend = qlonglong(engine->storedCount());
+    EXPECT_TRUE(held) << "waiting " << waiting();
+    ASSERT_TRUE(good.sendFrame(TillSimulator::saleLine(1, "B1", "0001", "2024-05-01 10:00:00")));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= kFlood + 1; }, 60000));
+    sender.join();
+    const qlonglong before = fx.product()
+                                 .value(QStringLiteral("SELECT COUNT(*) FROM Sale WHERE ID < (SELECT ID FROM Sale "
+                                                       "WHERE Shop = '0001')"))
+                                 .toLongLong();
+    EXPECT_LE(before - storedAtSend, share);
+    EXPECT_LT(before, kFlood - share);
+}
+
+} // namespace
