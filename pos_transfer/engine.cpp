@@ -43,6 +43,29 @@ Engine::Engine(const QString& programFolder, QObject* parent)
     }
     resumeTimer_.setInterval(10);
     connect(&resumeTimer_, &QTimer::timeout, this, &Engine::resumeReading);
+    findRenamedSet();
+}
+
+void Engine::findRenamedSet()
+{
+    const QString named = settings_.productDatabase;
+    if (named.isEmpty() || QFileInfo::exists(named)) return;
+    const QString last = seen_.lastAt(ReceivedJournal::databaseKey(named));
+    if (last.isEmpty()) return;
+    // A set renamed (its folder moved) beside the others: the one file of
+    // the same name there with the identity last read at the path.
+    const QFileInfo file(named);
+    const QDir sets = QFileInfo(file.absolutePath()).dir();
+    QStringList found;
+    for (const QString& set : sets.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString candidate = QDir(sets.filePath(set)).filePath(file.fileName());
+        if (QFileInfo::exists(candidate) && db::identityOfFile(candidate) == last) found << candidate;
+    }
+    if (found.size() != 1) return;
+    writerLog_.print(QStringLiteral("%1 is not there; the database last read there is now %2 (its set was renamed or "
+                                    "moved): it is served instead")
+                         .arg(named, found.first()));
+    settings_.productDatabase = found.first();
 }
 
 Engine::~Engine() { stop(0); }
@@ -55,6 +78,7 @@ void Engine::start(const QHostAddress& bindAddress)
     // deleted or renamed between reading its identity and storing into it.
     db::SetUsage held;
     QString identity;
+    const bool there = QFileInfo::exists(settings_.productDatabase);
     if (!settings_.productDatabase.isEmpty()) {
         try {
             held = db::SetUsage(QFileInfo(settings_.productDatabase).absolutePath(), kProgramName);
@@ -70,6 +94,12 @@ void Engine::start(const QHostAddress& bindAddress)
             writerLog_.print(QStringLiteral("cannot prepare the product database: %1").arg(e.message()));
         }
     }
+    // A file that is there but cannot be read now (locked, or its set held
+    // by a clear) may have been cleared since it was last read: its
+    // identity is told only by reading it, so the tills are read once the
+    // writer has (a stop reads them all the same, for the database at the
+    // path, rather than close on what they sent).
+    awaitIdentity_ = identity.isEmpty() && there;
     openJournals(identity);
     endCutReceiveLine(folder_); // a kill may have cut its last write
     // What earlier runs left in their journals is stored first, by the
@@ -103,12 +133,11 @@ void Engine::start(const QHostAddress& bindAddress)
 void Engine::openJournals(const QString& identity)
 {
     const QString served = ReceivedJournal::databaseKey(settings_.productDatabase);
-    // Unread (another program holds it locked), the file is still known,
-    // and so is the identity an earlier start read from it.
-    const FileIdentity file = FileIdentity::of(settings_.productDatabase);
+    // No file at the path: the records are the database's last read there,
+    // wherever it now lies.
     QString named = identity;
-    if (identity.isEmpty()) named = seen_.identityAt(served, file);
-    else seen_.remember(served, file, identity);
+    if (!identity.isEmpty()) seen_.remember(served, FileIdentity::of(settings_.productDatabase), identity);
+    else if (!awaitIdentity_) named = seen_.lastAt(served);
     quint64 next = 1;
     for (std::unique_ptr<ReceivedJournal>& j : ReceivedJournal::openAll(folder_)) {
         if (!j->damage().isEmpty()) writerLog_.print(j->damage());
@@ -125,8 +154,10 @@ void Engine::openJournals(const QString& identity)
     writerLog_.print(QStringLiteral("%1 journals the records received for %2")
                          .arg(journal_->fileName(), served.isEmpty() ? QStringLiteral("no product database") : served));
     if (identity.isEmpty() && !named.isEmpty())
-        writerLog_.print(QStringLiteral("%1 cannot be read now: %2 names it by the identity read from it before")
+        writerLog_.print(QStringLiteral("%1 is not there: %2 names the database by the identity last read there")
                              .arg(served, journal_->fileName()));
+    if (awaitIdentity_)
+        writerLog_.print(QStringLiteral("%1 cannot be read now: the tills are read once it can be").arg(served));
 }
 
 void Engine::stop(int drainLimitMs)
@@ -260,7 +291,8 @@ bool Engine::journalWhatWaits()
 
 bool Engine::mayRead(Connection connection)
 {
-    if (!unjournaled_.empty() || !journal_ || !journal_->hasRoom()) {
+    if (!unjournaled_.empty() || !journal_ || !journal_->hasRoom() ||
+        (awaitIdentity_ && !stopping_ && !(writer_ && writer_->identityRead()))) {
         if (!resumeTimer_.isActive()) resumeTimer_.start();
         return false;
     }

@@ -92,6 +92,9 @@ private:
     // it could not be read) and hands those earlier runs left to the writer,
     // which stores the served database's first and keeps the others.
     void openJournals(const QString& identity);
+    // With no file at the path named, serves the one beside it that has the
+    // identity last read there, when there is exactly one.
+    void findRenamedSet();
     void readWhatTheTillsSent();
     struct Unjournaled;
     // Journals one read block's records and queues them; false when the
@@ -135,6 +138,7 @@ private:
     std::vector<Unjournaled> unjournaled_;
     bool stopping_ = false;
     bool journalFailing_ = false;
+    bool awaitIdentity_ = false; // the tills wait until the writer has read it
     QTimer resumeTimer_;
     QAtomicInt resumeAsked_ = 0;
     SeenDatabases seen_;

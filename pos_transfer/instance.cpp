@@ -15,6 +15,8 @@
 
 namespace pos {
 
+static bool heldByLiveServer(const QString& lockPath);
+
 ServerInstance::ServerInstance(const QString& programFolder)
     : folder_(programFolder), lock_(QDir(programFolder).filePath(kLockName))
 {
@@ -33,7 +35,9 @@ bool ServerInstance::lock()
         ::chmod(QFile::encodeName(QDir(folder_).filePath(kLockName)).constData(), 0600);
         return true;
     }
-    return lock_.error() != QLockFile::LockFailedError;
+    // A lock left by a server gone that cannot be replaced (the disk is
+    // full) stops no start either.
+    return lock_.error() != QLockFile::LockFailedError || !heldByLiveServer(QDir(folder_).filePath(kLockName));
 }
 
 void ServerInstance::announce(const QString& productDatabase)

@@ -53,12 +53,11 @@ void SeenDatabases::remember(const QString& key, const FileIdentity& file, const
     if (out.commit()) QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-QString SeenDatabases::identityAt(const QString& key, const FileIdentity& file) const
+QString SeenDatabases::lastAt(const QString& key) const
 {
-    if (!file.valid) return {};
     QMutexLocker lock(&mutex_);
     for (const Entry& e : load())
-        if (e.key == key) return e.file == file ? e.identity : QString();
+        if (e.key == key) return e.identity;
     return {};
 }
 

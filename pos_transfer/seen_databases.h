@@ -1,10 +1,11 @@
-// What the server knows of a product database it cannot read: which file a
-// path names (device and inode, kept while another program holds the file
-// locked), and the identity it read from that file on an earlier start
-// ("tillvex.seen" in the program folder, readable by its owner only). Records
-// received while the database is locked then name the database they came
-// for, so that a set renamed, cleared or made again before it is read
-// never takes them by its path alone.
+// What the server knows of a product database that is no longer at the
+// path it serves: the identity it last read there ("tillvex.seen" in the
+// program folder, readable by its owner only). Records received while no
+// file is at the path then name the database they came for, so that the
+// set renamed (or moved) takes them and a set made later at the path none;
+// the server finds a renamed set beside the path by it. A file that is
+// there but cannot be read (locked) is never named by this memory: a
+// clear keeps the file and renews its identity, so only reading it tells.
 #pragma once
 
 #include <QMutex>
@@ -28,9 +29,9 @@ public:
     // The database at `key` (a journal's database key) is the file `file`
     // and has `identity`.
     void remember(const QString& key, const FileIdentity& file, const QString& identity);
-    // The identity last read at `key`, when that path still names the same
-    // file; empty otherwise.
-    QString identityAt(const QString& key, const FileIdentity& file) const;
+    // The identity last read at `key`; empty when none was. Asked only
+    // when no file is at the path.
+    QString lastAt(const QString& key) const;
 
     static inline const QString kFileName = QStringLiteral("tillvex.seen");
     // Databases remembered at most (the most recently read are kept).

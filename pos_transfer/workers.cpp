@@ -158,10 +158,19 @@ bool WriterThread::takeJournals(db::Database& db)
     if (seen_) seen_->remember(here, opened_, identity_);
     using Owner = ReceivedJournal::Owner;
     if (journal_ && journal_->isOpen()) {
-        if (journal_->owner() != Owner::Identity) {
-            // The database could not be read at the start: the records this
-            // run received so far came for the one at its path, which the
-            // run has held since, so this one.
+        if (journal_->owner() != Owner::Identity && !journal_->identity().isEmpty() &&
+            journal_->identity() != identity_) {
+            // Received while no file was at the path, for the database last
+            // read there: one made there since is another.
+            gone_ = true;
+            if (log_)
+                log_->print(QStringLiteral("the product database now at %1 is not the one last read there: nothing is "
+                                           "stored into it; the records received wait in %2")
+                                .arg(dbPath_, journal_->fileName()));
+        } else if (journal_->owner() != Owner::Identity) {
+            // Nothing at the path when the run began, or never read there:
+            // the records came for the one at its path, which the run has
+            // held since it was opened.
             if (!journal_->belongTo(identity_, here) && log_) log_->print(journal_->error());
         } else if (journal_->identity() != identity_) {
             gone_ = true;
@@ -171,6 +180,7 @@ bool WriterThread::takeJournals(db::Database& db)
                                 .arg(dbPath_, journal_->fileName()));
         }
     }
+    identityRead_.storeRelease(1);
     std::vector<std::unique_ptr<ReceivedJournal>> ours;
     for (std::unique_ptr<ReceivedJournal>& j : backlog_) {
         const quint64 held = j->nextNumber() - j->firstNumber();

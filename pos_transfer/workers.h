@@ -82,6 +82,9 @@ public:
     // Whether the writer cannot store now (the database busy, locked, not
     // there or no longer the one served): what comes waits in the journal.
     bool blocked() const { return blocked_.loadRelaxed() != 0; }
+    // Whether the served database's identity has been read and this run's
+    // journal named by it.
+    bool identityRead() const { return identityRead_.loadAcquire() != 0; }
     // How long one statement waits for another writer (set before start).
     void setBusyTimeout(int ms) { busyTimeoutMs_ = ms; }
     // Where the identity read from the served database is remembered for
@@ -144,6 +147,7 @@ private:
     quint64 lastStored_ = 0; // of this run's journal
     QAtomicInteger<quint64> storedUpTo_ = 0; // the same, for the reading side
     QAtomicInt blocked_ = 0;
+    QAtomicInt identityRead_ = 0;
 };
 
 class RebroadcastThread : public QThread {

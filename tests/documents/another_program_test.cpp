@@ -364,7 +364,7 @@ TEST_F(AnotherProgramTest, EnteringASetWhoseWriteLockAnotherProgramHoldsNeitherW
         db::Transaction tx(writer);
         ADD_FAILURE() << "the write lock was not held";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().startsWith("账套正被另一个程序写入")) << e.what();
+        EXPECT_EQ(db::causeText(e), db::kBusyLine) << e.what();
     }
     holder.kill();
     holder.waitForFinished();

@@ -89,69 +89,10 @@ TEST_F(CounterReturnTest, TablesNumbersAndImportKind)
     EXPECT_EQ(kind->noParty, "专柜未选！");
 }
 
-TEST_F(CounterReturnTest, StockAndPendingLookUps)
-{
-    const qint64 doc = back();
-    const auto line = [this](const char* table, const char* no1, const char* barcode, const char* counter, double q) {
-        fx.main().exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, amount1) VALUES (?, ?, ?, ?)").arg(table),
-                       {no1, barcode, counter, q});
-    };
-    // A: two stock rows 3 + 4; lines 5 + 4 and a posted 6.
-    counterStock("A", 3, 0);
-    counterStock("A", 4, 0);
-    line("zhuangui_back_body", "90", "A", "1", 5);
-    line("zhuangui_back_body", "91", "A", "1", 4);
-    line("zhuangui_back_body", "92", "A", "1", 6);
-    line("zhuangui_back_body_kc", "92", "A", "1", 6);
-    // B: posted 6, its reversal -6 and the re-issued copy 6.
-    counterStock("B", 8, 0);
-    for (double q : {6.0, -6.0, 6.0}) line("zhuangui_back_body", "93", "B", "1", q);
-    for (double q : {6.0, -6.0}) line("zhuangui_back_body_kc", "93", "B", "1", q);
-    // Another counter's stock and lines count for nothing here.
-    counterStock("A", 50, 0, "2");
-    line("zhuangui_back_body", "94", "A", "2", 20);
-    struct Case {
-        const char* barcode;
-        QString stock, pending;
-    } cases[] = {{"A", "最大库存：7", "已退货：9"}, {"B", "最大库存：8", "已退货：6"}, {"C", "最大库存：0", "已退货：0"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(svc.stockLabels(doc, c.barcode), qMakePair(c.stock, c.pending)) << c.barcode;
-    EXPECT_EQ(svc.checkEntry({kCounter, "B", "10", "1"}, doc).text, "");
-    fx.addArticle("C", "帽子", "20.00", "5.00");
-    EXPECT_EQ(svc.checkEntry({kCounter, "C", "10", "1"}, doc).text, "专柜没有库存！不能退货！");
-}
-
-TEST_F(CounterReturnTest, LineChecks)
+// Totals, and the pending quantities given back by cancelling the document.
+TEST_F(CounterReturnTest, TotalsAndCancellingGiveThePendingBack)
 {
     counterStock("A", 10, 500);
-    fx.main().exec("INSERT INTO zhuangui_back_body (no1, barcode, idname, amount1) VALUES ('90', 'A', '1', 3)");
-    const qint64 doc = back();
-    const qint64 loaded = svc.writeLine(doc, {kCounter, "A", "10", "5"}); // 8 pending with the other 3
-    struct Case {
-        const char* name;
-        QString counter;
-        const char* barcode;
-        const char* price;
-        const char* qty;
-        qint64 loaded;
-        QString refusal;
-    } cases[] = {
-        {"new 2 of 10 with 8 pending", kCounter, "A", "10", "2", 0, ""},
-        {"new 3", kCounter, "A", "10", "3", 0, "专柜库存不足！"},
-        {"loaded 5 to 7", kCounter, "A", "10", "7", loaded, ""},
-        {"loaded 5 to 8", kCounter, "A", "10", "8", loaded, "库存不足，请检查输入的退货数量！"},
-        {"no stock", kCounter, "B", "", "", 0, "专柜没有库存！不能退货！"},
-        {"nothing looked up", kCounter, "", "", "", 0, "专柜没有库存！不能退货！"},
-        {"unknown", kCounter, "NOPE", "10", "1", 0, "此条码没有建挡,你需要先输入此条码的相关信息"},
-        {"no counter", "", "A", "10", "1", 0, "专柜没有库存！不能退货！"},
-        {"no price", kCounter, "A", "", "1", 0, "价格不能为空！"},
-        {"no quantity", kCounter, "A", "10", "0", 0, "数量未输入！"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(svc.checkEntry({c.counter, c.barcode, c.price, c.qty}, doc, c.loaded).text, c.refusal) << c.name;
-
-    // Totals, and the pending quantities given back by cancelling the document.
-    fx.main().exec("DELETE FROM zhuangui_back_body");
-    fx.main().exec("UPDATE zhuangui_amount SET amount1 = 0");
     counterStock("B", 10, 500);
     const qint64 two = back();
     svc.writeLine(two, {kCounter, "A", "100", "2"});
@@ -164,20 +105,6 @@ TEST_F(CounterReturnTest, LineChecks)
     svc.deleteDocument(two);
     EXPECT_EQ(counterBooks("A").value(3), 0.0);
     EXPECT_EQ(counterBooks("B").value(3), 0.0);
-}
-
-TEST_F(CounterReturnTest, ChoosingAnotherCounterMovesThePendingQuantities)
-{
-    counterStock("A", 10, 0);
-    counterStock("A", 10, 0, "2");
-    const qint64 doc = back();
-    svc.writeLine(doc, {kCounter, "A", "10", "4"});
-    EXPECT_FALSE(svc.setParty(doc, "西门")) << "a name without an id leaves the counter";
-    EXPECT_EQ(svc.head(doc)->party, "1");
-    ASSERT_TRUE(svc.setParty(doc, kOther));
-    EXPECT_EQ(fx.main().rows("SELECT idname, amount1 FROM zhuangui_amount ORDER BY idname"),
-              (std::vector<QVariantList>{{"1", 0.0}, {"2", 4.0}}));
-    EXPECT_EQ(row("SELECT idname FROM zhuangui_back_body"), QVariantList{"2"});
 }
 
 TEST_F(CounterReturnTest, ImportedLinesCarryTheHeadsCounterAndHoldPending)

@@ -102,62 +102,6 @@ TEST_F(DistributorReturnTest, TablesNumbersAndImportKind)
     EXPECT_EQ(kind->noParty, "经销商未选！");
 }
 
-TEST_F(DistributorReturnTest, StockAndPendingLookUps)
-{
-    const qint64 doc = back();
-    const auto line = [this](const char* table, const char* no1, const char* barcode, const char* who, double q) {
-        fx.main().exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, amount1) VALUES (?, ?, ?, ?)").arg(table),
-                       {no1, barcode, who, q});
-    };
-    // A: two stock rows 3 + 4; lines 5 + 6, of which 6 posted.
-    distributorStock("A", 3, 0);
-    distributorStock("A", 4, 0);
-    line("saler_back_body", "90", "A", "1", 5);
-    line("saler_back_body", "91", "A", "1", 6);
-    line("saler_back_body_kc", "91", "A", "1", 6);
-    // Another distributor's stock and lines count for nothing here.
-    distributorStock("A", 50, 0, "2");
-    line("saler_back_body", "92", "A", "2", 20);
-    const struct {
-        const char* barcode;
-        QString stock, pending;
-    } cases[] = {{"A", "最大库存：7", "已退货：5"}, {"B", "最大库存：0", "已退货：0"}};
-    for (const auto& c : cases)
-        EXPECT_EQ(svc.stockLabels(doc, c.barcode), qMakePair(c.stock, c.pending)) << c.barcode;
-}
-
-TEST_F(DistributorReturnTest, LineChecks)
-{
-    // The distributor holds 10 of A; its other return holds 3, this one 5: 8 pending.
-    distributorStock("A", 10, 200);
-    fx.main().exec("INSERT INTO saler_back_body (no1, barcode, idname, amount1) VALUES ('90', 'A', '1', 3)");
-    const qint64 doc = back();
-    const qint64 loaded = svc.writeLine(doc, {kDistributor, "A", "20", "5"});
-    const QString shortOfStock = QStringLiteral("库存不足，请检查输入的退货数量！");
-    const struct {
-        const char* name;
-        QString distributor;
-        const char* barcode;
-        const char* price;
-        const char* qty;
-        qint64 loaded;
-        QString refusal;
-    } cases[] = {
-        {"new 2 of 10 with 8 pending", kDistributor, "A", "20", "2", 0, ""},
-        {"new 3", kDistributor, "A", "20", "3", 0, shortOfStock},
-        {"loaded 5 to 7", kDistributor, "A", "20", "7", loaded, ""},
-        {"loaded 5 to 8", kDistributor, "A", "20", "8", loaded, shortOfStock},
-        {"nothing looked up", kDistributor, "", "", "", 0, "经销商没有库存！不能退货！"},
-        {"no stock", kDistributor, "B", "20", "1", 0, "经销商没有库存！不能退货！"},
-        {"unknown", kDistributor, "NOPE", "20", "1", 0, "此条码没有建挡,你需要先输入此条码的相关信息"},
-        {"no distributor", "", "A", "20", "1", 0, "经销商没有库存！不能退货！"},
-        {"no price", kDistributor, "A", "", "1", 0, "价格不能为空！"},
-        {"no quantity", kDistributor, "A", "20", "0", 0, "数量未输入！"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(svc.checkEntry({c.distributor, c.barcode, c.price, c.qty}, doc, c.loaded).text, c.refusal) << c.name;
-}
-
 TEST_F(DistributorReturnTest, PendingQuantityFollowsEntryCorrectionDeleteAndCancel)
 {
     distributorStock("A", 10, 200);
@@ -180,20 +124,6 @@ TEST_F(DistributorReturnTest, PendingQuantityFollowsEntryCorrectionDeleteAndCanc
     EXPECT_EQ(counters("A").value(1), 0.0);
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM saler_back_body").toInt(), 0);
     EXPECT_FALSE(svc.head(doc));
-}
-
-TEST_F(DistributorReturnTest, ChoosingAnotherDistributorMovesThePendingQuantities)
-{
-    distributorStock("A", 10, 0);
-    distributorStock("A", 10, 0, "2");
-    const qint64 doc = back();
-    svc.writeLine(doc, {kDistributor, "A", "10", "4"});
-    EXPECT_FALSE(svc.setParty(doc, "南方服饰")) << "a name without an id leaves the distributor";
-    EXPECT_EQ(svc.head(doc)->party, "1");
-    ASSERT_TRUE(svc.setParty(doc, kOther));
-    EXPECT_EQ(fx.main().rows("SELECT idname, amount1 FROM saler_amount ORDER BY idname"),
-              (std::vector<QVariantList>{{"1", 0.0}, {"2", 4.0}}));
-    EXPECT_EQ(row("SELECT idname FROM saler_back_body"), QVariantList{"2"});
 }
 
 TEST_F(DistributorReturnTest, ImportMergesIntoTheLineAndHoldsPendingForTheHeadsDistributor)

@@ -9,6 +9,7 @@
 #include "platform/report/control.h"
 #include "platform/secret/secret.h"
 #include "shell/clock.h"
+#include "shell/guarded.h"
 #include "shell/module1.h"
 #include "documents/kind_source.h"
 #include "queries/line_query.h"
@@ -147,7 +148,7 @@ Outcome guarded(const std::function<Outcome()>& step)
     } catch (const accounts::UserRefused& e) {
         return Outcome::refused(e.message());
     } catch (const db::DbError& e) {
-        return Outcome::failed(e.message());
+        return Outcome::failed(db::failureText(shell::kStepFailed, e));
     } catch (const std::exception& e) {
         return Outcome::failed(QString::fromUtf8(e.what()));
     }

@@ -105,7 +105,9 @@ TEST_F(SchemaVersionTest, AnEarlierSetOpensUpgradedWithEveryRowKept)
             // Every row kept; a file without a version may gain tables.
             const auto after = contents(d);
             for (const auto& [table, rows] : kept)
-                if (table != "DatabaseIdentity") EXPECT_EQ(after.at(table), rows) << table.toStdString();
+                if (table != "DatabaseIdentity") {
+                    EXPECT_EQ(after.at(table), rows) << table.toStdString();
+                }
         }
     }
 }
@@ -179,6 +181,29 @@ TEST_F(SchemaVersionTest, ASecondProgramOpeningMeanwhileWaitsOrReadsTheOldVersio
     db::Database d(mainFile());
     EXPECT_EQ(d.rows("SELECT * FROM zhuangui_phone"), moved);
     EXPECT_THROW(db::applySchema(d, db::Template::Main), db::NewerFile);
+}
+
+// The templates make version 1 as it was: a change of the schema is the
+// next upgrade step (platform/db/schema.cpp), or an older file would never
+// gain it, and a new file and an upgraded one would differ.
+TEST_F(SchemaVersionTest, TheTemplatesStillMakeVersionOne)
+{
+    const auto schema = [](const QString& file) {
+        db::Database d(file);
+        return d.rows("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name");
+    };
+    for (auto [file, t] : {std::pair{db::baseDbPath(programFolder()), db::Template::Base},
+                           std::pair{mainFile(), db::Template::Main}, std::pair{productFile(), db::Template::Product}}) {
+        const QString fresh = dir_->filePath(QStringLiteral("fresh.db"));
+        QFile::remove(fresh);
+        {
+            db::Database d(fresh);
+            db::applySchema(d, t, {});
+        }
+        EXPECT_TRUE(schema(fresh) == schema(file))
+            << "data/bak_null no longer makes what " << file.toStdString()
+            << " holds: write the change as an upgrade step instead";
+    }
 }
 
 TEST_F(SchemaVersionTest, AFileOfANewerVersionIsRefusedInChineseAndLeftAsItIs)

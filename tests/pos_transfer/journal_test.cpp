@@ -96,35 +96,30 @@ TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
     EXPECT_EQ(payloadsOf(pos::ReceivedJournal(path).read(5, 10)), (std::vector<QByteArray>{"1;d;"}));
 }
 
-// The identity last read at a path counts only while the path names the same
-// file: a database replaced there since (deleted and made again, another file
-// copied over it) is not known by it. Kept per path, readable by its owner only.
-TEST(SeenDatabases, AnIdentityIsKnownOnlyForTheFileItWasReadFrom)
+// The identity last read at each path, kept per path (the latest read),
+// also for a later start, readable by its owner only.
+TEST(SeenDatabases, TheIdentityLastReadAtEachPathIsKept)
 {
     QTemporaryDir dir;
-    const pos::FileIdentity first{1, 10, true}, replaced{1, 11, true}, none{};
+    const pos::FileIdentity first{1, 10, true}, replaced{1, 11, true};
     const QString a = QStringLiteral("/sets/甲/product.db"), b = QStringLiteral("/sets/乙/product.db");
     pos::SeenDatabases seen(dir.path());
     seen.remember(a, first, QStringLiteral("aa"));
-    seen.remember(b, first, QStringLiteral("bb")); // another path, whatever its file
+    seen.remember(b, first, QStringLiteral("bb"));
     const struct {
         const char* name;
         QString key;
-        pos::FileIdentity file;
         QString identity;
-    } cases[] = {{"the same file", a, first, QStringLiteral("aa")},
-                 {"a file replaced at the path", a, replaced, QString()},
-                 {"no file there", a, none, QString()},
-                 {"another path", b, first, QStringLiteral("bb")},
-                 {"a path never read", QStringLiteral("/sets/丙/product.db"), first, QString()}};
+    } cases[] = {{"one path", a, QStringLiteral("aa")},
+                 {"another path", b, QStringLiteral("bb")},
+                 {"a path never read", QStringLiteral("/sets/丙/product.db"), QString()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(pos::SeenDatabases(dir.path()).identityAt(c.key, c.file), c.identity); // as a later start reads it
+        EXPECT_EQ(pos::SeenDatabases(dir.path()).lastAt(c.key), c.identity); // as a later start reads it
     }
-    seen.remember(a, replaced, QStringLiteral("cc")); // read again once replaced
-    EXPECT_EQ(seen.identityAt(a, first), QString());
-    EXPECT_EQ(seen.identityAt(a, replaced), QStringLiteral("cc"));
-    EXPECT_EQ(seen.identityAt(b, first), QStringLiteral("bb"));
+    seen.remember(a, replaced, QStringLiteral("cc")); // read again, a database made anew there
+    EXPECT_EQ(pos::SeenDatabases(dir.path()).lastAt(a), QStringLiteral("cc"));
+    EXPECT_EQ(seen.lastAt(b), QStringLiteral("bb"));
     EXPECT_EQ(QFileInfo(QDir(dir.path()).filePath(pos::SeenDatabases::kFileName)).permissions() &
                   (QFileDevice::ReadGroup | QFileDevice::ReadOther),
               0);
@@ -1094,7 +1089,8 @@ TEST_F(KilledServerTest, ARunThatNeverReachesItsDatabaseLosesNoRecordAfterALostT
         }
 
         std::unique_ptr<QSqlDatabase> holder;
-        const QString away = setFolder + QStringLiteral(".away");
+        // Away from the other sets: a folder unmounted, not a set renamed.
+        const QString away = folder.filePath(QStringLiteral("unmounted"));
         if (c.reach == FolderMissing) {
             ASSERT_TRUE(QDir().rename(setFolder, away));
         } else { // as compaction holds it, once no one else has it open
@@ -1109,9 +1105,18 @@ TEST_F(KilledServerTest, ARunThatNeverReachesItsDatabaseLosesNoRecordAfterALostT
             ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')")));
         }
         startServer();
-        send(TillSimulator::saleStream(100, "0002"), 400);
+        TillSimulator till;
+        ASSERT_TRUE(connect(till));
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(100, "0002")));
+        // A file that is there but locked is not read by memory: its till is
+        // read once its identity can be read, or by the stop.
+        const bool readNow = c.reach == FolderMissing;
+        EXPECT_EQ(waitUntil([&] { return receiveLines().size() >= 400; }, readNow ? 15000 : 1000), readNow);
         if (c.kill) stopServer();
         else stopServerNormally();
+        till.close();
+        const int received = c.reach == ExclusiveLock && c.kill ? 0 : 100;
+        EXPECT_EQ(receiveLines().size(), 300 + received);
         if (c.reach == FolderMissing) {
             ASSERT_TRUE(QDir().rename(away, setFolder));
         } else {
@@ -1123,12 +1128,12 @@ TEST_F(KilledServerTest, ARunThatNeverReachesItsDatabaseLosesNoRecordAfterALostT
         ASSERT_EQ(sales(setA, "0002"), 0); // the run stored none
 
         startServer();
-        send(TillSimulator::saleStream(20, "0003"), 420);
-        EXPECT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= 420; }, 15000));
+        send(TillSimulator::saleStream(20, "0003"), 320 + received);
+        EXPECT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= 320 + received; }, 15000));
         QThread::msleep(300); // nothing more may come
-        EXPECT_EQ(postest::count(setA, QStringLiteral("Sale")), 420);
+        EXPECT_EQ(postest::count(setA, QStringLiteral("Sale")), 320 + received);
         EXPECT_EQ(sales(setA, "0001"), 300);
-        EXPECT_EQ(sales(setA, "0002"), 100);
+        EXPECT_EQ(sales(setA, "0002"), received);
         EXPECT_EQ(sales(setA, "0003"), 20);
         stopServer();
     }
@@ -1451,121 +1456,152 @@ private:
     static inline const QString kName = QStringLiteral("compaction");
 };
 
-// Records received while the set's database was locked as compaction locks
-// it, for the whole of the run: they follow the database they came for. A
-// set renamed gets them and a new set under its old name none; a set
-// cleared, or deleted and made again, gets none back, and they stay in
-// their journal. A set the server never read before is known by its path
-// alone: another set served meanwhile takes none of its records.
-TEST_F(KilledServerTest, RecordsReceivedWhileTheSetIsLockedFollowTheDatabaseTheyCameFor)
+// Sales sent while the served set has been renamed, deleted, renamed by a
+// program killed once its folder had moved, or cleared, with the server
+// started after the change or locked out at its start (the database held
+// as compaction holds it), each run ended by a stop or a kill: every set
+// holds exactly the sales the server read for it, once; a set made later
+// at the old path holds none, nor does a backup kept from before the change.
+TEST_F(KilledServerTest, EachSetHoldsItsOwnSalesThroughRenamesDeletesAndClears)
 {
-    enum Change { Rename, Clear, Remake, AnotherServedFirst };
+    enum Change { Rename, Delete, KilledRename, Clear };
+    enum Start { AfterTheChange, LockedOut };
     const struct {
         const char* name;
         Change change;
-        bool kill;
-    } cases[] = {
-        {"renamed, stopped", Rename, false},   {"renamed, killed", Rename, true},
-        {"cleared, stopped", Clear, false},    {"cleared, killed", Clear, true},
-        {"made again, stopped", Remake, false}, {"made again, killed", Remake, true},
-        {"never read before, another set served first, killed", AnotherServedFirst, true},
-    };
+    } changes[] = {{"renamed", Rename}, {"deleted", Delete}, {"rename killed after its folder moved", KilledRename},
+                   {"cleared", Clear}};
     accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
-    const QString name = QStringLiteral("甲"), renamed = QStringLiteral("丙"), another = QStringLiteral("乙");
-    ASSERT_EQ(sets.create({another, {}, QStringLiteral("admin1")}), QString());
+    const QString name = QStringLiteral("甲"), renamed = QStringLiteral("丙");
     const QDir folder(fx.programFolder());
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const QString& set : {name, renamed})
-            if (QFileInfo::exists(QFileInfo(productOf(fx.programFolder(), set)).absolutePath())) sets.remove(set, {});
-        QFile::remove(folder.filePath(pos::SeenDatabases::kFileName));
-        const bool fixtures = c.change == Clear; // the program clears the set it is in
-        if (!fixtures) {
-            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
-        }
-        const QString path = fixtures ? fx.product().path() : productOf(fx.programFolder(), name);
-        {
-            db::Database d(path);
-            clear({&d});
-            db::Database b(productOf(fx.programFolder(), another));
-            clear({&b});
-        }
-        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
-        int lines = 0;
+    const QString backup = folder.filePath(QStringLiteral("backups/product.db"));
+    const auto shopLines = [&](const char* shop) {
+        qlonglong n = 0;
+        for (const QByteArray& l : receiveLines()) n += l.contains(QByteArray(";") + shop + ';') ? 1 : 0;
+        return n;
+    };
+    // Serves `path` until a marker sale is stored: what earlier runs left
+    // for it is stored before.
+    const auto drainInto = [&](const QString& path) {
         serve(path);
-        if (c.change != AnotherServedFirst) { // served before, as every day
-            startServer();
-            send(TillSimulator::saleStream(5, "0001"), lines += 5);
-            db::Database d(path);
-            ASSERT_TRUE(waitUntil([&] { return sales(d, "0001") == 5; }, 10000));
-            stopServerNormally();
-        }
-        if (fixtures) fx.product().close();
-        {
-            CompactionLock lock(path);
-            startServer();
-            send(records("0002", 50, "A1"), lines += 52);
-            if (c.kill) stopServer();
-            else stopServerNormally();
-        }
-        const int kept = int(folder.entryList({QStringLiteral("Received.*.jnl")}).size());
-        ASSERT_EQ(kept, 1);
-
-        QString oldPath = path, newPath;
-        switch (c.change) {
-        case Rename:
-            ASSERT_EQ(sets.rename(name, renamed, {}), QString());
-            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
-            newPath = productOf(fx.programFolder(), renamed);
-            break;
-        case Clear:
-            ASSERT_EQ(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
-                                                    secret::hashPassword(QStringLiteral("fresh1"))),
-                      QString());
-            break;
-        case Remake:
-            ASSERT_EQ(sets.remove(name, {}), QString());
-            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
-            break;
-        case AnotherServedFirst: oldPath = productOf(fx.programFolder(), another); break;
-        }
-        // The set now at the old path (or the other set) gets none of them.
-        serve(oldPath);
         startServer();
-        TillSimulator shop; // would get the card
-        ASSERT_TRUE(connect(shop));
-        send(TillSimulator::saleStream(5, "0003"), lines += 5);
-        {
-            db::Database d(oldPath);
-            ASSERT_TRUE(waitUntil([&] { return sales(d, "0003") == 5; }, 10000));
-            QThread::msleep(1500); // nothing more may come, nor a card be sent
-            EXPECT_EQ(sales(d, "0002"), 0);
-            EXPECT_EQ(postest::count(d, QStringLiteral("Sale")), 5);
-            EXPECT_EQ(postest::count(d, QStringLiteral("VIP_Data")), 0);
-        }
-        EXPECT_TRUE(shop.takeReceived().empty());
+        const qlonglong lines = receiveLines().size();
+        send(TillSimulator::saleStream(1, "0009"), int(lines) + 1);
+        db::Database d(path);
+        EXPECT_TRUE(waitUntil([&] { return sales(d, "0009") >= 1; }, 10000)) << path.toStdString();
         stopServerNormally();
+    };
+    for (const auto& c : changes)
+        for (const Start start : {AfterTheChange, LockedOut})
+            for (const bool kill : {false, true}) {
+                SCOPED_TRACE(std::string(c.name) + (start == LockedOut ? ", locked out at the start" : ", started after") +
+                             (kill ? ", killed" : ", stopped"));
+                for (const QString& set : {name, renamed})
+                    if (QFileInfo::exists(QFileInfo(productOf(fx.programFolder(), set)).absolutePath())) sets.remove(set, {});
+                QDir(QFileInfo(productOf(fx.programFolder(), renamed)).absolutePath()).removeRecursively();
+                QDir(QFileInfo(backup).absolutePath()).removeRecursively();
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(backup).absolutePath()));
+                QFile::remove(folder.filePath(pos::SeenDatabases::kFileName));
+                QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+                const bool fixtures = c.change == Clear; // the program clears the set it is in
+                if (!fixtures) ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+                const QString path = fixtures ? fx.product().path() : productOf(fx.programFolder(), name);
+                {
+                    db::Database d(path);
+                    clear({&d});
+                }
+                // Served as every day, then kept as a backup.
+                serve(path);
+                startServer();
+                send(TillSimulator::saleStream(5, "0001"), 5);
+                {
+                    db::Database d(path);
+                    ASSERT_TRUE(waitUntil([&] { return sales(d, "0001") == 5; }, 10000));
+                    d.exec(QStringLiteral("VACUUM INTO '%1'").arg(backup));
+                }
+                stopServerNormally();
 
-        if (c.change == Rename || c.change == AnotherServedFirst) { // then the one they came for gets them, once
-            const QString theirs = c.change == Rename ? newPath : path;
-            serve(theirs);
-            startServer();
-            db::Database d(theirs);
-            ASSERT_TRUE(waitUntil([&] { return sales(d, "0002") == 50 && postest::count(d, QStringLiteral("Sale_VIP")) == 1; }, 10000));
-            QThread::msleep(300);
-            EXPECT_EQ(sales(d, "0001"), c.change == Rename ? 5 : 0);
-            expectSet(d, c.change == Rename ? 55 : 50, "A1");
-            stopServerNormally();
-            EXPECT_TRUE(folder.entryList({QStringLiteral("Received.*.jnl")}).isEmpty());
-        } else { // never lost: they wait in their journal
-            const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
-            ASSERT_EQ(journals.size(), 1);
-            pos::ReceivedJournal j(folder.filePath(journals.first()));
-            EXPECT_EQ(j.nextNumber() - j.firstNumber(), 52u);
-            EXPECT_TRUE(writerLog().contains(QStringLiteral("holds 52 records received for")));
-        }
-    }
+                QString owner; // where the sales read after the change belong
+                switch (c.change) {
+                case Rename:
+                    ASSERT_EQ(sets.rename(name, renamed, {}), QString());
+                    owner = productOf(fx.programFolder(), renamed);
+                    break;
+                case Delete: ASSERT_EQ(sets.remove(name, {}), QString()); break;
+                case KilledRename: // the folder moved, the list not yet changed
+                    owner = productOf(fx.programFolder(), renamed);
+                    ASSERT_TRUE(QDir().rename(QFileInfo(path).absolutePath(), QFileInfo(owner).absolutePath()));
+                    break;
+                case Clear:
+                    fx.product().close();
+                    ASSERT_EQ(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
+                                                            secret::hashPassword(QStringLiteral("fresh1"))),
+                              QString());
+                    fx.product().close(); // as the program leaves it to the server
+                    owner = path;
+                    break;
+                }
+
+                // The INI still names the old path, as only 传输 rewrites it.
+                std::unique_ptr<CompactionLock> lock;
+                if (start == LockedOut && !owner.isEmpty()) lock = std::make_unique<CompactionLock>(owner);
+                startServer();
+                TillSimulator till;
+                ASSERT_TRUE(connect(till));
+                ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(5, "0002")));
+                if (lock && !kill) lock.reset(); // the lock passes before the stop
+                waitUntil([&] { return shopLines("0002") == 5; }, lock ? 1500 : 10000);
+                if (kill) stopServer();
+                else stopServerNormally();
+                lock.reset();
+                till.close();
+                const qlonglong read = shopLines("0002");
+                if (!kill) EXPECT_EQ(read, 5);
+
+                // A set made later at the old path, then each set served in
+                // turn; the backup after the set it was taken of (of a set
+                // deleted it would be the heir).
+                if (c.change == KilledRename) { // its name is still listed
+                    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+                    db::Database made(path);
+                    db::applySchema(made, db::Template::Product);
+                } else if (c.change != Clear) {
+                    ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+                }
+                if (c.change != Clear) drainInto(path);
+                if (!owner.isEmpty()) {
+                    drainInto(owner);
+                    drainInto(backup);
+                    db::Database kept(backup);
+                    EXPECT_EQ(sales(kept, "0001"), 5);
+                    EXPECT_EQ(sales(kept, "0002"), 0);
+                }
+                if (c.change != Clear) {
+                    db::Database later(path);
+                    EXPECT_EQ(sales(later, "0001"), 0);
+                    EXPECT_EQ(sales(later, "0002"), 0);
+                }
+                if (!owner.isEmpty()) {
+                    db::Database theirs(owner);
+                    EXPECT_EQ(sales(theirs, "0001"), c.change == Clear ? 0 : 5);
+                    EXPECT_EQ(sales(theirs, "0002"), read);
+                    EXPECT_EQ(postest::count(theirs, QStringLiteral("Sale")), (c.change == Clear ? 0 : 5) + read + 1);
+                } else { // deleted: never lost, they wait in their journal
+                    quint64 waiting = 0;
+                    for (const QString& f : folder.entryList({QStringLiteral("Received.*.jnl")})) {
+                        pos::ReceivedJournal j(folder.filePath(f));
+                        waiting += j.nextNumber() - j.firstNumber();
+                    }
+                    EXPECT_EQ(waiting, quint64(read));
+                }
+                if (c.change == KilledRename) ASSERT_TRUE(QDir(QFileInfo(owner).absolutePath()).removeRecursively());
+                if (fixtures) {
+                    db::Database d(path);
+                    clear({&d});
+                }
+            }
 }
+
 
 // A backup of the set restored over it after a kill (another copy of that
 // backup served first as a set of its own): the restored set gets what it
@@ -1757,7 +1793,8 @@ TEST_F(KilledServerTest, OnAFullProgramDiskTheServerReadsNoMoreThanItJournals)
     other.reset();
 
     startServer(); // on the disk still full: the journal left is stored and removed
-    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= readButOne; }, 20000)) << readButOne;
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= readButOne; }, 20000))
+        << readButOne << writerLogOf(home_).toStdString();
     QThread::msleep(300); // nothing more may come
     const qlonglong stored = count(QStringLiteral("Sale"));
     EXPECT_GE(stored, readButOne);
