@@ -1144,6 +1144,9 @@ std::vector<Operation> makeOperations()
     const auto op = [](const char* name, std::function<Outcome()> run, bool ofSets = false, bool ofServer = false) {
         return Operation{QString::fromLatin1(name), [run] { return guarded(run); }, ofSets, ofServer};
     };
+    const auto query = [](const char* name, std::function<Outcome()> run) {
+        return Operation{QString::fromLatin1(name), [run] { return guarded(run); }, false, false, true};
+    };
     return {
         op("line", [] { return lineOp(kPurchases, "C1", "5"); }),
         op("merge", [] { return lineOp(kPurchases, "A1", "4"); }),
@@ -1209,12 +1212,12 @@ std::vector<Operation> makeOperations()
         op("vip-delete", vipDeleteOp),
         op("till-import", tillImportOp),
         op("tillvex-sales", tillvexSalesOp, false, true),
-        op("stock-run", stockRunOp),
+        query("stock-run", stockRunOp),
         op("stocktaking", stocktakingOp),
         op("refresh", refreshOp),
-        op("line-query", lineQueryOp),
-        op("combined-query", combinedQueryOp),
-        op("ranking", rankingOp),
+        query("line-query", lineQueryOp),
+        query("combined-query", combinedQueryOp),
+        query("ranking", rankingOp),
         op("set-create", setCreateOp, true),
         op("set-rename", setRenameOp, true),
         op("set-delete", setDeleteOp, true),
