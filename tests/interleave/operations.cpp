@@ -782,7 +782,8 @@ QString priceRecordsShown()
     return QStringLiteral("records ") + rows.join(u';');
 }
 
-// The window opened and its query run: the records it then shows.
+// The window opened and its query run: the records it then shows, or the
+// word that another program's query replaced them before the grid read them.
 Outcome priceRecordsQuery(pos::PriceRecords& records)
 {
     records.open();
@@ -791,6 +792,7 @@ Outcome priceRecordsQuery(pos::PriceRecords& records)
     records.fill(c);
     Outcome out;
     out.shown = priceRecordsShown();
+    if (!records.ours()) return Outcome::refused(pos::PriceRecords::replacedMessage());
     return out;
 }
 
@@ -818,6 +820,7 @@ Outcome priceRecordsDiscountOp()
 {
     pos::PriceRecords records(productDb());
     const Outcome shown = priceRecordsQuery(records);
+    if (shown.status != QLatin1String("done")) return shown;
     if (!msgbox::ask(QStringLiteral("确定要打8折吗？"))) return Outcome::refused({});
     return replacedOr(records.multiplyDiscounts(QStringLiteral("0.8")), shown);
 }
@@ -827,6 +830,7 @@ Outcome priceRecordsSaveOp()
 {
     pos::PriceRecords records(productDb());
     const Outcome shown = priceRecordsQuery(records);
+    if (shown.status != QLatin1String("done")) return shown;
     const qint64 first = productDb().value(QStringLiteral("SELECT min(rowid) FROM Bar_Temp")).toLongLong();
     if (!first) return Outcome::refused({});
     return replacedOr(records.setDiscount(first, QStringLiteral("0.5")), shown);
@@ -837,6 +841,7 @@ Outcome priceRecordsSendOp()
 {
     pos::PriceRecords records(productDb());
     Outcome shown = priceRecordsQuery(records);
+    if (shown.status != QLatin1String("done")) return shown;
     if (!msgbox::ask(QStringLiteral("确定要传输吗？"))) return Outcome::refused({});
     if (!records.ours()) return Outcome::refused(pos::PriceRecords::replacedMessage());
     shown.shown += QStringLiteral(" sent ") + priceRecordsShown();
