@@ -122,9 +122,6 @@ QString knownOpen(const QString& a, const QString& b)
 {
     // A: ({B, ...} or {} for every B, the fault).
     static const std::map<QString, std::pair<QStringList, QString>> open{
-        {"price-records-fill",
-         {{"price-records-fill", "price-records-discount", "price-records-save", "price-records-send"},
-          "the grid reads Bar_Temp after the fill's commit: another program's query in between shows its records as this one's"}},
         {"price-records-send",
          {{"price-records-fill", "price-records-discount", "price-records-save", "price-records-send"},
           "the server reads Bar_Temp when it sends, after 传输's check: another program's query or change in between is what is sent"}},
