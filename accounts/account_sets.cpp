@@ -6,6 +6,7 @@
 #include "accounts/user_password.h"
 #include "accounts/users.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/files.h"
 #include "platform/db/set_usage.h"
 #include "platform/secret/secret.h"
@@ -50,8 +51,11 @@ QString nameShapeProblem(const QString& name)
 
 fs::path toPath(const QString& s) { return fs::path(s.toStdString()); }
 
+// `what` ends in a colon, after which a failure of another kind (a file
+// system's) names itself; a database's is told by its cause.
 QString failed(const QString& what, const std::exception& e)
 {
+    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e)) return db::failureLogged(what.chopped(1) + u'。', *dbe);
     return what + QString::fromUtf8(e.what());
 }
 
@@ -59,7 +63,7 @@ QString failed(const QString& what, const std::exception& e)
 // is not the set's own: it is another's, and never taken over.
 class FolderTaken : public db::DbError {
 public:
-    FolderTaken() : db::DbError(kFolderExists) {}
+    FolderTaken() : db::DbError(kFolderExists, db::Cause::Told) {}
 };
 
 bool sameFolder(const QString& a, const QString& b)

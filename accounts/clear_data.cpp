@@ -127,7 +127,7 @@ QString clearHeldAccountSet(db::SetUsage& own, db::Database& main, db::Database&
     try {
         clearProduct(product);
     } catch (const db::DbError& e) {
-        throw ClearUnfinished(e.message());
+        throw ClearUnfinished(e);
     }
     try {
         removeNote(base, name, note);

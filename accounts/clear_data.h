@@ -28,7 +28,7 @@ namespace accounts {
 // note stays, and the set waits for the clear to be finished.
 class ClearUnfinished : public db::DbError {
 public:
-    explicit ClearUnfinished(const QString& why) : db::DbError(why) {}
+    explicit ClearUnfinished(const db::DbError& why) : db::DbError(why.message(), why.cause(), why.holder()) {}
 };
 
 // The two commits, main first, without a note. Throws db::DbError: a failure

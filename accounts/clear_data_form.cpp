@@ -1,6 +1,7 @@
 #include "accounts/clear_data_form.h"
 #include "accounts/dialog_parts.h"
 
+#include "platform/db/failure.h"
 #include "shell/guarded.h"
 #include "accounts/clear_data.h"
 #include "accounts/login.h"
@@ -24,7 +25,7 @@
 namespace accounts {
 
 namespace {
-const QString kUnfinishedAdvice = QStringLiteral("\n请腾出磁盘空间后再次清空；清空完成之前本账套不能使用。");
+const QString kUnfinishedAdvice = QStringLiteral("请腾出磁盘空间后再次清空；清空完成之前本账套不能使用。");
 }
 
 ClearDataForm::ClearDataForm(QWidget* parent) : DependentWindow(parent)
@@ -113,7 +114,10 @@ void ClearDataForm::cmdclear_Click()
     } catch (const ClearUnfinished& e) {
         unfinished_ = true;
         shell::closeWorkingWindows(); // the main file is emptied already
-        msgbox::info(QStringLiteral("清空数据库未完成：") + e.message() + kUnfinishedAdvice, msgbox::Icon::Critical);
+        db::showFailure(QStringLiteral("清空数据库未完成：") + kUnfinishedAdvice, e);
+        return;
+    } catch (const db::DbError& e) {
+        db::showFailure(QStringLiteral("清空数据库失败，账套的数据保持不变。"), e);
         return;
     } catch (const std::exception& e) {
         msgbox::info(QStringLiteral("清空数据库失败：") + QString::fromUtf8(e.what()), msgbox::Icon::Critical);

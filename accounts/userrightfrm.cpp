@@ -1,6 +1,7 @@
 #include "accounts/userrightfrm.h"
 #include "accounts/dialog_parts.h"
 
+#include "platform/db/failure.h"
 #include "shell/guarded.h"
 #include "accounts/users.h"
 #include "accounts/users_page_link.h"
@@ -72,7 +73,7 @@ bool userrightfrm::save(bool isAdd)
         msgbox::info(userCheckMessage(e.check));
         return false;
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+        db::showFailure(QStringLiteral("权限没有保存。"), e);
         return false;
     }
     return true;

@@ -43,7 +43,7 @@ inline const QString kShortPasswordTitle = QStringLiteral("友情提示...");
 // administrator stored the ID meanwhile): the message is the dialog's text.
 class UserRefused : public db::DbError {
 public:
-    explicit UserRefused(UserCheck c) : db::DbError(userCheckMessage(c)), check(c) {}
+    explicit UserRefused(UserCheck c) : db::DbError(userCheckMessage(c), db::Cause::Told), check(c) {}
     UserCheck check;
 };
 

@@ -4,6 +4,7 @@
 
 #include "documents/sql_frm.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
@@ -39,9 +40,8 @@ void document_form::reportFailure(const QString& what, const std::exception& e)
         showDocumentAsItIs();
         return;
     }
-    const auto* dbe = dynamic_cast<const db::DbError*>(&e);
-    msgbox::info(what + QStringLiteral("\n") + (dbe ? dbe->message() : QString::fromUtf8(e.what())),
-                 msgbox::Icon::Critical);
+    if (const auto* dbe = dynamic_cast<const db::DbError*>(&e)) return db::showFailure(what, *dbe);
+    msgbox::info(what + QStringLiteral("\n") + QString::fromUtf8(e.what()), msgbox::Icon::Critical);
 }
 
 void document_form::showDocumentAsItIs()

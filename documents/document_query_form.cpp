@@ -2,6 +2,7 @@
 
 #include "documents/segment_grid.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
@@ -174,7 +175,7 @@ void document_query_form::Form_Load()
     try {
         svc_->clearWorkTable();
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+        db::showFailure(db::kQueryFailed, e);
     }
     vShowWorkTable(false);
     vClearQueryCriteria();
@@ -251,7 +252,7 @@ void document_query_form::vRunCombinedQuery()
     try {
         heads = svc_->run(c);
     } catch (const db::DbError& e) {
-        failure = e.message();
+        failure = db::failureLogged(db::kQueryFailed, e);
     }
     vShowWorkTable(true);
     // Totals always describe the grid shown, an empty one included.
@@ -398,7 +399,7 @@ void document_query_form::vPrintCombinedQuery()
     } catch (const db::DbError& e) {
         // Printing now would show whatever an earlier print left there.
         QApplication::restoreOverrideCursor();
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+        db::showFailure(db::kQueryFailed, e);
         return;
     }
     QApplication::restoreOverrideCursor();

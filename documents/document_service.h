@@ -28,7 +28,7 @@ struct BookedLines;
 // guard holds the refusal to show before the window reads it again.
 class DocumentChanged : public db::DbError {
 public:
-    explicit DocumentChanged(const Guard& g) : db::DbError(g.text), guard(g) {}
+    explicit DocumentChanged(const Guard& g) : db::DbError(g.text, db::Cause::Told), guard(g) {}
     Guard guard;
 };
 

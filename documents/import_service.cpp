@@ -5,6 +5,7 @@
 #include "documents/document_service.h"
 #include "documents/line_writer.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/scratch.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/formats.h"
@@ -113,7 +114,7 @@ ImportResult ImportService::run(const ImportKind& kind, const QString& file, qin
     } catch (const DocumentChanged& e) {
         return {ImportResult::Status::Refused, e.guard.text, e.guard.icon};
     } catch (const db::DbError& e) {
-        return {ImportResult::Status::Failed, e.message()};
+        return {ImportResult::Status::Failed, db::failureLogged(QStringLiteral("导入没有完成，单据和库存保持不变。"), e)};
     } catch (const std::exception& e) {
         return {ImportResult::Status::Failed, QString::fromUtf8(e.what())};
     }

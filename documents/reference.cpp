@@ -3,6 +3,7 @@
 #include "documents/counter_transfer_reference.h"
 #include "documents/document_query_form.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
@@ -83,7 +84,7 @@ void reference::vBuildReferenceTable()
         showRows();
     } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+        db::showFailure(db::kQueryFailed, e);
         return;
     }
     QApplication::restoreOverrideCursor();

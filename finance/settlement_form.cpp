@@ -3,6 +3,7 @@
 #include "finance/form_controls.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
@@ -268,8 +269,8 @@ void settlement_form::showOption(ListOption option)
 {
     try {
         loadDocuments(service_.documentList(option), Current::First);
-    } catch (const db::DbError&) {
-        msgbox::info(kFailed, msgbox::Icon::None);
+    } catch (const db::DbError& e) {
+        db::showFailure(kFailed, e, msgbox::Icon::None);
     }
 }
 
@@ -284,8 +285,8 @@ void settlement_form::vRefreshDocumentList()
     }
     try {
         loadDocuments(service_.documentList(ListOption::All), wasAll ? Current::Last : Current::First);
-    } catch (const db::DbError&) {
-        msgbox::info(kFailed, msgbox::Icon::None);
+    } catch (const db::DbError& e) {
+        db::showFailure(kFailed, e, msgbox::Icon::None);
     }
 }
 
@@ -342,8 +343,8 @@ void settlement_form::showPaymentsOrFail()
 {
     try {
         vShowDocumentPayments();
-    } catch (const db::DbError&) {
-        msgbox::info(kFailed, msgbox::Icon::None);
+    } catch (const db::DbError& e) {
+        db::showFailure(kFailed, e, msgbox::Icon::None);
     }
 }
 
@@ -475,7 +476,7 @@ void settlement_form::saveEntry()
         showChangedMeanwhile(e);
         closeEntry();
     } catch (const db::DbError& e) {
-        msgbox::info(db::failureText(member_.saveFailure, e), msgbox::Icon::None);
+        db::showFailure(member_.saveFailure, e, msgbox::Icon::None);
     }
 }
 
@@ -567,7 +568,7 @@ void settlement_form::vDeletePayment()
     } catch (const ChangedMeanwhile& e) {
         showChangedMeanwhile(e);
     } catch (const db::DbError& e) {
-        msgbox::info(db::failureText(failed, e), msgbox::Icon::Information);
+        db::showFailure(failed, e, msgbox::Icon::Information);
     }
 }
 
@@ -595,7 +596,7 @@ void settlement_form::vSettleDocuments()
     } catch (const ChangedMeanwhile& e) {
         showChangedMeanwhile(e);
     } catch (const db::DbError& e) {
-        msgbox::info(db::failureText(kFailed, e), msgbox::Icon::None);
+        db::showFailure(kFailed, e, msgbox::Icon::None);
     }
 }
 
@@ -644,8 +645,8 @@ void settlement_form::vOpenQueryFrame()
     try {
         cx_cb_dh->addItems(service_.numberChoices());
         if (cb_saler) cb_saler->addItems(service_.partyChoices());
-    } catch (const db::DbError&) {
-        msgbox::info(kFailed, msgbox::Icon::None);
+    } catch (const db::DbError& e) {
+        db::showFailure(kFailed, e, msgbox::Icon::None);
     }
     cx_cb_dh->setEditText(QString());
     if (cb_saler) cb_saler->setEditText(QString());
@@ -658,8 +659,8 @@ void settlement_form::queryokcmd_Click()
         loadDocuments(service_.query(c), Current::Last);
         // A query that finds nothing shows no payments either.
         if (currentDocument() < 0) showPayments({});
-    } catch (const db::DbError&) {
-        msgbox::info(kFailed, msgbox::Icon::None);
+    } catch (const db::DbError& e) {
+        db::showFailure(kFailed, e, msgbox::Icon::None);
     }
     querycancelcmd_Click();
 }

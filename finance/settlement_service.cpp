@@ -158,7 +158,7 @@ namespace {
 Cents amountOf(const QString& text)
 {
     const auto cents = parseCents(text);
-    if (!cents) throw db::DbError(QStringLiteral("not an amount: ") + text);
+    if (!cents) throw db::DbError(QStringLiteral("not an amount: ") + text, db::Cause::Entry);
     return *cents;
 }
 

@@ -75,7 +75,7 @@ struct QueryCriteria {
 // is the window's refusal.
 class ChangedMeanwhile : public db::DbError {
 public:
-    explicit ChangedMeanwhile(const QString& refusal) : db::DbError(refusal), refusal(refusal) {}
+    explicit ChangedMeanwhile(const QString& refusal) : db::DbError(refusal, db::Cause::Told), refusal(refusal) {}
     QString refusal;
 };
 

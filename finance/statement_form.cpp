@@ -3,6 +3,7 @@
 #include "finance/form_controls.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
@@ -147,7 +148,7 @@ void statement_form::Form_Load()
         idcom_name->setEditText(QString());
         nocom->setEditText(QString());
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Warning);
+        db::showFailure(db::kQueryFailed, e, msgbox::Icon::Warning);
     }
     resize(800, 600);
 }
@@ -218,7 +219,7 @@ void statement_form::vBuildStatement()
         try {
             run = service_.run(c);
         } catch (const db::DbError& e) {
-            msgbox::info(e.message(), msgbox::Icon::Warning);
+            db::showFailure(db::kQueryFailed, e, msgbox::Icon::Warning);
             return;
         }
     }

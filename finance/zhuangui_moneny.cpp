@@ -3,6 +3,7 @@
 #include "finance/form_controls.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/barcode_list.h"
@@ -125,7 +126,7 @@ void zhuangui_moneny::Form_Load()
         table1com->addItems(service_.runNumbers());
         table1com->setEditText(QString());
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Warning);
+        db::showFailure(db::kQueryFailed, e, msgbox::Icon::Warning);
     }
     sortcombo->addItems({QStringLiteral("价格升序↑"), QStringLiteral("价格降序↓"), QStringLiteral("数量升序↑"),
                          QStringLiteral("数量降序↓"), QStringLiteral("金额升序↑"), QStringLiteral("金额降序↓"),
@@ -192,7 +193,7 @@ void zhuangui_moneny::table1com_Click()
         }
         showRun(runs.front());
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Warning);
+        db::showFailure(db::kQueryFailed, e, msgbox::Icon::Warning);
     }
 }
 
@@ -253,7 +254,7 @@ void zhuangui_moneny::vQueryProfit()
                    sortcombo->currentText().trimmed()};
         if (rows_->totalRows() > 0) DBGrid1->setFocus();
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Warning);
+        db::showFailure(db::kQueryFailed, e, msgbox::Icon::Warning);
     }
 }
 
@@ -267,7 +268,7 @@ void zhuangui_moneny::vPrintProfitReport()
         service_.fillPrint(shown_, header_);
     } catch (const db::DbError& e) {
         // Never print what another print left in the shared tables.
-        msgbox::info(QStringLiteral("打印数据准备失败，没有打印。") + e.message(), msgbox::Icon::Warning);
+        db::showFailure(QStringLiteral("打印数据准备失败，没有打印。"), e, msgbox::Icon::Warning);
         return;
     }
     Report1.setDataFile(module1().gMainDbPath);

@@ -3,6 +3,7 @@
 #include "finance/form_controls.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
@@ -83,7 +84,7 @@ void zhuangui_moneny_tongji::Form_Load()
                         QStringLiteral("zhuangui_moneny_head"), {}, QStringLiteral("no1"), {QStringLiteral("no1")});
         showRows(kNoRows);
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Warning);
+        db::showFailure(db::kQueryFailed, e, msgbox::Icon::Warning);
     }
     resize(900, 600);
 }
@@ -109,7 +110,7 @@ void zhuangui_moneny_tongji::DBGrid2_RowColChange()
         }
         showRows(ProfitService::runRows(runs_->raw(i.row(), QStringLiteral("no1")).toString()));
     } catch (const db::DbError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Warning);
+        db::showFailure(db::kQueryFailed, e, msgbox::Icon::Warning);
     }
 }
 
@@ -119,7 +120,7 @@ void zhuangui_moneny_tongji::vRunProfitStatistics()
     try {
         run = service_.run(namecom->currentText(), shell::today());
     } catch (const db::DbError& e) {
-        msgbox::info(QStringLiteral("统计失败，没有保存任何数据：") + e.message(), msgbox::Icon::Warning);
+        db::showFailure(QStringLiteral("统计失败，没有保存任何数据。"), e, msgbox::Icon::Warning);
         return;
     }
     switch (run.outcome) {

@@ -4,6 +4,7 @@
 #include "masterdata/member.h"
 #include "masterdata/window_parts.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/report/control.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
@@ -268,7 +269,7 @@ void Barcode_Price::vSavePriceRecord()
         vRequeryPriceList();
         return;
     } catch (const db::DbError& failed) {
-        msgbox::info(db::failureText(kWriteFailed, failed), msgbox::Icon::Information);
+        db::showFailure(kWriteFailed, failed, msgbox::Icon::Information);
         return;
     }
     if (bAdding) {
@@ -319,7 +320,7 @@ void Barcode_Price::vDeletePriceRecord()
             return;
         }
     } catch (const db::DbError& failed) {
-        msgbox::info(db::failureText(kWriteFailed, failed), msgbox::Icon::Information);
+        db::showFailure(kWriteFailed, failed, msgbox::Icon::Information);
         return;
     }
     model_->removeRow(r);

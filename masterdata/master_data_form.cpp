@@ -3,6 +3,7 @@
 #include "masterdata/entry_keys.h"
 #include "masterdata/window_parts.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "shell/connections.h"
 #include "shell/keyed_toolbar.h"
 #include "shell/module1.h"
@@ -352,7 +353,7 @@ void MasterDataForm::vSaveParty()
         reloadList(0);
         return;
     } catch (const db::DbError& failed) {
-        msgbox::info(db::failureText(kWriteFailed, failed), m_.errorIcon);
+        db::showFailure(kWriteFailed, failed, m_.errorIcon);
         return;
     }
     vClearPartyBoxes();
@@ -389,7 +390,7 @@ void MasterDataForm::vDeleteParty()
                 reloadList(0);
             }
         } catch (const db::DbError& failed) {
-            msgbox::info(db::failureText(kWriteFailed, failed), m_.errorIcon);
+            db::showFailure(kWriteFailed, failed, m_.errorIcon);
         }
     }
     buttons_[4]->setEnabled(true);
@@ -411,7 +412,7 @@ void MasterDataForm::vSaveCompany()
         vBeginEditCompany();
         return;
     } catch (const db::DbError& failed) {
-        msgbox::info(db::failureText(kWriteFailed, failed), m_.errorIcon);
+        db::showFailure(kWriteFailed, failed, m_.errorIcon);
         return;
     }
     // The stored values come back trimmed.

@@ -58,7 +58,7 @@ inline const QString kWriteFailed = QStringLiteral("添加记录错误，检查�
 // written; the window says so with `refusal` and shows what is stored.
 class RowChangedMeanwhile : public db::DbError {
 public:
-    explicit RowChangedMeanwhile(const QString& refusal) : db::DbError(refusal), refusal(refusal) {}
+    explicit RowChangedMeanwhile(const QString& refusal) : db::DbError(refusal, db::Cause::Told), refusal(refusal) {}
     QString refusal;
 };
 

@@ -1,6 +1,7 @@
 #include "masterdata/party_table.h"
 
 #include "platform/db/database.h"
+#include "shell/formats.h"
 
 #include <QSet>
 #include <algorithm>
@@ -102,8 +103,18 @@ void PartyTable::refuseTaken(const PartyFields& f, std::optional<qint64> editing
     if (const auto r = takenCheck(f, editingKey)) throw PartyRefused(*r);
 }
 
-qint64 PartyTable::add(const PartyFields& f)
+namespace {
+// Every field is a line of text typed or pasted.
+PartyFields cleaned(PartyFields f)
 {
+    for (QString* t : {&f.no, &f.name, &f.tele, &f.fax, &f.address, &f.memo}) *t = withoutControls(*t);
+    return f;
+}
+} // namespace
+
+qint64 PartyTable::add(const PartyFields& typed)
+{
+    const PartyFields f = cleaned(typed);
     const QVariantList v = values(f);
     const QString marks = QStringList(v.size(), QStringLiteral("?")).join(u',');
     db::Transaction tx(db_);
@@ -113,8 +124,9 @@ qint64 PartyTable::add(const PartyFields& f)
     return w.lastInsertId.toLongLong();
 }
 
-void PartyTable::update(const PartyRow& read, const PartyFields& f)
+void PartyTable::update(const PartyRow& read, const PartyFields& typed)
 {
+    const PartyFields f = cleaned(typed);
     QStringList sets;
     for (const QString& c : columnList().split(QStringLiteral(", "))) sets << c + QStringLiteral(" = ?");
     QVariantList v = values(f);

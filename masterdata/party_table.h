@@ -41,7 +41,7 @@ struct Refusal {
 // another program stored the same counter meanwhile. Nothing was written.
 class PartyRefused : public db::DbError {
 public:
-    explicit PartyRefused(const Refusal& r) : db::DbError(r.message), refusal(r) {}
+    explicit PartyRefused(const Refusal& r) : db::DbError(r.message, db::Cause::Told), refusal(r) {}
     Refusal refusal;
 };
 
@@ -64,6 +64,7 @@ public:
     // Each writes in one transaction, in which the checks that read other
     // rows run again (PartyRefused); update writes only the row `read` as
     // the edit read it (RowChangedMeanwhile when it is changed or gone).
+    // Control characters typed or pasted into a field are dropped.
     qint64 add(const PartyFields& f);
     void update(const PartyRow& read, const PartyFields& f);
     // False when the row was no longer there.

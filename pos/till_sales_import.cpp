@@ -5,6 +5,7 @@
 #include "documents/line_writer.h"
 #include "platform/db/attached.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "shell/formats.h"
 
 #include <QDateTime>
@@ -81,7 +82,7 @@ TillImportResult TillSalesImport::run()
         if (afterCommit_) afterCommit_();
     } catch (const db::DbError& e) {
         result.status = TillImportResult::Status::Failed;
-        result.error = e.message();
+        result.error = db::failureLogged(QStringLiteral("导入没有完成，数据保持不变。"), e);
     }
     return result;
 }

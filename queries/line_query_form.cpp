@@ -2,6 +2,7 @@
 
 #include "documents/segment_grid.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
@@ -212,7 +213,7 @@ void line_query_form::vRunLineQuery()
     try {
         heads = runner_.run({member_.criterion, texts, posting});
     } catch (const db::DbError& e) {
-        failure = e.message();
+        failure = db::failureLogged(db::kQueryFailed, e);
     }
     // A text equal to no item keeps the previous order.
     showRun({sort >= 0 ? sort : view_.sort, topN});

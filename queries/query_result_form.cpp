@@ -1,9 +1,9 @@
 #include "queries/query_result_form.h"
 
-
 #include "documents/document_query_form.h"
 #include "documents/segment_grid.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/query_model.h"
 #include "shell/connections.h"
 #include "shell/entry_boxes.h"
@@ -142,6 +142,15 @@ void query_result_form::buildToolbar(const QString& runCaption, const QString& c
 
 QAction* query_result_form::toolbarButton(const QString& key) const { return shell::toolbarKey(Toolbar2, key); }
 
+namespace {
+// The count's arrows: the count shows in the box before them, so the spin
+// box draws no number of its own (a cut sliver of it showed beside them).
+class CountArrows : public QSpinBox {
+public:
+    explicit CountArrows(QWidget* parent) : QSpinBox(parent) { lineEdit()->hide(); }
+};
+} // namespace
+
 QList<QWidget*> query_result_form::buildTopN(QWidget* parent)
 {
     Option1 = new QRadioButton(QStringLiteral("全部"), parent);
@@ -152,7 +161,7 @@ QList<QWidget*> query_result_form::buildTopN(QWidget* parent)
     tongjishutxt->setObjectName("tongjishutxt");
     // A count of up to six digits: the box leaves the rest of the row to the grid beside the criteria.
     tongjishutxt->setMaximumWidth(tongjishutxt->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 2 * 2 + 1 + 4);
-    UpDown1 = new QSpinBox(parent);
+    UpDown1 = new CountArrows(parent);
     UpDown1->setObjectName("UpDown1");
     UpDown1->setRange(0, 100000);
     UpDown1->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
@@ -188,7 +197,11 @@ void query_result_form::say(const QString& text, msgbox::Icon icon)
     msgbox::info(text, icon);
 }
 
-void query_result_form::showError(const db::DbError& e) { say(e.message(), msgbox::Icon::Critical); }
+void query_result_form::showError(const db::DbError& e)
+{
+    boxShown_ = true;
+    db::showFailure(db::kQueryFailed, e);
+}
 
 bool query_result_form::event(QEvent* e)
 {

@@ -1,6 +1,7 @@
 #include "queries/trend_chart_form.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
@@ -167,6 +168,8 @@ void trend_chart_form::buildBarcodePanel(QFrame* frame)
     // The panel lies over the chart, outside the layout.
     Frame2 = new QGroupBox(QStringLiteral("条码查询："), frame);
     Frame2->setObjectName(QStringLiteral("Frame2"));
+    // Filled with the window's colour: the chart's grid lines would run through it.
+    Frame2->setAutoFillBackground(true);
     List1 = new QListWidget(Frame2);
     List1->setObjectName(QStringLiteral("List1"));
     Text1 = new QLineEdit(Frame2);
@@ -233,7 +236,7 @@ void trend_chart_form::vRunTrendStatistics()
     } catch (const db::DbError& e) {
         QApplication::restoreOverrideCursor();
         ::vAgentStopAndPlay(QStringLiteral("restpose"));
-        msgbox::info(e.message(), msgbox::Icon::Critical);
+        db::showFailure(db::kQueryFailed, e);
         return;
     }
     QApplication::restoreOverrideCursor();

@@ -1,6 +1,7 @@
 #include "settings/code_table_editor.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <algorithm>
@@ -263,8 +264,8 @@ bool CodeTableEditor::vDeleteCodeRow()
         db_.exec(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_.table), {rows_[current_].rowid});
         tx.commit();
     } catch (const db::DbError& e) {
-        // Other failures stay silent as the key has always been; a busy set is said.
-        if (const QString busy = db::failureText({}, e); !busy.isEmpty()) msgbox::info(busy, msgbox::Icon::Critical);
+        // Other failures stay silent as the key has always been; a busy set or a full disk is said.
+        if (e.cause() == db::Cause::Busy || e.cause() == db::Cause::DiskFull) db::showFailure(QStringLiteral("删除失败。"), e);
         return false;
     }
     rows_.erase(rows_.begin() + current_);
@@ -317,7 +318,7 @@ EditorFocus CodeTableEditor::saveNewRow()
             fetch(rowid);
             current_ = indexOf(rowid);
         } catch (const db::DbError& e) {
-            msgbox::info(QStringLiteral("保存失败：") + e.message(), msgbox::Icon::Critical);
+            db::showFailure(QStringLiteral("保存失败。"), e);
         }
     }
     showCurrent();
@@ -337,11 +338,14 @@ EditorFocus CodeTableEditor::saveEditedRow()
         // The code box is disabled in edit mode: only the text changes, and
         // only in the row that edit started on.
         db::Transaction tx(db_);
-        if (!storedAsRead(edited_)) throw db::DbError(kChangedElsewhere);
-        db_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE rowid = ?").arg(m_.table), {text, editedRowid_});
-        tx.commit();
+        if (!storedAsRead(edited_)) {
+            msgbox::info(QStringLiteral("保存失败：") + kChangedElsewhere, msgbox::Icon::Critical);
+        } else {
+            db_.run(QStringLiteral("UPDATE %1 SET memo = ? WHERE rowid = ?").arg(m_.table), {text, editedRowid_});
+            tx.commit();
+        }
     } catch (const db::DbError& e) {
-        msgbox::info(QStringLiteral("保存失败：") + e.message(), msgbox::Icon::Critical);
+        db::showFailure(QStringLiteral("保存失败。"), e);
     }
     try {
         // The grid shows what is stored, saved or not.

@@ -1,6 +1,7 @@
 #include "settings/config_window.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/msgbox/msgbox.h"
 #include "settings/code_table_tab.h"
 #include "settings/users_page.h"
@@ -550,7 +551,7 @@ void config::vSaveBarcodeStructure()
     try {
         saveBarcodeStructure(db_, f);
     } catch (const db::DbError& e) {
-        msgbox::info(QStringLiteral("条码设置没有保存：") + e.message(), msgbox::Icon::Critical);
+        db::showFailure(QStringLiteral("条码设置没有保存。"), e);
     }
 }
 

@@ -2,11 +2,13 @@
 
 #include "platform/activex/registry.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/files.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/schema.h"
 #include "platform/db/scratch.h"
 #include "platform/db/set_usage.h"
+#include "shell/clock.h"
 #include "shell/module1.h"
 
 #include <QCoreApplication>
@@ -74,17 +76,25 @@ db::Database& ensure(std::unique_ptr<db::Database>& slot, const QString& path, d
 }
 } // namespace
 
+namespace {
+// The failure log stands beside the operation log, in the program folder.
+void useFolder(const QString& folder)
+{
+    gProgramFolder = folder;
+    db::setFailureLog(QDir(folder).filePath(kFailureLog), &now);
+}
+} // namespace
+
 QString programFolder()
 {
-    if (gProgramFolder.isEmpty())
-        gProgramFolder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    if (gProgramFolder.isEmpty()) useFolder(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
     return gProgramFolder;
 }
 
 void setProgramFolder(const QString& folder)
 {
     closeDatabases();
-    gProgramFolder = QDir(folder).absolutePath();
+    useFolder(QDir(folder).absolutePath());
 }
 
 db::Database& mainDb() { return ensure(connections().main, module1().gMainDbPath, db::Template::Main); }
@@ -111,26 +121,24 @@ QStringList databaseFiles()
 }
 
 namespace {
-using Failures = QList<QPair<QString, QString>>;
-
-Failures eachFile(const QStringList& paths, db::MaintenanceResult (*step)(const QString&))
+FileFailures eachFile(const QStringList& paths, db::MaintenanceResult (*step)(const QString&))
 {
-    Failures failed;
+    FileFailures failed;
     for (const QString& path : paths) {
         const db::MaintenanceResult r = step(path);
-        if (r.outcome == db::MaintenanceResult::Outcome::Failed) failed.append({path, r.detail});
+        if (r.outcome == db::MaintenanceResult::Outcome::Failed) failed.append({path, r});
     }
     return failed;
 }
 } // namespace
 
-QList<QPair<QString, QString>> maintainDatabases()
+FileFailures maintainDatabases()
 {
     releaseDatabaseFiles();
     return eachFile(databaseFiles(), db::compactIfWorthwhile);
 }
 
-QList<QPair<QString, QString>> checkDatabases(const QStringList& paths) { return eachFile(paths, db::checkIntegrity); }
+FileFailures checkDatabases(const QStringList& paths) { return eachFile(paths, db::checkIntegrity); }
 
 db::SetUsage& accountSetUsage() { return connections().usage; }
 

@@ -4,6 +4,8 @@
 // their schema brought up to date.
 #pragma once
 
+#include "platform/db/maintenance.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -17,7 +19,9 @@ class SetUsage;
 namespace shell {
 
 QString programFolder();
+// Also points the failure log (db::setFailureLog) at kFailureLog in it.
 void setProgramFolder(const QString& folder);
+inline const QString kFailureLog = QStringLiteral("dberror.txt");
 
 db::Database& mainDb();    // module1().gMainDbPath
 db::Database& productDb(); // module1().gProductDbPath
@@ -37,12 +41,13 @@ QStringList databaseFiles();
 // databases where it pays (it needs the files to itself). Our connections
 // let go of the files first (releaseDatabaseFiles), so the windows already
 // open keep working. Returns the files that failed, each with what was wrong.
-QList<QPair<QString, QString>> maintainDatabases();
+using FileFailures = QList<QPair<QString, db::MaintenanceResult>>;
+FileFailures maintainDatabases();
 
 // The integrity check of the files, each on a connection of its own: it
 // reads every page, so it runs in the background while the user works.
 // Returns the files that failed their check, each with what was wrong.
-QList<QPair<QString, QString>> checkDatabases(const QStringList& paths);
+FileFailures checkDatabases(const QStringList& paths);
 
 // Points Module1's paths at an account set under the program folder, and
 // holds the set (and lets go of the one before) for as long as it is the

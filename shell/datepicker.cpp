@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -11,12 +12,45 @@
 
 namespace shell {
 
+namespace {
+// The picker shows no date of its own, so nothing may turn it unseen: a
+// wheel or an arrow key over the button stepped its hidden year, and the
+// calendar then opened a year off. The wheel goes on to the window under it.
+class NoStepping : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Wheel) {
+            e->ignore();
+            return true;
+        }
+        if (e->type() != QEvent::KeyPress) return false;
+        switch (static_cast<QKeyEvent*>(e)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: return true;
+        default: return false;
+        }
+    }
+};
+// Once per picker, whichever way it was made.
+void keepDay(QDateEdit* picker)
+{
+    if (picker->property("keepsDay").toBool()) return;
+    picker->setProperty("keepsDay", true);
+    picker->installEventFilter(new NoStepping(picker));
+}
+} // namespace
+
 QDateEdit* datePicker(const QString& objectName, QWidget* parent)
 {
     auto* d = new QDateEdit(shell::today(), parent);
     d->setObjectName(objectName);
     d->setCalendarPopup(true);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    keepDay(d);
     // A pop-up date box draws as a combo box: as wide as its arrow and frame.
     QStyleOptionComboBox opt;
     opt.initFrom(d);
@@ -31,6 +65,7 @@ QDateEdit* datePicker(const QString& objectName, QWidget* parent)
 
 void onDatePicked(QDateEdit* picker, QObject* context, std::function<void(const QDate&)> picked)
 {
+    keepDay(picker);
     QCalendarWidget* calendar = picker->calendarWidget();
     QObject::connect(calendar, &QCalendarWidget::clicked, context, picked);
     QObject::connect(calendar, &QCalendarWidget::activated, context, picked);

@@ -216,3 +216,9 @@ int itemNamed(const QStringList& items, const QString& text)
     }
     return found;
 }
+
+QString withoutControls(QString text)
+{
+    text.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+    return text;
+}

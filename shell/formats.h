@@ -31,6 +31,11 @@ QVariant cellData(const QVariant& value, CellFormat format, int role);
 // A combo's text "key|name": the trimmed text before the first "|", or the
 // whole trimmed text when there is none. `afterBar` receives the rest.
 QString keyBeforeBar(const QString& comboText, QString* afterBar = nullptr);
+// A name as typed or pasted, without the control characters (a NUL among
+// them) that an input method or a paste may bring: invisible, and cutting
+// the name for any reader that stops at one.
+QString withoutControls(QString text);
+
 // The one item of a list that a text names: the item itself, or for an
 // item "key|name" its name (trimmed, without regard to case); -1 when no
 // item or more than one is named.

@@ -2,6 +2,7 @@
 
 #include "platform/agent/agent.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/assistant.h"
 #include "shell/clock.h"
@@ -98,17 +99,19 @@ void frmMain::vMaintainDatabases()
     reportFailedChecks(failed);
     QStringList paths = shell::databaseFiles();
     for (const auto& f : failed) paths.removeAll(f.first); // reported once
-    connect(&check_, &QFutureWatcher<QList<QPair<QString, QString>>>::finished, this,
+    connect(&check_, &QFutureWatcher<shell::FileFailures>::finished, this,
             [this] { reportFailedChecks(check_.result()); });
     QTimer::singleShot(0, this, [this, paths] { check_.setFuture(QtConcurrent::run(shell::checkDatabases, paths)); });
 }
 
-void frmMain::reportFailedChecks(const QList<QPair<QString, QString>>& failed)
+void frmMain::reportFailedChecks(const shell::FileFailures& failed)
 {
-    for (const auto& [path, detail] : failed)
-        msgbox::info(QStringLiteral("数据库检查未通过，请备份后修复：") + QDir::toNativeSeparators(path) +
-                         QStringLiteral("\n") + detail,
-                     msgbox::Icon::Warning);
+    for (const auto& [path, r] : failed) {
+        // A compaction stopped for want of room found nothing wrong with the file.
+        const QString what = r.cause == db::Cause::Damaged ? QStringLiteral("数据库检查未通过：")
+                                                           : QStringLiteral("数据库压缩整理没有完成：");
+        db::showFailure(what + QDir::toNativeSeparators(path), db::DbError(r.detail, r.cause), msgbox::Icon::Warning);
+    }
 }
 
 void frmMain::vRestorePosition()

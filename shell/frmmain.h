@@ -3,6 +3,8 @@
 // windows call (the assistant, the hang tags, the navigation panel, exit).
 #pragma once
 
+#include "shell/connections.h"
+
 #include <QFutureWatcher>
 #include <QHash>
 #include <QList>
@@ -54,7 +56,7 @@ private:
     void Form_Load();
     void vSetHelpFile();
     void vMaintainDatabases();
-    void reportFailedChecks(const QList<QPair<QString, QString>>& failed);
+    void reportFailedChecks(const shell::FileFailures& failed);
     void vRestorePosition();
     void vKeepFrameOnScreen();
     void vLoadCompanyHeader();
@@ -73,5 +75,5 @@ private:
     // The frame has been fitted since the window manager told its size.
     bool frameFitted_ = false;
     // The integrity check of the set's files, running while the user works.
-    QFutureWatcher<QList<QPair<QString, QString>>> check_;
+    QFutureWatcher<shell::FileFailures> check_;
 };

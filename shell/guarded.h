@@ -4,6 +4,7 @@
 // data as it was.
 #pragma once
 
+#include "platform/db/failure.h"
 #include "platform/msgbox/msgbox.h"
 
 #include <QGuiApplication>
@@ -12,14 +13,22 @@
 
 namespace shell {
 
-// False when the step failed; its failure's text has been shown, with the
-// normal cursor back over a wait cursor the step had put up.
+// What a step that names no text of its own says failed.
+inline const QString kStepFailed = QStringLiteral("操作没有完成，数据保持不变。");
+
+// False when the step failed; its failure has been shown, with the normal
+// cursor back over a wait cursor the step had put up: a database failure
+// as `windowText` and its cause (db::showFailure), any other as its text.
 template <class F>
-bool guarded(F&& step)
+bool guarded(F&& step, const QString& windowText = kStepFailed)
 {
     try {
         step();
         return true;
+    } catch (const db::DbError& e) {
+        QGuiApplication::restoreOverrideCursor();
+        db::showFailure(windowText, e);
+        return false;
     } catch (const std::exception& e) {
         QGuiApplication::restoreOverrideCursor();
         msgbox::info(QString::fromUtf8(e.what()), msgbox::Icon::Critical);

@@ -121,29 +121,35 @@ void keepInside(const QMdiArea* area, QMdiSubWindow* child)
 // The frame's default placement cascades its children: each new child a
 // title bar's height down and right of the last, so that the title bars of
 // the windows under it stay in sight, and back to the corner once the
-// cascade has come a third of the way down the frame.
-QPoint cascadePlace(QMdiArea* area, const QMdiSubWindow* child)
+// cascade has come a third of the way down the frame, or sooner where the
+// child at its whole size (`outer`, its frame included) would reach past
+// the frame's edge from the next place: a child keeps the size it has alone
+// wherever the frame can hold it.
+QPoint cascadePlace(QMdiArea* area, const QMdiSubWindow* child, QSize outer)
 {
     const int step = std::max(1, child->contentsMargins().top());
-    const int steps = std::max(1, area->viewport()->height() / (3 * step));
+    const QSize frame = area->viewport()->size();
+    const int steps = std::max(1, frame.height() / (3 * step));
     const QList<QMdiSubWindow*> children = area->subWindowList();
     const bool alone = std::all_of(children.begin(), children.end(), [child](const QMdiSubWindow* c) { return c == child; });
-    const int place = alone ? 0 : (area->property("cascadePlace").toInt() + 1) % (steps + 1);
+    int place = alone ? 0 : (area->property("cascadePlace").toInt() + 1) % (steps + 1);
+    const auto fits = [&](int p) { return p * step + outer.width() <= frame.width() && p * step + outer.height() <= frame.height(); };
+    if (!fits(place)) place = 0;
     area->setProperty("cascadePlace", place);
     return QPoint(place * step, place * step);
 }
 
 // Where and how large a new child opens when it is not maximized: at the
 // cascade's next place, with the window at its first size, cut to fit the
-// frame from there but not below what its controls need (such a child goes
-// back inside the frame). Set before the child is first shown, so that a
-// child maximized at once (by its design, or because the child before it
-// was) restores to this.
+// frame from there (only a child larger than the frame is cut) but not
+// below what its controls need (such a child goes back inside the frame).
+// Set before the child is first shown, so that a child maximized at once
+// (by its design, or because the child before it was) restores to this.
 void placeNormal(QMdiArea* area, QMdiSubWindow* child, QSize size, QSize need)
 {
     const QMargins m = child->contentsMargins(); // the title bar and the borders
     const QSize frame(m.left() + m.right(), m.top() + m.bottom());
-    const QPoint at = cascadePlace(area, child);
+    const QPoint at = cascadePlace(area, child, size + frame);
     const QSize room = area->viewport()->size() - QSize(at.x(), at.y());
     child->setGeometry(QRect(at, (size + frame).boundedTo(room).expandedTo(need + frame).boundedTo(area->viewport()->size())));
     keepInside(area, child);

@@ -2,12 +2,15 @@
 
 #include "shell/help.h"
 #include "shell/mdiframe.h"
+#include "shell/screen_fit.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
 #include <QMap>
 #include <QPointer>
+#include <QScreen>
+#include <QWindow>
 #include <QWidget>
 #include <exception>
 
@@ -90,6 +93,29 @@ QWidget* mainWindow() { return findWindow(QStringLiteral("frmMain")); }
 
 namespace {
 
+// A window of its own opens centred over the window it belongs to: the main
+// window while it is open, else the window in front (the chooser, for the
+// log-in), the whole of it on the screen. Placed by the program before it is
+// first shown, not left to the window manager, which would put it at the
+// screen's corner. A window that chose its own place keeps it.
+void centreOverOwner(QWidget* w)
+{
+    if (w->testAttribute(Qt::WA_Moved)) return;
+    QWidget* owner = mainWindow();
+    if (!owner || owner == w || !owner->isVisible()) owner = QApplication::activeWindow();
+    if (!owner || owner == w || !owner->isVisible()) return;
+    // Before it is shown the window has no frame yet: the owner's is the one
+    // the window manager will give it.
+    const QMargins frame = owner->windowHandle() ? owner->windowHandle()->frameMargins() : QMargins();
+    const QSize size = (w->testAttribute(Qt::WA_Resized) ? w->size() : w->sizeHint())
+                           .expandedTo(w->minimumSizeHint())
+                           .expandedTo(w->minimumSize());
+    QRect client(QPoint(), size);
+    client.moveCenter(owner->frameGeometry().center() + QPoint((frame.left() - frame.right()) / 2, (frame.top() - frame.bottom()) / 2));
+    const QScreen* screen = owner->screen();
+    w->setGeometry(screen ? fitFrameInto(client, frame, screen->availableGeometry()) : client);
+}
+
 void showTopLevel(QWidget* w)
 {
     w->show();
@@ -122,6 +148,7 @@ QWidget* open(const QString& name, Placement placement)
             return w;
         }
         setWindowHelpKey(w, name);
+        if (w != mainWindow()) centreOverOwner(w);
     }
     // A window keeps the place it was opened in.
     if (frame && !w->isWindow()) showInFrame(frame, w);

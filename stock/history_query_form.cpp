@@ -1,6 +1,7 @@
 #include "stock/history_query_form.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/barcode_list.h"
@@ -122,9 +123,9 @@ history_query_form::history_query_form(Mode mode, QWidget* parent) : QWidget(par
     connect(key("exit"), &QAction::triggered, this, &QWidget::close);
     resize(1000, 640);
 
-    // Opening empties both trace tables, whichever window showed them.
-    shell::guarded([&] { clearTraceTables(shell::mainDb()); });
-    showResults();
+    // Opening empties both trace tables, whichever window showed them; a
+    // set whose tables cannot be read opens the window empty, once said.
+    if (shell::guarded([&] { clearTraceTables(shell::mainDb()); })) showResults();
 }
 
 void history_query_form::buildListCriteria(QGroupBox* frame)
@@ -187,7 +188,7 @@ void history_query_form::vTraceArticleHistory()
         } catch (const db::DbError& e) {
             // The run was rolled back: the tables hold the last result still.
             showResults();
-            msgbox::info(e.message(), msgbox::Icon::Critical);
+            db::showFailure(db::kQueryFailed, e);
             return;
         }
         showResults();

@@ -4,6 +4,7 @@
 #include "documents/segments.h"
 #include "platform/db/attached.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "shell/changed_elsewhere.h"
 #include "shell/clock.h"
 #include "shell/formats.h"
@@ -140,7 +141,7 @@ Said OpeningStock::save(const Entry& e, bool* newRow)
         t.commit();
         if (newRow) *newRow = !row;
     } catch (const db::DbError& e) {
-        return {db::failureText(m_.saveError, e), Icon::Information};
+        return {db::failureLogged(m_.saveError, e), Icon::Information};
     }
     return {};
 }
@@ -194,7 +195,7 @@ Said OpeningStock::remove(const ShownRow& row)
         main_.run(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(m_.side().staging), {row.rowid});
         t.commit();
     } catch (const db::DbError& e) {
-        return {db::failureText(e.message(), e), Icon::Critical};
+        return {db::failureLogged(QStringLiteral("删除失败，数据保持不变。"), e), Icon::Critical};
     }
     return {};
 }
@@ -295,7 +296,7 @@ Said OpeningStock::carry(const std::function<bool(int, int)>& progress)
         main_.run(QStringLiteral("DELETE FROM kucun_carry"));
         t.commit();
     } catch (const db::DbError& e) {
-        return {db::failureText(QStringLiteral("导入库存失败，库存和期初数据都没有改变：") + e.message(), e), Icon::Critical};
+        return {db::failureLogged(QStringLiteral("导入库存失败，库存和期初数据都没有改变。"), e), Icon::Critical};
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "documents/document_query_form.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/barcode_list.h"
@@ -240,7 +241,7 @@ void safesetquery::Command1_Click()
             return;
         }
     } catch (const db::DbError& e) {
-        msgbox::info(db::failureText(QStringLiteral("修改出错，请检查设置！"), e));
+        db::showFailure(QStringLiteral("修改出错，请检查设置！"), e, msgbox::Icon::None);
         return;
     }
     const int row = shell::currentRow(DBGrid1);

@@ -1,6 +1,7 @@
 #include "stock/set_safekucuen.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/barcode_list.h"
 #include "shell/connections.h"
@@ -173,7 +174,7 @@ void set_safekucuen::vSaveSafetySettings()
         const QStringList barcodes = single ? List1->barcodes() : QStringList{kDefaultBarcode};
         saveSafetySettings(shell::mainDb(), kind_, holder, barcodes, *s);
     } catch (const db::DbError& e) {
-        msgbox::info(db::failureText(QStringLiteral("保存出错，请检查设置！"), e));
+        db::showFailure(QStringLiteral("保存出错，请检查设置！"), e, msgbox::Icon::None);
         return;
     }
     if (Optionsingle->isChecked()) List1->clear();

@@ -1,4 +1,5 @@
 #include "shell/entry_boxes.h"
+#include "platform/db/failure.h"
 #include "shell/guarded.h"
 #include "shell/keyed_toolbar.h"
 #include "stock/stock_window.h"
@@ -328,7 +329,7 @@ void stock_form::baojing()
     try {
         out = AlarmRun(shell::mainDb(), m_).run(control, progress.callback());
     } catch (const db::DbError& e) {
-        out.error = e.message();
+        out.error = db::failureLogged(QStringLiteral("统计出错。"), e);
     }
     progress.finish();
     if (!out.error.isEmpty()) msgbox::info(out.error, msgbox::Icon::Warning);

@@ -2,6 +2,7 @@
 
 #include "documents/combined_query.h"
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/report/feed.h"
 #include "shell/formats.h"
 
@@ -96,7 +97,7 @@ RunOutcome StockRun::run(const StockCriteria& c)
                   w.args);
         t.commit();
     } catch (const db::DbError& e) {
-        return {RunOutcome::Status::Failed, QStringLiteral("统计出错：") + e.message()};
+        return {RunOutcome::Status::Failed, db::failureLogged(QStringLiteral("统计出错。"), e)};
     }
     return {RunOutcome::Status::Done, {}, true};
 }

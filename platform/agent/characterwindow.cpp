@@ -1,6 +1,5 @@
 #include "platform/agent/characterwindow.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -19,6 +18,7 @@ constexpr Pose kPoses[] = {
     {"decline", "没有找到记录。"},
     {"restpose", ""},
 };
+const QString kAssistantName = QStringLiteral("助手");
 } // namespace
 
 CharacterWindow::CharacterWindow(const QString& characterFile, QWidget* parent)
@@ -29,9 +29,13 @@ CharacterWindow::CharacterWindow(const QString& characterFile, QWidget* parent)
     bubble_ = new QLabel(this);
     bubble_->setObjectName(QStringLiteral("bubble"));
     bubble_->setStyleSheet(QStringLiteral("background:#ffffe0;border:1px solid #808080;border-radius:6px;padding:4px"));
-    pose_ = new QLabel(QFileInfo(characterFile).completeBaseName(), this);
+    // The character's file and the animations' names are the program's own
+    // words, not the clerk's: the pose is drawn as the assistant it stands for.
+    pose_ = new QLabel(kAssistantName, this);
     pose_->setObjectName(QStringLiteral("pose"));
     pose_->setAlignment(Qt::AlignCenter);
+    pose_->setMinimumSize(80, 80);
+    pose_->setStyleSheet(QStringLiteral("background:#e8f0ff;border:1px solid #808080;border-radius:8px"));
     layout->addWidget(bubble_);
     layout->addWidget(pose_);
     bubble_->hide();
@@ -49,14 +53,12 @@ void CharacterWindow::play(const QString& animation)
         if (animation == QLatin1String(p.animation)) words = QString::fromUtf8(p.words);
     bubble_->setText(words);
     bubble_->setVisible(!words.isEmpty());
-    pose_->setText(QFileInfo(file_).completeBaseName() + QStringLiteral(" · ") + animation);
 }
 
 void CharacterWindow::stopAll()
 {
     animation_.clear();
     bubble_->hide();
-    pose_->setText(QFileInfo(file_).completeBaseName());
 }
 
 QString CharacterWindow::bubbleText() const { return bubble_->isVisible() ? bubble_->text() : QString(); }

@@ -1,5 +1,6 @@
 #include "platform/db/database.h"
 
+#include "platform/db/maintenance.h"
 #include "platform/db/scratch.h"
 
 #include <QAtomicInt>
@@ -18,26 +19,48 @@
 
 namespace db {
 
-DbError::DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+DbError::DbError(const QString& message, Cause cause, Holder holder)
+    : std::runtime_error(message.toStdString()), cause_(cause), holder_(holder)
+{
+}
 
-namespace {
-const QString kBusyLine = QStringLiteral("账套正被另一个程序写入（记帐、导入或数据传输），请稍候再试一次。");
-} // namespace
-
-QString withBusyAdvice(int sqliteCode, const QString& detail)
+Cause causeOf(int sqliteCode, const QString& message)
 {
     // Extended codes (SQLITE_BUSY_SNAPSHOT is 517) carry the primary code in their low byte.
-    const int primary = sqliteCode & 0xff;
-    if (primary == SQLITE_FULL) return kDiskFull + u'\n' + detail;
-    if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) return detail;
-    return kBusyLine + u'\n' + detail;
+    switch (sqliteCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return Cause::Busy;
+    case SQLITE_FULL: return Cause::DiskFull;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return Cause::Damaged;
+    case SQLITE_CONSTRAINT: return Cause::Refused;
+    default: break;
+    }
+    for (const char* missing : {"no such table", "no such column", "has no column named"})
+        if (message.contains(QLatin1String(missing))) return Cause::Incomplete;
+    return Cause::Other;
+}
+
+QString causeText(const DbError& e)
+{
+    switch (e.cause()) {
+    case Cause::Busy: return e.holder() == Holder::Compaction ? kCompactingLine : kBusyLine;
+    case Cause::DiskFull: return kDiskFull;
+    case Cause::Damaged: return kDamagedLine;
+    case Cause::Incomplete: return kIncompleteLine;
+    case Cause::Refused: return kRefusedLine;
+    case Cause::Told: return e.message();
+    case Cause::Entry: return {};
+    case Cause::Other: break;
+    }
+    return kOtherLine;
 }
 
 QString failureText(const QString& windowText, const DbError& e)
 {
-    for (const QString& line : {kBusyLine, kDiskFull})
-        if (e.message().startsWith(line)) return line;
-    return windowText;
+    if (e.cause() == Cause::Told || windowText.isEmpty()) return causeText(e);
+    if (e.cause() == Cause::Entry) return windowText;
+    return windowText + u'\n' + causeText(e);
 }
 
 namespace {
@@ -155,31 +178,30 @@ QStringList splitStatements(const QString& script)
 }
 } // namespace
 
-QString Database::describe(const QSqlError& e, const QString& sql)
+DbError Database::describe(const QSqlError& e, const QString& sql)
 {
     return advised(e.nativeErrorCode().toInt(), QStringLiteral("%1 [%2]").arg(e.text(), sql.left(200)));
 }
 
-QString Database::sqliteError(const char* what)
+DbError Database::sqliteError(const char* what, const QString& sql)
 {
-    return advised(sqlite3_extended_errcode(sqlite_),
-                   QString::fromUtf8(sqlite3_errmsg(sqlite_)) + u' ' + QString::fromLatin1(what));
+    return advised(sqlite3_extended_errcode(sqlite_), QStringLiteral("%1 %2 [%3]").arg(QString::fromUtf8(sqlite3_errmsg(sqlite_)),
+                                                                                       QString::fromLatin1(what), sql.left(200)));
 }
 
-// SQLite says "database or disk is full" when a write finds no room, but
-// only "disk I/O error" when the log's index cannot grow: that one is the
-// disk's fault too when the disk has no room left.
-bool Database::outOfRoom(int sqliteCode) const
+bool outOfRoom(const QString& path, int sqliteCode)
 {
     const int primary = sqliteCode & 0xff;
-    return primary == SQLITE_FULL || (primary == SQLITE_IOERR && nearlyFull(path_));
+    return primary == SQLITE_FULL || (primary == SQLITE_IOERR && nearlyFull(path));
 }
 
-QString Database::advised(int sqliteCode, const QString& detail)
+bool Database::outOfRoom(int sqliteCode) const { return db::outOfRoom(path_, sqliteCode); }
+
+DbError Database::advised(int sqliteCode, const QString& detail)
 {
     noteFailure(sqliteCode);
-    const QString text = withBusyAdvice(sqliteCode, detail);
-    return outOfRoom(sqliteCode) && !text.startsWith(kDiskFull) ? kDiskFull + u'\n' + text : text;
+    const Cause cause = outOfRoom(sqliteCode) ? Cause::DiskFull : causeOf(sqliteCode, detail);
+    return DbError(detail, cause, cause == Cause::Busy && compactionHolds(path_) ? Holder::Compaction : Holder::Unknown);
 }
 
 void Database::noteFailure(int sqliteCode)
@@ -233,11 +255,11 @@ void Database::open()
     c.setDatabaseName(path_);
     c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs_));
     if (!c.open()) {
-        const QString err = advised(c.lastError().nativeErrorCode().toInt(),
+        const DbError err = advised(c.lastError().nativeErrorCode().toInt(),
                                     QStringLiteral("cannot open %1: %2").arg(path_, c.lastError().text()));
         c = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
-        throw DbError(err);
+        throw err;
     }
     open_ = true;
     // WAL survives in the file; setting it again is cheap and idempotent. A
@@ -252,7 +274,7 @@ void Database::open()
     // thousand rows went to that file and back at every row.
     QSqlQuery q(c);
     for (const char* pragma : kConnectionSettings)
-        if (!q.exec(QString::fromLatin1(pragma))) throw DbError(describe(q.lastError(), QString::fromLatin1(pragma)));
+        if (!q.exec(QString::fromLatin1(pragma))) throw describe(q.lastError(), QString::fromLatin1(pragma));
     addFunctions(c);
     sqlite_ = sqliteHandle(c);
     // A file opened again (after compaction) gets its empty copies back.
@@ -294,7 +316,7 @@ void Database::checkInjectedFailure(const QString& sql)
     if (failCountdown_ < 0) return;
     if (failCountdown_-- == 0) {
         failCountdown_ = -1;
-        throw DbError(QStringLiteral("injected failure [%1]").arg(sql.left(200)));
+        throw DbError(QStringLiteral("injected failure [%1]").arg(sql.left(200)), failCause_);
     }
 }
 
@@ -303,9 +325,9 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& args)
     checkInjectedFailure(sql);
     QSqlQuery q(handle());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(describe(q.lastError(), sql));
+    if (!q.prepare(sql)) throw describe(q.lastError(), sql);
     for (const QVariant& a : args) q.addBindValue(a);
-    if (!q.exec()) throw DbError(describe(q.lastError(), sql));
+    if (!q.exec()) throw describe(q.lastError(), sql);
     return q;
 }
 
@@ -314,7 +336,7 @@ int Database::schemaVersion()
     if (!schemaVersion_ &&
         sqlite3_prepare_v3(sqlite_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersion_, nullptr) !=
             SQLITE_OK)
-        throw DbError(sqliteError("PRAGMA schema_version"));
+        throw sqliteError("", QStringLiteral("PRAGMA schema_version"));
     const int v = sqlite3_step(schemaVersion_) == SQLITE_ROW ? sqlite3_column_int(schemaVersion_, 0) : -1;
     sqlite3_reset(schemaVersion_);
     return v;
@@ -338,7 +360,7 @@ QSqlQuery& Database::execCached(const QString& sql, const QVariantList& args)
         if (cache_.size() >= 256) cache_.clear();
         Cached c{QSqlQuery(handle())};
         c.query.setForwardOnly(true);
-        if (!c.query.prepare(sql)) throw DbError(describe(c.query.lastError(), sql));
+        if (!c.query.prepare(sql)) throw describe(c.query.lastError(), sql);
         sqlite3_stmt* s = statementHandle(c.query);
         c.values = s ? sqlite3_bind_parameter_count(s) : int(args.size());
         if (s && sqlite3_column_count(s) > 0 && widthFollowsSchema(sql)) c.schema = schemaVersion();
@@ -350,9 +372,9 @@ QSqlQuery& Database::execCached(const QString& sql, const QVariantList& args)
     QSqlQuery& q = it->second.query;
     for (int i = 0; i < args.size(); ++i) q.bindValue(i, args[i]);
     if (!q.exec()) {
-        const QString error = describe(q.lastError(), sql);
+        const DbError error = describe(q.lastError(), sql);
         q.finish();
-        throw DbError(error);
+        throw error;
     }
     return q;
 }
@@ -447,7 +469,7 @@ DbError Database::directError(sqlite3_stmt* s, const QString& sql, const char* w
 {
     // A failed step's message is the one its reset gives.
     sqlite3_reset(s);
-    return DbError(QStringLiteral("%1 [%2]").arg(sqliteError(what), sql.left(200)));
+    return sqliteError(what, sql);
 }
 
 bool Database::stepDirect(sqlite3_stmt* s, const QString& sql)
@@ -548,7 +570,7 @@ void Database::execScript(const QString& script)
     for (const QString& stmt : splitStatements(script)) {
         checkInjectedFailure(stmt);
         QSqlQuery q(handle());
-        if (!q.exec(stmt)) throw DbError(describe(q.lastError(), stmt));
+        if (!q.exec(stmt)) throw describe(q.lastError(), stmt);
     }
 }
 

@@ -20,25 +20,59 @@ struct sqlite3_stmt;
 
 namespace db {
 
+// Why a database step failed, as the clerk is told it.
+enum class Cause {
+    Other,      // anything else: only the technical text says what
+    Busy,       // another program held the write lock past the wait
+    DiskFull,   // no room on the disk
+    Damaged,    // the file is not a sound database
+    Incomplete, // a table or column the program needs is missing from the set
+    Refused,    // a rule of the set's own (a trigger, a constraint) refused the change
+    Told,       // the text is already the clerk's own (a refusal of ours)
+    Entry,      // what the clerk typed was refused: the window's text says it all
+};
+
+// Who held the set when a write found it busy, where that is known.
+enum class Holder { Unknown, Compaction };
+
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString& message);
+    explicit DbError(const QString& message, Cause cause = Cause::Other, Holder holder = Holder::Unknown);
+    // The technical text (SQLite's and the statement's), or for Told the
+    // clerk's text.
     QString message() const { return QString::fromUtf8(what()); }
+    Cause cause() const { return cause_; }
+    Holder holder() const { return holder_; }
+
+private:
+    Cause cause_;
+    Holder holder_;
 };
 
 // What the clerk is told when a write or the opening of a set failed for
 // want of room on the disk.
 inline const QString kDiskFull = QStringLiteral("磁盘已满，账套无法写入，请腾出磁盘空间后再试一次。");
+// ... when another program held the set's write lock past the wait.
+inline const QString kBusyLine = QStringLiteral("账套正被另一个程序写入（记帐、导入或数据传输），请稍候再试一次。");
+inline const QString kCompactingLine = QStringLiteral("账套正被另一个程序压缩整理，请稍候再试一次。");
+inline const QString kDamagedLine = QStringLiteral("账套文件已损坏，请备份后修复。");
+inline const QString kIncompleteLine = QStringLiteral("账套的结构不完整，缺少程序要用的表或字段，请恢复备份后再试。");
+inline const QString kRefusedLine = QStringLiteral("账套的数据规则不允许这次修改，数据保持不变。");
+inline const QString kOtherLine = QStringLiteral("数据库出错，详细信息见“显示详细信息...”。");
 
-// A failure's text for the clerk: when SQLite said the file is busy (another
-// program holds its write lock past the wait), or that the disk is full, a
-// line in the users' language that says what to do comes before SQLite's
-// own text.
-QString withBusyAdvice(int sqliteCode, const QString& detail);
-// What a window whose failures have one text of their own shows: the busy
-// line when the write lock was held past the wait (the entry was right, the
-// clerk should try again), the full disk's when there was no room, else
-// the window's text.
+// The cause of a SQLite failure from its (extended) result code and message.
+Cause causeOf(int sqliteCode, const QString& message);
+
+// Whether a failure of the file at `path` was for want of room: SQLite says
+// "database or disk is full" when a write finds no room, but only "disk I/O
+// error" when the log's index cannot grow.
+bool outOfRoom(const QString& path, int sqliteCode);
+
+// The cause in the clerk's words: one line, no SQLite text, no statement.
+QString causeText(const DbError& e);
+// What a window shows for a database failure: its own text (what did not
+// happen), then the cause on a line of its own; a refusal of ours as it is.
+// The technical text belongs in the box's details (showFailure), never here.
 QString failureText(const QString& windowText, const DbError& e);
 
 // What every connection of ours sets on opening (see Database::open): the
@@ -98,8 +132,12 @@ public:
     const QStringList& privateCopies() const { return privateCopies_; }
 
     // Test hook: the statement that comes `statements` statements from now
-    // fails as if the database had failed. -1 switches it off.
-    void failAfter(int statements) { failCountdown_ = statements; }
+    // fails as if the database had failed for `cause`. -1 switches it off.
+    void failAfter(int statements, Cause cause = Cause::Other)
+    {
+        failCountdown_ = statements;
+        failCause_ = cause;
+    }
 
 private:
     friend class Transaction;
@@ -122,11 +160,11 @@ private:
     // Steps it: true on a row, false at its end (reset); throws on failure.
     bool stepDirect(sqlite3_stmt* s, const QString& sql);
     DbError directError(sqlite3_stmt* s, const QString& sql, const char* what);
-    // A failure's text for the clerk (withBusyAdvice; a full disk named
-    // also when SQLite calls it an I/O error), the failure noted.
-    QString describe(const QSqlError& e, const QString& sql);
-    QString sqliteError(const char* what);
-    QString advised(int sqliteCode, const QString& detail);
+    // A failure with its cause (a full disk named also when SQLite calls it
+    // an I/O error, a busy file's holder when it is known), the failure noted.
+    DbError describe(const QSqlError& e, const QString& sql);
+    DbError sqliteError(const char* what, const QString& sql);
+    DbError advised(int sqliteCode, const QString& detail);
     bool outOfRoom(int sqliteCode) const;
     // A full disk: the log is emptied once the transaction is rolled back
     // (at once outside one).
@@ -150,6 +188,7 @@ private:
     bool open_ = false;
     int depth_ = 0;
     int failCountdown_ = -1;
+    Cause failCause_ = Cause::Other;
     bool diskFull_ = false; // a write failed for want of room since the last rollback
     QStringList privateCopies_;
 };

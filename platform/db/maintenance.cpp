@@ -3,12 +3,18 @@
 #include "platform/db/database.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <cerrno>
 #include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace db {
 
@@ -22,9 +28,23 @@ using Outcome = MaintenanceResult::Outcome;
 // (SQLITE_BUSY_RECOVERY is 261): the primary code is the low byte.
 MaintenanceResult notRun(const QSqlQuery& q)
 {
-    const int code = q.lastError().nativeErrorCode().toInt() & 0xff;
-    const bool busy = code == 5 || code == 6;
-    return {busy ? Outcome::Skipped : Outcome::Failed, q.lastError().text()};
+    const Cause cause = causeOf(q.lastError().nativeErrorCode().toInt(), q.lastError().text());
+    return {cause == Cause::Busy ? Outcome::Skipped : Outcome::Failed, q.lastError().text(), cause};
+}
+
+// A failure of the file itself: no room for the rewritten file is the
+// disk's fault, not the file's.
+MaintenanceResult failed(const QSqlQuery& q, const QString& path)
+{
+    const int code = q.lastError().nativeErrorCode().toInt();
+    return {Outcome::Failed, q.lastError().text(),
+            outOfRoom(path, code) ? Cause::DiskFull : causeOf(code, q.lastError().text())};
+}
+
+QString markPath(const QString& path)
+{
+    const QFileInfo f(path);
+    return f.absoluteDir().filePath(QStringLiteral("..compacting-") + f.fileName());
 }
 
 // Runs a check pragma; "ok" alone means sound. Fills `problems` otherwise.
@@ -49,7 +69,7 @@ std::optional<qint64> pragmaValue(QSqlQuery& q, const char* pragma)
 // The quick check reads every page but skips matching each index with its
 // table, the slow part of a large file; the full check runs only to name
 // what the quick one found wrong.
-MaintenanceResult check(QSqlQuery& q)
+MaintenanceResult check(QSqlQuery& q, const QString&)
 {
     QStringList problems;
     if (auto r = runCheck(q, "PRAGMA quick_check", problems)) return *r;
@@ -57,10 +77,10 @@ MaintenanceResult check(QSqlQuery& q)
     problems.clear();
     if (auto r = runCheck(q, "PRAGMA integrity_check", problems)) return *r;
     if (problems.isEmpty()) problems << QStringLiteral("quick check failed");
-    return {Outcome::Failed, QStringLiteral("integrity check: ") + problems.join(QStringLiteral("; "))};
+    return {Outcome::Failed, QStringLiteral("integrity check: ") + problems.join(QStringLiteral("; ")), Cause::Damaged};
 }
 
-MaintenanceResult compact(QSqlQuery& q)
+MaintenanceResult compact(QSqlQuery& q, const QString& path)
 {
     auto run = [&q](const char* sql) {
         const bool ok = q.exec(QString::fromLatin1(sql));
@@ -71,15 +91,16 @@ MaintenanceResult compact(QSqlQuery& q)
     // The two counts come from the file's header: no page is read.
     const auto pages = pragmaValue(q, "PRAGMA page_count");
     const auto free = pragmaValue(q, "PRAGMA freelist_count");
-    if (!pages || !free) return {Outcome::Failed, q.lastError().text()};
+    if (!pages || !free) return failed(q, path);
     if (*free * 5 <= *pages) return {Outcome::Kept, {}};
 
-    if (const MaintenanceResult r = check(q); r.outcome != Outcome::Checked) return r;
+    if (const MaintenanceResult r = check(q, path); r.outcome != Outcome::Checked) return r;
     // In WAL mode even an idle reader keeps the exclusive lock from us; a
     // file someone else holds is not compacted, since that could lose writes.
+    const CompactionMark mark(path);
     if (!run("PRAGMA locking_mode=EXCLUSIVE") || !run("BEGIN EXCLUSIVE"))
         return {Outcome::Skipped, QStringLiteral("in use by another connection")};
-    if (!run("COMMIT") || !run("VACUUM")) return {Outcome::Failed, q.lastError().text()};
+    if (!run("COMMIT") || !run("VACUUM")) return failed(q, path);
     return {Outcome::Compacted, {}};
 }
 
@@ -120,9 +141,10 @@ MaintenanceResult onOwnConnection(const QString& path, int busyTimeoutMs, F work
         if (c.open()) {
             QSqlQuery q(c);
             const auto refused = configure(q);
-            result = refused ? *refused : work(q);
+            result = refused ? *refused : work(q, path);
         } else {
-            result = {Outcome::Failed, c.lastError().text()};
+            result = {Outcome::Failed, c.lastError().text(),
+                      causeOf(c.lastError().nativeErrorCode().toInt(), c.lastError().text())};
         }
         c.close();
     }
@@ -137,5 +159,27 @@ MaintenanceResult checkIntegrity(const QString& path) { return onOwnConnection(p
 
 // No waiting: a file in use by someone else is simply left alone.
 MaintenanceResult compactIfWorthwhile(const QString& path) { return onOwnConnection(path, 0, compact); }
+
+CompactionMark::CompactionMark(const QString& path) : path_(markPath(path))
+{
+    fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+}
+
+CompactionMark::~CompactionMark()
+{
+    if (fd_ < 0) return;
+    ::unlink(QFile::encodeName(path_).constData());
+    ::close(fd_);
+}
+
+bool compactionHolds(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(markPath(path)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
+}
 
 } // namespace db

@@ -8,6 +8,8 @@
 // another) holds the file.
 #pragma once
 
+#include "platform/db/database.h"
+
 #include <QString>
 
 namespace db {
@@ -18,6 +20,7 @@ struct MaintenanceResult {
     enum class Outcome { Compacted, Checked, Kept, Skipped, Failed };
     Outcome outcome = Outcome::Failed;
     QString detail; // why it was skipped or failed
+    Cause cause = Cause::Other; // of a failure
 };
 
 // The quick check (the full one only to describe a fault it finds), on a
@@ -26,5 +29,24 @@ MaintenanceResult checkIntegrity(const QString& path);
 
 // Compacts the file when it pays, checking it first.
 MaintenanceResult compactIfWorthwhile(const QString& path);
+
+// The mark a compaction keeps on its file while it holds it: a lock on a
+// guard file beside it, which the kernel drops when the process dies, so a
+// file left behind never counts.
+class CompactionMark {
+public:
+    explicit CompactionMark(const QString& path);
+    ~CompactionMark();
+    CompactionMark(const CompactionMark&) = delete;
+    CompactionMark& operator=(const CompactionMark&) = delete;
+
+private:
+    QString path_;
+    int fd_ = -1;
+};
+
+// Whether a compaction (of any program) holds the file now: a write that
+// found the file busy can then say who holds it.
+bool compactionHolds(const QString& path);
 
 } // namespace db

@@ -67,7 +67,8 @@ NewerFile::NewerFile(const QString& path, int fileVersion, int programVersion)
                              "本程序不能打开，请用新版本的程序打开。")
                   .arg(path)
                   .arg(fileVersion)
-                  .arg(programVersion))
+                  .arg(programVersion),
+              Cause::Told)
 {
 }
 

@@ -13,7 +13,7 @@ Statement::Statement(Database& db, const QString& sql) : db_(db), sql_(sql)
     // A text of several statements is refused: only its first would run.
     QString error;
     s_ = Database::prepareOne(handle_, sql, error);
-    if (!s_) throw DbError(QStringLiteral("%1 [%2]").arg(error, sql.left(200)));
+    if (!s_) throw db.advised(sqlite3_extended_errcode(handle_), QStringLiteral("%1 [%2]").arg(error, sql.left(200)));
 }
 
 Statement::~Statement() { sqlite3_finalize(s_); }
@@ -23,8 +23,7 @@ void Statement::fail()
     const int code = sqlite3_extended_errcode(handle_);
     const QString detail = QString::fromUtf8(sqlite3_errmsg(handle_));
     reset();
-    const QString error = db_.advised(code, detail);
-    throw DbError(QStringLiteral("%1 [%2]").arg(error, sql_.left(200)));
+    throw db_.advised(code, QStringLiteral("%1 [%2]").arg(detail, sql_.left(200)));
 }
 
 void Statement::bind(int i, std::int64_t v)

@@ -44,6 +44,7 @@ Answer fromQt(int button)
 Answer present(const Shown& box)
 {
     QMessageBox mb(qtIcon(box.icon), box.title, box.text, qtButtons(box.buttons), QApplication::activeWindow());
+    if (!box.details.isEmpty()) mb.setDetailedText(box.details);
     if (box.buttons == Buttons::YesNo || box.buttons == Buttons::YesNoCancel) mb.setDefaultButton(QMessageBox::Yes);
     return fromQt(mb.exec());
 }

@@ -21,9 +21,10 @@ Answer unattended(const Shown& box)
 }
 } // namespace
 
-Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title)
+Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title, const QString& details)
 {
     Shown box{text, title, buttons, icon};
+    box.details = details;
     if (gScript) return gScript->take(box);
     return gPresenter ? gPresenter(box) : unattended(box);
 }
@@ -31,6 +32,11 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
 void setPresenter(Presenter presenter) { gPresenter = presenter; }
 
 void info(const QString& text, Icon icon, const QString& title) { show(text, Buttons::Ok, icon, title); }
+
+void detailed(const QString& text, const QString& details, Icon icon, const QString& title)
+{
+    show(text, Buttons::Ok, icon, title, details);
+}
 
 void untitled(const QString& text, Icon icon) { show(text, Buttons::Ok, icon, kProgramTitle); }
 

@@ -32,10 +32,11 @@ struct Shown {
     Icon icon = Icon::None;
     Answer answer = Answer::Ok;
     bool unanswered = false; // a question for which the script had no answer
+    QString details; // behind the box's "显示详细信息..." button, "" for none
 };
 
 Answer show(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-            const QString& title = kTitle);
+            const QString& title = kTitle, const QString& details = {});
 
 // Who answers a box when no script does.
 using Presenter = Answer (*)(const Shown& box);
@@ -45,6 +46,8 @@ void setPresenter(Presenter presenter);
 void info(const QString& text, Icon icon = Icon::None, const QString& title = kTitle);
 // An OK box that carries no title of its own: it shows the program title.
 void untitled(const QString& text, Icon icon = Icon::None);
+// An OK box whose technical text stays behind its details button.
+void detailed(const QString& text, const QString& details, Icon icon = Icon::Critical, const QString& title = kTitle);
 // A Yes/No question: true unless the answer is No.
 bool ask(const QString& text, Icon icon = Icon::Question, const QString& title = kTitle);
 

@@ -48,7 +48,7 @@ bool ReportControl::start()
         else preview_->show();
         return true;
     } catch (const ReportError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Warning);
+        msgbox::detailed(e.message(), e.details(), msgbox::Icon::Warning);
         return false;
     }
 }

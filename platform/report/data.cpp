@@ -1,6 +1,7 @@
 #include "platform/report/data.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/report/errors.h"
 #include "platform/report/numformat.h"
 
@@ -124,7 +125,7 @@ ReportData readData(db::Database& data, const Template& t)
         out.totalRows = itemTexts(t.totalRows, head, sums, out.body.size());
         if (!t.nameColumn.isEmpty() && !head.isEmpty()) out.name = head.value(t.nameColumn).toString().trimmed();
     } catch (const db::DbError& e) {
-        fail(e.message());
+        throw ReportError(Error::DataFailed, db::failureLogged(kDataUnread, e), e.message());
     }
     return out;
 }

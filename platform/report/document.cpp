@@ -1,6 +1,7 @@
 #include "platform/report/document.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/db/scratch.h"
 #include "platform/report/errors.h"
 
@@ -29,7 +30,7 @@ ReportDocument ReportDocument::open(const QString& reportFile, const QString& da
         }
         d.data.printDate = printDate;
     } catch (const db::DbError& e) {
-        throw ReportError(Error::DataFailed, QStringLiteral("报表数据读不出：%1").arg(e.message()));
+        throw ReportError(Error::DataFailed, db::failureLogged(kDataUnread, e), e.message());
     }
     return d;
 }

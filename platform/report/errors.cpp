@@ -2,8 +2,8 @@
 
 namespace report {
 
-ReportError::ReportError(Error code, const QString& message)
-    : std::runtime_error(message.toStdString()), code_(code)
+ReportError::ReportError(Error code, const QString& message, const QString& details)
+    : std::runtime_error(message.toStdString()), code_(code), details_(details)
 {
 }
 

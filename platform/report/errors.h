@@ -15,14 +15,20 @@ enum class Error {
     NoPrinter = 20526,   // printing was asked for and no printer is installed
 };
 
+// What a report whose data could not be read says before the cause.
+inline const QString kDataUnread = QStringLiteral("报表数据读不出。");
+
 class ReportError : public std::runtime_error {
 public:
-    ReportError(Error code, const QString& message);
+    // `details`: the technical text behind the box's details button.
+    ReportError(Error code, const QString& message, const QString& details = {});
     Error code() const { return code_; }
     QString message() const { return QString::fromUtf8(what()); }
+    const QString& details() const { return details_; }
 
 private:
     Error code_;
+    QString details_;
 };
 
 } // namespace report

@@ -128,7 +128,7 @@ void PreviewWindow::printReport()
     try {
         doc_->print(printer);
     } catch (const ReportError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Warning);
+        msgbox::detailed(e.message(), e.details(), msgbox::Icon::Warning);
     }
 }
 
@@ -138,7 +138,7 @@ bool PreviewWindow::savePdf(const QString& path)
         doc_->writePdf(path, printer_->pageLayout());
         return true;
     } catch (const ReportError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Warning);
+        msgbox::detailed(e.message(), e.details(), msgbox::Icon::Warning);
         return false;
     }
 }
@@ -179,7 +179,7 @@ void PreviewWindow::applyPageLayout(const QPageLayout& page)
     try {
         layOut(doc_->tpl, doc_->data, trial);
     } catch (const ReportError& e) {
-        msgbox::info(e.message(), msgbox::Icon::Warning);
+        msgbox::detailed(e.message(), e.details(), msgbox::Icon::Warning);
         return;
     }
     printer_->setPageLayout(page);

@@ -1,8 +1,8 @@
 // The date boxes that a picker button beside them fills, in every window
 // that has one: the box takes the day the clerk picks in the picker's
 // calendar, also the day the picker already shows, and nothing else; a
-// wheel turn or an arrow key over the button turns the picker's day
-// without writing it into the box.
+// wheel turn or an arrow key over the button neither turns the picker's
+// hidden day (the calendar would open on another year) nor writes the box.
 #include "app/programwindows.h"
 #include "documents/members.h"
 #include "finance/settlement_member.h"
@@ -133,11 +133,12 @@ TEST_F(DatePickerTest, OnlyADayPickedInTheCalendarFillsTheBox)
         ASSERT_TRUE(picker->isVisibleTo(picker->window()) && picker->isEnabled());
         box->setText(QString());
         const QDate shown = picker->date();
-        turn(picker, 120, 0); // the wheel up a day
-        EXPECT_NE(picker->date(), shown);
+        for (const auto& [wheel, key] : {std::pair{120, 0}, std::pair{-360, 0}, std::pair{0, int(Qt::Key_Up)},
+                                          std::pair{0, int(Qt::Key_PageDown)}}) {
+            turn(picker, wheel, key);
+            EXPECT_EQ(picker->date(), shown) << wheel << " " << key;
+        }
         EXPECT_EQ(box->text().toStdString(), "");
-        turn(picker, 0, Qt::Key_Down); // and the arrow key back
-        EXPECT_EQ(picker->date(), shown);
         QFocusEvent tabbedOn(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(picker, &tabbedOn);
         EXPECT_EQ(box->text().toStdString(), "");

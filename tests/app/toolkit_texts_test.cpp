@@ -5,14 +5,17 @@
 #include "platform/msgbox/msgbox.h"
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -68,6 +71,9 @@ TEST_F(ToolkitTextsTest, FileDialogsReadInChinese)
         EXPECT_EQ(captions, QStringList({QStringLiteral("查找范围："), QStringLiteral("文件名称(&N)："),
                                          QStringLiteral("文件类型：")}));
     }
+    // The type column of the list names a folder in Chinese too.
+    const QTemporaryDir dir;
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(dir.path())), QStringLiteral("文件夹"));
 }
 
 TEST_F(ToolkitTextsTest, ATextBoxsContextMenuReadsInChinese)

@@ -150,10 +150,10 @@ TEST_F(FullDiskTest, AFailedPostingLeavesTheSetAsItWasAndOpenable)
         DocumentService(fx.main(), fx.product(), purchaseKind()).vPostDocument(no1, QDate(2026, 3, 1));
         ADD_FAILURE() << "the posting found room on a full disk";
     } catch (const db::DbError& e) {
-        message = e.message();
+        message = db::causeText(e);
     }
     // SQLite calls this one an I/O error: the log's index could not grow.
-    EXPECT_TRUE(message.startsWith(db::kDiskFull)) << message.toStdString();
+    EXPECT_EQ(message, db::kDiskFull);
     EXPECT_EQ(testkit::differences(tables(), before, "after", "before").toStdString(), "");
     // The rolled-back pages are out of the log while the program still can.
     EXPECT_EQ(QFileInfo(setFiles().first() + QStringLiteral("-wal")).size(), 0);
@@ -171,7 +171,7 @@ TEST_F(FullDiskTest, AFailedPostingLeavesTheSetAsItWasAndOpenable)
         fx.main();
         ADD_FAILURE() << "the set opened on a disk without room";
     } catch (const db::DbError& e) {
-        EXPECT_TRUE(e.message().startsWith(db::kDiskFull)) << e.what();
+        EXPECT_EQ(db::causeText(e), db::kDiskFull) << e.what();
     }
 }
 

@@ -361,7 +361,7 @@ TEST_F(SettlementFormTest, AFailingSettleMarksNothingAndSays)
         const QStringList now = marks();
         EXPECT_TRUE(now == none || now == all) << n;
         if (now == none) {
-            EXPECT_EQ(fx.messages().last(), "你的操作有误") << n;
+            EXPECT_EQ(fx.messages().last(), QStringLiteral("你的操作有误\n") + db::kOtherLine) << n;
             ++failures;
         }
     }

@@ -9,6 +9,7 @@
 #include "platform/report/control.h"
 #include "platform/secret/secret.h"
 #include "shell/clock.h"
+#include "shell/guarded.h"
 #include "shell/module1.h"
 #include "documents/kind_source.h"
 #include "queries/line_query.h"
@@ -147,7 +148,7 @@ Outcome guarded(const std::function<Outcome()>& step)
     } catch (const accounts::UserRefused& e) {
         return Outcome::refused(e.message());
     } catch (const db::DbError& e) {
-        return Outcome::failed(e.message());
+        return Outcome::failed(db::failureText(shell::kStepFailed, e));
     } catch (const std::exception& e) {
         return Outcome::failed(QString::fromUtf8(e.what()));
     }
@@ -781,7 +782,8 @@ QString priceRecordsShown()
     return QStringLiteral("records ") + rows.join(u';');
 }
 
-// The window opened and its query run: the records it then shows.
+// The window opened and its query run: the records it then shows, or the
+// word that another program's query replaced them before the grid read them.
 Outcome priceRecordsQuery(pos::PriceRecords& records)
 {
     records.open();
@@ -790,6 +792,7 @@ Outcome priceRecordsQuery(pos::PriceRecords& records)
     records.fill(c);
     Outcome out;
     out.shown = priceRecordsShown();
+    if (!records.ours()) return Outcome::refused(pos::PriceRecords::replacedMessage());
     return out;
 }
 
@@ -817,6 +820,7 @@ Outcome priceRecordsDiscountOp()
 {
     pos::PriceRecords records(productDb());
     const Outcome shown = priceRecordsQuery(records);
+    if (shown.status != QLatin1String("done")) return shown;
     if (!msgbox::ask(QStringLiteral("确定要打8折吗？"))) return Outcome::refused({});
     return replacedOr(records.multiplyDiscounts(QStringLiteral("0.8")), shown);
 }
@@ -826,6 +830,7 @@ Outcome priceRecordsSaveOp()
 {
     pos::PriceRecords records(productDb());
     const Outcome shown = priceRecordsQuery(records);
+    if (shown.status != QLatin1String("done")) return shown;
     const qint64 first = productDb().value(QStringLiteral("SELECT min(rowid) FROM Bar_Temp")).toLongLong();
     if (!first) return Outcome::refused({});
     return replacedOr(records.setDiscount(first, QStringLiteral("0.5")), shown);
@@ -836,6 +841,7 @@ Outcome priceRecordsSendOp()
 {
     pos::PriceRecords records(productDb());
     Outcome shown = priceRecordsQuery(records);
+    if (shown.status != QLatin1String("done")) return shown;
     if (!msgbox::ask(QStringLiteral("确定要传输吗？"))) return Outcome::refused({});
     if (!records.ours()) return Outcome::refused(pos::PriceRecords::replacedMessage());
     shown.shown += QStringLiteral(" sent ") + priceRecordsShown();
@@ -1143,6 +1149,9 @@ std::vector<Operation> makeOperations()
     const auto op = [](const char* name, std::function<Outcome()> run, bool ofSets = false, bool ofServer = false) {
         return Operation{QString::fromLatin1(name), [run] { return guarded(run); }, ofSets, ofServer};
     };
+    const auto query = [](const char* name, std::function<Outcome()> run) {
+        return Operation{QString::fromLatin1(name), [run] { return guarded(run); }, false, false, true};
+    };
     return {
         op("line", [] { return lineOp(kPurchases, "C1", "5"); }),
         op("merge", [] { return lineOp(kPurchases, "A1", "4"); }),
@@ -1208,12 +1217,12 @@ std::vector<Operation> makeOperations()
         op("vip-delete", vipDeleteOp),
         op("till-import", tillImportOp),
         op("tillvex-sales", tillvexSalesOp, false, true),
-        op("stock-run", stockRunOp),
+        query("stock-run", stockRunOp),
         op("stocktaking", stocktakingOp),
         op("refresh", refreshOp),
-        op("line-query", lineQueryOp),
-        op("combined-query", combinedQueryOp),
-        op("ranking", rankingOp),
+        query("line-query", lineQueryOp),
+        query("combined-query", combinedQueryOp),
+        query("ranking", rankingOp),
         op("set-create", setCreateOp, true),
         op("set-rename", setRenameOp, true),
         op("set-delete", setDeleteOp, true),

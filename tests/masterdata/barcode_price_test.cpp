@@ -120,7 +120,7 @@ TEST_F(BarcodePriceTest, DuplicateBarcodeWarnsAndStaysOneRow)
     set(box("costPrice"), "1");
     set(box("txtprice"), "2");
     EXPECT_TRUE(click("save"));
-    EXPECT_EQ(fx.messages().last(), QStringLiteral("添加记录错误，检查数据是输入正确"));
+    EXPECT_EQ(fx.messages().last(), QStringLiteral("添加记录错误，检查数据是输入正确\n") + db::kRefusedLine);
     EXPECT_EQ(rows(), 1);
     EXPECT_TRUE(ui::widget("Barcode_Price", "txtBarcode")->isEnabled()); // the boxes stay as typed
     EXPECT_EQ(text("TxtName"), QStringLiteral("另一件"));

@@ -180,7 +180,7 @@ TEST_F(MasterDataFormTest, ABusySetAndARowDeletedElsewhereAreSaidAsSuch)
         set(box("TxtName"), "华丰");
         ASSERT_TRUE(click("save"));
     }
-    EXPECT_TRUE(fx.messages().last().startsWith(QStringLiteral("账套正被另一个程序写入"))) << fx.messages().last().toStdString();
+    EXPECT_EQ(fx.messages().last(), kWriteFailed + u'\n' + db::kBusyLine);
     EXPECT_EQ(count("supplier_base"), 0);
     ASSERT_TRUE(click("save")); // the entry stayed open: now it is stored
     EXPECT_EQ(count("supplier_base"), 1);

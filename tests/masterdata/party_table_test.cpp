@@ -37,6 +37,25 @@ TEST_F(PartyTableTest, EveryListMemberRefusesBlankNamesAndKeepsTypedTexts)
     }
 }
 
+// A NUL or another control character typed through an input method or
+// pasted is dropped: stored, it is invisible and cuts the name for any
+// reader that stops at it.
+TEST_F(PartyTableTest, EveryListMemberDropsControlCharactersFromWhatIsTyped)
+{
+    const QString typed = QStringLiteral("前") + QChar(0) + QStringLiteral("后\x01");
+    for (const MasterDataMember* m : {&supplierMember(), &salerMember(), &counterMember()}) {
+        SCOPED_TRACE(m->formName.toStdString());
+        PartyTable t(fx.main(), *m);
+        const qint64 k = t.add(PartyFields{QStringLiteral("0001"), typed, QStringLiteral("010") + QChar(0x1b), {}, {}, {}});
+        EXPECT_EQ(t.row(k)->name, QStringLiteral("前后"));
+        EXPECT_EQ(t.row(k)->tele, QStringLiteral("010"));
+        t.update(*t.row(k), PartyFields{QStringLiteral("0001"), QStringLiteral("乙\x7f"), {}, {}, typed, {}});
+        EXPECT_EQ(t.row(k)->name, QStringLiteral("乙"));
+        EXPECT_EQ(t.row(k)->address, QStringLiteral("前后"));
+        t.remove(k);
+    }
+}
+
 TEST_F(PartyTableTest, SuppliersMayShareANameCountersMayNot)
 {
     PartyTable s(fx.main(), supplierMember());
@@ -188,7 +207,6 @@ TEST_F(PartyTableTest, AWriteThatFindsTheSetBusySaysSo)
             busy = db::failureText(kWriteFailed, e);
         }
     }
-    EXPECT_TRUE(busy.startsWith(QStringLiteral("账套正被另一个程序写入"))) << busy.toStdString();
+    EXPECT_EQ(busy, kWriteFailed + u'\n' + db::kBusyLine);
     EXPECT_TRUE(t.rows().empty());
-    EXPECT_EQ(db::failureText(kWriteFailed, db::DbError(QStringLiteral("UNIQUE constraint failed: bar.Barcode"))), kWriteFailed);
 }

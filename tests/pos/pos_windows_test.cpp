@@ -219,7 +219,7 @@ TEST_F(PosWindowsTest, VipBarFollowsTheRightAndEntryChecksKeepTheInput)
     testkit::set(testkit::control("VipForm", "ID_Cardtxt"), "");
     fx.product().exec("DROP TABLE VIP_Data");
     testkit::click(testkit::control("VipForm", "cmdok"));
-    EXPECT_TRUE(fx.messages().last().contains("VIP_Data")) << fx.messages().last().toStdString();
+    EXPECT_TRUE(fx.messages().shown().back().details.contains("VIP_Data")) << fx.messages().last().toStdString();
     EXPECT_EQ(testkit::text(testkit::control("VipForm", "idtxt")), "C1");
 }
 

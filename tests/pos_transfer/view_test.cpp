@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 
@@ -373,6 +375,9 @@ TEST_F(ViewTest, AddressTransferAndAssistantCommands)
     EXPECT_EQ(agentCommand->text(), QStringLiteral("隐藏助手"));
     query();
     EXPECT_EQ(view->assistant()->animation(), QStringLiteral("search"));
+    // The character's file name and the animation's are no words for the clerk.
+    for (const QLabel* label : view->assistant()->findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << label->text().toStdString();
     agentCommand->trigger();
     EXPECT_EQ(agentCommand->text(), QStringLiteral("显示助手"));
     EXPECT_FALSE(view->assistant()->isVisible());

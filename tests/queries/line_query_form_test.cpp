@@ -140,6 +140,11 @@ TEST_F(LineQueryFormTest, TheTopNIsResetOnlyWhenTheUserComesBack)
     child<QRadioButton>(w, "Option2")->click();
     EXPECT_EQ(n->text(), "1");
     EXPECT_TRUE(n->isEnabled());
+    // The arrows step the count in the box and show no number of their own.
+    auto* arrows = child<QSpinBox>(w, "UpDown1");
+    EXPECT_FALSE(arrows->findChild<QLineEdit*>()->isVisibleTo(arrows));
+    arrows->stepUp();
+    EXPECT_EQ(n->text(), "2");
     n->setText("3");
 
     // The run's box closes and gives the window its activation back: the choice stays.

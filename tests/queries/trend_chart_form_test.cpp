@@ -13,6 +13,7 @@
 #include <QChart>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPieSeries>
@@ -238,7 +239,18 @@ TEST_F(TrendChartFormTest, BarcodePanel)
     choose(child<QComboBox>(w, "Combo1"), "所有专柜");
     w->button("barcode")->trigger();
     auto* list = child<QListWidget>(w, "List1");
-    EXPECT_TRUE(child<QGroupBox>(w, "Frame2")->isVisible());
+    auto* panel = child<QGroupBox>(w, "Frame2");
+    EXPECT_TRUE(panel->isVisible());
+    // The panel hides the chart under it: drawn in the window, it looks
+    // inside its border as drawn alone, no grid line through it.
+    const QRect at(panel->mapTo(w, QPoint(0, 0)), panel->size());
+    const QImage inWindow = w->grab(at).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage alone = panel->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect inside = panel->contentsRect();
+    int other = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x) other += inWindow.pixel(x, y) != alone.pixel(x, y);
+    EXPECT_EQ(other, 0);
     EXPECT_FALSE(child<QToolBar>(w, "Toolbar2")->isEnabled());
     EXPECT_FALSE(child<QComboBox>(w, "Combo1")->isEnabled());
     ASSERT_EQ(list->count(), 2);

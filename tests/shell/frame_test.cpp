@@ -196,6 +196,31 @@ TEST_F(FrameTest, ChildrenOpenedInARowAreCascaded)
     }
 }
 
+// Windows opened in a row, each over the ones before: each opens at the size
+// it has alone wherever the frame holds it (the cascade goes back to the
+// corner sooner), its last column and lines in sight.
+TEST_F(FrameTest, WindowsOpenedInARowKeepTheSizeTheyHaveAlone)
+{
+    frmMain* main = openMain();
+    const QStringList names{"company_in_barcode", "zhuangui_Graph", "company_ysk_cwquery", "saler_diaohuo",
+                            "zhuangui_kc_form",   "zhuangui_sort",  "company_in_cwnew",    "history_query_allcode",
+                            "zhuanguisaler"};
+    QHash<QString, QSize> alone;
+    for (const QString& name : names) alone.insert(name, openingSize(name));
+    const QSize room = main->mdiArea->viewport()->size();
+    for (const QString& name : names) {
+        SCOPED_TRACE(qPrintable(name));
+        QWidget* w = testkit::openWindow(name);
+        QMdiSubWindow* child = childOf(w);
+        ASSERT_TRUE(child);
+        if (child->isMaximized()) child->showNormal(); // after the settlement window, as it opens
+        const QMargins m = child->contentsMargins();
+        const QSize outer = alone.value(name) + QSize(m.left() + m.right(), m.top() + m.bottom());
+        if (outer.width() <= room.width() && outer.height() <= room.height()) EXPECT_EQ(w->size(), alone.value(name));
+        EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(child->geometry()));
+    }
+}
+
 // The 窗口 menu lists the open children after its two view items: a
 // separator, one item per child with its caption, the active one checked;
 // choosing an item brings that child forward.

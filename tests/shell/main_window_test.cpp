@@ -497,6 +497,6 @@ TEST_F(MainWindowTest, DamagedDatabaseIsReportedOnceTheWindowIsUp)
     openMain();
     QTRY_VERIFY_WITH_TIMEOUT(!fx.messages().texts().isEmpty(), 10000);
     EXPECT_EQ(fx.messages().texts().size(), 1);
-    EXPECT_TRUE(fx.messages().last().startsWith(QStringLiteral("数据库检查未通过，请备份后修复：") + QDir::toNativeSeparators(path)))
-        << fx.messages().last().toStdString();
+    EXPECT_EQ(fx.messages().last(),
+              QStringLiteral("数据库检查未通过：") + QDir::toNativeSeparators(path) + u'\n' + db::kDamagedLine);
 }

@@ -1,12 +1,18 @@
 // The small parts windows share, each once over the windows that use it:
-// the barcode list of a query, the criterion box, the guarded step.
+// the barcode list of a query, the criterion box, the guarded step, the
+// box of a database failure.
+#include "masterdata/member.h"
 #include "platform/db/database.h"
 #include "program_test.h"
+#include "shell/connections.h"
 #include "shell/entry_boxes.h"
 #include "shell/guarded.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QTest>
 
@@ -88,7 +94,7 @@ TEST_F(WindowPartsTest, ACriterionBoxKeepsThePartTypedAndItsList)
     }
 }
 
-TEST_F(WindowPartsTest, AGuardedStepShowsADatabaseFailureAndHandsTheCursorBack)
+TEST_F(WindowPartsTest, AGuardedStepShowsAFailureAndHandsTheCursorBack)
 {
     const struct {
         const char* name;
@@ -97,8 +103,10 @@ TEST_F(WindowPartsTest, AGuardedStepShowsADatabaseFailureAndHandsTheCursorBack)
         QString message;
     } cases[] = {
         {"done", [] {}, true, ""},
-        {"locked", [] { throw db::DbError("database is locked"); }, false, "database is locked"},
-        {"other failure", [] { throw std::runtime_error("磁盘已满"); }, false, "磁盘已满"},
+        {"a database failure", [] { throw db::DbError("database is locked [DELETE FROM t]", db::Cause::Busy); }, false,
+         shell::kStepFailed + u'\n' + db::kBusyLine},
+        {"a failure of ours, told as it is", [] { throw std::runtime_error("报表模板文件不存在"); }, false,
+         "报表模板文件不存在"},
     };
     // The box comes up under the normal cursor, not the wait cursor of the step.
     bool waitCursorUnderBox = false;
@@ -109,11 +117,80 @@ TEST_F(WindowPartsTest, AGuardedStepShowsADatabaseFailureAndHandsTheCursorBack)
         QApplication::setOverrideCursor(Qt::WaitCursor);
         EXPECT_EQ(shell::guarded(c.step), c.done);
         EXPECT_EQ(fx.messages().last(), c.message);
-        if (!c.done) EXPECT_EQ(fx.messages().shown().back().icon, msgbox::Icon::Critical);
+        if (!c.done) {
+            EXPECT_EQ(fx.messages().shown().back().icon, msgbox::Icon::Critical);
+        }
         EXPECT_FALSE(waitCursorUnderBox);
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     }
     fx.messages().whileUp = nullptr;
+}
+
+// Every window tells a database failure one way: its own text, then the
+// cause in Chinese; SQLite's text and the statement only behind the box's
+// details button and in the failure log beside the operation log. Each
+// window here fails in a way of its own (the causes themselves are told
+// apart in tests/platform).
+TEST_F(WindowPartsTest, EveryWindowTellsADatabaseFailureByItsTextAndItsCause)
+{
+    auto c = [](const char* window, const char* name) { return testkit::control(window, name); };
+    const struct {
+        const char* window;
+        std::function<void()> arrange; // before the window opens
+        std::function<void()> act;     // the clerk's step that fails ({}: opening it)
+        QString windowText;
+        QString cause;
+    } cases[] = {
+        {"history_query_allcode",
+         [this] {
+             // An old set without the trace table: opening the window empties it.
+             fx.main().run("DROP TABLE temp.history_query");
+             fx.main().run("DROP TABLE main.history_query");
+         },
+         {}, shell::kStepFailed, db::kIncompleteLine},
+        {"supplier_base_form",
+         [this] {
+             fx.main().run("CREATE TEMP TRIGGER refuse BEFORE INSERT ON supplier_base "
+                           "BEGIN SELECT RAISE(ABORT, 'no new supplier'); END");
+         },
+         [c] {
+             testkit::click(testkit::toolbarKey("supplier_base_form", "Toolbar2", "add"));
+             testkit::set(c("supplier_base_form", "TxtName"), "华丰");
+             testkit::click(testkit::toolbarKey("supplier_base_form", "Toolbar2", "save"));
+         },
+         masterdata::kWriteFailed, db::kRefusedLine},
+        {"set_safekucuen", {},
+         [this, c] {
+             testkit::set(c("set_safekucuen", "Optionsingle"), "1");
+             testkit::set(c("set_safekucuen", "barcodecom"), "B2");
+             testkit::click(c("set_safekucuen", "cmdNext"));
+             for (const char* box : {"maxkucuen", "safekucuen", "dateprvtxt", "indatetxt"})
+                 testkit::set(c("set_safekucuen", box), "3");
+             fx.messages().answerYes();
+             fx.main().failAfter(0, db::Cause::DiskFull);
+             testkit::click(c("set_safekucuen", "Command1"));
+             fx.main().failAfter(-1);
+         },
+         QStringLiteral("保存出错，请检查设置！"), db::kDiskFull},
+    };
+    const QString log = QDir(fx.programFolder()).filePath(shell::kFailureLog);
+    for (const auto& w : cases) {
+        SCOPED_TRACE(w.window);
+        if (w.arrange) w.arrange();
+        fx.messages().clear();
+        testkit::openWindow(w.window);
+        if (w.act) w.act();
+        ASSERT_FALSE(fx.messages().shown().empty());
+        const msgbox::Shown& box = fx.messages().shown().back();
+        EXPECT_EQ(box.text, w.windowText + u'\n' + w.cause);
+        EXPECT_FALSE(box.text.contains(QRegularExpression(QStringLiteral("[A-Za-z\\[]")))) << box.text.toStdString();
+        EXPECT_TRUE(box.details.contains(u'[')) << "the statement is in the details: " << box.details.toStdString();
+        QFile f(log);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString last = QString::fromUtf8(f.readAll()).trimmed().split(u'\n').last();
+        EXPECT_TRUE(last.contains(w.cause) && last.contains(box.details.simplified())) << last.toStdString();
+        testkit::closeWindow(w.window);
+    }
 }
 
 } // namespace

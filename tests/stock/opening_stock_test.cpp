@@ -160,7 +160,7 @@ TEST_F(OpeningStockTest, AWriteMetByAnotherProgramsLockSaysTheSetIsBusy)
     for (const auto& w : writes) {
         SCOPED_TRACE(w.what);
         const Said said = w.write();
-        EXPECT_TRUE(said.text.startsWith(QStringLiteral("账套正被另一个程序写入"))) << said.text.toStdString();
+        EXPECT_TRUE(said.text.endsWith(u'\n' + db::kBusyLine)) << said.text.toStdString();
     }
     EXPECT_EQ(lines(fx.main().rows("SELECT barcode, amount1 FROM company_init_kc")), std::vector<std::string>{"X1001|3"});
 }

@@ -114,7 +114,7 @@ TEST_F(SafetyWindowsTest, FailedSaveWritesNothingOfIt)
     fx.main().failAfter(4);
     testkit::click(c("Command1"));
     fx.main().failAfter(-1);
-    EXPECT_EQ(fx.messages().last(), "保存出错，请检查设置！");
+    EXPECT_EQ(fx.messages().last(), QStringLiteral("保存出错，请检查设置！\n") + db::kOtherLine);
     EXPECT_EQ(rows("setsafe_saler"), "乙商,B1,1,0,0,0 甲商,B1,1,0,0,0");
     EXPECT_EQ(qobject_cast<QListWidget*>(c("List1"))->count(), 3);
 }

@@ -1,0 +1,52 @@
+#include "platform/db/failure.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace db {
+
+namespace {
+QString gFailureLog;
+QDateTime (*gNow)() = nullptr;
+
+// One record a line: the line breaks of the texts would split it.
+QString oneLine(QString s) { return s.replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' '); }
+} // namespace
+
+void setFailureLog(const QString& path, QDateTime (*now)())
+{
+    gFailureLog = path;
+    gNow = now;
+}
+QString failureLog() { return gFailureLog; }
+
+void logFailure(const QString& told, const QString& details)
+{
+    if (gFailureLog.isEmpty()) return;
+    QDir().mkpath(QFileInfo(gFailureLog).absolutePath());
+    QFile f(gFailureLog);
+    // The statement may quote the books' data: the owner's alone, like them.
+    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!f.open(QIODevice::Append | QIODevice::Text, ownerOnly)) return; // the box has been shown all the same
+    const QString when = gNow ? gNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
+    const QString line = when + u'\t' + oneLine(told) + u'\t' + oneLine(details) + u'\n';
+    f.write(line.toUtf8());
+}
+
+QString failureLogged(const QString& windowText, const DbError& e)
+{
+    const QString text = failureText(windowText, e);
+    if (e.cause() != Cause::Told) logFailure(text, e.message());
+    return text;
+}
+
+void showFailure(const QString& windowText, const DbError& e, msgbox::Icon icon)
+{
+    const QString text = failureText(windowText, e);
+    if (e.cause() == Cause::Told || e.cause() == Cause::Entry) return msgbox::info(text, icon);
+    logFailure(text, e.message());
+    msgbox::detailed(text, e.message(), icon);
+}
+
+} // namespace db
