@@ -204,17 +204,17 @@ Outcome lineDeleteOp(const DocumentRows& k)
     const std::vector<Line> lines = s.lines(no1); // the line grid, its first row chosen
     if (const Guard g = DocumentService::guardDeleteLine(s.head(no1), int(lines.size())); !g.pass) return refusedBy(g);
     if (!msgbox::ask(QStringLiteral("确定要删除这一行吗？"))) return Outcome::refused({});
-    s.deleteLine(lines.front().rowid);
+    s.deleteLine(lines.front().rowid, lines.front().barcode);
     return {};
 }
 
 Outcome documentDeleteOp(const DocumentRows& k)
 {
     auto s = serviceOf(k);
-    const qint64 no1 = headNo1(k, k.entered);
-    if (const Guard g = DocumentService::guardDelete(s.head(no1), k.member().messages); !g.pass) return refusedBy(g);
+    const std::optional<Head> shown = s.head(headNo1(k, k.entered)); // the listed document
+    if (const Guard g = DocumentService::guardDelete(shown, k.member().messages); !g.pass) return refusedBy(g);
     if (!msgbox::ask(k.member().messages.deleteQuestion)) return Outcome::refused({});
-    s.deleteDocument(no1);
+    s.deleteDocument(*shown);
     return {};
 }
 
@@ -222,9 +222,10 @@ Outcome postOp(const DocumentRows& k)
 {
     auto s = serviceOf(k);
     const qint64 no1 = headNo1(k, k.entered);
-    if (const Guard g = s.guardPostDocument(s.head(no1), int(s.lines(no1).size())); !g.pass) return refusedBy(g);
+    const std::optional<Head> shown = s.head(no1); // the listed document
+    if (const Guard g = s.guardPostDocument(shown, int(s.lines(no1).size())); !g.pass) return refusedBy(g);
     if (!msgbox::ask(k.member().messages.postQuestion)) return Outcome::refused({});
-    s.vPostDocument(no1);
+    s.vPostDocument(*shown);
     return {};
 }
 
@@ -232,10 +233,12 @@ Outcome reversalOp(const DocumentRows& k)
 {
     auto s = serviceOf(k);
     const qint64 no1 = headNo1(k, k.posted);
+    const std::optional<Head> shown = s.head(no1); // the listed document
     const int lines = int(s.lines(no1).size()); // the line grid, read when the document was chosen
+    if (const Guard g = s.guardShown(shown); !g.pass) return refusedBy(g);
     if (!msgbox::ask(k.member().messages.reverseQuestion)) return Outcome::refused({});
     if (const Guard g = DocumentService::guardReverse(s.head(no1), lines, true); !g.pass) return refusedBy(g);
-    s.vReverseDocument(no1);
+    s.vReverseDocument(*shown);
     return {};
 }
 
