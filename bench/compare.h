@@ -418,6 +418,13 @@ inline void setCpuCounters(benchmark::State& state, double oursCpu, double bareC
     state.counters["bare_cpu_ms"] = bareCpu / n * 1000;
     state.counters["cpu_ratio"] = bareCpu > 0 ? oursCpu / bareCpu : 0;
 }
+// Every round's time of each side (ours_ms_1, bare_ms_1, ...): a round
+// apart from the others shows beside them, not only inside their mean.
+inline void setRoundCounters(benchmark::State& state, const std::vector<double>& ours, const std::vector<double>& bare)
+{
+    for (std::size_t i = 0; i < ours.size(); ++i) state.counters["ours_ms_" + std::to_string(i + 1)] = ours[i] * 1000;
+    for (std::size_t i = 0; i < bare.size(); ++i) state.counters["bare_ms_" + std::to_string(i + 1)] = bare[i] * 1000;
+}
 
 // Times every side alternately, each from the same data, and checks the
 // tables after the first round.

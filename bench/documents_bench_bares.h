@@ -7,6 +7,7 @@
 #include "bench/table_check.h"
 
 #include <QtGlobal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -191,18 +192,28 @@ struct Stock {
 // its place among the lines of its trimmed barcode (letters folded as the
 // tables fold them), so that within a round no two lines reach one row and
 // each line's rows can be looked up once, before anything moves. The lines
-// are sorted so once, with the columns the rounds read (their own values,
-// `party` and `party1` expressions of the line), into temp.round_lines;
-// returns the number of rounds.
+// are copied once, unsorted under their rowid, with the columns the rounds
+// read (their own values, `party` and `party1` expressions of the line),
+// into temp.round_lines, all in round 1; only the lines of keys that come
+// again are numbered, by a window over them alone (found through an index
+// on the key), and reached by a partial index on their round. Returns the
+// number of rounds.
 inline int sortRounds(Connection& c, const std::string& table, const std::string& no, const std::string& party = "NULL",
                const std::string& party1 = "NULL")
 {
-    c.exec("CREATE TEMP TABLE IF NOT EXISTS round_lines (k INTEGER, r INTEGER, barcode COLLATE NOCASE, amount1, price, "
-           "idname COLLATE NOCASE, idname1 COLLATE NOCASE, PRIMARY KEY (k, r)) WITHOUT ROWID; DELETE FROM temp.round_lines");
-    c.run("INSERT INTO temp.round_lines SELECT row_number() OVER (PARTITION BY trim(barcode) COLLATE NOCASE ORDER BY rowid), "
-          "rowid, barcode, amount1, price, " + party + ", " + party1 + " FROM " + table + " WHERE no1 = ?1",
+    c.exec("CREATE TEMP TABLE IF NOT EXISTS round_lines (r INTEGER PRIMARY KEY, k INTEGER NOT NULL DEFAULT 1, "
+           "key TEXT COLLATE NOCASE, barcode COLLATE NOCASE, amount1, price, idname COLLATE NOCASE, idname1 COLLATE NOCASE); "
+           "DROP INDEX IF EXISTS temp.round_lines_k; DROP INDEX IF EXISTS temp.round_lines_key; DELETE FROM temp.round_lines");
+    c.run("INSERT INTO temp.round_lines (r, key, barcode, amount1, price, idname, idname1) SELECT rowid, trim(barcode), "
+          "barcode, amount1, price, " + party + ", " + party1 + " FROM " + table + " WHERE no1 = ?1",
           no);
-    return int(c.number("SELECT max(k) FROM temp.round_lines"));
+    if (sqlite3_changes(c.handle()) == 0) return 0;
+    c.exec("CREATE INDEX temp.round_lines_key ON round_lines (key); "
+           "UPDATE temp.round_lines SET k = w.k FROM (SELECT r, row_number() OVER (PARTITION BY key ORDER BY r) AS k "
+           "FROM temp.round_lines WHERE key IN (SELECT key FROM temp.round_lines GROUP BY key HAVING count(*) > 1)) w "
+           "WHERE round_lines.r = w.r AND w.k > 1; "
+           "CREATE INDEX temp.round_lines_k ON round_lines (k) WHERE k > 1");
+    return std::max(1, int(c.number("SELECT coalesce(max(k), 1) FROM temp.round_lines WHERE k > 1")));
 }
 
 // An empty temp.set_line: a round's lines, each with the rows it reaches.
@@ -218,20 +229,24 @@ inline void clearSetLines(Connection& c)
 // (?1 the round).
 class RoundFill {
 public:
+    // Round 1 reads the lines whole, in rowid order; a later round its few
+    // lines through the index on their round.
     RoundFill(Connection& c, const std::string& columns, const std::string& select, const std::string& joins = {})
         : clear((clearSetLines(c), c.prepare("DELETE FROM temp.set_line"))),
-          insert(c.prepare("INSERT INTO temp.set_line (" + columns + ") " + select + " FROM temp.round_lines l " + joins +
-                           " WHERE l.k = ?1"))
+          first(c.prepare("INSERT INTO temp.set_line (" + columns + ") " + select + " FROM temp.round_lines l " + joins +
+                          " WHERE l.k = 1")),
+          later(c.prepare("INSERT INTO temp.set_line (" + columns + ") " + select + " FROM temp.round_lines l " + joins +
+                          " WHERE l.k = ?1 AND l.k > 1"))
     {
     }
     void operator()(int round)
     {
         clear.run();
-        insert.run(round);
+        round == 1 ? first.run() : later.run(round);
     }
 
 private:
-    Statement clear, insert;
+    Statement clear, first, later;
 };
 
 // The first row of line l's (trimmed) barcode in `table`, of the party `party` names when given.

@@ -147,7 +147,16 @@ std::string reversalNumber(Connection& c, qint64 no1)
     const std::string number = trimmed(h.text(0));
     h.done();
     const std::string base = number.substr(0, number.find('_'));
-    const auto count = int64_t(c.number("SELECT count(*) FROM cycg_head WHERE substr(table1, 1, length(?1)) = ?1", base));
+    // The range seeks the number index (its case folded: the bound above is
+    // the folded base with its last character raised); the exact prefix
+    // test follows.
+    std::string above = base;
+    for (char& ch : above)
+        if (ch >= 'A' && ch <= 'Z') ch = char(ch - 'A' + 'a');
+    if (!above.empty()) ++above.back();
+    const auto count = int64_t(c.number("SELECT count(*) FROM cycg_head WHERE table1 >= ?1 AND table1 < ?2 "
+                                        "AND substr(table1, 1, length(?1)) = ?1 COLLATE BINARY",
+                                        base, above));
     return count > 0 ? base + "_" + std::to_string(count) : number + "_1";
 }
 

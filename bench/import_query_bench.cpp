@@ -432,10 +432,17 @@ void logIn(benchmark::State& state, bool spaced)
     }
     const std::string mainPath = m.gMainDbPath.toStdString(), productPath = m.gProductDbPath.toStdString();
     double oursTotal = 0, bareTotal = 0, oursCpu = 0, bareCpu = 0;
+    std::vector<double> oursRounds, bareRounds;
+    // Each side starts from the files as a real log-in finds them: no
+    // connection open, no log. The program's connections from building the
+    // world, or from the round before, are closed untimed, as the bare's
+    // are: closing one writes its log back into the file and syncs it.
     const auto restored = [&] {
-        if (!withFreePages) return;
-        withFreePages->restore();
-        withFreePages->flush();
+        if (withFreePages) {
+            withFreePages->restore();
+            withFreePages->flush();
+        }
+        shell::releaseDatabaseFiles();
     };
     const auto ours = [&] {
         restored();
@@ -447,11 +454,11 @@ void logIn(benchmark::State& state, bool spaced)
         oursCpu += bench::lastCpuSeconds();
         state.SetIterationTime(o);
         oursTotal += o;
+        oursRounds.push_back(o);
     };
     const auto bare = [&] {
         restored();
-        shell::releaseDatabaseFiles();
-        bareTotal += bench::seconds([&] {
+        const double b = bench::seconds([&] {
             for (const std::string& path : {mainPath, productPath}) {
                 bench::lite::Connection c(path);
                 if (c.number("SELECT f.freelist_count * 5 > p.page_count FROM pragma_freelist_count f, pragma_page_count p") != 0) {
@@ -464,6 +471,8 @@ void logIn(benchmark::State& state, bool spaced)
             benchmark::DoNotOptimize(product.number("SELECT count(*) FROM bar"));
         });
         bareCpu += bench::lastCpuSeconds();
+        bareTotal += b;
+        bareRounds.push_back(b);
     };
     // Each side goes first in turn (four rounds: each order twice), so that
     // neither always meets the disk busy with the other's writes.
@@ -477,6 +486,7 @@ void logIn(benchmark::State& state, bool spaced)
     original.reset();
     bench::setRatioCounters(state, oursTotal, bareTotal, n);
     bench::setCpuCounters(state, oursCpu, bareCpu, n);
+    bench::setRoundCounters(state, oursRounds, bareRounds);
 }
 
 void BM_LogIn(benchmark::State& state) { logIn(state, false); }

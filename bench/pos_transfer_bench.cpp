@@ -26,6 +26,15 @@
 // stored twice, or stored without being received). Records sent but never
 // received were still in the system's socket buffers at the kill.
 //
+// Junk flood: three good tills send a sale every 5 ms for 4 s beside a
+// peer that sends as fast as it can: nothing (the reference run), empty
+// frames, payloads of an unused kind ("7;x;"), or valid sales (a runaway
+// till). Printed: the good tills' 95th-percentile delay from send to
+// stored (p95_ms, within 5x of the reference run is the aim) and the
+// records journaled beyond the sales (junk_journaled, 0 is the aim). The
+// read rate prints the server's CPU per record read (cpu_us_per_record:
+// reading, journaling and storing, the tills' threads left out).
+//
 // Frame cutter: one read block of 64 KiB and of 256 KiB made only of bad
 // headers (a marker announcing more than 255 bytes) or only of empty
 // frames, cut in one go as the server cuts a block; its time per byte
@@ -57,12 +66,15 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <ctime>
 #include <benchmark/benchmark.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <thread>
 
 namespace {
@@ -214,6 +226,21 @@ void BM_TillvexLoad(benchmark::State& state)
 }
 BENCHMARK(BM_TillvexLoad)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// CPU time of the process and of the calling thread, in seconds.
+double processCpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Reading: tills send their lines back to back as fast as the system takes
 // them; the rate is that of the records read and journaled (the writer
 // stores them meanwhile). Goals: one till 20,000 a second, eight 50,000.
@@ -240,19 +267,26 @@ void BM_TillvexReadRate(benchmark::State& state)
         }
         pumpUntil([&] { return engine.server1()->shopCount() + engine.server2()->shopCount() == tills; }, 5000);
         std::atomic<int> failed{0};
+        std::atomic<double> sendersCpu{0};
         QElapsedTimer t;
         t.start();
+        const double cpuBefore = processCpuSeconds();
         std::vector<std::thread> senders;
         for (int till = 0; till < tills; ++till)
             senders.emplace_back([&, till] {
                 if (!sims[std::size_t(till)]->sendRaw(streams[std::size_t(till)])) ++failed;
+                for (double was = sendersCpu; !sendersCpu.compare_exchange_weak(was, was + threadCpuSeconds());) {
+                }
             });
         const bool done = pumpUntil([&] { return engine.receivedCount() >= total; }, 60000);
         const double seconds = t.nsecsElapsed() / 1e9;
         for (auto& th : senders) th.join();
+        // The server's own: the tills' threads run in this process too.
+        const double serverCpu = processCpuSeconds() - cpuBefore - sendersCpu;
         engine.stop(0);
         if (!connected || failed || !done) state.SkipWithError("not every line was read within 60 s");
         state.counters["records_per_s"] = double(engine.receivedCount()) / seconds;
+        state.counters["cpu_us_per_record"] = serverCpu * 1e6 / double(std::max<quint64>(engine.receivedCount(), 1));
         state.counters["goal_per_s"] = tills == 1 ? 20000 : 50000;
     }
 }
@@ -505,6 +539,105 @@ std::string cutterBlock(std::size_t bytes, int kind)
     while (block.size() + unit.size() <= bytes) block += unit;
     return block;
 }
+
+// Three good tills beside a flooding peer (see the head of the file).
+void BM_TillvexJunkFlood(benchmark::State& state)
+{
+    enum Peer { None, EmptyFrames, UnusedKind, RunawayTill };
+    const Peer peer = Peer(state.range(0));
+    constexpr int kGood = 3, kSeconds = 4, kEveryMs = 5;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString productDb = freshProductDb(dir.path());
+        writeIni(dir.path(), productDb, 0, 0);
+        pos::Engine engine(dir.path());
+        engine.start(QHostAddress(QHostAddress::LocalHost));
+        std::array<tillsim::TillSimulator, kGood> good;
+        tillsim::TillSimulator flooder;
+        bool connected = flooder.connectTo(engine.server1()->port());
+        for (int k = 0; k < kGood; ++k) connected &= good[std::size_t(k)].connectTo(k % 2 ? engine.server2()->port() : engine.server1()->port());
+        pumpUntil([&] { return engine.server1()->shopCount() + engine.server2()->shopCount() == kGood + 1; }, 5000);
+
+        using Clock = std::chrono::steady_clock;
+        const int perTill = kSeconds * 1000 / kEveryMs;
+        std::vector<std::vector<Clock::time_point>> sentAt(kGood, std::vector<Clock::time_point>(std::size_t(perTill) + 1));
+        std::vector<std::vector<double>> delays(kGood);
+        std::atomic<bool> over{false};
+        std::atomic<qint64> floodSales{0};
+        std::thread flood([&] {
+            if (peer == None) return;
+            std::string block;
+            int n = 0;
+            for (int k = 0; k < 2000; ++k)
+                block += pos::buildFrame(peer == EmptyFrames ? std::string() : peer == UnusedKind ? std::string("7;x;")
+                                                                                                   : saleLine(9, ++n));
+            while (!over && flooder.sendRaw(block))
+                if (peer == RunawayTill) floodSales += 2000;
+        });
+        std::vector<std::thread> tills;
+        for (int k = 0; k < kGood; ++k)
+            tills.emplace_back([&, k] {
+                const Clock::time_point begin = Clock::now();
+                for (int n = 1; n <= perTill; ++n) {
+                    std::this_thread::sleep_until(begin + std::chrono::milliseconds(n * kEveryMs));
+                    sentAt[std::size_t(k)][std::size_t(n)] = Clock::now();
+                    good[std::size_t(k)].sendFrame(saleLine(k, n));
+                }
+            });
+        // Stored is seen on a connection of its own: each good till's
+        // highest sale stored, looked at every millisecond.
+        std::thread watcher([&] {
+            db::Database db(productDb);
+            std::vector<int> seen(kGood, 0);
+            const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kSeconds + 30);
+            qlonglong lastId = 0; // only the rows stored since the last look are read
+            while (true) {
+                const auto rows = db.rows(QStringLiteral("SELECT Shop, MAX(nID), MAX(ID) FROM Sale WHERE ID > ? AND Shop IN "
+                                                         "('S0', 'S1', 'S2') GROUP BY Shop"),
+                                          {lastId});
+                const Clock::time_point now = Clock::now();
+                bool all = true;
+                for (const QVariantList& r : rows) {
+                    const int k = r[0].toString().mid(1).toInt();
+                    const int upTo = r[1].toInt();
+                    for (int n = seen[std::size_t(k)] + 1; n <= upTo; ++n)
+                        delays[std::size_t(k)].push_back(std::chrono::duration<double, std::milli>(now - sentAt[std::size_t(k)][std::size_t(n)]).count());
+                    seen[std::size_t(k)] = std::max(seen[std::size_t(k)], upTo);
+                    lastId = std::max(lastId, r[2].toLongLong());
+                }
+                for (int k = 0; k < kGood; ++k) all &= seen[std::size_t(k)] == perTill;
+                if (all || Clock::now() > deadline) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        pumpUntil([&] { return false; }, kSeconds * 1000 + 200);
+        for (auto& th : tills) th.join();
+        over = true;
+        ::shutdown(flooder.descriptor(), SHUT_RDWR); // ends a send the server holds back
+        flood.join();
+        flooder.close();
+        // The good tills' last sales are waited for, not the flood's.
+        pumpUntil([&] { return engine.storedCount() >= engine.receivedCount(); }, 30000);
+        watcher.join();
+        engine.stop(0);
+        std::vector<double> all;
+        for (const auto& d : delays) all.insert(all.end(), d.begin(), d.end());
+        std::sort(all.begin(), all.end());
+        if (!connected || all.size() < std::size_t(kGood * perTill)) state.SkipWithError("a good till's sale was not stored");
+        state.counters["p95_ms"] = all.empty() ? 0 : all[all.size() * 95 / 100];
+        state.counters["good_sales"] = double(all.size());
+        state.counters["flood_sales_sent"] = double(floodSales);
+        // Junk never takes a journal number; a runaway's sales are all stored.
+        state.counters["junk_journaled"] = peer == RunawayTill ? 0 : double(engine.receivedCount()) - double(kGood * perTill);
+        state.counters["journaled_not_stored"] = double(engine.receivedCount()) - double(engine.storedCount());
+    }
+}
+BENCHMARK(BM_TillvexJunkFlood)
+    ->ArgName("peer_none0_empty1_unused2_runaway3")
+    ->DenseRange(0, 3)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FrameCutterOneBlock(benchmark::State& state)
 {

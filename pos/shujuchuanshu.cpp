@@ -301,7 +301,12 @@ void shujuchuanshu::vFillTransferPriceTable()
     reselect(true);
     setKeys(Keys::Browse);
     vShowTransferTotals();
-    msgbox::info(QStringLiteral("查询结束！"));
+    // Another program's query between the fill and the grid's read shows its
+    // records here: the clerk is told they are not his.
+    bool ours = true;
+    shell::guarded([&] { ours = records().ours(); });
+    msgbox::info(ours ? QStringLiteral("查询结束！") : PriceRecords::replacedMessage(),
+                 ours ? msgbox::Icon::None : msgbox::Icon::Warning);
 }
 
 void shujuchuanshu::vShowTransferTotals()

@@ -31,7 +31,7 @@ public:
     // most kBlocksPerTurn blocks before the other connections get their
     // turn. Frames are cut from what is read as it comes.
     static constexpr qint64 kReadBlock = 64 * 1024;
-    static constexpr int kBlocksPerTurn = 16;
+    static constexpr int kBlocksPerTurn = 4;
 
     // `log` is the server's daily log (may be null: no log).
     explicit TcpServer(LogFile* log, QObject* parent = nullptr);

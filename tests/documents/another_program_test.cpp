@@ -71,20 +71,8 @@ protected:
     // everywhere.
     void seed()
     {
-        auto& d = fx.main();
-        addMemberParties(d, {7, 8});
-        for (const char* b : {"A1", "B1"}) {
-            fx.addArticle(b, "衣", "10.00", "6.00");
-            d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('1', ?, 6, 50, 300)", {b});
-            d.exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES (?, NULL, 50, 0)", {b});
-            for (const char* t : {"zhuangui", "saler"}) {
-                d.exec(QStringLiteral("INSERT INTO %1_kc_body (no1, barcode, idname, price, x_price, discount, amount1, "
-                                      "summoneny) VALUES ('1', ?, '7', 10, 9, 0.9, 50, 500)").arg(t),
-                       {b});
-                d.exec(QStringLiteral("INSERT INTO %1_amount (barcode, idname, amountkc, amount1) VALUES (?, '7', 50, 0)").arg(t),
-                       {b});
-            }
-        }
+        addMemberParties(fx.main(), {7, 8});
+        addArticlesInStock(fx, {"A1", "B1"});
     }
 
     // A document of the member (parties 7, and 8 for the second role) with

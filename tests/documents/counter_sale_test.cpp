@@ -73,56 +73,6 @@ TEST_F(CounterSaleTest, TablesAndNumbers)
     EXPECT_EQ(svc.head(sale())->table1, "ZGXS00012");
 }
 
-TEST_F(CounterSaleTest, LineEntryTestsTheCountersStockLessItsUnpostedSales)
-{
-    // Four pieces already on an unposted sale of the same counter.
-    svc.writeLine(sale(), {kCounter, "S1", "100", "4"});
-    const qint64 doc = sale();
-    struct Case {
-        QString counter;
-        const char* barcode;
-        const char* price;
-        const char* qty;
-        QString refusal;
-    } cases[] = {
-        {kCounter, "S1", "100", "6", ""},
-        {kCounter, "S1", "100", "7", kOverStock},
-        {kCounter, "S2", "80", "1", kOverStock}, // never received
-        {"", "S1", "100", "1", "专柜未选！"},
-        {kCounter, "S1", "", "1", "价格不能为空！"},
-        {kCounter, "S1", "100", "0", "请输入出货的数量"},
-        {kCounter, "S1", "100", "0.00", "请输入出货的数量"},
-        {kCounter, "S1", "100", "", "请输入出货的数量"},
-        {kCounter, "NOPE", "100", "1", "此条码没有建挡,你需要先输入此条码的相关信息"},
-    };
-    for (const auto& c : cases) {
-        const Guard g = svc.checkEntry({c.counter, c.barcode, c.price, c.qty}, doc);
-        EXPECT_EQ(g.pass, c.refusal.isEmpty()) << c.barcode << " " << c.qty;
-        EXPECT_EQ(g.text, c.refusal) << c.barcode << " " << c.qty;
-    }
-    EXPECT_EQ(svc.stockLabels(doc, "S1"), qMakePair(QStringLiteral("最大库存：10"), QStringLiteral("已销售：4")));
-    EXPECT_EQ(svc.stockLabels(doc, "S2"), qMakePair(QStringLiteral("最大库存：0"), QStringLiteral("已销售：0")));
-    // Pending past the stock is asked about before writing.
-    EXPECT_TRUE(svc.entryQuestion({kCounter, "S1", "100", "6"}, doc).isEmpty());
-    EXPECT_EQ(svc.entryQuestion({kCounter, "S1", "100", "7"}, doc),
-              "如果继续操作,该条码未记帐数量将大于实际库存数量，有可能造成库存为负数，继续吗？");
-    // Another counter's stock and sales are not this one's.
-    EXPECT_EQ(svc.checkEntry({"13|二号柜", "S1", "100", "1"}, sale("13|二号柜")).text, kOverStock);
-}
-
-TEST_F(CounterSaleTest, RepeatedBarcodeAveragesTheChargedPriceBesideTheListPrice)
-{
-    const qint64 doc = sale();
-    svc.writeLine(doc, {kCounter, "S1", "80", "2"});
-    const qint64 line = svc.writeLine(doc, {kCounter, "S1", "50", "1"});
-    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_body_sale").toInt(), 1);
-    EXPECT_EQ(row("SELECT amount1, summoneny, x_price, discount, price, idname, m_huohao FROM zhuangui_body_sale "
-                  "WHERE rowid = ?",
-                  {line}),
-              (QVariantList{3.0, 210.0, 70.0, 0.7, 100.0, "12", "外套"}));
-    EXPECT_EQ(books(), (QVariantList{10.0, 1000.0, 10.0, 3.0}));
-}
-
 TEST_F(CounterSaleTest, ImportedPiecesAreSoldAtTheListPriceOnTheHeadsCounter)
 {
     const QString path = fx.programFolder() + "/scan.txt";

@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QStringEncoder>
-#include <functional>
 
 using namespace documents;
 
@@ -57,19 +56,6 @@ protected:
         if (r)
             for (int i = 0; i < r->count(); ++i) out << r->value(i);
         return out;
-    }
-    // Every stock and counter row of both sides and every document row, in one text.
-    QString everything()
-    {
-        QStringList out;
-        for (const char* t : {"company_kc_body", "saler_kc_body", "company_amount", "saler_amount", "saler_head",
-                              "saler_body", "saler_body_kc"})
-            for (const auto& r : fx.main().rows(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t))) {
-                QStringList cells;
-                for (const QVariant& v : r) cells << v.toString();
-                out << QString::fromLatin1(t) + u':' + cells.join(u'/');
-            }
-        return out.join(u'\n');
     }
 
     DocumentService svc{fx.main(), fx.product(), distributorDeliveryKind()};

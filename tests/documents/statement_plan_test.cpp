@@ -15,8 +15,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <optional>
-
 using namespace documents;
 
 namespace {
@@ -60,26 +58,12 @@ bool reads(const QString& sql)
 
 class StatementPlanTest : public testkit::TovalinTest {
 protected:
-    // Parties 7 and 8 of every member's roles; articles A1 and B1 in
-    // stock everywhere; and heads enough that a read of a whole table
-    // is not the cheapest plan by accident.
+    // Parties 7 and 8 of every member's roles, articles A1 and B1 in
+    // stock everywhere.
     void SetUp() override
     {
-        auto& d = fx.main();
-        addMemberParties(d, {7, 8});
-        for (const char* b : {"A1", "B1"}) {
-            fx.addArticle(b, "衣", "10.00", "6.00");
-            d.exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('1', ?, 6, 50, 300)", {b});
-            d.exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) VALUES (?, NULL, 50, 0)", {b});
-            for (const char* t : {"zhuangui", "saler"}) {
-                d.exec(QStringLiteral("INSERT INTO %1_kc_body (no1, barcode, idname, price, x_price, discount, amount1, "
-                                      "summoneny) VALUES ('1', ?, '7', 10, 9, 0.9, 50, 500)")
-                           .arg(t),
-                       {b});
-                d.exec(QStringLiteral("INSERT INTO %1_amount (barcode, idname, amountkc, amount1) VALUES (?, '7', 50, 0)").arg(t),
-                       {b});
-            }
-        }
+        addMemberParties(fx.main(), {7, 8});
+        addArticlesInStock(fx, {"A1", "B1"});
     }
 
     // The statements of one document's life on both files, as the window
@@ -95,7 +79,7 @@ protected:
         fx.main().exec(QStringLiteral("UPDATE %1 SET table1 = ? WHERE no1 = ?").arg(m.headTable),
                        {DocumentService::documentNumber(m.prefix, older + 1) + QStringLiteral("_1"), older});
         Life life;
-        std::optional<testkit::StatementLog> onMain(std::in_place, fx.main()), onProduct(std::in_place, fx.product());
+        testkit::StatementLog onMain(fx.main()), onProduct(fx.product());
         const qint64 no1 = s.vNewDocument(QDate(2026, 3, 1));
         for (int role : {0, 1})
             if (m.role(role).present()) s.setParty(no1, QStringLiteral("%1|P%1").arg(7 + role), role);
@@ -114,8 +98,8 @@ protected:
         const ReversalResult r = s.vReverseDocument(no1, QDate(2026, 3, 3));
         EXPECT_TRUE(s.head(r.reversalNo1)->table1.endsWith(QStringLiteral("_2")));
         s.deleteDocument(r.copyNo1);
-        life.main = onMain->statements;
-        life.product = onProduct->statements;
+        life.main = onMain.statements;
+        life.product = onProduct.statements;
         return life;
     }
 };

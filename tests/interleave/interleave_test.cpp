@@ -103,6 +103,13 @@ const std::map<QString, QStringList>& ciPairs()
         p["set-delete"] = {"set-rename", "set-delete", "set-password"};
         p["set-password"] = {"set-rename", "set-delete", "set-password"};
         p["set-clear"] = {"post", "reversal", "set-clear"};
+        // A clear by another program under every document window's action.
+        QStringList documentActions = documents + QStringList{"document-new", "document-party", "document-date"};
+        for (const char* kind : {"delivery", "transfer"})
+            for (const char* action : {"-line", "-line-delete", "-delete", "-post", "-reversal", "-import"})
+                documentActions << QString::fromLatin1(kind) + QString::fromLatin1(action);
+        for (const QString& a : documentActions)
+            if (!p[a].contains(QStringLiteral("set-clear"))) p[a] << QStringLiteral("set-clear");
         return p;
     }();
     return pairs;
@@ -115,9 +122,6 @@ QString knownOpen(const QString& a, const QString& b)
 {
     // A: ({B, ...} or {} for every B, the fault).
     static const std::map<QString, std::pair<QStringList, QString>> open{
-        {"price-records-fill",
-         {{"price-records-fill", "price-records-discount", "price-records-save", "price-records-send"},
-          "the grid reads Bar_Temp after the fill's commit: another program's query in between shows its records as this one's"}},
         {"price-records-send",
          {{"price-records-fill", "price-records-discount", "price-records-save", "price-records-send"},
           "the server reads Bar_Temp when it sends, after 传输's check: another program's query or change in between is what is sent"}},
@@ -452,17 +456,6 @@ protected:
     static bool sameData(const Result& x, const Result& y) { return differences(x, y).isEmpty(); }
     static bool sameRun(const Result& x, const Result& y) { return sameData(x, y) && x.a == y.a && x.b == y.b; }
 
-    // Whether an operation stores nothing: what it leaves alone is the world
-    // it started from.
-    bool reads(const Operation& a)
-    {
-        if (!seedWorld_) {
-            reset();
-            seedWorld_ = now();
-        }
-        return sameData(alone(a), *seedWorld_);
-    }
-
     // A's and B's runs alone, once per operation.
     const Result& alone(const Operation& a)
     {
@@ -511,14 +504,13 @@ protected:
             // Until A has committed anything, B came first: what A read
             // before is stale, and A either acts on what B left or refuses.
             // B may be refused while A holds what it changes. A reader
-            // (it stores nothing) reads one snapshot, which may be from
-            // before B.
-            if (sameRun(r, ba) || aRefused || bRefused || ((r.aWroteFirst || reads(a)) && sameRun(r, ab))) continue;
+            // reads one snapshot, which may be from before B.
+            if (sameRun(r, ba) || aRefused || bRefused || ((r.aWroteFirst || a.reads) && sameRun(r, ab))) continue;
             if (!alsoFailing.isEmpty()) {
                 alsoFailing << QStringLiteral("%1 (%2)").arg(n).arg(r.pausedAt.left(40));
                 continue;
             }
-            const Result& closest = (r.aWroteFirst || reads(a)) && differences(r, ab).size() < differences(r, ba).size() ? ab : ba;
+            const Result& closest = (r.aWroteFirst || a.reads) && differences(r, ab).size() < differences(r, ba).size() ? ab : ba;
             alsoFailing << QString();
             faults << where + QStringLiteral(": matches no serial order\n  A shown: %1\n  B shown: %2\n  serial %3: A %4, B %5"
                                              "\n  stored, against that order:\n%6")
@@ -539,7 +531,6 @@ protected:
     QString pausedAt_, second_name_;
     Outcome second_;
     std::map<QString, Result> aloneA_, aloneB_;
-    std::optional<Result> seedWorld_;
 };
 
 TEST_P(Interleaving, EveryPauseMatchesASerialOrderOrRefusesTheOvertaken)
@@ -575,7 +566,7 @@ TEST_P(Interleaving, EveryPauseMatchesASerialOrderOrRefusesTheOvertaken)
 // Another program holds the write lock of every file of the set (and of the
 // set list) past this program's wait: each operation either writes nothing
 // and says the set is busy in the users' words, or (a reader) goes through
-// without writing. Never a success that stored nothing it meant to, never a
+// without writing; a reader always does. Never a success that stored nothing it meant to, never a
 // text that blames the clerk's data. The server's records wait in its journal.
 TEST_P(Interleaving, AWriteMetByAnotherProgramsHeldLockSaysTheSetIsBusy)
 {
@@ -599,6 +590,7 @@ TEST_P(Interleaving, AWriteMetByAnotherProgramsHeldLockSaysTheSetIsBusy)
                                  .arg(a->name, aloneRun.a.describe(), out.describe())
                                  .toStdString();
     EXPECT_EQ(differences(now(), before), QString()) << what << "stored under another program's write lock";
+    if (a->reads) EXPECT_EQ(out.status, QStringLiteral("done")) << what << "a query waited for another program's write lock";
     if (out.status == QLatin1String("done")) {
         // Only a reader may go through: a writer that answers done has stored nothing.
         EXPECT_EQ(differences(aloneRun, before), QString()) << what << "answered done, storing nothing of its own";

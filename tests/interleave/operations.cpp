@@ -204,17 +204,17 @@ Outcome lineDeleteOp(const DocumentRows& k)
     const std::vector<Line> lines = s.lines(no1); // the line grid, its first row chosen
     if (const Guard g = DocumentService::guardDeleteLine(s.head(no1), int(lines.size())); !g.pass) return refusedBy(g);
     if (!msgbox::ask(QStringLiteral("确定要删除这一行吗？"))) return Outcome::refused({});
-    s.deleteLine(lines.front().rowid);
+    s.deleteLine(lines.front().rowid, lines.front().barcode);
     return {};
 }
 
 Outcome documentDeleteOp(const DocumentRows& k)
 {
     auto s = serviceOf(k);
-    const qint64 no1 = headNo1(k, k.entered);
-    if (const Guard g = DocumentService::guardDelete(s.head(no1), k.member().messages); !g.pass) return refusedBy(g);
+    const std::optional<Head> shown = s.head(headNo1(k, k.entered)); // the listed document
+    if (const Guard g = DocumentService::guardDelete(shown, k.member().messages); !g.pass) return refusedBy(g);
     if (!msgbox::ask(k.member().messages.deleteQuestion)) return Outcome::refused({});
-    s.deleteDocument(no1);
+    s.deleteDocument(*shown);
     return {};
 }
 
@@ -222,9 +222,10 @@ Outcome postOp(const DocumentRows& k)
 {
     auto s = serviceOf(k);
     const qint64 no1 = headNo1(k, k.entered);
-    if (const Guard g = s.guardPostDocument(s.head(no1), int(s.lines(no1).size())); !g.pass) return refusedBy(g);
+    const std::optional<Head> shown = s.head(no1); // the listed document
+    if (const Guard g = s.guardPostDocument(shown, int(s.lines(no1).size())); !g.pass) return refusedBy(g);
     if (!msgbox::ask(k.member().messages.postQuestion)) return Outcome::refused({});
-    s.vPostDocument(no1);
+    s.vPostDocument(*shown);
     return {};
 }
 
@@ -232,10 +233,12 @@ Outcome reversalOp(const DocumentRows& k)
 {
     auto s = serviceOf(k);
     const qint64 no1 = headNo1(k, k.posted);
+    const std::optional<Head> shown = s.head(no1); // the listed document
     const int lines = int(s.lines(no1).size()); // the line grid, read when the document was chosen
+    if (const Guard g = s.guardShown(shown); !g.pass) return refusedBy(g);
     if (!msgbox::ask(k.member().messages.reverseQuestion)) return Outcome::refused({});
     if (const Guard g = DocumentService::guardReverse(s.head(no1), lines, true); !g.pass) return refusedBy(g);
-    s.vReverseDocument(no1);
+    s.vReverseDocument(*shown);
     return {};
 }
 
@@ -782,7 +785,8 @@ QString priceRecordsShown()
     return QStringLiteral("records ") + rows.join(u';');
 }
 
-// The window opened and its query run: the records it then shows.
+// The window opened and its query run: the records it then shows, or the
+// word that another program's query replaced them before the grid read them.
 Outcome priceRecordsQuery(pos::PriceRecords& records)
 {
     records.open();
@@ -791,6 +795,7 @@ Outcome priceRecordsQuery(pos::PriceRecords& records)
     records.fill(c);
     Outcome out;
     out.shown = priceRecordsShown();
+    if (!records.ours()) return Outcome::refused(pos::PriceRecords::replacedMessage());
     return out;
 }
 
@@ -818,6 +823,7 @@ Outcome priceRecordsDiscountOp()
 {
     pos::PriceRecords records(productDb());
     const Outcome shown = priceRecordsQuery(records);
+    if (shown.status != QLatin1String("done")) return shown;
     if (!msgbox::ask(QStringLiteral("确定要打8折吗？"))) return Outcome::refused({});
     return replacedOr(records.multiplyDiscounts(QStringLiteral("0.8")), shown);
 }
@@ -827,6 +833,7 @@ Outcome priceRecordsSaveOp()
 {
     pos::PriceRecords records(productDb());
     const Outcome shown = priceRecordsQuery(records);
+    if (shown.status != QLatin1String("done")) return shown;
     const qint64 first = productDb().value(QStringLiteral("SELECT min(rowid) FROM Bar_Temp")).toLongLong();
     if (!first) return Outcome::refused({});
     return replacedOr(records.setDiscount(first, QStringLiteral("0.5")), shown);
@@ -837,6 +844,7 @@ Outcome priceRecordsSendOp()
 {
     pos::PriceRecords records(productDb());
     Outcome shown = priceRecordsQuery(records);
+    if (shown.status != QLatin1String("done")) return shown;
     if (!msgbox::ask(QStringLiteral("确定要传输吗？"))) return Outcome::refused({});
     if (!records.ours()) return Outcome::refused(pos::PriceRecords::replacedMessage());
     shown.shown += QStringLiteral(" sent ") + priceRecordsShown();
@@ -1144,6 +1152,9 @@ std::vector<Operation> makeOperations()
     const auto op = [](const char* name, std::function<Outcome()> run, bool ofSets = false, bool ofServer = false) {
         return Operation{QString::fromLatin1(name), [run] { return guarded(run); }, ofSets, ofServer};
     };
+    const auto query = [](const char* name, std::function<Outcome()> run) {
+        return Operation{QString::fromLatin1(name), [run] { return guarded(run); }, false, false, true};
+    };
     return {
         op("line", [] { return lineOp(kPurchases, "C1", "5"); }),
         op("merge", [] { return lineOp(kPurchases, "A1", "4"); }),
@@ -1209,12 +1220,12 @@ std::vector<Operation> makeOperations()
         op("vip-delete", vipDeleteOp),
         op("till-import", tillImportOp),
         op("tillvex-sales", tillvexSalesOp, false, true),
-        op("stock-run", stockRunOp),
+        query("stock-run", stockRunOp),
         op("stocktaking", stocktakingOp),
         op("refresh", refreshOp),
-        op("line-query", lineQueryOp),
-        op("combined-query", combinedQueryOp),
-        op("ranking", rankingOp),
+        query("line-query", lineQueryOp),
+        query("combined-query", combinedQueryOp),
+        query("ranking", rankingOp),
         op("set-create", setCreateOp, true),
         op("set-rename", setRenameOp, true),
         op("set-delete", setDeleteOp, true),

@@ -43,6 +43,10 @@ struct Operation {
     // running it opens the set's files as the server does, without
     // choosing the set.
     bool ofServer = false;
+    // The operation writes no file, only this program's own copies (a
+    // query): it never waits for another program's write, and what it shows
+    // may be of a snapshot from before the second program's change.
+    bool reads = false;
 };
 
 // Which program runs the operations of this process (1 or 2): where the

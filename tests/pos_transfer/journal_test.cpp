@@ -1551,6 +1551,16 @@ TEST_F(KilledServerTest, EachSetHoldsItsOwnSalesThroughRenamesDeletesAndClears)
                 ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(5, "0002")));
                 if (lock && !kill) lock.reset(); // the lock passes before the stop
                 waitUntil([&] { return shopLines("0002") == 5; }, lock ? 1500 : 10000);
+                // A set made at the old path while the run goes on, which the
+                // run's writer then finds there.
+                const bool madeDuringTheRun = c.change == Rename || c.change == Delete;
+                if (madeDuringTheRun) {
+                    ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+                    db::Database later(path);
+                    waitUntil([&] { return writerLog().contains(QStringLiteral("is not the one last read there")) ||
+                                           sales(later, "0002") > 0; },
+                              5000);
+                }
                 if (kill) stopServer();
                 else stopServerNormally();
                 lock.reset();
@@ -1565,7 +1575,7 @@ TEST_F(KilledServerTest, EachSetHoldsItsOwnSalesThroughRenamesDeletesAndClears)
                     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
                     db::Database made(path);
                     db::applySchema(made, db::Template::Product);
-                } else if (c.change != Clear) {
+                } else if (c.change != Clear && !madeDuringTheRun) {
                     ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
                 }
                 if (c.change != Clear) drainInto(path);
