@@ -3,10 +3,45 @@
 #include "platform/db/identity.h"
 
 #include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <optional>
 
 namespace db {
 
 namespace {
+
+// The tables and indexes a script makes, when making them is all it does;
+// nullopt for a script holding any other statement.
+std::optional<QStringList> createdNames(const QString& script)
+{
+    static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+    static const QRegularExpression create(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?(?:TABLE|INDEX)\\s+IF\\s+NOT\\s+EXISTS\\s+\"?(\\w+)\"?"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList names;
+    for (const QString& statement : QString(script).remove(comment).split(u';')) {
+        if (statement.trimmed().isEmpty()) continue;
+        const auto m = create.match(statement);
+        if (!m.hasMatch()) return std::nullopt;
+        names << m.captured(1).toCaseFolded();
+    }
+    return names;
+}
+
+// True when the file holds every table and index of the template: reading
+// sqlite_master takes no lock that a writer in another program holds.
+bool holdsTemplate(Database& db, Template t)
+{
+    const std::optional<QStringList> names = createdNames(schemaScript(t));
+    if (!names) return false;
+    QSet<QString> present;
+    for (const QVariantList& r : db.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'index')")))
+        present << r.at(0).toString().toCaseFolded();
+    for (const QString& n : *names)
+        if (!present.contains(n)) return false;
+    return true;
+}
 
 void setFileVersion(Database& db, int version)
 {
@@ -94,7 +129,10 @@ void applySchema(Database& db, Template t, const std::vector<UpgradeStep>& steps
     const int target = kTemplateVersion + int(steps.size());
     const int found = fileVersion(db);
     if (found > target) throw NewerFile(db.path(), found, target);
-    if (found < kTemplateVersion) applyTemplate(db, t, target);
+    // A file made before files carried a version that holds the whole
+    // template is of version 1: with no step to run it is only read, and
+    // the first step stamps it.
+    if (found < kTemplateVersion && !(target == kTemplateVersion && holdsTemplate(db, t))) applyTemplate(db, t, target);
     for (int to = std::max(found, kTemplateVersion) + 1; to <= target; ++to)
         applyStep(db, steps[size_t(to - kTemplateVersion - 1)], to, target);
     // A product database gets its identity when it is made; one made by

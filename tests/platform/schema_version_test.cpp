@@ -5,6 +5,7 @@
 // before, a second program opening meanwhile, a newer file refused.
 #include "platform/db/database.h"
 #include "platform/db/files.h"
+#include "platform/db/identity.h"
 #include "platform/db/schema.h"
 #include "tests/platform/set_holder.h"
 #include "tests/platform/upgrade_step.h"
@@ -101,7 +102,8 @@ TEST_F(SchemaVersionTest, AnEarlierSetOpensUpgradedWithEveryRowKept)
             db::Database d(file);
             const auto kept = contents(d);
             db::applySchema(d, t);
-            EXPECT_EQ(db::fileVersion(d), db::programVersion(t));
+            // Without a step to run, a file that holds the whole template is only read.
+            EXPECT_EQ(db::fileVersion(d), db::upgradeSteps(t).empty() ? 0 : db::programVersion(t));
             // Every row kept; a file without a version may gain tables.
             const auto after = contents(d);
             for (const auto& [table, rows] : kept)
@@ -109,6 +111,27 @@ TEST_F(SchemaVersionTest, AnEarlierSetOpensUpgradedWithEveryRowKept)
                     EXPECT_EQ(after.at(table), rows) << table.toStdString();
                 }
         }
+    }
+}
+
+// Entering a set opens its files while another program may be posting: a
+// file with nothing to upgrade, with or without its version, is only read,
+// so the entry never waits for that program's write lock.
+TEST_F(SchemaVersionTest, AFileWithNothingToUpgradeOpensUnderAnotherProgramsWriteLock)
+{
+    {
+        // The product file carries its version and, as every opened one, its identity.
+        db::Database stamped(productFile());
+        stamped.run("PRAGMA user_version = 1");
+        db::identity(stamped);
+    }
+    for (auto [file, t] : {std::pair{db::baseDbPath(programFolder()), db::Template::Base},
+                           std::pair{mainFile(), db::Template::Main}, std::pair{productFile(), db::Template::Product}}) {
+        db::Database other(file);
+        db::Transaction writing(other);
+        other.run("PRAGMA user_version = user_version"); // holds the write lock
+        db::Database hurried(file, 50);
+        EXPECT_NO_THROW(db::applySchema(hurried, t)) << file.toStdString();
     }
 }
 
