@@ -142,8 +142,12 @@ void frmMain::vKeepFrameOnScreen()
 
 bool frmMain::event(QEvent* e)
 {
-    const bool result = QMainWindow::event(e);
+    // The deferred delete after a close (the window deletes itself on
+    // close) deletes this window inside QMainWindow::event: nothing of it
+    // may be read after that call.
     const auto type = e->type();
+    if (type == QEvent::DeferredDelete) return QMainWindow::event(e);
+    const bool result = QMainWindow::event(e);
     if (!frameFitted_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
         windowHandle() && !windowHandle()->frameMargins().isNull()) {
         frameFitted_ = true;

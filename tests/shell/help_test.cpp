@@ -60,6 +60,15 @@ TEST(HelpContents, EveryPageIsReachableFromTheContents)
     EXPECT_EQ(unreached, QStringList());
 }
 
+// A new set takes no barcode until its structure is defined: the page of
+// the price list, where barcodes are first entered, says where that is done.
+TEST(HelpContents, ThePriceListsPageSaysANewSetFirstNeedsItsBarcodeStructure)
+{
+    const QString page = builtInPage(QStringLiteral("Barcode_Price.html"));
+    EXPECT_TRUE(page.contains(QStringLiteral("条码结构")) && page.contains(QStringLiteral("系统 → 系统设置")) &&
+                page.contains(QStringLiteral("条码设置")));
+}
+
 // Each top-level menu is a heading, each submenu a head of its own list,
 // each item that opens a window links its page, in the menu's order; pages
 // of windows opened from other windows may stand between them.
