@@ -5,6 +5,7 @@
 #include "platform/db/attached.h"
 #include "platform/db/database.h"
 #include "platform/db/failure.h"
+#include "platform/db/sql_text.h"
 #include "shell/changed_elsewhere.h"
 #include "shell/clock.h"
 #include "shell/formats.h"
@@ -53,16 +54,20 @@ QString insertCarried(const Side& s)
     const QString archived =
         QStringLiteral("(SELECT a.rowid FROM %1 a WHERE a.rkdate = ? AND a.barcode = c.barcode%2 ORDER BY a.rowid LIMIT 1)")
             .arg(s.archive, party);
-    return staged + QStringLiteral("INSERT INTO kucun_carry (line, no1, discount, barcode, price, amount1, summoneny, "
-                                   "party, stock, archived, m_huohao%1) SELECT c.line, '0', %2, c.barcode, %3, c.party, "
-                                   "%8, %9, CASE WHEN n.rowid IS NULL THEN 'unkown' ELSE %4 END%5 FROM c%6%7")
-                        .arg(QStringList(QStringList{QString()} + segments.columns).join(u','),
-                             s.party ? QStringLiteral("1") : QStringLiteral("NULL"), figures.join(u','),
-                             sqlTrim(QStringLiteral("n.Name")),
-                             QStringList(QStringList{QString()} + segments.texts).join(u','), article, segments.joins,
-                             documents::StockBook::firstStockRow(s.book, QStringLiteral("c.barcode"),
-                                                                 QStringLiteral("c.party")),
-                             archived);
+    return staged + db::filled("INSERT INTO kucun_carry (line, no1, discount, barcode, price, amount1, summoneny, "
+                               "party, stock, archived, m_huohao{segment_columns}) SELECT c.line, '0', {discount}, "
+                               "c.barcode, {figures}, c.party, {stock}, {archived}, CASE WHEN n.rowid IS NULL "
+                               "THEN 'unkown' ELSE {name} END{segment_texts} FROM c{article}{segment_joins}",
+                               {{"segment_columns", QStringList(QStringList{QString()} + segments.columns).join(u',')},
+                                {"discount", s.party ? QStringLiteral("1") : QStringLiteral("NULL")},
+                                {"figures", figures.join(u',')},
+                                {"stock", documents::StockBook::firstStockRow(s.book, QStringLiteral("c.barcode"),
+                                                                               QStringLiteral("c.party"))},
+                                {"archived", archived},
+                                {"name", sqlTrim(QStringLiteral("n.Name"))},
+                                {"segment_texts", QStringList(QStringList{QString()} + segments.texts).join(u',')},
+                                {"article", article},
+                                {"segment_joins", segments.joins}});
 }
 
 // Whether two carried rows share a barcode (ignoring case) and party: only
