@@ -34,7 +34,7 @@ Engine::Engine(const QString& programFolder, QObject* parent)
     for (auto [server, log] : {std::pair{server1_.get(), &log1_}, std::pair{server2_.get(), &log2_}}) {
         const int n = ++index;
         server->setAllowedPeers(settings_.allowedTills);
-        server->setReadGate([this, n](quint64 id) { return mayRead({n, id}); });
+        server->setReadGate([this, n](quint64 id) { return readRoom({n, id}); });
         connect(server, &TcpServer::payloadsReceived, this,
                 [this, log, n](const QList<QByteArray>& payloads, const QString&, quint64 id) {
                     queueReceivedPayloads(payloads, log, {n, id});
@@ -128,6 +128,9 @@ void Engine::start(const QHostAddress& bindAddress)
     writer_->holdSet(std::move(held));
     writer_->start();
     rebroadcast_->start();
+    // Runs until the stop: what a connection holds is read within its
+    // interval whatever the sockets tell.
+    resumeTimer_.start();
 }
 
 void Engine::openJournals(const QString& identity)
@@ -247,10 +250,7 @@ void Engine::queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* l
     if (!records.empty()) {
         Unjournaled read{connection, std::move(toJournal), std::move(records)};
         // Journaled first: from here on a kill cannot lose them.
-        if (!unjournaled_.empty() || !journal(read)) {
-            unjournaled_.push_back(std::move(read));
-            if (!resumeTimer_.isActive()) resumeTimer_.start();
-        }
+        if (!unjournaled_.empty() || !journal(read)) unjournaled_.push_back(std::move(read));
     }
     appendReceiveLog(folder_, payloads);
 }
@@ -289,20 +289,20 @@ bool Engine::journalWhatWaits()
     return journal_->hasRoom();
 }
 
-bool Engine::mayRead(Connection connection)
+qint64 Engine::readRoom(Connection connection)
 {
     if (!unjournaled_.empty() || !journal_ || !journal_->hasRoom() ||
         (awaitIdentity_ && !stopping_ && !(writer_ && writer_->identityRead()))) {
-        if (!resumeTimer_.isActive()) resumeTimer_.start();
-        return false;
+        return 0;
     }
     // While nothing can be stored every till is read into the journal,
     // which keeps what it read through a kill; while the writer stores,
     // each waits its turn.
-    if (stopping_ || !writer_ || writer_->blocked() || waitingOf(connection) < kConnectionShare) return true;
+    if (stopping_ || !writer_ || writer_->blocked()) return TcpServer::kReadBlock;
+    if (const std::size_t waiting = waitingOf(connection); waiting < kConnectionShare)
+        return qint64(kConnectionShare - waiting) * kBytesPerRecord;
     resumeAsked_.storeRelaxed(1);
-    if (!resumeTimer_.isActive()) resumeTimer_.start();
-    return false;
+    return 0;
 }
 
 std::size_t Engine::waitingOf(Connection connection)
@@ -322,8 +322,6 @@ void Engine::resumeReading()
     journalWhatWaits();
     server1_->resumeReading();
     server2_->resumeReading();
-    if (unjournaled_.empty() && journal_ && journal_->hasRoom() && !server1_->anyHeldBack() && !server2_->anyHeldBack())
-        resumeTimer_.stop();
 }
 
 } // namespace pos

@@ -76,9 +76,13 @@ public:
     // writer is storing: a till sending without pause is read no further
     // until its records are stored, so that it holds back no other's.
     static constexpr std::size_t kConnectionShare = 2 * 200;
-    // Whether `connection` may be read now: the journal has room for what
-    // comes, and the connection is within its share.
-    bool mayRead(Connection connection);
+    // How many bytes of `connection` may be read now: none while the
+    // journal has no room for what comes; while the writer stores, about
+    // what its share has left (a record's frame taken as 64 bytes), so that
+    // one read never puts a read block of a runaway's records before the
+    // others'.
+    qint64 readRoom(Connection connection);
+    static constexpr qint64 kBytesPerRecord = 64;
 
     // How long a stop goes on reading the tills: until none has sent
     // anything for kStopQuietMs, or kStopReadLimitMs at most.

@@ -125,10 +125,11 @@ qint64 TcpServer::readClient(Client* c, int maxBlocks)
     char* block = block_.data();
     qint64 total = 0;
     c->heldBack = false;
-    const auto mayRead = [this, &c] {
-        if (!gate_ || gate_(c->id)) return true;
-        c->heldBack = true;
-        return false;
+    qint64 room = kReadBlock;
+    const auto mayRead = [this, &c, &room] {
+        room = gate_ ? std::min(gate_(c->id), kReadBlock) : kReadBlock;
+        c->heldBack = room <= 0;
+        return !c->heldBack;
     };
     // First what the socket has fetched already, then straight from the
     // system until it has nothing more, so that a till sending fast is not
@@ -141,7 +142,7 @@ qint64 TcpServer::readClient(Client* c, int maxBlocks)
         if (!(c = find(s))) return total;
     }
     for (int k = 0; k < maxBlocks && !c->ended && c->descriptor >= 0 && mayRead(); ++k) {
-        const ssize_t n = ::recv(int(c->descriptor), block, std::size_t(kReadBlock), MSG_DONTWAIT);
+        const ssize_t n = ::recv(int(c->descriptor), block, std::size_t(room), MSG_DONTWAIT);
         if (n == 0) c->ended = true;
         if (n <= 0) break;
         total += n;
@@ -153,9 +154,14 @@ qint64 TcpServer::readClient(Client* c, int maxBlocks)
 
 void TcpServer::resumeReading()
 {
+    // Also those with bytes waiting that the socket layer has not told of
+    // (its notice is off while the byte it fetched waits to be taken).
     std::vector<QPointer<QTcpSocket>> held;
-    for (const auto& c : clients_)
-        if (c->heldBack) held.emplace_back(c->socket);
+    for (const auto& c : clients_) {
+        pollfd p{int(c->descriptor), POLLIN, 0};
+        if (c->heldBack || (!c->ended && c->descriptor >= 0 && ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN)))
+            held.emplace_back(c->socket);
+    }
     for (const QPointer<QTcpSocket>& s : held)
         if (Client* c = s ? find(s) : nullptr) readClient(c);
 }

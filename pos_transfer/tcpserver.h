@@ -27,11 +27,12 @@ class TcpServer : public QObject {
 public:
     static constexpr int kMaxClients = 4;
     // A connection is read in blocks as large as its receive buffer
-    // commonly grows, until the system has nothing more for it, but at
-    // most kBlocksPerTurn blocks before the other connections get their
-    // turn. Frames are cut from what is read as it comes.
+    // commonly grows, at most kBlocksPerTurn blocks before the other
+    // connections get their turn: one, so that a peer sending junk as fast
+    // as it can holds the others' reading back by one block's cutting at
+    // most. Frames are cut from what is read as it comes.
     static constexpr qint64 kReadBlock = 64 * 1024;
-    static constexpr int kBlocksPerTurn = 4;
+    static constexpr int kBlocksPerTurn = 1;
 
     // `log` is the server's daily log (may be null: no log).
     explicit TcpServer(LogFile* log, QObject* parent = nullptr);
@@ -46,13 +47,14 @@ public:
     // Addresses allowed to connect; empty: any.
     void setAllowedPeers(const QStringList& peers) { allowed_ = peers; }
 
-    // Asked before each block is read from a connection (by its id): while
-    // it says no, the connection is not read and what the till sends waits
-    // in the system's buffers and the till's own (the server's own buffer
-    // for it holds less than a frame).
-    using ReadGate = std::function<bool(quint64 id)>;
+    // Asked before each block is read from a connection (by its id): how
+    // many bytes may be read now. While it says 0 the connection is not read
+    // and what the till sends waits in the system's buffers and the till's
+    // own (the server's own buffer for it holds less than a frame).
+    using ReadGate = std::function<qint64(quint64 id)>;
     void setReadGate(ReadGate gate) { gate_ = std::move(gate); }
-    // Reads the connections held back by the gate that it now lets through.
+    // Reads the connections held back by the gate that it now lets through,
+    // and any with bytes waiting.
     void resumeReading();
     bool anyHeldBack() const;
 

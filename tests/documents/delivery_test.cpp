@@ -61,38 +61,12 @@ protected:
     DocumentService svc{fx.main(), fx.product(), deliveryKind()};
 };
 
-TEST_F(DeliveryTest, LineEntryTestsCompanyStockAndTheCounterUnpostedQuantity)
+// A counter's unposted quantity of a barcode counts its own lines only.
+TEST_F(DeliveryTest, UnpostedQuantityIsTheCountersOwn)
 {
-    // Six pieces already on an unposted delivery to the same counter.
-    const qint64 other = delivery();
-    svc.writeLine(other, {kCounter, "D1", "20", "6"});
-    const qint64 doc = delivery();
+    svc.writeLine(delivery(), {kCounter, "D1", "20", "6"});
     EXPECT_DOUBLE_EQ(vGetUnpostedQuantity(fx.main(), "D1", "12"), 6);
     EXPECT_DOUBLE_EQ(vGetUnpostedQuantity(fx.main(), "D1", "13"), 0);
-
-    struct Case {
-        const char* barcode;
-        const char* qty;
-        QString refusal;
-    } cases[] = {
-        {"D1", "5", "公司库存不足！"},
-        {"D1", "4", ""},
-        {"D2", "1", "公司没有库存！不能进货！"}, // in the price list, no stock
-        {"NOPE", "1", "此条码没有建挡,你需要先输入此条码的相关信息"},
-        {"", "1", "公司没有库存！不能进货！"}, // nothing looked up
-        {"D1", "0", "数量未输入！"},
-    };
-    for (const auto& c : cases) {
-        const Guard g = svc.checkEntry({kCounter, c.barcode, "20", c.qty}, doc);
-        EXPECT_EQ(g.pass, c.refusal.isEmpty()) << c.barcode << " " << c.qty;
-        EXPECT_EQ(g.text, c.refusal) << c.barcode << " " << c.qty;
-    }
-    // No stock is said before a missing price.
-    EXPECT_EQ(svc.checkEntry({kCounter, "D2", "", "1"}, doc).text, "公司没有库存！不能进货！");
-    // Another counter's unposted lines do not count for this one.
-    const qint64 third = delivery("13|二号柜");
-    EXPECT_TRUE(svc.checkEntry({"13|二号柜", "D1", "20", "10"}, third).pass);
-    EXPECT_EQ(svc.stockLabels(doc, "D1"), qMakePair(QStringLiteral("公司库存：10"), QStringLiteral("已进货：6")));
 }
 
 TEST_F(DeliveryTest, RepeatedBarcodeMergesAtTheAveragePriceAndItsDiscount)

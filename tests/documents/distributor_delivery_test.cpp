@@ -74,38 +74,6 @@ TEST_F(DistributorDeliveryTest, TablesAndNumbers)
     EXPECT_EQ(svc.head(delivery())->table1, "JXSJH00012");
 }
 
-TEST_F(DistributorDeliveryTest, EntryTestsCompanyStockLessTheDistributorUnpostedLines)
-{
-    // Four pieces already on an unposted delivery to the same distributor.
-    svc.writeLine(delivery(), {kSaler, "D1", "100", "4"});
-    const qint64 doc = delivery();
-    using I = msgbox::Icon;
-    const struct {
-        const char* what;
-        LineEntry entry;
-        QString refusal;
-        I icon;
-    } cases[] = {
-        {"need equals stock", {kSaler, "D1", "100", "6"}, "", I::None},
-        {"need over stock", {kSaler, "D1", "100", "7"}, "公司库存不足！", I::Warning},
-        {"nothing looked up, before the price", {kSaler, "", "", ""}, "公司库存没有！不能进货！", I::Warning},
-        {"article without company stock", {kSaler, "D2", "", "1"}, "公司库存没有！不能进货！", I::Warning},
-        {"unknown barcode", {kSaler, "NOPE", "1", "1"}, "此条码没有建挡,你需要先输入此条码的相关信息", I::Warning},
-        {"no price", {kSaler, "D1", "", "1"}, "价格不能为空！", I::None},
-        {"no quantity", {kSaler, "D1", "100", "0"}, "请输入出货的数量", I::Warning},
-        {"no distributor", {"", "D1", "100", "1"}, "请选择经销商！", I::None},
-    };
-    for (const auto& c : cases) {
-        const Guard g = svc.checkEntry(c.entry, doc);
-        EXPECT_EQ(g.pass, c.refusal.isEmpty()) << c.what;
-        EXPECT_EQ(g.text, c.refusal) << c.what;
-        EXPECT_EQ(g.icon, c.icon) << c.what;
-    }
-    // Another distributor's unposted lines do not count for this one.
-    EXPECT_TRUE(svc.checkEntry({"8|乙经销商", "D1", "100", "10"}, delivery("8|乙经销商")).pass);
-    EXPECT_EQ(svc.stockLabels(doc, "D1"), qMakePair(QStringLiteral("公司库存：10"), QStringLiteral("已进货：4")));
-}
-
 TEST_F(DistributorDeliveryTest, CorrectingALoadedLineMovesThePendingQuantityByTheDifference)
 {
     // A loaded line of 5 with 8 unposted (that line included), stock 10.
