@@ -58,7 +58,7 @@ inline const QString kCompactingLine = QStringLiteral("账套正被另一个程�
 inline const QString kDamagedLine = QStringLiteral("账套文件已损坏，请备份后修复。");
 inline const QString kIncompleteLine = QStringLiteral("账套的结构不完整，缺少程序要用的表或字段，请恢复备份后再试。");
 inline const QString kRefusedLine = QStringLiteral("账套的数据规则不允许这次修改，数据保持不变。");
-inline const QString kOtherLine = QStringLiteral("数据库出错，详细信息见“显示详细信息...”。");
+inline const QString kOtherLine = QStringLiteral("数据库出错，详细信息见“显示详情...”。");
 
 // The cause of a SQLite failure from its (extended) result code and message.
 Cause causeOf(int sqliteCode, const QString& message);

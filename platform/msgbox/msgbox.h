@@ -32,7 +32,7 @@ struct Shown {
     Icon icon = Icon::None;
     Answer answer = Answer::Ok;
     bool unanswered = false; // a question for which the script had no answer
-    QString details; // behind the box's "显示详细信息..." button, "" for none
+    QString details; // behind the box's details button ("显示详情..."), "" for none
 };
 
 Answer show(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,

@@ -49,6 +49,27 @@ TEST_F(ToolkitTextsTest, AQuestionsButtonsReadYesAndNoInChinese)
     EXPECT_EQ(shown, QStringList({QStringLiteral("否(&N)"), QStringLiteral("是(&Y)")}));
 }
 
+// A database failure's box: the clerk's text in the box, the technical text
+// behind the toolkit's details button, which reads in Chinese.
+TEST_F(ToolkitTextsTest, AFailuresTechnicalTextIsBehindTheDetailsButton)
+{
+    QString text, details;
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        text = box->text();
+        details = box->detailedText();
+        buttons = texts(box->buttons());
+        box->button(QMessageBox::Ok)->click();
+    });
+    msgbox::detailed(QStringLiteral("保存失败。\n账套正被另一个程序写入（记帐、导入或数据传输），请稍候再试一次。"),
+                     QStringLiteral("database is locked [BEGIN IMMEDIATE]"));
+    EXPECT_EQ(text, QStringLiteral("保存失败。\n账套正被另一个程序写入（记帐、导入或数据传输），请稍候再试一次。"));
+    EXPECT_EQ(details, QStringLiteral("database is locked [BEGIN IMMEDIATE]"));
+    EXPECT_TRUE(buttons.contains(QStringLiteral("显示详情..."))) << buttons.join(u'|').toStdString();
+}
+
 TEST_F(ToolkitTextsTest, FileDialogsReadInChinese)
 {
     const struct {

@@ -4,19 +4,31 @@
 // belongs to, frames included. With TOVALIN_PICTURES set, a picture of the
 // screen at each step goes there.
 #include "accounts/zhangtaopassfrm.h"
+#include "platform/db/failure.h"
 #include "program_test.h"
 #include "shell/help.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
+// The toolkit's own texts in Chinese, as the program loads them at start.
+class AsTheProgram : public ::testing::Environment {
+public:
+    void SetUp() override { app::prepareApplication(*qApp); }
+};
+const auto* const kAsTheProgram = ::testing::AddGlobalTestEnvironment(new AsTheProgram);
+
 class X11Placement : public ProgramTest {
-protected:
+public:
     static void picture(const QString& name)
     {
         const QString dir = qEnvironmentVariable("TOVALIN_PICTURES");
@@ -25,6 +37,7 @@ protected:
         testkit::settle();
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(name + QStringLiteral(".png")));
     }
+protected:
     // Shown, framed and placed by the window manager.
     static void framed(QWidget* w)
     {
@@ -111,6 +124,28 @@ TEST_F(X11Placement, TheLogInOpensCentredOverTheChooser)
     framed(login);
     centredOver(login, chooser);
     picture(QStringLiteral("login-over-chooser"));
+}
+
+// A database failure's box as the clerk meets it, its details opened; with
+// no test script the program's own dialog shows it.
+TEST(X11Boxes, AFailuresBoxShowsItsDetailsOnTheScreen)
+{
+    QRect at;
+    QTimer::singleShot(300, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        for (QAbstractButton* b : box->buttons())
+            if (box->buttonRole(b) == QMessageBox::ActionRole) b->click(); // the details button
+        QTest::qWait(300);
+        at = box->frameGeometry();
+        X11Placement::picture(QStringLiteral("failure-box-details"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    const db::DbError busy(QStringLiteral("database is locked Unable to fetch row [BEGIN IMMEDIATE]"), db::Cause::Busy);
+    db::showFailure(QStringLiteral("添加记录错误，检查数据是输入正确"), busy);
+    ASSERT_TRUE(at.isValid()) << "no box came up";
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(at));
 }
 
 } // namespace
