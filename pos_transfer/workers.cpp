@@ -120,6 +120,7 @@ void WriterThread::run()
             }
             opened_ = before.valid ? before : FileIdentity::of(dbPath_);
             identity_.clear();
+            checkpointElsewhere(*db);
         }
         if (identity_.isEmpty() && !takeJournals(*db)) {
             retryMs_ = std::min(retryMs_ ? retryMs_ * 2 : 100, 2000);
@@ -134,8 +135,26 @@ void WriterThread::run()
             signal_.sleepFor(stopping ? 100 : retryMs_);
         }
     }
+    if (checkpoints_) {
+        checkpoints_->stop();
+        checkpoints_->wait();
+    }
     db.reset();
     usage_ = db::SetUsage(); // no longer served
+}
+
+void WriterThread::checkpointElsewhere(db::Database& db)
+{
+    try {
+        db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    } catch (const db::DbError& e) {
+        if (log_) log_->print(QStringLiteral("the writer checkpoints by itself: %1").arg(e.message()));
+        return;
+    }
+    if (checkpoints_ && checkpoints_->isRunning()) return;
+    if (checkpoints_) checkpoints_->wait();
+    checkpoints_ = std::make_unique<CheckpointThread>(dbPath_, log_);
+    checkpoints_->start();
 }
 
 bool WriterThread::storedAllOfJournal() const
@@ -415,6 +434,41 @@ bool WriterThread::writeBatch(db::Database& db, bool draining)
     for (const QueuedRecord& q : batch) rebroadcast |= (q.record.code == CmdVipSale || q.record.code == CmdNewVipCard);
     if (afterStore_) afterStore_(int(written), rebroadcast);
     return true;
+}
+
+// ---- checkpoints ----
+
+CheckpointThread::CheckpointThread(QString dbPath, LogFile* log) : dbPath_(std::move(dbPath)), log_(log)
+{
+    setObjectName(QStringLiteral("checkpoints"));
+}
+
+CheckpointThread::~CheckpointThread()
+{
+    stop();
+    wait();
+}
+
+void CheckpointThread::stop() { signal_.requestStop(); }
+
+void CheckpointThread::run()
+{
+    const FileIdentity before = FileIdentity::of(dbPath_);
+    std::unique_ptr<db::Database> db = openProductDb(dbPath_, log_, signal_, 5000);
+    const FileIdentity opened = before.valid ? before : FileIdentity::of(dbPath_);
+    bool failing = false;
+    // Passive: it copies what no reader still needs and never waits for the
+    // writer, which goes on committing meanwhile.
+    while (db && !signal_.stopRequested() && FileIdentity::of(dbPath_) == opened) {
+        try {
+            db->exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            failing = false;
+        } catch (const db::DbError& e) {
+            if (!failing && log_) log_->print(QStringLiteral("checkpoint: %1").arg(e.message()));
+            failing = true;
+        }
+        signal_.sleepFor(kIntervalMs);
+    }
 }
 
 // ---- rebroadcast ----

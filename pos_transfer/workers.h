@@ -1,7 +1,8 @@
-// The two worker threads of the server: the record writer, which stores the
-// queued till records, and the rebroadcast, which passes the card changes in
-// Transmit_Temp on to the shops of the first port. Each opens its own
-// connection to the product database on its own thread.
+// The worker threads of the server: the record writer, which stores the
+// queued till records (with its checkpoints beside it), and the rebroadcast,
+// which passes the card changes in Transmit_Temp on to the shops of the
+// first port. Each opens its own connection to the product database on its
+// own thread.
 #pragma once
 
 #include "platform/db/set_usage.h"
@@ -54,6 +55,28 @@ std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, S
 // How the server names itself to those who ask who holds a set.
 inline const QString kProgramName = QStringLiteral("Tillvex");
 
+// Copies what the writer committed into the database file, on a
+// connection of its own: a checkpoint waits for the disk twice, and done
+// by the writer after a commit it would hold every till's next records
+// behind those of the till that filled the log.
+class CheckpointThread : public QThread {
+public:
+    CheckpointThread(QString dbPath, LogFile* log);
+    ~CheckpointThread() override;
+
+    void stop();
+
+    static constexpr int kIntervalMs = 100;
+
+protected:
+    void run() override;
+
+private:
+    QString dbPath_;
+    LogFile* log_;
+    Signal signal_;
+};
+
 class WriterThread : public QThread {
 public:
     // `afterStore` runs on this thread after records were stored (the
@@ -98,6 +121,8 @@ protected:
 
 private:
     bool writeBatch(db::Database& db, bool draining);
+    // Leaves the checkpoints of `db` to a thread of their own.
+    void checkpointElsewhere(db::Database& db);
     // Stores the records not stored before (by their journal numbers), all
     // or none; returns how many were stored, nullopt when the database is
     // no longer the one opened.
@@ -148,6 +173,7 @@ private:
     QAtomicInteger<quint64> storedUpTo_ = 0; // the same, for the reading side
     QAtomicInt blocked_ = 0;
     QAtomicInt identityRead_ = 0;
+    std::unique_ptr<CheckpointThread> checkpoints_; // while the database is open
 };
 
 class RebroadcastThread : public QThread {

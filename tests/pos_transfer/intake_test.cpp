@@ -6,6 +6,8 @@
 #include "pos_transfer/journal.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <thread>
 
 using namespace postest;
@@ -85,6 +87,32 @@ TEST_F(IntakeTest, ARunawayTillHoldsBackNoOtherTillsSale)
                                  .toLongLong();
     EXPECT_LE(before - storedAtSend, share);
     EXPECT_LT(before, kFlood - share);
+}
+
+// The writer leaves its checkpoints to a thread of its own: what it
+// stores still reaches the database file itself while the server runs, so
+// that a copy of the file alone (a backup's) holds it and the log beside
+// it does not grow without end.
+TEST_F(IntakeTest, WhatIsStoredReachesTheDatabaseFileItself)
+{
+    constexpr int kSales = 300;
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(kSales, "0001")));
+    ASSERT_TRUE(waitStored(kSales));
+    QTemporaryDir copy;
+    const QString alone = copy.filePath(QStringLiteral("alone.db"));
+    const auto fileAloneHolds = [&] {
+        QFile::remove(alone);
+        if (!QFile::copy(fx.product().path(), alone)) return qlonglong(-1);
+        try {
+            db::Database db(alone);
+            return db.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong();
+        } catch (const db::DbError&) {
+            return qlonglong(-1); // copied in the middle of a checkpoint
+        }
+    };
+    EXPECT_TRUE(waitUntil([&] { return fileAloneHolds() == kSales; }, 5000)) << fileAloneHolds();
 }
 
 } // namespace
