@@ -482,7 +482,48 @@ void ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
 {
     QMutexLocker lock(&mutex_);
     if (fd_ < 0 || storedUpTo + 1 != next_ || size_ < minBytes) return;
-    if (!create(next_)) error_ = QStringLiteral("cannot start %1 afresh: %2").arg(path_, qt_error_string());
+    const quint64 first = next_;
+    const qint64 firstAt = size_;
+    const QByteArray header =
+        headerBytes(QByteArray::fromHex(id_.toLatin1()), first, owner_, QByteArray::fromHex(identity_.toLatin1()), database_);
+    const QString fresh = path_ + QStringLiteral(".new");
+    const QByteArray freshName = QFile::encodeName(fresh);
+    lock.unlock();
+    // The new file waits for the disk without the lock: the tills' records
+    // go on being appended to the old one meanwhile.
+    ::unlink(freshName.constData()); // left by a crash
+    const bool written = writeNewFile(fresh, header);
+    lock.relock();
+    const auto fail = [&] {
+        error_ = QStringLiteral("cannot start %1 afresh: %2").arg(path_, qt_error_string());
+        ::unlink(freshName.constData());
+    };
+    if (!written) return fail();
+    if (fd_ < 0) { // removed meanwhile
+        ::unlink(freshName.constData());
+        return;
+    }
+    // Those appended meanwhile follow the header, then the new file is
+    // renamed over the old: a kill leaves one or the other, each with them.
+    QFile old(path_);
+    QByteArray appended;
+    if (size_ > firstAt) {
+        if (!old.open(QIODevice::ReadOnly) || !old.seek(firstAt)) return fail();
+        appended = old.read(size_ - firstAt);
+        if (appended.size() != size_ - firstAt) return fail();
+    }
+    const int fd = ::open(freshName.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const bool carried = fd >= 0 && writeAll(fd, appended);
+    if (fd >= 0) ::close(fd);
+    if (!carried || ::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) return fail();
+    ::close(fd_);
+    fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    first_ = first;
+    headerSize_ = header.size();
+    size_ = header.size() + appended.size();
+    hintNumber_ = 0;
+    hintOffset_ = 0;
+    keepRoom();
 }
 
 bool ReceivedJournal::belongTo(const QString& identity, const QString& database)

@@ -31,8 +31,10 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <set>
+#include <thread>
 #include <cstring>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -94,6 +96,40 @@ TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
     EXPECT_EQ(j.firstNumber(), 5u);
     EXPECT_EQ(j.append("1;d;"), 5u);
     EXPECT_EQ(payloadsOf(pos::ReceivedJournal(path).read(5, 10)), (std::vector<QByteArray>{"1;d;"}));
+}
+
+// The tills go on being journaled while the journal starts afresh (its new
+// file waits for the disk): what they sent meanwhile is in the new file,
+// numbered on, and nothing of it is lost or doubled.
+TEST(ReceivedJournal, RecordsAppendedWhileItStartsAfreshAreKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(pos::ReceivedJournal::kFileName);
+    constexpr int kRecords = 20000;
+    quint64 restarts = 0, lastFirst = 1;
+    {
+        pos::ReceivedJournal j(path);
+        ASSERT_TRUE(j.isOpen()) << j.error().toStdString();
+        std::atomic<bool> done{false};
+        std::thread tills([&] {
+            for (int n = 1; n <= kRecords; ++n) j.append(QByteArray("1;") + QByteArray::number(n) + ';');
+            done = true;
+        });
+        while (!done) {
+            // Every record so far counted stored, so that each try restarts.
+            j.restartIfStored(j.nextNumber() - 1, 0);
+            if (j.firstNumber() != lastFirst) ++restarts;
+            lastFirst = j.firstNumber();
+        }
+        tills.join();
+        EXPECT_TRUE(j.error().isEmpty()) << j.error().toStdString();
+    }
+    EXPECT_GT(restarts, 1u);
+    pos::ReceivedJournal again(path);
+    ASSERT_EQ(again.nextNumber(), quint64(kRecords) + 1);
+    const auto entries = again.read(again.firstNumber(), kRecords);
+    ASSERT_EQ(entries.size(), std::size_t(kRecords + 1 - int(again.firstNumber())));
+    for (const auto& e : entries) ASSERT_EQ(e.payload, QByteArray("1;") + QByteArray::number(e.number) + ';');
 }
 
 // The identity last read at each path, kept per path (the latest read),
