@@ -18,6 +18,8 @@
 
 namespace pos {
 
+static_assert(Engine::kConnectionShare <= WriterThread::kBatch, "a share fits in one batch of the writer");
+
 Engine::Engine(const QString& programFolder, QObject* parent)
     : QObject(parent),
       folder_(programFolder),

@@ -74,8 +74,10 @@ public:
 
     // Records of one connection waiting to be stored, at most, while the
     // writer is storing: a till sending without pause is read no further
-    // until its records are stored, so that it holds back no other's.
-    static constexpr std::size_t kConnectionShare = 2 * 200;
+    // until its records are stored, so that it holds back no other's. No
+    // more than the writer stores at once: another till's sale read now is
+    // stored with the batch after the one being stored.
+    static constexpr std::size_t kConnectionShare = 200;
     // How many bytes of `connection` may be read now: none while the
     // journal has no room for what comes; while the writer stores, about
     // what its share has left (a record's frame taken as 64 bytes), so that
