@@ -23,7 +23,11 @@ Answer unattended(const Shown& box)
 
 Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title, const QString& details)
 {
-    Shown box{text, title, buttons, icon};
+    Shown box;
+    box.text = text;
+    box.title = title;
+    box.buttons = buttons;
+    box.icon = icon;
     box.details = details;
     if (gScript) return gScript->take(box);
     return gPresenter ? gPresenter(box) : unattended(box);
