@@ -233,6 +233,25 @@ protected:
         product.run(QStringLiteral("INSERT INTO bar (Barcode, Name) VALUES ('P1', 'kept'), ('P2', 'kept')"));
     }
 
+    // The set laid with its product rows and chosen, then cleared by this
+    // program with the product file's first emptying failing: the main file
+    // is emptied, the product file not. Returns the product file's identity
+    // from before the clear.
+    QString clearFailedBetweenItsCommits()
+    {
+        lay();
+        layProductRows();
+        const QString identity = db::identityOfFile(files(kOld).productDb).value_or(QString());
+        EXPECT_EQ(sets.choose(kOld), "");
+        // The identity read, the product's transaction begun, the tables listed; the first emptying fails.
+        shell::productDb().failAfter(3);
+        EXPECT_THROW(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
+                                                   QStringLiteral("first-hash")),
+                     accounts::ClearUnfinished);
+        shell::productDb().failAfter(-1);
+        return identity;
+    }
+
     // Which of the set's files are emptied, read from the files themselves.
     struct Emptied {
         bool main = false;
@@ -624,16 +643,7 @@ TEST_F(SetChangeTest, AClearThatFailedBetweenItsCommitsKeepsOthersOutUntilARetry
 {
     for (const bool retry : {true, false}) {
         SCOPED_TRACE(retry ? "tried again" : "finished by the next program");
-        lay();
-        layProductRows();
-        const QString identity = db::identityOfFile(files(kOld).productDb).value_or(QString());
-        ASSERT_EQ(sets.choose(kOld), "");
-        // The identity read, the product's transaction begun, the tables listed; the first emptying fails.
-        shell::productDb().failAfter(3);
-        EXPECT_THROW(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
-                                                   QStringLiteral("first-hash")),
-                     accounts::ClearUnfinished);
-        shell::productDb().failAfter(-1);
+        const QString identity = clearFailedBetweenItsCommits();
         const Emptied cut = emptied(kOld);
         ASSERT_TRUE(cut.main);
         ASSERT_FALSE(cut.product);
@@ -674,15 +684,7 @@ TEST_F(SetChangeTest, AClearThatFailedBetweenItsCommitsKeepsOthersOutUntilARetry
 // set is not entered.
 TEST_F(SetChangeTest, AClearTheNextProgramFailsToFinishKeepsItsMarkUntilOneFinishesIt)
 {
-    lay();
-    layProductRows();
-    const QString identity = db::identityOfFile(files(kOld).productDb).value_or(QString());
-    ASSERT_EQ(sets.choose(kOld), "");
-    shell::productDb().failAfter(3);
-    EXPECT_THROW(accounts::clearHeldAccountSet(shell::accountSetUsage(), shell::mainDb(), shell::productDb(),
-                                               QStringLiteral("first-hash")),
-                 accounts::ClearUnfinished);
-    shell::productDb().failAfter(-1);
+    const QString identity = clearFailedBetweenItsCommits();
     shell::enterAccountSet(testkit::kSetName); // lets go of it
     ASSERT_TRUE(emptied(kOld).main);
     {

@@ -36,6 +36,16 @@ protected:
         return accounts::zhangtaopassfrm::open();
     }
     QWidget* openDialog(const char* name) { return shell::openDependentWindow(name); }
+    // The user dialog of the selected user, asked for and allowed by the
+    // administrator's password; null when it did not open.
+    QWidget* editSelected(const QString& id)
+    {
+        selected = id;
+        auto* prompt = request(&Module1::gUserModifyPending);
+        ui::type(prompt, "passtxt", testkit::kAdminPassword);
+        ui::click(prompt, "cmdok");
+        return ui::window("userfrm");
+    }
     void addUser(const QString& id, const QString& name)
     {
         accounts::Users(fx.main()).add({id, name, accounts::kOperatorGroup, {}}, "userpass");
@@ -240,11 +250,7 @@ TEST_F(UserDialogsTest, EditFillsTheDialogsFromTheSelectedRowAndKeepsThePassword
     addUser("bob", "鲍勃");
     fx.main().exec("UPDATE admin SET cwlook = 1, ch = 1 WHERE ID = 'bob'");
     const QString hash = fx.main().value("SELECT PASSWORD FROM admin WHERE ID = 'bob'").toString();
-    selected = "bob";
-    auto* prompt = request(&Module1::gUserModifyPending);
-    ui::type(prompt, "passtxt", testkit::kAdminPassword);
-    ui::click(prompt, "cmdok");
-    QWidget* user = ui::window("userfrm");
+    QWidget* user = editSelected("bob");
     ASSERT_TRUE(user);
     EXPECT_EQ(user->windowTitle(), "修改用户信息");
     EXPECT_EQ(ui::find<QLineEdit>(user, "userid")->text(), "bob");
@@ -315,11 +321,7 @@ TEST_F(UserDialogsTest, ADatabaseFailureIsShownAndTheRequestGoesOn)
 TEST_F(UserDialogsTest, PasswordSetWithBlanksLogsInAndPassesTheRightsPrompt)
 {
     const QString typed = QStringLiteral("  new admin pw  ");
-    selected = "admin";
-    auto* prompt = request(&Module1::gUserModifyPending);
-    ui::type(prompt, "passtxt", testkit::kAdminPassword);
-    ui::click(prompt, "cmdok");
-    QWidget* user = ui::window("userfrm");
+    QWidget* user = editSelected("admin");
     ASSERT_TRUE(user);
     ui::type(user, "password", typed);
     ui::type(user, "password2", typed);
@@ -337,7 +339,7 @@ TEST_F(UserDialogsTest, PasswordSetWithBlanksLogsInAndPassesTheRightsPrompt)
 
     selected = "bob";
     addUser("bob", "鲍勃");
-    prompt = request(&Module1::gUserModifyPending);
+    auto* prompt = request(&Module1::gUserModifyPending);
     ui::type(prompt, "passtxt", typed);
     ui::click(prompt, "cmdok");
     EXPECT_TRUE(ui::window("userfrm")) << fx.messages().texts().join('|').toStdString();
@@ -353,11 +355,7 @@ TEST_F(UserDialogsTest, AUserChangedElsewhereDuringTheEditIsNotWrittenOver)
         SCOPED_TRACE(rightsUp ? "while the rights dialog is up" : "before the rights dialog opens");
         fx.main().exec("DELETE FROM admin WHERE ID <> 'admin'");
         addUser("bob", "鲍勃");
-        selected = "bob";
-        auto* prompt = request(&Module1::gUserModifyPending);
-        ui::type(prompt, "passtxt", testkit::kAdminPassword);
-        ui::click(prompt, "cmdok");
-        QWidget* user = ui::window("userfrm");
+        QWidget* user = editSelected("bob");
         ASSERT_TRUE(user);
         ui::type(user, "username", "罗伯特");
         {
