@@ -1,5 +1,7 @@
 #include "platform/db/database.h"
 
+#include "platform/db/statement.h"
+
 #include "platform/db/maintenance.h"
 #include "platform/db/scratch.h"
 
@@ -240,6 +242,7 @@ Database::~Database()
 {
     forgetPrivateCopies(this);
     drop();
+    for (Statement* s : statements_) s->orphan();
 }
 
 void Database::keepPrivateCopies(const QStringList& tables)
@@ -292,6 +295,7 @@ void Database::drop()
     if (!open_) return;
     cache_.clear(); // prepared statements go before their connection
     finalizeDirect();
+    for (Statement* s : statements_) s->release();
     sqlite_ = nullptr;
     {
         QSqlDatabase c = QSqlDatabase::database(connectionName_, false);
@@ -609,8 +613,10 @@ Transaction::Transaction(Database& db, Lock lock) : db_(db)
         // before anything has been written. DEFERRED takes none: its first
         // read of the file fixes the commit it reads until its end, and its
         // writes of TEMP tables lock nothing of the file.
+        // Through the connection's kept statements: a window that reads in
+        // one snapshot per click would otherwise parse both texts each time.
         read_ = lock == Lock::Read;
-        db_.exec(read_ ? QStringLiteral("BEGIN DEFERRED") : QStringLiteral("BEGIN IMMEDIATE"));
+        db_.run(read_ ? QStringLiteral("BEGIN DEFERRED") : QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         // Named by depth: the same few texts recur, so they stay prepared.
         savepoint_ = QStringLiteral("sp%1").arg(db_.depth_);
@@ -640,7 +646,7 @@ void Transaction::commit()
     const int savedCountdown = db_.failCountdown_;
     db_.failCountdown_ = -1; // injected failures hit work, not the commit itself
     try {
-        if (savepoint_.isEmpty()) db_.exec(QStringLiteral("COMMIT"));
+        if (savepoint_.isEmpty()) db_.run(QStringLiteral("COMMIT"));
         else db_.run(QStringLiteral("RELEASE ") + savepoint_);
     } catch (...) {
         db_.failCountdown_ = savedCountdown;

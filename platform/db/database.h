@@ -20,6 +20,8 @@ struct sqlite3_stmt;
 
 namespace db {
 
+class Statement;
+
 // Why a database step failed, as the clerk is told it.
 enum class Cause {
     Other,      // anything else: only the technical text says what
@@ -181,6 +183,7 @@ private:
     QHash<QString, sqlite3_stmt*> direct_; // the statements of run(), value() and rows() on SQLite's interface
     sqlite3_stmt* schemaVersion_ = nullptr; // schemaVersion()'s, finalized with direct_
     sqlite3* sqlite_ = nullptr;            // the open connection's, when it is SQLite's
+    std::vector<Statement*> statements_;   // the live Statements on this connection, finalized with it
 
     QString path_;
     QString connectionName_;

@@ -6,40 +6,65 @@
 
 namespace db {
 
-Statement::Statement(Database& db, const QString& sql) : db_(db), sql_(sql)
+Statement::Statement(Database& db, const QString& sql) : db_(&db), sql_(sql)
 {
-    handle_ = sqliteHandle(db.handle());
+    prepare();
+    db.statements_.push_back(this);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(s_);
+    if (db_) std::erase(db_->statements_, this);
+}
+
+void Statement::prepare()
+{
+    if (!db_) throw DbError(QStringLiteral("the connection of a kept statement is gone [%1]").arg(sql_.left(200)));
+    handle_ = sqliteHandle(db_->handle());
     if (!handle_) throw DbError(QStringLiteral("no SQLite connection"));
     // A text of several statements is refused: only its first would run.
     QString error;
-    s_ = Database::prepareOne(handle_, sql, error);
-    if (!s_) throw db.advised(sqlite3_extended_errcode(handle_), QStringLiteral("%1 [%2]").arg(error, sql.left(200)));
+    s_ = Database::prepareOne(handle_, sql_, error);
+    if (!s_) throw db_->advised(sqlite3_extended_errcode(handle_), QStringLiteral("%1 [%2]").arg(error, sql_.left(200)));
 }
 
-Statement::~Statement() { sqlite3_finalize(s_); }
+void Statement::release()
+{
+    sqlite3_finalize(s_);
+    s_ = nullptr;
+    handle_ = nullptr;
+    running_ = false;
+}
+
+void Statement::orphan()
+{
+    release();
+    db_ = nullptr;
+}
 
 void Statement::fail()
 {
     const int code = sqlite3_extended_errcode(handle_);
     const QString detail = QString::fromUtf8(sqlite3_errmsg(handle_));
     reset();
-    throw db_.advised(code, QStringLiteral("%1 [%2]").arg(detail, sql_.left(200)));
+    throw db_->advised(code, QStringLiteral("%1 [%2]").arg(detail, sql_.left(200)));
 }
 
 void Statement::bind(int i, std::int64_t v)
 {
-    if (sqlite3_bind_int64(s_, i, v) != SQLITE_OK) fail();
+    if (sqlite3_bind_int64(ready(), i, v) != SQLITE_OK) fail();
 }
 
 void Statement::bind(int i, double v)
 {
-    if (sqlite3_bind_double(s_, i, v) != SQLITE_OK) fail();
+    if (sqlite3_bind_double(ready(), i, v) != SQLITE_OK) fail();
 }
 
 void Statement::bind(int i, std::string_view utf8)
 {
     // A view without data binds Null, as SQLite takes a null pointer.
-    if (sqlite3_bind_text(s_, i, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK) fail();
+    if (sqlite3_bind_text(ready(), i, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK) fail();
 }
 
 void Statement::bind(int i, const QString& v)
@@ -51,16 +76,17 @@ void Statement::bind(int i, const QString& v)
 
 void Statement::bindNull(int i)
 {
-    if (sqlite3_bind_null(s_, i) != SQLITE_OK) fail();
+    if (sqlite3_bind_null(ready(), i) != SQLITE_OK) fail();
 }
 
 bool Statement::step()
 {
+    sqlite3_stmt* s = ready();
     if (!running_) {
-        db_.checkInjectedFailure(sql_);
+        db_->checkInjectedFailure(sql_);
         running_ = true;
     }
-    const int rc = sqlite3_step(s_);
+    const int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW) return true;
     if (rc != SQLITE_DONE) fail();
     reset();
@@ -75,7 +101,7 @@ void Statement::run()
 
 void Statement::reset()
 {
-    sqlite3_reset(s_);
+    if (s_) sqlite3_reset(s_);
     running_ = false;
 }
 

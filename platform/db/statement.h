@@ -4,7 +4,11 @@
 // they are stored as. Through QtSql every value became a QVariant and every
 // text a QString, converted to UTF-16 and back, which cost more than the
 // statement's own work. It runs on a Database's connection, inside that
-// Database's transactions, and must go before the Database closes.
+// Database's transactions. One may be kept across calls (a window's
+// service reads with it at every click): when the Database lets go of its
+// file (close(), for compaction) the statement is finalized with the
+// connection and prepared again at its next bind or step, and once the
+// Database is gone it throws DbError instead of running.
 #pragma once
 
 #include <QString>
@@ -54,9 +58,20 @@ public:
     QString string(int column) const;
 
 private:
+    friend class Database;
     [[noreturn]] void fail();
+    void prepare();
+    // The prepared statement, prepared again after its connection closed.
+    sqlite3_stmt* ready()
+    {
+        if (!s_) prepare();
+        return s_;
+    }
+    // Called by the Database: its connection closes, or it is destroyed.
+    void release();
+    void orphan();
 
-    Database& db_;
+    Database* db_;
     QString sql_;
     sqlite3* handle_ = nullptr;
     sqlite3_stmt* s_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 using testkit::TovalinTest;
@@ -305,4 +306,37 @@ TEST_F(TovalinTest, AStatementOnSqlitesInterfaceTakesOneStatement)
         }
     }
     EXPECT_EQ(m.value("SELECT group_concat(x) FROM s").toString().toStdString(), "1,2,3");
+}
+
+// A statement a window's service keeps from click to click outlives the
+// closing of its connection (compaction closes it): it reads what another
+// program wrote meanwhile, and once its Database is gone it refuses to run.
+TEST(Database, AKeptStatementOutlivesTheClosingOfItsConnection)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.db");
+    auto d = std::make_unique<db::Database>(path);
+    d->run("CREATE TABLE k (x INTEGER)");
+    d->run("INSERT INTO k VALUES (1)");
+    db::Statement sum(*d, "SELECT total(x) FROM k WHERE x >= ?1");
+    const auto read = [&] {
+        sum.bind(1, 0);
+        EXPECT_TRUE(sum.step());
+        const double v = sum.real(0);
+        sum.reset();
+        return v;
+    };
+    EXPECT_EQ(read(), 1);
+    db::Database other(path);
+    other.run("INSERT INTO k VALUES (2)");
+    EXPECT_EQ(read(), 3);
+    d->close();
+    // Let go of for good: no other connection stands in the way of one
+    // that needs the file alone.
+    EXPECT_EQ(other.value("PRAGMA journal_mode=DELETE").toString(), "delete");
+    other.run("INSERT INTO k VALUES (4)");
+    EXPECT_EQ(read(), 7);
+    d.reset();
+    EXPECT_THROW(sum.bind(1, 0), db::DbError);
+    EXPECT_THROW(sum.step(), db::DbError);
 }
