@@ -118,6 +118,10 @@ void BM_ChooseDocuments(benchmark::State& state)
     db::Database& main = shell::mainDb();
     const SettlementMember& m = measured(state.range(1));
     state.SetLabel(m.window.toStdString());
+    // Both sides start on connections that have read nothing, as in the
+    // cases that restore the world: the program's would otherwise hold the
+    // cache of every page the world's building wrote.
+    shell::releaseDatabaseFiles();
     SettlementService service(main, m);
     const QString paidSum = QStringLiteral("SELECT SUM(y_moneny) FROM %1 WHERE no1 = ?").arg(m.paymentTable);
     const QString dueSum = QStringLiteral("SELECT SUM(summoneny) FROM %1 WHERE no1 = ?").arg(m.kind->lineTable);
@@ -146,11 +150,14 @@ void BM_ChooseDocuments(benchmark::State& state)
     // own as well; the same bare in one transaction is the second figure.
     bench::Sides sides{[&] {
                            for (int i = 0; i < kChosen; ++i) {
+                               // The window reads the totals and the list in one snapshot.
+                               db::Transaction snapshot(main, db::Transaction::Lock::Read);
                                const GroupTotals t = service.totals(number(m, chosen(i)));
                                const Source s = service.payments(t.no1s);
                                main.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                              .arg(s.columns.join(u','), s.from, s.orderBy),
                                          s.args);
+                               snapshot.commit();
                                benchmark::DoNotOptimize(t.due);
                            }
                        },

@@ -320,9 +320,13 @@ void settlement_form::vShowDocumentPayments()
 {
     totals_ = GroupTotals{};
     if (currentDocument() < 0) return;
+    // One snapshot: a payment another program saves meanwhile shows in the
+    // totals and the list alike, or in neither.
+    db::Transaction snapshot(shell::mainDb(), db::Transaction::Lock::Read);
     if (la_sup) la_sup->setText(service_.partyName(documentField(member_.kind->party.headColumn).toString()));
     totals_ = service_.totals(documentField(QStringLiteral("table1")).toString());
     showPayments(totals_.no1s);
+    snapshot.commit();
     lab_sjje->setText(picture(totals_.paid, Picture::Yen));
     lab_yfje->setText(picture(totals_.due, Picture::Yen));
 }

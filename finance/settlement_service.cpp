@@ -33,6 +33,10 @@ SettlementService::SettlementService(db::Database& main, const SettlementMember&
     // One statement marks every head of the group, whole or not at all.
     settleSql_ = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4")
                      .arg(headTable(), member_.settledColumn, member_.markColumn, cond);
+    paymentColumns_ = QStringList{QStringLiteral("\"table\""), QStringLiteral("y_moneny"), QStringLiteral("moneny"),
+                                  QStringLiteral("date"),        QStringLiteral("type"),     QStringLiteral("TableName"),
+                                  QStringLiteral("memo")};
+    paymentsFrom_ = member_.paymentTable + QStringLiteral(" WHERE no1 IN (");
 }
 
 QString SettlementService::headTable() const
@@ -43,13 +47,6 @@ QString SettlementService::headTable() const
 QString SettlementService::postedCondition() const
 {
     return QStringLiteral("(flag = '是' OR flag = '冲')");
-}
-
-QString SettlementService::placeholders(int n)
-{
-    QStringList marks;
-    for (int i = 0; i < n; ++i) marks << QStringLiteral("?");
-    return marks.join(u',');
 }
 
 QStringList SettlementService::documentColumns() const
@@ -101,13 +98,25 @@ QStringList SettlementService::group(const QString& table1)
 // cost. The heads' cents are added here in 64 bits.
 GroupTotals SettlementService::totals(const QString& table1)
 {
-    QVariantList args;
-    addGroupArgs(baseNumber(table1), args);
+    // The group's values (those of addGroupArgs) bound as they are stored,
+    // and the rows stepped: around a statement of a few microseconds, values
+    // and rows of QVariants cost as much again.
+    if (!totals_) totals_.emplace(db_, totalsSql_);
+    db::Statement& s = *totals_;
+    const QString base = baseNumber(table1);
+    QByteArray key = base.toUtf8();
+    const auto bindKey = [&](int i) { s.bind(i, std::string_view(key.constData(), size_t(key.size()))); };
+    for (int i : {1, 3}) base.isNull() ? s.bindNull(i) : bindKey(i); // a head without a number has no group
+    s.bind(4, int(base.size()) + 1);
+    key.append('`');
+    bindKey(2);
+    key.back() = '_';
+    bindKey(5);
     GroupTotals t;
-    for (const auto& row : db_.rows(totalsSql_, args)) {
-        t.no1s << row.at(0).toString();
-        t.paid += row.at(1).toLongLong();
-        t.due += row.at(2).toLongLong();
+    while (s.step()) {
+        t.no1s << s.string(0);
+        t.paid += s.integer(1);
+        t.due += s.integer(2);
     }
     return t;
 }
@@ -115,11 +124,15 @@ GroupTotals SettlementService::totals(const QString& table1)
 Source SettlementService::payments(const QStringList& no1s) const
 {
     Source s;
-    s.columns = QStringList{QStringLiteral("\"table\""), QStringLiteral("y_moneny"), QStringLiteral("moneny"),
-                            QStringLiteral("date"), QStringLiteral("type"), QStringLiteral("TableName"),
-                            QStringLiteral("memo")};
-    s.from = QStringLiteral("%1 WHERE no1 IN (%2)").arg(member_.paymentTable, placeholders(int(no1s.size())));
-    if (no1s.isEmpty()) s.from = member_.paymentTable + QStringLiteral(" WHERE 0 = 1");
+    s.columns = paymentColumns_;
+    if (no1s.isEmpty()) {
+        s.from = member_.paymentTable + QStringLiteral(" WHERE 0 = 1");
+    } else {
+        s.from.reserve(paymentsFrom_.size() + 2 * no1s.size());
+        s.from += paymentsFrom_;
+        for (qsizetype i = 0; i < no1s.size(); ++i) s.from += i ? QLatin1String(",?") : QLatin1String("?");
+        s.from += u')';
+    }
     s.args = QVariantList(no1s.begin(), no1s.end());
     s.orderBy = QStringLiteral("rowid");
     return s;

@@ -7,6 +7,7 @@
 #include "finance/money.h"
 #include "finance/settlement_member.h"
 #include "platform/db/database.h"
+#include "platform/db/statement.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -159,7 +160,6 @@ private:
     // The WHERE condition of a group, and its values for a base number.
     QString groupCondition() const;
     static void addGroupArgs(const QString& base, QVariantList& args);
-    static QString placeholders(int n);
     // Throws ChangedMeanwhile(refusal) when document `table` is settled now.
     void refuseSettled(const QString& table, const QString& refusal);
     // Throws ChangedMeanwhile(refusal) unless payment `rowid` is stored as
@@ -170,7 +170,10 @@ private:
     db::Database& db_;
     const SettlementMember& member_;
     // Built once: a window chooses and settles many documents.
-    QString totalsSql_, settleSql_;
+    QString totalsSql_, settleSql_, paymentsFrom_;
+    QStringList paymentColumns_;
+    // Prepared at the first choice and kept: each run reads the rows as they are then.
+    std::optional<db::Statement> totals_;
 };
 
 } // namespace finance

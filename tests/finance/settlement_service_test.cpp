@@ -433,6 +433,7 @@ TEST_F(SettlementServiceTest, GroupsByBaseNumberWhateverTheCount)
     head(jxs, "JXSJH00013", "是", {5});
     head(zg, "ZGJH00020", "是", {1});
     for (int i = 1; i <= 10; ++i) head(zg, QStringLiteral("ZGJH00020_%1").arg(i), "冲", {1});
+    head(zg, "", "是", {7}); // a number left empty: a document without one belongs to no group
     const struct {
         const SettlementMember* m;
         const char* chosen;
@@ -441,7 +442,7 @@ TEST_F(SettlementServiceTest, GroupsByBaseNumberWhateverTheCount)
     } cases[] = {
         {&zg, "ZGJH00012", 3, 60000},  {&zg, "ZGJH00012_1", 3, 60000}, {&zg, "ZGJH00012_2", 3, 60000},
         {&jxs, "JXSJH00012_1", 2, 0},  {&jxs, "JXSJH00013", 1, 500},   {&zg, "ZGJH10000", 1, 100},
-        {&zg, "ZGJH100001", 1, 200},   {&zg, "ZGJH00020_7", 11, 1100},
+        {&zg, "ZGJH100001", 1, 200},   {&zg, "ZGJH00020_7", 11, 1100}, {&zg, nullptr, 0, 0},
     };
     for (const auto& c : cases) {
         const GroupTotals t = SettlementService(main(), *c.m).totals(c.chosen);
