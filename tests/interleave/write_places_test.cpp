@@ -26,6 +26,7 @@ const char* const kScratch = "writes only a work table of this program's own (a 
 const char* const kSetChangeRepair =
     "finishes or undoes what a killed set change left, once nobody holds the folder (the set-change kill tests)";
 const char* const kServerJournal = "the POS server's journal bookkeeping, one row per journal, in the writer's transaction";
+const char* const kSnapshot = "a Read transaction that writes nothing: what one click shows read from one commit";
 const char* const kAlarmHistory =
     "the stock alarm control appends its history row by row; an append reads nothing it could have been overtaken on";
 
@@ -104,6 +105,7 @@ const std::vector<Place>& places()
         {"documents/stock_rows.cpp:StockBook::moveInStaged", {}, kInsideCaller},
         {"finance/profit_service.cpp:ProfitService::run", {"profit-run"}},
         {"finance/profit_service.cpp:kInsertRow", {"profit-run"}},
+        {"finance/settlement_form.cpp:settlement_form::vShowDocumentPayments", {}, kSnapshot},
         {"finance/settlement_service.cpp:SettlementService::SettlementService", {}, kInsideCaller},
         {"finance/settlement_service.cpp:SettlementService::addPayment", {"payment-save"}},
         {"finance/settlement_service.cpp:SettlementService::changePayment", {"payment-change"}},
