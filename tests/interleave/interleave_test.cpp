@@ -590,7 +590,9 @@ TEST_P(Interleaving, AWriteMetByAnotherProgramsHeldLockSaysTheSetIsBusy)
                                  .arg(a->name, aloneRun.a.describe(), out.describe())
                                  .toStdString();
     EXPECT_EQ(differences(now(), before), QString()) << what << "stored under another program's write lock";
-    if (a->reads) EXPECT_EQ(out.status, QStringLiteral("done")) << what << "a query waited for another program's write lock";
+    if (a->reads) {
+        EXPECT_EQ(out.status, QStringLiteral("done")) << what << "a query waited for another program's write lock";
+    }
     if (out.status == QLatin1String("done")) {
         // Only a reader may go through: a writer that answers done has stored nothing.
         EXPECT_EQ(differences(aloneRun, before), QString()) << what << "answered done, storing nothing of its own";
