@@ -17,7 +17,9 @@
 // names a file that receives one tab-separated line per case (bench/run-all
 // prints them as one table); TOVALIN_BENCH_DUMP a folder that receives the
 // compared tables' rows of each side; TOVALIN_BENCH_SIDES=ours runs the
-// program's side alone (for a profiler).
+// program's side alone (for a profiler), TOVALIN_BENCH_SIDES=set the
+// program's and the set-based bare's, checked against each other (a
+// million-line posting's row-by-row bare takes a third of the run).
 #pragma once
 
 #include "bench/lite.h"
@@ -409,7 +411,7 @@ inline void setRatioCounters(benchmark::State& state, double oursTotal, double b
 {
     state.counters["ours_ms"] = oursTotal / n * 1000;
     state.counters["bare_ms"] = bareTotal / n * 1000;
-    state.counters["ratio"] = oursTotal / bareTotal;
+    state.counters["ratio"] = bareTotal > 0 ? oursTotal / bareTotal : 0;
 }
 // The same of the sides' CPU times.
 inline void setCpuCounters(benchmark::State& state, double oursCpu, double bareCpu, int n)
@@ -433,7 +435,10 @@ inline void compare(benchmark::State& state, const Sides& given)
     // TOVALIN_BENCH_SIDES=ours times the program's side alone, unchecked:
     // for a profiler's run.
     Sides sides = given;
-    if (qEnvironmentVariable("TOVALIN_BENCH_SIDES") == QLatin1String("ours")) {
+    const QString only = qEnvironmentVariable("TOVALIN_BENCH_SIDES");
+    // Without its row-by-row bare a case is checked against its set-based one.
+    const bool bareRuns = !(only == QLatin1String("set") && sides.setBased);
+    if (only == QLatin1String("ours")) {
         sides.bare = [] {};
         sides.setBased = {};
         sides.tables.clear();
@@ -461,15 +466,18 @@ inline void compare(benchmark::State& state, const Sides& given)
         oursCpu.push_back(lastCpuSeconds());
         peak = std::max(peak, peakMemoryMb());
         const auto oursTables = n == 0 ? fingerprints(sides.tables, QStringLiteral("ours"), sides.scratch) : std::vector<QByteArray>{};
-        fresh();
-        resetPeakMemory();
-        bareRounds.push_back(seconds(writingBack(committing(sides.bare, sides.bareCommits))));
-        profile.print(n == 0 ? "the bare" : nullptr);
-        bareCpu.push_back(lastCpuSeconds());
-        barePeak = std::max(barePeak, peakMemoryMb());
-        bareTotal += bareRounds.back();
         QStringList wrong;
-        if (n == 0) wrong = differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("bare"), sides.scratch));
+        if (bareRuns) {
+            fresh();
+            resetPeakMemory();
+            bareRounds.push_back(seconds(writingBack(committing(sides.bare, sides.bareCommits))));
+            profile.print(n == 0 ? "the bare" : nullptr);
+            bareCpu.push_back(lastCpuSeconds());
+            barePeak = std::max(barePeak, peakMemoryMb());
+            bareTotal += bareRounds.back();
+            if (n == 0)
+                wrong = differing(sides.tables, oursTables, fingerprints(sides.tables, QStringLiteral("bare"), sides.scratch));
+        }
         if (sides.setBased) {
             fresh();
             resetPeakMemory();

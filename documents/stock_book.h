@@ -120,6 +120,7 @@ private:
     static QList<CounterPlan> planCounters(const QList<StockLeg>& legs, CounterPass pass);
     void loadLines(const BookedLines& lines, const QList<StockLeg>& legs, std::optional<CounterPass> counters, bool stock,
                    bool reversal = false);
+    QString lineCost(const StockLeg& l, bool reversal, QString& joins, QString& costs);
     bool markRepeatedKeys(std::size_t count);
     int markTurns(const QList<booking::LegPlan>& plans);
     void setTurn(int turn);
@@ -133,7 +134,7 @@ private:
     void foldStock(const QList<StockLeg>& legs, const QList<booking::LegPlan>& ofBook, const BookedLines& lines,
                    bool reversal);
     void recordAverageCosts(int leg, const StockLeg& l);
-    void foldRepeatedCosts(const StockLeg& l, const QString& latest);
+    void foldRepeatedCosts(const StockLeg& l);
     void costMadeRows(const booking::LegPlan& plan);
     void updateFoundRows(int leg, const StockLeg& l, bool reversal);
     void insertMadeRows(const QList<StockLeg>& legs, const QList<booking::LegPlan>& plans, const BookedLines& lines,

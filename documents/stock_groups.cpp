@@ -199,73 +199,62 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
 }
 
 // The purchase's moving average depends on the order of the lines: a line
-// whose barcode no other line of the document has takes the barcode's
-// latest cost, all such lines in one statement; the lines of a barcode
+// whose barcode no other line of the document has took the barcode's
+// latest cost as the lines loaded (lineCost); the lines of a barcode
 // entered several times are folded here, line after line, from the latest
-// cost. Each line's cost is kept by line in stock_costs, then recorded.
-void StockBook::recordAverageCosts(int leg, const StockLeg& l)
+// cost. Each line's cost is kept on it, then recorded.
+void StockBook::recordAverageCosts(int, const StockLeg& l)
 {
+    if (repeated_) foldRepeatedCosts(l);
     // The cost history keeps the trimmed barcode, whatever rows the lines reach.
-    const QString key = QStringLiteral("w.key"), qty = signedQty(l);
-    const QString latest = db::filled(
-        "LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = {key})", {{"key", key}});
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_costs (seq INTEGER PRIMARY KEY, price REAL, amount REAL)"));
-    main_.run(QStringLiteral("DELETE FROM stock_costs"));
-    if (repeated_) foldRepeatedCosts(l, latest);
-    // The others, as recordAverageCost books a line.
-    addCarriedCost(main_);
-    const QString lq = sqlFigure(QStringLiteral("pt.amount1"));
-    const QString cumulative = db::filled("({qty} + {kept})", {{"qty", qty}, {"kept", lq}});
-    const QString average = db::filled("carried_cost(CASE WHEN pt.no1 IS NULL THEN w.price WHEN {cumulative} <> 0 THEN "
-                                       "(w.price * {qty} + {price} * {kept}) / {cumulative} ELSE 0.0 END)",
-                                       {{"cumulative", cumulative},
-                                        {"qty", qty},
-                                        {"price", sqlFigure(QStringLiteral("pt.price"))},
-                                        {"kept", lq}});
-    main_.run(db::filled("INSERT OR IGNORE INTO stock_costs (seq, price, amount) "
-                         "SELECT w.seq, {average}, CASE WHEN pt.no1 IS NULL THEN {qty} ELSE {cumulative} END "
-                         "FROM stock_lines w {latest} WHERE {in_turn} ORDER BY w.seq",
-                         {{"average", average},
-                          {"qty", qty},
-                          {"cumulative", cumulative},
-                          {"latest", latest},
-                          {"in_turn", inTurn(QStringLiteral("w"))}}));
-    main_.run(db::filled("INSERT INTO price_table (barcode, price, amount1, date) SELECT {key}, c.price, c.amount, ? "
-                         "FROM stock_lines w JOIN stock_costs c ON c.seq = w.seq WHERE {in_turn} ORDER BY w.seq",
-                         {{"key", key}, {"in_turn", inTurn(QStringLiteral("w"))}}),
+    main_.run(db::filled("INSERT INTO price_table (barcode, price, amount1, date) SELECT w.key, w.cost, w.cost_qty, ? "
+                         "FROM stock_lines w WHERE {in_turn} ORDER BY w.seq",
+                         {{"in_turn", inTurn(QStringLiteral("w"))}}),
               {isoDate(today_)});
 }
 
 // The lines of a barcode entered several times, folded line after line
-// from the barcode's latest cost (`latest` joins it as pt).
-void StockBook::foldRepeatedCosts(const StockLeg& l, const QString& latest)
+// from the barcode's latest cost.
+void StockBook::foldRepeatedCosts(const StockLeg& l)
 {
-    QSqlQuery repeated = main_.exec(
+    db::Statement repeated(
+        main_,
         db::filled("SELECT row_number() OVER (PARTITION BY w.key ORDER BY w.seq), w.seq, {qty}, w.price, pt.no1, "
-                   "{price}, {kept} FROM stock_lines w {latest} WHERE w.rep AND {in_turn} ORDER BY w.key, w.seq",
+                   "{price}, {kept} FROM stock_lines w LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM "
+                   "price_table WHERE barcode = w.key) WHERE w.rep AND {in_turn} ORDER BY w.key, w.seq",
                    {{"qty", signedQty(l)},
                     {"price", sqlFigure(QStringLiteral("pt.price"))},
                     {"kept", sqlFigure(QStringLiteral("pt.amount1"))},
-                    {"latest", latest},
                     {"in_turn", inTurn(QStringLiteral("w"))}}));
     struct Cost {
         bool has = false;
         double price = 0, qty = 0;
     } last;
-    while (repeated.next()) {
-        if (repeated.value(0).toLongLong() == 1)
-            last = {!repeated.value(4).isNull(), repeated.value(5).toDouble(), repeated.value(6).toDouble()};
-        const double q = repeated.value(2).toDouble(), price = repeated.value(3).toDouble();
+    struct Costed {
+        std::int64_t seq;
+        double price, qty;
+    };
+    // Read whole first: the lines it reads are written after.
+    std::vector<Costed> costs;
+    while (repeated.step()) {
+        if (repeated.integer(0) == 1)
+            last = {repeated.kind(4) != db::Statement::Kind::Null, repeated.real(5), repeated.real(6)};
+        const double q = repeated.real(2), price = repeated.real(3);
         double cumulative = q, average = price;
         if (last.has) {
             cumulative = q + last.qty;
             average = cumulative != 0 ? (price * q + last.price * last.qty) / cumulative : 0;
         }
         last = {true, carriedCost(average), cumulative};
-        main_.run(QStringLiteral("INSERT INTO stock_costs (seq, price, amount) VALUES (?, ?, ?)"),
-                  {repeated.value(1), last.price, last.qty});
+        costs.push_back({repeated.integer(1), last.price, last.qty});
     }
-    repeated.finish();
+    db::Statement keep(main_, QStringLiteral("UPDATE stock_lines SET cost = ?2, cost_qty = ?3 WHERE seq = ?1"));
+    for (const Costed& c : costs) {
+        keep.bind(1, c.seq);
+        keep.bind(2, c.price);
+        keep.bind(3, c.qty);
+        keep.run();
+    }
 }
 
 namespace {
@@ -313,38 +302,28 @@ private:
 
 // Goods leaving company stock that has no row of the barcode: the row is
 // valued at the barcode's cost (barcodeCost). A group's cost is kept on
-// it; the lines of a leg that makes rows from its lines keep theirs, by
-// line, in stock_costs.
+// it; the lines of a leg that makes rows from its lines keep theirs, the
+// barcode's latest cost looked up as they loaded (lineCost).
 void StockBook::costMadeRows(const LegPlan& plan)
 {
     const bool grouped = !plan.gathered.isEmpty(), straight = plan.makesFromLines();
-    const auto latest = [](const QString& barcode) {
-        return db::filled("(SELECT {price} FROM price_table p WHERE p.barcode = {barcode} ORDER BY p.no1 DESC LIMIT 1)",
-                          {{"price", sqlFigure(QStringLiteral("p.price"))}, {"barcode", barcode}});
-    };
     if (grouped)
-        main_.run(db::filled("UPDATE stock_groups SET cost = {cost} WHERE leg = ? AND target IS NULL",
-                             {{"cost", latest(sqlTrim(QStringLiteral("stock_groups.barcode")))}}),
+        main_.run(db::filled("UPDATE stock_groups SET cost = (SELECT {price} FROM price_table p WHERE p.barcode = "
+                             "{barcode} ORDER BY p.no1 DESC LIMIT 1) WHERE leg = ? AND target IS NULL",
+                             {{"price", sqlFigure(QStringLiteral("p.price"))},
+                              {"barcode", sqlTrim(QStringLiteral("stock_groups.barcode"))}}),
                   {plan.leg});
-    if (straight) {
-        main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_costs (seq INTEGER PRIMARY KEY, price REAL, amount REAL)"));
-        main_.run(QStringLiteral("DELETE FROM stock_costs"));
-        main_.run(db::filled("INSERT INTO stock_costs (seq, price) SELECT w.seq, {cost} FROM stock_lines w "
-                             "WHERE w.stock{leg} IS NULL{own} AND {in_turn} ORDER BY w.seq",
-                             {{"cost", latest(QStringLiteral("w.key"))},
-                              {"leg", QString::number(plan.leg)},
-                              {"own", plan.fromGroups.isEmpty() ? QString() : QStringLiteral(" AND NOT ") + plan.fromGroups},
-                              {"in_turn", inTurn(QStringLiteral("w"))}}));
-    }
     // Barcodes never purchased take the article's cost from the product
     // database, a connection of its own: one look-up per such barcode, all
     // in one read of it, in barcode order.
     const QString groups = db::filled(
         "SELECT first, {barcode} AS b FROM stock_groups WHERE leg = ?1 AND target IS NULL AND cost IS NULL ORDER BY b",
         {{"barcode", sqlTrim(QStringLiteral("barcode"))}});
-    const QString lines =
-        QStringLiteral("SELECT c.seq, w.key FROM stock_costs c JOIN stock_lines w ON w.seq = c.seq WHERE c.price IS NULL "
-                       "ORDER BY w.key");
+    const QString lines = db::filled(
+        "SELECT w.seq, w.key FROM stock_lines w WHERE w.stock{leg} IS NULL AND w.cost IS NULL{own} AND {in_turn} ORDER BY w.key",
+        {{"leg", QString::number(plan.leg)},
+         {"own", plan.fromGroups.isEmpty() ? QString() : QStringLiteral(" AND NOT ") + plan.fromGroups},
+         {"in_turn", inTurn(QStringLiteral("w"))}});
     // The product database is read only where a barcode needs it.
     std::optional<db::Transaction> reading;
     std::optional<ArticleCosts> costs;
@@ -375,7 +354,7 @@ void StockBook::costMadeRows(const LegPlan& plan)
     }
     if (straight) {
         db::Statement read(main_, lines);
-        keepCosts(read, QStringLiteral("UPDATE stock_costs SET price = ?2 WHERE seq = ?1"));
+        keepCosts(read, QStringLiteral("UPDATE stock_lines SET cost = ?2 WHERE seq = ?1"));
     }
 }
 

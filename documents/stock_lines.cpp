@@ -30,7 +30,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_lines (seq INTEGER PRIMARY KEY, line INTEGER, "
                              "barcode TEXT COLLATE NOCASE, key TEXT COLLATE NOCASE, qty REAL, price REAL, money REAL, "
                              "party0 TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, counter0 INTEGER, counter1 INTEGER, "
-                             "stock0 INTEGER, stock1 INTEGER, rep INTEGER, turn INTEGER NOT NULL DEFAULT 0)"));
+                             "stock0 INTEGER, stock1 INTEGER, rep INTEGER, turn INTEGER NOT NULL DEFAULT 0, cost REAL, cost_qty REAL)"));
     main_.run(QStringLiteral("DELETE FROM stock_lines"));
     QStringList parties;
     QVariantList args;
@@ -58,7 +58,8 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
         where = QStringLiteral(" WHERE no1 = ?");
         args << lines.no1;
     }
-    QString columns, targets;
+    QString columns, targets, joins, costs;
+    const int costed = stock ? costedLeg(legs) : -1;
     for (int i = 0; i < legs.size(); ++i) {
         const StockLeg& l = legs.at(i);
         if (counters && counterMove(l, *counters).takesPart) {
@@ -67,8 +68,12 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
         }
         if (stock) {
             columns += QStringLiteral(", stock") + QString::number(i);
-            targets += QStringLiteral(", ") + stockRow(l, QStringLiteral("x"), reversal);
+            targets += QStringLiteral(", ") + (i == costed ? lineCost(l, reversal, joins, costs) : stockRow(l, QStringLiteral("x"), reversal));
         }
+    }
+    if (costed >= 0) {
+        columns += QStringLiteral(", cost, cost_qty");
+        targets += QStringLiteral(", ") + costs;
     }
     // A line's key, figures and parties are worked out once, into x, not
     // again in each look-up that names them. Its seq is its rowid, its place
@@ -78,7 +83,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
         "INSERT INTO stock_lines (seq, line, barcode, key, qty, price, money, party0, party1, rep{columns}) "
         "WITH x AS MATERIALIZED (SELECT rowid AS line, barcode, {key} AS key, {qty} AS qty, "
         "{price} AS price, {money} AS money, {party0} AS party0, {party1} AS party1 FROM {lines}{where}) "
-        "SELECT x.line, x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0{targets} FROM x",
+        "SELECT x.line, x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0{targets} FROM x{joins}",
         {{"columns", columns},
          {"key", sqlTrim(QStringLiteral("barcode"))},
          {"qty", sqlFigure(QStringLiteral("amount1"))},
@@ -89,11 +94,47 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
          {"party1", parties.at(1)},
          {"lines", lines.table},
          {"where", where},
-         {"targets", targets}});
+         {"targets", targets},
+         {"joins", joins}});
     const int loaded = main_.run(load, args).rowsAffected;
     repeated_ = markRepeatedKeys(std::size_t(std::max(loaded, 0)));
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_turn (turn INTEGER)"));
     setTurn(0);
+}
+
+// The costed leg's stock row of a line of x, and in `costs` its cost and
+// cost_qty, in the statement that loads the lines, adding to `joins` what
+// they read;
+// the lines of keys that come again are costed again as they are booked
+// (foldRepeatedCosts, costMadeRows). A purchase's line takes the moving
+// average over the barcode's latest cost row, as recordAverageCost books
+// it (the cost history's figures are REAL, so the sum is too). Goods
+// leaving company stock without a row take the barcode's latest cost,
+// Null without one (the article's, later).
+QString StockBook::lineCost(const StockLeg& l, bool reversal, QString& joins, QString& costs)
+{
+    const QString row = stockRow(l, QStringLiteral("x"), reversal);
+    if (l.value != Valuation::MovingAverage) {
+        joins += db::filled(" LEFT JOIN {stock} s ON s.rowid = {row}", {{"stock", stockTable(l.book)}, {"row", row}});
+        costs = db::filled("CASE WHEN s.rowid IS NULL THEN (SELECT {price} FROM price_table p WHERE p.barcode = x.key "
+                           "ORDER BY p.no1 DESC LIMIT 1) END, NULL",
+                           {{"price", sqlFigure(QStringLiteral("p.price"))}});
+        return QStringLiteral("s.rowid");
+    }
+    addCarriedCost(main_);
+    joins += QStringLiteral(" LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = x.key)");
+    const QString qty = db::filled("(({sign}) * x.qty)", {{"sign", QString::number(l.sign)}}),
+                  price = QStringLiteral("x.price"), kept = sqlFigure(QStringLiteral("pt.amount1"));
+    const QString cumulative = db::filled("({qty} + {kept})", {{"qty", qty}, {"kept", kept}});
+    costs = db::filled("carried_cost(CASE WHEN pt.no1 IS NULL THEN {price} WHEN {cumulative} <> 0 THEN ({price} * "
+                       "{qty} + {pt_price} * {kept}) / {cumulative} ELSE 0.0 END), CASE WHEN pt.no1 IS NULL THEN {qty} ELSE "
+                       "{cumulative} END",
+                       {{"price", price},
+                       {"cumulative", cumulative},
+                       {"qty", qty},
+                       {"pt_price", sqlFigure(QStringLiteral("pt.price"))},
+                       {"kept", kept}});
+    return row;
 }
 
 // The turn whose lines the statements of the booking read (inTurn).

@@ -29,19 +29,18 @@ void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
                            {"money", finalMoney(l.value, reversal, rowPrice, f)},
                            {"price", average ? QStringLiteral(", price = ") + averagePrice(f.last) : QString()}});
     };
-    main_.run(db::filled("UPDATE {stock} SET {set} FROM stock_lines w{cost} WHERE {stock}.rowid = w.stock{leg}{own} "
+    main_.run(db::filled("UPDATE {stock} SET {set} FROM stock_lines w WHERE {stock}.rowid = w.stock{leg}{own} "
                          "AND {in_turn}",
                          {{"stock", stock},
                           {"set", set(line)},
-                          {"cost", average ? latestCost(line.last) : QString()},
                           {"leg", QString::number(leg)},
                           {"own", repeated_ ? QStringLiteral(" AND NOT w.rep") : QString()},
                           {"in_turn", inTurn(QStringLiteral("w"))}}));
     if (!repeated_) return;
     // The rows the lines of a repeated key reach, once per group.
-    main_.run(db::filled("UPDATE {stock} SET {set} FROM stock_groups g JOIN stock_lines wl ON wl.seq = g.last{cost} "
+    main_.run(db::filled("UPDATE {stock} SET {set} FROM stock_groups g JOIN stock_lines wl ON wl.seq = g.last "
                          "WHERE g.leg = ? AND {stock}.rowid = g.target",
-                         {{"stock", stock}, {"set", set(GroupFigures{})}, {"cost", average ? latestCost() : QString()}}),
+                         {{"stock", stock}, {"set", set(GroupFigures{})}}),
               {leg});
 }
 
@@ -113,8 +112,8 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
         };
         f = {orLine(f.amount, line.amount), orLine(f.money, line.money), grouped ? f.last : QStringLiteral("w")};
         n = orLine(n, QStringLiteral("1"));
-        // A line's cost, kept for it (costMadeRows).
-        cost = orLine(cost, QStringLiteral("COALESCE(c.price, 0.0)"));
+        // A line's cost, kept on it (lineCost, costMadeRows).
+        cost = orLine(cost, QStringLiteral("COALESCE(w.cost, 0.0)"));
         wf = QStringLiteral("w");
     }
     // A row made at 0 takes the line's identity: its number, barcode and
@@ -150,9 +149,7 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
     const QString money = !party && l.value == Valuation::UnitCostKept
                               ? db::filled("{cost} * {amount}", {{"cost", cost}, {"amount", f.amount}})
                               : finalMoney(l.value, reversal, rowPrice, f);
-    QString joins = l.value == Valuation::MovingAverage ? latestCost(f.last) : QString();
-    if (straight && !party && l.value == Valuation::UnitCostKept)
-        joins += QStringLiteral(" LEFT JOIN stock_costs c ON c.seq = w.seq");
+    QString joins;
     // The line's own figure while it is alone on its row, else the group's.
     const auto alone = [&](const QString& own, const QString& group) {
         return db::filled("CASE WHEN {n} = 1 THEN {own} ELSE {group} END", {{"n", n}, {"own", own}, {"group", group}});
@@ -174,9 +171,11 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
     if (straight) {
         QString from = db::filled("stock_lines w JOIN {lines} l ON l.rowid = w.line", {{"lines", lines.table}}), only;
         if (grouped) {
-            from += db::filled(" LEFT JOIN stock_groups g ON {folded} AND g.first = w.seq AND g.leg = {leg} "
-                               "LEFT JOIN stock_lines wl ON wl.seq = COALESCE(g.last, w.seq)",
+            from += db::filled(" LEFT JOIN stock_groups g ON {folded} AND g.first = w.seq AND g.leg = {leg}",
                                {{"folded", plan.fromGroups}, {"leg", QString::number(leg)}});
+            // Only a price the last line leaves reads it: not a cost, nor money moved by each line.
+            if (l.value == Valuation::MovingAverage || (!adds(l.value, reversal) && l.value != Valuation::UnitCostKept))
+                from += QStringLiteral(" LEFT JOIN stock_lines wl ON wl.seq = COALESCE(g.last, w.seq)");
             only = db::filled(" AND (NOT {folded} OR g.first IS NOT NULL)", {{"folded", plan.fromGroups}});
         }
         // In line order as such, which the rows come in already (a

@@ -196,16 +196,23 @@ QString moneyMoved(const StockLeg& l, bool reversal)
                     : db::filled("({dq}) * w.price", {{"dq", timesQty(l.sign)}});
 }
 
-// The moving-average price a row of a purchase group ends at: the cost the
-// group's last line recorded (kept in stock_costs by line), or that line's
-// price where the cost is 0.
+int costedLeg(const QList<StockLeg>& legs)
+{
+    int costed = -1;
+    for (int i = 0; i < legs.size(); ++i) {
+        const StockLeg& l = legs.at(i);
+        if (l.value != Valuation::MovingAverage && !(l.value == Valuation::UnitCostKept && l.book == Book::Company))
+            continue;
+        // The lines hold one cost each.
+        if (costed >= 0) throw db::DbError(QStringLiteral("a posting values at most one leg at a cost"));
+        costed = i;
+    }
+    return costed;
+}
+
 QString averagePrice(const QString& last)
 {
-    return db::filled("(CASE WHEN pt.price <> 0 THEN pt.price ELSE {last}.price END)", {{"last", last}});
-}
-QString latestCost(const QString& last)
-{
-    return db::filled(" LEFT JOIN stock_costs pt ON pt.seq = {last}.seq", {{"last", last}});
+    return db::filled("(CASE WHEN {last}.cost <> 0 THEN {last}.cost ELSE {last}.price END)", {{"last", last}});
 }
 
 // The money a group leaves on its row; rowPrice is the row's own price.

@@ -121,11 +121,14 @@ struct GroupFigures {
 
 // The money a line of the work table `w` moves on a row whose money follows each line.
 QString moneyMoved(const StockLeg& l, bool reversal);
+// The leg whose lines carry a cost of their own (stock_lines' cost and
+// cost_qty), worked out as the lines load: a purchase's moving average, or
+// what goods leaving company stock without a row are valued at. -1: none.
+int costedLeg(const QList<StockLeg>& legs);
 // The moving-average price a row of a purchase group ends at: the cost the
-// group's last line recorded (kept in stock_costs by line), or that line's
-// price where the cost is 0.
+// group's last line recorded (its cost), or that line's price where the
+// cost is 0.
 QString averagePrice(const QString& last = QStringLiteral("wl"));
-QString latestCost(const QString& last = QStringLiteral("wl"));
 // The money a group leaves on its row; rowPrice is the row's own price.
 QString finalMoney(Valuation v, bool reversal, const QString& rowPrice, const GroupFigures& f = {});
 

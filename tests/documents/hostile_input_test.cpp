@@ -264,7 +264,9 @@ TEST(HostileInput, PriceBoxesShowTheTypedFigure)
                 qobject_cast<QWidget*>(testkit::control(b.window, b.leaveTo))->setFocus();
                 const bool refusal = b.shown[i] == refused;
                 EXPECT_EQ((refusal ? fx->messages().last() : box->text()).toStdString(), b.shown[i].toStdString());
-                if (refusal) EXPECT_EQ(box->text().toStdString(), "");
+                if (refusal) {
+                    EXPECT_EQ(box->text().toStdString(), "");
+                }
             }
     }
     shell::unloadAllWindows();

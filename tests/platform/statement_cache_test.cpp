@@ -102,7 +102,7 @@ TEST_F(TovalinTest, AWrongCountOfValuesIsAnErrorEveryTime)
     };
     int inserted = 0;
     for (const auto& w : ways)
-        for (qsizetype order = 0; order < std::size(orders); ++order) {
+        for (qsizetype order = 0; order < qsizetype(std::size(orders)); ++order) {
             const QString sql = QString::fromLatin1(w.sql) + QString(order, u' ');
             for (const QVariantList& args : orders[order]) {
                 const std::string at = std::string(w.way) + " with " + std::to_string(args.size()) + " values, order " +
