@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/scratch.h"
+#include "pos_transfer/senddata.h"
 #include "shell/formats.h"
 
 namespace pos {
@@ -44,6 +45,15 @@ PriceRecords::Change PriceRecords::writeRow(const std::function<bool()>& write)
     // check and the write.
     if (!ours()) return Change::Replaced;
     if (write()) tx.commit();
+    return Change::Done;
+}
+
+PriceRecords::Change PriceRecords::approve()
+{
+    db::Transaction tx(product_);
+    if (!ours()) return Change::Replaced;
+    approvePriceRecords(product_);
+    tx.commit();
     return Change::Done;
 }
 

@@ -8,7 +8,8 @@
 // every emptying marks this program as the one whose records it holds
 // (db::markFilledHere). A window's opening keeps another program's records,
 // and a change of the records is refused, changing nothing, once another
-// program's query has replaced them.
+// program's query has replaced them. The server sends only the records a
+// 传输 approved, as they were then (pos::approvePriceRecords).
 #pragma once
 
 #include <QString>
@@ -60,6 +61,9 @@ public:
     Change multiplyDiscounts(const QString& factor);
     // Sets one row's discount to the typed text, unchanged.
     Change setDiscount(qint64 rowid, const QString& discount);
+    // 传输: approves the records for the tills while they are still this
+    // program's; the server sends only the records the last approval saw.
+    Change approve();
     // Runs the grid's write of a row in one transaction, while the records
     // are still this program's; committed when it returns true.
     Change writeRow(const std::function<bool()>& write);

@@ -486,10 +486,11 @@ void shujuchuanshu::cmdPre_Click() { List1->vRemoveBarcodeFromList(); }
 
 void shujuchuanshu::vStartTransferServer()
 {
-    // The server would send another program's records as this window's.
-    bool ours = false;
-    if (!shell::guarded([&] { ours = records().ours(); })) return;
-    if (!ours) return refuseReplaced();
+    // The server sends only what this approves: never another program's
+    // records as this window's, nor a change made after it.
+    PriceRecords::Change approved = PriceRecords::Change::Done;
+    if (!shell::guarded([&] { approved = records().approve(); })) return;
+    if (approved == PriceRecords::Change::Replaced) return refuseReplaced();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString failure = pos::vStartTransferServer(shell::programFolder(), module1().gProductDbPath,
                                                       QCoreApplication::applicationDirPath());

@@ -8,6 +8,10 @@
 #include <array>
 #include <vector>
 
+namespace db {
+class Database;
+}
+
 namespace pos {
 
 struct SendRecord {
@@ -15,8 +19,19 @@ struct SendRecord {
     std::array<QString, 4> fields; // as read from the table
 };
 
-// Every Bar_Temp row as a price record (texts as stored), in table order.
-std::vector<SendRecord> priceRecords(const QString& dbPath, QString* error);
+// Every Bar_Temp row as a price record (texts as stored), in table order,
+// when they are the records the last 传输 approved; none, with `replaced`
+// set, when they are not (another program's query or a change came after
+// it). Records and approval are read in one read transaction.
+std::vector<SendRecord> priceRecords(const QString& dbPath, QString* error, bool* replaced = nullptr);
+// Marks Bar_Temp's present rows as the records the tills may get, inside
+// the caller's transaction (the 传输 of the Tovalin program). Kept as a
+// fingerprint of the records beside the fill mark in scratch_fill, so that
+// any later change of Bar_Temp, by whichever program, undoes it. An empty
+// Bar_Temp needs no approval.
+void approvePriceRecords(db::Database& product);
+// Whether Bar_Temp holds the records the last 传输 approved.
+bool priceRecordsApproved(db::Database& product);
 // Every Buy_VIP row as a card record: number, points, discount as "%f", date.
 std::vector<SendRecord> vipCardRecords(const QString& dbPath, QString* error);
 

@@ -50,6 +50,12 @@ CSendDataDlg::CSendDataDlg(Engine& engine, QWidget* parent)
     setTickInterval(1000);
 }
 
+QString CSendDataDlg::notApprovedText()
+{
+    return QStringLiteral("价格表未发送：现在的价格资料不是最后一次“传输”的资料（已被另一个程序的查询替换或被修改），"
+                          "请在数据传输窗口重新查询并按“传输”后再发送！");
+}
+
 void CSendDataDlg::buildForm()
 {
     auto* layout = new QVBoxLayout(this);
@@ -221,10 +227,12 @@ void CSendDataDlg::OnSend()
         msgbox::show(QStringLiteral("请选择客户机!"), msgbox::Buttons::Ok, msgbox::Icon::Information, kProgramTitle);
     // Each start reads the tables again from their first row.
     QString error;
+    bool replaced = false;
     const QString path = engine_.settings().productDatabase;
-    prices_ = priceRecords(path, &error);
+    prices_ = priceRecords(path, &error, &replaced);
     cards_ = vipCardRecords(path, &error);
     pricePos_ = cardPos_ = 0;
+    if (replaced) log(notApprovedText());
     if (!error.isEmpty()) log(QStringLiteral("cannot read the records to send: %1").arg(error));
     sendQueued();
 }

@@ -1,8 +1,8 @@
 // "发送数据": the operator ticks shops of the first port and sends them the
 // price records (价格表, Bar_Temp) or the VIP card records (VIP表, Buy_VIP),
 // one record a tick, each to every ticked shop. The chosen table is read
-// afresh at each start; records queued before a stop go first after the
-// next start. Frames go to the shops through server 1 on the window
+// afresh at each start (the price records only as the last 传输 approved
+// them); records queued before a stop go first after the next start. Frames go to the shops through server 1 on the window
 // thread, each once and whole; a shop whose connection fails or stops
 // reading is dropped by the server and leaves the list.
 #pragma once
@@ -31,6 +31,8 @@ public:
     static constexpr int kLogLines = 5000;
 
     explicit CSendDataDlg(Engine& engine, QWidget* parent = nullptr);
+    // Logged at a start that finds price records no 传输 approved.
+    static QString notApprovedText();
 
     bool isSending() const { return sending_; }
     bool isExpanded() const;

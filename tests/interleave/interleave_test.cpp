@@ -121,11 +121,7 @@ const std::map<QString, QStringList>& ciPairs()
 QString knownOpen(const QString& a, const QString& b)
 {
     // A: ({B, ...} or {} for every B, the fault).
-    static const std::map<QString, std::pair<QStringList, QString>> open{
-        {"price-records-send",
-         {{"price-records-fill", "price-records-discount", "price-records-save", "price-records-send"},
-          "the server reads Bar_Temp when it sends, after 传输's check: another program's query or change in between is what is sent"}},
-    };
+    static const std::map<QString, std::pair<QStringList, QString>> open{};
     const auto it = open.find(a);
     if (it == open.end()) return {};
     const QStringList& partners = it->second.first;
@@ -306,7 +302,7 @@ protected:
         wroteBeforePause_ = false;
         pauseAt_ = at > 0 ? at : -1;
         if (at < 0 && !b.isEmpty()) r.b = other(b);
-        trace(true, a.ofServer);
+        trace(true, a.ofServer || a.opensConnections);
         counting_ = true;
         r.a = a.run();
         counting_ = false;

@@ -35,6 +35,7 @@
 #include "masterdata/price_list.h"
 #include "pos/till_sales_import.h"
 #include "pos_transfer/engine.h"
+#include "pos_transfer/senddata.h"
 #include "pos_transfer/tcpserver.h"
 #include "till_simulator.h"
 #include "pos/price_records.h"
@@ -839,15 +840,30 @@ Outcome priceRecordsSaveOp()
     return replacedOr(records.setDiscount(first, QStringLiteral("0.5")), shown);
 }
 
-// 传输: the records go to the server only while they are this window's.
+// 传输, then the server's send: the records are approved only while they
+// are this window's, and the tills get them only as approved.
 Outcome priceRecordsSendOp()
 {
     pos::PriceRecords records(productDb());
     Outcome shown = priceRecordsQuery(records);
     if (shown.status != QLatin1String("done")) return shown;
     if (!msgbox::ask(QStringLiteral("确定要传输吗？"))) return Outcome::refused({});
-    if (!records.ours()) return Outcome::refused(pos::PriceRecords::replacedMessage());
-    shown.shown += QStringLiteral(" sent ") + priceRecordsShown();
+    if (records.approve() == pos::PriceRecords::Change::Replaced)
+        return Outcome::refused(pos::PriceRecords::replacedMessage());
+    QString error;
+    bool replaced = false;
+    const std::vector<pos::SendRecord> sent = pos::priceRecords(productDb().path(), &error, &replaced);
+    if (!error.isEmpty()) throw db::DbError(error);
+    if (replaced) return Outcome::refused(QStringLiteral("the server sends no records changed after the 传输"));
+    QStringList rows;
+    for (const pos::SendRecord& r : sent) rows << r.fields[0] + u'|' + r.fields[3];
+    const QString tills = QStringLiteral("records ") + rows.join(u';');
+    // Records other than ours may go out only as another program's later
+    // 传输 approved them: ours were replaced before the send. Asked of the
+    // file again, so that a server sending what nobody approved shows.
+    if (tills != shown.shown && pos::priceRecordsApproved(productDb()))
+        return Outcome::refused(pos::PriceRecords::replacedMessage());
+    shown.shown += QStringLiteral(" sent ") + tills;
     return shown;
 }
 
@@ -1214,7 +1230,7 @@ std::vector<Operation> makeOperations()
         op("price-records-fill", priceRecordsFillOp),
         op("price-records-discount", priceRecordsDiscountOp),
         op("price-records-save", priceRecordsSaveOp),
-        op("price-records-send", priceRecordsSendOp),
+        Operation{QStringLiteral("price-records-send"), [] { return guarded(priceRecordsSendOp); }, false, false, false, true},
         op("vip-change", vipChangeOp),
         op("vip-add", vipAddOp),
         op("vip-delete", vipDeleteOp),

@@ -47,6 +47,10 @@ struct Operation {
     // query): it never waits for another program's write, and what it shows
     // may be of a snapshot from before the second program's change.
     bool reads = false;
+    // The operation also reads through connections it opens itself (the
+    // server's read of what a 传输 approved): their statements are pause
+    // points too.
+    bool opensConnections = false;
 };
 
 // Which program runs the operations of this process (1 or 2): where the

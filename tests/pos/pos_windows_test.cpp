@@ -6,6 +6,7 @@
 #include "platform/db/database.h"
 #include "pos/price_records.h"
 #include "pos/server_link.h"
+#include "pos_transfer/senddata.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
@@ -137,6 +138,7 @@ TEST_F(PriceRecordsBesideAnotherProgram, AnOpeningKeepsAnotherProgramsRecords)
     EXPECT_EQ(records(), "A1 0.80, B1 0.80");
     testkit::click(key("link"));
     EXPECT_EQ(starts, 1);
+    EXPECT_TRUE(pos::priceRecordsApproved(fx.product())); // for the server to send
 }
 
 TEST_F(PriceRecordsBesideAnotherProgram, ChangesOfRecordsAnotherQueryReplacedAreRefused)
@@ -189,6 +191,7 @@ TEST_F(PriceRecordsBesideAnotherProgram, ChangesOfRecordsAnotherQueryReplacedAre
         EXPECT_EQ(fx.messages().last().toStdString(), pos::PriceRecords::replacedMessage().toStdString());
         EXPECT_EQ(records(), "D1 1, E1 1");
         EXPECT_EQ(starts, 0);
+        EXPECT_FALSE(pos::priceRecordsApproved(fx.product()));
         // The grid shows what the table holds; only a query is offered.
         ASSERT_EQ(testkit::gridRows(grid), 2) << static_cast<QSqlTableModel*>(grid->model())->lastError().text().toStdString();
         EXPECT_EQ(testkit::gridCell(grid, 1, 1), "D1");

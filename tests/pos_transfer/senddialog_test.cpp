@@ -5,6 +5,7 @@
 #include "pos_transfer/senddatadlg.h"
 
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTreeWidget>
@@ -22,6 +23,7 @@ protected:
         db::Database& db = fx.product();
         db.run(QStringLiteral("INSERT INTO Bar_Temp (Barcode, Name, Price, Discount) VALUES ('A1', 'Shirt', '99', '0.9')"));
         db.run(QStringLiteral("INSERT INTO Bar_Temp (Barcode, Name, Price, Discount) VALUES ('B2', '外套', '200', '1')"));
+        pos::approvePriceRecords(db); // as the 传输 does
         db.run(QStringLiteral("INSERT INTO Buy_VIP (CardNo, Cent, Discount, \"Date\") VALUES ('V100', '10', 0.95, '2026-12-16')"));
         dialog = std::make_unique<pos::CSendDataDlg>(*engine);
         dialog->setTickInterval(0); // ticks by hand
@@ -113,6 +115,60 @@ TEST_F(SendDialogTest, RecordsGoToTheTickedShopsOnlyOneATick)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// The tills get the price records as the last 传输 approved them, whichever
+// program pressed it; records changed after it (another program's query,
+// an edit without a new 传输) go to no till, and the log says why.
+TEST_F(SendDialogTest, PriceRecordsGoOnlyAsTheLastTransferApprovedThem)
+{
+    db::Database& db = fx.product();
+    const auto anotherQuery = [&] {
+        db.run(QStringLiteral("DELETE FROM Bar_Temp"));
+        db.run(QStringLiteral("INSERT INTO Bar_Temp (Barcode, Name, Price, Discount) VALUES ('D1', '长裤', '80', '1')"));
+    };
+    const struct {
+        const char* name;
+        std::function<void()> afterTransfer;
+        QStringList sent;
+    } cases[] = {
+        {"unchanged", [] {}, {"11;A1;Shirt;99;0.9;", "11;B2;外套;200;1;"}},
+        {"another program's query replaced them", anotherQuery, {}},
+        {"a query that found nothing emptied them", [&] { db.run(QStringLiteral("DELETE FROM Bar_Temp")); }, {}},
+        {"a discount changed without a new 传输",
+         [&] { db.run(QStringLiteral("UPDATE Bar_Temp SET Discount = '0.5' WHERE Barcode = 'B2'")); }, {}},
+        {"another program's query and its 传输",
+         [&] {
+             anotherQuery();
+             pos::approvePriceRecords(db);
+         },
+         {"11;D1;长裤;80;1;"}},
+    };
+    TillSimulator till;
+    join(till, "Shop1");
+    tick(0);
+    dialog->OnPriceTable();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.run(QStringLiteral("DELETE FROM Bar_Temp"));
+        db.run(QStringLiteral("INSERT INTO Bar_Temp (Barcode, Name, Price, Discount) VALUES ('A1', 'Shirt', '99', '0.9'), "
+                              "('B2', '外套', '200', '1')"));
+        pos::approvePriceRecords(db);
+        c.afterTransfer();
+        dialog->logList()->clear();
+        dialog->OnSend();
+        for (int i = 0; i < 3; ++i) dialog->OnTimer();
+        QStringList sent;
+        for (const std::string& p : received(till, std::size_t(c.sent.size())))
+            sent << QStringDecoder("GB18030").decode(QByteArray::fromStdString(p));
+        EXPECT_EQ(sent, c.sent);
+        // The log names each record sent, and the refusal.
+        QStringList log;
+        for (int i = 0; i < dialog->logList()->count(); ++i) log << dialog->logList()->item(i)->text().section(u'>', 1);
+        EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^11;"))), c.sent);
+        EXPECT_EQ(log.contains(pos::CSendDataDlg::notApprovedText()), c.sent.isEmpty()) << log.join(u'\n').toStdString();
+        dialog->OnSend();
+    }
+}
+
 TEST_F(SendDialogTest, MessagesWithoutShopsOrTicks)
 {
     dialog->OnSend();
@@ -141,6 +197,7 @@ TEST_F(SendDialogTest, AShopThatGoesOrStopsReadingIsDroppedAndTheOthersGetEveryR
     for (int i = 0; i < 6000; ++i)
         db.run(QStringLiteral("INSERT INTO Bar_Temp (Barcode, Name, Price, Discount) VALUES (?, ?, '1', '1')"),
                {QStringLiteral("B%1").arg(i, 40, 10, QLatin1Char('0')), longName});
+    pos::approvePriceRecords(db);
     tx.commit();
 
     TillSimulator leaving, reader, stuck;
