@@ -257,13 +257,12 @@ void StockBook::foldRepeatedCosts(const StockLeg& l)
     }
 }
 
-namespace {
+namespace booking {
 
 // The costs of articles never purchased, read from the product database.
-// Its page cache is kept small meanwhile: the look-ups come in barcode
-// order and reach each page of the price list once, so keeping the pages
-// helps nothing, and a posting of a million lines would otherwise leave the
-// program a hundred MB larger, the pages of every article it names.
+// Its page cache is kept small meanwhile: a posting of a million lines
+// would otherwise leave the program a hundred MB larger, the pages of
+// every article it names.
 class ArticleCosts {
 public:
     // shrinks: the product database has a connection of its own (not the
@@ -298,64 +297,36 @@ private:
     db::Statement find_;
 };
 
-} // namespace
+ArticleCostFunction::ArticleCostFunction(db::Database& main, db::Database& product)
+    : product_(product), own_(&product != &main),
+      function_(main, "article_cost", [this](std::string_view barcode) { return of(barcode); })
+{
+}
+
+ArticleCostFunction::~ArticleCostFunction() = default;
+
+double ArticleCostFunction::of(std::string_view barcode)
+{
+    if (!costs_) {
+        if (own_) reading_.emplace(product_, db::Transaction::Lock::Read);
+        costs_ = std::make_unique<ArticleCosts>(product_, own_);
+    }
+    return costs_->of(barcode);
+}
+
+} // namespace booking
 
 // Goods leaving company stock that has no row of the barcode: the row is
 // valued at the barcode's cost (barcodeCost). A group's cost is kept on
-// it; the lines of a leg that makes rows from its lines keep theirs, the
-// barcode's latest cost looked up as they loaded (lineCost).
+// it; the lines of a leg that makes rows from its lines keep theirs, looked
+// up as they loaded (lineCost).
 void StockBook::costMadeRows(const LegPlan& plan)
 {
-    const bool grouped = !plan.gathered.isEmpty(), straight = plan.makesFromLines();
-    if (grouped)
-        main_.run(db::filled("UPDATE stock_groups SET cost = (SELECT {price} FROM price_table p WHERE p.barcode = "
-                             "{barcode} ORDER BY p.no1 DESC LIMIT 1) WHERE leg = ? AND target IS NULL",
-                             {{"price", sqlFigure(QStringLiteral("p.price"))},
-                              {"barcode", sqlTrim(QStringLiteral("stock_groups.barcode"))}}),
-                  {plan.leg});
-    // Barcodes never purchased take the article's cost from the product
-    // database, a connection of its own: one look-up per such barcode, all
-    // in one read of it, in barcode order.
-    const QString groups = db::filled(
-        "SELECT first, {barcode} AS b FROM stock_groups WHERE leg = ?1 AND target IS NULL AND cost IS NULL ORDER BY b",
-        {{"barcode", sqlTrim(QStringLiteral("barcode"))}});
-    const QString lines = db::filled(
-        "SELECT w.seq, w.key FROM stock_lines w WHERE w.stock{leg} IS NULL AND w.cost IS NULL{own} AND {in_turn} ORDER BY w.key",
-        {{"leg", QString::number(plan.leg)},
-         {"own", plan.fromGroups.isEmpty() ? QString() : QStringLiteral(" AND NOT ") + plan.fromGroups},
-         {"in_turn", inTurn(QStringLiteral("w"))}});
-    // The product database is read only where a barcode needs it.
-    std::optional<db::Transaction> reading;
-    std::optional<ArticleCosts> costs;
-    const auto articleCost = [&](std::string_view barcode) {
-        if (!costs) {
-            const bool own = &product_ != &main_;
-            if (own) reading.emplace(product_, db::Transaction::Lock::Read);
-            costs.emplace(product_, own);
-        }
-        return costs->of(barcode);
-    };
-    // Each read whole first: the rows it reads are written after.
-    const auto keepCosts = [&](db::Statement& read, const QString& keep) {
-        std::vector<std::pair<std::int64_t, double>> found;
-        while (read.step()) found.emplace_back(read.integer(0), articleCost(read.text(1)));
-        db::Statement k(main_, keep);
-        for (const auto& [id, cost] : found) {
-            k.bind(1, id);
-            k.bind(2, cost);
-            k.run();
-        }
-    };
-    if (grouped) {
-        db::Statement read(main_, groups);
-        read.bind(1, plan.leg);
-        keepCosts(read, db::filled("UPDATE stock_groups SET cost = ?2 WHERE first = ?1 AND leg = {leg}",
-                                   {{"leg", QString::number(plan.leg)}}));
-    }
-    if (straight) {
-        db::Statement read(main_, lines);
-        keepCosts(read, QStringLiteral("UPDATE stock_lines SET cost = ?2 WHERE seq = ?1"));
-    }
+    if (plan.gathered.isEmpty()) return;
+    ArticleCostFunction articleCost(main_, product_);
+    main_.run(db::filled("UPDATE stock_groups SET cost = {cost} WHERE leg = ? AND target IS NULL",
+                         {{"cost", barcodeCostOf(sqlTrim(QStringLiteral("stock_groups.barcode")))}}),
+              {plan.leg});
 }
 
 } // namespace documents

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,7 +97,11 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
          {"where", where},
          {"targets", targets},
          {"joins", joins}});
+    // Goods leaving company stock without a row may take an article's cost.
+    std::optional<ArticleCostFunction> articleCost;
+    if (costed >= 0 && legs.at(costed).value != Valuation::MovingAverage) articleCost.emplace(main_, product_);
     const int loaded = main_.run(load, args).rowsAffected;
+    articleCost.reset();
     repeated_ = markRepeatedKeys(std::size_t(std::max(loaded, 0)));
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_turn (turn INTEGER)"));
     setTurn(0);
@@ -116,9 +121,7 @@ QString StockBook::lineCost(const StockLeg& l, bool reversal, QString& joins, QS
     const QString row = stockRow(l, QStringLiteral("x"), reversal);
     if (l.value != Valuation::MovingAverage) {
         joins += db::filled(" LEFT JOIN {stock} s ON s.rowid = {row}", {{"stock", stockTable(l.book)}, {"row", row}});
-        costs = db::filled("CASE WHEN s.rowid IS NULL THEN (SELECT {price} FROM price_table p WHERE p.barcode = x.key "
-                           "ORDER BY p.no1 DESC LIMIT 1) END, NULL",
-                           {{"price", sqlFigure(QStringLiteral("p.price"))}});
+        costs = db::filled("CASE WHEN s.rowid IS NULL THEN {cost} END, NULL", {{"cost", barcodeCostOf(QStringLiteral("x.key"))}});
         return QStringLiteral("s.rowid");
     }
     addCarriedCost(main_);

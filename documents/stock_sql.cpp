@@ -196,6 +196,13 @@ QString moneyMoved(const StockLeg& l, bool reversal)
                     : db::filled("({dq}) * w.price", {{"dq", timesQty(l.sign)}});
 }
 
+QString barcodeCostOf(const QString& barcode)
+{
+    return db::filled("COALESCE((SELECT {price} FROM price_table p WHERE p.barcode = {barcode} ORDER BY p.no1 DESC "
+                      "LIMIT 1), article_cost({barcode}))",
+                      {{"price", sqlFigure(QStringLiteral("p.price"))}, {"barcode", barcode}});
+}
+
 int costedLeg(const QList<StockLeg>& legs)
 {
     int costed = -1;

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "documents/stock_book.h"
+#include "platform/db/database.h"
+#include "platform/db/tuning.h"
 
-namespace db {
-class Database;
-}
+#include <memory>
+#include <optional>
 
 namespace documents::booking {
 
@@ -121,6 +122,32 @@ struct GroupFigures {
 
 // The money a line of the work table `w` moves on a row whose money follows each line.
 QString moneyMoved(const StockLeg& l, bool reversal);
+class ArticleCosts;
+// article_cost(barcode) in SQL on the main connection while it lives: the
+// article's costprice as numVal reads it (0 without the article), for
+// goods leaving company stock whose barcode was never purchased. The
+// product database is read only once a barcode needs it, in one read.
+class ArticleCostFunction {
+public:
+    ArticleCostFunction(db::Database& main, db::Database& product);
+    ~ArticleCostFunction();
+    ArticleCostFunction(const ArticleCostFunction&) = delete;
+    ArticleCostFunction& operator=(const ArticleCostFunction&) = delete;
+
+private:
+    double of(std::string_view barcode);
+    db::Database& product_;
+    bool own_; // the product database has a connection of its own
+    std::optional<db::Transaction> reading_;
+    std::unique_ptr<ArticleCosts> costs_;
+    db::TextFunction function_; // last: gone before what it reads
+};
+
+// The cost a new company stock row of `barcode` (trimmed, as SQL) is
+// valued at, as barcodeCost: the barcode's latest cost row, else the
+// article's cost (article_cost, while an ArticleCostFunction lives).
+QString barcodeCostOf(const QString& barcode);
+
 // The leg whose lines carry a cost of their own (stock_lines' cost and
 // cost_qty), worked out as the lines load: a purchase's moving average, or
 // what goods leaving company stock without a row are valued at. -1: none.

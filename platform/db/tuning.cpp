@@ -15,7 +15,47 @@ void callNumberFunction(sqlite3_context* c, int, sqlite3_value** v)
     else sqlite3_result_double(c, f(sqlite3_value_double(v[0])));
 }
 
+void callTextFunction(sqlite3_context* c, int, sqlite3_value** v)
+{
+    const auto* f = static_cast<const std::function<double(std::string_view)>*>(sqlite3_user_data(c));
+    if (!f) return sqlite3_result_error(c, "the function is called where nothing defines it", -1);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+    try {
+        sqlite3_result_double(c, f->operator()(text ? std::string_view(text, std::size_t(sqlite3_value_bytes(v[0])))
+                                                    : std::string_view()));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(c, e.what(), -1);
+    }
+}
+
+void defineTextFunction(Database& db, const char* name, const std::function<double(std::string_view)>* f)
+{
+    sqlite3* h = sqliteHandle(db.handle());
+    if (!h) throw DbError(QStringLiteral("no SQLite connection"));
+    if (sqlite3_create_function_v2(h, name, 1, SQLITE_UTF8, const_cast<std::function<double(std::string_view)>*>(f),
+                                   &callTextFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
+}
+
 } // namespace
+
+TextFunction::TextFunction(Database& db, const char* name, std::function<double(std::string_view)> f)
+    : db_(db), name_(name), f_(std::move(f))
+{
+    defineTextFunction(db_, name_, &f_);
+}
+
+TextFunction::~TextFunction()
+{
+    // Defined again without f, so that no statement reaches it once gone; a
+    // statement still running keeps the definition (SQLite refuses the
+    // change), but only the owner's statements call it, and the next owner
+    // defines it again before they run.
+    try {
+        defineTextFunction(db_, name_, nullptr);
+    } catch (const DbError&) {
+    }
+}
 
 void addNumberFunction(Database& db, const char* name, double (*f)(double))
 {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QVariant>
+#include <functional>
+#include <string_view>
 
 namespace db {
 
@@ -12,6 +14,24 @@ class Database;
 // f(x) as the SQL function `name` of one argument on this connection: a
 // number in, a number out, Null for Null. f must depend on x alone.
 void addNumberFunction(Database& db, const char* name, double (*f)(double));
+
+// f(text) as the SQL function `name` of one argument on this connection
+// while the object lives: the text as UTF-8 in (Null: a view without
+// data), a number out. f may read another connection; what it throws
+// fails the statement with its message. Once the object is gone the
+// function fails when called.
+class TextFunction {
+public:
+    TextFunction(Database& db, const char* name, std::function<double(std::string_view)> f);
+    ~TextFunction();
+    TextFunction(const TextFunction&) = delete;
+    TextFunction& operator=(const TextFunction&) = delete;
+
+private:
+    Database& db_;
+    const char* name_;
+    std::function<double(std::string_view)> f_;
+};
 
 // Holds the connection's page cache at `kibibytes` while it lives, then
 // gives back the size it had (a failure to give it back only slows reads).

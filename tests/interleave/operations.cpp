@@ -720,7 +720,9 @@ Outcome safetySaveOp()
 // The query's first row, as the query window stands on it: its numbers.
 std::optional<stock::SafetySetting> safetyRowListed()
 {
-    stock::querySafetySettings(mainDb(), {stock::HolderKind::Company, {}, {QStringLiteral("A1")}});
+    stock::SettingsCriteria company;
+    company.barcodes = {QStringLiteral("A1")};
+    stock::querySafetySettings(mainDb(), company);
     const auto r = mainDb().first(QStringLiteral("SELECT maxkucuen, safekucuen, dateprv, indate FROM safesetquery LIMIT 1"));
     if (!r) return std::nullopt;
     return stock::SafetySetting{r->value(0).toLongLong(), r->value(1).toLongLong(), r->value(2).toLongLong(), r->value(3).toLongLong()};

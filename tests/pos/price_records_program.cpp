@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
         shell::enterAccountSet(args[1]);
         pos::PriceRecords records(shell::productDb());
         if (args[2] == QLatin1String("open")) records.open();
-        else if (args[2] == QLatin1String("fill") && args.size() == 4) records.fill({.name = args[3]});
+        else if (args[2] == QLatin1String("fill") && args.size() == 4) records.fill(pos::PriceCriteria{.name = args[3], .barcode = {}, .price = {}, .costPrice = {}, .barcodes = {}});
         else return 64;
         std::cout << records.totals().count << std::endl;
     } catch (const db::DbError& e) {

@@ -333,9 +333,10 @@ TEST_F(ViewTest, TheCurrentLineBoxesShowTheirValuesWholeFromTheStart)
             EXPECT_EQ(box->cursorPosition(), 0); // where the box shows from
             // A line edit draws its text inside its frame and 2 px either side.
             const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
-            if (b.column != 4 || c.nameWhole)
+            if (b.column != 4 || c.nameWhole) {
                 EXPECT_LE(testkit::textWidth(box->font(), box->text()) + 2 * (frame + 2), box->width())
                     << box->text().toStdString();
+            }
         }
         // TOVALIN_SHOTS=DIR keeps the pictures, to be looked at.
         if (const QString dir = qEnvironmentVariable("TOVALIN_SHOTS"); !dir.isEmpty())

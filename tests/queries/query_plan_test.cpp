@@ -96,7 +96,9 @@ TEST_F(QueryPlanTest, EveryKindSourceJoinsItsLinesOnAnIndex)
             // The stamped heads come in key order and each head's lines in
             // index order: a sort of the copied lines would grow faster
             // than the lines themselves.
-            if (selection.stamped) EXPECT_FALSE(p.text().contains(QLatin1String("TEMP B-TREE"))) << qPrintable(what);
+            if (selection.stamped) {
+                EXPECT_FALSE(p.text().contains(QLatin1String("TEMP B-TREE"))) << qPrintable(what);
+            }
         }
     }
 }
