@@ -134,9 +134,14 @@ void BM_ChooseDocuments(benchmark::State& state)
     bench::lite::Connection c(bench::mainPath());
     bench::lite::Statement paid = c.prepare(paidSum.toStdString()), due = c.prepare(dueSum.toStdString()),
                            rows = c.prepare(paidRows.toStdString());
+    // What the clerk clicks, made before the timing: the window takes the
+    // number from its list, the bare the head's key.
+    std::vector<QString> numbers;
+    std::vector<std::string> keys;
+    for (int i = 0; i < kChosen; ++i) numbers.push_back(number(m, chosen(i))), keys.push_back(std::to_string(chosen(i)));
     const auto bare = [&] {
         for (int i = 0; i < kChosen; ++i) {
-            const std::string no1 = std::to_string(chosen(i));
+            const std::string& no1 = keys[size_t(i)];
             for (bench::lite::Statement* sum : {&paid, &due}) {
                 if (sum->first(no1)) benchmark::DoNotOptimize(sum->real(0));
                 sum->done();
@@ -152,7 +157,7 @@ void BM_ChooseDocuments(benchmark::State& state)
                            for (int i = 0; i < kChosen; ++i) {
                                // The window reads the totals and the list in one snapshot.
                                db::Transaction snapshot(main, db::Transaction::Lock::Read);
-                               const GroupTotals t = service.totals(number(m, chosen(i)));
+                               const GroupTotals t = service.totals(numbers[size_t(i)]);
                                const Source s = service.payments(t.no1s);
                                main.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                              .arg(s.columns.join(u','), s.from, s.orderBy),

@@ -37,6 +37,7 @@ SettlementService::SettlementService(db::Database& main, const SettlementMember&
                                   QStringLiteral("date"),        QStringLiteral("type"),     QStringLiteral("TableName"),
                                   QStringLiteral("memo")};
     paymentsFrom_ = member_.paymentTable + QStringLiteral(" WHERE no1 IN (");
+    paymentsOfOne_ = paymentsFrom_ + QStringLiteral("?)");
 }
 
 QString SettlementService::headTable() const
@@ -127,6 +128,8 @@ Source SettlementService::payments(const QStringList& no1s) const
     s.columns = paymentColumns_;
     if (no1s.isEmpty()) {
         s.from = member_.paymentTable + QStringLiteral(" WHERE 0 = 1");
+    } else if (no1s.size() == 1) {
+        s.from = paymentsOfOne_; // most groups: a document without reversals
     } else {
         s.from.reserve(paymentsFrom_.size() + 2 * no1s.size());
         s.from += paymentsFrom_;

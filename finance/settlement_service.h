@@ -170,7 +170,7 @@ private:
     db::Database& db_;
     const SettlementMember& member_;
     // Built once: a window chooses and settles many documents.
-    QString totalsSql_, settleSql_, paymentsFrom_;
+    QString totalsSql_, settleSql_, paymentsFrom_, paymentsOfOne_;
     QStringList paymentColumns_;
     // Prepared at the first choice and kept: each run reads the rows as they are then.
     std::optional<db::Statement> totals_;
