@@ -737,6 +737,20 @@ qlonglong sales(db::Database& db, const char* shop)
         .toLongLong();
 }
 
+// The numbers of a till's sales missing below its last one stored ("12 40").
+QString missingSales(db::Database& db, const char* shop)
+{
+    QStringList missing;
+    for (const QVariantList& r :
+         db.rows(QStringLiteral("WITH RECURSIVE last (i) AS (SELECT COALESCE(MAX(CAST(nID AS INTEGER)), 0) FROM Sale WHERE Shop = ?1), "
+                                "n (i) AS (SELECT 1 FROM last WHERE i > 0 UNION ALL SELECT n.i + 1 FROM n, last "
+                                "WHERE n.i < last.i) SELECT i FROM n WHERE i NOT IN (SELECT CAST(nID AS INTEGER) FROM Sale "
+                                "WHERE Shop = ?1)"),
+                 {QString::fromLatin1(shop)}))
+        missing << r[0].toString();
+    return missing.join(u' ');
+}
+
 // `count` sale lines of a shop, a new card and a VIP sale on it.
 std::string records(const char* shop, int count, const char* card)
 {
@@ -1231,21 +1245,28 @@ TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
 
         startServer();
         send(TillSimulator::saleStream(20, "0003"), int(received) + 20);
-        const qlonglong all = old + (received - 100) + 20;
-        EXPECT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= all; }, 20000));
+        // Records journaled while the journal started afresh may have lost
+        // their line in Receive.txt to the kill (it is written after the
+        // journal): they are stored all the same. So every logged record is
+        // stored, and the till's stored records are its first ones, each once.
+        const qlonglong logged = old + (received - 100) + 20;
+        EXPECT_TRUE(waitUntil([&] { return postest::count(setA, QStringLiteral("Sale")) >= logged; }, 20000));
         QThread::msleep(300); // nothing more may come
-        EXPECT_EQ(postest::count(setA, QStringLiteral("Sale")), all);
+        const qlonglong stored = sales(setA, "0002");
+        EXPECT_EQ(postest::count(setA, QStringLiteral("Sale")), old + stored + 20);
+        EXPECT_EQ(missingSales(setA, "0002"), QString());
         EXPECT_EQ(sales(setA, "0001"), old);
-        EXPECT_EQ(sales(setA, "0002"), received - 100);
         EXPECT_EQ(sales(setA, "0003"), 20);
         // Past 1 MB the journal starts afresh once all it holds is stored,
         // which may come before the till's last records are read (a till
         // is read no faster than its records are stored).
         if (c.where == AfreshAtOneMegabyte) {
             EXPECT_GT(received, 100);
-            EXPECT_LE(received, 100 + kMany);
+            EXPECT_GE(stored, received - 100);
+            EXPECT_LE(stored, kMany);
         } else {
             EXPECT_EQ(received, 100);
+            EXPECT_EQ(stored, 0);
         }
         stopServer();
     }
