@@ -84,8 +84,11 @@ TEST(CollectorFile, ALineWhoseBytesDoNotDecodeIsRefused)
         const QStringList lines = collectorLines(c.bytes);
         CollectorParser p;
         for (int i = 0; i < lines.size(); ++i) {
-            if (i == c.bad) EXPECT_THROW(p.read(lines[i]), std::invalid_argument) << lines[i].toStdString();
-            else EXPECT_NO_THROW(p.read(lines[i])) << lines[i].toStdString();
+            if (i == c.bad) {
+                EXPECT_THROW(p.read(lines[i]), std::invalid_argument) << lines[i].toStdString();
+            } else {
+                EXPECT_NO_THROW(p.read(lines[i])) << lines[i].toStdString();
+            }
         }
         EXPECT_GT(lines.size(), c.bad);
     }

@@ -54,8 +54,11 @@ TEST(Maintenance, CompactsOnlyWhenAUsefulShareOfTheFileIsFree)
         const auto r = db::compactIfWorthwhile(path);
         EXPECT_EQ(r.outcome, c.outcome) << r.detail.toStdString();
         EXPECT_EQ(rowsIn(path), c.keep);
-        if (c.outcome == Outcome::Compacted) EXPECT_LT(pagesIn(path), before);
-        else EXPECT_EQ(pagesIn(path), before);
+        if (c.outcome == Outcome::Compacted) {
+            EXPECT_LT(pagesIn(path), before);
+        } else {
+            EXPECT_EQ(pagesIn(path), before);
+        }
     }
 }
 

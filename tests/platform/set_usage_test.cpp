@@ -84,8 +84,11 @@ TEST_F(SetUsageTest, AClaimHasTheSetAloneAndAHolderThatWaitedForADeleteOrRenameF
         ASSERT_TRUE(claim->claimed());
         SetHolderProcess late(hold(QStringLiteral("Tovalin")));
         EXPECT_EQ(late.firstLine(400), ""); // waits while the claim lasts
-        if (c.remove) ASSERT_TRUE(QDir(folder).removeRecursively());
-        else ASSERT_TRUE(QDir().rename(folder, dir.filePath(QStringLiteral("Outlet"))));
+        if (c.remove) {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        } else {
+            ASSERT_TRUE(QDir().rename(folder, dir.filePath(QStringLiteral("Outlet"))));
+        }
         claim.reset();
         EXPECT_EQ(late.firstLine(), "gone");
         QDir(dir.filePath(QStringLiteral("Outlet"))).removeRecursively();

@@ -124,8 +124,11 @@ TEST(LogFile, ALineCutOffIsEndedBeforeTheNextIsWritten)
         const QByteArray bytes = f.readAll();
         EXPECT_TRUE(bytes.startsWith(c.after)) << bytes.toStdString();
         const QByteArray added = bytes.mid(c.after.size());
-        if (c.kind == Log) EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d>next\n$")).match(QString::fromUtf8(added)).hasMatch()) << bytes.toStdString();
-        else EXPECT_EQ(added, QByteArray("1;c;\r\n"));
+        if (c.kind == Log) {
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d>next\n$")).match(QString::fromUtf8(added)).hasMatch()) << bytes.toStdString();
+        } else {
+            EXPECT_EQ(added, QByteArray("1;c;\r\n"));
+        }
     }
 }
 

@@ -1561,7 +1561,9 @@ TEST_F(KilledServerTest, EachSetHoldsItsOwnSalesThroughRenamesDeletesAndClears)
                 QFile::remove(folder.filePath(pos::SeenDatabases::kFileName));
                 QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
                 const bool fixtures = c.change == Clear; // the program clears the set it is in
-                if (!fixtures) ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+                if (!fixtures) {
+                    ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+                }
                 const QString path = fixtures ? fx.product().path() : productOf(fx.programFolder(), name);
                 {
                     db::Database d(path);
@@ -1623,7 +1625,9 @@ TEST_F(KilledServerTest, EachSetHoldsItsOwnSalesThroughRenamesDeletesAndClears)
                 lock.reset();
                 till.close();
                 const qlonglong read = shopLines("0002");
-                if (!kill) EXPECT_EQ(read, 5);
+                if (!kill) {
+                    EXPECT_EQ(read, 5);
+                }
 
                 // A set made later at the old path, then each set served in
                 // turn; the backup after the set it was taken of (of a set
@@ -1661,7 +1665,9 @@ TEST_F(KilledServerTest, EachSetHoldsItsOwnSalesThroughRenamesDeletesAndClears)
                     }
                     EXPECT_EQ(waiting, quint64(read));
                 }
-                if (c.change == KilledRename) ASSERT_TRUE(QDir(QFileInfo(owner).absolutePath()).removeRecursively());
+                if (c.change == KilledRename) {
+                    ASSERT_TRUE(QDir(QFileInfo(owner).absolutePath()).removeRecursively());
+                }
                 if (fixtures) {
                     db::Database d(path);
                     clear({&d});

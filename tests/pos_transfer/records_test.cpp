@@ -93,8 +93,11 @@ TEST(SaleDate, TheTillsDateFormsAreRead)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const QVariant v = pos::saleDateTime(QString::fromLatin1(c.text));
-        if (c.stored) EXPECT_EQ(v.toString(), QLatin1String(c.stored));
-        else EXPECT_TRUE(v.isNull());
+        if (c.stored) {
+            EXPECT_EQ(v.toString(), QLatin1String(c.stored));
+        } else {
+            EXPECT_TRUE(v.isNull());
+        }
     }
 }
 

@@ -173,8 +173,11 @@ TEST_F(MultiBarcodeFormTest, EveryMemberShowsItsCaptionControlsGridTemplateTable
         EXPECT_EQ(w->windowTitle(), e.caption);
         EXPECT_EQ(child<QLabel>(w, "labhead")->text(), e.caption);
         for (const QString& name : common) EXPECT_TRUE(w->findChild<QWidget*>(name)) << name.toStdString();
-        if (*e.panelId) EXPECT_TRUE(w->findChild<QLineEdit*>(e.panelId));
-        else EXPECT_FALSE(w->findChild<QWidget*>("party_panel"));
+        if (*e.panelId) {
+            EXPECT_TRUE(w->findChild<QLineEdit*>(e.panelId));
+        } else {
+            EXPECT_FALSE(w->findChild<QWidget*>("party_panel"));
+        }
         const auto* barcodeLabel = child<QComboBox>(w, "barcodecom")->parentWidget()->findChild<QLabel*>();
         EXPECT_EQ(barcodeLabel->text(), e.label);
         EXPECT_EQ(testkit::text(child<QToolButton>(w, "cmdNext")), "添加需要查询的条码");

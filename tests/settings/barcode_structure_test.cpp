@@ -102,8 +102,11 @@ TEST(BarcodeLayout, FillsTheSegmentsPositionsInItsColour)
     const BarcodeLayout l = computeBarcodeLayout(fields("21", {{0, "19", "3"}}));
     EXPECT_FALSE(l.refusal);
     for (int i = 0; i < kMaxPositions; ++i) {
-        if (i >= 18) EXPECT_EQ(l.bars[i], QColor(255, 192, 192)) << i;
-        else EXPECT_FALSE(l.bars[i]) << i;
+        if (i >= 18) {
+            EXPECT_EQ(l.bars[i], QColor(255, 192, 192)) << i;
+        } else {
+            EXPECT_FALSE(l.bars[i]) << i;
+        }
     }
     ASSERT_TRUE(l.markers[0]);
     EXPECT_EQ(l.markers[0]->index, 18);

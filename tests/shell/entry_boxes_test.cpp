@@ -86,7 +86,9 @@ TEST(EntryBoxes, AListOnlyBoxTakesTheOneItemATextNamesAndNothingElse)
             put(box.lineEdit(), c.input);
             EXPECT_EQ(box.currentText(), typed ? QStringLiteral("1|甲") : c.shown);
             EXPECT_EQ(chosen, typed ? -1 : c.chosen);
-            if (chosen >= 0) EXPECT_EQ(box.currentIndex(), chosen);
+            if (chosen >= 0) {
+                EXPECT_EQ(box.currentIndex(), chosen);
+            }
         }
 }
 

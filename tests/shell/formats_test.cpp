@@ -92,7 +92,9 @@ TEST(Formats, SqlTrimTakesTheBlanksTrimmedTakes)
         SCOPED_TRACE(r.at(0).toString().toStdString());
         EXPECT_EQ(r.at(1).isNull(), r.at(0).isNull());
         EXPECT_EQ(r.at(1).toString(), r.at(0).toString().trimmed());
-        if (!r.at(0).isNull()) EXPECT_EQ(r.at(1).typeId(), QMetaType::QString); // a number comes back as its text
+        if (!r.at(0).isNull()) {
+            EXPECT_EQ(r.at(1).typeId(), QMetaType::QString); // a number comes back as its text
+        }
     }
 }
 

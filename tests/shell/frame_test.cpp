@@ -216,7 +216,9 @@ TEST_F(FrameTest, WindowsOpenedInARowKeepTheSizeTheyHaveAlone)
         if (child->isMaximized()) child->showNormal(); // after the settlement window, as it opens
         const QMargins m = child->contentsMargins();
         const QSize outer = alone.value(name) + QSize(m.left() + m.right(), m.top() + m.bottom());
-        if (outer.width() <= room.width() && outer.height() <= room.height()) EXPECT_EQ(w->size(), alone.value(name));
+        if (outer.width() <= room.width() && outer.height() <= room.height()) {
+            EXPECT_EQ(w->size(), alone.value(name));
+        }
         EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(child->geometry()));
     }
 }

@@ -253,7 +253,9 @@ TEST_P(GridElisionTest, ShowsItsTextsWholeAndItsFiguresToTheRight)
     }
     EXPECT_TRUE(rows) << "the rows are not shown";
     EXPECT_EQ(testkit::describe(testkit::elidedCaptions(w->window())).toStdString(), "");
-    if (GetParam().boxes) EXPECT_EQ(testkit::describe(testkit::elidedBoxes(w->window())).toStdString(), "");
+    if (GetParam().boxes) {
+        EXPECT_EQ(testkit::describe(testkit::elidedBoxes(w->window())).toStdString(), "");
+    }
     // TOVALIN_SHOTS=DIR keeps each family's picture, rows and all, to be looked at.
     if (const QString dir = qEnvironmentVariable("TOVALIN_SHOTS"); !dir.isEmpty())
         w->window()->grab().save(dir + u'/' + QString::fromStdString(GetParam().name) + QStringLiteral(".png"));

@@ -167,9 +167,13 @@ TEST_F(UsersLayoutTest, TheMainWindowsFrameLiesWithinTheScreen)
             << qPrintable(QStringLiteral("%1,%2 %3x%4").arg(main->frameGeometry().x()).arg(main->frameGeometry().y())
                               .arg(main->frameGeometry().width()).arg(main->frameGeometry().height()));
         EXPECT_NE(main->frameGeometry(), main->geometry()) << "the frame is part of the window";
-        if (c.kept) EXPECT_EQ(main->geometry(), c.saved);
+        if (c.kept) {
+            EXPECT_EQ(main->geometry(), c.saved);
+        }
         // At a first start the window takes what the screen offers.
-        if (c.saved.isEmpty()) EXPECT_EQ(main->frameGeometry(), available);
+        if (c.saved.isEmpty()) {
+            EXPECT_EQ(main->frameGeometry(), available);
+        }
         EXPECT_TRUE(main->findChild<QWidget*>("sbStatusBar")->isVisible());
         shell::unloadAllWindows();
         testkit::settle();

@@ -68,7 +68,9 @@ TEST_F(WindowPartsTest, EveryBarcodeListTakesABarcodeOnceAndGivesUpTheChosenOne)
             for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
             EXPECT_EQ(listed.join(u',').toStdString(), s.listed);
             // A barcode taken leaves the box empty for the next; one refused stays.
-            if (s.typed && !*s.message) EXPECT_EQ(box->currentText(), QString());
+            if (s.typed && !*s.message) {
+                EXPECT_EQ(box->currentText(), QString());
+            }
         }
         testkit::closeWindow(window);
     }

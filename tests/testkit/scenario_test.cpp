@@ -397,8 +397,11 @@ TEST_F(ScenarioRunnerTest, APopupItemIsChosenOnlyWhileItsPopupIsUp)
         SCOPED_TRACE(c.steps);
         run(QString("open probe\n") + c.steps + "\n");
         const QString last = output.trimmed().split('\n').value(0);
-        if (*c.failure) EXPECT_TRUE(last.endsWith(c.failure)) << qPrintable(output);
-        else EXPECT_TRUE(lines().last().endsWith(" 0 failed")) << qPrintable(output);
+        if (*c.failure) {
+            EXPECT_TRUE(last.endsWith(c.failure)) << qPrintable(output);
+        } else {
+            EXPECT_TRUE(lines().last().endsWith(" 0 failed")) << qPrintable(output);
+        }
     }
 }
 
@@ -415,8 +418,11 @@ TEST_F(ScenarioRunnerTest, KeysAndMenuItemsAreFoundAndSeenAsAUserMeetsThem)
          }) {
         SCOPED_TRACE(c.steps);
         run(QString("open probe\n") + c.steps + "\n");
-        if (*c.failure) EXPECT_TRUE(lines().first().endsWith(c.failure)) << qPrintable(output);
-        else EXPECT_TRUE(lines().last().endsWith(" 0 failed")) << qPrintable(output);
+        if (*c.failure) {
+            EXPECT_TRUE(lines().first().endsWith(c.failure)) << qPrintable(output);
+        } else {
+            EXPECT_TRUE(lines().last().endsWith(" 0 failed")) << qPrintable(output);
+        }
     }
 }
 
