@@ -58,7 +58,7 @@ std::vector<SendRecord> readApproved(db::Database& db, bool& approved)
 
 } // namespace
 
-std::vector<SendRecord> priceRecords(const QString& dbPath, QString* error, bool* replaced)
+std::vector<SendRecord> priceRecords(const QString& dbPath, std::optional<db::DbError>* failure, bool* replaced)
 {
     if (replaced) *replaced = false;
     try {
@@ -71,7 +71,7 @@ std::vector<SendRecord> priceRecords(const QString& dbPath, QString* error, bool
         if (approved) return records;
         if (replaced) *replaced = true;
     } catch (const db::DbError& e) {
-        if (error) *error = e.message();
+        if (failure) failure->emplace(e);
     }
     return {};
 }
@@ -90,13 +90,13 @@ void approvePriceRecords(db::Database& product)
                 {kApproved, fingerprint(readPriceRows(product))});
 }
 
-std::vector<SendRecord> vipCardRecords(const QString& dbPath, QString* error)
+std::vector<SendRecord> vipCardRecords(const QString& dbPath, std::optional<db::DbError>* failure)
 {
     try {
         db::Database db(dbPath);
         return rowsOf(db, CmdVipCardRecord, QStringLiteral("SELECT CardNo, Cent, Discount, \"Date\" FROM Buy_VIP ORDER BY \"No\""));
     } catch (const db::DbError& e) {
-        if (error) *error = e.message();
+        if (failure) failure->emplace(e);
     }
     return {};
 }

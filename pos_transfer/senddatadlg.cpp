@@ -1,5 +1,6 @@
 #include "pos_transfer/senddatadlg.h"
 
+#include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "pos_transfer/codec.h"
 #include "pos_transfer/engine.h"
@@ -54,6 +55,11 @@ QString CSendDataDlg::notApprovedText()
 {
     return QStringLiteral("价格表未发送：现在的价格资料不是最后一次“传输”的资料（已被另一个程序的查询替换或被修改），"
                           "请在数据传输窗口重新查询并按“传输”后再发送！");
+}
+
+QString CSendDataDlg::notReadText()
+{
+    return QStringLiteral("要发送的资料读不出来，本次没有发送：");
 }
 
 void CSendDataDlg::buildForm()
@@ -139,9 +145,9 @@ void CSendDataDlg::ExpandSendPanel(bool expanded)
     sendButton_->setText(expanded ? QStringLiteral("结束<<") : QStringLiteral("发送>>"));
 }
 
-void CSendDataDlg::log(const QString& text)
+void CSendDataDlg::log(const QString& text, const QString& technical)
 {
-    logFile_.print(text);
+    logFile_.print(technical.isEmpty() ? text : text + QStringLiteral(" (") + technical + u')');
     if (logList_->count() > kLogLines) logList_->clear();
     logList_->addItem(QTime::currentTime().toString(QStringLiteral("hh:mm:ss")) + u'>' + text);
     logList_->setCurrentRow(logList_->count() - 1);
@@ -226,14 +232,15 @@ void CSendDataDlg::OnSend()
     if (!anyTicked())
         msgbox::show(QStringLiteral("请选择客户机!"), msgbox::Buttons::Ok, msgbox::Icon::Information, kProgramTitle);
     // Each start reads the tables again from their first row.
-    QString error;
+    std::optional<db::DbError> failure, cardFailure;
     bool replaced = false;
     const QString path = engine_.settings().productDatabase;
-    prices_ = priceRecords(path, &error, &replaced);
-    cards_ = vipCardRecords(path, &error);
+    prices_ = priceRecords(path, &failure, &replaced);
+    cards_ = vipCardRecords(path, &cardFailure);
     pricePos_ = cardPos_ = 0;
     if (replaced) log(notApprovedText());
-    if (!error.isEmpty()) log(QStringLiteral("cannot read the records to send: %1").arg(error));
+    if (!failure) failure = cardFailure;
+    if (failure) log(notReadText() + db::causeText(*failure), failure->message());
     sendQueued();
 }
 

@@ -33,6 +33,8 @@ public:
     explicit CSendDataDlg(Engine& engine, QWidget* parent = nullptr);
     // Logged at a start that finds price records no 传输 approved.
     static QString notApprovedText();
+    // What the log says when the records to send cannot be read, before the cause.
+    static QString notReadText();
 
     bool isSending() const { return sending_; }
     bool isExpanded() const;
@@ -71,7 +73,9 @@ private:
     // Sends queued records, each to every ticked shop, while sending is on.
     void sendQueued();
     void stopAndForget();
-    void log(const QString& text);
+    // A line in the window's log and in the log file; the technical text of
+    // a failure goes to the file alone.
+    void log(const QString& text, const QString& technical = {});
 
     Engine& engine_;
     LogFile logFile_;

@@ -852,10 +852,10 @@ Outcome priceRecordsSendOp()
     if (!msgbox::ask(QStringLiteral("确定要传输吗？"))) return Outcome::refused({});
     if (records.approve() == pos::PriceRecords::Change::Replaced)
         return Outcome::refused(pos::PriceRecords::replacedMessage());
-    QString error;
+    std::optional<db::DbError> failure;
     bool replaced = false;
-    const std::vector<pos::SendRecord> sent = pos::priceRecords(productDb().path(), &error, &replaced);
-    if (!error.isEmpty()) throw db::DbError(error);
+    const std::vector<pos::SendRecord> sent = pos::priceRecords(productDb().path(), &failure, &replaced);
+    if (failure) throw *failure;
     if (replaced) return Outcome::refused(QStringLiteral("the server sends no records changed after the 传输"));
     QStringList rows;
     for (const pos::SendRecord& r : sent) rows << r.fields[0] + u'|' + r.fields[3];

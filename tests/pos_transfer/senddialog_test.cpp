@@ -125,12 +125,15 @@ TEST_F(SendDialogTest, PriceRecordsGoOnlyAsTheLastTransferApprovedThem)
         db.run(QStringLiteral("DELETE FROM Bar_Temp"));
         db.run(QStringLiteral("INSERT INTO Bar_Temp (Barcode, Name, Price, Discount) VALUES ('D1', '长裤', '80', '1')"));
     };
+    // A read that fails is told by its cause; SQLite's text goes to the log file alone.
+    const QString unread = pos::CSendDataDlg::notReadText() + db::kIncompleteLine;
     const struct {
         const char* name;
         std::function<void()> afterTransfer;
         QStringList sent;
+        QString told = pos::CSendDataDlg::notApprovedText();
     } cases[] = {
-        {"unchanged", [] {}, {"11;A1;Shirt;99;0.9;", "11;B2;外套;200;1;"}},
+        {"unchanged", [] {}, {"11;A1;Shirt;99;0.9;", "11;B2;外套;200;1;"}, {}},
         {"another program's query replaced them", anotherQuery, {}},
         {"a query that found nothing emptied them", [&] { db.run(QStringLiteral("DELETE FROM Bar_Temp")); }, {}},
         {"a discount changed without a new 传输",
@@ -140,7 +143,9 @@ TEST_F(SendDialogTest, PriceRecordsGoOnlyAsTheLastTransferApprovedThem)
              anotherQuery();
              pos::approvePriceRecords(db);
          },
-         {"11;D1;长裤;80;1;"}},
+         {"11;D1;长裤;80;1;"},
+         {}},
+        {"their table is gone", [&] { db.run(QStringLiteral("ALTER TABLE Bar_Temp RENAME TO Bar_Gone")); }, {}, unread},
     };
     TillSimulator till;
     join(till, "Shop1");
@@ -148,6 +153,8 @@ TEST_F(SendDialogTest, PriceRecordsGoOnlyAsTheLastTransferApprovedThem)
     dialog->OnPriceTable();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (db.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'Bar_Gone'")).toInt())
+            db.run(QStringLiteral("ALTER TABLE Bar_Gone RENAME TO Bar_Temp"));
         db.run(QStringLiteral("DELETE FROM Bar_Temp"));
         db.run(QStringLiteral("INSERT INTO Bar_Temp (Barcode, Name, Price, Discount) VALUES ('A1', 'Shirt', '99', '0.9'), "
                               "('B2', '外套', '200', '1')"));
@@ -164,9 +171,14 @@ TEST_F(SendDialogTest, PriceRecordsGoOnlyAsTheLastTransferApprovedThem)
         QStringList log;
         for (int i = 0; i < dialog->logList()->count(); ++i) log << dialog->logList()->item(i)->text().section(u'>', 1);
         EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^11;"))), c.sent);
-        EXPECT_EQ(log.contains(pos::CSendDataDlg::notApprovedText()), c.sent.isEmpty()) << log.join(u'\n').toStdString();
+        EXPECT_EQ(log.filter(QRegularExpression(QStringLiteral("^价格表未发送|^要发送的资料"))),
+                  c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        EXPECT_FALSE(log.join(u'\n').contains(QStringLiteral("no such table"))) << log.join(u'\n').toStdString();
         dialog->OnSend();
     }
+    QFile file(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQ"), QDate::currentDate()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains(unread + QStringLiteral(" (no such table"))) << "the technical text is logged";
 }
 
 TEST_F(SendDialogTest, MessagesWithoutShopsOrTicks)
