@@ -171,11 +171,14 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
     if (straight) {
         QString from = db::filled("stock_lines w JOIN {lines} l ON l.rowid = w.line", {{"lines", lines.table}}), only;
         if (grouped) {
-            from += db::filled(" LEFT JOIN stock_groups g ON {folded} AND g.first = w.seq AND g.leg = {leg}",
+            // A line no group gathers seeks no group: its key is Null.
+            from += db::filled(" LEFT JOIN stock_groups g ON g.first = CASE WHEN {folded} THEN w.seq END AND g.leg = {leg}",
                                {{"folded", plan.fromGroups}, {"leg", QString::number(leg)}});
-            // Only a price the last line leaves reads it: not a cost, nor money moved by each line.
+            // Only a price the last line leaves reads it: not a cost, nor money moved by each line. A
+            // row made whole reads it only for a group of several lines (alone), so only a group's.
             if (l.value == Valuation::MovingAverage || (!adds(l.value, reversal) && l.value != Valuation::UnitCostKept))
-                from += QStringLiteral(" LEFT JOIN stock_lines wl ON wl.seq = COALESCE(g.last, w.seq)");
+                from += whole ? QStringLiteral(" LEFT JOIN stock_lines wl ON wl.seq = g.last")
+                              : QStringLiteral(" LEFT JOIN stock_lines wl ON wl.seq = COALESCE(g.last, w.seq)");
             only = db::filled(" AND (NOT {folded} OR g.first IS NOT NULL)", {{"folded", plan.fromGroups}});
         }
         // In line order as such, which the rows come in already (a
