@@ -35,7 +35,7 @@ void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
                           {"set", set(line)},
                           {"leg", QString::number(leg)},
                           {"own", repeated_ ? QStringLiteral(" AND NOT w.rep") : QString()},
-                          {"in_turn", inTurn(QStringLiteral("w"))}}));
+                          {"in_turn", inTurn(QStringLiteral("w"), turns_)}}));
     if (!repeated_) return;
     // The rows the lines of a repeated key reach, once per group.
     main_.run(db::filled("UPDATE {stock} SET {set} FROM stock_groups g JOIN stock_lines wl ON wl.seq = g.last "
@@ -190,7 +190,7 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
                            {"joins", joins},
                            {"leg", QString::number(leg)},
                            {"only", only},
-                           {"in_turn", inTurn(QStringLiteral("w"))}});
+                           {"in_turn", inTurn(QStringLiteral("w"), turns_)}});
     }
     return db::filled("SELECT g.first AS o, {values} FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
                       "JOIN stock_lines wl ON wl.seq = g.last JOIN {lines} l ON l.rowid = wf.line{joins} "
