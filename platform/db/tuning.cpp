@@ -15,9 +15,20 @@ void callNumberFunction(sqlite3_context* c, int, sqlite3_value** v)
     else sqlite3_result_double(c, f(sqlite3_value_double(v[0])));
 }
 
+} // namespace
+
+// What a definition of a text function calls: SQLite holds it as long as the
+// definition stands, so no statement ever reaches freed memory.
+struct TextTarget {
+    std::function<double(std::string_view)> f;
+};
+
+namespace {
+
 void callTextFunction(sqlite3_context* c, int, sqlite3_value** v)
 {
-    const auto* f = static_cast<const std::function<double(std::string_view)>*>(sqlite3_user_data(c));
+    const auto* held = static_cast<const std::shared_ptr<TextTarget>*>(sqlite3_user_data(c));
+    const std::function<double(std::string_view)>* f = held && (*held)->f ? &(*held)->f : nullptr;
     if (!f) return sqlite3_result_error(c, "the function is called where nothing defines it", -1);
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
     try {
@@ -28,34 +39,23 @@ void callTextFunction(sqlite3_context* c, int, sqlite3_value** v)
     }
 }
 
-void defineTextFunction(Database& db, const char* name, const std::function<double(std::string_view)>* f)
-{
-    sqlite3* h = sqliteHandle(db.handle());
-    if (!h) throw DbError(QStringLiteral("no SQLite connection"));
-    if (sqlite3_create_function_v2(h, name, 1, SQLITE_UTF8, const_cast<std::function<double(std::string_view)>*>(f),
-                                   &callTextFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
-}
-
 } // namespace
 
 TextFunction::TextFunction(Database& db, const char* name, std::function<double(std::string_view)> f)
-    : db_(db), name_(name), f_(std::move(f))
+    : target_(std::make_shared<TextTarget>(TextTarget{std::move(f)}))
 {
-    defineTextFunction(db_, name_, &f_);
+    sqlite3* h = sqliteHandle(db.handle());
+    if (!h) throw DbError(QStringLiteral("no SQLite connection"));
+    // SQLite deletes its share when the definition goes, and at once when it fails.
+    if (sqlite3_create_function_v2(h, name, 1, SQLITE_UTF8, new std::shared_ptr<TextTarget>(target_), &callTextFunction,
+                                   nullptr, nullptr, [](void* held) { delete static_cast<std::shared_ptr<TextTarget>*>(held); })
+        != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
-TextFunction::~TextFunction()
-{
-    // Defined again without f, so that no statement reaches it once gone; a
-    // statement still running keeps the definition (SQLite refuses the
-    // change), but only the owner's statements call it, and the next owner
-    // defines it again before they run.
-    try {
-        defineTextFunction(db_, name_, nullptr);
-    } catch (const DbError&) {
-    }
-}
+// The definition stays, empty, until the name is defined again or the
+// connection closes: a statement that calls it then fails.
+TextFunction::~TextFunction() { target_->f = nullptr; }
 
 void addNumberFunction(Database& db, const char* name, double (*f)(double))
 {

@@ -5,11 +5,13 @@
 
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace db {
 
 class Database;
+struct TextTarget;
 
 // f(x) as the SQL function `name` of one argument on this connection: a
 // number in, a number out, Null for Null. f must depend on x alone.
@@ -19,7 +21,7 @@ void addNumberFunction(Database& db, const char* name, double (*f)(double));
 // while the object lives: the text as UTF-8 in (Null: a view without
 // data), a number out. f may read another connection; what it throws
 // fails the statement with its message. Once the object is gone the
-// function fails when called.
+// function fails when called, also from a statement that was running.
 class TextFunction {
 public:
     TextFunction(Database& db, const char* name, std::function<double(std::string_view)> f);
@@ -28,9 +30,9 @@ public:
     TextFunction& operator=(const TextFunction&) = delete;
 
 private:
-    Database& db_;
-    const char* name_;
-    std::function<double(std::string_view)> f_;
+    // Shared with the definition, which may outlive the object (until the
+    // name is defined again or the connection closes); emptied when it goes.
+    std::shared_ptr<TextTarget> target_;
 };
 
 // Holds the connection's page cache at `kibibytes` while it lives, then

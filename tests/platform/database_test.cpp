@@ -2,6 +2,7 @@
 #include "platform/db/files.h"
 #include "platform/db/schema.h"
 #include "platform/db/statement.h"
+#include "platform/db/tuning.h"
 #include "testkit/cells.h"
 #include "testkit/fixture.h"
 
@@ -339,4 +340,29 @@ TEST(Database, AKeptStatementOutlivesTheClosingOfItsConnection)
     d.reset();
     EXPECT_THROW(sum.bind(1, 0), db::DbError);
     EXPECT_THROW(sum.step(), db::DbError);
+}
+
+// A function of ours that reads elsewhere (as the booking reads article
+// costs) may be gone while a statement that calls it is still running, or
+// after the connection closed: the statement then fails, and nothing reads
+// freed memory (a sanitizer build shows it).
+TEST(Database, AStatementOutlivingTheFunctionItCallsFailsInsteadOfCallingIt)
+{
+    QTemporaryDir dir;
+    db::Database d(dir.filePath("f.db"));
+    d.run("CREATE TABLE k (x TEXT)");
+    d.run("INSERT INTO k VALUES ('a'), ('bb'), ('ccc')");
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "the connection closed first" : "while the statement runs");
+        auto length = std::make_unique<db::TextFunction>(d, "length_of", [](std::string_view s) { return double(s.size()); });
+        db::Statement each(d, "SELECT length_of(x) FROM k ORDER BY rowid");
+        ASSERT_TRUE(each.step());
+        EXPECT_EQ(each.real(0), 1);
+        if (closed) {
+            each.reset();
+            d.close();
+        }
+        length.reset();
+        EXPECT_THROW(while (each.step()) {}, db::DbError);
+    }
 }
