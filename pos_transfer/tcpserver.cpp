@@ -133,10 +133,13 @@ qint64 TcpServer::readClient(Client* c, int maxBlocks)
     };
     // First what the socket has fetched already, then straight from the
     // system until it has nothing more, so that a till sending fast is not
-    // held to one block per notification.
-    while (s->bytesAvailable() > 0 && mayRead()) {
+    // held to one block per notification. The system's bytes come after
+    // the fetched one: none is taken while that waits, even when the gate
+    // opens between two asks (the writer stores on its own thread).
+    while (s->bytesAvailable() > 0) {
+        if (!mayRead()) return total;
         const qint64 n = s->read(block, kReadBlock);
-        if (n <= 0) break;
+        if (n <= 0) return total;
         total += n;
         takeBlock(c, block, n);
         if (!(c = find(s))) return total;

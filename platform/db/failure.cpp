@@ -37,7 +37,9 @@ void logFailure(const QString& told, const QString& details)
 QString failureLogged(const QString& windowText, const DbError& e)
 {
     const QString text = failureText(windowText, e);
-    if (e.cause() != Cause::Told) logFailure(text, e.message());
+    if (e.cause() == Cause::Told || e.cause() == Cause::Entry) return text;
+    logFailure(text, e.message());
+    msgbox::keepDetails(text, e.message());
     return text;
 }
 

@@ -17,7 +17,8 @@ inline const QString kQueryFailed = QStringLiteral("查询没有完成。");
 void showFailure(const QString& windowText, const DbError& e, msgbox::Icon icon = msgbox::Icon::Critical);
 
 // For a failure whose text is handed back to be shown later: its text
-// (failureText), the technical text logged now.
+// (failureText), the technical text logged now and kept for the box that
+// shows the text (msgbox::keepDetails).
 QString failureLogged(const QString& windowText, const DbError& e);
 
 // The failure log's file ("" keeps no log) and the clock its lines are

@@ -1,7 +1,10 @@
 #include "platform/msgbox/msgbox.h"
 
+#include <QMutex>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <utility>
 
 namespace msgbox {
 
@@ -19,7 +22,33 @@ Answer unattended(const Shown& box)
     qWarning("message box with no one to answer it: %s", qUtf8Printable(box.text));
     return box.buttons == Buttons::Ok ? Answer::Ok : Answer::No;
 }
+
+// The details of failures handed back to be shown later, by their text. A
+// run may fail on a thread of its own.
+QMutex gKeptMutex;
+std::vector<std::pair<QString, QString>> gKept;
+constexpr std::size_t kKeptAtMost = 8;
+
+QString takeDetails(const QString& text)
+{
+    QMutexLocker lock(&gKeptMutex);
+    for (auto it = gKept.rbegin(); it != gKept.rend(); ++it) {
+        if (it->first != text) continue;
+        QString details = std::move(it->second);
+        gKept.erase(std::next(it).base());
+        return details;
+    }
+    return {};
+}
 } // namespace
+
+void keepDetails(const QString& text, const QString& details)
+{
+    if (text.isEmpty() || details.isEmpty()) return;
+    QMutexLocker lock(&gKeptMutex);
+    gKept.emplace_back(text, details);
+    if (gKept.size() > kKeptAtMost) gKept.erase(gKept.begin());
+}
 
 Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title, const QString& details)
 {
@@ -28,7 +57,7 @@ Answer show(const QString& text, Buttons buttons, Icon icon, const QString& titl
     box.title = title;
     box.buttons = buttons;
     box.icon = icon;
-    box.details = details;
+    box.details = details.isEmpty() ? takeDetails(text) : details;
     if (gScript) return gScript->take(box);
     return gPresenter ? gPresenter(box) : unattended(box);
 }

@@ -48,6 +48,10 @@ void info(const QString& text, Icon icon = Icon::None, const QString& title = kT
 void untitled(const QString& text, Icon icon = Icon::None);
 // An OK box whose technical text stays behind its details button.
 void detailed(const QString& text, const QString& details, Icon icon = Icon::Critical, const QString& title = kTitle);
+// A failure's text handed back to be shown later (a run's, an import's):
+// the next box that shows exactly this text carries `details` behind its
+// details button. The last few are kept; each is taken once.
+void keepDetails(const QString& text, const QString& details);
 // A Yes/No question: true unless the answer is No.
 bool ask(const QString& text, Icon icon = Icon::Question, const QString& title = kTitle);
 

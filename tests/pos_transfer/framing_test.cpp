@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 using namespace postest;
 using tillsim::TillSimulator;
@@ -152,6 +153,41 @@ TEST_F(FramingTest, HelloNamesTheShopAndIsNeverQueued)
     EXPECT_EQ(engine->queuedCount(), 0u);
     pump(50);
     EXPECT_EQ(engine->storedCount(), 0u);
+}
+
+// The socket fetches a byte by itself when the system tells it of bytes;
+// the rest is read from the system. A gate whose answer changes between
+// two asks (the writer stores on its own thread meanwhile) held that byte
+// back while the bytes behind it were read, so that a frame lost a byte and
+// the one after it its marker. Every payload comes whole and in order.
+TEST(ReadGateTest, BytesAreTakenInTheirOrderWhenTheGateOpensBetweenTwoAsks)
+{
+    pos::TcpServer server(nullptr);
+    ASSERT_TRUE(server.listen(0, QHostAddress(QHostAddress::LocalHost)));
+    int asks = 0;
+    server.setReadGate([&](quint64) { return ++asks % 2 ? 0 : pos::TcpServer::kReadBlock; });
+    std::vector<std::string> got;
+    QObject::connect(&server, &pos::TcpServer::payloadsReceived, &server,
+                     [&](const QList<QByteArray>& payloads, const QString&, quint64) {
+                         for (const QByteArray& p : payloads) got.emplace_back(p.constData(), std::size_t(p.size()));
+                     });
+    // As the engine does: what the gate held back is read again shortly.
+    QTimer resume;
+    QObject::connect(&resume, &QTimer::timeout, &server, &pos::TcpServer::resumeReading);
+    resume.start(1);
+    TillSimulator till;
+    ASSERT_TRUE(till.connectTo(server.port()));
+    ASSERT_TRUE(waitUntil([&] { return server.shopCount() == 1; }));
+    constexpr int kSales = 300;
+    std::vector<std::string> sent;
+    for (int n = 1; n <= kSales; ++n) {
+        sent.push_back(TillSimulator::saleLine(n, "A1", "0001", "2024-05-01"));
+        ASSERT_TRUE(till.sendFrame(sent.back()));
+        if (n % 10 == 0) pump(2); // a notification every few frames
+    }
+    EXPECT_TRUE(waitUntil([&] { return got.size() >= sent.size(); }, 5000)) << got.size();
+    pump(20);
+    EXPECT_EQ(got, sent);
 }
 
 class AllowListTest : public ServerTest {

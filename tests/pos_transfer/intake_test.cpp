@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <thread>
 
 using namespace postest;
@@ -72,15 +73,25 @@ TEST_F(IntakeTest, ARunawayTillHoldsBackNoOtherTillsSale)
     const std::string flood = TillSimulator::saleStream(kFlood, "0009");
     const qlonglong block = pos::TcpServer::kReadBlock / qlonglong(TillSimulator::saleStream(1, "0009").size()) + 1;
     const qlonglong share = qlonglong(pos::Engine::kConnectionShare) + 2 * block;
-    std::thread sender([&] { runaway.sendRaw(flood); });
+    // Joined on every way out of the test; tells whether the till gave up
+    // (the server read nothing from it for its send's bound).
+    std::atomic<int> sending = 1;
+    std::jthread sender([&] { sending = runaway.sendRaw(flood) ? 0 : -1; });
+    const auto senderState = [&] {
+        return sending == 1 ? "still sending" : sending == 0 ? "sent everything" : "gave up sending";
+    };
     const auto waiting = [&] { return qlonglong(engine->receivedCount() - engine->storedCount()); };
     // Once the writer has begun storing, the runaway is held to its share.
     const bool held = waitUntil([&] { return engine->storedCount() >= 5000 && waiting() <= share; }, 20000);
     const qlonglong storedAtSend = qlonglong(engine->storedCount());
     EXPECT_TRUE(held) << "waiting " << waiting();
     ASSERT_TRUE(good.sendFrame(TillSimulator::saleLine(1, "B1", "0001", "2024-05-01 10:00:00")));
-    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= kFlood + 1; }, 60000));
+    ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= kFlood + 1; }, 60000))
+        << "the runaway " << senderState() << "; received " << engine->receivedCount() << ", stored "
+        << engine->storedCount() << ", in Sale " << count(QStringLiteral("Sale"));
     sender.join();
+    EXPECT_EQ(sending, 0);
+    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = '0009'")).toInt(), kFlood);
     const qlonglong before = fx.product()
                                  .value(QStringLiteral("SELECT COUNT(*) FROM Sale WHERE ID < (SELECT ID FROM Sale "
                                                        "WHERE Shop = '0001')"))

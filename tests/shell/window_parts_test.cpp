@@ -174,6 +174,14 @@ TEST_F(WindowPartsTest, EveryWindowTellsADatabaseFailureByItsTextAndItsCause)
              fx.main().failAfter(-1);
          },
          QStringLiteral("保存出错，请检查设置！"), db::kDiskFull},
+        // A query's failure is handed back and shown after the run.
+        {"company_in_barcode", {},
+         [this] {
+             fx.main().failAfter(0, db::Cause::Damaged);
+             testkit::click(testkit::toolbarKey("company_in_barcode", "Toolbar2", "sql"));
+             fx.main().failAfter(-1);
+         },
+         db::kQueryFailed, db::kDamagedLine},
     };
     const QString log = QDir(fx.programFolder()).filePath(shell::kFailureLog);
     for (const auto& w : cases) {
