@@ -663,10 +663,12 @@ void DocumentService::requireBarcode(const QSqlRecord& line, const QString& show
         require(Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning));
 }
 
-int DocumentService::lineCountOf(qint64 no1)
+// The guards ask only whether a document has lines: one look-up, not a count of them all.
+bool DocumentService::hasLines(qint64 no1)
 {
-    return main_.value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE no1 = ?").arg(kind_.lineTable), {QString::number(no1)})
-        .toInt();
+    return main_.value(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE no1 = ?)").arg(kind_.lineTable),
+                       {QString::number(no1)})
+        .toBool();
 }
 
 std::optional<Head> DocumentService::headStill(qint64 no1, const Head* shown)
@@ -706,7 +708,7 @@ void DocumentService::postDocument(qint64 no1, const Head* shown, const QDate& t
     // Flag and bookings stand or fall together; a head posted, emptied or
     // deleted meanwhile (another program) is refused, never booked twice.
     const auto current = headStill(no1, shown);
-    require(guardPostDocument(current, lineCountOf(no1)));
+    require(guardPostDocument(current, hasLines(no1) ? 1 : 0));
     const Head h = *current;
     main_.run(QStringLiteral("UPDATE %1 SET flag = ? WHERE no1 = ?").arg(kind_.headTable), {kPosted, no1});
     const QStringList ids = partyIds(h);
@@ -731,7 +733,7 @@ ReversalResult DocumentService::reverseDocument(qint64 no1, const Head* shown, c
 {
     db::Transaction tx(main_);
     const auto current = headStill(no1, shown);
-    require(guardReverse(current, lineCountOf(no1), true));
+    require(guardReverse(current, hasLines(no1) ? 1 : 0, true));
     const Head reversed = *current;
     if (const QString r = unplacedLinesRefusal(reversed, QStringLiteral("no1 = ?"), {QString::number(no1)}); !r.isEmpty())
         require(Guard::refuse(r));

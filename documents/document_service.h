@@ -241,7 +241,7 @@ private:
     // Refuses a stored line whose barcode is not the one the window shows
     // for it ("": none shown): another program's line took its rowid.
     void requireBarcode(const QSqlRecord& line, const QString& shownBarcode);
-    int lineCountOf(qint64 no1);
+    bool hasLines(qint64 no1);
 
     db::Database& main_;
     db::Database& product_;

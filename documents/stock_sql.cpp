@@ -43,7 +43,11 @@ const QStringList& stockColumns(Book b)
 }
 
 // A stored figure as numVal reads it: Null and text without a number are 0.
-QString sqlFigure(const QString& column) { return db::filled("COALESCE({value}, 0)", {{"value", sqlNumVal(column)}}); }
+// A number, the common case, is settled by its first comparison.
+QString sqlFigure(const QString& column)
+{
+    return db::filled("(CASE WHEN {c} < '' THEN {c} ELSE COALESCE({value}, 0) END)", {{"c", column}, {"value", sqlNumVal(column)}});
+}
 
 // The party a leg books a line of the work table `w` under.
 QString lineParty(const StockLeg& leg, const QString& w)

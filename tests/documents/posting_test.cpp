@@ -5,6 +5,8 @@
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
+#include <functional>
+
 using namespace documents;
 
 namespace {
@@ -201,12 +203,26 @@ TEST_F(PostingTest, StockRowThatNoLongerExistsIsRecreatedByTheReversal)
     EXPECT_EQ(r->value(2).toString(), "裤");
 }
 
-TEST_F(PostingTest, PostingTwiceIsRefused)
+TEST_F(PostingTest, PostingTwiceOrADocumentWithoutLinesIsRefused)
 {
-    const qint64 doc = postedPurchase({{"X1", "5.00", "1"}});
-    const QString before = snapshot();
-    EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError);
-    EXPECT_EQ(snapshot(), before);
+    const qint64 posted = postedPurchase({{"X1", "5.00", "1"}}), empty = purchase({}),
+                 emptied = postedPurchase({{"X2", "5.00", "1"}});
+    // A posted document whose lines are gone has nothing to give back.
+    fx.main().exec("DELETE FROM cycg_input WHERE no1 = ?", {QString::number(emptied)});
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"posted twice", [&] { svc.vPostDocument(posted, kToday); }},
+        {"posted without lines, beside another's", [&] { svc.vPostDocument(empty, kToday); }},
+        {"reversed without lines", [&] { svc.vReverseDocument(emptied, kToday); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = snapshot();
+        EXPECT_THROW(c.act(), db::DbError);
+        EXPECT_EQ(snapshot(), before);
+    }
 }
 
 } // namespace
