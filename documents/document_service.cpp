@@ -763,10 +763,13 @@ ReversalResult DocumentService::reverseDocument(qint64 no1, const Head* shown, c
         (pass == 0 ? result.reversalNo1 : result.copyNo1) = newNo1;
         h.no1 = newNo1;
 
-        // Negated as posting reads them (numVal), or a post and its reversal would not cancel.
+        // Negated as posting reads them (numVal), or a post and its reversal would not cancel;
+        // the copy negates numbers the reversal's pass left, which numVal reads as they are.
+        const QString amount = pass == 0 ? sqlNumVal(QStringLiteral("amount1")) : QStringLiteral("amount1"),
+                      money = pass == 0 ? sqlNumVal(QStringLiteral("summoneny")) : QStringLiteral("summoneny");
         main_.run(QStringLiteral("UPDATE %1 SET no1 = ?, amount1 = -COALESCE(%2, 0), summoneny = -COALESCE(%3, 0)")
-                       .arg(scratch, sqlNumVal(QStringLiteral("amount1")), sqlNumVal(QStringLiteral("summoneny"))),
-                   {QString::number(newNo1)});
+                      .arg(scratch, amount, money),
+                  {QString::number(newNo1)});
         if (main_.value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(scratch)).toInt() == 0) continue;
         StockBook book(main_, product_, today);
         const QStringList ids = partyIds(h);

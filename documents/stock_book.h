@@ -152,6 +152,8 @@ private:
     // Whether a loaded line may book under no party (a head without its
     // party): such a line reaches the first counter row of any party.
     bool partyless_ = true;
+    // Whether the lines are being booked in several turns (markTurns).
+    bool turns_ = false;
 };
 
 } // namespace documents

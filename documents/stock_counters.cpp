@@ -144,7 +144,8 @@ void StockBook::bookCounterLeg(const StockLeg& l, const CounterPlan& p)
     // row takes its figures.
     QString group, only;
     if (repeated_) {
-        group = db::filled(" LEFT JOIN stock_counts g ON w.rep AND g.leg = {leg} AND g.row = 0 AND g.barcode = w.key "
+        // A line of a key no other line has seeks no group: its key is Null.
+        group = db::filled(" LEFT JOIN stock_counts g ON g.leg = CASE WHEN w.rep THEN {leg} END AND g.row = 0 AND g.barcode = w.key "
                            "AND g.party = {party}",
                            {{"leg", QString::number(p.leg)}, {"party", lineParty}});
         only = QStringLiteral(" AND (NOT w.rep OR g.first = w.seq)");

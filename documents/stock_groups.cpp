@@ -53,12 +53,14 @@ void StockBook::bookTurns(const QList<StockLeg>& legs, const BookedLines& lines,
     const int last = markTurns(plans);
     if (last == 0) return bookTurn(legs, lines, reversal, plans);
     main_.run(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.stock_lines_turn ON stock_lines (turn)"));
+    turns_ = true;
     for (int t = 0; t <= last; ++t) {
         setTurn(t);
         if (t > 0) lookUpStockRows(legs, reversal);
         bookTurn(legs, lines, reversal, plans);
     }
     // Every line in one turn again, for the legs that follow.
+    turns_ = false;
     main_.run(QStringLiteral("UPDATE stock_lines SET turn = 0 WHERE turn <> 0"));
     main_.run(QStringLiteral("DROP INDEX temp.stock_lines_turn"));
     setTurn(0);
@@ -194,7 +196,7 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
                           {"gathered", pick(&Entry::where)},
                           // A line no leg gathers is passed over once, not once per leg.
                           {"any_leg", anyLeg},
-                          {"in_turn", inTurn(w)},
+                          {"in_turn", inTurn(w, turns_)},
                           {"order", order}}));
 }
 
@@ -209,7 +211,7 @@ void StockBook::recordAverageCosts(int, const StockLeg& l)
     // The cost history keeps the trimmed barcode, whatever rows the lines reach.
     main_.run(db::filled("INSERT INTO price_table (barcode, price, amount1, date) SELECT w.key, w.cost, w.cost_qty, ? "
                          "FROM stock_lines w WHERE {in_turn} ORDER BY w.seq",
-                         {{"in_turn", inTurn(QStringLiteral("w"))}}),
+                         {{"in_turn", inTurn(QStringLiteral("w"), turns_)}}),
               {isoDate(today_)});
 }
 
@@ -225,7 +227,7 @@ void StockBook::foldRepeatedCosts(const StockLeg& l)
                    {{"qty", signedQty(l)},
                     {"price", sqlFigure(QStringLiteral("pt.price"))},
                     {"kept", sqlFigure(QStringLiteral("pt.amount1"))},
-                    {"in_turn", inTurn(QStringLiteral("w"))}}));
+                    {"in_turn", inTurn(QStringLiteral("w"), turns_)}}));
     struct Cost {
         bool has = false;
         double price = 0, qty = 0;

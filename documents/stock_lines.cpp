@@ -245,7 +245,7 @@ void StockBook::lookUpStockRows(const QList<StockLeg>& legs, bool reversal)
                                                   {"row", stockRow(legs.at(i), QStringLiteral("stock_lines"), reversal)}});
     // rep stays as the whole document set it.
     main_.run(db::filled("UPDATE stock_lines SET {set} WHERE {in_turn}",
-                         {{"set", set.join(QStringLiteral(", "))}, {"in_turn", inTurn(QStringLiteral("stock_lines"))}}));
+                         {{"set", set.join(QStringLiteral(", "))}, {"in_turn", inTurn(QStringLiteral("stock_lines"), turns_)}}));
 }
 
 } // namespace documents

@@ -35,7 +35,7 @@ void StockBook::updateFoundRows(int leg, const StockLeg& l, bool reversal)
                           {"set", set(line)},
                           {"leg", QString::number(leg)},
                           {"own", repeated_ ? QStringLiteral(" AND NOT w.rep") : QString()},
-                          {"in_turn", inTurn(QStringLiteral("w"))}}));
+                          {"in_turn", inTurn(QStringLiteral("w"), turns_)}}));
     if (!repeated_) return;
     // The rows the lines of a repeated key reach, once per group.
     main_.run(db::filled("UPDATE {stock} SET {set} FROM stock_groups g JOIN stock_lines wl ON wl.seq = g.last "
@@ -171,11 +171,14 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
     if (straight) {
         QString from = db::filled("stock_lines w JOIN {lines} l ON l.rowid = w.line", {{"lines", lines.table}}), only;
         if (grouped) {
-            from += db::filled(" LEFT JOIN stock_groups g ON {folded} AND g.first = w.seq AND g.leg = {leg}",
+            // A line no group gathers seeks no group: its key is Null.
+            from += db::filled(" LEFT JOIN stock_groups g ON g.first = CASE WHEN {folded} THEN w.seq END AND g.leg = {leg}",
                                {{"folded", plan.fromGroups}, {"leg", QString::number(leg)}});
-            // Only a price the last line leaves reads it: not a cost, nor money moved by each line.
+            // Only a price the last line leaves reads it: not a cost, nor money moved by each line. A
+            // row made whole reads it only for a group of several lines (alone), so only a group's.
             if (l.value == Valuation::MovingAverage || (!adds(l.value, reversal) && l.value != Valuation::UnitCostKept))
-                from += QStringLiteral(" LEFT JOIN stock_lines wl ON wl.seq = COALESCE(g.last, w.seq)");
+                from += whole ? QStringLiteral(" LEFT JOIN stock_lines wl ON wl.seq = g.last")
+                              : QStringLiteral(" LEFT JOIN stock_lines wl ON wl.seq = COALESCE(g.last, w.seq)");
             only = db::filled(" AND (NOT {folded} OR g.first IS NOT NULL)", {{"folded", plan.fromGroups}});
         }
         // In line order as such, which the rows come in already (a
@@ -187,7 +190,7 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
                            {"joins", joins},
                            {"leg", QString::number(leg)},
                            {"only", only},
-                           {"in_turn", inTurn(QStringLiteral("w"))}});
+                           {"in_turn", inTurn(QStringLiteral("w"), turns_)}});
     }
     return db::filled("SELECT g.first AS o, {values} FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
                       "JOIN stock_lines wl ON wl.seq = g.last JOIN {lines} l ON l.rowid = wf.line{joins} "

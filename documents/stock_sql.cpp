@@ -104,8 +104,9 @@ QString stockRow(const StockLeg& l, const QString& w, bool reversal)
     return StockBook::firstStockRow(l.book, stockKey(l, w, reversal), stockParty(l, w));
 }
 
-QString inTurn(const QString& w)
+QString inTurn(const QString& w, bool turns)
 {
+    if (!turns) return QStringLiteral("1");
     return db::filled("{w}.turn = (SELECT turn FROM stock_turn)", {{"w", w}});
 }
 

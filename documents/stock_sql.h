@@ -45,8 +45,8 @@ QString counterRow(const StockLeg& l, const QString& w);
 // The stock row leg l moves for a line: the first of its key.
 QString stockRow(const StockLeg& l, const QString& w, bool reversal);
 // Whether a line of the work table `w` is one of the turn being booked
-// (stock_turn).
-QString inTurn(const QString& w);
+// (stock_turn); while the lines are booked in one turn, every line is.
+QString inTurn(const QString& w, bool turns);
 
 // How a leg books the lines of a turn, decided once (planLegs) and read by
 // every statement of its booking. Lines are `w`, the work table.
