@@ -45,7 +45,7 @@ bool Signal::stopRequested() const
 }
 
 std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal, int busyTimeoutMs,
-                                            db::SetUsage* usage)
+                                            db::SetUsage* usage, QAtomicInt* failed)
 {
     bool logged = false;
     while (!signal.stopRequested()) {
@@ -59,6 +59,7 @@ std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, S
         } catch (const db::DbError& e) {
             if (!logged && log) log->print(QStringLiteral("cannot open the product database: %1").arg(e.message()));
             logged = true;
+            if (failed) failed->storeRelaxed(1);
             signal.sleepFor(1000);
         }
     }
@@ -112,8 +113,7 @@ void WriterThread::run()
         if (!db) {
             // Taken before the open, which would make a deleted file anew.
             const FileIdentity before = FileIdentity::of(dbPath_);
-            blocked_.storeRelaxed(1);
-            db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_, &usage_);
+            db = openProductDb(dbPath_, log_, signal_, busyTimeoutMs_, &usage_, &blocked_);
             if (!db) { // stopped while the database could not be opened
                 if (queue_.size() || !backlog_.empty()) logNotStored();
                 break;
@@ -123,6 +123,7 @@ void WriterThread::run()
             checkpointElsewhere(*db);
         }
         if (identity_.isEmpty() && !takeJournals(*db)) {
+            blocked_.storeRelaxed(1);
             retryMs_ = std::min(retryMs_ ? retryMs_ * 2 : 100, 2000);
             signal_.sleepFor(stopping ? 100 : retryMs_);
             continue;

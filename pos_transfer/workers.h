@@ -48,9 +48,11 @@ private:
 
 // Opens the product database, retrying while it cannot be opened (the
 // reason is logged once per failure streak). Null when stopped first.
-// `usage`, when given, is made to hold the database's account set first.
+// `usage`, when given, is made to hold the database's account set first;
+// `failed`, when given, is set to 1 at the first failure.
 std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal,
-                                            int busyTimeoutMs = 5000, db::SetUsage* usage = nullptr);
+                                            int busyTimeoutMs = 5000, db::SetUsage* usage = nullptr,
+                                            QAtomicInt* failed = nullptr);
 
 // How the server names itself to those who ask who holds a set.
 inline const QString kProgramName = QStringLiteral("Tillvex");
@@ -104,6 +106,7 @@ public:
     quint64 storedUpTo() const { return storedUpTo_.loadAcquire(); }
     // Whether the writer cannot store now (the database busy, locked, not
     // there or no longer the one served): what comes waits in the journal.
+    // Not while it starts: a till read meanwhile would be read whole.
     bool blocked() const { return blocked_.loadRelaxed() != 0; }
     // Whether the served database's identity has been read and this run's
     // journal named by it.

@@ -6,9 +6,11 @@
 #include "pos_transfer/journal.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <atomic>
+#include <set>
 #include <thread>
 
 using namespace postest;
@@ -98,6 +100,40 @@ TEST_F(IntakeTest, ARunawayTillHoldsBackNoOtherTillsSale)
                                  .toLongLong();
     EXPECT_LE(before - storedAtSend, share);
     EXPECT_LT(before, kFlood - share);
+}
+
+// How much of a till may be read at once: from the start, while the writer
+// opens the database and waits for records, no more than its share (it was
+// a whole read block until the writer's first store, so that a till sending
+// at once was read whole); once nothing can be stored (another program
+// holds the write lock) a whole read block, so that what the tills send is
+// journaled.
+TEST_F(IntakeTest, ATillIsHeldToItsShareFromTheStartUnlessNothingCanBeStored)
+{
+    engine->stop(0);
+    engine.reset();
+    startEngine({}, 100);
+    const pos::Engine::Connection fresh{2, 99}; // nothing of it read yet
+    const qint64 share = qint64(pos::Engine::kConnectionShare) * pos::Engine::kBytesPerRecord;
+    std::set<qint64> rooms;
+    QElapsedTimer started;
+    started.start();
+    while (started.elapsed() < 500) {
+        rooms.insert(engine->readRoom(fresh));
+        pump(5);
+    }
+    EXPECT_EQ(rooms, std::set<qint64>{share});
+
+    db::Database other(fx.product().path());
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    other.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+    TillSimulator till; // a record the writer cannot store
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    ASSERT_TRUE(till.sendFrame(TillSimulator::saleLine(1, "A1", "0001", "2024-05-01")));
+    EXPECT_TRUE(waitUntil([&] { return engine->readRoom(fresh) == pos::TcpServer::kReadBlock; })) << engine->readRoom(fresh);
+    other.exec(QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(waitStored(1));
+    EXPECT_TRUE(waitUntil([&] { return engine->readRoom(fresh) == share; }));
 }
 
 // The writer leaves its checkpoints to a thread of its own: what it
