@@ -54,7 +54,9 @@ TEST(Codec, HelloNamesAndNumbers)
 
 TEST(Codec, FramesAreBuiltLittleEndian)
 {
-    EXPECT_EQ(pos::buildFrame("11;A1;Shirt;99;0.9;"), std::string("\xF1\x2C\xA5\x13\x00", 5) + "11;A1;Shirt;99;0.9;");
+    // The marker, the length 19 in two bytes, the payload.
+    constexpr char kFrame[] = "\xF1\x2C\xA5\x13\x00" "11;A1;Shirt;99;0.9;";
+    EXPECT_EQ(pos::buildFrame("11;A1;Shirt;99;0.9;"), std::string(kFrame, sizeof kFrame - 1));
 }
 
 TEST(Codec, APartialMarkerAtTheEndIsKept)
