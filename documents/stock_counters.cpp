@@ -150,8 +150,9 @@ void StockBook::bookCounterLeg(const StockLeg& l, const CounterPlan& p)
                            {{"leg", QString::number(p.leg)}, {"party", lineParty}});
         only = QStringLiteral(" AND (NOT w.rep OR g.first = w.seq)");
     }
-    main_.run(db::filled("INSERT INTO {table} (barcode, idname, amountkc, amount1) SELECT w.key, NULLIF({party}, ''), "
-                         "{kc}, {pend} FROM stock_lines w{group} WHERE {target} IS NULL{only} ORDER BY w.seq",
+    main_.run(db::filled("INSERT INTO {table} (barcode, idname, amountkc, amount1) SELECT w.key, "
+                         "CASE WHEN {party} <> '' THEN {party} END, {kc}, {pend} FROM stock_lines w{group} "
+                         "WHERE {target} IS NULL{only} ORDER BY w.seq",
                          {{"table", table},
                           {"party", lineParty},
                           {"kc", repeated_ ? db::filled("COALESCE(g.kc, 0.0 + {dkc})", {{"dkc", dkc}})

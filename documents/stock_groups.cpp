@@ -172,7 +172,7 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
     const QString anyLeg = QStringLiteral("(") + gatheredByAny.join(QStringLiteral(" OR ")) + QStringLiteral(")");
     // Only a row made from the line reads the line's own columns.
     const QString line =
-        readsLine ? db::filled(" LEFT JOIN {lines} l ON l.rowid = w.line", {{"lines", lines.table}}) : QString();
+        readsLine ? db::filled(" LEFT JOIN {lines} l ON l.rowid = w.seq", {{"lines", lines.table}}) : QString();
     main_.run(db::filled("INSERT INTO stock_groups (first, leg, book, barcode, party, last, n, target, amount, "
                          "money, dq, dm, made) SELECT w.seq, {leg}, {book}, {barcode}, {party}, w.seq, 1, {target}, "
                          "{amount}, {money}, {dq}, {dm}, {made} "

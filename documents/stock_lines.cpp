@@ -28,10 +28,14 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
                           bool stock, bool reversal)
 {
     if (legs.size() > 2) throw db::DbError(QStringLiteral("a posting moves at most two books"));
-    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_lines (seq INTEGER PRIMARY KEY, line INTEGER, "
-                             "barcode TEXT COLLATE NOCASE, key TEXT COLLATE NOCASE, qty REAL, price REAL, money REAL, "
-                             "party0 TEXT COLLATE NOCASE, party1 TEXT COLLATE NOCASE, counter0 INTEGER, counter1 INTEGER, "
-                             "stock0 INTEGER, stock1 INTEGER, rep INTEGER, turn INTEGER NOT NULL DEFAULT 0, cost REAL, cost_qty REAL)"));
+    // A line's seq is its rowid in the lines' table. The columns every
+    // statement filters on come first, the texts last: SQLite reads a
+    // row's columns by walking its header up to the one it wants.
+    main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_lines (seq INTEGER PRIMARY KEY, rep INTEGER, "
+                             "turn INTEGER NOT NULL DEFAULT 0, counter0 INTEGER, counter1 INTEGER, stock0 INTEGER, "
+                             "stock1 INTEGER, qty REAL, price REAL, money REAL, cost REAL, cost_qty REAL, "
+                             "barcode TEXT COLLATE NOCASE, key TEXT COLLATE NOCASE, party0 TEXT COLLATE NOCASE, "
+                             "party1 TEXT COLLATE NOCASE)"));
     main_.run(QStringLiteral("DELETE FROM stock_lines"));
     QStringList parties;
     QVariantList args;
@@ -81,10 +85,10 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     // in line order: the lines need no sorting after x, in whatever order
     // x gives them back.
     const QString load = db::filled(
-        "INSERT INTO stock_lines (seq, line, barcode, key, qty, price, money, party0, party1, rep{columns}) "
+        "INSERT INTO stock_lines (seq, barcode, key, qty, price, money, party0, party1, rep{columns}) "
         "WITH x AS MATERIALIZED (SELECT rowid AS line, barcode, {key} AS key, {qty} AS qty, "
         "{price} AS price, {money} AS money, {party0} AS party0, {party1} AS party1 FROM {lines}{where}) "
-        "SELECT x.line, x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0{targets} FROM x{joins}",
+        "SELECT x.line, x.barcode, x.key, x.qty, x.price, x.money, x.party0, x.party1, 0{targets} FROM x{joins}",
         {{"columns", columns},
          {"key", sqlTrim(QStringLiteral("barcode"))},
          {"qty", sqlFigure(QStringLiteral("amount1"))},

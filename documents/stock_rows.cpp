@@ -78,7 +78,7 @@ QString StockBook::previousNumber(const QList<StockLeg>& legs, int leg, const Bo
         "UNION ALL SELECT s.leg, s.first, s.target FROM chain c JOIN stock_lines w2 ON w2.seq = "
         "c.first JOIN stock_groups s ON {sent_from} WHERE c.target IS NULL AND c.leg = {leg}) "
         "SELECT CASE WHEN h.target IS NOT NULL THEN (SELECT no1 FROM {sent} WHERE rowid = h.target) "
-        "ELSE (SELECT l2.no1 FROM stock_lines w3 JOIN {lines} l2 ON l2.rowid = w3.line "
+        "ELSE (SELECT l2.no1 FROM stock_lines w3 JOIN {lines} l2 ON l2.rowid = w3.seq "
         "WHERE w3.seq = h.first) END FROM chain h WHERE h.target IS NOT NULL OR h.leg <> {leg} LIMIT 1)",
         {{"sent_from", sentFrom(QStringLiteral("s"), QStringLiteral("w2"))},
          {"leg", QString::number(leg)},
@@ -132,7 +132,8 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
         if (rule.zeroWhenBlank.contains(c))
             return db::filled("CASE WHEN typeof(l.{c}) IN ('real', 'integer') THEN l.{c} WHEN {blank} THEN 0 ELSE l.{c} END",
                               {{"c", c}, {"blank", blank}});
-        if (rule.skipsEmpty) return db::filled("NULLIF(l.{c}, '')", {{"c", c}});
+        // Not NULLIF, a function call per column and row: the comparison is the same, '' alone equals ''.
+        if (rule.skipsEmpty) return db::filled("CASE WHEN l.{c} <> '' THEN l.{c} END", {{"c", c}});
         return QStringLiteral("l.") + c;
     };
     const auto fromLine = [&](const QString& c) { return has(c) ? lineValue(c) : QStringLiteral("NULL"); };
@@ -169,7 +170,7 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
         values << v + QStringLiteral(" AS c") + QString::number(values.size());
     }
     if (straight) {
-        QString from = db::filled("stock_lines w JOIN {lines} l ON l.rowid = w.line", {{"lines", lines.table}}), only;
+        QString from = db::filled("stock_lines w JOIN {lines} l ON l.rowid = w.seq", {{"lines", lines.table}}), only;
         if (grouped) {
             // A line no group gathers seeks no group: its key is Null.
             from += db::filled(" LEFT JOIN stock_groups g ON g.first = CASE WHEN {folded} THEN w.seq END AND g.leg = {leg}",
@@ -193,7 +194,7 @@ QString StockBook::madeRowSelect(const QList<StockLeg>& legs, const LegPlan& pla
                            {"in_turn", inTurn(QStringLiteral("w"), turns_)}});
     }
     return db::filled("SELECT g.first AS o, {values} FROM stock_groups g JOIN stock_lines wf ON wf.seq = g.first "
-                      "JOIN stock_lines wl ON wl.seq = g.last JOIN {lines} l ON l.rowid = wf.line{joins} "
+                      "JOIN stock_lines wl ON wl.seq = g.last JOIN {lines} l ON l.rowid = wf.seq{joins} "
                       // +: the leg's groups are read in key order, not through an index
                       "WHERE +g.leg = {leg} AND g.target IS NULL",
                       {{"values", values.join(QStringLiteral(", "))},
