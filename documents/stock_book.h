@@ -149,6 +149,9 @@ private:
     // Whether two loaded lines share a key: only then do the legs gather
     // lines into groups before they book them.
     bool repeated_ = true;
+    // Whether a line of a repeated key has blanks about its barcode: only
+    // such a line opens a turn of its key (markTurns).
+    bool repeatedTrimmed_ = true;
     // Whether a loaded line may book under no party (a head without its
     // party): such a line reaches the first counter row of any party.
     bool partyless_ = true;

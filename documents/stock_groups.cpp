@@ -9,6 +9,7 @@
 #include "shell/formats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <vector>
 #include <string_view>
@@ -261,6 +262,26 @@ void StockBook::foldRepeatedCosts(const StockLeg& l)
 
 namespace booking {
 
+namespace {
+
+// A text of digits, with at most one point between them, as numVal reads
+// it: the number it spells, rounded as numVal's conversion rounds it
+// (correctly), without numVal's copies. Anything else: none.
+std::optional<double> plainNumber(std::string_view text)
+{
+    const std::size_t point = text.find('.');
+    const auto digits = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(text.substr(0, point)) || (point != std::string_view::npos && !digits(text.substr(point + 1))))
+        return std::nullopt;
+    double value = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), value).ec != std::errc()) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
 // The costs of articles never purchased, read from the product database.
 // Its page cache is kept small meanwhile: a posting of a million lines
 // would otherwise leave the program a hundred MB larger, the pages of
@@ -286,7 +307,12 @@ public:
             switch (find_.kind(0)) {
             case db::Statement::Kind::Integer: cost = double(find_.integer(0)); break;
             case db::Statement::Kind::Real: cost = find_.real(0); break;
-            case db::Statement::Kind::Text: cost = numVal(find_.string(0)); break;
+            case db::Statement::Kind::Text: {
+                // A cost price is kept as text: mostly plain digits.
+                const std::optional<double> plain = plainNumber(find_.text(0));
+                cost = plain ? *plain : numVal(find_.string(0));
+                break;
+            }
             case db::Statement::Kind::Null: break;
             }
             find_.reset();

@@ -164,13 +164,15 @@ bool StockBook::markRepeatedKeys(std::size_t count)
 {
     std::vector<std::pair<std::uint64_t, std::int64_t>> lines;
     lines.reserve(count);
+    std::vector<std::int64_t> trimmed; // the lines whose barcode has blanks about it
     std::string folded;
-    db::Statement read(main_, QStringLiteral("SELECT seq, key FROM stock_lines WHERE key IS NOT NULL"));
+    db::Statement read(main_, QStringLiteral("SELECT seq, key, key <> barcode FROM stock_lines WHERE key IS NOT NULL"));
     while (read.step()) {
         folded.assign(read.text(1));
         for (char& c : folded)
             if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
         lines.emplace_back(std::hash<std::string>{}(folded), read.integer(0));
+        if (read.integer(2)) trimmed.push_back(read.integer(0));
     }
     std::sort(lines.begin(), lines.end());
     std::vector<std::int64_t> marked; // the lines of repeated keys
@@ -183,6 +185,9 @@ bool StockBook::markRepeatedKeys(std::size_t count)
     }
     if (marked.empty()) return false;
     std::sort(marked.begin(), marked.end());
+    // Only such a line may open a turn (markTurns).
+    repeatedTrimmed_ = std::any_of(trimmed.begin(), trimmed.end(),
+                                   [&](std::int64_t seq) { return std::binary_search(marked.begin(), marked.end(), seq); });
     // In one statement, the lines given as one list, not one statement run
     // per repeated line.
     std::string list(1, '[');
@@ -209,7 +214,7 @@ int StockBook::markTurns(const QList<LegPlan>& plans)
     QStringList opens;
     for (const LegPlan& p : plans)
         if (p.opensTurns) opens << db::filled("(stock{leg} IS NULL AND key <> barcode)", {{"leg", QString::number(p.leg)}});
-    if (opens.isEmpty() || !repeated_) return 0;
+    if (opens.isEmpty() || !repeated_ || !repeatedTrimmed_) return 0;
     // Keys compared as the work table compares them (markRepeatedKeys).
     std::unordered_map<std::string, int> turnOfKey;
     std::vector<std::pair<std::int64_t, int>> turns;

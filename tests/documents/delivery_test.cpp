@@ -171,7 +171,14 @@ TEST_F(DeliveryTest, MissingCompanyStockRowIsValuedAtTheLatestCost)
         const char* costHistory; // "" = none
         const char* costprice;
         double price;
-    } cases[] = {{"price history", "6.5", "5.00", 6.5}, {"article cost", "", "5.00", 5}, {"nothing", "", "", 0}};
+    } cases[] = {{"price history", "6.5", "5.00", 6.5},
+                 {"article cost", "", "5.00", 5},
+                 {"nothing", "", "", 0},
+                 // A cost price that is more than digits is read as numVal reads it.
+                 {"article cost with blanks", "", " 1 2.5 ", 12.5},
+                 {"article cost with a d exponent", "", "5d1", 50},
+                 {"article cost followed by text", "", "7.25kg", 7.25},
+                 {"article cost with two points", "", "3.5.1", 3.5}};
     for (const auto& c : cases) {
         fx.main().exec("DELETE FROM company_kc_body");
         fx.main().exec("DELETE FROM price_table");
