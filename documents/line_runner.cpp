@@ -146,9 +146,13 @@ LineRunner::Selection LineRunner::selection(const Condition& headCondition, cons
     // Heads are visited by no1, lines in entry order.
     const QString into = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
                              .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','));
+    // The stamped heads lead and each one's lines come by their number's
+    // index. A line whose number is its head's number as text reads back as
+    // that number anyway: casting every line's number back as well (the
+    // join both ways round, linesOfHead) took a tenth of the run.
     if (s.stamped)
-        s.copy = {into + QStringLiteral("%1 h CROSS JOIN %2 l ON %3 ORDER BY h.no1, l.rowid")
-                             .arg(kHeadStamps, source_.kind->lineTable, linesOfHead()),
+        s.copy = {into + QStringLiteral("%1 h CROSS JOIN %2 l ON l.no1 = CAST(h.no1 AS TEXT) ORDER BY h.no1, l.rowid")
+                             .arg(kHeadStamps, source_.kind->lineTable),
                   {}};
     else
         s.copy = {into + QStringLiteral("%1 h JOIN %2 l ON %3 WHERE %4 ORDER BY h.no1, l.rowid")
