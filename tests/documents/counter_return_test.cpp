@@ -41,18 +41,10 @@ protected:
         svc.setParty(no1, counter);
         return no1;
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
     // Counter 1's stock row (amount1, summoneny) and counters (amountkc, pending) of a barcode.
     QVariantList counterBooks(const char* barcode)
     {
-        return row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k, zhuangui_amount a "
+        return fx.row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k, zhuangui_amount a "
                    "WHERE k.barcode = ? AND k.idname = '1' AND a.barcode = k.barcode AND a.idname = '1'",
                    {barcode});
     }
@@ -116,7 +108,7 @@ TEST_F(CounterReturnTest, ImportedLinesCarryTheHeadsCounterAndHoldPending)
     f.close();
     ASSERT_EQ(ImportService(fx.main(), fx.product()).run(*findImportKind("zhuanguiback"), path, doc).status,
               ImportResult::Status::Completed);
-    EXPECT_EQ(row("SELECT no1, idname, amount1 FROM zhuangui_back_body"), (QVariantList{"40001", "1", 2.0}));
+    EXPECT_EQ(fx.row("SELECT no1, idname, amount1 FROM zhuangui_back_body"), (QVariantList{"40001", "1", 2.0}));
     EXPECT_EQ(counterBooks("A").value(3), 2.0);
 }
 

@@ -47,18 +47,10 @@ protected:
         svc.setParty(no1, counter);
         return no1;
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
     // Counter 12's stock row of S1 and its counters.
     QVariantList books()
     {
-        return row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k, zhuangui_amount a "
+        return fx.row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k, zhuangui_amount a "
                    "WHERE k.barcode = 'S1' AND k.idname = '12' AND a.barcode = 'S1' AND a.idname = '12'");
     }
 
@@ -89,7 +81,7 @@ TEST_F(CounterSaleTest, ImportedPiecesAreSoldAtTheListPriceOnTheHeadsCounter)
     // A new line: list price charged, rate 1; pending on the head's counter.
     const qint64 fresh = sale();
     ASSERT_EQ(import.run(*kind, path, fresh).status, ImportResult::Status::Completed);
-    EXPECT_EQ(row("SELECT idname, price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?",
+    EXPECT_EQ(fx.row("SELECT idname, price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?",
                   {fresh}),
               (QVariantList{"12", 100.0, 100.0, 1.0, 2.0, 200.0}));
     EXPECT_EQ(books(), (QVariantList{10.0, 1000.0, 10.0, 2.0}));
@@ -99,7 +91,7 @@ TEST_F(CounterSaleTest, ImportedPiecesAreSoldAtTheListPriceOnTheHeadsCounter)
     const qint64 typed = sale();
     svc.writeLine(typed, {kCounter, "S1", "80", "2"});
     ASSERT_EQ(import.run(*kind, path, typed).status, ImportResult::Status::Completed);
-    EXPECT_EQ(row("SELECT price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?", {typed}),
+    EXPECT_EQ(fx.row("SELECT price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?", {typed}),
               (QVariantList{100.0, 90.0, 0.9, 4.0, 360.0}));
     EXPECT_EQ(books(), (QVariantList{10.0, 1000.0, 10.0, 6.0}));
 }
@@ -115,7 +107,7 @@ TEST_F(CounterSaleTest, CorrectionRewritesTheChargedPriceAndMovesPendingByTheDif
     EXPECT_TRUE(svc.checkEntry({kCounter, "S1", "60", "4"}, doc, line).pass);
     EXPECT_EQ(svc.checkEntry({kCounter, "S1", "60", "5"}, doc, line).text, kOverStock);
     svc.overwriteLine(line, {kCounter, "S1", "60", "4", "0.6"});
-    EXPECT_EQ(row("SELECT amount1, x_price, price, discount, summoneny FROM zhuangui_body_sale WHERE rowid = ?",
+    EXPECT_EQ(fx.row("SELECT amount1, x_price, price, discount, summoneny FROM zhuangui_body_sale WHERE rowid = ?",
                   {line}),
               (QVariantList{4.0, 60.0, 100.0, 0.6, 240.0}));
     EXPECT_EQ(books(), (QVariantList{6.0, 600.0, 6.0, 6.0})) << "pending 2 + 3, then +1";

@@ -58,18 +58,10 @@ protected:
     {
         return {from, barcode, price, qty, {}, to};
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
     // A counter's stock row (amount1, summoneny) and counters (amountkc, pending) of a barcode.
     QVariantList books(const char* barcode, int counter)
     {
-        return row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k "
+        return fx.row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k "
                    "LEFT JOIN zhuangui_amount a ON a.barcode = k.barcode AND a.idname = k.idname "
                    "WHERE k.barcode = ? AND k.idname = ?",
                    {barcode, QString::number(counter)});
@@ -123,15 +115,15 @@ TEST_F(CounterTransferTest, ChoosingCountersWritesHeadAndLinesAndMovesPending)
     EXPECT_FALSE(svc.setParty(doc, "无此柜", 1)) << "a name no counter has writes nothing";
     EXPECT_EQ(svc.head(doc)->party1, "");
     ASSERT_TRUE(svc.setParty(doc, kThree, 1));
-    EXPECT_EQ(row("SELECT id, id1 FROM zhuangui_diaohuo_head WHERE no1 = ?", {doc}), (QVariantList{kOne, kThree}));
+    EXPECT_EQ(fx.row("SELECT id, id1 FROM zhuangui_diaohuo_head WHERE no1 = ?", {doc}), (QVariantList{kOne, kThree}));
     add(doc, "A", "100", "4");
-    EXPECT_EQ(row("SELECT idname, idtxt, idname1, idtxt1 FROM zhuangui_diaohuo_body"),
+    EXPECT_EQ(fx.row("SELECT idname, idtxt, idname1, idtxt1 FROM zhuangui_diaohuo_body"),
               (QVariantList{"1", kOne, "3", kThree}));
     EXPECT_EQ(pending("A", 1), 4.0);
     EXPECT_EQ(pending("A", 3), -4.0);
 
     ASSERT_TRUE(svc.setParty(doc, kFive, 1));
-    EXPECT_EQ(row("SELECT idname, idtxt, idname1, idtxt1 FROM zhuangui_diaohuo_body"),
+    EXPECT_EQ(fx.row("SELECT idname, idtxt, idname1, idtxt1 FROM zhuangui_diaohuo_body"),
               (QVariantList{"1", kOne, "5", kFive}));
     EXPECT_EQ(pending("A", 3), 0.0);
     EXPECT_EQ(pending("A", 5), -4.0);
@@ -180,13 +172,13 @@ TEST_F(CounterTransferTest, LineWriteKeepsTheStoredPriceAndTheRateToTheListPrice
 {
     const qint64 doc = transfer(kOne, kThree);
     add(doc, "A", "80", "3");
-    EXPECT_EQ(row("SELECT price, discount, amount1, summoneny, m_huohao FROM zhuangui_diaohuo_body"),
+    EXPECT_EQ(fx.row("SELECT price, discount, amount1, summoneny, m_huohao FROM zhuangui_diaohuo_body"),
               (QVariantList{80.0, 0.8, 3.0, 240.0, "外套"})) << "80 of a list price of 100";
     add(doc, "A", "90", "2");
-    EXPECT_EQ(row("SELECT price, discount, amount1, summoneny FROM zhuangui_diaohuo_body"),
+    EXPECT_EQ(fx.row("SELECT price, discount, amount1, summoneny FROM zhuangui_diaohuo_body"),
               (QVariantList{80.0, 0.8, 5.0, 400.0})) << "a merge counts the pieces at the stored price";
     add(doc, "Z", "10", "1");
-    EXPECT_EQ(row("SELECT discount FROM zhuangui_diaohuo_body WHERE barcode = 'Z'"), QVariantList{0.0})
+    EXPECT_EQ(fx.row("SELECT discount FROM zhuangui_diaohuo_body WHERE barcode = 'Z'"), QVariantList{0.0})
         << "a list price of 0 gives the rate 0";
     EXPECT_EQ(fx.main().value("SELECT count(*) FROM zhuangui_diaohuo_body").toInt(), 2);
 }
@@ -220,7 +212,7 @@ TEST_F(CounterTransferTest, PendingFollowsTheUnpostedLinesThroughEveryOperation)
     f.close();
     ASSERT_EQ(ImportService(fx.main(), fx.product()).run(*findImportKind("zhuanguidiaohuo"), path, imported).status,
               ImportResult::Status::Completed);
-    EXPECT_EQ(row("SELECT idname, idtxt, idname1, idtxt1, amount1, price, discount FROM zhuangui_diaohuo_body "
+    EXPECT_EQ(fx.row("SELECT idname, idtxt, idname1, idtxt1, amount1, price, discount FROM zhuangui_diaohuo_body "
                   "WHERE no1 = ?",
                   {QString::number(imported)}),
               (QVariantList{"1", kOne, "5", kFive, 3.0, 100.0, 1.0}));
@@ -241,7 +233,7 @@ TEST_F(CounterTransferTest, PrintHeaderNamesBothCounters)
     const qint64 doc = transfer(kOne, kThree, QDate(2026, 3, 9));
     add(doc, "A", "100", "2");
     svc.fillPrintTables(doc, svc.totals(doc), {"公司", "020", "021", "总部"});
-    EXPECT_EQ(row("SELECT table1, Company_out, Tel_out, Address_out, Fax_out, Company_in, Tel_in, Fax_in, "
+    EXPECT_EQ(fx.row("SELECT table1, Company_out, Tel_out, Address_out, Fax_out, Company_in, Tel_in, Fax_in, "
                   "Address_in, Num, Moneny FROM report_head"),
               (QVariantList{"ZGDH00001", kOne, "111", "东街", "2026-03-09", kThree, "333", "F3", "西街", "2",
                             "￥200.00"}));

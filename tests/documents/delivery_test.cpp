@@ -51,14 +51,6 @@ protected:
     {
         return fx.main().value("SELECT amount1 FROM company_amount WHERE barcode = ?", {b}).toDouble();
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
 
     DocumentService svc{fx.main(), fx.product(), deliveryKind()};
 };
@@ -77,7 +69,7 @@ TEST_F(DeliveryTest, RepeatedBarcodeMergesAtTheAveragePriceAndItsDiscount)
     svc.writeLine(doc, {kCounter, "D1", "10.00", "2", "0.50"});
     const qint64 line = svc.writeLine(doc, {kCounter, "D1", "20.00", "3", "1"});
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_body").toInt(), 1);
-    EXPECT_EQ(row("SELECT amount1, summoneny, price, discount, idname, m_huohao FROM zhuangui_body WHERE rowid = ?",
+    EXPECT_EQ(fx.row("SELECT amount1, summoneny, price, discount, idname, m_huohao FROM zhuangui_body WHERE rowid = ?",
                   {line}),
               (QVariantList{5.0, 80.0, 16.0, 0.8, "12", "外套"}));
     EXPECT_DOUBLE_EQ(pending(), 5);
@@ -98,7 +90,7 @@ TEST_F(DeliveryTest, CorrectionMovesThePendingQuantityByTheDifference)
     EXPECT_EQ(svc.checkEntry({kCounter, "D1", "20", "11"}, doc, line).text, "公司库存不足！");
     svc.overwriteLine(line, {kCounter, "D1", "18", "9", "0.90"});
     EXPECT_DOUBLE_EQ(pending(), 9);
-    EXPECT_EQ(row("SELECT amount1, price, discount, summoneny FROM zhuangui_body WHERE rowid = ?", {line}),
+    EXPECT_EQ(fx.row("SELECT amount1, price, discount, summoneny FROM zhuangui_body WHERE rowid = ?", {line}),
               (QVariantList{9.0, 18.0, 0.9, 162.0}));
 
     // The pending question counts the difference as well.
@@ -174,13 +166,13 @@ TEST_F(DeliveryTest, ImportedLinesCarryTheCounterAndHoldCompanyStock)
     txtform::vImportCollectorData("zhuanguiin", doc, nullptr);
     txtform::setFileChooser({});
     EXPECT_EQ(fx.messages().last(), "导入完毕！");
-    EXPECT_EQ(row("SELECT idname, amount1, price, discount, summoneny FROM zhuangui_body WHERE no1 = ?",
+    EXPECT_EQ(fx.row("SELECT idname, amount1, price, discount, summoneny FROM zhuangui_body WHERE no1 = ?",
                   {QString::number(doc)}),
               (QVariantList{"12", 3.0, 20.0, 1.0, 60.0}));
     EXPECT_DOUBLE_EQ(pending(), 3);
     // Posted, the imported line lands in the counter's own stock row.
     svc.vPostDocument(doc, kToday);
-    EXPECT_EQ(row("SELECT idname, amount1 FROM zhuangui_kc_body"), (QVariantList{"12", 3.0}));
+    EXPECT_EQ(fx.row("SELECT idname, amount1 FROM zhuangui_kc_body"), (QVariantList{"12", 3.0}));
     EXPECT_DOUBLE_EQ(pending(), 0);
 }
 

@@ -50,14 +50,6 @@ protected:
     {
         return fx.main().value("SELECT amount1 FROM company_amount WHERE barcode = ?", {b}).toDouble();
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
 
     DocumentService svc{fx.main(), fx.product(), distributorDeliveryKind()};
 };
@@ -106,7 +98,7 @@ TEST_F(DistributorDeliveryTest, LinesMergeAtTheAveragePriceAndCancellingGivesThe
     EXPECT_DOUBLE_EQ(pending(), 2);
     const qint64 line = svc.writeLine(doc, {kSaler, "D1", "90", "3", "0.9"});
     EXPECT_DOUBLE_EQ(pending(), 5);
-    EXPECT_EQ(row("SELECT COUNT(*), amount1, summoneny, price, discount, idname FROM saler_body WHERE rowid = ?",
+    EXPECT_EQ(fx.row("SELECT COUNT(*), amount1, summoneny, price, discount, idname FROM saler_body WHERE rowid = ?",
                   {line}),
               (QVariantList{1, 5.0, 470.0, 94.0, 0.94, "7"}));
 
@@ -114,7 +106,7 @@ TEST_F(DistributorDeliveryTest, LinesMergeAtTheAveragePriceAndCancellingGivesThe
     fx.addArticle("Z0", "赠品", "0", "");
     setCompanyStock("Z0", 5, 0);
     const qint64 zero = svc.writeLine(doc, {kSaler, "Z0", "7", "1"});
-    EXPECT_EQ(row("SELECT discount, amount1, summoneny FROM saler_body WHERE rowid = ?", {zero}),
+    EXPECT_EQ(fx.row("SELECT discount, amount1, summoneny FROM saler_body WHERE rowid = ?", {zero}),
               (QVariantList{0.0, 1.0, 7.0}));
 
     // Cancelling a document of A 2 and B 5 gives back 2 and 5.
@@ -142,14 +134,14 @@ TEST_F(DistributorDeliveryTest, ImportedAndTypedLinesOfOneBarcodePostOnce)
     txtform::vImportCollectorData("salerin", doc, nullptr);
     txtform::setFileChooser({});
     EXPECT_EQ(fx.messages().last(), "导入完毕！");
-    EXPECT_EQ(row("SELECT COUNT(*), idname, amount1 FROM saler_body WHERE no1 = ?", {QString::number(doc)}),
+    EXPECT_EQ(fx.row("SELECT COUNT(*), idname, amount1 FROM saler_body WHERE no1 = ?", {QString::number(doc)}),
               (QVariantList{1, "7", 5.0}));
     EXPECT_DOUBLE_EQ(pending(), 5);
 
     svc.vPostDocument(doc, kToday);
-    EXPECT_EQ(row("SELECT COUNT(*), SUM(amount1) FROM saler_kc_body WHERE idname = '7'"), (QVariantList{1, 5.0}));
+    EXPECT_EQ(fx.row("SELECT COUNT(*), SUM(amount1) FROM saler_kc_body WHERE idname = '7'"), (QVariantList{1, 5.0}));
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM saler_body WHERE ifnull(idname, '') = ''").toInt(), 0);
-    EXPECT_EQ(row("SELECT amount1, amountkc FROM company_amount"), (QVariantList{0.0, 5.0}));
+    EXPECT_EQ(fx.row("SELECT amount1, amountkc FROM company_amount"), (QVariantList{0.0, 5.0}));
 }
 
 TEST_F(DistributorDeliveryTest, SearchFrameFindsHeadsByNumberDistributorDateAndState)

@@ -44,18 +44,10 @@ protected:
         svc.setParty(no1, distributor);
         return no1;
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
     // Distributor 1's counters (amountkc, pending amount1) of a barcode.
     QVariantList counters(const char* barcode, const char* distributor = "1")
     {
-        return row("SELECT amountkc, amount1 FROM saler_amount WHERE barcode = ? AND idname = ?", {barcode, distributor});
+        return fx.row("SELECT amountkc, amount1 FROM saler_amount WHERE barcode = ? AND idname = ?", {barcode, distributor});
     }
 
     DocumentService svc{fx.main(), fx.product(), distributorReturnKind()};
@@ -100,7 +92,7 @@ TEST_F(DistributorReturnTest, PendingQuantityFollowsEntryCorrectionDeleteAndCanc
     svc.writeLine(doc, {kDistributor, "A", "100", "2"});
     const qint64 a = svc.writeLine(doc, {kDistributor, "A", "50", "3"});
     const qint64 b = svc.writeLine(doc, {kDistributor, "B", "10", "4"});
-    EXPECT_EQ(row("SELECT amount1, summoneny, price FROM saler_back_body WHERE rowid = ?", {a}),
+    EXPECT_EQ(fx.row("SELECT amount1, summoneny, price FROM saler_back_body WHERE rowid = ?", {a}),
               (QVariantList{5.0, 350.0, 70.0}));
     EXPECT_EQ(counters("A").value(1), 5.0);
     svc.overwriteLine(a, {kDistributor, "A", "70", "7"});

@@ -39,18 +39,10 @@ protected:
         svc.setParty(no1, seller);
         return no1;
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
     // Distributor 12's stock row of a barcode and its counters.
     QVariantList books(const char* barcode = "S1")
     {
-        return row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM saler_kc_body k, saler_amount a "
+        return fx.row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM saler_kc_body k, saler_amount a "
                    "WHERE k.barcode = ? AND k.idname = '12' AND a.barcode = ? AND a.idname = '12'",
                    {barcode, barcode});
     }

@@ -59,14 +59,6 @@ protected:
         svc.setParty(no1, party);
         return no1;
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto got = fx.main().first(sql, args);
-        QVariantList out;
-        if (got)
-            for (int i = 0; i < got->count(); ++i) out << got->value(i);
-        return out;
-    }
     // The statement with %1 the receiver's stock table, %2 its counters,
     // %3 the lines and %4 the posted lines.
     QString sql(const char* text) const
@@ -136,14 +128,14 @@ TEST_P(PartyDeliveryTest, PostingMovesStockFromTheCompanyToTheReceiver)
         QVariantList got, want;
     } cases[] = {
         {"the receiver's new row is a copy of the line",
-         row(sql("SELECT no1, idname, price, discount, amount1, summoneny, m_huohao FROM %1 WHERE barcode = 'D1'")),
+         fx.row(sql("SELECT no1, idname, price, discount, amount1, summoneny, m_huohao FROM %1 WHERE barcode = 'D1'")),
          {no1, "12", 10.0, 0.5, 3.0, 30.0, "外套"}},
         {"company row 10 / 80 less 3 at its cost",
-         row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"), {7.0, 56.0}},
-        {"receiver's counters", row(sql("SELECT idname, amountkc, amount1 FROM %2 WHERE barcode = 'D1'")), {"12", 3.0, 0.0}},
-        {"company counters", row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'D1'"), {7.0, 0.0}},
-        {"the posted line", row(sql("SELECT no1, amount1, summoneny FROM %4")), {no1, 3.0, 30.0}},
-        {"posted once", row(sql("SELECT COUNT(*), SUM(amount1) FROM %4")), {1, 3.0}},
+         fx.row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"), {7.0, 56.0}},
+        {"receiver's counters", fx.row(sql("SELECT idname, amountkc, amount1 FROM %2 WHERE barcode = 'D1'")), {"12", 3.0, 0.0}},
+        {"company counters", fx.row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'D1'"), {7.0, 0.0}},
+        {"the posted line", fx.row(sql("SELECT no1, amount1, summoneny FROM %4")), {no1, 3.0, 30.0}},
+        {"posted once", fx.row(sql("SELECT COUNT(*), SUM(amount1) FROM %4")), {1, 3.0}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
     EXPECT_DOUBLE_EQ(unposted(), 0);
@@ -152,8 +144,8 @@ TEST_P(PartyDeliveryTest, PostingMovesStockFromTheCompanyToTheReceiver)
     const qint64 next = delivery(r.party);
     svc.writeLine(next, {r.party, "D1", "12.00", "2"});
     svc.vPostDocument(next, kToday);
-    EXPECT_EQ(row(sql("SELECT COUNT(*), price, amount1, summoneny FROM %1")), (QVariantList{1, 10.0, 5.0, r.grownMoney}));
-    EXPECT_EQ(row(sql("SELECT COUNT(*), SUM(amount1) FROM %4")), (QVariantList{2, 5.0}));
+    EXPECT_EQ(fx.row(sql("SELECT COUNT(*), price, amount1, summoneny FROM %1")), (QVariantList{1, 10.0, 5.0, r.grownMoney}));
+    EXPECT_EQ(fx.row(sql("SELECT COUNT(*), SUM(amount1) FROM %4")), (QVariantList{2, 5.0}));
 
     EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 1).text, "此单据号已经记帐过");
     EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError);
@@ -183,7 +175,7 @@ TEST_P(PartyDeliveryTest, MissingCompanyRowsAreValuedAtTheLatestCostAndMissingCo
         // small; the connection keeps its own cache size after.
         const QVariant cache = fx.product().value("PRAGMA cache_size");
         svc.vPostDocument(doc, kToday);
-        EXPECT_EQ(row("SELECT price, amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"),
+        EXPECT_EQ(fx.row("SELECT price, amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"),
                   (QVariantList{c.price, -2.0, -2 * c.price}))
             << c.name;
         EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM company_amount").toInt(), 0) << c.name;
@@ -197,7 +189,7 @@ TEST_P(PartyDeliveryTest, ReversalBooksTheGoodsBackAndReissuesACopy)
     const qint64 doc = delivery(r.party);
     svc.writeLine(doc, {r.party, "D1", "10.00", "3"});
     svc.vPostDocument(doc, kToday);
-    ASSERT_EQ(row("SELECT amount1, summoneny FROM company_kc_body"), (QVariantList{7.0, 56.0}));
+    ASSERT_EQ(fx.row("SELECT amount1, summoneny FROM company_kc_body"), (QVariantList{7.0, 56.0}));
 
     const ReversalResult rr = svc.vReverseDocument(doc, kToday);
     const Head rev = *svc.head(rr.reversalNo1);
@@ -212,7 +204,7 @@ TEST_P(PartyDeliveryTest, ReversalBooksTheGoodsBackAndReissuesACopy)
     EXPECT_EQ(svc.head(doc)->flag, "是");
 
     const auto lineOf = [&](const QString& table, qint64 no1) {
-        return row(QStringLiteral("SELECT amount1, summoneny, idname FROM %1 WHERE no1 = ?").arg(table),
+        return fx.row(QStringLiteral("SELECT amount1, summoneny, idname FROM %1 WHERE no1 = ?").arg(table),
                    {QString::number(no1)});
     };
     const QString lines = r.member().lineTable, posted = r.member().postedLineTable;
@@ -221,12 +213,12 @@ TEST_P(PartyDeliveryTest, ReversalBooksTheGoodsBackAndReissuesACopy)
     EXPECT_EQ(lineOf(lines, rr.copyNo1), (QVariantList{3.0, 30.0, "12"}));
     EXPECT_TRUE(lineOf(posted, rr.copyNo1).isEmpty());
 
-    EXPECT_EQ(row(sql("SELECT amount1, summoneny FROM %1 WHERE barcode = 'D1'")), (QVariantList{0.0, 0.0}));
-    EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"), (QVariantList{10.0, 80.0}));
-    EXPECT_EQ(row(sql("SELECT amountkc FROM %2 WHERE barcode = 'D1'")), (QVariantList{0.0}));
+    EXPECT_EQ(fx.row(sql("SELECT amount1, summoneny FROM %1 WHERE barcode = 'D1'")), (QVariantList{0.0, 0.0}));
+    EXPECT_EQ(fx.row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"), (QVariantList{10.0, 80.0}));
+    EXPECT_EQ(fx.row(sql("SELECT amountkc FROM %2 WHERE barcode = 'D1'")), (QVariantList{0.0}));
     // The company's posted counter is back where it was before the posting;
     // the copy holds its three pieces as pending.
-    EXPECT_EQ(row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'D1'"), (QVariantList{10.0, 3.0}));
+    EXPECT_EQ(fx.row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'D1'"), (QVariantList{10.0, 3.0}));
     EXPECT_DOUBLE_EQ(unposted(), 3);
 
     EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, prefix + "00012_2");
@@ -244,10 +236,10 @@ TEST_P(PartyDeliveryTest, ReversalMakesAMissingReceiverRowFromTheLineAlone)
                        "VALUES (?, 'D1', '12', 10, 0.5, 1, 10)"),
                    {QString::number(doc)});
     svc.vPostDocument(doc, kToday);
-    EXPECT_EQ(row(sql("SELECT COUNT(*), amount1, summoneny FROM %1")), (QVariantList{1, 4.0, 40.0}));
+    EXPECT_EQ(fx.row(sql("SELECT COUNT(*), amount1, summoneny FROM %1")), (QVariantList{1, 4.0, 40.0}));
     fx.main().exec(sql("DELETE FROM %1"));
     svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(row(sql("SELECT COUNT(*), idname, price, discount, amount1, summoneny FROM %1")),
+    EXPECT_EQ(fx.row(sql("SELECT COUNT(*), idname, price, discount, amount1, summoneny FROM %1")),
               (QVariantList{1, "12", 10.0, 0.5, -4.0, -40.0}));
 }
 

@@ -65,25 +65,17 @@ protected:
         fx.main().exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', ?, ?, ?, ?)",
                        {barcode, price, qty, price * qty});
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto got = fx.main().first(sql, args);
-        QVariantList out;
-        if (got)
-            for (int i = 0; i < got->count(); ++i) out << got->value(i);
-        return out;
-    }
     // Party 1's stock row (amount1, summoneny) and counters (amountkc, pending) of a barcode.
     QVariantList partyBooks(const char* barcode)
     {
-        return row(QStringLiteral("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM %1 k, %2 a WHERE "
+        return fx.row(QStringLiteral("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM %1 k, %2 a WHERE "
                                   "k.barcode = ? AND k.idname = '1' AND a.barcode = k.barcode AND a.idname = '1'")
                        .arg(r.stock, r.counters),
                    {barcode});
     }
     QVariantList companyRow(const char* barcode)
     {
-        return row("SELECT amount1, summoneny, price FROM company_kc_body WHERE barcode = ?", {barcode});
+        return fx.row("SELECT amount1, summoneny, price FROM company_kc_body WHERE barcode = ?", {barcode});
     }
     void line(const char* table, const char* no1, const char* barcode, const char* party, double q)
     {
@@ -195,19 +187,19 @@ TEST_P(PartyReturnTest, PostingMovesGoodsFromThePartyIntoCompanyStock)
         QVariantList got, want;
     } cases[] = {
         {"company row 5 / 400 + 2 @ 100, its price kept", companyRow("A"), {7.0, r.companyMoneyAfter, 80.0}},
-        {"company counters stay", row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'A'"), {5.0, 0.0}},
+        {"company counters stay", fx.row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'A'"), {5.0, 0.0}},
         {"party row re-valued at the line's price, counters -2 / -2", partyBooks("A"), {1.0, 100.0, 1.0, 0.0}},
         {"party row 10 - 3 @ 20, counters 10 / 3", partyBooks("B"), {7.0, 140.0, 7.0, 0.0}},
         {"party row made from the line",
-         row(QStringLiteral("SELECT idname, price, discount, amount1, summoneny, m_huohao FROM %1 WHERE barcode = 'C'")
+         fx.row(QStringLiteral("SELECT idname, price, discount, amount1, summoneny, m_huohao FROM %1 WHERE barcode = 'C'")
                  .arg(r.stock)),
          {"1", 30.0, 0.5, -2.0, -60.0, "帽子"}},
         {"company row made from the posted line",
-         row("SELECT no1, idname, price, amount1, summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, "
+         fx.row("SELECT no1, idname, price, amount1, summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, "
              "m_chima FROM company_kc_body WHERE barcode = 'C'"),
          {no1, "1", 30.0, 2.0, 60.0, "帽子", "26", "春", "T", "L", "红", "XL"}},
-        {"no company counters made", row("SELECT COUNT(*) FROM company_amount"), {1}},
-        {"every line posted", row(QStringLiteral("SELECT COUNT(*) FROM %1").arg(r.postedLines)), {3}},
+        {"no company counters made", fx.row("SELECT COUNT(*) FROM company_amount"), {1}},
+        {"every line posted", fx.row(QStringLiteral("SELECT COUNT(*) FROM %1").arg(r.postedLines)), {3}},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
     EXPECT_EQ(fx.main().rows(QStringLiteral("SELECT * FROM %1 ORDER BY barcode").arg(r.postedLines)),
@@ -255,8 +247,8 @@ TEST_P(PartyReturnTest, ReversalBooksTheGoodsBackToTheParty)
     fx.main().exec(QStringLiteral("DELETE FROM %1").arg(r.stock));
     fx.main().exec("DELETE FROM company_kc_body");
     svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(row(QStringLiteral("SELECT amount1, summoneny, idname FROM %1").arg(r.stock)), (QVariantList{3.0, 120.5, "1"}));
-    EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body"), (QVariantList{-3.0, -120.5}));
+    EXPECT_EQ(fx.row(QStringLiteral("SELECT amount1, summoneny, idname FROM %1").arg(r.stock)), (QVariantList{3.0, 120.5, "1"}));
+    EXPECT_EQ(fx.row("SELECT amount1, summoneny FROM company_kc_body"), (QVariantList{-3.0, -120.5}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Returns, PartyReturnTest, ::testing::ValuesIn(kReturns),

@@ -78,18 +78,10 @@ protected:
         fx.main().exec(QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES (?, '12', ?, 0)").arg(s.counters),
                        {barcode, qty});
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
     // Party 12's stock row of a barcode (amount1, summoneny) and its counters (amountkc, pending).
     QVariantList books(const char* barcode)
     {
-        return row(QStringLiteral("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM %1 k, %2 a "
+        return fx.row(QStringLiteral("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM %1 k, %2 a "
                                   "WHERE k.barcode = ? AND k.idname = '12' AND a.barcode = k.barcode AND a.idname = '12'")
                        .arg(s.stock, s.counters),
                    {barcode});
@@ -191,7 +183,7 @@ TEST_P(PartySaleTest, PostingTakesTheGoodsOutOfThePartysStock)
 
     EXPECT_EQ(svc.head(doc)->flag, "是");
     const auto stockRow = [this](const char* barcode) {
-        return row(QStringLiteral("SELECT price, x_price, discount, amount1, summoneny FROM %1 WHERE barcode = ? "
+        return fx.row(QStringLiteral("SELECT price, x_price, discount, amount1, summoneny FROM %1 WHERE barcode = ? "
                                   "AND idname = '12'")
                        .arg(s.stock),
                    {barcode});
@@ -201,13 +193,13 @@ TEST_P(PartySaleTest, PostingTakesTheGoodsOutOfThePartysStock)
     EXPECT_EQ(stockRow("S1"), (QVariantList{100.0, 100.0, 1.0, 7.0, 700.0}));
     EXPECT_EQ(stockRow("S2"), (QVariantList{100.0, 100.0, 1.0, 5.0, s.soldRowMoney}));
     EXPECT_EQ(books("S1"), (QVariantList{7.0, 700.0, 7.0, 0.0}));
-    EXPECT_EQ(row(QStringLiteral("SELECT no1, idname, price, m_huohao FROM %1 WHERE barcode = 'S4'").arg(s.stock)),
+    EXPECT_EQ(fx.row(QStringLiteral("SELECT no1, idname, price, m_huohao FROM %1 WHERE barcode = 'S4'").arg(s.stock)),
               (QVariantList{QString::number(doc), "12", 80.0, "长裤"}));
-    EXPECT_EQ(row(QStringLiteral("SELECT x_price IS NULL, IFNULL(x_price, 0), discount, amount1, summoneny FROM %1 "
+    EXPECT_EQ(fx.row(QStringLiteral("SELECT x_price IS NULL, IFNULL(x_price, 0), discount, amount1, summoneny FROM %1 "
                                  "WHERE barcode = 'S4'")
                       .arg(s.stock)),
               s.madeRow);
-    EXPECT_EQ(row(QStringLiteral("SELECT discount, amount1 FROM %1 WHERE barcode = 'S3'").arg(s.stock)),
+    EXPECT_EQ(fx.row(QStringLiteral("SELECT discount, amount1 FROM %1 WHERE barcode = 'S3'").arg(s.stock)),
               (QVariantList{0.0, -1.0}))
         << "a blank rate is 0";
     EXPECT_EQ(fx.main().value(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE barcode IN ('S3', 'S4')").arg(s.counters)).toInt(), 0);
@@ -242,7 +234,7 @@ TEST_P(PartySaleTest, ReversalBooksTheSaleBackAndReissuesItForEntry)
                                  {rev}),
                   (std::vector<QVariantList>{{"S1", -3.0, -240.0}, {"S2", -5.0, -350.0}}))
             << t;
-    EXPECT_EQ(row(QStringLiteral("SELECT SUM(amount1), SUM(summoneny) FROM %1 WHERE barcode = 'S1' AND idname = '12'")
+    EXPECT_EQ(fx.row(QStringLiteral("SELECT SUM(amount1), SUM(summoneny) FROM %1 WHERE barcode = 'S1' AND idname = '12'")
                       .arg(s.postedLines)),
               (QVariantList{0.0, 0.0}));
     EXPECT_EQ(fx.main().rows(QStringLiteral("SELECT barcode, price, x_price, discount, amount1, summoneny FROM %1 "
@@ -261,7 +253,7 @@ TEST_P(PartySaleTest, ReversalBooksTheSaleBackAndReissuesItForEntry)
     svc.vPostDocument(r.copyNo1, kToday);
     fx.main().exec(QStringLiteral("DELETE FROM %1").arg(s.stock));
     svc.vReverseDocument(r.copyNo1, kToday);
-    EXPECT_EQ(row(QStringLiteral("SELECT idname, price, x_price, discount, amount1, summoneny, m_huohao FROM %1 "
+    EXPECT_EQ(fx.row(QStringLiteral("SELECT idname, price, x_price, discount, amount1, summoneny, m_huohao FROM %1 "
                                  "WHERE barcode = 'S1'")
                       .arg(s.stock)),
               (QVariantList{"12", 100.0, 80.0, 0.8, 3.0, 240.0, "外套"}));

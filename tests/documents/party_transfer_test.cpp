@@ -78,18 +78,10 @@ protected:
     {
         return svc.writeLine(no1, {t.sender, barcode, price, qty, {}, t.receiver});
     }
-    QVariantList row(const QString& text, const QVariantList& args = {})
-    {
-        const auto got = fx.main().first(text, args);
-        QVariantList out;
-        if (got)
-            for (int i = 0; i < got->count(); ++i) out << got->value(i);
-        return out;
-    }
     // A party's stock row (amount1, summoneny) and counters (amountkc, pending) of a barcode.
     QVariantList books(const char* barcode, const char* id)
     {
-        return row(sql("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM %3 k "
+        return fx.row(sql("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM %3 k "
                        "LEFT JOIN %4 a ON a.barcode = k.barcode AND a.idname = k.idname "
                        "WHERE k.barcode = ? AND k.idname = ?"),
                    {barcode, id});
@@ -205,7 +197,7 @@ TEST_P(PartyTransferTest, ReversalGivesBackBothStocksByTheLinesCounters)
     // The stock rows and amountkc are back; the copy holds its pending quantities as entry does.
     EXPECT_EQ(books("A", "3"), (QVariantList{15.0, 1500.0, 15.0, 5.0}));
     EXPECT_EQ(books("A", "5"), (QVariantList{2.0, 200.0, 2.0, -5.0}));
-    EXPECT_EQ(row(sql("SELECT amount1, summoneny, no1 FROM %3 WHERE barcode = 'B' AND idname = '5'")),
+    EXPECT_EQ(fx.row(sql("SELECT amount1, summoneny, no1 FROM %3 WHERE barcode = 'B' AND idname = '5'")),
               (QVariantList{0.0, 0.0, "K8"}))
         << "the row posting made stays, empty";
     expectCountersFollowTheLines("reversed");
