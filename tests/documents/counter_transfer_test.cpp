@@ -1,8 +1,8 @@
 // The counter transfer member: two counters chosen by name, entry against
 // the sender's stock less its unposted transfers, pending quantities held
-// on both counters, posting from the sender's stock into the receiver's,
-// reversal, print, the search frame and the reference table, all without a
-// window.
+// on both counters, print, the search frame and the reference table, all
+// without a window. Posting and reversal, which it shares with the
+// distributor transfer, are party_transfer_test.cpp.
 #include "documents/counter_transfer.h"
 #include "documents/counter_transfer_reference.h"
 #include "documents/document_service.h"
@@ -189,87 +189,6 @@ TEST_F(CounterTransferTest, LineWriteKeepsTheStoredPriceAndTheRateToTheListPrice
     EXPECT_EQ(row("SELECT discount FROM zhuangui_diaohuo_body WHERE barcode = 'Z'"), QVariantList{0.0})
         << "a list price of 0 gives the rate 0";
     EXPECT_EQ(fx.main().value("SELECT count(*) FROM zhuangui_diaohuo_body").toInt(), 2);
-}
-
-TEST_F(CounterTransferTest, PostingMovesStockFromSenderToReceiver)
-{
-    counterStock("A", 3, 3, 300);
-    fx.main().exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES ('A', '5', 0, 0)");
-    const qint64 doc = transfer(kThree, kFive);
-    add(doc, "A", "100", "5");
-    ASSERT_TRUE(svc.guardPostDocument(svc.head(doc), 1).pass);
-    svc.vPostDocument(doc, kToday);
-
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-    EXPECT_EQ(books("A", 3), (QVariantList{-2.0, -200.0, -2.0, 0.0})) << "stock may go negative";
-    EXPECT_EQ(books("A", 5), (QVariantList{5.0, 500.0, 5.0, 0.0})) << "the receiver's row is made";
-    EXPECT_EQ(fx.main().value("SELECT no1 FROM zhuangui_kc_body WHERE idname = '5'").toString(), "0")
-        << "the made row carries the sender row's number";
-    EXPECT_EQ(fx.main().rows("SELECT * FROM zhuangui_diaohuo_body_kc"), fx.main().rows("SELECT * FROM zhuangui_diaohuo_body"));
-    EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 1).text, "该单已经记过帐！");
-
-    // A head naming a counter the base no longer knows is refused its posting
-    // and new lines, and nothing is written.
-    struct Case {
-        const char* renamed;
-        QString refusal;
-    } cases[] = {{"旧三号柜", "调出专柜为选！"}, {"旧五号柜", "调入专柜未选！"}};
-    for (const Case& c : cases) {
-        const qint64 next = transfer(kThree, kFive);
-        add(next, "A", "100", "1");
-        const QString id = QString(c.renamed).endsWith(kThree) ? "3" : "5";
-        fx.main().exec("UPDATE zhuangui_base SET name = ? WHERE zhuangui_id = ?", {c.renamed, id});
-        EXPECT_EQ(svc.guardPostDocument(svc.head(next), 1).text, c.refusal);
-        EXPECT_THROW(svc.vPostDocument(next, kToday), db::DbError);
-        EXPECT_EQ(svc.head(next)->flag, "") << c.refusal.toStdString();
-        // Nor does it take a line, typed or imported: its goods would wait on no counter's rows.
-        const auto lines = fx.main().rows("SELECT * FROM zhuangui_diaohuo_body");
-        QString refusal = QStringLiteral("(taken)");
-        try {
-            add(next, "A", "100", "1");
-        } catch (const DocumentChanged& e) {
-            refusal = e.guard.text;
-        }
-        EXPECT_EQ(refusal, c.refusal);
-        EXPECT_THROW(svc.requireEditable(next), DocumentChanged);
-        EXPECT_EQ(fx.main().rows("SELECT * FROM zhuangui_diaohuo_body"), lines);
-        fx.main().exec("UPDATE zhuangui_base SET name = ? WHERE zhuangui_id = ?", {id == "3" ? kThree : kFive, id});
-    }
-    EXPECT_EQ(books("A", 3).value(0), -2.0);
-}
-
-TEST_F(CounterTransferTest, ReversalGivesBackBothStocksByTheLinesCounters)
-{
-    counterStock("A", 3, 15, 1500);
-    counterStock("A", 5, 2, 200);
-    fx.main().exec("INSERT INTO zhuangui_diaohuo_head (no1) VALUES (11)");
-    fx.main().exec("DELETE FROM zhuangui_diaohuo_head");
-    const qint64 doc = transfer(kThree, kFive);
-    ASSERT_EQ(svc.head(doc)->table1, "ZGDH00012");
-    add(doc, "A", "100", "5");
-    svc.vPostDocument(doc, kToday);
-    ASSERT_EQ(books("A", 3), (QVariantList{10.0, 1000.0, 10.0, 0.0}));
-    ASSERT_EQ(books("A", 5), (QVariantList{7.0, 700.0, 7.0, 0.0}));
-    fx.main().exec("UPDATE sqlite_sequence SET seq = 40 WHERE name = 'zhuangui_diaohuo_head'");
-
-    const ReversalResult r = svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(svc.head(r.reversalNo1)->table1, "ZGDH00012_1");
-    EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
-    EXPECT_EQ(svc.head(r.copyNo1)->table1, "ZGDH00042");
-    EXPECT_EQ(svc.head(r.copyNo1)->party, kThree);
-    EXPECT_EQ(svc.head(r.copyNo1)->party1, kFive);
-    const auto lines = [this](const char* table, qint64 no1) {
-        return fx.main().rows(QStringLiteral("SELECT idname, idname1, amount1, summoneny FROM %1 WHERE no1 = ?").arg(table),
-                              {QString::number(no1)});
-    };
-    EXPECT_EQ(lines("zhuangui_diaohuo_body", r.reversalNo1), (std::vector<QVariantList>{{"3", "5", -5.0, -500.0}}));
-    EXPECT_EQ(lines("zhuangui_diaohuo_body_kc", r.reversalNo1), (std::vector<QVariantList>{{"3", "5", -5.0, -500.0}}));
-    EXPECT_EQ(lines("zhuangui_diaohuo_body", r.copyNo1), (std::vector<QVariantList>{{"3", "5", 5.0, 500.0}}));
-    // The stock rows and amountkc are back; the copy holds its pending quantities as entry does.
-    EXPECT_EQ(books("A", 3), (QVariantList{15.0, 1500.0, 15.0, 5.0}));
-    EXPECT_EQ(books("A", 5), (QVariantList{2.0, 200.0, 2.0, -5.0}));
-    EXPECT_EQ(DocumentService::guardReverse(svc.head(r.reversalNo1), 1, true).text, "冲红单不能冲红！");
-    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "ZGDH00012_2");
 }
 
 TEST_F(CounterTransferTest, PendingFollowsTheUnpostedLinesThroughEveryOperation)
