@@ -103,6 +103,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     const int loaded = main_.run(load, args).rowsAffected;
     articleCost.reset();
     repeated_ = markRepeatedKeys(std::size_t(std::max(loaded, 0)));
+    if (repeated_ && costed >= 0 && legs.at(costed).value == Valuation::MovingAverage) foldRepeatedCosts(legs.at(costed));
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_turn (turn INTEGER)"));
     setTurn(0);
 }
@@ -110,8 +111,9 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
 // The costed leg's stock row of a line of x, and in `costs` its cost and
 // cost_qty, in the statement that loads the lines, adding to `joins` what
 // they read;
-// the lines of keys that come again are costed again as they are booked
-// (foldRepeatedCosts, costMadeRows). A purchase's line takes the moving
+// the later lines of keys that come again are costed again: a purchase's
+// folded from the line before once loaded (foldRepeatedCosts), the others
+// as they are booked (costMadeRows). A purchase's line takes the moving
 // average over the barcode's latest cost row, as recordAverageCost books
 // it (the cost history's figures are REAL, so the sum is too). Goods
 // leaving company stock without a row take the barcode's latest cost,
