@@ -80,6 +80,8 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     // again in each look-up that names them. Its seq is its rowid, its place
     // in line order: the lines need no sorting after x, in whatever order
     // x gives them back.
+    const bool movesMoney =
+        reversal && std::any_of(legs.begin(), legs.end(), [](const StockLeg& l) { return adds(l.value, true); });
     const QString load = db::filled(
         "INSERT INTO stock_lines (seq, line, barcode, key, qty, price, money, party0, party1, rep{columns}) "
         "WITH x AS MATERIALIZED (SELECT rowid AS line, barcode, {key} AS key, {qty} AS qty, "
@@ -89,8 +91,9 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
          {"key", sqlTrim(QStringLiteral("barcode"))},
          {"qty", sqlFigure(QStringLiteral("amount1"))},
          {"price", sqlFigure(QStringLiteral("price"))},
-         // Only a reversal moves a row's money by the line's own (moneyMoved).
-         {"money", reversal ? sqlFigure(QStringLiteral("summoneny")) : QStringLiteral("NULL")},
+         // Only a reversal moves a row's money by the line's own, on a book
+         // valued so (moneyMoved).
+         {"money", movesMoney ? sqlFigure(QStringLiteral("summoneny")) : QStringLiteral("NULL")},
          {"party0", parties.at(0)},
          {"party1", parties.at(1)},
          {"lines", lines.table},
