@@ -6,22 +6,38 @@ namespace db {
 
 QueryModel::QueryModel(Database& db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
 
+void QueryModel::setColumns(const QStringList& columns, const QStringList& captions, const QStringList& hidden)
+{
+    if (columns == columns_ && hidden == hidden_) return;
+    beginResetModel();
+    columns_ = columns;
+    captions_ = captions;
+    hidden_ = hidden;
+    rows_.clear();
+    total_ = 0;
+    endResetModel();
+}
+
 void QueryModel::setQuery(const QStringList& columns, const QStringList& captions, const QString& from,
                           const QVariantList& args, const QString& orderBy, const QStringList& hidden)
 {
-    if (columns != columns_ || hidden != hidden_) {
-        beginResetModel();
-        columns_ = columns;
-        captions_ = captions;
-        hidden_ = hidden;
-        rows_.clear();
-        total_ = 0;
-        endResetModel();
-    }
+    setColumns(columns, captions, hidden);
     from_ = from;
     args_ = args;
     orderBy_ = orderBy;
     refresh();
+}
+
+void QueryModel::setRows(const QStringList& columns, const QStringList& captions, std::vector<QVariantList> rows,
+                         const QStringList& hidden)
+{
+    setColumns(columns, captions, hidden);
+    clear();
+    if (rows.empty()) return;
+    beginInsertRows({}, 0, int(rows.size()) - 1);
+    rows_ = std::move(rows);
+    total_ = int(rows_.size());
+    endInsertRows();
 }
 
 void QueryModel::dropRows()

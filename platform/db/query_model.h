@@ -30,6 +30,11 @@ public:
     // hidden columns and renamed captions across runs.
     void setQuery(const QStringList& columns, const QStringList& captions, const QString& from,
                   const QVariantList& args, const QString& orderBy, const QStringList& hidden = {});
+    // Shows rows read elsewhere (each holds `columns`, then `hidden`), all
+    // at once: a short list its owner reads with a kept statement. The
+    // model then has no statement to refresh or fetch from.
+    void setRows(const QStringList& columns, const QStringList& captions, std::vector<QVariantList> rows,
+                 const QStringList& hidden = {});
     void setFormatter(Formatter f) { formatter_ = std::move(f); }
     // Reads the statement again from its first chunk.
     void refresh();
@@ -53,6 +58,7 @@ public:
     static constexpr int kChunk = 256;
 
 private:
+    void setColumns(const QStringList& columns, const QStringList& captions, const QStringList& hidden);
     void fetchChunk();
     void dropRows();
 

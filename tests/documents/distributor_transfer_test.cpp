@@ -1,8 +1,9 @@
 // The distributor transfer: goods moved from one distributor's stock into
-// another's. Entry against the sender's stock less its unposted transfer
-// lines, the pending counters of both distributors through every
-// operation, posting and reversal on both stock rows, and the failure of a
-// posting part-way.
+// another's. Its numbers, entry against the sender's stock less its
+// unposted transfer lines, the line's two distributors and merge, and the
+// pending counters of both distributors through every operation. Posting
+// and reversal, which it shares with the counter transfer, are
+// party_transfer_test.cpp.
 #include "documents/distributor_transfer.h"
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
@@ -52,13 +53,6 @@ protected:
                    const QString& to = kR)
     {
         return {from, barcode, price, qty, {}, to};
-    }
-    QString stock(const char* id, const char* barcode = "B1")
-    {
-        const auto r = fx.main().first("SELECT amount1, summoneny, no1 FROM saler_kc_body WHERE idname = ? AND barcode = ?",
-                                       {id, barcode});
-        return r ? QStringLiteral("%1/%2/%3").arg(r->value(0).toString(), r->value(1).toString(), r->value(2).toString())
-                 : QStringLiteral("none");
     }
 
     // Each distributor's pending quantity is what its unposted lines send
@@ -133,31 +127,6 @@ TEST_F(DistributorTransferTest, LineKeepsBothDistributorsAndMergesAtItsPrice)
     EXPECT_EQ(b1.join('/'), "B1/1/甲/2/乙/159.2/0.8/3/477.6");
     // A list price of 0 gives the rate 0.
     EXPECT_EQ(rows[1][6].toDouble(), 0.0);
-}
-
-TEST_F(DistributorTransferTest, PostingMovesBothStockRowsAndReversalBringsThemBack)
-{
-    const qint64 doc = transfer();
-    svc.writeLine(doc, line("B1", "3"));
-    svc.vPostDocument(doc, kToday);
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-    EXPECT_EQ(stock("1"), "7/850/K7");
-    // The receiver's new row carries the sender row's number.
-    EXPECT_EQ(stock("2"), "3/150/K7");
-    EXPECT_EQ(fx.main().value("SELECT SUM(amount1) FROM saler_diaohuo_body_kc").toDouble(), 3);
-    expectCountersFollowTheLines("posted");
-
-    const ReversalResult first = svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(svc.head(first.reversalNo1)->table1, "JXSDH00001_1");
-    EXPECT_EQ(svc.head(first.reversalNo1)->flag, "冲");
-    EXPECT_EQ(stock("1"), "10/1000/K7");
-    EXPECT_EQ(stock("2"), "0/0/K7");
-    EXPECT_EQ(fx.main().value("SELECT SUM(amount1) FROM saler_diaohuo_body_kc").toDouble(), 0);
-    EXPECT_EQ(svc.head(first.copyNo1)->table1, DocumentService::documentNumber("JXSDH", first.copyNo1));
-    expectCountersFollowTheLines("reversed");
-
-    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "JXSDH00001_2");
-    EXPECT_EQ(DocumentService::guardReverse(svc.head(first.reversalNo1), 1, true).text, "冲红单不能冲红！");
 }
 
 TEST_F(DistributorTransferTest, CountersFollowTheLinesThroughEveryOperation)
