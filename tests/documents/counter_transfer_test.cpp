@@ -1,18 +1,16 @@
 // The counter transfer member: two counters chosen by name, entry against
 // the sender's stock less its unposted transfers, pending quantities held
 // on both counters, print, the search frame and the reference table, all
-// without a window. Posting and reversal, which it shares with the
-// distributor transfer, are party_transfer_test.cpp.
+// without a window. Posting, reversal and the pending quantities through
+// every operation, which it shares with the distributor transfer, are
+// party_transfer_test.cpp.
 #include "documents/counter_transfer.h"
 #include "documents/counter_transfer_reference.h"
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
-#include "documents/import_service.h"
 #include "documents/sql_frm.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
-
-#include <QFile>
 
 using namespace documents;
 
@@ -73,20 +71,6 @@ protected:
                    {barcode, QString::number(counter)})
             .toDouble();
     }
-    // Each counter's pending quantity of each barcode equals what its
-    // unposted transfer lines send out less what they bring in.
-    void expectPendingMatchesLines(const char* step)
-    {
-        const auto unposted = [this](const char* column, const QVariant& barcode, const QVariant& id) {
-            const QString sum = QStringLiteral("SELECT total(amount1) FROM %1 WHERE barcode = ? AND %2 = ?");
-            return fx.main().value(sum.arg("zhuangui_diaohuo_body", column), {barcode, id}).toDouble() -
-                   fx.main().value(sum.arg("zhuangui_diaohuo_body_kc", column), {barcode, id}).toDouble();
-        };
-        for (const auto& r : fx.main().rows("SELECT barcode, idname, amount1 FROM zhuangui_amount ORDER BY rowid"))
-            EXPECT_DOUBLE_EQ(r.at(2).toDouble(), unposted("idname", r.at(0), r.at(1)) - unposted("idname1", r.at(0), r.at(1)))
-                << step << ": " << r.at(0).toString().toStdString() << " at counter " << r.at(1).toString().toStdString();
-    }
-
     DocumentService svc{fx.main(), fx.product(), counterTransferKind()};
 };
 
@@ -181,51 +165,6 @@ TEST_F(CounterTransferTest, LineWriteKeepsTheStoredPriceAndTheRateToTheListPrice
     EXPECT_EQ(fx.row("SELECT discount FROM zhuangui_diaohuo_body WHERE barcode = 'Z'"), QVariantList{0.0})
         << "a list price of 0 gives the rate 0";
     EXPECT_EQ(fx.main().value("SELECT count(*) FROM zhuangui_diaohuo_body").toInt(), 2);
-}
-
-TEST_F(CounterTransferTest, PendingFollowsTheUnpostedLinesThroughEveryOperation)
-{
-    for (const char* barcode : {"A", "B"})
-        for (int counter : {1, 3, 5}) counterStock(barcode, counter, 20, 2000);
-    const qint64 doc = transfer(kOne, kThree);
-    add(doc, "A", "100", "4");
-    const qint64 b = add(doc, "B", "128", "2");
-    expectPendingMatchesLines("add");
-    const qint64 a = fx.main().value("SELECT rowid FROM zhuangui_diaohuo_body WHERE barcode = 'A'").toLongLong();
-    svc.overwriteLine(a, entry(kOne, "A", "100", "6", kThree));
-    expectPendingMatchesLines("change");
-    ASSERT_TRUE(svc.setParty(doc, kFive, 1));
-    expectPendingMatchesLines("counter change");
-    svc.deleteLine(b);
-    expectPendingMatchesLines("line delete");
-
-    const qint64 cancelled = transfer(kThree, kOne);
-    add(cancelled, "A", "100", "2");
-    svc.deleteDocument(cancelled);
-    expectPendingMatchesLines("cancel");
-
-    const qint64 imported = transfer(kOne, kFive);
-    const QString path = fx.programFolder() + "/scan.txt";
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x,A\nx,A\nx,A\n");
-    f.close();
-    ASSERT_EQ(ImportService(fx.main(), fx.product()).run(*findImportKind("zhuanguidiaohuo"), path, imported).status,
-              ImportResult::Status::Completed);
-    EXPECT_EQ(fx.row("SELECT idname, idtxt, idname1, idtxt1, amount1, price, discount FROM zhuangui_diaohuo_body "
-                  "WHERE no1 = ?",
-                  {QString::number(imported)}),
-              (QVariantList{"1", kOne, "5", kFive, 3.0, 100.0, 1.0}));
-    expectPendingMatchesLines("import");
-
-    svc.vPostDocument(doc, kToday);
-    expectPendingMatchesLines("post");
-    const ReversalResult r = svc.vReverseDocument(doc, kToday);
-    expectPendingMatchesLines("reverse");
-    svc.deleteDocument(r.copyNo1);
-    expectPendingMatchesLines("copy deleted");
-    EXPECT_EQ(pending("A", 1), 3.0) << "only the imported lines are still unposted";
-    EXPECT_EQ(pending("A", 5), -3.0);
 }
 
 TEST_F(CounterTransferTest, PrintHeaderNamesBothCounters)

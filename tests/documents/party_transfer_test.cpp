@@ -1,12 +1,17 @@
 // What the counter transfer and the distributor transfer share, as one
 // table over the two: posting from the sender's stock into the receiver's,
-// refused while the base no longer knows a party of the head, and reversal
-// back into both stocks.
+// refused while the base no longer knows a party of the head, reversal back
+// into both stocks, and the pending quantities of both parties through every
+// operation.
 #include "documents/counter_transfer.h"
 #include "documents/distributor_transfer.h"
 #include "documents/document_service.h"
+#include "documents/import_kinds.h"
+#include "documents/import_service.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
+
+#include <QFile>
 
 using namespace documents;
 
@@ -17,16 +22,16 @@ struct Transferring {
     const DocumentFormMember& (*member)();
     const char *base, *key; // the parties' master table and its key
     const char *stock, *counters, *lines, *postedLines;
-    QString sender, receiver; // parties 3 and 5 as the party boxes take them
-    QString senderName, receiverName;
+    QString sender, receiver, third; // parties 3, 5 and 7 as the party boxes take them
+    QString senderName, receiverName, thirdName;
 };
 void PrintTo(const Transferring& t, std::ostream* os) { *os << t.name; }
 
 const Transferring kTransfers[] = {
     {"counter", counterTransferKind, "zhuangui_base", "zhuangui_id", "zhuangui_kc_body", "zhuangui_amount",
-     "zhuangui_diaohuo_body", "zhuangui_diaohuo_body_kc", "三号柜", "五号柜", "三号柜", "五号柜"},
+     "zhuangui_diaohuo_body", "zhuangui_diaohuo_body_kc", "三号柜", "五号柜", "七号柜", "三号柜", "五号柜", "七号柜"},
     {"distributor", distributorTransferKind, "saler_base", "saler_id", "saler_kc_body", "saler_amount",
-     "saler_diaohuo_body", "saler_diaohuo_body_kc", "3|丙", "5|戊", "丙", "戊"},
+     "saler_diaohuo_body", "saler_diaohuo_body_kc", "3|丙", "5|戊", "7|庚", "丙", "戊", "庚"},
 };
 
 const QDate kToday(2026, 5, 20);
@@ -36,14 +41,15 @@ protected:
     const Transferring& t = GetParam();
     DocumentService svc{fx.main(), fx.product(), t.member()};
 
-    // Articles A and B listed at 100; parties 3 and 5, each with counters
-    // (nothing held, nothing pending) for both articles.
+    // Articles A and B listed at 100; parties 3, 5 and 7, each with
+    // counters (nothing held, nothing pending) for both articles.
     void SetUp() override
     {
         fx.addArticle("A", "外套", "100.00", "40.00");
         fx.addArticle("B", "长裤", "100.00", "30.00");
-        fx.main().exec(sql("INSERT INTO %1 (%2, name) VALUES (3, ?), (5, ?)"), {t.senderName, t.receiverName});
-        for (const char* id : {"3", "5"})
+        fx.main().exec(sql("INSERT INTO %1 (%2, name) VALUES (3, ?), (5, ?), (7, ?)"),
+                       {t.senderName, t.receiverName, t.thirdName});
+        for (const char* id : {"3", "5", "7"})
             for (const char* b : {"A", "B"})
                 fx.main().exec(sql("INSERT INTO %4 (barcode, idname, amountkc, amount1) VALUES (?, ?, 0, 0)"), {b, id});
     }
@@ -98,12 +104,34 @@ protected:
             "  WHERE h.flag IS NULL AND l.barcode = a.barcode),"
             " a.amountkc, (SELECT COALESCE(SUM(amount1), 0) FROM %3 k WHERE k.idname = a.idname AND k.barcode = a.barcode)"
             " FROM %4 a ORDER BY a.idname, a.barcode"));
-        ASSERT_EQ(rows.size(), 4u) << step;
+        ASSERT_EQ(rows.size(), 6u) << step;
         for (const auto& r : rows) {
             const QString who = r[0].toString() + "/" + r[1].toString();
             EXPECT_DOUBLE_EQ(r[2].toDouble(), r[3].toDouble()) << step << " pending of " << who.toStdString();
             EXPECT_DOUBLE_EQ(r[4].toDouble(), r[5].toDouble()) << step << " stock of " << who.toStdString();
         }
+    }
+    // The same pending quantity read the other way: what each party's
+    // lines send out less what they bring in, each less its posted copy.
+    void expectPendingMatchesLines(const char* step)
+    {
+        const auto unposted = [this](const char* column, const QVariant& barcode, const QVariant& id) {
+            const QString sum = QStringLiteral("SELECT total(amount1) FROM %1 WHERE barcode = ? AND %2 = ?");
+            return fx.main().value(sum.arg(t.lines, column), {barcode, id}).toDouble() -
+                   fx.main().value(sum.arg(t.postedLines, column), {barcode, id}).toDouble();
+        };
+        for (const auto& r : fx.main().rows(sql("SELECT barcode, idname, amount1 FROM %4 ORDER BY rowid")))
+            EXPECT_DOUBLE_EQ(r.at(2).toDouble(), unposted("idname", r.at(0), r.at(1)) - unposted("idname1", r.at(0), r.at(1)))
+                << step << ": " << r.at(0).toString().toStdString() << " at party " << r.at(1).toString().toStdString();
+    }
+    void expectBothFollowTheLines(const char* step)
+    {
+        expectCountersFollowTheLines(step);
+        expectPendingMatchesLines(step);
+    }
+    double pending(const char* barcode, const char* id)
+    {
+        return fx.main().value(sql("SELECT amount1 FROM %4 WHERE barcode = ? AND idname = ?"), {barcode, id}).toDouble();
     }
 };
 
@@ -203,6 +231,56 @@ TEST_P(PartyTransferTest, ReversalGivesBackBothStocksByTheLinesCounters)
     expectCountersFollowTheLines("reversed");
     EXPECT_EQ(DocumentService::guardReverse(svc.head(r.reversalNo1), 2, true).text, "冲红单不能冲红！");
     EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, prefix + "00012_2");
+}
+
+TEST_P(PartyTransferTest, PendingFollowsTheUnpostedLinesThroughEveryOperation)
+{
+    for (const char* barcode : {"A", "B"})
+        for (const char* id : {"3", "5", "7"}) partyStock(barcode, id, 20, 2000, "0");
+    const qint64 doc = transfer();
+    add(doc, "A", "100", "4");
+    const qint64 b = add(doc, "B", "100", "2");
+    expectBothFollowTheLines("add");
+    const qint64 a = fx.main().value(sql("SELECT rowid FROM %5 WHERE barcode = 'A'")).toLongLong();
+    svc.overwriteLine(a, {t.sender, "A", "100", "6", {}, t.receiver});
+    expectBothFollowTheLines("change");
+    ASSERT_TRUE(svc.setParty(doc, t.third, 1));
+    expectBothFollowTheLines("receiver changed");
+    svc.deleteLine(b);
+    expectBothFollowTheLines("line deleted");
+
+    const qint64 cancelled = svc.vNewDocument(QDate(2026, 3, 1));
+    svc.setParty(cancelled, t.receiver, 0);
+    svc.setParty(cancelled, t.sender, 1);
+    svc.writeLine(cancelled, {t.receiver, "A", "100", "2", {}, t.sender});
+    svc.deleteDocument(cancelled);
+    expectBothFollowTheLines("cancelled");
+
+    // The collector's pieces of one barcode merge into one line between the head's parties.
+    const qint64 imported = transfer();
+    const QString path = fx.programFolder() + "/scan.txt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x,A\r\nx,A\r\nx,B\r\n");
+    f.close();
+    const ImportKind* kind = findImportKind(t.member().import.kind);
+    ASSERT_TRUE(kind);
+    ASSERT_EQ(ImportService(fx.main(), fx.product()).run(*kind, path, imported).status, ImportResult::Status::Completed);
+    EXPECT_EQ(fx.row(sql("SELECT idname, idtxt, idname1, idtxt1, amount1, price, discount FROM %5 "
+                         "WHERE no1 = ? AND barcode = 'A'"),
+                     {QString::number(imported)}),
+              (QVariantList{"3", t.senderName, "5", t.receiverName, 2.0, 100.0, 1.0}));
+    expectBothFollowTheLines("imported");
+
+    svc.vPostDocument(doc, kToday);
+    expectBothFollowTheLines("posted");
+    const ReversalResult r = svc.vReverseDocument(doc, kToday);
+    expectBothFollowTheLines("reversed");
+    svc.deleteDocument(r.copyNo1);
+    expectBothFollowTheLines("copy deleted");
+    EXPECT_EQ(pending("A", "3"), 2.0) << "only the imported lines are still unposted";
+    EXPECT_EQ(pending("A", "5"), -2.0);
+    EXPECT_EQ(pending("A", "7"), 0.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transfers, PartyTransferTest, ::testing::ValuesIn(kTransfers),
