@@ -108,7 +108,8 @@ void trimmedSql(sqlite3_context* c, int, sqlite3_value** v)
 // steps, `sign * CAST(abs(x) * factor * nudge + 0.5 AS INTEGER) / factor`,
 // in the same double operations, in one call instead of a dozen opcodes and
 // abs()'s call per row. Callers pass only numbers; anything else is Null.
-// Its figure for the number v[0]; false (the error set) where abs() would refuse it.
+// roundedHalfAway is its figure for the number v[0]: false, the statement's
+// error set, where abs() would refuse it.
 bool roundedHalfAway(sqlite3_context* c, sqlite3_value** v, double& out)
 {
     if (sqlite3_value_type(v[0]) == SQLITE_INTEGER &&
@@ -135,9 +136,8 @@ void roundHalfAwaySql(sqlite3_context* c, int, sqlite3_value** v)
 // numbers_total(x [, factor, nudge]): total(x), each x rounded first as
 // round_half_away(x, factor, nudge) when those are given, while every x is a
 // number or Null; Null once an x is a text or a blob, which the caller then
-// reads its own way. One call a row where the CASE that tells a stored
-// number from a text figure, and the rounding's call, took three times as
-// long as the sum.
+// reads its own way. One call a row: the CASE that told a stored number
+// from a text figure, and the rounding's call, took longer than the sum.
 struct NumbersTotal {
     double sum;
     bool notNumbers;
