@@ -150,16 +150,11 @@ void BM_ChooseDocuments(benchmark::State& state)
     // Each choice is a click of its own: the bare's statements run on their
     // own as well; the same bare in one transaction is the second figure.
     bench::Sides sides{[&] {
+                           // What the window reads at a choice: the totals and the list in one snapshot.
                            for (int i = 0; i < kChosen; ++i) {
-                               // The window reads the totals and the list in one snapshot.
-                               db::Transaction snapshot(main, db::Transaction::Lock::Read);
-                               const GroupTotals t = service.totals(numbers[size_t(i)]);
-                               const Source s = service.payments(t.no1s);
-                               main.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
-                                             .arg(s.columns.join(u','), s.from, s.orderBy),
-                                         s.args);
-                               snapshot.commit();
-                               benchmark::DoNotOptimize(t.due);
+                               const Choice c = service.choose(numbers[size_t(i)]);
+                               benchmark::DoNotOptimize(c.totals.due);
+                               benchmark::DoNotOptimize(c.payments.data());
                            }
                        },
                        bare, [&] { bench::lite::inTransaction(c, bare); }, {}};

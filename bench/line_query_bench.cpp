@@ -151,7 +151,7 @@ void BM_LineQueryFirstScreen(benchmark::State& state)
         const Condition from = runner.viewSource({});
         db::QueryModel model(shell::mainDb());
         model.setFormatter(shell::cellFormatter(formats));
-        model.setQuery(fields, captions, from.sql, from.values, runner.viewOrder({}));
+        model.setQuery(fields, captions, from.sql, from.values, runner.viewOrder({}), {}, QStringLiteral("row_"));
         for (int r = 0; r < 40 && r < model.rowCount(); ++r)
             for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.index(r, c).data());
     };

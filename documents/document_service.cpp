@@ -739,9 +739,8 @@ ReversalResult DocumentService::reverseDocument(qint64 no1, const Head* shown, c
         require(Guard::refuse(r));
     const QString scratch = kind_.reversalScratch;
     main_.run(QStringLiteral("DELETE FROM %1").arg(scratch));
-    main_.run(QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE no1 = ? ORDER BY rowid").arg(scratch, kind_.lineTable),
-               {QString::number(no1)});
     const QString reversalNumber = nextReversalNumber(reversed.table1);
+    int lines = 0;
 
     ReversalResult result;
     for (int pass = 0; pass < 2; ++pass) {
@@ -765,14 +764,9 @@ ReversalResult DocumentService::reverseDocument(qint64 no1, const Head* shown, c
         (pass == 0 ? result.reversalNo1 : result.copyNo1) = newNo1;
         h.no1 = newNo1;
 
-        // Negated as posting reads them (numVal), or a post and its reversal would not cancel;
-        // the copy negates numbers the reversal's pass left, which numVal reads as they are.
-        const QString amount = pass == 0 ? sqlNumVal(QStringLiteral("amount1")) : QStringLiteral("amount1"),
-                      money = pass == 0 ? sqlNumVal(QStringLiteral("summoneny")) : QStringLiteral("summoneny");
-        main_.run(QStringLiteral("UPDATE %1 SET no1 = ?, amount1 = -COALESCE(%2, 0), summoneny = -COALESCE(%3, 0)")
-                      .arg(scratch, amount, money),
-                  {QString::number(newNo1)});
-        if (main_.value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(scratch)).toInt() == 0) continue;
+        if (pass == 0) lines = fillReversalScratch(no1, newNo1);
+        else negateReversalScratch(newNo1);
+        if (lines == 0) continue;
         StockBook book(main_, product_, today);
         const QStringList ids = partyIds(h);
         // The reversal moves the stock back; the re-issued copy holds its
@@ -792,6 +786,35 @@ ReversalResult DocumentService::reverseDocument(qint64 no1, const Head* shown, c
     }
     tx.commit();
     return result;
+}
+
+// The reversal's scratch: the document's lines, in line order, under the
+// reversal's number, their quantity and money negated as posting reads them
+// (numVal), or a post and its reversal would not cancel. Copied and negated
+// in one pass. Returns the number of lines.
+int DocumentService::fillReversalScratch(qint64 no1, qint64 reversalNo1)
+{
+    QStringList values;
+    for (const QString& c : kind_.lineColumns) {
+        if (c == QLatin1String("no1")) values << QStringLiteral("?");
+        else if (c == QLatin1String("amount1") || c == QLatin1String("summoneny"))
+            values << QStringLiteral("-COALESCE(%1, 0)").arg(sqlNumVal(c));
+        else values << c;
+    }
+    return main_
+        .run(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 WHERE no1 = ? ORDER BY rowid")
+                 .arg(kind_.reversalScratch, kind_.lineColumns.join(u','), values.join(u','), kind_.lineTable),
+             {QString::number(reversalNo1), QString::number(no1)})
+        .rowsAffected;
+}
+
+// The scratch made the copy's lines: the numbers the reversal's pass left
+// negated back (numVal reads a number as it is) under the copy's number.
+void DocumentService::negateReversalScratch(qint64 copyNo1)
+{
+    main_.run(QStringLiteral("UPDATE %1 SET no1 = ?, amount1 = -COALESCE(amount1, 0), summoneny = -COALESCE(summoneny, 0)")
+                  .arg(kind_.reversalScratch),
+              {QString::number(copyNo1)});
 }
 
 // ---------------------------------------------------------------------------

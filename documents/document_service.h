@@ -235,6 +235,8 @@ private:
     void deleteDocument(qint64 no1, const Head* shown);
     void postDocument(qint64 no1, const Head* shown, const QDate& today);
     ReversalResult reverseDocument(qint64 no1, const Head* shown, const QDate& today);
+    int fillReversalScratch(qint64 no1, qint64 reversalNo1);
+    void negateReversalScratch(qint64 copyNo1);
     // The stored line's head, or a silent refusal when another program
     // deleted the line.
     std::optional<Head> headOfLine(const std::optional<QSqlRecord>& line);

@@ -146,9 +146,13 @@ LineRunner::Selection LineRunner::selection(const Condition& headCondition, cons
     // Heads are visited by no1, lines in entry order.
     const QString into = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
                              .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','));
+    // The stamped heads lead and each one's lines come by their number's
+    // index. A line whose number is its head's number as text reads back as
+    // that number anyway: casting every line's number back as well (the
+    // join both ways round, linesOfHead) took a tenth of the run.
     if (s.stamped)
-        s.copy = {into + QStringLiteral("%1 h CROSS JOIN %2 l ON %3 ORDER BY h.no1, l.rowid")
-                             .arg(kHeadStamps, source_.kind->lineTable, linesOfHead()),
+        s.copy = {into + QStringLiteral("%1 h CROSS JOIN %2 l ON l.no1 = CAST(h.no1 AS TEXT) ORDER BY h.no1, l.rowid")
+                             .arg(kHeadStamps, source_.kind->lineTable),
                   {}};
     else
         s.copy = {into + QStringLiteral("%1 h JOIN %2 l ON %3 WHERE %4 ORDER BY h.no1, l.rowid")
@@ -180,16 +184,22 @@ int LineRunner::rowCount(const Condition& rows)
 
 Totals LineRunner::totals(const Condition& rows)
 {
-    // Summed where the rows are: a work table can hold a million lines.
-    const QString money = money_.roundLines ? sqlRoundedNumVal(QStringLiteral("summoneny"), 2)
-                                            : sqlNumVal(QStringLiteral("summoneny"));
+    // Summed where the rows are: a work table can hold a million lines. The
+    // stored figures are numbers but for an odd imported one; only a text
+    // figure among them has every figure read by numVal.
+    const QString quantity = QStringLiteral("amount1"), money = QStringLiteral("summoneny");
+    const int cents = money_.roundLines ? 2 : -1;
     const QString from = rows.empty() ? source_.workTable : rows.sql;
-    const auto r = main_.first(QStringLiteral("SELECT total(%1), total(%2) FROM %3")
-                                   .arg(sqlNumVal(QStringLiteral("amount1")), money, from),
-                               rows.values);
+    auto sums = main_.rows(QStringLiteral("SELECT %1, %2 FROM %3")
+                               .arg(sqlNumbersTotal(quantity), sqlNumbersTotal(money, cents), from),
+                           rows.values);
+    if (sums.front().at(0).isNull() || sums.front().at(1).isNull())
+        sums = main_.rows(QStringLiteral("SELECT total(%1), total(%2) FROM %3")
+                              .arg(sqlNumVal(quantity), cents < 0 ? sqlNumVal(money) : sqlRoundedNumVal(money, cents), from),
+                          rows.values);
     Totals t;
-    t.quantity = r->value(0).toDouble();
-    t.money = r->value(1).toDouble();
+    t.quantity = sums.front().at(0).toDouble();
+    t.money = sums.front().at(1).toDouble();
     t.quantityText = fmtQty(t.quantity);
     t.moneyText = money_.signAfterCurrency ? QStringLiteral("￥") + fmtAmount(t.money) : fmtMoney(t.money);
     return t;

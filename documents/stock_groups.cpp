@@ -201,14 +201,12 @@ void StockBook::foldStock(const QList<StockLeg>& legs, const QList<LegPlan>& ofB
                           {"order", order}}));
 }
 
-// The purchase's moving average depends on the order of the lines: a line
-// whose barcode no other line of the document has took the barcode's
-// latest cost as the lines loaded (lineCost); the lines of a barcode
-// entered several times are folded here, line after line, from the latest
-// cost. Each line's cost is kept on it, then recorded.
-void StockBook::recordAverageCosts(int, const StockLeg& l)
+// The purchase's moving average depends on the order of the lines: each
+// line took the barcode's latest cost as the lines loaded (lineCost); the
+// later lines of a barcode entered several times were folded from the line
+// before (foldRepeatedCosts). Each line's cost is kept on it, then recorded.
+void StockBook::recordAverageCosts(int, const StockLeg&)
 {
-    if (repeated_) foldRepeatedCosts(l);
     // The cost history keeps the trimmed barcode, whatever rows the lines reach.
     main_.run(db::filled("INSERT INTO price_table (barcode, price, amount1, date) SELECT w.key, w.cost, w.cost_qty, ? "
                          "FROM stock_lines w WHERE {in_turn} ORDER BY w.seq",
@@ -216,40 +214,33 @@ void StockBook::recordAverageCosts(int, const StockLeg& l)
               {isoDate(today_)});
 }
 
-// The lines of a barcode entered several times, folded line after line
-// from the barcode's latest cost.
+// The lines of a barcode entered several times, folded line after line:
+// the first took the barcode's latest cost as the lines loaded, each later
+// one folds onto the cost the line before it left. A barcode's lines
+// follow one another in the cost history whatever turns book them in, so
+// they are folded once, before any turn.
 void StockBook::foldRepeatedCosts(const StockLeg& l)
 {
-    db::Statement repeated(
-        main_,
-        db::filled("SELECT row_number() OVER (PARTITION BY w.key ORDER BY w.seq), w.seq, {qty}, w.price, pt.no1, "
-                   "{price}, {kept} FROM stock_lines w LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM "
-                   "price_table WHERE barcode = w.key) WHERE w.rep AND {in_turn} ORDER BY w.key, w.seq",
-                   {{"qty", signedQty(l)},
-                    {"price", sqlFigure(QStringLiteral("pt.price"))},
-                    {"kept", sqlFigure(QStringLiteral("pt.amount1"))},
-                    {"in_turn", inTurn(QStringLiteral("w"), turns_)}}));
-    struct Cost {
-        bool has = false;
-        double price = 0, qty = 0;
-    } last;
+    db::Statement repeated(main_, db::filled("SELECT row_number() OVER (PARTITION BY w.key ORDER BY w.seq), w.seq, {qty}, "
+                                             "w.price, w.cost, w.cost_qty FROM stock_lines w WHERE w.rep ORDER BY w.key, w.seq",
+                                             {{"qty", signedQty(l)}}));
     struct Costed {
         std::int64_t seq;
         double price, qty;
     };
     // Read whole first: the lines it reads are written after.
     std::vector<Costed> costs;
+    double lastPrice = 0, lastQty = 0;
     while (repeated.step()) {
-        if (repeated.integer(0) == 1)
-            last = {repeated.kind(4) != db::Statement::Kind::Null, repeated.real(5), repeated.real(6)};
-        const double q = repeated.real(2), price = repeated.real(3);
-        double cumulative = q, average = price;
-        if (last.has) {
-            cumulative = q + last.qty;
-            average = cumulative != 0 ? (price * q + last.price * last.qty) / cumulative : 0;
+        if (repeated.integer(0) > 1) {
+            const double q = repeated.real(2), price = repeated.real(3), cumulative = q + lastQty;
+            lastPrice = carriedCost(cumulative != 0 ? (price * q + lastPrice * lastQty) / cumulative : 0);
+            lastQty = cumulative;
+            costs.push_back({repeated.integer(1), lastPrice, lastQty});
+        } else {
+            lastPrice = repeated.real(4);
+            lastQty = repeated.real(5);
         }
-        last = {true, carriedCost(average), cumulative};
-        costs.push_back({repeated.integer(1), last.price, last.qty});
     }
     db::Statement keep(main_, QStringLiteral("UPDATE stock_lines SET cost = ?2, cost_qty = ?3 WHERE seq = ?1"));
     for (const Costed& c : costs) {

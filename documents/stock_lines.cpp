@@ -84,6 +84,8 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     // again in each look-up that names them. Its seq is its rowid, its place
     // in line order: the lines need no sorting after x, in whatever order
     // x gives them back.
+    const bool movesMoney =
+        reversal && std::any_of(legs.begin(), legs.end(), [](const StockLeg& l) { return adds(l.value, true); });
     const QString load = db::filled(
         "INSERT INTO stock_lines (seq, barcode, key, qty, price, money, party0, party1, rep{columns}) "
         "WITH x AS MATERIALIZED (SELECT rowid AS line, barcode, {key} AS key, {qty} AS qty, "
@@ -93,8 +95,9 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
          {"key", sqlTrim(QStringLiteral("barcode"))},
          {"qty", sqlFigure(QStringLiteral("amount1"))},
          {"price", sqlFigure(QStringLiteral("price"))},
-         // Only a reversal moves a row's money by the line's own (moneyMoved).
-         {"money", reversal ? sqlFigure(QStringLiteral("summoneny")) : QStringLiteral("NULL")},
+         // Only a reversal moves a row's money by the line's own, on a book
+         // valued so (moneyMoved).
+         {"money", movesMoney ? sqlFigure(QStringLiteral("summoneny")) : QStringLiteral("NULL")},
          {"party0", parties.at(0)},
          {"party1", parties.at(1)},
          {"lines", lines.table},
@@ -107,6 +110,7 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
     const int loaded = main_.run(load, args).rowsAffected;
     articleCost.reset();
     repeated_ = markRepeatedKeys(std::size_t(std::max(loaded, 0)));
+    if (repeated_ && costed >= 0 && legs.at(costed).value == Valuation::MovingAverage) foldRepeatedCosts(legs.at(costed));
     main_.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS stock_turn (turn INTEGER)"));
     setTurn(0);
 }
@@ -114,8 +118,9 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
 // The costed leg's stock row of a line of x, and in `costs` its cost and
 // cost_qty, in the statement that loads the lines, adding to `joins` what
 // they read;
-// the lines of keys that come again are costed again as they are booked
-// (foldRepeatedCosts, costMadeRows). A purchase's line takes the moving
+// the later lines of keys that come again are costed again: a purchase's
+// folded from the line before once loaded (foldRepeatedCosts), the others
+// as they are booked (costMadeRows). A purchase's line takes the moving
 // average over the barcode's latest cost row, as recordAverageCost books
 // it (the cost history's figures are REAL, so the sum is too). Goods
 // leaving company stock without a row take the barcode's latest cost,
@@ -129,7 +134,10 @@ QString StockBook::lineCost(const StockLeg& l, bool reversal, QString& joins, QS
         return QStringLiteral("s.rowid");
     }
     addCarriedCost(main_);
-    joins += QStringLiteral(" LEFT JOIN price_table pt ON pt.no1 = (SELECT max(no1) FROM price_table WHERE barcode = x.key)");
+    // The barcode's last entry of the cost history's index, read so, not
+    // through max(), whose aggregate costs a fifth of the look-up.
+    joins += QStringLiteral(" LEFT JOIN price_table pt ON pt.no1 = (SELECT no1 FROM price_table WHERE barcode = x.key "
+                            "ORDER BY no1 DESC LIMIT 1)");
     const QString qty = db::filled("(({sign}) * x.qty)", {{"sign", QString::number(l.sign)}}),
                   price = QStringLiteral("x.price"), kept = sqlFigure(QStringLiteral("pt.amount1"));
     const QString cumulative = db::filled("({qty} + {kept})", {{"qty", qty}, {"kept", kept}});

@@ -79,9 +79,14 @@ QString reformatOnEnter(const QString& text)
     return cents ? picture(*cents, Picture::NoLeadingZero) : text;
 }
 
+QString centsSql(const QString& column)
+{
+    return QStringLiteral("CAST(ROUND(%1 * 100) AS INTEGER)").arg(column);
+}
+
 QString centsSumSql(const QString& column)
 {
-    return QStringLiteral("COALESCE(SUM(CAST(ROUND(%1 * 100) AS INTEGER)), 0)").arg(column);
+    return QStringLiteral("COALESCE(SUM(%1), 0)").arg(centsSql(column));
 }
 
 } // namespace finance

@@ -21,8 +21,10 @@ std::optional<Cents> parseCents(const QString& text);
 // A stored amount (at most two decimals) as cents; Null and text read 0.
 Cents storedCents(const QVariant& amount);
 
-// SQL summing a stored amount column as whole cents per row, in 64 bits;
-// Null adds nothing, text reads its leading number.
+// SQL reading a stored amount column as one row's whole cents, in 64 bits:
+// text reads its leading number, Null stays Null.
+QString centsSql(const QString& column);
+// SQL summing such cents; Null adds nothing.
 QString centsSumSql(const QString& column);
 
 // Cents as a REAL column takes them.

@@ -320,25 +320,21 @@ void settlement_form::vShowDocumentPayments()
 {
     totals_ = GroupTotals{};
     if (currentDocument() < 0) return;
-    // One snapshot: a payment another program saves meanwhile shows in the
-    // totals and the list alike, or in neither.
-    db::Transaction snapshot(shell::mainDb(), db::Transaction::Lock::Read);
     if (la_sup) la_sup->setText(service_.partyName(documentField(member_.kind->party.headColumn).toString()));
-    totals_ = service_.totals(documentField(QStringLiteral("table1")).toString());
-    showPayments(totals_.no1s);
-    snapshot.commit();
+    Choice chosen = service_.choose(documentField(QStringLiteral("table1")).toString());
+    totals_ = chosen.totals;
+    showPayments(std::move(chosen.payments));
     lab_sjje->setText(picture(totals_.paid, Picture::Yen));
     lab_yfje->setText(picture(totals_.due, Picture::Yen));
 }
 
-// The payments of these heads, none of them current.
-void settlement_form::showPayments(const QStringList& no1s)
+// These payments, none of them current.
+void settlement_form::showPayments(std::vector<QVariantList> payments)
 {
-    const Source s = service_.payments(no1s);
-    payments_->setQuery(s.columns,
-                        {QStringLiteral("单据号"), member_.captions.paidList, member_.captions.due, QStringLiteral("日期"),
-                         QStringLiteral("付款形式"), QStringLiteral("制表人"), QStringLiteral("备注")},
-                        s.from, s.args, s.orderBy, {QStringLiteral("rowid")});
+    payments_->setRows(service_.paymentColumns(),
+                       {QStringLiteral("单据号"), member_.captions.paidList, member_.captions.due, QStringLiteral("日期"),
+                        QStringLiteral("付款形式"), QStringLiteral("制表人"), QStringLiteral("备注")},
+                       std::move(payments), {QStringLiteral("rowid")});
     yfk_grid->setCurrentIndex({});
     yfk_grid->clearSelection();
 }

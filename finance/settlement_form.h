@@ -63,7 +63,7 @@ private:
     void vShowDocumentPayments();
     enum class SettleStep { Done, Cancelled, TotalsChanged };
     SettleStep settleAsShown(const QString& number);
-    void showPayments(const QStringList& no1s);
+    void showPayments(std::vector<QVariantList> payments);
     void showPaymentsOrFail();
 
     // The entry.

@@ -27,17 +27,17 @@ SettlementService::SettlementService(db::Database& main, const SettlementMember&
 {
     const QString cond = groupCondition();
     const QString perHead = QStringLiteral("(SELECT %1 FROM %2 x WHERE x.no1 = CAST(h.no1 AS TEXT))");
-    totalsSql_ = QStringLiteral("SELECT h.no1, %1, %2 FROM %3 h WHERE %4 ORDER BY h.table1")
-                     .arg(perHead.arg(centsSumSql(QStringLiteral("y_moneny")), member_.paymentTable),
-                          perHead.arg(centsSumSql(QStringLiteral("summoneny")), member_.kind->lineTable), headTable(), cond);
+    const QString heads = QStringLiteral("SELECT h.no1, %1%2 FROM %3 h WHERE %4 ORDER BY h.table1")
+                              .arg(perHead.arg(centsSumSql(QStringLiteral("summoneny")), member_.kind->lineTable));
+    dueSql_ = heads.arg(QString(), headTable(), cond);
+    totalsSql_ = heads.arg(QStringLiteral(", ") + perHead.arg(centsSumSql(QStringLiteral("y_moneny")), member_.paymentTable),
+                           headTable(), cond);
     // One statement marks every head of the group, whole or not at all.
     settleSql_ = QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE %4")
                      .arg(headTable(), member_.settledColumn, member_.markColumn, cond);
     paymentColumns_ = QStringList{QStringLiteral("\"table\""), QStringLiteral("y_moneny"), QStringLiteral("moneny"),
                                   QStringLiteral("date"),        QStringLiteral("type"),     QStringLiteral("TableName"),
                                   QStringLiteral("memo")};
-    paymentsFrom_ = member_.paymentTable + QStringLiteral(" WHERE no1 IN (");
-    paymentsOfOne_ = paymentsFrom_ + QStringLiteral("?)");
 }
 
 QString SettlementService::headTable() const
@@ -94,16 +94,24 @@ QStringList SettlementService::group(const QString& table1)
     return totals(table1).no1s;
 }
 
-// The group's heads, each with the cents of its payments and of its lines,
-// in one statement: choosing a document costs about what its two bare sums
-// cost. The heads' cents are added here in 64 bits.
+// The group's heads, each with the cents of its lines and of its payments,
+// in one statement: settling reads them in the transaction that marks the
+// group. The heads' cents are added here in 64 bits.
 GroupTotals SettlementService::totals(const QString& table1)
 {
-    // The group's values (those of addGroupArgs) bound as they are stored,
-    // and the rows stepped: around a statement of a few microseconds, values
-    // and rows of QVariants cost as much again.
-    if (!totals_) totals_.emplace(db_, totalsSql_);
-    db::Statement& s = *totals_;
+    return readGroup(totals_, totalsSql_, table1, true);
+}
+
+// The heads of the group in number order with the cents of their lines
+// and, `withPaid`, of their payments (the third column of `sql`). The values (those of
+// addGroupArgs) are bound as they are stored and the rows stepped: around
+// a statement of a few microseconds, values and rows of QVariants cost as
+// much again.
+GroupTotals SettlementService::readGroup(std::optional<db::Statement>& kept, const QString& sql, const QString& table1,
+                                         bool withPaid)
+{
+    if (!kept) kept.emplace(db_, sql);
+    db::Statement& s = *kept;
     const QString base = baseNumber(table1);
     QByteArray key = base.toUtf8();
     const auto bindKey = [&](int i) { s.bind(i, std::string_view(key.constData(), size_t(key.size()))); };
@@ -116,29 +124,52 @@ GroupTotals SettlementService::totals(const QString& table1)
     GroupTotals t;
     while (s.step()) {
         t.no1s << s.string(0);
-        t.paid += s.integer(1);
-        t.due += s.integer(2);
+        t.due += s.integer(1);
+        if (withPaid) t.paid += s.integer(2);
     }
     return t;
 }
 
-Source SettlementService::payments(const QStringList& no1s) const
+QString SettlementService::paymentsSql(qsizetype heads) const
 {
-    Source s;
-    s.columns = paymentColumns_;
-    if (no1s.isEmpty()) {
-        s.from = member_.paymentTable + QStringLiteral(" WHERE 0 = 1");
-    } else if (no1s.size() == 1) {
-        s.from = paymentsOfOne_; // most groups: a document without reversals
-    } else {
-        s.from.reserve(paymentsFrom_.size() + 2 * no1s.size());
-        s.from += paymentsFrom_;
-        for (qsizetype i = 0; i < no1s.size(); ++i) s.from += i ? QLatin1String(",?") : QLatin1String("?");
-        s.from += u')';
+    QString values = QStringLiteral("?");
+    for (qsizetype i = 1; i < heads; ++i) values += QLatin1String(",?");
+    return QStringLiteral("SELECT %1,rowid,%2 FROM %3 WHERE no1 IN (%4) ORDER BY rowid")
+        .arg(paymentColumns_.join(u','), centsSql(QStringLiteral("y_moneny")), member_.paymentTable, values);
+}
+
+// The rows leave out their last column, the payment's cents, which are
+// added to `paid` as totals() adds them.
+std::vector<QVariantList> SettlementService::payments(const QStringList& no1s, Cents& paid)
+{
+    if (no1s.isEmpty()) return {};
+    if (no1s.size() > 1) {
+        std::vector<QVariantList> rows = db_.rows(paymentsSql(no1s.size()), QVariantList(no1s.begin(), no1s.end()));
+        for (QVariantList& r : rows) paid += r.takeLast().toLongLong();
+        return rows;
     }
-    s.args = QVariantList(no1s.begin(), no1s.end());
-    s.orderBy = QStringLiteral("rowid");
-    return s;
+    if (!paymentsOfOne_) paymentsOfOne_.emplace(db_, paymentsSql(1));
+    db::Statement& s = *paymentsOfOne_;
+    const int shown = int(paymentColumns_.size()) + 1; // and rowid
+    s.bind(1, no1s.front());
+    std::vector<QVariantList> rows;
+    while (s.step()) {
+        rows.push_back(s.row(shown));
+        paid += s.integer(shown);
+    }
+    return rows;
+}
+
+// The payments' cents come with their rows, so the group's statement reads
+// only its heads and lines: a choice reads each payment once.
+Choice SettlementService::choose(const QString& table1)
+{
+    db::Transaction snapshot(db_, db::Transaction::Lock::Read);
+    Choice c;
+    c.totals = readGroup(due_, dueSql_, table1, false);
+    c.payments = payments(c.totals.no1s, c.totals.paid);
+    snapshot.commit();
+    return c;
 }
 
 // The head keeps the party's key as text; the key is a number, so " 7" and

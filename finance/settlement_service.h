@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <optional>
+#include <vector>
 
 
 namespace finance {
@@ -34,6 +35,13 @@ struct GroupTotals {
     bool equal() const { return paid == due; }
     // What the group still owes: due less paid, the proposed amount.
     Cents open() const { return due - paid; }
+};
+
+// What choosing a document shows: its group's totals and payments.
+struct Choice {
+    GroupTotals totals;
+    // In entry order: SettlementService::paymentColumns(), then rowid.
+    std::vector<QVariantList> payments;
 };
 
 // The checks of a save on the two amount boxes, in their order.
@@ -121,8 +129,12 @@ public:
     // and "_", in number order.
     QStringList group(const QString& table1);
     GroupTotals totals(const QString& table1);
-    // The group's payments in entry order; rowid is the hidden last column.
-    Source payments(const QStringList& no1s) const;
+    // The columns of a choice's payments; rowid follows them.
+    const QStringList& paymentColumns() const { return paymentColumns_; }
+    // A document chosen in the list: its group's totals and payments in one
+    // read snapshot, so that a payment another program saves meanwhile
+    // shows in both or in neither.
+    Choice choose(const QString& table1);
     QString partyName(const QString& partyId);
 
     static AmountCheck checkAmounts(const QString& due, const QString& paid);
@@ -167,13 +179,19 @@ private:
     void refuseChangedPayment(qint64 rowid, const PaymentRow& read, const QString& refusal,
                               const QString& settledRefusal);
 
+    GroupTotals readGroup(std::optional<db::Statement>& kept, const QString& sql, const QString& table1, bool withPaid);
+    // The payments' SELECT for `heads` heads.
+    QString paymentsSql(qsizetype heads) const;
+    std::vector<QVariantList> payments(const QStringList& no1s, Cents& paid);
+
     db::Database& db_;
     const SettlementMember& member_;
     // Built once: a window chooses and settles many documents.
-    QString totalsSql_, settleSql_, paymentsFrom_, paymentsOfOne_;
+    QString totalsSql_, dueSql_, settleSql_;
     QStringList paymentColumns_;
-    // Prepared at the first choice and kept: each run reads the rows as they are then.
-    std::optional<db::Statement> totals_;
+    // Prepared at their first run and kept: each run reads the rows as they
+    // are then. The payments' is for a group of one head, as most are.
+    std::optional<db::Statement> totals_, due_, paymentsOfOne_;
 };
 
 } // namespace finance

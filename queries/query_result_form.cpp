@@ -268,7 +268,8 @@ void query_result_form::vShowGrid()
     const Condition from = runner_.viewSource(view_);
     QStringList fields, captions;
     for (const auto& c : source_.grid) fields << c.field, captions << c.caption;
-    model_->setQuery(fields, captions, from.sql, from.values, runner_.viewOrder(view_), panelColumns(source_));
+    model_->setQuery(fields, captions, from.sql, from.values, runner_.viewOrder(view_), panelColumns(source_),
+                     QStringLiteral("row_"));
     // The first row's rule is the query's, not that of a move onto a row.
     showingQuery_ = true;
     if (model_->rowCount() > 0) DBGrid1->setCurrentIndex(model_->index(0, 0));

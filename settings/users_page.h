@@ -49,4 +49,13 @@ private:
     QString requestedId_;
 };
 
+// The ID of the user the running request is about, captured when it was
+// asked ("" for an add, or when no settings window is open): the prompt and
+// the dialogs act on this user, whichever row is selected later.
+QString requestedUserId();
+
+// Re-reads the list of the open settings window's users page, if one is
+// open (the accounts side calls it after adding, editing or deleting).
+void reloadUsersPage();
+
 } // namespace settings

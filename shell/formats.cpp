@@ -130,6 +130,13 @@ QString sqlRoundedNumVal(const QString& column, int decimals)
         .arg(column, f, QString::number(kRoundingNudge, 'g', 17), sqlRoundHalfAway(sqlNumVal(column), decimals));
 }
 
+QString sqlNumbersTotal(const QString& column, int decimals)
+{
+    if (decimals < 0) return QStringLiteral("numbers_total(%1)").arg(column);
+    const QString f = QString::number(std::pow(10.0, decimals), 'f', 0);
+    return QStringLiteral("numbers_total(%1, %2.0, %3)").arg(column, f, QString::number(kRoundingNudge, 'g', 17));
+}
+
 namespace {
 QString grouped(double value, int decimals)
 {

@@ -70,3 +70,9 @@ QString sqlRoundHalfAway(const QString& expression, int decimals);
 // took 40% less time). Needs a connection of db::Database (its
 // round_half_away()).
 QString sqlRoundedNumVal(const QString& column, int decimals);
+// total() of a column's stored numbers, each rounded to `decimals` first as
+// sqlRoundedNumVal rounds it (none: < 0), in one call a row; Null when the
+// column holds a text or a blob, whose rows the caller then reads with
+// total(sqlNumVal(column)) or its rounded form. Needs a connection of
+// db::Database (its numbers_total()).
+QString sqlNumbersTotal(const QString& column, int decimals = -1);

@@ -102,4 +102,12 @@ void Fixture::addArticle(const QString& barcode, const QString& name, const QStr
                    {barcode, name, price, costprice});
 }
 
+QVariantList Fixture::row(const QString& sql, const QVariantList& args)
+{
+    QVariantList out;
+    if (const auto r = main().first(sql, args))
+        for (int i = 0; i < r->count(); ++i) out << r->value(i);
+    return out;
+}
+
 } // namespace testkit

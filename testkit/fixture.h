@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
@@ -59,6 +60,9 @@ public:
     // Adds an article to the price list.
     void addArticle(const QString& barcode, const QString& name, const QString& price = QStringLiteral("0.00"),
                     const QString& costprice = QStringLiteral("0.00"));
+    // The values of the first row the statement reads from the main
+    // database, empty when it reads none.
+    QVariantList row(const QString& sql, const QVariantList& args = {});
 
 private:
     QTemporaryDir dir_;

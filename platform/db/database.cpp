@@ -108,18 +108,62 @@ void trimmedSql(sqlite3_context* c, int, sqlite3_value** v)
 // steps, `sign * CAST(abs(x) * factor * nudge + 0.5 AS INTEGER) / factor`,
 // in the same double operations, in one call instead of a dozen opcodes and
 // abs()'s call per row. Callers pass only numbers; anything else is Null.
-void roundHalfAwaySql(sqlite3_context* c, int, sqlite3_value** v)
+// roundedHalfAway is its figure for the number v[0]: false, the statement's
+// error set, where abs() would refuse it.
+bool roundedHalfAway(sqlite3_context* c, sqlite3_value** v, double& out)
 {
-    const int type = sqlite3_value_type(v[0]);
-    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return sqlite3_result_null(c);
-    if (type == SQLITE_INTEGER && sqlite3_value_int64(v[0]) == std::numeric_limits<sqlite3_int64>::min())
-        return sqlite3_result_error(c, "integer overflow", -1); // as abs() refuses it
+    if (sqlite3_value_type(v[0]) == SQLITE_INTEGER &&
+        sqlite3_value_int64(v[0]) == std::numeric_limits<sqlite3_int64>::min()) {
+        sqlite3_result_error(c, "integer overflow", -1);
+        return false;
+    }
     const double x = sqlite3_value_double(v[0]), factor = sqlite3_value_double(v[1]);
     const double scaled = std::fabs(x) * factor * sqlite3_value_double(v[2]) + 0.5;
     // CAST(... AS INTEGER) of a double: clamped to the integer range, else cut toward zero.
     constexpr auto lowest = std::numeric_limits<sqlite3_int64>::min(), highest = std::numeric_limits<sqlite3_int64>::max();
     const sqlite3_int64 whole = scaled <= double(lowest) ? lowest : scaled >= double(highest) ? highest : sqlite3_int64(scaled);
-    sqlite3_result_double(c, double(x < 0 ? -whole : whole) / factor);
+    out = double(x < 0 ? -whole : whole) / factor;
+    return true;
+}
+
+void roundHalfAwaySql(sqlite3_context* c, int, sqlite3_value** v)
+{
+    const int type = sqlite3_value_type(v[0]);
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return sqlite3_result_null(c);
+    if (double r; roundedHalfAway(c, v, r)) sqlite3_result_double(c, r);
+}
+
+// numbers_total(x [, factor, nudge]): total(x), each x rounded first as
+// round_half_away(x, factor, nudge) when those are given, while every x is a
+// number or Null; Null once an x is a text or a blob, which the caller then
+// reads its own way. One call a row: the CASE that told a stored number
+// from a text figure, and the rounding's call, took longer than the sum.
+struct NumbersTotal {
+    double sum;
+    bool notNumbers;
+};
+
+void numbersTotalStep(sqlite3_context* c, int argc, sqlite3_value** v)
+{
+    auto* t = static_cast<NumbersTotal*>(sqlite3_aggregate_context(c, sizeof(NumbersTotal)));
+    if (!t) return sqlite3_result_error_nomem(c);
+    const int type = sqlite3_value_type(v[0]);
+    if (type == SQLITE_NULL || t->notNumbers) return;
+    if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) {
+        t->notNumbers = true;
+        return;
+    }
+    // total() adds each number as a double, in the order of the rows.
+    double x = sqlite3_value_double(v[0]);
+    if (argc == 3 && !roundedHalfAway(c, v, x)) return;
+    t->sum += x;
+}
+
+void numbersTotalFinal(sqlite3_context* c)
+{
+    const auto* t = static_cast<NumbersTotal*>(sqlite3_aggregate_context(c, 0));
+    if (t && t->notNumbers) return sqlite3_result_null(c);
+    sqlite3_result_double(c, t ? t->sum : 0.0);
 }
 
 void addFunctions(const QSqlDatabase& c)
@@ -130,6 +174,9 @@ void addFunctions(const QSqlDatabase& c)
                                &trimmedSql, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "round_half_away", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                &roundHalfAwaySql, nullptr, nullptr, nullptr);
+    for (int args : {1, 3})
+        sqlite3_create_function_v2(h, "numbers_total", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, nullptr, &numbersTotalStep, &numbersTotalFinal, nullptr);
 }
 
 

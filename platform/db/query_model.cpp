@@ -6,22 +6,40 @@ namespace db {
 
 QueryModel::QueryModel(Database& db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
 
-void QueryModel::setQuery(const QStringList& columns, const QStringList& captions, const QString& from,
-                          const QVariantList& args, const QString& orderBy, const QStringList& hidden)
+void QueryModel::setColumns(const QStringList& columns, const QStringList& captions, const QStringList& hidden)
 {
-    if (columns != columns_ || hidden != hidden_) {
-        beginResetModel();
-        columns_ = columns;
-        captions_ = captions;
-        hidden_ = hidden;
-        rows_.clear();
-        total_ = 0;
-        endResetModel();
-    }
+    if (columns == columns_ && hidden == hidden_) return;
+    beginResetModel();
+    columns_ = columns;
+    captions_ = captions;
+    hidden_ = hidden;
+    rows_.clear();
+    total_ = 0;
+    endResetModel();
+}
+
+void QueryModel::setQuery(const QStringList& columns, const QStringList& captions, const QString& from,
+                          const QVariantList& args, const QString& orderBy, const QStringList& hidden,
+                          const QString& rowKey)
+{
+    setColumns(columns, captions, hidden);
     from_ = from;
     args_ = args;
     orderBy_ = orderBy;
+    rowKey_ = rowKey;
     refresh();
+}
+
+void QueryModel::setRows(const QStringList& columns, const QStringList& captions, std::vector<QVariantList> rows,
+                         const QStringList& hidden)
+{
+    setColumns(columns, captions, hidden);
+    clear();
+    if (rows.empty()) return;
+    beginInsertRows({}, 0, int(rows.size()) - 1);
+    rows_ = std::move(rows);
+    total_ = int(rows_.size());
+    endInsertRows();
 }
 
 void QueryModel::dropRows()
@@ -48,13 +66,19 @@ void QueryModel::clear()
 
 void QueryModel::fetchChunk()
 {
-    const QStringList fields = columns_ + hidden_;
+    const QString fields = (columns_ + hidden_).join(u',');
+    const QString order = orderBy_.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy_;
+    QString sql = QStringLiteral("SELECT %1 FROM %2%3 LIMIT ? OFFSET ?").arg(fields, from_, order);
     QVariantList args = args_;
+    if (!rowKey_.isEmpty() && !orderBy_.isEmpty() && orderBy_.trimmed() != rowKey_) {
+        // The chunk's keys in order, then their rows; `from` (its values
+        // bound twice) may end in a WHERE of its own.
+        sql = QStringLiteral("SELECT %1 FROM (SELECT * FROM %2) WHERE %3 IN (SELECT %3 FROM %2%4 LIMIT ? OFFSET ?)%4")
+                  .arg(fields, from_, rowKey_, order);
+        args << args_;
+    }
     args << kChunk << int(rows_.size());
-    auto chunk = db_.rows(QStringLiteral("SELECT %1 FROM %2%3 LIMIT ? OFFSET ?")
-                              .arg(fields.join(u','), from_,
-                                   orderBy_.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy_),
-                          args);
+    auto chunk = db_.rows(sql, args);
     if (chunk.empty()) {
         total_ = int(rows_.size()); // the table shrank under us: stop asking
         return;

@@ -28,8 +28,19 @@ public:
     // read with each row (for a party stamp, say) but not shown. While the
     // columns stay the same the model is not reset, so a view keeps its
     // hidden columns and renamed captions across runs.
+    // `rowKey`: a named column of `from`, unique to each row, that ends the
+    // order (the line queries' row_).
+    // Where the order sorts by more than the key, a chunk's keys are then
+    // sorted alone and only its rows read whole: sorting every row whole
+    // cost a fifth more for the first chunk, twice as much further down.
     void setQuery(const QStringList& columns, const QStringList& captions, const QString& from,
-                  const QVariantList& args, const QString& orderBy, const QStringList& hidden = {});
+                  const QVariantList& args, const QString& orderBy, const QStringList& hidden = {},
+                  const QString& rowKey = {});
+    // Shows rows read elsewhere (each holds `columns`, then `hidden`), all
+    // at once: a short list its owner reads with a kept statement. The
+    // model then has no statement to refresh or fetch from.
+    void setRows(const QStringList& columns, const QStringList& captions, std::vector<QVariantList> rows,
+                 const QStringList& hidden = {});
     void setFormatter(Formatter f) { formatter_ = std::move(f); }
     // Reads the statement again from its first chunk.
     void refresh();
@@ -53,12 +64,13 @@ public:
     static constexpr int kChunk = 256;
 
 private:
+    void setColumns(const QStringList& columns, const QStringList& captions, const QStringList& hidden);
     void fetchChunk();
     void dropRows();
 
     Database& db_;
     QStringList columns_, captions_, hidden_;
-    QString from_, orderBy_;
+    QString from_, orderBy_, rowKey_;
     QVariantList args_;
     std::vector<QVariantList> rows_;
     int total_ = 0;

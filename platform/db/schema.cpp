@@ -85,13 +85,37 @@ UpgradeStep scriptStep(const QString& script)
     return {[script](Database& db) { db.execScript(script); }};
 }
 
+namespace {
+
+// The head tables of the documents a settlement window settles.
+const char* const kSettledHeads[] = {"cycg_head",          "work_head",       "zhuangui_head",
+                                     "zhuangui_head_sale", "saler_head",      "saler_head_sale"};
+
+UpgradeStep postedNumberIndexes()
+{
+    QString script;
+    for (const char* head : kSettledHeads)
+        script += QStringLiteral("CREATE INDEX IF NOT EXISTS %1_table1_flag ON %1(table1, flag);\nDROP INDEX IF EXISTS %1_table1;\n")
+                      .arg(QLatin1String(head));
+    return scriptStep(script);
+}
+
+} // namespace
+
 const std::vector<UpgradeStep>& upgradeSteps(Template t)
 {
     // A new column, table or index, or data moved, goes here as the next
     // step of its file, never into data/bak_null/*.sql: the templates stay
     // version 1, so a new file and an upgraded one get the same columns in
     // the same order (tables copied with INSERT ... SELECT * rely on it).
-    static const std::vector<UpgradeStep> base, main, product;
+    static const std::vector<UpgradeStep> base, product;
+    static const std::vector<UpgradeStep> main{
+        // Version 2: a settlement window finds a document's group by number
+        // and keeps its posted heads; with the flag beside the number in the
+        // index it reads the index alone, never the head rows. The number's
+        // own index is a prefix of the new one and goes.
+        postedNumberIndexes(),
+    };
     return t == Template::Base ? base : t == Template::Main ? main : product;
 }
 

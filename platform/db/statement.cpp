@@ -135,4 +135,19 @@ QString Statement::string(int column) const
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
+QVariantList Statement::row(int count) const
+{
+    QVariantList values;
+    values.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        switch (kind(i)) {
+        case Kind::Integer: values << qlonglong(integer(i)); break;
+        case Kind::Real: values << real(i); break;
+        case Kind::Null: values << QVariant(QMetaType::fromType<QString>()); break;
+        case Kind::Text: values << string(i); break;
+        }
+    }
+    return values;
+}
+
 } // namespace db

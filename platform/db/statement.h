@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <cstdint>
 #include <string_view>
 
@@ -56,6 +57,9 @@ public:
     // UTF-8, valid until the next step; a view without data for Null.
     std::string_view text(int column) const;
     QString string(int column) const;
+    // The row's first `count` values, of the types Database::rows() gives
+    // (a Null as a null QString).
+    QVariantList row(int count) const;
 
 private:
     friend class Database;

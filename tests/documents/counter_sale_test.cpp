@@ -1,6 +1,7 @@
-// The counter-sales member: entry against the counter's own stock with the
-// list price beside the charged one, posting out of that stock, reversal
-// back into it, all through the document service on the account set.
+// The counter-sales member's own: its numbers, the import at the list
+// price, corrections, the pending quantity, the query frame and the print,
+// through the document service on the account set. What it shares with
+// the distributor sale, posting and reversal among it, is party_sale_test.cpp.
 #include "documents/counter_sale.h"
 #include "documents/document_service.h"
 #include "documents/import_service.h"
@@ -14,7 +15,6 @@ using namespace documents;
 
 namespace {
 
-const QDate kToday(2026, 5, 20);
 const QString kCounter = QStringLiteral("12|一号柜");
 const QString kOverStock = QStringLiteral("出货数量大于库存数，不能出货！");
 
@@ -47,18 +47,10 @@ protected:
         svc.setParty(no1, counter);
         return no1;
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
     // Counter 12's stock row of S1 and its counters.
     QVariantList books()
     {
-        return row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k, zhuangui_amount a "
+        return fx.row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k, zhuangui_amount a "
                    "WHERE k.barcode = 'S1' AND k.idname = '12' AND a.barcode = 'S1' AND a.idname = '12'");
     }
 
@@ -89,7 +81,7 @@ TEST_F(CounterSaleTest, ImportedPiecesAreSoldAtTheListPriceOnTheHeadsCounter)
     // A new line: list price charged, rate 1; pending on the head's counter.
     const qint64 fresh = sale();
     ASSERT_EQ(import.run(*kind, path, fresh).status, ImportResult::Status::Completed);
-    EXPECT_EQ(row("SELECT idname, price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?",
+    EXPECT_EQ(fx.row("SELECT idname, price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?",
                   {fresh}),
               (QVariantList{"12", 100.0, 100.0, 1.0, 2.0, 200.0}));
     EXPECT_EQ(books(), (QVariantList{10.0, 1000.0, 10.0, 2.0}));
@@ -99,7 +91,7 @@ TEST_F(CounterSaleTest, ImportedPiecesAreSoldAtTheListPriceOnTheHeadsCounter)
     const qint64 typed = sale();
     svc.writeLine(typed, {kCounter, "S1", "80", "2"});
     ASSERT_EQ(import.run(*kind, path, typed).status, ImportResult::Status::Completed);
-    EXPECT_EQ(row("SELECT price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?", {typed}),
+    EXPECT_EQ(fx.row("SELECT price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?", {typed}),
               (QVariantList{100.0, 90.0, 0.9, 4.0, 360.0}));
     EXPECT_EQ(books(), (QVariantList{10.0, 1000.0, 10.0, 6.0}));
 }
@@ -115,72 +107,10 @@ TEST_F(CounterSaleTest, CorrectionRewritesTheChargedPriceAndMovesPendingByTheDif
     EXPECT_TRUE(svc.checkEntry({kCounter, "S1", "60", "4"}, doc, line).pass);
     EXPECT_EQ(svc.checkEntry({kCounter, "S1", "60", "5"}, doc, line).text, kOverStock);
     svc.overwriteLine(line, {kCounter, "S1", "60", "4", "0.6"});
-    EXPECT_EQ(row("SELECT amount1, x_price, price, discount, summoneny FROM zhuangui_body_sale WHERE rowid = ?",
+    EXPECT_EQ(fx.row("SELECT amount1, x_price, price, discount, summoneny FROM zhuangui_body_sale WHERE rowid = ?",
                   {line}),
               (QVariantList{4.0, 60.0, 100.0, 0.6, 240.0}));
     EXPECT_EQ(books(), (QVariantList{6.0, 600.0, 6.0, 6.0})) << "pending 2 + 3, then +1";
-}
-
-TEST_F(CounterSaleTest, PostingTakesTheGoodsOutOfTheCountersStockAtTheListPrice)
-{
-    setCounterStock(5);
-    const qint64 empty = sale();
-    EXPECT_EQ(svc.guardPostDocument(svc.head(empty), 0).text, "空单不能记帐！");
-
-    const qint64 doc = sale();
-    svc.writeLine(doc, {kCounter, "S1", "80", "3"});
-    // No stock row of counter 12 for S2: the line is written as the import would.
-    fx.main().exec("INSERT INTO zhuangui_body_sale (no1, barcode, idname, price, x_price, discount, amount1, summoneny, "
-                   "m_huohao) VALUES (?, 'S2', '12', 80, 60, 0.75, 3, 180, '长裤')",
-                   {QString::number(doc)});
-    ASSERT_TRUE(svc.guardPostDocument(svc.head(doc), 2).pass);
-    svc.vPostDocument(doc, kToday);
-
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-    // The row keeps its own price; its value is the line's list price times what is left.
-    EXPECT_EQ(books(), (QVariantList{2.0, 200.0, 2.0, 0.0}));
-    // A row made for goods the counter never held takes the list price and
-    // the rate, not what was charged.
-    EXPECT_EQ(row("SELECT no1, idname, price, x_price IS NULL, discount, amount1, summoneny, m_huohao "
-                  "FROM zhuangui_kc_body WHERE barcode = 'S2'"),
-              (QVariantList{QString::number(doc), "12", 80.0, 1LL, 0.75, -3.0, -240.0, "长裤"}));
-    EXPECT_EQ(fx.main().rows("SELECT barcode, x_price, amount1, summoneny FROM zhuangui_kc_body_sale ORDER BY barcode"),
-              (std::vector<QVariantList>{{"S1", 80.0, 3.0, 240.0}, {"S2", 60.0, 3.0, 180.0}}));
-    EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 2).text, "此单据号已经记帐过");
-    EXPECT_EQ(svc.stockLabels(sale(), "S1").second, "已销售：0");
-}
-
-TEST_F(CounterSaleTest, ReversalBooksTheSaleBackAndReissuesItForEntry)
-{
-    setCounterStock(5);
-    const qint64 doc = sale();
-    svc.writeLine(doc, {kCounter, "S1", "80", "3"});
-    svc.vPostDocument(doc, kToday);
-    ASSERT_EQ(books(), (QVariantList{2.0, 200.0, 2.0, 0.0}));
-
-    const ReversalResult r = svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(svc.head(r.reversalNo1)->table1, "ZGXS00012_1");
-    EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
-    EXPECT_EQ(svc.head(r.copyNo1)->table1, QStringLiteral("ZGXS%1").arg(r.copyNo1, 5, 10, QLatin1Char('0')));
-    // Stock back by the quantity and the line's money; amountkc back; the copy holds its 3 as pending.
-    EXPECT_EQ(books(), (QVariantList{5.0, 440.0, 5.0, 3.0}));
-    EXPECT_EQ(row("SELECT SUM(amount1), SUM(summoneny) FROM zhuangui_kc_body_sale WHERE barcode = 'S1' "
-                  "AND idname = '12'"),
-              (QVariantList{0.0, 0.0}));
-    EXPECT_EQ(row("SELECT price, x_price, discount, amount1, summoneny FROM zhuangui_body_sale WHERE no1 = ?",
-                  {QString::number(r.copyNo1)}),
-              (QVariantList{100.0, 80.0, 0.8, 3.0, 240.0}));
-    EXPECT_TRUE(DocumentService::guardEdit(svc.head(r.copyNo1)).pass);
-    EXPECT_EQ(DocumentService::guardReverse(svc.head(r.reversalNo1), 1, true).text, "冲红单不能冲红！");
-
-    // A counter that lost its stock row gets it back from the line, prices and all.
-    fx.main().exec("DELETE FROM zhuangui_kc_body");
-    svc.vPostDocument(r.copyNo1, kToday);
-    fx.main().exec("DELETE FROM zhuangui_kc_body");
-    svc.vReverseDocument(r.copyNo1, kToday);
-    EXPECT_EQ(row("SELECT idname, price, x_price, discount, amount1, summoneny, m_huohao FROM zhuangui_kc_body"),
-              (QVariantList{"12", 100.0, 80.0, 0.8, 3.0, 240.0, "外套"}));
-    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "ZGXS00012_2");
 }
 
 TEST_F(CounterSaleTest, PendingQuantityFollowsTheLinesOnce)

@@ -1,18 +1,16 @@
 // The counter transfer member: two counters chosen by name, entry against
 // the sender's stock less its unposted transfers, pending quantities held
-// on both counters, posting from the sender's stock into the receiver's,
-// reversal, print, the search frame and the reference table, all without a
-// window.
+// on both counters, print, the search frame and the reference table, all
+// without a window. Posting, reversal and the pending quantities through
+// every operation, which it shares with the distributor transfer, are
+// party_transfer_test.cpp.
 #include "documents/counter_transfer.h"
 #include "documents/counter_transfer_reference.h"
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
-#include "documents/import_service.h"
 #include "documents/sql_frm.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
-
-#include <QFile>
 
 using namespace documents;
 
@@ -58,18 +56,10 @@ protected:
     {
         return {from, barcode, price, qty, {}, to};
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
     // A counter's stock row (amount1, summoneny) and counters (amountkc, pending) of a barcode.
     QVariantList books(const char* barcode, int counter)
     {
-        return row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k "
+        return fx.row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM zhuangui_kc_body k "
                    "LEFT JOIN zhuangui_amount a ON a.barcode = k.barcode AND a.idname = k.idname "
                    "WHERE k.barcode = ? AND k.idname = ?",
                    {barcode, QString::number(counter)});
@@ -81,20 +71,6 @@ protected:
                    {barcode, QString::number(counter)})
             .toDouble();
     }
-    // Each counter's pending quantity of each barcode equals what its
-    // unposted transfer lines send out less what they bring in.
-    void expectPendingMatchesLines(const char* step)
-    {
-        const auto unposted = [this](const char* column, const QVariant& barcode, const QVariant& id) {
-            const QString sum = QStringLiteral("SELECT total(amount1) FROM %1 WHERE barcode = ? AND %2 = ?");
-            return fx.main().value(sum.arg("zhuangui_diaohuo_body", column), {barcode, id}).toDouble() -
-                   fx.main().value(sum.arg("zhuangui_diaohuo_body_kc", column), {barcode, id}).toDouble();
-        };
-        for (const auto& r : fx.main().rows("SELECT barcode, idname, amount1 FROM zhuangui_amount ORDER BY rowid"))
-            EXPECT_DOUBLE_EQ(r.at(2).toDouble(), unposted("idname", r.at(0), r.at(1)) - unposted("idname1", r.at(0), r.at(1)))
-                << step << ": " << r.at(0).toString().toStdString() << " at counter " << r.at(1).toString().toStdString();
-    }
-
     DocumentService svc{fx.main(), fx.product(), counterTransferKind()};
 };
 
@@ -123,15 +99,15 @@ TEST_F(CounterTransferTest, ChoosingCountersWritesHeadAndLinesAndMovesPending)
     EXPECT_FALSE(svc.setParty(doc, "无此柜", 1)) << "a name no counter has writes nothing";
     EXPECT_EQ(svc.head(doc)->party1, "");
     ASSERT_TRUE(svc.setParty(doc, kThree, 1));
-    EXPECT_EQ(row("SELECT id, id1 FROM zhuangui_diaohuo_head WHERE no1 = ?", {doc}), (QVariantList{kOne, kThree}));
+    EXPECT_EQ(fx.row("SELECT id, id1 FROM zhuangui_diaohuo_head WHERE no1 = ?", {doc}), (QVariantList{kOne, kThree}));
     add(doc, "A", "100", "4");
-    EXPECT_EQ(row("SELECT idname, idtxt, idname1, idtxt1 FROM zhuangui_diaohuo_body"),
+    EXPECT_EQ(fx.row("SELECT idname, idtxt, idname1, idtxt1 FROM zhuangui_diaohuo_body"),
               (QVariantList{"1", kOne, "3", kThree}));
     EXPECT_EQ(pending("A", 1), 4.0);
     EXPECT_EQ(pending("A", 3), -4.0);
 
     ASSERT_TRUE(svc.setParty(doc, kFive, 1));
-    EXPECT_EQ(row("SELECT idname, idtxt, idname1, idtxt1 FROM zhuangui_diaohuo_body"),
+    EXPECT_EQ(fx.row("SELECT idname, idtxt, idname1, idtxt1 FROM zhuangui_diaohuo_body"),
               (QVariantList{"1", kOne, "5", kFive}));
     EXPECT_EQ(pending("A", 3), 0.0);
     EXPECT_EQ(pending("A", 5), -4.0);
@@ -180,141 +156,15 @@ TEST_F(CounterTransferTest, LineWriteKeepsTheStoredPriceAndTheRateToTheListPrice
 {
     const qint64 doc = transfer(kOne, kThree);
     add(doc, "A", "80", "3");
-    EXPECT_EQ(row("SELECT price, discount, amount1, summoneny, m_huohao FROM zhuangui_diaohuo_body"),
+    EXPECT_EQ(fx.row("SELECT price, discount, amount1, summoneny, m_huohao FROM zhuangui_diaohuo_body"),
               (QVariantList{80.0, 0.8, 3.0, 240.0, "外套"})) << "80 of a list price of 100";
     add(doc, "A", "90", "2");
-    EXPECT_EQ(row("SELECT price, discount, amount1, summoneny FROM zhuangui_diaohuo_body"),
+    EXPECT_EQ(fx.row("SELECT price, discount, amount1, summoneny FROM zhuangui_diaohuo_body"),
               (QVariantList{80.0, 0.8, 5.0, 400.0})) << "a merge counts the pieces at the stored price";
     add(doc, "Z", "10", "1");
-    EXPECT_EQ(row("SELECT discount FROM zhuangui_diaohuo_body WHERE barcode = 'Z'"), QVariantList{0.0})
+    EXPECT_EQ(fx.row("SELECT discount FROM zhuangui_diaohuo_body WHERE barcode = 'Z'"), QVariantList{0.0})
         << "a list price of 0 gives the rate 0";
     EXPECT_EQ(fx.main().value("SELECT count(*) FROM zhuangui_diaohuo_body").toInt(), 2);
-}
-
-TEST_F(CounterTransferTest, PostingMovesStockFromSenderToReceiver)
-{
-    counterStock("A", 3, 3, 300);
-    fx.main().exec("INSERT INTO zhuangui_amount (barcode, idname, amountkc, amount1) VALUES ('A', '5', 0, 0)");
-    const qint64 doc = transfer(kThree, kFive);
-    add(doc, "A", "100", "5");
-    ASSERT_TRUE(svc.guardPostDocument(svc.head(doc), 1).pass);
-    svc.vPostDocument(doc, kToday);
-
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-    EXPECT_EQ(books("A", 3), (QVariantList{-2.0, -200.0, -2.0, 0.0})) << "stock may go negative";
-    EXPECT_EQ(books("A", 5), (QVariantList{5.0, 500.0, 5.0, 0.0})) << "the receiver's row is made";
-    EXPECT_EQ(fx.main().value("SELECT no1 FROM zhuangui_kc_body WHERE idname = '5'").toString(), "0")
-        << "the made row carries the sender row's number";
-    EXPECT_EQ(fx.main().rows("SELECT * FROM zhuangui_diaohuo_body_kc"), fx.main().rows("SELECT * FROM zhuangui_diaohuo_body"));
-    EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 1).text, "该单已经记过帐！");
-
-    // A head naming a counter the base no longer knows is refused its posting
-    // and new lines, and nothing is written.
-    struct Case {
-        const char* renamed;
-        QString refusal;
-    } cases[] = {{"旧三号柜", "调出专柜为选！"}, {"旧五号柜", "调入专柜未选！"}};
-    for (const Case& c : cases) {
-        const qint64 next = transfer(kThree, kFive);
-        add(next, "A", "100", "1");
-        const QString id = QString(c.renamed).endsWith(kThree) ? "3" : "5";
-        fx.main().exec("UPDATE zhuangui_base SET name = ? WHERE zhuangui_id = ?", {c.renamed, id});
-        EXPECT_EQ(svc.guardPostDocument(svc.head(next), 1).text, c.refusal);
-        EXPECT_THROW(svc.vPostDocument(next, kToday), db::DbError);
-        EXPECT_EQ(svc.head(next)->flag, "") << c.refusal.toStdString();
-        // Nor does it take a line, typed or imported: its goods would wait on no counter's rows.
-        const auto lines = fx.main().rows("SELECT * FROM zhuangui_diaohuo_body");
-        QString refusal = QStringLiteral("(taken)");
-        try {
-            add(next, "A", "100", "1");
-        } catch (const DocumentChanged& e) {
-            refusal = e.guard.text;
-        }
-        EXPECT_EQ(refusal, c.refusal);
-        EXPECT_THROW(svc.requireEditable(next), DocumentChanged);
-        EXPECT_EQ(fx.main().rows("SELECT * FROM zhuangui_diaohuo_body"), lines);
-        fx.main().exec("UPDATE zhuangui_base SET name = ? WHERE zhuangui_id = ?", {id == "3" ? kThree : kFive, id});
-    }
-    EXPECT_EQ(books("A", 3).value(0), -2.0);
-}
-
-TEST_F(CounterTransferTest, ReversalGivesBackBothStocksByTheLinesCounters)
-{
-    counterStock("A", 3, 15, 1500);
-    counterStock("A", 5, 2, 200);
-    fx.main().exec("INSERT INTO zhuangui_diaohuo_head (no1) VALUES (11)");
-    fx.main().exec("DELETE FROM zhuangui_diaohuo_head");
-    const qint64 doc = transfer(kThree, kFive);
-    ASSERT_EQ(svc.head(doc)->table1, "ZGDH00012");
-    add(doc, "A", "100", "5");
-    svc.vPostDocument(doc, kToday);
-    ASSERT_EQ(books("A", 3), (QVariantList{10.0, 1000.0, 10.0, 0.0}));
-    ASSERT_EQ(books("A", 5), (QVariantList{7.0, 700.0, 7.0, 0.0}));
-    fx.main().exec("UPDATE sqlite_sequence SET seq = 40 WHERE name = 'zhuangui_diaohuo_head'");
-
-    const ReversalResult r = svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(svc.head(r.reversalNo1)->table1, "ZGDH00012_1");
-    EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
-    EXPECT_EQ(svc.head(r.copyNo1)->table1, "ZGDH00042");
-    EXPECT_EQ(svc.head(r.copyNo1)->party, kThree);
-    EXPECT_EQ(svc.head(r.copyNo1)->party1, kFive);
-    const auto lines = [this](const char* table, qint64 no1) {
-        return fx.main().rows(QStringLiteral("SELECT idname, idname1, amount1, summoneny FROM %1 WHERE no1 = ?").arg(table),
-                              {QString::number(no1)});
-    };
-    EXPECT_EQ(lines("zhuangui_diaohuo_body", r.reversalNo1), (std::vector<QVariantList>{{"3", "5", -5.0, -500.0}}));
-    EXPECT_EQ(lines("zhuangui_diaohuo_body_kc", r.reversalNo1), (std::vector<QVariantList>{{"3", "5", -5.0, -500.0}}));
-    EXPECT_EQ(lines("zhuangui_diaohuo_body", r.copyNo1), (std::vector<QVariantList>{{"3", "5", 5.0, 500.0}}));
-    // The stock rows and amountkc are back; the copy holds its pending quantities as entry does.
-    EXPECT_EQ(books("A", 3), (QVariantList{15.0, 1500.0, 15.0, 5.0}));
-    EXPECT_EQ(books("A", 5), (QVariantList{2.0, 200.0, 2.0, -5.0}));
-    EXPECT_EQ(DocumentService::guardReverse(svc.head(r.reversalNo1), 1, true).text, "冲红单不能冲红！");
-    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "ZGDH00012_2");
-}
-
-TEST_F(CounterTransferTest, PendingFollowsTheUnpostedLinesThroughEveryOperation)
-{
-    for (const char* barcode : {"A", "B"})
-        for (int counter : {1, 3, 5}) counterStock(barcode, counter, 20, 2000);
-    const qint64 doc = transfer(kOne, kThree);
-    add(doc, "A", "100", "4");
-    const qint64 b = add(doc, "B", "128", "2");
-    expectPendingMatchesLines("add");
-    const qint64 a = fx.main().value("SELECT rowid FROM zhuangui_diaohuo_body WHERE barcode = 'A'").toLongLong();
-    svc.overwriteLine(a, entry(kOne, "A", "100", "6", kThree));
-    expectPendingMatchesLines("change");
-    ASSERT_TRUE(svc.setParty(doc, kFive, 1));
-    expectPendingMatchesLines("counter change");
-    svc.deleteLine(b);
-    expectPendingMatchesLines("line delete");
-
-    const qint64 cancelled = transfer(kThree, kOne);
-    add(cancelled, "A", "100", "2");
-    svc.deleteDocument(cancelled);
-    expectPendingMatchesLines("cancel");
-
-    const qint64 imported = transfer(kOne, kFive);
-    const QString path = fx.programFolder() + "/scan.txt";
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("x,A\nx,A\nx,A\n");
-    f.close();
-    ASSERT_EQ(ImportService(fx.main(), fx.product()).run(*findImportKind("zhuanguidiaohuo"), path, imported).status,
-              ImportResult::Status::Completed);
-    EXPECT_EQ(row("SELECT idname, idtxt, idname1, idtxt1, amount1, price, discount FROM zhuangui_diaohuo_body "
-                  "WHERE no1 = ?",
-                  {QString::number(imported)}),
-              (QVariantList{"1", kOne, "5", kFive, 3.0, 100.0, 1.0}));
-    expectPendingMatchesLines("import");
-
-    svc.vPostDocument(doc, kToday);
-    expectPendingMatchesLines("post");
-    const ReversalResult r = svc.vReverseDocument(doc, kToday);
-    expectPendingMatchesLines("reverse");
-    svc.deleteDocument(r.copyNo1);
-    expectPendingMatchesLines("copy deleted");
-    EXPECT_EQ(pending("A", 1), 3.0) << "only the imported lines are still unposted";
-    EXPECT_EQ(pending("A", 5), -3.0);
 }
 
 TEST_F(CounterTransferTest, PrintHeaderNamesBothCounters)
@@ -322,7 +172,7 @@ TEST_F(CounterTransferTest, PrintHeaderNamesBothCounters)
     const qint64 doc = transfer(kOne, kThree, QDate(2026, 3, 9));
     add(doc, "A", "100", "2");
     svc.fillPrintTables(doc, svc.totals(doc), {"公司", "020", "021", "总部"});
-    EXPECT_EQ(row("SELECT table1, Company_out, Tel_out, Address_out, Fax_out, Company_in, Tel_in, Fax_in, "
+    EXPECT_EQ(fx.row("SELECT table1, Company_out, Tel_out, Address_out, Fax_out, Company_in, Tel_in, Fax_in, "
                   "Address_in, Num, Moneny FROM report_head"),
               (QVariantList{"ZGDH00001", kOne, "111", "东街", "2026-03-09", kThree, "333", "F3", "西街", "2",
                             "￥200.00"}));

@@ -1,6 +1,8 @@
-// The delivery member: entry against company stock with pending
-// quantities, posting into the counter's stock, reversal back into the
-// company's, and the print's scratch rows.
+// The delivery member's own: the counter's pending quantities through
+// entry, merge, correction and removal, the refusal to post without a
+// counter, the print's scratch rows, the import and the query frame. What it
+// shares with the delivery to a distributor, posting and reversal among it,
+// is party_delivery_test.cpp.
 #include "documents/delivery.h"
 #include "documents/document_service.h"
 #include "documents/sql_frm.h"
@@ -49,14 +51,6 @@ protected:
     {
         return fx.main().value("SELECT amount1 FROM company_amount WHERE barcode = ?", {b}).toDouble();
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
 
     DocumentService svc{fx.main(), fx.product(), deliveryKind()};
 };
@@ -75,7 +69,7 @@ TEST_F(DeliveryTest, RepeatedBarcodeMergesAtTheAveragePriceAndItsDiscount)
     svc.writeLine(doc, {kCounter, "D1", "10.00", "2", "0.50"});
     const qint64 line = svc.writeLine(doc, {kCounter, "D1", "20.00", "3", "1"});
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_body").toInt(), 1);
-    EXPECT_EQ(row("SELECT amount1, summoneny, price, discount, idname, m_huohao FROM zhuangui_body WHERE rowid = ?",
+    EXPECT_EQ(fx.row("SELECT amount1, summoneny, price, discount, idname, m_huohao FROM zhuangui_body WHERE rowid = ?",
                   {line}),
               (QVariantList{5.0, 80.0, 16.0, 0.8, "12", "外套"}));
     EXPECT_DOUBLE_EQ(pending(), 5);
@@ -96,7 +90,7 @@ TEST_F(DeliveryTest, CorrectionMovesThePendingQuantityByTheDifference)
     EXPECT_EQ(svc.checkEntry({kCounter, "D1", "20", "11"}, doc, line).text, "公司库存不足！");
     svc.overwriteLine(line, {kCounter, "D1", "18", "9", "0.90"});
     EXPECT_DOUBLE_EQ(pending(), 9);
-    EXPECT_EQ(row("SELECT amount1, price, discount, summoneny FROM zhuangui_body WHERE rowid = ?", {line}),
+    EXPECT_EQ(fx.row("SELECT amount1, price, discount, summoneny FROM zhuangui_body WHERE rowid = ?", {line}),
               (QVariantList{9.0, 18.0, 0.9, 162.0}));
 
     // The pending question counts the difference as well.
@@ -132,76 +126,6 @@ TEST_F(DeliveryTest, RemovingLinesGivesThePendingQuantityBackOnce)
     }
 }
 
-TEST_F(DeliveryTest, PostingMovesStockFromTheCompanyToTheCounter)
-{
-    const qint64 doc = delivery();
-    ASSERT_EQ(svc.head(doc)->table1, "ZGJH00012");
-    svc.writeLine(doc, {kCounter, "D1", "10.00", "3"});
-    ASSERT_TRUE(svc.guardPostDocument(svc.head(doc), 1).pass);
-    svc.vPostDocument(doc, kToday);
-
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-    // The counter's new stock row is a copy of the line.
-    EXPECT_EQ(row("SELECT no1, idname, price, discount, amount1, summoneny, m_huohao FROM zhuangui_kc_body "
-                  "WHERE barcode = 'D1'"),
-              (QVariantList{QString::number(doc), "12", 10.0, 0.5, 3.0, 30.0, "外套"}));
-    EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"), (QVariantList{7.0, 56.0}));
-    EXPECT_EQ(row("SELECT idname, amountkc, amount1 FROM zhuangui_amount WHERE barcode = 'D1'"),
-              (QVariantList{"12", 3.0, 0.0}));
-    EXPECT_EQ(row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'D1'"), (QVariantList{7.0, 0.0}));
-    EXPECT_EQ(row("SELECT no1, amount1, summoneny FROM zhuangui_body_kc"),
-              (QVariantList{QString::number(doc), 3.0, 30.0}));
-    EXPECT_DOUBLE_EQ(vGetUnpostedQuantity(fx.main(), "D1", "12"), 0);
-
-    // A second delivery of the barcode adds to the row, valued at its price.
-    const qint64 next = delivery();
-    svc.writeLine(next, {kCounter, "D1", "12.00", "2"});
-    svc.vPostDocument(next, kToday);
-    EXPECT_EQ(row("SELECT amount1, summoneny FROM zhuangui_kc_body WHERE barcode = 'D1'"), (QVariantList{5.0, 60.0}));
-
-    const Guard again = svc.guardPostDocument(svc.head(doc), 1);
-    EXPECT_EQ(again.text, "此单据号已经记帐过");
-    EXPECT_THROW(svc.vPostDocument(doc, kToday), db::DbError);
-}
-
-TEST_F(DeliveryTest, MissingCompanyStockRowIsValuedAtTheLatestCost)
-{
-    struct Case {
-        const char* name;
-        const char* costHistory; // "" = none
-        const char* costprice;
-        double price;
-    } cases[] = {{"price history", "6.5", "5.00", 6.5},
-                 {"article cost", "", "5.00", 5},
-                 {"nothing", "", "", 0},
-                 // A cost price that is more than digits is read as numVal reads it.
-                 {"article cost with blanks", "", " 1 2.5 ", 12.5},
-                 {"article cost with a d exponent", "", "5d1", 50},
-                 {"article cost followed by text", "", "7.25kg", 7.25},
-                 {"article cost with two points", "", "3.5.1", 3.5}};
-    for (const auto& c : cases) {
-        fx.main().exec("DELETE FROM company_kc_body");
-        fx.main().exec("DELETE FROM price_table");
-        fx.product().exec("UPDATE bar SET costprice = ? WHERE Barcode = 'D1'",
-                          {*c.costprice ? QVariant(c.costprice) : QVariant()});
-        if (*c.costHistory)
-            fx.main().exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES ('D1', ?, 1, '2026-01-01')",
-                           {c.costHistory});
-        const qint64 doc = delivery();
-        fx.main().exec("INSERT INTO zhuangui_body (no1, barcode, idname, price, amount1, summoneny) "
-                       "VALUES (?, 'D1', '12', 10, 2, 20)",
-                       {QString::number(doc)});
-        // The article's cost is read with the product file's cache kept
-        // small; the connection keeps its own cache size after.
-        const QVariant cache = fx.product().value("PRAGMA cache_size");
-        svc.vPostDocument(doc, kToday);
-        EXPECT_EQ(row("SELECT price, amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"),
-                  (QVariantList{c.price, -2.0, -2 * c.price}))
-            << c.name;
-        EXPECT_EQ(fx.product().value("PRAGMA cache_size"), cache) << c.name;
-    }
-}
-
 TEST_F(DeliveryTest, PostingRefusesADocumentWithoutACounter)
 {
     const qint64 bare = svc.vNewDocument(QDate(2026, 3, 1));
@@ -210,55 +134,6 @@ TEST_F(DeliveryTest, PostingRefusesADocumentWithoutACounter)
     EXPECT_EQ(svc.guardPostDocument(svc.head(bare), 1).text, "请选择专柜！");
     EXPECT_THROW(svc.vPostDocument(bare, kToday), db::DbError);
     EXPECT_TRUE(svc.head(bare)->flag.isEmpty());
-}
-
-TEST_F(DeliveryTest, ReversalBooksTheGoodsBackAndReissuesACopy)
-{
-    const qint64 doc = delivery();
-    svc.writeLine(doc, {kCounter, "D1", "10.00", "3"});
-    svc.vPostDocument(doc, kToday);
-
-    const ReversalResult r = svc.vReverseDocument(doc, kToday);
-    const Head rev = *svc.head(r.reversalNo1);
-    const Head copy = *svc.head(r.copyNo1);
-    EXPECT_EQ(rev.table1, "ZGJH00012_1");
-    EXPECT_EQ(rev.flag, "冲");
-    EXPECT_EQ(rev.party, "12");
-    EXPECT_EQ(rev.date, "2026-03-01");
-    EXPECT_EQ(copy.table1, QStringLiteral("ZGJH%1").arg(r.copyNo1, 5, 10, QLatin1Char('0')));
-    EXPECT_TRUE(copy.flag.isEmpty());
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-
-    const auto lineOf = [&](const char* table, qint64 no1) {
-        return row(QStringLiteral("SELECT amount1, summoneny, idname FROM %1 WHERE no1 = ?").arg(table),
-                   {QString::number(no1)});
-    };
-    EXPECT_EQ(lineOf("zhuangui_body", r.reversalNo1), (QVariantList{-3.0, -30.0, "12"}));
-    EXPECT_EQ(lineOf("zhuangui_body_kc", r.reversalNo1), (QVariantList{-3.0, -30.0, "12"}));
-    EXPECT_EQ(lineOf("zhuangui_body", r.copyNo1), (QVariantList{3.0, 30.0, "12"}));
-    EXPECT_TRUE(lineOf("zhuangui_body_kc", r.copyNo1).isEmpty());
-
-    EXPECT_EQ(row("SELECT amount1, summoneny FROM zhuangui_kc_body WHERE barcode = 'D1'"), (QVariantList{0.0, 0.0}));
-    EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"), (QVariantList{10.0, 80.0}));
-    EXPECT_EQ(row("SELECT amountkc FROM zhuangui_amount WHERE barcode = 'D1'"), (QVariantList{0.0}));
-    // The company's posted counter is back where it was before the posting;
-    // the copy holds its three pieces as pending.
-    EXPECT_EQ(row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'D1'"), (QVariantList{10.0, 3.0}));
-    EXPECT_DOUBLE_EQ(vGetUnpostedQuantity(fx.main(), "D1", "12"), 3);
-
-    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "ZGJH00012_2");
-    EXPECT_EQ(DocumentService::guardReverse(rev, 1, true).text, "冲红单不能冲红！");
-}
-
-TEST_F(DeliveryTest, ReversalRecreatesAMissingCounterStockRowFromTheLine)
-{
-    const qint64 doc = delivery();
-    svc.writeLine(doc, {kCounter, "D1", "10.00", "3"});
-    svc.vPostDocument(doc, kToday);
-    fx.main().exec("DELETE FROM zhuangui_kc_body");
-    svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(row("SELECT idname, price, discount, amount1, summoneny FROM zhuangui_kc_body"),
-              (QVariantList{"12", 10.0, 0.5, -3.0, -30.0}));
 }
 
 TEST_F(DeliveryTest, PrintFillsTheScratchTablesWithTheCounterAsReceiver)
@@ -291,13 +166,13 @@ TEST_F(DeliveryTest, ImportedLinesCarryTheCounterAndHoldCompanyStock)
     txtform::vImportCollectorData("zhuanguiin", doc, nullptr);
     txtform::setFileChooser({});
     EXPECT_EQ(fx.messages().last(), "导入完毕！");
-    EXPECT_EQ(row("SELECT idname, amount1, price, discount, summoneny FROM zhuangui_body WHERE no1 = ?",
+    EXPECT_EQ(fx.row("SELECT idname, amount1, price, discount, summoneny FROM zhuangui_body WHERE no1 = ?",
                   {QString::number(doc)}),
               (QVariantList{"12", 3.0, 20.0, 1.0, 60.0}));
     EXPECT_DOUBLE_EQ(pending(), 3);
     // Posted, the imported line lands in the counter's own stock row.
     svc.vPostDocument(doc, kToday);
-    EXPECT_EQ(row("SELECT idname, amount1 FROM zhuangui_kc_body"), (QVariantList{"12", 3.0}));
+    EXPECT_EQ(fx.row("SELECT idname, amount1 FROM zhuangui_kc_body"), (QVariantList{"12", 3.0}));
     EXPECT_DOUBLE_EQ(pending(), 0);
 }
 

@@ -1,7 +1,8 @@
-// The delivery to a distributor: entry against company stock with pending
-// quantities, posting into the distributor's stock (its money grows by the
-// goods' worth), reversal back into the company's, the import and the
-// search frame's head filter.
+// The delivery to a distributor's own: its numbers, the pending quantity
+// through correction, merge and cancel, imported and typed lines posting
+// once, the search frame's head filter and the print. What it shares with
+// the delivery to a counter, posting and reversal among it, is
+// party_delivery_test.cpp.
 #include "documents/delivery.h"
 #include "documents/document_service.h"
 #include "documents/sql_frm.h"
@@ -48,14 +49,6 @@ protected:
     double pending(const char* b = "D1")
     {
         return fx.main().value("SELECT amount1 FROM company_amount WHERE barcode = ?", {b}).toDouble();
-    }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
     }
 
     DocumentService svc{fx.main(), fx.product(), distributorDeliveryKind()};
@@ -105,7 +98,7 @@ TEST_F(DistributorDeliveryTest, LinesMergeAtTheAveragePriceAndCancellingGivesThe
     EXPECT_DOUBLE_EQ(pending(), 2);
     const qint64 line = svc.writeLine(doc, {kSaler, "D1", "90", "3", "0.9"});
     EXPECT_DOUBLE_EQ(pending(), 5);
-    EXPECT_EQ(row("SELECT COUNT(*), amount1, summoneny, price, discount, idname FROM saler_body WHERE rowid = ?",
+    EXPECT_EQ(fx.row("SELECT COUNT(*), amount1, summoneny, price, discount, idname FROM saler_body WHERE rowid = ?",
                   {line}),
               (QVariantList{1, 5.0, 470.0, 94.0, 0.94, "7"}));
 
@@ -113,7 +106,7 @@ TEST_F(DistributorDeliveryTest, LinesMergeAtTheAveragePriceAndCancellingGivesThe
     fx.addArticle("Z0", "赠品", "0", "");
     setCompanyStock("Z0", 5, 0);
     const qint64 zero = svc.writeLine(doc, {kSaler, "Z0", "7", "1"});
-    EXPECT_EQ(row("SELECT discount, amount1, summoneny FROM saler_body WHERE rowid = ?", {zero}),
+    EXPECT_EQ(fx.row("SELECT discount, amount1, summoneny FROM saler_body WHERE rowid = ?", {zero}),
               (QVariantList{0.0, 1.0, 7.0}));
 
     // Cancelling a document of A 2 and B 5 gives back 2 and 5.
@@ -126,113 +119,6 @@ TEST_F(DistributorDeliveryTest, LinesMergeAtTheAveragePriceAndCancellingGivesThe
     EXPECT_DOUBLE_EQ(pending("D1"), 9);
     EXPECT_DOUBLE_EQ(pending("D2"), 9);
     EXPECT_FALSE(svc.head(other));
-}
-
-TEST_F(DistributorDeliveryTest, PostingMovesStockFromTheCompanyIntoTheDistributor)
-{
-    const qint64 doc = delivery();
-    svc.writeLine(doc, {kSaler, "D1", "20.00", "3"});
-    EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 1).text, "");
-    svc.vPostDocument(doc, kToday);
-
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-    EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"), (QVariantList{7.0, 350.0}));
-    EXPECT_EQ(row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'D1'"), (QVariantList{7.0, 0.0}));
-    EXPECT_EQ(row("SELECT idname, amountkc, amount1 FROM saler_amount WHERE barcode = 'D1'"),
-              (QVariantList{"7", 3.0, 0.0}));
-    // The distributor's new row is the line itself.
-    EXPECT_EQ(row("SELECT no1, idname, price, discount, amount1, summoneny, m_huohao FROM saler_kc_body"),
-              (QVariantList{QString::number(doc), "7", 20.0, 0.2, 3.0, 60.0, "外套"}));
-    EXPECT_EQ(row("SELECT COUNT(*), SUM(amount1) FROM saler_body_kc"), (QVariantList{1, 3.0}));
-
-    // A second delivery adds q and q x its price; the row keeps its price.
-    const qint64 next = delivery();
-    svc.writeLine(next, {kSaler, "D1", "30.00", "2"});
-    svc.vPostDocument(next, kToday);
-    EXPECT_EQ(row("SELECT COUNT(*), price, amount1, summoneny FROM saler_kc_body"), (QVariantList{1, 20.0, 5.0, 120.0}));
-    EXPECT_EQ(row("SELECT COUNT(*), SUM(amount1) FROM saler_body_kc"), (QVariantList{2, 5.0}));
-    EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 1).text, "此单据号已经记帐过");
-}
-
-TEST_F(DistributorDeliveryTest, MissingCompanyRowsAreValuedAtCostAndMissingCountersLeftAlone)
-{
-    const struct {
-        const char* name;
-        const char* costHistory; // "" = none
-        const char* costprice;
-        double price;
-    } cases[] = {{"price history", "60", "55.00", 60}, {"article cost", "", "55.00", 55}, {"nothing", "", "", 0}};
-    for (const auto& c : cases) {
-        fx.main().exec("DELETE FROM company_kc_body");
-        fx.main().exec("DELETE FROM company_amount");
-        fx.main().exec("DELETE FROM price_table");
-        fx.product().exec("UPDATE bar SET costprice = ? WHERE Barcode = 'D1'",
-                          {*c.costprice ? QVariant(c.costprice) : QVariant()});
-        if (*c.costHistory)
-            fx.main().exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES ('D1', ?, 1, '2026-01-01')",
-                           {c.costHistory});
-        const qint64 doc = delivery();
-        fx.main().exec("INSERT INTO saler_body (no1, barcode, idname, price, amount1, summoneny) "
-                       "VALUES (?, 'D1', '7', 10, 3, 30)",
-                       {QString::number(doc)});
-        svc.vPostDocument(doc, kToday);
-        EXPECT_EQ(row("SELECT price, amount1, summoneny FROM company_kc_body WHERE barcode = 'D1'"),
-                  (QVariantList{c.price, -3.0, -3 * c.price}))
-            << c.name;
-        EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM company_amount").toInt(), 0) << c.name;
-    }
-}
-
-TEST_F(DistributorDeliveryTest, ReversalBooksTheGoodsBackAndReissuesACopy)
-{
-    setCompanyStock("D1", 13, 20);
-    const qint64 doc = delivery();
-    svc.writeLine(doc, {kSaler, "D1", "20.00", "3"});
-    svc.vPostDocument(doc, kToday);
-    ASSERT_EQ(row("SELECT amount1, summoneny FROM company_kc_body"), (QVariantList{10.0, 200.0}));
-
-    const ReversalResult r = svc.vReverseDocument(doc, kToday);
-    const Head rev = *svc.head(r.reversalNo1);
-    EXPECT_EQ(rev.table1, "JXSJH00012_1");
-    EXPECT_EQ(rev.flag, "冲");
-    EXPECT_EQ(rev.party, "7");
-    EXPECT_TRUE(svc.head(r.copyNo1)->flag.isEmpty());
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-
-    const auto lineOf = [&](const char* table, qint64 no1) {
-        return row(QStringLiteral("SELECT amount1, summoneny, idname FROM %1 WHERE no1 = ?").arg(table),
-                   {QString::number(no1)});
-    };
-    EXPECT_EQ(lineOf("saler_body", r.reversalNo1), (QVariantList{-3.0, -60.0, "7"}));
-    EXPECT_EQ(lineOf("saler_body_kc", r.reversalNo1), (QVariantList{-3.0, -60.0, "7"}));
-    EXPECT_EQ(lineOf("saler_body", r.copyNo1), (QVariantList{3.0, 60.0, "7"}));
-    EXPECT_TRUE(lineOf("saler_body_kc", r.copyNo1).isEmpty());
-
-    EXPECT_EQ(row("SELECT amount1, summoneny FROM saler_kc_body"), (QVariantList{0.0, 0.0}));
-    EXPECT_EQ(row("SELECT amount1, summoneny FROM company_kc_body"), (QVariantList{13.0, 260.0}));
-    EXPECT_EQ(row("SELECT amountkc FROM saler_amount"), (QVariantList{0.0}));
-    // The company's posted counter is back; the copy holds its 3 pieces as pending.
-    EXPECT_EQ(row("SELECT amountkc, amount1 FROM company_amount"), (QVariantList{13.0, 3.0}));
-
-    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "JXSJH00012_2");
-    EXPECT_EQ(DocumentService::guardReverse(rev, 1, true).text, "冲红单不能冲红！");
-    EXPECT_TRUE(DocumentService::guardEdit(svc.head(r.copyNo1)).pass);
-}
-
-TEST_F(DistributorDeliveryTest, ReversalMakesAMissingDistributorRowFromTheLineAlone)
-{
-    // Two lines of one barcode for the distributor: a missing row is made
-    // from the walked line only, so no piece is counted twice.
-    const qint64 doc = delivery();
-    svc.writeLine(doc, {kSaler, "D1", "20.00", "3"});
-    fx.main().exec("INSERT INTO saler_body (no1, barcode, idname, price, discount, amount1, summoneny) "
-                   "VALUES (?, 'D1', '7', 10, 0.1, 1, 10)",
-                   {QString::number(doc)});
-    svc.vPostDocument(doc, kToday);
-    EXPECT_EQ(row("SELECT COUNT(*), amount1, summoneny FROM saler_kc_body"), (QVariantList{1, 4.0, 70.0}));
-    fx.main().exec("DELETE FROM saler_kc_body");
-    svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(row("SELECT COUNT(*), idname, amount1, summoneny FROM saler_kc_body"), (QVariantList{1, "7", -4.0, -70.0}));
 }
 
 TEST_F(DistributorDeliveryTest, ImportedAndTypedLinesOfOneBarcodePostOnce)
@@ -248,14 +134,14 @@ TEST_F(DistributorDeliveryTest, ImportedAndTypedLinesOfOneBarcodePostOnce)
     txtform::vImportCollectorData("salerin", doc, nullptr);
     txtform::setFileChooser({});
     EXPECT_EQ(fx.messages().last(), "导入完毕！");
-    EXPECT_EQ(row("SELECT COUNT(*), idname, amount1 FROM saler_body WHERE no1 = ?", {QString::number(doc)}),
+    EXPECT_EQ(fx.row("SELECT COUNT(*), idname, amount1 FROM saler_body WHERE no1 = ?", {QString::number(doc)}),
               (QVariantList{1, "7", 5.0}));
     EXPECT_DOUBLE_EQ(pending(), 5);
 
     svc.vPostDocument(doc, kToday);
-    EXPECT_EQ(row("SELECT COUNT(*), SUM(amount1) FROM saler_kc_body WHERE idname = '7'"), (QVariantList{1, 5.0}));
+    EXPECT_EQ(fx.row("SELECT COUNT(*), SUM(amount1) FROM saler_kc_body WHERE idname = '7'"), (QVariantList{1, 5.0}));
     EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM saler_body WHERE ifnull(idname, '') = ''").toInt(), 0);
-    EXPECT_EQ(row("SELECT amount1, amountkc FROM company_amount"), (QVariantList{0.0, 5.0}));
+    EXPECT_EQ(fx.row("SELECT amount1, amountkc FROM company_amount"), (QVariantList{0.0, 5.0}));
 }
 
 TEST_F(DistributorDeliveryTest, SearchFrameFindsHeadsByNumberDistributorDateAndState)

@@ -1,13 +1,12 @@
-// The distributor-return member: entry against the distributor's stock less
-// its unposted returns, posting out of the distributor's stock (re-valued at
-// the line's price) into company stock (its money grows by quantity x line
-// price, its counters stay), and reversal back, all through the service.
+// The distributor-return member's own: its numbers and import kind, the
+// pending quantity through entry, correction, delete and cancel, and the
+// import. What it shares with the counter return, posting and reversal
+// among it, is party_return_test.cpp.
 #include "documents/distributor_return.h"
 #include "documents/document_service.h"
 #include "documents/import_kinds.h"
 #include "documents/import_service.h"
 #include "platform/db/database.h"
-#include "shell/formats.h"
 #include "testkit/fixture.h"
 
 #include <QFile>
@@ -45,27 +44,10 @@ protected:
         svc.setParty(no1, distributor);
         return no1;
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
-    // Distributor 1's stock row (amount1, summoneny) of a barcode.
-    QVariantList stockRow(const char* barcode)
-    {
-        return row("SELECT amount1, summoneny FROM saler_kc_body WHERE barcode = ? AND idname = '1'", {barcode});
-    }
     // Distributor 1's counters (amountkc, pending amount1) of a barcode.
     QVariantList counters(const char* barcode, const char* distributor = "1")
     {
-        return row("SELECT amountkc, amount1 FROM saler_amount WHERE barcode = ? AND idname = ?", {barcode, distributor});
-    }
-    QVariantList companyRow(const char* barcode)
-    {
-        return row("SELECT amount1, summoneny FROM company_kc_body WHERE barcode = ?", {barcode});
+        return fx.row("SELECT amountkc, amount1 FROM saler_amount WHERE barcode = ? AND idname = ?", {barcode, distributor});
     }
 
     DocumentService svc{fx.main(), fx.product(), distributorReturnKind()};
@@ -110,7 +92,7 @@ TEST_F(DistributorReturnTest, PendingQuantityFollowsEntryCorrectionDeleteAndCanc
     svc.writeLine(doc, {kDistributor, "A", "100", "2"});
     const qint64 a = svc.writeLine(doc, {kDistributor, "A", "50", "3"});
     const qint64 b = svc.writeLine(doc, {kDistributor, "B", "10", "4"});
-    EXPECT_EQ(row("SELECT amount1, summoneny, price FROM saler_back_body WHERE rowid = ?", {a}),
+    EXPECT_EQ(fx.row("SELECT amount1, summoneny, price FROM saler_back_body WHERE rowid = ?", {a}),
               (QVariantList{5.0, 350.0, 70.0}));
     EXPECT_EQ(counters("A").value(1), 5.0);
     svc.overwriteLine(a, {kDistributor, "A", "70", "7"});
@@ -141,85 +123,6 @@ TEST_F(DistributorReturnTest, ImportMergesIntoTheLineAndHoldsPendingForTheHeadsD
     EXPECT_EQ(fx.main().rows("SELECT no1, idname, amount1 FROM saler_back_body"),
               (std::vector<QVariantList>{{QString::number(doc), "1", 5.0}}));
     EXPECT_EQ(counters("A").value(1), 5.0);
-}
-
-TEST_F(DistributorReturnTest, PostingMovesGoodsFromTheDistributorIntoCompanyStock)
-{
-    // A: company row 4 / 180, 10 returned @ 50. B: distributor row 10 and
-    // counters 10 / 3, 3 returned @ 20. C: no row anywhere, 3 returned @ 20.
-    fx.main().exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', 'A', 45, 4, 180)");
-    fx.main().exec("INSERT INTO company_amount (barcode, amountkc, amount1) VALUES ('A', 4, 0)");
-    distributorStock("A", 20, 400);
-    distributorStock("B", 10, 200, "1", 3);
-    const qint64 doc = back();
-    svc.writeLine(doc, {kDistributor, "A", "50", "10"});
-    const QString no1 = QString::number(doc);
-    fx.main().exec("INSERT INTO saler_back_body (no1, barcode, idname, price, amount1, summoneny, m_huohao, m_year, "
-                   "m_month, m_type, m_ling, m_sehao, m_chima) VALUES (?, 'B', '1', 20, 3, 60, '长裤', '', '', '', '', "
-                   "'', ''), (?, 'C', '1', 20, 3, 60, '帽子', '26', '春', 'T', 'L', '红', 'XL')",
-                   {no1, no1});
-    svc.vPostDocument(doc, kToday);
-
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-    const struct {
-        const char* what;
-        QVariantList got, want;
-    } cases[] = {
-        {"company row 4 / 180 + 10 @ 50", companyRow("A"), {14.0, 680.0}},
-        {"company counters stay", row("SELECT amountkc, amount1 FROM company_amount WHERE barcode = 'A'"), {4.0, 0.0}},
-        {"distributor row 10 - 3 @ 20", stockRow("B"), {7.0, 140.0}},
-        {"distributor counters 10 / 3", counters("B"), {7.0, 0.0}},
-        {"no distributor row", stockRow("C"), {-3.0, -60.0}},
-        {"new company row from the posted line",
-         row("SELECT no1, idname, amount1, summoneny, m_huohao, m_year, m_month, m_type, m_ling, m_sehao, m_chima "
-             "FROM company_kc_body WHERE barcode = 'C'"),
-         {no1, "1", 3.0, 60.0, "帽子", "26", "春", "T", "L", "红", "XL"}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
-    EXPECT_EQ(fx.main().rows("SELECT * FROM saler_back_body_kc ORDER BY barcode"),
-              fx.main().rows("SELECT * FROM saler_back_body ORDER BY barcode"));
-}
-
-TEST_F(DistributorReturnTest, ReversalBooksTheGoodsBackToTheDistributor)
-{
-    distributorStock("A", 5, 100);
-    fx.main().exec("INSERT INTO company_kc_body (no1, barcode, price, amount1, summoneny) VALUES ('0', 'A', 40, 1, 40)");
-    const qint64 doc = back();
-    svc.writeLine(doc, {kDistributor, "A", "40.1666666667", "3"});
-    fx.main().exec("UPDATE saler_back_body SET summoneny = 120.5");
-    fx.main().exec("UPDATE saler_back_head SET w_moneny = 100, f_moneny = 7");
-    const QVariantList stockBefore = stockRow("A"), countersBefore = counters("A");
-    svc.vPostDocument(doc, kToday);
-    const QVariantList stockPosted = stockRow("A"), companyPosted = companyRow("A");
-
-    const ReversalResult r = svc.vReverseDocument(doc, kToday);
-    const auto lines = [this](const char* table, qint64 no1) {
-        return fx.main().rows(QStringLiteral("SELECT amount1, summoneny FROM %1 WHERE no1 = ?").arg(table),
-                              {QString::number(no1)});
-    };
-    EXPECT_EQ(lines("saler_back_body", r.reversalNo1), (std::vector<QVariantList>{{-3.0, -120.5}}));
-    EXPECT_EQ(lines("saler_back_body_kc", r.reversalNo1), (std::vector<QVariantList>{{-3.0, -120.5}}));
-    EXPECT_EQ(lines("saler_back_body", r.copyNo1), (std::vector<QVariantList>{{3.0, 120.5}}));
-    EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
-    const Head copy = *svc.head(r.copyNo1);
-    EXPECT_EQ(copy.table1, QStringLiteral("JXSTH%1").arg(r.copyNo1, 5, 10, QLatin1Char('0')));
-    EXPECT_EQ(numVal(copy.w_moneny), 100) << "the copy keeps the source's money";
-    EXPECT_EQ(numVal(copy.f_moneny), 7);
-    // Both stock rows move back by the line's quantity and money.
-    const QVariantList stock = stockRow("A"), company = companyRow("A");
-    EXPECT_DOUBLE_EQ(stock.value(0).toDouble(), stockBefore.value(0).toDouble());
-    EXPECT_DOUBLE_EQ(stock.value(1).toDouble(), stockPosted.value(1).toDouble() + 120.5);
-    EXPECT_DOUBLE_EQ(company.value(0).toDouble(), companyPosted.value(0).toDouble() - 3);
-    EXPECT_DOUBLE_EQ(company.value(1).toDouble(), companyPosted.value(1).toDouble() - 120.5);
-    EXPECT_EQ(counters("A").value(0), countersBefore.value(0)) << "amountkc as before posting";
-    EXPECT_EQ(counters("A").value(1), 3.0) << "the copy holds its quantity as pending";
-
-    // Stock rows lost since are made again from the line.
-    fx.main().exec("DELETE FROM saler_kc_body");
-    fx.main().exec("DELETE FROM company_kc_body");
-    svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(row("SELECT amount1, summoneny, idname FROM saler_kc_body"), (QVariantList{3.0, 120.5, "1"}));
-    EXPECT_EQ(companyRow("A"), (QVariantList{-3.0, -120.5}));
 }
 
 } // namespace

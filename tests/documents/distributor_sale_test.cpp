@@ -1,6 +1,7 @@
-// The distributor-sales member: entry against the distributor's own stock
-// with the list price beside the charged one, posting out of that stock at
-// the list price, reversal back into it, all through the document service.
+// The distributor-sales member's own: its numbers, its entry refusals and
+// boxes, and corrections and a change of distributor moving the pending
+// quantities. What it shares with the counter sale, posting and reversal
+// among it, is party_sale_test.cpp.
 #include "documents/counter_sale.h"
 #include "documents/document_service.h"
 #include "platform/db/database.h"
@@ -38,18 +39,10 @@ protected:
         svc.setParty(no1, seller);
         return no1;
     }
-    QVariantList row(const QString& sql, const QVariantList& args = {})
-    {
-        const auto r = fx.main().first(sql, args);
-        QVariantList out;
-        if (r)
-            for (int i = 0; i < r->count(); ++i) out << r->value(i);
-        return out;
-    }
     // Distributor 12's stock row of a barcode and its counters.
     QVariantList books(const char* barcode = "S1")
     {
-        return row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM saler_kc_body k, saler_amount a "
+        return fx.row("SELECT k.amount1, k.summoneny, a.amountkc, a.amount1 FROM saler_kc_body k, saler_amount a "
                    "WHERE k.barcode = ? AND k.idname = '12' AND a.barcode = ? AND a.idname = '12'",
                    {barcode, barcode});
     }
@@ -118,75 +111,6 @@ TEST_F(DistributorSaleTest, CorrectionAndDistributorChangeMovePendingQuantities)
     svc.deleteDocument(other);
     EXPECT_EQ(pending("12"), 0);
     EXPECT_EQ(books("S2").at(3).toDouble(), 0);
-}
-
-TEST_F(DistributorSaleTest, PostingTakesTheGoodsOutAtTheListPriceAndLeavesCompanyStock)
-{
-    fx.main().exec("INSERT INTO company_kc_body (barcode, price, amount1, summoneny) VALUES ('S1', 40, 50, 2000)");
-    const auto company = [this] { return fx.main().rows("SELECT * FROM company_kc_body"); };
-    const auto companyBefore = company();
-    const qint64 doc = sale();
-    svc.writeLine(doc, {kSeller, "S1", "80", "3"});
-    // Never held by distributor 12 and no counter row: written as the import would.
-    fx.main().exec("INSERT INTO saler_body_sale (no1, barcode, idname, price, x_price, discount, amount1, summoneny, "
-                   "m_huohao) VALUES (?, 'S2', '12', 80, 60, NULL, 3, 180, '长裤')",
-                   {QString::number(doc)});
-    svc.vPostDocument(doc, kToday);
-
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-    struct Case {
-        const char* what;
-        const char* barcode;
-        QVariantList stock; // price, x_price, discount, amount1, summoneny
-    } cases[] = {
-        {"held: money falls by the list price, row price kept", "S1", {95.0, 95.0, 1.0, 7.0, 650.0}},
-        {"never held: made from the line at the charged price", "S2", {80.0, 60.0, 0.0, -3.0, -180.0}},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(row("SELECT price, x_price, discount, amount1, summoneny FROM saler_kc_body WHERE barcode = ? "
-                      "AND idname = '12'",
-                      {c.barcode}),
-                  c.stock)
-            << c.what;
-    EXPECT_EQ(row("SELECT amountkc, amount1 FROM saler_amount WHERE barcode = 'S1'"), (QVariantList{7.0, 0.0}));
-    EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM saler_amount WHERE barcode = 'S2'").toInt(), 0);
-    EXPECT_EQ(fx.main().rows("SELECT barcode, x_price, amount1, summoneny FROM saler_kc_body_sale ORDER BY barcode"),
-              (std::vector<QVariantList>{{"S1", 80.0, 3.0, 240.0}, {"S2", 60.0, 3.0, 180.0}}));
-    EXPECT_EQ(company(), companyBefore);
-    EXPECT_EQ(svc.guardPostDocument(svc.head(doc), 2).text, "此单据号已经记帐过");
-}
-
-TEST_F(DistributorSaleTest, ReversalBooksTheSaleBackAndReissuesItForEntry)
-{
-    setStock("S1", 10, 100);
-    setStock("S2", 10, 100);
-    const qint64 doc = sale();
-    svc.writeLine(doc, {kSeller, "S1", "100", "2"});
-    svc.writeLine(doc, {kSeller, "S2", "70", "5"});
-    svc.vPostDocument(doc, kToday);
-    ASSERT_EQ(books("S1"), (QVariantList{8.0, 800.0, 8.0, 0.0}));
-    // S2 is listed at 80: the money falls by 5 x 80.
-    ASSERT_EQ(books("S2"), (QVariantList{5.0, 600.0, 5.0, 0.0}));
-
-    const ReversalResult r = svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(svc.head(r.reversalNo1)->table1, "JXSXS00007_1");
-    EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
-    const QString rev = QString::number(r.reversalNo1), copy = QString::number(r.copyNo1);
-    for (const char* t : {"saler_body_sale", "saler_kc_body_sale"})
-        EXPECT_EQ(fx.main().rows(QStringLiteral("SELECT barcode, amount1, summoneny FROM %1 WHERE no1 = ? "
-                                                "ORDER BY barcode").arg(t),
-                                 {rev}),
-                  (std::vector<QVariantList>{{"S1", -2.0, -200.0}, {"S2", -5.0, -350.0}}))
-            << t;
-    EXPECT_EQ(fx.main().rows("SELECT barcode, amount1, summoneny FROM saler_body_sale WHERE no1 = ? ORDER BY barcode",
-                             {copy}),
-              (std::vector<QVariantList>{{"S1", 2.0, 200.0}, {"S2", 5.0, 350.0}}));
-    // Stock back by the quantity and the line's money, amountkc back, the copy's quantity pending.
-    EXPECT_EQ(books("S1"), (QVariantList{10.0, 1000.0, 10.0, 2.0}));
-    EXPECT_EQ(books("S2"), (QVariantList{10.0, 950.0, 10.0, 5.0}));
-    EXPECT_TRUE(DocumentService::guardEdit(svc.head(r.copyNo1)).pass);
-    EXPECT_EQ(DocumentService::guardReverse(svc.head(r.reversalNo1), 2, true).text, "冲红单不能冲红！");
-    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "JXSXS00007_2");
 }
 
 } // namespace

@@ -1,23 +1,18 @@
 // The distributor transfer: goods moved from one distributor's stock into
-// another's. Entry against the sender's stock less its unposted transfer
-// lines, the pending counters of both distributors through every
-// operation, posting and reversal on both stock rows, and the failure of a
-// posting part-way.
+// another's. Its numbers, entry against the sender's stock less its
+// unposted transfer lines, and the line's two distributors and merge.
+// Posting, reversal and the pending counters through every operation,
+// which it shares with the counter transfer, are party_transfer_test.cpp.
 #include "documents/distributor_transfer.h"
 #include "documents/document_service.h"
-#include "documents/import_kinds.h"
-#include "documents/import_service.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 
 using namespace documents;
 
 namespace {
 
-const QDate kToday(2026, 5, 20);
 const QString kS = QStringLiteral("1|甲"), kR = QStringLiteral("2|乙"), kT = QStringLiteral("3|丙");
 
 class DistributorTransferTest : public testkit::TovalinTest {
@@ -52,34 +47,6 @@ protected:
                    const QString& to = kR)
     {
         return {from, barcode, price, qty, {}, to};
-    }
-    QString stock(const char* id, const char* barcode = "B1")
-    {
-        const auto r = fx.main().first("SELECT amount1, summoneny, no1 FROM saler_kc_body WHERE idname = ? AND barcode = ?",
-                                       {id, barcode});
-        return r ? QStringLiteral("%1/%2/%3").arg(r->value(0).toString(), r->value(1).toString(), r->value(2).toString())
-                 : QStringLiteral("none");
-    }
-
-    // Each distributor's pending quantity is what its unposted lines send
-    // less what they bring, and its posted stock has moved as its stock rows.
-    void expectCountersFollowTheLines(const char* step)
-    {
-        const auto rows = fx.main().rows(
-            "SELECT a.idname, a.barcode, a.amount1,"
-            " (SELECT COALESCE(SUM(CASE WHEN l.idname = a.idname THEN l.amount1 ELSE 0 END), 0)"
-            "       - COALESCE(SUM(CASE WHEN l.idname1 = a.idname THEN l.amount1 ELSE 0 END), 0)"
-            "  FROM saler_diaohuo_body l JOIN saler_diaohuo_head h ON CAST(l.no1 AS INTEGER) = h.no1"
-            "  WHERE h.flag IS NULL AND l.barcode = a.barcode),"
-            " a.amountkc, (SELECT COALESCE(SUM(amount1), 0) FROM saler_kc_body k"
-            "  WHERE k.idname = a.idname AND k.barcode = a.barcode)"
-            " FROM saler_amount a ORDER BY a.idname, a.barcode");
-        ASSERT_EQ(rows.size(), 6u) << step;
-        for (const auto& r : rows) {
-            const QString who = r[0].toString() + "/" + r[1].toString();
-            EXPECT_DOUBLE_EQ(r[2].toDouble(), r[3].toDouble()) << step << " pending of " << who.toStdString();
-            EXPECT_DOUBLE_EQ(r[4].toDouble(), r[5].toDouble()) << step << " stock of " << who.toStdString();
-        }
     }
 
     DocumentService svc{fx.main(), fx.product(), distributorTransferKind()};
@@ -133,67 +100,6 @@ TEST_F(DistributorTransferTest, LineKeepsBothDistributorsAndMergesAtItsPrice)
     EXPECT_EQ(b1.join('/'), "B1/1/甲/2/乙/159.2/0.8/3/477.6");
     // A list price of 0 gives the rate 0.
     EXPECT_EQ(rows[1][6].toDouble(), 0.0);
-}
-
-TEST_F(DistributorTransferTest, PostingMovesBothStockRowsAndReversalBringsThemBack)
-{
-    const qint64 doc = transfer();
-    svc.writeLine(doc, line("B1", "3"));
-    svc.vPostDocument(doc, kToday);
-    EXPECT_EQ(svc.head(doc)->flag, "是");
-    EXPECT_EQ(stock("1"), "7/850/K7");
-    // The receiver's new row carries the sender row's number.
-    EXPECT_EQ(stock("2"), "3/150/K7");
-    EXPECT_EQ(fx.main().value("SELECT SUM(amount1) FROM saler_diaohuo_body_kc").toDouble(), 3);
-    expectCountersFollowTheLines("posted");
-
-    const ReversalResult first = svc.vReverseDocument(doc, kToday);
-    EXPECT_EQ(svc.head(first.reversalNo1)->table1, "JXSDH00001_1");
-    EXPECT_EQ(svc.head(first.reversalNo1)->flag, "冲");
-    EXPECT_EQ(stock("1"), "10/1000/K7");
-    EXPECT_EQ(stock("2"), "0/0/K7");
-    EXPECT_EQ(fx.main().value("SELECT SUM(amount1) FROM saler_diaohuo_body_kc").toDouble(), 0);
-    EXPECT_EQ(svc.head(first.copyNo1)->table1, DocumentService::documentNumber("JXSDH", first.copyNo1));
-    expectCountersFollowTheLines("reversed");
-
-    EXPECT_EQ(svc.head(svc.vReverseDocument(doc, kToday).reversalNo1)->table1, "JXSDH00001_2");
-    EXPECT_EQ(DocumentService::guardReverse(svc.head(first.reversalNo1), 1, true).text, "冲红单不能冲红！");
-}
-
-TEST_F(DistributorTransferTest, CountersFollowTheLinesThroughEveryOperation)
-{
-    const qint64 doc = transfer();
-    const qint64 first = svc.writeLine(doc, line("B1", "3"));
-    expectCountersFollowTheLines("add");
-    svc.overwriteLine(first, line("B1", "5"));
-    expectCountersFollowTheLines("change");
-    svc.setParty(doc, kT, 1);
-    expectCountersFollowTheLines("receiver changed");
-    svc.deleteLine(svc.writeLine(doc, line("B3", "2", "50", kS, kT)));
-    expectCountersFollowTheLines("line deleted");
-    const qint64 cancelled = transfer(kS, kR);
-    svc.writeLine(cancelled, line("B3", "4"));
-    svc.deleteDocument(cancelled);
-    expectCountersFollowTheLines("cancelled");
-
-    QTemporaryDir dir;
-    const QString file = dir.filePath("scan.txt");
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("1,B3\r\n1,B3\r\n1,B1\r\n");
-    f.close();
-    const ImportKind* kind = findImportKind(distributorTransferKind().import.kind);
-    ASSERT_TRUE(kind);
-    EXPECT_EQ(ImportService(fx.main(), fx.product()).run(*kind, file, doc).status, ImportResult::Status::Completed);
-    EXPECT_EQ(fx.main().value("SELECT amount1 FROM saler_diaohuo_body WHERE barcode = 'B3' AND idname1 = '3'").toDouble(), 2);
-    expectCountersFollowTheLines("imported");
-
-    svc.vPostDocument(doc, kToday);
-    expectCountersFollowTheLines("posted");
-    const ReversalResult r = svc.vReverseDocument(doc, kToday);
-    expectCountersFollowTheLines("reversed");
-    svc.deleteDocument(r.copyNo1);
-    expectCountersFollowTheLines("copy deleted");
 }
 
 } // namespace

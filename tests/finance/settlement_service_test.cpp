@@ -151,6 +151,77 @@ TEST_F(SettlementServiceTest, ListsGroupsTotalsAndPartyPerMember)
     }
 }
 
+// A choice reads its payments' cents with their rows, where settling sums
+// them in SQL: both give the same figures for every way an amount is
+// stored, in a group of one head and in one of two.
+TEST_F(SettlementServiceTest, AChoiceShowsTheTotalsASettlementReads)
+{
+    const QVariantList stored{0.1, 5, QStringLiteral("12.5"), QStringLiteral(" 7.5 "), QStringLiteral("3元"),
+                              QStringLiteral("abc"), QStringLiteral(""), QVariant()};
+    for (const SettlementMember* m : settlementMembers()) {
+        SCOPED_TRACE(m->window.toStdString());
+        clear(*m);
+        const QString p = prefixOf(*m);
+        const qint64 alone = head(*m, p + "00001", "是", {10.25});
+        const qint64 base = head(*m, p + "00002", "是", {10});
+        const qint64 reversal = head(*m, p + "00002_1", "冲", {-1});
+        for (int i = 0; i < stored.size(); ++i)
+            for (qint64 no1 : {alone, i % 2 ? base : reversal})
+                main().run(QStringLiteral("INSERT INTO %1 (no1, \"table\", y_moneny) VALUES (?, ?, ?)").arg(m->paymentTable),
+                           {QString::number(no1), QStringLiteral("P%1").arg(i), stored.at(i)});
+        SettlementService s(main(), *m);
+        for (const QString& number : {p + "00001", p + "00002_1", p + "99999"}) {
+            SCOPED_TRACE(number.toStdString());
+            const Choice c = s.choose(number);
+            const GroupTotals t = s.totals(number);
+            EXPECT_EQ(c.totals.no1s, t.no1s);
+            EXPECT_EQ(c.totals.due, t.due);
+            EXPECT_EQ(c.totals.paid, t.paid);
+            // In entry order, rowid last.
+            QStringList tables;
+            qint64 last = 0;
+            for (const QVariantList& row : c.payments) {
+                ASSERT_EQ(row.size(), s.paymentColumns().size() + 1);
+                EXPECT_GT(row.last().toLongLong(), last);
+                last = row.last().toLongLong();
+                tables << row.first().toString();
+            }
+            EXPECT_EQ(tables.size(), t.no1s.isEmpty() ? 0 : stored.size());
+        }
+        EXPECT_EQ(s.choose(p + "00001").totals.paid, 10 + 500 + 1250 + 750 + 300);
+    }
+}
+
+// A group is found in the number index alone, which carries the posted
+// flag: neither a choice nor a settlement reads the head rows.
+TEST_F(SettlementServiceTest, AGroupIsFoundInTheNumberIndexAlone)
+{
+    for (const SettlementMember* m : settlementMembers()) {
+        SCOPED_TRACE(m->window.toStdString());
+        clear(*m);
+        const QString p = prefixOf(*m);
+        for (int i = 1; i <= 20; ++i) head(*m, p + QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), "是", {10});
+        head(*m, p + "00005_1", "冲", {-5});
+        SettlementService s(main(), *m);
+        QStringList run;
+        {
+            testkit::StatementLog log(main());
+            s.choose(p + "00005");
+            s.settle(p + "00005");
+            run = log.statements;
+        }
+        const QRegularExpression covered(QStringLiteral("^SEARCH h USING COVERING INDEX "));
+        int groups = 0;
+        for (const QString& sql : run) {
+            if (!sql.contains(QStringLiteral(" FROM %1 h ").arg(m->kind->headTable))) continue;
+            ++groups;
+            const QStringList plan = testkit::queryPlan(main(), sql);
+            EXPECT_FALSE(plan.filter(covered).isEmpty()) << qPrintable(sql + QStringLiteral(": ") + plan.join(QStringLiteral(" | ")));
+        }
+        EXPECT_EQ(groups, 2); // the choice's and the settlement's totals
+    }
+}
+
 TEST_F(SettlementServiceTest, OnePaymentAgainstTheLastReversalSettlesTheWholeGroup)
 {
     const auto& m = companyInCwnew();
@@ -574,15 +645,15 @@ TEST_F(SettlementServiceTest, EveryLookUpOfASettlementSearchesAnIndex)
             s.addPayment({QString::number(no1), "1", p + "00030", "2.00", {"现金", "2026-05-02", "", "1"}});
             s.deletePayment(added, *s.payment(added));
             s.settle(p + "00030_1");
+            // A group of two heads and one of one: their payments are read apart.
+            for (const QString& chosen : {p + "00030", p + "00001"}) s.choose(chosen);
             run = log.statements;
         }
-        const Source shown = s.payments(s.group(p + "00030"));
-        run << QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(shown.columns.join(u','), shown.from, shown.orderBy);
         const QRegularExpression wholeTable(QStringLiteral("^SCAN (TABLE )?(%1|%2|%3)\\b")
                                                 .arg(m->kind->headTable, m->kind->lineTable, m->paymentTable));
         int planned = 0;
         for (const QString& sql : run) {
-            const QStringList plan = testkit::queryPlan(main(), sql, sql == run.last() ? shown.args : QVariantList{});
+            const QStringList plan = testkit::queryPlan(main(), sql);
             planned += plan.isEmpty() ? 0 : 1;
             for (const QString& step : plan)
                 EXPECT_FALSE(wholeTable.match(step).hasMatch() || step.contains(QStringLiteral("AUTOMATIC")))

@@ -37,6 +37,41 @@ TEST_F(TovalinTest, QueryModelFetchesInChunksAndKeepsTheOrder)
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "number");
 }
 
+// Sorting a chunk's keys alone gives every chunk the rows and order that
+// sorting the rows whole gives, ties of the sorted column included, with the
+// condition's values bound for both reads of `from`.
+TEST_F(TovalinTest, QueryModelByRowKeyReadsTheChunksSortingRowsWholeReads)
+{
+    auto& m = fx.main();
+    fillNumbers(m, 900);
+    const struct {
+        QString from;
+        QVariantList args;
+        QString order;
+    } cases[] = {{"nums", {}, "party, n"},
+                 {"nums", {}, "party DESC, n"},
+                 {"nums", {}, "n DESC"},
+                 {"nums", {}, "n"},
+                 {"nums WHERE party <> ? AND n > ?", {"p1", 20}, "party DESC, n"},
+                 {"(SELECT n, party, n % 7 AS w FROM nums WHERE n <= ?)", {850}, "w, party, n"}};
+    const auto everyRow = [](db::QueryModel& model) {
+        while (model.canFetchMore()) model.fetchMore();
+        QStringList out;
+        for (int r = 0; r < model.rowCount(); ++r) out << model.raw(r, "n").toString() + model.raw(r, "party").toString();
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.from + " ORDER BY " + c.order).toStdString());
+        db::QueryModel whole(m), byKey(m);
+        whole.setQuery({"party"}, {"party"}, c.from, c.args, c.order, {"n"});
+        byKey.setQuery({"party"}, {"party"}, c.from, c.args, c.order, {"n"}, "n");
+        EXPECT_EQ(byKey.totalRows(), whole.totalRows());
+        const QStringList expected = everyRow(whole);
+        EXPECT_GT(expected.size(), 2 * db::QueryModel::kChunk);
+        EXPECT_EQ(everyRow(byKey), expected);
+    }
+}
+
 TEST_F(TovalinTest, QueryModelBindsItsConditionAndFormatsCells)
 {
     auto& m = fx.main();

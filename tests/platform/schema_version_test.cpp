@@ -124,6 +124,9 @@ TEST_F(SchemaVersionTest, AFileWithNothingToUpgradeOpensUnderAnotherProgramsWrit
         db::Database stamped(productFile());
         stamped.run("PRAGMA user_version = 1");
         db::identity(stamped);
+        // The main file has had its steps.
+        db::Database upgraded(mainFile());
+        db::applySchema(upgraded, db::Template::Main);
     }
     for (auto [file, t] : {std::pair{db::baseDbPath(programFolder()), db::Template::Base},
                            std::pair{mainFile(), db::Template::Main}, std::pair{productFile(), db::Template::Product}}) {
@@ -136,8 +139,9 @@ TEST_F(SchemaVersionTest, AFileWithNothingToUpgradeOpensUnderAnotherProgramsWrit
 }
 
 // Killed as each statement of the step begins and once its last is done
-// (before the version is written): the file is whole at version 1, and the
-// next program upgrades it as if nothing had happened.
+// (before the version is written): the file is whole at the version before
+// the step (the shipped steps done), and the next program upgrades it as if
+// nothing had happened.
 TEST_F(SchemaVersionTest, AKillInsideTheStepLeavesTheFileWholeAtTheVersionBefore)
 {
     std::map<QString, Rows> before;
@@ -153,7 +157,7 @@ TEST_F(SchemaVersionTest, AKillInsideTheStepLeavesTheFileWholeAtTheVersionBefore
             upgrader.kill();
         }
         db::Database d(mainFile());
-        EXPECT_EQ(db::fileVersion(d), db::kTemplateVersion);
+        EXPECT_EQ(db::fileVersion(d), db::programVersion(db::Template::Main));
         EXPECT_FALSE(d.tableExists("zhuangui_phone"));
         EXPECT_FALSE(d.columns("zhuangui_base").contains("contact"));
         EXPECT_EQ(contents(d), before);
@@ -175,7 +179,7 @@ TEST_F(SchemaVersionTest, ASecondProgramOpeningMeanwhileWaitsOrReadsTheOldVersio
     {
         db::Database old(mainFile());
         db::applySchema(old, db::Template::Main);
-        EXPECT_EQ(db::fileVersion(old), db::kTemplateVersion);
+        EXPECT_EQ(db::fileVersion(old), db::programVersion(db::Template::Main));
         EXPECT_FALSE(old.tableExists("zhuangui_phone"));
         EXPECT_EQ(old.value("SELECT count(*) FROM zhuangui_base").toInt(), 2);
     }
@@ -199,7 +203,7 @@ TEST_F(SchemaVersionTest, ASecondProgramOpeningMeanwhileWaitsOrReadsTheOldVersio
     newer.join();
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(runs, 0);
-    EXPECT_EQ(upgrader.nextLine(), QStringLiteral("done %1").arg(db::kTemplateVersion + 1));
+    EXPECT_EQ(upgrader.nextLine(), QStringLiteral("done %1").arg(db::programVersion(db::Template::Main) + 1));
 
     db::Database d(mainFile());
     EXPECT_EQ(d.rows("SELECT * FROM zhuangui_phone"), moved);
@@ -226,6 +230,40 @@ TEST_F(SchemaVersionTest, TheTemplatesStillMakeVersionOne)
         EXPECT_TRUE(schema(fresh) == schema(file))
             << "data/bak_null no longer makes what " << file.toStdString()
             << " holds: write the change as an upgrade step instead";
+    }
+}
+
+// A main file of version 1, made before files carried a version or by the
+// release before this one, opens with the shipped steps done: the same
+// tables and indexes as a set made now, at the program's version.
+TEST_F(SchemaVersionTest, AMainFileOfVersionOneOpensWithTheShippedSteps)
+{
+    const auto schema = [](db::Database& d) {
+        return d.rows("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%' ORDER BY name");
+    };
+    Rows made;
+    {
+        const db::AccountSetFiles now = db::createAccountSetFiles(dir_->filePath("now"), "now");
+        db::Database d(now.mainDb);
+        EXPECT_EQ(db::fileVersion(d), db::programVersion(db::Template::Main));
+        made = schema(d);
+    }
+    const QString templateOnly = dir_->filePath("v1.db");
+    {
+        db::Database d(templateOnly);
+        db::applySchema(d, db::Template::Main, {});
+        ASSERT_EQ(db::fileVersion(d), db::kTemplateVersion);
+    }
+    for (const QString& file : {mainFile(), templateOnly}) {
+        SCOPED_TRACE(file.toStdString());
+        db::Database d(file);
+        db::applySchema(d, db::Template::Main);
+        EXPECT_EQ(db::fileVersion(d), db::programVersion(db::Template::Main));
+        EXPECT_TRUE(schema(d) == made);
+        // The number's index carries the posted flag, and the one it replaces is gone.
+        EXPECT_EQ(d.value("SELECT group_concat(name) FROM pragma_index_info('cycg_head_table1_flag')").toString(),
+                  "table1,flag");
+        EXPECT_EQ(d.value("SELECT count(*) FROM sqlite_master WHERE name = 'cycg_head_table1'").toInt(), 0);
     }
 }
 

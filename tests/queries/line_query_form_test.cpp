@@ -319,3 +319,51 @@ TEST_F(LineQueryFormTest, SegmentColumnsHideUnusedOnesAndNameCustomOnes)
 }
 
 } // namespace
+
+// Figures stored as texts (an import's " 2" or "1d2") are read as numVal
+// reads them, in the grid's cells and in the totals, cents per line on the
+// party side; a Null figure shows empty and adds nothing.
+TEST_F(LineQueryFormTest, TextFiguresShowAndAddUpAsNumValReadsThem)
+{
+    auto& db = fx.main();
+    db.run("DELETE FROM cycg_input");
+    db.run("INSERT INTO zhuangui_base (name) VALUES ('东柜')");
+    db.run("INSERT INTO zhuangui_head (table1, buydate, id) VALUES ('ZGJH', '2026-04-01', '1')");
+    const struct {
+        QVariant quantity, money;
+        const char *quantityCell, *moneyCell;
+    } lines[] = {{1, 1.005, "1", "￥1.01"},
+                 {" 2", " 12.345 ", "2", "￥12.35"},
+                 {"1d2", "1d1", "100", "￥10.00"},
+                 {"3abc", "2.675x", "3", "￥2.68"},
+                 {QVariant(), QVariant(), "", ""}};
+    for (int i = 0; i < int(std::size(lines)); ++i)
+        for (const char* table : {"cycg_input", "zhuangui_body"})
+            db.run(QStringLiteral("INSERT INTO %1 (no1, barcode, price, amount1, summoneny) VALUES ('1', 'T', ?, ?, ?)")
+                       .arg(QLatin1String(table)),
+                   {i + 1, lines[i].quantity, lines[i].money});
+    const struct {
+        const char* window;
+        const char* money; // raw on the company side, each line to cents on the party side
+    } windows[] = {{"company_in_barcode", "￥26.03"}, {"zhuangui_in_barcode", "￥26.04"}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        auto* w = open(c.window);
+        w->toolbarButton("sql")->trigger();
+        EXPECT_EQ(child<QLabel>(w, "amountlab")->text(), "106");
+        EXPECT_EQ(child<QLabel>(w, "MonenyLab")->text(), c.money);
+        const QAbstractItemModel* grid = child<QTableView>(w, "DBGrid1")->model();
+        int quantity = -1, money = -1;
+        for (int col = 0; col < grid->columnCount(); ++col) {
+            const QString caption = grid->headerData(col, Qt::Horizontal).toString();
+            if (caption == "数量") quantity = col;
+            if (caption == "小计") money = col;
+        }
+        ASSERT_EQ(grid->rowCount(), int(std::size(lines)));
+        for (int r = 0; r < grid->rowCount(); ++r) { // by price, as entered
+            EXPECT_EQ(grid->index(r, quantity).data().toString(), lines[r].quantityCell) << r;
+            EXPECT_EQ(grid->index(r, money).data().toString(), lines[r].moneyCell) << r;
+        }
+        w->close();
+    }
+}

@@ -76,6 +76,47 @@ TEST(Formats, RoundedNumValIsTheSqlFormsFigure)
     }
 }
 
+// The totals' one call a row sums stored numbers to the same bits as
+// total() of the SQL forms, in the rows' order, and gives way (Null) to
+// those forms once a text or a blob is among them.
+TEST(Formats, NumbersTotalIsTheTotalOfTheSqlForms)
+{
+    const QVariantList numbers{2.675, -2.675, 1.005, 0.1, 0.2, 0.3, 1e16, 1.0, -1e16, 0.125, -0.125, 0.005,
+                               1234567.891, 1e9 + 0.005, 19.999, -0.004, 42, qlonglong(9007199254740993LL),
+                               6000000000.0, 9999999999.99, 0.49999999999999994, -0.0, 1e-300, QVariant()};
+    const struct {
+        const char* name;
+        QVariantList values;
+        bool numbers;
+    } cases[] = {{"numbers and Null", numbers, true},
+                 {"no rows", {}, true},
+                 {"a text figure", numbers + QVariantList{"1d2"}, false},
+                 {"a text figure first", QVariantList{"12abc"} + numbers, false},
+                 {"a blob", numbers + QVariantList{QByteArray("7")}, false}};
+    for (const char* declared : {"", "REAL", "TEXT COLLATE NOCASE", "NUMERIC"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(declared) + ", " + c.name);
+            QTemporaryDir dir;
+            db::Database d(dir.filePath("f.db"));
+            d.exec(QStringLiteral("CREATE TABLE v (x %1)").arg(QLatin1String(declared)));
+            for (const QVariant& v : c.values) d.exec("INSERT INTO v (x) VALUES (?)", {v});
+            // A TEXT column keeps numbers as texts: no numbers to sum there.
+            const bool numbers = c.numbers && (c.values.isEmpty() || !QByteArray(declared).startsWith("TEXT"));
+            const auto r = d.rows(QStringLiteral("SELECT %1, total(%2), %3, total(%4), %5, total(%6) FROM v")
+                                      .arg(sqlNumbersTotal("x"), sqlNumVal("x"), sqlNumbersTotal("x", 2),
+                                           sqlRoundedNumVal("x", 2), sqlNumbersTotal("x", 0), sqlRoundedNumVal("x", 0)));
+            ASSERT_EQ(r.size(), 1u);
+            for (int i : {0, 2, 4}) {
+                SCOPED_TRACE(i);
+                EXPECT_EQ(r[0].at(i).isNull(), !numbers);
+                if (numbers) {
+                    EXPECT_EQ(r[0].at(i).toDouble(), r[0].at(i + 1).toDouble());
+                }
+            }
+        }
+    }
+}
+
 // Texts trimmed in SQL lose the same blanks at both ends as QString::trimmed.
 TEST(Formats, SqlTrimTakesTheBlanksTrimmedTakes)
 {
