@@ -36,6 +36,10 @@ void StockBook::loadLines(const BookedLines& lines, const QList<StockLeg>& legs,
                              "stock1 INTEGER, qty REAL, price REAL, money REAL, cost REAL, cost_qty REAL, "
                              "barcode TEXT COLLATE NOCASE, key TEXT COLLATE NOCASE, party0 TEXT COLLATE NOCASE, "
                              "party1 TEXT COLLATE NOCASE)"));
+    // The lines of repeated keys, a few among many, are read by several
+    // statements each (the groups, the counters' groups): through this
+    // index, not a pass over every line. It fills as they are marked.
+    main_.run(QStringLiteral("CREATE INDEX IF NOT EXISTS temp.stock_lines_rep ON stock_lines (seq) WHERE rep"));
     main_.run(QStringLiteral("DELETE FROM stock_lines"));
     QStringList parties;
     QVariantList args;
@@ -197,11 +201,12 @@ bool StockBook::markRepeatedKeys(std::size_t count)
     repeatedTrimmed_ = std::any_of(trimmed.begin(), trimmed.end(),
                                    [&](std::int64_t seq) { return std::binary_search(marked.begin(), marked.end(), seq); });
     // In one statement, the lines given as one list, not one statement run
-    // per repeated line.
+    // per repeated line; each line found by its seq, changed in one pass
+    // (an UPDATE ... FROM gathers its rows first).
     std::string list(1, '[');
     for (std::int64_t seq : marked) list.append(std::to_string(seq)).push_back(',');
     list.back() = ']';
-    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET rep = 1 FROM json_each(?1) j WHERE stock_lines.seq = j.value"));
+    db::Statement mark(main_, QStringLiteral("UPDATE stock_lines SET rep = 1 WHERE seq IN (SELECT value FROM json_each(?1))"));
     mark.bind(1, std::string_view(list));
     mark.run();
     return true;
