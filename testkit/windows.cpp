@@ -276,6 +276,13 @@ QAction* toolbarKey(const QString& windowName, const QString& toolbar, const QSt
     throw StepError(QStringLiteral("toolbar %1 has no key %2").arg(toolbar, key));
 }
 
+void retype(QLineEdit* box, const QString& text)
+{
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+
 void set(QObject* c, const QString& text)
 {
     QWidget* w = reachableWidget(c, "control to set");

@@ -16,6 +16,7 @@ class QAbstractItemView;
 class QAction;
 class QMenu;
 class QObject;
+class QLineEdit;
 class QWidget;
 
 namespace testkit {
@@ -45,6 +46,9 @@ QAction* findToolbarKey(const QString& windowName, const QString& toolbar, const
 // a combo's or list's item, an option or check box by "1"/"0", a tab by its
 // caption), press a key in it, click it.
 void set(QObject* control, const QString& text);
+// Types the text into the box as a user does, the focus kept there: the box
+// focused, its text cleared, a key click per character (set() also leaves it).
+void retype(QLineEdit* box, const QString& text);
 void pressKey(QObject* control, const QString& key);
 void click(QObject* control);
 // Makes row `row` (from 1) current by clicking it.

@@ -46,13 +46,7 @@ protected:
 
     template <class T> T* find(const char* name) { return testkit::child<T>(w, name); }
     void key(const char* toolbar, const char* k) { find<QToolBar>(toolbar)->findChild<QAction*>(k)->trigger(); }
-    void type(const char* box, const QString& text)
-    {
-        auto* b = find<QLineEdit>(box);
-        b->setFocus();
-        b->clear();
-        QTest::keyClicks(b, text);
-    }
+    void type(const char* box, const QString& text) { testkit::retype(find<QLineEdit>(box), text); }
     void choose(const char* box, const QString& name)
     {
         auto* combo = find<QComboBox>(box);

@@ -69,13 +69,7 @@ protected:
     QString number(int no1) const { return QStringLiteral("%1%2").arg(r.prefix).arg(no1, 5, 10, QLatin1Char('0')); }
     template <class T> T* find(const char* name) { return testkit::child<T>(w, name); }
     void key(const char* toolbar, const char* k) { find<QToolBar>(toolbar)->findChild<QAction*>(k)->trigger(); }
-    void type(const char* box, const QString& text)
-    {
-        auto* b = find<QLineEdit>(box);
-        b->setFocus();
-        b->clear();
-        QTest::keyClicks(b, text);
-    }
+    void type(const char* box, const QString& text) { testkit::retype(find<QLineEdit>(box), text); }
     // The statement's value with %1 the party's stock rows, %2 the heads and %3 the lines.
     QString value(const char* sql)
     {
