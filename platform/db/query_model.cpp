@@ -138,12 +138,12 @@ QString QueryModel::after(const QVariantList& lastKey, QVariantList& args) const
     return any.isEmpty() ? QStringLiteral("0") : any.join(QStringLiteral(" OR "));
 }
 
-QueryModel::Chunk QueryModel::chunkQuery(int offset, const QVariantList& lastKey) const
+QueryModel::Chunk QueryModel::chunkQuery(int offset, const QVariantList& lastKey, bool byOffset) const
 {
     const QString fields = (columns_ + hidden_).join(u',');
     const QString order = orderBy_.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy_;
     Chunk c{QStringLiteral("SELECT %1 FROM %2%3 LIMIT ? OFFSET ?").arg(fields, from_, order), args_, false};
-    c.keyed = !keyed_.empty() && (offset == 0 || !lastKey.isEmpty());
+    c.keyed = !byOffset && !keyed_.empty() && (offset == 0 || !lastKey.isEmpty());
     if (c.keyed) {
         // The order's values come after the fields, kept from the chunk's last row.
         const QStringList values = orderValues();

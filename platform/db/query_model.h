@@ -69,13 +69,14 @@ public:
 
     // The statement of the chunk after `offset` rows, the last of which had
     // the order's values `lastKey` (not known: empty). keyed: read after
-    // that row, the order's values following the fields in each row.
+    // that row, the order's values following the fields in each row;
+    // never so with byOffset (the form for a chunk of no known row).
     struct Chunk {
         QString sql;
         QVariantList args;
         bool keyed = false;
     };
-    Chunk chunkQuery(int offset, const QVariantList& lastKey) const;
+    Chunk chunkQuery(int offset, const QVariantList& lastKey, bool byOffset = false) const;
     // The order's values of a row read by chunkQuery: its expressions.
     QStringList orderValues() const;
 
