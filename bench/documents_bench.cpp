@@ -28,6 +28,7 @@ namespace docbench {
 
 #define POSTING(name) BENCHMARK(name)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
 POSTING(BM_PostPurchase);
+POSTING(BM_PurchaseSetBares);
 POSTING(BM_ReversePurchase);
 POSTING(BM_PostDelivery);
 POSTING(BM_PostDistributorDelivery);
