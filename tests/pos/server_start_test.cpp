@@ -299,4 +299,48 @@ TEST_F(ServedSetTest, ASecondServerOnASetAlreadyServedIsRefused)
     EXPECT_EQ(pids_.size(), 1u);
 }
 
+// A server started before its set's folder is there (a share not mounted
+// yet) takes the set once the folder comes, before it stores into it: a
+// second server on the set is then refused at its start as for a set that
+// was there, and the first goes on storing every sale sent to it.
+TEST_F(ServedSetTest, ASetWhoseFolderCameAfterTheStartIsTakenBeforeASecondServer)
+{
+    const QString shareFolder = QDir(fx.programFolder()).filePath(QStringLiteral("share/B"));
+    const QString set = QDir(shareFolder).filePath(QStringLiteral("product.db"));
+    pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), set);
+    const auto serverFor = [](QProcess& p, const QString& home) {
+        p.start(QStringLiteral(TILLVEX_EXE), {QStringLiteral("--home"), home, QStringLiteral("--bind"),
+                                              QStringLiteral("127.0.0.1"), QStringLiteral("--ports-file"),
+                                              QDir(home).filePath(QStringLiteral("ports.txt"))});
+        return p.waitForStarted();
+    };
+    QProcess first;
+    ASSERT_TRUE(serverFor(first, fx.programFolder()));
+    sendSales(20, "0001");
+    QThread::msleep(300);
+    ASSERT_TRUE(QDir().mkpath(shareFolder)); // mounted
+    db::Database product(set);
+    db::applySchema(product, db::Template::Product);
+    EXPECT_TRUE(waitUntil([&] { return sales(product) == 20; }));
+
+    const QString second = secondFolder();
+    pos::setIniValue(second, pos::kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), set);
+    QProcess late;
+    ASSERT_TRUE(serverFor(late, second));
+    const QString log = pos::LogFile::fileFor(second, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+    const QString expected = pos::servedElsewhereText(set, fx.programFolder());
+    EXPECT_TRUE(waitUntil([&] {
+        QFile f(log);
+        return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(expected);
+    }));
+    EXPECT_FALSE(QFile::exists(QDir(second).filePath(QStringLiteral("ports.txt"))));
+    late.kill();
+    late.waitForFinished();
+
+    sendSales(5, "0002");
+    EXPECT_TRUE(waitUntil([&] { return sales(product) == 25; }));
+    first.terminate();
+    EXPECT_TRUE(first.waitForFinished(30000));
+}
+
 } // namespace
