@@ -77,6 +77,27 @@ TEST(FileIdentity, TellsTheFileFromACopyAndFromOneMadeInItsPlace)
 
 class LockedStartTest : public KilledServerTest {
 protected:
+    // The set 甲 made anew, 丙 and the backup gone, nothing remembered of
+    // them; 甲 served once as every day: 5 sales of shop 0001 stored, the
+    // run stopped normally.
+    void makeSetServedOnce()
+    {
+        for (const QString& set : {name, renamed})
+            if (QFileInfo::exists(QFileInfo(productOf(fx.programFolder(), set)).absolutePath())) sets.remove(set, {});
+        QDir(backupFolder).removeRecursively();
+        QFile::remove(QDir(fx.programFolder()).filePath(pos::SeenDatabases::kFileName));
+        ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+        {
+            db::Database d(path);
+            clear({&d});
+        }
+        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
+        serve(path);
+        startServer();
+        send(TillSimulator::saleStream(5, "0001"), 5);
+        ASSERT_TRUE(waitUntil([&] { return storedOnce(path, "0001") == 5; }, 10000));
+        stopServerNormally();
+    }
     // Sends `count` sale lines of `shop`, 20 every 10 ms (2,000 a second),
     // and waits until the system holds none of them on either side (the
     // server has read them, or 5 s have gone). Returns the lines the system
@@ -113,6 +134,13 @@ protected:
             d.value(QStringLiteral("SELECT COUNT(*) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)}).toLongLong();
         return rows == sales(d, shop) ? rows : -1;
     }
+    accounts::AccountSets sets{shell::baseDb(), fx.programFolder()};
+    const QString name = QStringLiteral("甲"), renamed = QStringLiteral("丙");
+    const QString path = productOf(fx.programFolder(), name), moved = productOf(fx.programFolder(), renamed);
+    // A backup of the set's folder beside it (`cp -a`).
+    const QString backupFolder =
+        QDir(QFileInfo(QFileInfo(path).absolutePath()).absolutePath()).filePath(QStringLiteral("甲备份"));
+    const QString backup = QDir(backupFolder).filePath(QFileInfo(path).fileName());
     // Records left in the journals of the program folder.
     quint64 waitingInJournals() const
     {
@@ -140,10 +168,6 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
         After after;
     } cases[] = {{"kept", Kept}, {"cleared after the kill", Cleared}, {"renamed after the kill", Renamed},
                  {"copied with cp -a, then deleted", CopiedAndDeleted}};
-    accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
-    const QString name = QStringLiteral("甲"), renamed = QStringLiteral("丙");
-    const QString path = productOf(fx.programFolder(), name), moved = productOf(fx.programFolder(), renamed);
-    const QString copy = QDir(QFileInfo(QFileInfo(path).absolutePath()).absolutePath()).filePath(QStringLiteral("甲备份"));
     // The previous release beside this one, when named (TILLVEX_PREVIOUS):
     // the same first case, its figures printed.
     const QString previous = qEnvironmentVariable("TILLVEX_PREVIOUS");
@@ -152,21 +176,7 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
         const auto& c = cases[run < int(std::size(cases)) ? run : 0];
         exe_ = run < int(std::size(cases)) ? QString() : previous;
         SCOPED_TRACE(std::string(c.name) + (exe_.isEmpty() ? "" : ", previous release"));
-        for (const QString& set : {name, renamed})
-            if (QFileInfo::exists(QFileInfo(productOf(fx.programFolder(), set)).absolutePath())) sets.remove(set, {});
-        QDir(copy).removeRecursively();
-        QFile::remove(QDir(fx.programFolder()).filePath(pos::SeenDatabases::kFileName));
-        ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
-        {
-            db::Database d(path);
-            clear({&d});
-        }
-        QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
-        serve(path);
-        startServer(); // read as every day
-        send(TillSimulator::saleStream(5, "0001"), 5);
-        ASSERT_TRUE(waitUntil([&] { return storedOnce(path, "0001") == 5; }, 10000));
-        stopServerNormally();
+        ASSERT_NO_FATAL_FAILURE(makeSetServedOnce());
 
         qlonglong sent = 0;
         {
@@ -194,14 +204,14 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
             owner = moved;
             break;
         case CopiedAndDeleted:
-            ASSERT_TRUE(copyAll(QFileInfo(path).absolutePath(), copy));
+            ASSERT_TRUE(copyAll(QFileInfo(path).absolutePath(), backupFolder));
             ASSERT_EQ(sets.remove(name, {}), QString());
             owner.clear();
-            serve(QDir(copy).filePath(QFileInfo(path).fileName()));
+            serve(backup);
             break;
         }
         startServer(); // the INI names the old path but for the copy
-        const QString served = owner.isEmpty() ? QDir(copy).filePath(QFileInfo(path).fileName()) : owner;
+        const QString served = owner.isEmpty() ? backup : owner;
         send(TillSimulator::saleStream(1, "0009"), 0);
         ASSERT_TRUE(waitUntil([&] { return storedOnce(served, "0009") == 1; }, 15000));
         QThread::msleep(300); // nothing more may come
@@ -241,30 +251,10 @@ TEST_F(LockedStartTest, ABackupBesideTheSetNeverTakesItsSales)
                  {"renamed, both readable", RenamedReadable},
                  {"renamed, the backup served first", BackupServedFirst},
                  {"deleted", Deleted}};
-    accounts::AccountSets sets(shell::baseDb(), fx.programFolder());
-    const QString name = QStringLiteral("甲"), renamed = QStringLiteral("丙");
-    const QString path = productOf(fx.programFolder(), name), moved = productOf(fx.programFolder(), renamed);
-    const QString backupFolder =
-        QDir(QFileInfo(QFileInfo(path).absolutePath()).absolutePath()).filePath(QStringLiteral("甲备份"));
-    const QString backup = QDir(backupFolder).filePath(QFileInfo(path).fileName());
     for (const auto& c : cases)
         for (const bool kill : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (kill ? ", killed" : ", stopped"));
-            for (const QString& set : {name, renamed})
-                if (QFileInfo::exists(QFileInfo(productOf(fx.programFolder(), set)).absolutePath())) sets.remove(set, {});
-            QDir(backupFolder).removeRecursively();
-            QFile::remove(QDir(fx.programFolder()).filePath(pos::SeenDatabases::kFileName));
-            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
-            {
-                db::Database d(path);
-                clear({&d});
-            }
-            QFile::remove(QDir(fx.programFolder()).filePath(QStringLiteral("Receive.txt")));
-            serve(path);
-            startServer();
-            send(TillSimulator::saleStream(5, "0001"), 5);
-            ASSERT_TRUE(waitUntil([&] { return storedOnce(path, "0001") == 5; }, 10000));
-            stopServerNormally();
+            ASSERT_NO_FATAL_FAILURE(makeSetServedOnce());
             startServer();
             {
                 auto other = hold(path); // the next 50 wait in the journal
