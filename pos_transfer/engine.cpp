@@ -90,6 +90,9 @@ void Engine::start(const QHostAddress& bindAddress)
     // the server start on a product database the office has not opened yet.
     // The set stays held from here on, so that it cannot be cleared,
     // deleted or renamed between reading its identity and storing into it.
+    // Taken here when the program has not (a headless run); a refusal is
+    // the writer's to tell, as for a folder that comes later.
+    if (!served_.holds()) takeServedSet();
     db::SetUsage held;
     QString identity;
     FileIdentity file;
