@@ -46,11 +46,13 @@ ReversalResult DocumentService::reverseDocument(qint64 no1, const Head* shown, c
     const auto current = headStill(no1, shown);
     require(guardReverse(current, hasLines(no1) ? 1 : 0, true));
     const Head reversed = *current;
+    qint64 newestReversal = 0;
+    const QString reversalNumber = nextReversalNumber(reversed.table1, &newestReversal);
+    if (shown) require(guardReversedAsShown(*shown, reversed, newestReversal));
     if (const QString r = unplacedLinesRefusal(reversed, QStringLiteral("no1 = ?"), {QString::number(no1)}); !r.isEmpty())
         require(Guard::refuse(r));
     const QString scratch = kind_.reversalScratch;
     main_.run(QStringLiteral("DELETE FROM %1").arg(scratch));
-    const QString reversalNumber = nextReversalNumber(reversed.table1);
     int lines = 0;
 
     ReversalResult result;

@@ -90,11 +90,15 @@ TEST_F(PostingTest, MovingAverageThroughPostingAndReversal)
 TEST_F(PostingTest, CostsAreCarriedToFifteenDigitsAHalfUp)
 {
     // A cost of a purchase alone, one folded from a barcode's earlier cost,
-    // one of a barcode entered twice, and a half at the sixteenth digit.
+    // one of a barcode entered twice, a half at the sixteenth digit, and
+    // one bought over a history whose cumulative quantity is below 0 (its
+    // purchases reversed past what was bought since): (2 x 6 + 10 x -4) / -2,
+    // and two lines of one barcode over (10, -8).
     struct Case {
         const char* barcode;
         std::initializer_list<std::tuple<const char*, const char*, const char*>> before, lines;
         double cost;
+        const char* history = nullptr; // the barcode's cost history row: "price, quantity"
     };
     const Case cases[] = {
         {"C1", {}, {{"C1", "0.1", "3"}}, 0.1},
@@ -102,9 +106,14 @@ TEST_F(PostingTest, CostsAreCarriedToFifteenDigitsAHalfUp)
         {"C3", {}, {{"C3", "1", "1"}, {"C3", "2", "2"}}, 1.66666666666667},
         {"C4", {}, {{"C4", "1234567890123.125", "1"}}, 1234567890123.13},
         {"C5", {{"C5", "1234567890123", "1"}}, {{"C5", "1234567890123.25", "1"}}, 1234567890123.13},
+        {"C6", {}, {{"C6", "6", "2"}}, 14, "10, -4"},
+        {"C7", {}, {{"C7", "6", "2"}, {"C7", "8", "2"}}, 13, "10, -8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.barcode);
+        if (c.history)
+            fx.main().exec(QStringLiteral("INSERT INTO price_table (barcode, price, amount1) VALUES ('%1', %2)")
+                               .arg(c.barcode, c.history));
         if (c.before.size()) postedPurchase(c.before);
         postedPurchase(c.lines);
         EXPECT_EQ(cost(c.barcode).first, c.cost);
