@@ -96,6 +96,15 @@ void setCostRows(Connection& c)
           kDay);
 }
 
+// The stock rows the lines of `lines` reach take their average (the line's
+// price without one) and their pieces; `also` narrows the lines.
+void setAveragedStock(Connection& c, const std::string& lines, const std::string& also = {})
+{
+    c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
+           "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM " + lines +
+           " t WHERE company_kc_body.rowid = t.stock" + also);
+}
+
 // The purchase's lines read once, in one statement, into temp.purchase_lines
 // with their round (one more than the lines of their barcode before them in
 // the document: a seek of the barcode index inside the document's rowid
@@ -136,9 +145,7 @@ void bookPurchaseRound(Connection& c, int k, const std::string& cols)
     c.run("INSERT INTO price_table (barcode, price, amount1, date) SELECT trim(barcode), a, n, ?1 FROM temp.purchase_lines t "
           "WHERE 1" + round + " ORDER BY r",
           kDay);
-    c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
-           "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.purchase_lines t "
-           "WHERE company_kc_body.rowid = t.stock" + round);
+    setAveragedStock(c, "temp.purchase_lines", round);
     c.exec("INSERT INTO company_kc_body (" + cols + ") SELECT " + prefixed(cols) + " FROM temp.purchase_lines t "
            "JOIN cycg_input l ON l.rowid = t.r WHERE t.stock IS NULL" + round + " ORDER BY t.r");
 }
@@ -168,9 +175,7 @@ void windowedPost(Connection& c, const std::string& no, const std::string& cols)
         fill(k);
         setRaise(c, "company_amount", "counter", "NULL");
         setCostRows(c);
-        c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
-               "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.set_line t "
-               "WHERE company_kc_body.rowid = t.stock");
+        setAveragedStock(c, "temp.set_line");
         c.exec("INSERT INTO company_kc_body (" + cols + ") SELECT " + prefixed(cols) + " FROM temp.set_line t "
                "JOIN cycg_input l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
     }
@@ -307,9 +312,7 @@ void setBasedReverse(const std::string& mainPath, const std::string&, qint64 no1
             fill(k);
             setRaise(c, "company_amount", "counter", "NULL");
             setCostRows(c);
-            c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
-                   "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.set_line t "
-                   "WHERE company_kc_body.rowid = t.stock");
+            setAveragedStock(c, "temp.set_line");
             c.exec("INSERT INTO company_kc_body (no1, barcode, idname, " + attrs() + ", price, amount1, summoneny) SELECT " +
                    attrs([](const std::string& a) { return "l." + a; }).insert(0, "l.no1, l.barcode, l.idname, ") +
                    ", CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, 0 + t.q, CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (0 + t.q) "
