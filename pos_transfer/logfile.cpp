@@ -69,7 +69,12 @@ void appendReceiveLog(const QString& folder, const QList<QByteArray>& payloads)
 {
     QByteArray lines;
     for (const QByteArray& p : payloads) lines += p + "\r\n";
-    db::appendPrivate(QDir(folder).filePath(kReceiveLogName), lines);
+    appendReceiveBytes(folder, lines);
+}
+
+qint64 appendReceiveBytes(const QString& folder, const QByteArray& lines)
+{
+    return db::appendPrivateSome(QDir(folder).filePath(kReceiveLogName), lines);
 }
 
 void endCutReceiveLine(const QString& folder) { db::endCutLine(QDir(folder).filePath(kReceiveLogName), "\r\n"); }

@@ -37,6 +37,10 @@ private:
 void appendReceiveLog(const QString& folder, const QByteArray& payload);
 // The same for several payloads, with one write.
 void appendReceiveLog(const QString& folder, const QList<QByteArray>& payloads);
+// Appends whole lines to "Receive.txt"; how many bytes of them the file
+// took (fewer when its disk is full: the rest is to be written next, so
+// that the cut line is carried on), -1 when it could not be opened.
+qint64 appendReceiveBytes(const QString& folder, const QByteArray& lines);
 
 inline const QString kReceiveLogName = QStringLiteral("Receive.txt");
 

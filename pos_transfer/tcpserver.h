@@ -109,6 +109,7 @@ private:
         FrameCutter cutter;
         bool ended = false; // the till closed its end and everything before it was read
         bool heldBack = false; // the gate said no: read again on resumeReading()
+        quint64 tooLong = 0;   // headers announcing more than a frame holds
     };
 
     void onNewConnection();

@@ -18,18 +18,17 @@ void closeKeepingErrno(int fd)
     ::close(fd);
     errno = saved;
 }
-} // namespace
 
-bool appendPrivate(const QString& path, const QByteArray& bytes)
+int openPrivate(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    ::fchmod(fd, 0600); // a file made by an older version may be readable by others
-    // Held while this record goes in, so that taking a cut one out again
-    // never takes another program's record with it.
-    ::flock(fd, LOCK_EX);
-    struct stat before {};
-    const bool sized = ::fstat(fd, &before) == 0;
+    if (fd >= 0) ::fchmod(fd, 0600); // a file made by an older version may be readable by others
+    return fd;
+}
+
+// How many of the bytes went in; errno says why the rest did not.
+qsizetype writeAll(int fd, const QByteArray& bytes)
+{
     qsizetype done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
@@ -40,6 +39,20 @@ bool appendPrivate(const QString& path, const QByteArray& bytes)
         }
         done += n;
     }
+    return done;
+}
+} // namespace
+
+bool appendPrivate(const QString& path, const QByteArray& bytes)
+{
+    const int fd = openPrivate(path);
+    if (fd < 0) return false;
+    // Held while this record goes in, so that taking a cut one out again
+    // never takes another program's record with it.
+    ::flock(fd, LOCK_EX);
+    struct stat before {};
+    const bool sized = ::fstat(fd, &before) == 0;
+    const qsizetype done = writeAll(fd, bytes);
     const bool whole = done == bytes.size();
     if (!whole && done > 0 && sized) {
         const int saved = errno;
@@ -48,6 +61,15 @@ bool appendPrivate(const QString& path, const QByteArray& bytes)
     }
     closeKeepingErrno(fd); // the lock goes with it
     return whole;
+}
+
+qint64 appendPrivateSome(const QString& path, const QByteArray& bytes)
+{
+    const int fd = openPrivate(path);
+    if (fd < 0) return -1;
+    const qsizetype done = writeAll(fd, bytes);
+    closeKeepingErrno(fd);
+    return done;
 }
 
 bool endCutLine(const QString& path, QByteArrayView lineEnd)

@@ -16,6 +16,10 @@ namespace db {
 // owner only. Bytes a full disk left short are truncated off again. False,
 // with errno saying why, when they were not written whole.
 bool appendPrivate(const QString& path, const QByteArray& bytes);
+// The same, the bytes a full disk left short kept (for a writer that
+// carries the cut line on next): how many the file took, -1 when it could
+// not be opened.
+qint64 appendPrivateSome(const QString& path, const QByteArray& bytes);
 
 // Ends a last line that a killed run cut off, for a file whose lines end
 // with `lineEnd`; false when the end could not be written.
