@@ -253,8 +253,6 @@ Cause causeAt(const QString& path, int sqliteCode, const QString& message, sqlit
     return outOfRoom(path, sqliteCode, h) ? Cause::DiskFull : causeOf(sqliteCode, message);
 }
 
-bool Database::outOfRoom(int sqliteCode) const { return db::outOfRoom(path_, sqliteCode, sqlite_); }
-
 DbError Database::advised(int sqliteCode, const QString& detail)
 {
     // Asked once: emptying the log after a full disk runs a statement,

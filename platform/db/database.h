@@ -173,7 +173,6 @@ private:
     DbError directError(sqlite3_stmt* s, const QString& sql, const char* what);
     DbError sqliteError(const char* what, const QString& sql);
     DbError advised(int sqliteCode, const QString& detail);
-    bool outOfRoom(int sqliteCode) const;
     // A full disk: the log is emptied once the transaction is rolled back
     // (at once outside one).
     void noteFailure(bool noRoom);
