@@ -66,6 +66,10 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
     for (auto it = lanes_.begin(); it != lanes_.end() && it->first < nextLane_; ++it) order.push_back(it->first);
     std::map<quint64, std::size_t> taken;
     bool readFailed = false;
+    // With several connections waiting none gets more than its part: a
+    // batch of a runaway's records and one sale is a short one, and the
+    // sale's till waits for that, not for a full batch of the runaway's.
+    const bool shared = order.size() > 1;
     for (bool more = true; more && out.size() < max;) {
         more = false;
         std::size_t open = 0;
@@ -93,6 +97,7 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
             if (n == want && n > 0) more = true;
             if (out.size() >= max) break;
         }
+        if (shared) break;
     }
     // Records the journal could not give back: wait instead of spinning.
     if (out.empty() && readFailed) arrived_.wait(&mutex_, QDeadlineTimer(timeoutMs));

@@ -40,10 +40,10 @@ public:
     // journaled), that came on connection `lane`; the writer is woken once.
     void push(quint64 firstNumber, std::vector<ReceivedRecord> records, quint64 lane = 0);
     // Copies up to `max` records, an equal part from each lane that has
-    // some (what a lane leaves unused goes to the others), in the order they
-    // were journaled; waits up to `timeoutMs` for the first one; empty after
-    // the timeout or a wake(). Reads records back from the journal for a
-    // lane with none in memory (writer thread only).
+    // some (a lane alone takes all `max`), in the order they were
+    // journaled; waits up to `timeoutMs` for the first one; empty after the
+    // timeout or a wake(). Reads records back from the journal for a lane
+    // with none in memory (writer thread only).
     std::vector<QueuedRecord> peek(std::size_t max, int timeoutMs);
     // Removes the records of `taken` (a peek's, just stored).
     void pop(const std::vector<QueuedRecord>& taken);

@@ -110,7 +110,7 @@ public:
     // A transaction that has waited kBusyAfterMs for another program's
     // lock counts, long before the busy timeout gives up on it.
     bool blocked() const;
-    static constexpr qint64 kBusyAfterMs = 250;
+    static constexpr qint64 kBusyAfterMs = 1000;
     // Whether the served database's identity has been read and this run's
     // journal named by it.
     bool identityRead() const { return identityRead_.loadAcquire() != 0; }

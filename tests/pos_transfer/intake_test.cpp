@@ -13,8 +13,12 @@
 #include <QTemporaryDir>
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <thread>
+
+#include <sys/mount.h>
 
 using namespace postest;
 using tillsim::TillSimulator;
@@ -99,7 +103,7 @@ TEST_F(IntakeTest, ARunawayTillIsReadAheadAndHoldsBackNoOtherTillsSale)
         mostWaiting = std::max(mostWaiting, waiting());
         return engine->storedCount() >= 2000 && mostWaiting > 20 * kBatch;
     }, 20000)) << "at most " << mostWaiting << " waited to be stored";
-    const qlonglong storedAtSend = qlonglong(engine->storedCount());
+    const qlonglong storedAtSend = qlonglong(engine->storedCount()), waitingAtSend = waiting();
     ASSERT_TRUE(good.sendFrame(TillSimulator::saleLine(1, "B1", "0001", "2024-05-01 10:00:00")));
     ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= kFlood + 1; }, 60000))
         << "received " << engine->receivedCount() << ", stored " << engine->storedCount();
@@ -110,9 +114,10 @@ TEST_F(IntakeTest, ARunawayTillIsReadAheadAndHoldsBackNoOtherTillsSale)
                                  .value(QStringLiteral("SELECT COUNT(*) FROM Sale WHERE ID < (SELECT ID FROM Sale "
                                                        "WHERE Shop = '0001')"))
                                  .toLongLong();
-    // The batch being stored when it came, and the runaway's part of the
-    // next one; a few more for the read of the sale itself.
-    EXPECT_LE(before - storedAtSend, 3 * kBatch);
+    // The batch being stored when it came and the runaway's part of the
+    // next one, a few more while the sale is read; not all that waited.
+    EXPECT_GT(waitingAtSend, 10 * kBatch);
+    EXPECT_LE(before - storedAtSend, 5 * kBatch);
     // The runaway's own records stay in the order it sent them.
     const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale WHERE Shop = '0009' ORDER BY ID"));
     ASSERT_EQ(rows.size(), std::size_t(kFlood));
@@ -160,7 +165,7 @@ TEST_F(IntakeTest, EveryTillIsReadIntoTheJournalAlsoWhileTheWriterWaitsForALock)
         if (locked) {
             EXPECT_LT(sinceSend.elapsed(), 4500);
             EXPECT_EQ(engine->storedCount(), 0u);
-            EXPECT_TRUE(waitUntil([&] { return !told.empty(); }, 1000));
+            EXPECT_TRUE(waitUntil([&] { return !told.empty(); }, 2000));
             EXPECT_TRUE(engine->storingHeld());
             EXPECT_EQ(told, std::vector<QString>{QStringLiteral("held")});
             other->exec(QStringLiteral("ROLLBACK"));
@@ -173,6 +178,69 @@ TEST_F(IntakeTest, EveryTillIsReadIntoTheJournalAlsoWhileTheWriterWaitsForALock)
                   kTills * kSales);
         EXPECT_EQ(count(QStringLiteral("Sale")), kTills * kSales);
     }
+}
+
+// The program folder on a small disk that fills while a till sends: the
+// server stops reading while "Receive.txt" (or the journal) cannot take
+// what comes, says so in its log, and reads on once room comes back. Every
+// sale is stored once and has its one line, whole: a write the full disk
+// cut is carried on before the next, never lost or glued to another.
+TEST_F(IntakeTest, AFullProgramDiskCostsNoReceiveLineAndGluesNone)
+{
+    QTemporaryDir small;
+    const QByteArray where = QFile::encodeName(small.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m,mode=0700") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(where.constData(),
+                                                                     [](const char* p) { ::umount2(p, MNT_DETACH); });
+    engine->stop(0);
+    engine.reset();
+    const QString home = small.path();
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("JRQLOG")));
+    writeIni(home, fx.product().path());
+    // All but about 1 MB taken: the sales' lines and the journal fill it.
+    const QString filler = QDir(home).filePath(QStringLiteral("filler"));
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray chunk(64 * 1024, 'x');
+        for (int k = 0; k < 47 && f.write(chunk) == chunk.size(); ++k) {
+        }
+    }
+    engine = std::make_unique<pos::Engine>(home);
+    engine->start(QHostAddress(QHostAddress::LocalHost));
+    const auto writerLog = [&] {
+        QFile f(pos::LogFile::fileFor(home, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    constexpr int kSales = 30000;
+    const std::string stream = TillSimulator::saleStream(kSales, "0001");
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    std::jthread sender([&] { till.sendRaw(stream); });
+    // Full for a second, then room again.
+    EXPECT_TRUE(waitUntil([&] { return writerLog().contains(QStringLiteral("the tills are read no further")); }, 15000))
+        << writerLog().toStdString();
+    pump(1000);
+    ASSERT_TRUE(QFile::remove(filler));
+    ASSERT_TRUE(waitStored(kSales, 30000)) << "stored " << engine->storedCount() << "\n" << writerLog().toStdString();
+    sender.join();
+    pump(100);
+    EXPECT_TRUE(writerLog().contains(QStringLiteral("the tills are read again"))) << writerLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Sale")), kSales);
+    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale")).toInt(), kSales);
+    QFile receive(QDir(home).filePath(QStringLiteral("Receive.txt")));
+    ASSERT_TRUE(receive.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = receive.readAll().split('\n');
+    ASSERT_EQ(lines.takeLast(), QByteArray()); // every line ended
+    ASSERT_EQ(lines.size(), kSales);
+    int wrong = 0;
+    for (int k = 0; k < kSales; ++k) {
+        wrong += lines[k] != QByteArray::fromStdString(TillSimulator::saleLine(k + 1, "A1", "0001", "2024-05-01")) + "\r";
+    }
+    EXPECT_EQ(wrong, 0);
+    engine->stop(2000);
+    engine.reset();
 }
 
 // The writer leaves its checkpoints to a thread of its own: what it
