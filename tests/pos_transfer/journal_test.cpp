@@ -677,6 +677,15 @@ protected:
         ASSERT_TRUE(server_.waitForFinished(40000));
         EXPECT_EQ(server_.exitStatus(), QProcess::NormalExit);
     }
+    // Stops the server as stopServerNormally does, and reads what `shop`
+    // got until the server's end closes its connection: what the server
+    // would still store or send has come by then, so the counts and cards
+    // read after are final, without waiting a while for more to come.
+    void stopAndDrain(TillSimulator& shop)
+    {
+        stopServerNormally();
+        EXPECT_TRUE(waitUntil([&] { return shop.closedByServer(); }, 5000)) << "the shop's connection stays open";
+    }
     bool connect(TillSimulator& till)
     {
         // A start waits out a locked database before it listens and tells
@@ -908,11 +917,10 @@ TEST_F(KilledServerTest, AClearedOrRemadeSetNeverGetsItsOldRecordsBack)
         send(TillSimulator::saleStream(5, "0003"), 107);
         db::Database d(path);
         ASSERT_TRUE(waitUntil([&] { return postest::count(d, QStringLiteral("Sale")) >= 5; }, 10000));
-        QThread::msleep(1500); // nothing more may come, nor a card be sent
+        stopAndDrain(shop); // nothing more may come, nor a card be sent
         expectSet(d, 5, nullptr);
         EXPECT_EQ(sales(d, "0003"), 5);
         EXPECT_TRUE(shop.takeReceived().empty());
-        stopServer();
     }
 }
 
@@ -1427,9 +1435,8 @@ protected:
                 return postest::count(*sets[set], QStringLiteral("Sale")) >= total &&
                        postest::count(*sets[set], QStringLiteral("Sale_VIP")) >= qlonglong(own.size());
             }, 15000)) << writerLog().toStdString();
-            QThread::msleep(1500); // nothing more may come, nor a card be sent
+            stopAndDrain(shop); // nothing more may come, nor a card be sent
             collect(set, shop);
-            stopServerNormally();
         }
         for (int set : {0, 1}) {
             SCOPED_TRACE(set ? "B" : "A");
