@@ -11,14 +11,20 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 namespace pos {
 
-static_assert(Engine::kConnectionShare <= WriterThread::kBatch, "a share fits in one batch of the writer");
+namespace {
+// The writer's lane of a connection's records: 0 is none.
+quint64 laneOf(const Engine::Connection& c) { return quint64(c.first) << 56 | c.second; }
+} // namespace
 
 Engine::Engine(const QString& programFolder, QObject* parent)
     : QObject(parent),
@@ -36,12 +42,12 @@ Engine::Engine(const QString& programFolder, QObject* parent)
     for (auto [server, log] : {std::pair{server1_.get(), &log1_}, std::pair{server2_.get(), &log2_}}) {
         const int n = ++index;
         server->setAllowedPeers(settings_.allowedTills);
-        server->setReadGate([this, n](quint64 id) { return readRoom({n, id}); });
+        server->setReadGate([this](quint64) { return readRoom(); });
         connect(server, &TcpServer::payloadsReceived, this,
-                [this, log, n](const QList<QByteArray>& payloads, const QString&, quint64 id) {
-                    queueReceivedPayloads(payloads, log, {n, id});
+                [this, log, n](const QList<QByteArray>& payloads, const QString& peer, quint64 id) {
+                    queueReceivedPayloads(payloads, log, {n, id}, peer);
                 });
-        connect(server, &TcpServer::shopRemoved, this, [this, n](quint64 id) { shares_.erase({n, id}); });
+        connect(server, &TcpServer::shopRemoved, this, [this, log, n](quint64 id) { connectionEnded({n, id}, log); });
     }
     resumeTimer_.setInterval(10);
     connect(&resumeTimer_, &QTimer::timeout, this, &Engine::resumeReading);
@@ -52,16 +58,18 @@ void Engine::findRenamedSet()
 {
     const QString named = settings_.productDatabase;
     if (named.isEmpty() || QFileInfo::exists(named)) return;
-    const QString last = seen_.lastAt(ReceivedJournal::databaseKey(named));
-    if (last.isEmpty()) return;
-    // A set renamed (its folder moved) beside the others: the one file of
-    // the same name there with the identity last read at the path.
+    const FileIdentity last = seen_.lastFileAt(ReceivedJournal::databaseKey(named));
+    if (!last.valid) return;
+    // A set renamed (its folder moved) beside the others: the file last
+    // read at the path, under the same name in a folder next to it. A copy
+    // (a backup) has the same identity but is another file: it is never
+    // taken for the set, locked or not.
     const QFileInfo file(named);
     const QDir sets = QFileInfo(file.absolutePath()).dir();
     QStringList found;
     for (const QString& set : sets.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString candidate = QDir(sets.filePath(set)).filePath(file.fileName());
-        if (QFileInfo::exists(candidate) && db::identityOfFile(candidate) == last) found << candidate;
+        if (FileIdentity::of(candidate) == last) found << candidate;
     }
     if (found.size() != 1) return;
     writerLog_.print(QStringLiteral("%1 is not there; the database last read there is now %2 (its set was renamed or "
@@ -70,7 +78,11 @@ void Engine::findRenamedSet()
     settings_.productDatabase = found.first();
 }
 
-Engine::~Engine() { stop(0); }
+Engine::~Engine()
+{
+    stop(0);
+    if (heldFile_ >= 0) ::close(heldFile_);
+}
 
 void Engine::start(const QHostAddress& bindAddress)
 {
@@ -78,14 +90,19 @@ void Engine::start(const QHostAddress& bindAddress)
     // the server start on a product database the office has not opened yet.
     // The set stays held from here on, so that it cannot be cleared,
     // deleted or renamed between reading its identity and storing into it.
+    // Taken here when the program has not (a headless run); a refusal is
+    // the writer's to tell, as for a folder that comes later.
+    if (!served_.holds()) takeServedSet();
     db::SetUsage held;
     QString identity;
+    FileIdentity file;
     const bool there = QFileInfo::exists(settings_.productDatabase);
     if (!settings_.productDatabase.isEmpty()) {
         try {
             held = db::SetUsage(QFileInfo(settings_.productDatabase).absolutePath(), kProgramName);
             makePrivate(settings_.productDatabase);
             db::Database db(settings_.productDatabase);
+            file = FileIdentity::of(settings_.productDatabase);
             try {
                 db::applySchema(db, db::Template::Product);
             } catch (const db::DbError& e) {
@@ -97,12 +114,18 @@ void Engine::start(const QHostAddress& bindAddress)
         }
     }
     // A file that is there but cannot be read now (locked, or its set held
-    // by a clear) may have been cleared since it was last read: its
-    // identity is told only by reading it, so the tills are read once the
-    // writer has (a stop reads them all the same, for the database at the
-    // path, rather than close on what they sent).
-    awaitIdentity_ = identity.isEmpty() && there;
-    openJournals(identity);
+    // by a clear) may have been cleared since it was last read: only
+    // reading it tells its identity, but the file itself tells that it is
+    // the file at the path (a clear keeps it, a rename moves it, a copy is
+    // another), so what the tills send meanwhile is named by it. Held open
+    // until the end, so that no other file can take its number meanwhile.
+    if (identity.isEmpty() && there) holdFile();
+    // Without the file held (it cannot be opened at all) the tills are read
+    // once the writer has read its identity (a stop reads them all the
+    // same, for the database at the path, rather than close on what they
+    // sent).
+    awaitIdentity_ = identity.isEmpty() && there && !lockedFile_.valid;
+    openJournals(identity, file);
     endCutReceiveLine(folder_); // a kill may have cut its last write
     // What earlier runs left in their journals is stored first, by the
     // writer; this run's records wait in a journal of its own.
@@ -115,16 +138,14 @@ void Engine::start(const QHostAddress& bindAddress)
     writer_ = std::make_unique<WriterThread>(settings_.productDatabase, queue_, journal_.get(), &writerLog_,
                                              [this](int, bool rebroadcast) {
                                                  if (rebroadcast && rebroadcast_) rebroadcast_->wake();
-                                                 // A till held to its share may be read again.
-                                                 if (resumeAsked_.testAndSetRelaxed(1, 0))
-                                                     QMetaObject::invokeMethod(this, &Engine::resumeReading,
-                                                                               Qt::QueuedConnection);
                                              });
     // Sockets are written on their own (the window) thread only.
     rebroadcast_ = std::make_unique<RebroadcastThread>(settings_.productDatabase, &writerLog_, [shops](QByteArray bytes) {
         QMetaObject::invokeMethod(shops, [shops, bytes] { shops->broadcast(bytes); }, Qt::QueuedConnection);
     });
     writer_->setBusyTimeout(writerBusyTimeoutMs_);
+    writer_->setSetTaker([this] { return holdServedSet(); });
+    rebroadcast_->setWaitFor([writer = writer_.get()] { return writer->identityRead(); });
     writer_->setSeen(&seen_);
     writer_->setBacklog(std::move(backlog_));
     writer_->holdSet(std::move(held));
@@ -135,14 +156,39 @@ void Engine::start(const QHostAddress& bindAddress)
     resumeTimer_.start();
 }
 
-void Engine::openJournals(const QString& identity)
+QString Engine::takeServedSet() { return served_.take(settings_.productDatabase, folder_); }
+
+bool Engine::holdServedSet()
+{
+    if (served_.holds()) return true;
+    const QString refusal = takeServedSet();
+    if (refusal.isEmpty()) return true; // taken, or no lock can be made there: served as a start would
+    writerLog_.print(refusal);
+    QMetaObject::invokeMethod(this, [this, refusal] { emit servedElsewhere(refusal); }, Qt::QueuedConnection);
+    return false;
+}
+
+void Engine::holdFile()
+{
+    heldFile_ = ::open(QFile::encodeName(settings_.productDatabase).constData(), O_PATH | O_CLOEXEC);
+    // O_PATH takes no lock of the file's, so closing it drops none of the
+    // writer's.
+    if (heldFile_ >= 0) lockedFile_ = FileIdentity::ofDescriptor(heldFile_);
+}
+
+void Engine::openJournals(const QString& identity, const FileIdentity& file)
 {
     const QString served = ReceivedJournal::databaseKey(settings_.productDatabase);
-    // No file at the path: the records are the database's last read there,
-    // wherever it now lies.
     QString named = identity;
-    if (!identity.isEmpty()) seen_.remember(served, FileIdentity::of(settings_.productDatabase), identity);
-    else if (!awaitIdentity_) named = seen_.lastAt(served);
+    FileIdentity namedFile = identity.isEmpty() ? lockedFile_ : file;
+    if (!identity.isEmpty()) {
+        seen_.remember(served, file, identity);
+    } else if (!lockedFile_.valid && !awaitIdentity_) {
+        // No file at the path: the records are the database's last read
+        // there, wherever it now lies.
+        named = seen_.lastAt(served);
+        namedFile = seen_.lastFileAt(served);
+    }
     quint64 next = 1;
     for (std::unique_ptr<ReceivedJournal>& j : ReceivedJournal::openAll(folder_)) {
         if (!j->damage().isEmpty()) writerLog_.print(j->damage());
@@ -155,11 +201,15 @@ void Engine::openJournals(const QString& identity)
         next = std::max(next, j->nextNumber());
         backlog_.push_back(std::move(j));
     }
-    journal_ = ReceivedJournal::begin(folder_, named, served, next, !identity.isEmpty());
+    journal_ = ReceivedJournal::begin(folder_, named, served, next, !identity.isEmpty(), namedFile);
     writerLog_.print(QStringLiteral("%1 journals the records received for %2")
                          .arg(journal_->fileName(), served.isEmpty() ? QStringLiteral("no product database") : served));
     if (identity.isEmpty() && !named.isEmpty())
         writerLog_.print(QStringLiteral("%1 is not there: %2 names the database by the identity last read there")
+                             .arg(served, journal_->fileName()));
+    if (lockedFile_.valid)
+        writerLog_.print(QStringLiteral("%1 cannot be read now (another program holds it locked): %2 names it by its "
+                                        "file, held open meanwhile, and the tills are read")
                              .arg(served, journal_->fileName()));
     if (awaitIdentity_)
         writerLog_.print(QStringLiteral("%1 cannot be read now: the tills are read once it can be").arg(served));
@@ -200,6 +250,7 @@ void Engine::readWhatTheTillsSent()
     quiet.start();
     for (;;) {
         journalWhatWaits();
+        writeReceiveLog();
         if (server1_->readWaiting() + server2_->readWaiting() > 0) quiet.restart();
         std::vector<pollfd> open;
         for (TcpServer* server : {server1_.get(), server2_.get()})
@@ -210,6 +261,10 @@ void Engine::readWhatTheTillsSent()
     }
     server1_->closeAll();
     server2_->closeAll();
+    if (!writeReceiveLog())
+        writerLog_.print(QStringLiteral("closing: %1 bytes of received payloads could not be written to %2")
+                             .arg(receivePending_.size())
+                             .arg(kReceiveLogName));
     // Read but never journaled (the disk stayed full): the writer stores
     // them now if it can; the log says so otherwise.
     for (Unjournaled& u : unjournaled_) {
@@ -221,40 +276,77 @@ void Engine::readWhatTheTillsSent()
 
 quint64 Engine::storedCount() const { return writer_ ? writer_->stored() : 0; }
 
-void Engine::queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log, Connection connection)
+void Engine::queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log, Connection connection,
+                                   const QString& peer)
 {
     QList<QByteArray> toJournal;
     std::vector<ReceivedRecord> records;
+    Tally& tally = tallies_[connection];
+    if (tally.peer.isEmpty()) tally.peer = peer;
+    const Tally before = tally;
     int unused = -1;
     for (const QByteArray& payload : payloads) {
         const std::string_view bytes(payload.constData(), std::size_t(payload.size()));
         const int code = payloadCode(bytes);
-        if (code == CmdClientHello) continue;
+        if (code == CmdClientHello) {
+            // The shop's name, once a connection: a peer repeating it
+            // writes no more.
+            if (tally.hellos++ == 0) receivePending_ += payload + "\r\n";
+            continue;
+        }
         // Kinds the writer stores nothing for take neither the journal's
-        // room nor the writer's time.
+        // room, nor the writer's time, nor a line of "Receive.txt".
         if (code != CmdSaleLine && code != CmdVipSale && code != CmdNewVipCard) {
             unused = code;
+            ++tally.dropped;
             continue;
         }
         ReceivedRecord record = parsePayload(bytes);
-        if (record.cut && log) log->print(QStringLiteral("record of kind %1: a field cut to %2 bytes").arg(record.code).arg(kFieldBytes));
+        if (record.cut && tally.cut++ == 0 && log)
+            log->print(QStringLiteral("%1: record of kind %2: a field cut to %3 bytes (further ones are counted)")
+                           .arg(peer)
+                           .arg(record.code)
+                           .arg(kFieldBytes));
         toJournal.append(payload);
+        receivePending_ += payload + "\r\n";
         records.push_back(std::move(record));
     }
-    if (unused >= 0 && log) {
-        Share& share = shares_[connection];
-        if (!share.dropLogged)
-            log->print(QStringLiteral("payloads of kind %1 (and any other but 1, 2 and 4) are stored nowhere: dropped, "
-                                      "logged once a connection")
-                           .arg(unused));
-        share.dropLogged = true;
-    }
+    if (unused >= 0 && before.dropped == 0 && log)
+        log->print(QStringLiteral("%1: payloads of kind %2 (and any other but 1, 2 and 4) are stored nowhere: dropped "
+                                  "and counted")
+                       .arg(peer)
+                       .arg(unused));
     if (!records.empty()) {
         Unjournaled read{connection, std::move(toJournal), std::move(records)};
         // Journaled first: from here on a kill cannot lose them.
         if (!unjournaled_.empty() || !journal(read)) unjournaled_.push_back(std::move(read));
     }
-    appendReceiveLog(folder_, payloads);
+    writeReceiveLog();
+}
+
+bool Engine::writeReceiveLog()
+{
+    if (receivePending_.isEmpty()) return true;
+    // What the disk did not take is written before anything after it, so
+    // that a line cut by a full disk is carried on, not glued to another.
+    const qint64 written = appendReceiveBytes(folder_, receivePending_);
+    receivePending_.remove(0, qsizetype(std::max<qint64>(written, 0)));
+    return receivePending_.isEmpty();
+}
+
+void Engine::connectionEnded(Connection connection, LogFile* log)
+{
+    const auto it = tallies_.find(connection);
+    if (it == tallies_.end()) return;
+    const Tally& t = it->second;
+    if (log && (t.dropped > 1 || t.cut > 1 || t.hellos > 1))
+        log->print(QStringLiteral("%1 closed: %2 payloads of kinds stored nowhere dropped, %3 records with a field cut, "
+                                  "%4 hellos")
+                       .arg(t.peer)
+                       .arg(t.dropped)
+                       .arg(t.cut)
+                       .arg(t.hellos));
+    tallies_.erase(it);
 }
 
 bool Engine::journal(Unjournaled& read)
@@ -271,8 +363,7 @@ bool Engine::journal(Unjournaled& read)
     journalFailing_ = false;
     const std::size_t n = read.records.size();
     received_ += n;
-    shares_[read.connection].ranges.emplace_back(first, first + n - 1);
-    queue_.push(first, std::move(read.records));
+    queue_.push(first, std::move(read.records), laneOf(read.connection));
     return true;
 }
 
@@ -291,39 +382,51 @@ bool Engine::journalWhatWaits()
     return journal_->hasRoom();
 }
 
-qint64 Engine::readRoom(Connection connection)
+qint64 Engine::readRoom() const
 {
-    if (!unjournaled_.empty() || !journal_ || !journal_->hasRoom() ||
-        (awaitIdentity_ && !stopping_ && !(writer_ && writer_->identityRead()))) {
-        return 0;
-    }
-    // While nothing can be stored every till is read into the journal,
-    // which keeps what it read through a kill; while the writer stores,
-    // each waits its turn.
-    if (stopping_ || !writer_ || writer_->blocked()) return TcpServer::kReadBlock;
-    if (const std::size_t waiting = waitingOf(connection); waiting < kConnectionShare)
-        return qint64(kConnectionShare - waiting) * kBytesPerRecord;
-    resumeAsked_.storeRelaxed(1);
-    return 0;
+    return readingHeldBecause().isEmpty() ? TcpServer::kReadBlock : 0;
 }
 
-std::size_t Engine::waitingOf(Connection connection)
+QString Engine::readingHeldBecause(bool* forRoom) const
 {
-    const auto it = shares_.find(connection);
-    if (it == shares_.end()) return 0;
-    std::deque<std::pair<quint64, quint64>>& ranges = it->second.ranges;
-    const quint64 stored = writer_ ? writer_->storedUpTo() : 0;
-    while (!ranges.empty() && ranges.front().second <= stored) ranges.pop_front();
-    std::size_t waiting = 0;
-    for (const auto& [first, last] : ranges) waiting += std::size_t(last - std::max(first, stored + 1) + 1);
-    return waiting;
+    if (forRoom) *forRoom = true;
+    if (!journal_ || !journal_->hasRoom() || !unjournaled_.empty())
+        return QStringLiteral("the journal %1 has no room on its disk")
+            .arg(journal_ ? journal_->fileName() : QStringLiteral("(none)"));
+    if (!receivePending_.isEmpty()) return QStringLiteral("%1 cannot be written (its disk full?)").arg(kReceiveLogName);
+    if (forRoom) *forRoom = false;
+    if (awaitIdentity_ && !stopping_ && !(writer_ && writer_->identityRead()))
+        return QStringLiteral("the product database cannot be read yet");
+    return {};
 }
+
+bool Engine::storingHeld() const { return writer_ && writer_->blocked(); }
 
 void Engine::resumeReading()
 {
     journalWhatWaits();
+    writeReceiveLog();
+    tellIntakeState();
     server1_->resumeReading();
     server2_->resumeReading();
+}
+
+void Engine::tellIntakeState()
+{
+    bool forRoom = false;
+    const QString held = readingHeldBecause(&forRoom);
+    const bool storing = storingHeld();
+    if (held == heldBecause_ && storing == storingHeld_) return;
+    if (held != heldBecause_)
+        writerLog_.print(held.isEmpty() ? QStringLiteral("the tills are read again")
+                                        : QStringLiteral("the tills are read no further: %1").arg(held));
+    if (storing != storingHeld_)
+        writerLog_.print(storing ? QStringLiteral("the product database is busy (another program writes it): what the "
+                                                  "tills send waits in the journal")
+                                 : QStringLiteral("the product database takes records again"));
+    heldBecause_ = held;
+    storingHeld_ = storing;
+    emit intakeChanged(held, forRoom, storing);
 }
 
 } // namespace pos

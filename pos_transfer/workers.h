@@ -7,6 +7,7 @@
 
 #include "platform/db/set_usage.h"
 #include "pos_transfer/codec.h"
+#include "pos_transfer/journal.h"
 #include "pos_transfer/seen_databases.h"
 
 #include <QAtomicInteger>
@@ -106,8 +107,10 @@ public:
     quint64 storedUpTo() const { return storedUpTo_.loadAcquire(); }
     // Whether the writer cannot store now (the database busy, locked, not
     // there or no longer the one served): what comes waits in the journal.
-    // Not while it starts: a till read meanwhile would be read whole.
-    bool blocked() const { return blocked_.loadRelaxed() != 0; }
+    // A transaction that has waited kBusyAfterMs for another program's
+    // lock counts, long before the busy timeout gives up on it.
+    bool blocked() const;
+    static constexpr qint64 kBusyAfterMs = 1000;
     // Whether the served database's identity has been read and this run's
     // journal named by it.
     bool identityRead() const { return identityRead_.loadAcquire() != 0; }
@@ -116,6 +119,11 @@ public:
     // Where the identity read from the served database is remembered for
     // starts that cannot read it (set before start; may be null).
     void setSeen(SeenDatabases* seen) { seen_ = seen; }
+    // Asked once the database is open, before anything is stored: whether
+    // this server may serve its set (it takes the set then); false when
+    // another server serves it, and nothing is stored in this run (set
+    // before start).
+    void setSetTaker(std::function<bool()> take) { takeSet_ = std::move(take); }
 
     static constexpr std::size_t kBatch = 200;
 
@@ -167,14 +175,17 @@ private:
     int retryMs_ = 0;
     int busyTimeoutMs_ = 5000;
     SeenDatabases* seen_ = nullptr;
+    std::function<bool()> takeSet_;
     bool markReady_ = false; // the stored-mark table is known to exist
     db::SetUsage usage_;     // the served set, held while it is served
     FileIdentity opened_;    // the database file as it was opened
     bool gone_ = false;      // it was deleted, replaced or emptied since
     QString identity_;       // its identity, read when it was opened
-    quint64 lastStored_ = 0; // of this run's journal
-    QAtomicInteger<quint64> storedUpTo_ = 0; // the same, for the reading side
+    storedmark::Set storedSet_; // of this run's journal
+    QAtomicInteger<quint64> storedUpTo_ = 0; // all up to it stored, for other threads
     QAtomicInt blocked_ = 0;
+    struct Waiting;
+    QAtomicInteger<qint64> writingSince_ = 0; // when the transaction under way began; 0: none
     QAtomicInt identityRead_ = 0;
     std::unique_ptr<CheckpointThread> checkpoints_; // while the database is open
 };
@@ -189,6 +200,10 @@ public:
     void stop();
     // New rows were added: look at once instead of after the idle sleep.
     void wake() { signal_.wake(); }
+    // Asked before the database is opened, until it holds: the writer
+    // serves the set (it has taken it and read its identity). Set before
+    // start; a server refused the set sends no card change of it.
+    void setWaitFor(std::function<bool()> ready) { ready_ = std::move(ready); }
 
     static constexpr int kIdleMs = 2000;
     static constexpr int kPollMs = 10;
@@ -203,6 +218,7 @@ private:
     QString dbPath_;
     LogFile* log_;
     std::function<void(QByteArray)> send_;
+    std::function<bool()> ready_;
     Signal signal_;
     PendingSend pending_;
     qint64 pendingId_ = -1;

@@ -5,6 +5,8 @@
 #include "queries/line_query.h"
 #include "testkit/fixture.h"
 
+#include <functional>
+
 using namespace queries;
 
 namespace {
@@ -198,6 +200,61 @@ TEST_F(LineQueryCoreTest, TotalsRawOnCompanySideCentsPerLineOnPartySide)
     party.run({Criterion::Party, {"柜一"}, "全部"});
     EXPECT_EQ(party.totals({}).moneyText, "￥3.49"); // 1.24 + 1.24 + 1.01
     EXPECT_EQ(db.value("SELECT group_concat(DISTINCT zhuangui_id) FROM query_zhuangui_sort").toString(), "1");
+}
+
+// A figure stored as text (an odd imported one) counts by its leading
+// number, in whichever total it stands, and leaves the other total whole.
+TEST_F(LineQueryCoreTest, AFigureStoredAsTextCountsInItsTotal)
+{
+    const struct {
+        const char* name;
+        const char* update; // of A10's line: quantity 1, money 10
+        const char *quantity, *money;
+    } cases[] = {
+        {"money as text", "summoneny = '10元'", "10", "￥226.00"},
+        {"quantity as text", "amount1 = '1件'", "10", "￥226.00"},
+        {"both as text, other figures", "amount1 = '4件', summoneny = '13元'", "13", "￥229.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction tx(fx.main());
+        fx.main().run(QStringLiteral("UPDATE cycg_input SET %1 WHERE barcode = 'A10'").arg(QString::fromUtf8(c.update)));
+        runner().run({Criterion::BarcodePrefix, {""}, "全部"});
+        const auto t = runner().totals({});
+        EXPECT_EQ(t.quantityText, c.quantity);
+        EXPECT_EQ(t.moneyText, QString::fromUtf8(c.money));
+        tx.rollback();
+    }
+}
+
+// Another program holds the set's write lock (a long posting, say): a
+// query fills only this program's work table, so it neither waits for the
+// lock nor fails, run by the query windows' runner and by the line runner
+// on its own (as a caller without a transaction of its own runs it).
+TEST_F(LineQueryCoreTest, AQueryGoesThroughWhileAnotherProgramHoldsTheWriteLock)
+{
+    fx.main().exec("PRAGMA busy_timeout = 100");
+    db::Database other(fx.main().path());
+    db::Transaction held(other);
+    const struct {
+        const char* name;
+        std::function<int()> run;
+    } runs[] = {
+        {"the query's runner", [&] { return runner().run({Criterion::BarcodePrefix, {""}, "全部"}); }},
+        {"the line runner alone", [&] { return documents::LineRunner(fx.main(), companyPurchaseSource()).run({}, {}); }},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        fx.main().run("DELETE FROM " + companyPurchaseSource().workTable);
+        int heads = -1;
+        try {
+            heads = r.run();
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(heads, 4);
+        EXPECT_EQ(runner().totals({}).moneyText, "￥226.00");
+    }
 }
 
 TEST_F(LineQueryCoreTest, PrintHoldsExactlyTheShownRowsByBarcode)
