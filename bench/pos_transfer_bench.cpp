@@ -432,6 +432,8 @@ QStringList journalFiles(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("Received.*.jnl")}, QDir::Files);
 }
 
+qlonglong bytesInSocketBuffers(const std::array<std::uint16_t, 2>& ports);
+
 // A frame takes 6 bytes at least (header and a one-field payload).
 constexpr qlonglong kMostRecordsInABlock = pos::TcpServer::kReadBlock / 6;
 
@@ -463,8 +465,14 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
             while (watch.value(QStringLiteral("SELECT COUNT(*) FROM Sale")).toLongLong() < 3000 && t.elapsed() < 30000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        const int sentAtLook = sent;
+        const qlonglong buffered = bytesInSocketBuffers(ports);
         if (pid > 0) ::kill(pid_t(pid), SIGKILL);
         for (auto& th : tills) th.join();
+        // What the system held between the tills and the server at the
+        // kill, in records (and those sent between the look and the kill).
+        const qlonglong frame = qlonglong(pos::buildFrame(saleLine(0, 1)).size());
+        const qlonglong inBuffers = (std::max<qlonglong>(buffered, 0) + frame - 1) / frame + (sent - sentAtLook) + 2;
 
         // Started again: the lock of the killed instance must not keep it
         // out, and what it had received but not stored is stored now.
@@ -517,12 +525,18 @@ void BM_TillvexKilledMidStream(benchmark::State& state)
         state.counters["stored_not_received"] = double(storedNotReceived);
         state.counters["stored_twice"] = double(storedRows - stored.size());
         state.counters["cut_lines"] = double(cutLines);
+        // Counted against what the tills sent (what the system took from
+        // them), not against what the server logged.
+        state.counters["lost"] = double(sent.load() - stored.size());
+        state.counters["in_socket_buffers"] = double(inBuffers);
         std::fprintf(stderr, "killed run: sent %d, received %lld, stored %lld (received but not stored %lld)\n",
                      sent.load(), qlonglong(receivedSet.size()), storedRows, receivedNotStored);
         if (!restarted) state.SkipWithError("the server did not start again after the kill");
         else if (!replayed) state.SkipWithError("the killed run's journal was not stored within 120 s of the restart");
         else if (cutLines > 1) state.SkipWithError("more than the last line of Receive.txt is cut");
         else if (receivedNotStored) state.SkipWithError("a received record was not stored after the restart");
+        else if (sent.load() - stored.size() > inBuffers)
+            state.SkipWithError("a sale the tills sent was lost beyond what the socket buffers held");
         // The server journals the records of one read block just before it
         // logs them in "Receive.txt": a kill between the two leaves that
         // block's records stored but not logged. More are rows that were
