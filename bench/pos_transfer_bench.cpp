@@ -666,6 +666,10 @@ void BM_TillvexKilledUnderLock(benchmark::State& state)
         if (!now.restarted) state.SkipWithError("the server did not start again after the kill");
         else if (now.twice) state.SkipWithError("a sale was stored twice");
         else if (now.sent - now.stored > now.buffered) state.SkipWithError("a sale the tills sent was lost beyond the socket buffers");
+        // The journal is the buffer: at the kill the system holds no more
+        // than a read block a till that the server had not yet come to.
+        else if (now.buffered > 8 * pos::TcpServer::kReadBlock / qlonglong(pos::buildFrame(saleLine(0, 1)).size()))
+            state.SkipWithError("sales waited in the socket buffers while the journal had room");
     }
 }
 BENCHMARK(BM_TillvexKilledUnderLock)
