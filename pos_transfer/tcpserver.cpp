@@ -245,7 +245,7 @@ void TcpServer::takeFrames(Client* c, QList<QByteArray>& payloads)
             log(QStringLiteral("TCP Client %1: frame length %2 too long, skipped as garbage (further ones are counted)")
                     .arg(c->peer)
                     .arg(skipped.tooLongLength));
-        if (skipped.garbageBytes)
+        if (skipped.garbageBytes && tracing())
             trace(QStringLiteral("TCPS:Not fount, %1 bytes skipped from %2").arg(skipped.garbageBytes).arg(c->peer));
         if (result == FrameCutter::Result::NeedMore) return;
         const QByteArray bytes(payload.data(), qsizetype(payload.size()));
