@@ -7,6 +7,7 @@
 #include "platform/db/failure.h"
 #include "program_test.h"
 #include "shell/help.h"
+#include "x11_input.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,6 +27,22 @@ public:
     void SetUp() override { app::prepareApplication(*qApp); }
 };
 const auto* const kAsTheProgram = ::testing::AddGlobalTestEnvironment(new AsTheProgram);
+
+// Counts the key presses that reach a window or one of its widgets.
+class KeysTo : public QObject {
+public:
+    explicit KeysTo(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* target = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::KeyPress && target && target->window() == window_) ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* window_;
+};
 
 class X11Placement : public ProgramTest {
 public:
@@ -126,6 +143,64 @@ TEST_F(X11Placement, TheLogInOpensCentredOverTheChooser)
     framed(login);
     centredOver(login, chooser);
     picture(QStringLiteral("login-over-chooser"));
+}
+
+// A window that disables the main window stays above it when the clerk
+// clicks the greyed main window, and the keys still reach it; so does a
+// window such a window opens.
+TEST_F(X11Placement, AWindowThatDisablesTheMainWindowStaysAboveItAtAClickOnIt)
+{
+    if (!x11input::available()) GTEST_SKIP() << "the X server takes no test input";
+    frmMain* main = openMain();
+    framed(main);
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+    } windows[] = {
+        {"ClearDataForm", [] { return shell::openDependentWindow("ClearDataForm"); }},
+        {"set_safekucuen", [] { return shell::openDependentWindow("set_safekucuen"); }},
+        {"zhangtaopassfrm", [] { return accounts::zhangtaopassfrm::open(); }},
+        {"userfrm", [] { return shell::openDependentWindow("userfrm"); }},
+        {"userrightfrm", [] { return shell::openDependentWindow("userrightfrm"); }},
+        {"looksafekucuen", [] { return shell::openDependentWindow("looksafekucuen"); }},
+        {"setagent", [] { return shell::openDependentWindow("setagent"); }},
+        {"frmsplash", [] { return shell::openDependentWindow("frmsplash"); }},
+        {"viprecord", [] { return shell::openDependentWindow("viprecord"); }},
+        {"addbarcode", [] { return shell::openDependentWindow("addbarcode"); }},
+        {"safesetquery over set_safekucuen", [] {
+             framed(shell::openDependentWindow("set_safekucuen"));
+             return shell::openWindow("safesetquery");
+         }},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        framed(w);
+        ASSERT_FALSE(main->isEnabled());
+        // A point of the main window that the window leaves free.
+        const QRect inner = main->geometry().adjusted(12, 12, -12, -12);
+        QPoint at;
+        for (const QPoint p : {inner.bottomLeft(), inner.bottomRight(), inner.topLeft(), inner.topRight()})
+            if (!w->frameGeometry().contains(p)) at = p;
+        ASSERT_FALSE(at.isNull()) << "the window covers the main window";
+        x11input::clickAt(at);
+        QTest::qWait(500);
+        testkit::settle();
+        const QList<unsigned long> stack = x11input::stackingOrder();
+        EXPECT_GT(stack.indexOf(w->winId()), stack.indexOf(main->winId())) << "the main window came over it";
+        picture(QStringLiteral("clicked-main-under-") + QString::fromLatin1(c.name).section(' ', 0, 0));
+
+        const KeysTo keys(w);
+        x11input::tapShift();
+        QTest::qWait(300);
+        testkit::settle();
+        EXPECT_GT(keys.count, 0) << "the keys went elsewhere";
+
+        shell::unloadAllWindows();
+        testkit::settle();
+        main = openMain();
+        framed(main);
+    }
 }
 
 // A database failure's box as the clerk meets it, its details opened; with
