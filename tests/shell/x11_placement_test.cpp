@@ -4,6 +4,8 @@
 // belongs to, frames included. With TOVALIN_PICTURES set, a picture of the
 // screen at each step goes there.
 #include "accounts/zhangtaopassfrm.h"
+#include "documents/txtform_commands.h"
+#include "platform/msgbox/file_dialogs.h"
 #include "platform/db/failure.h"
 #include "program_test.h"
 #include "shell/help.h"
@@ -12,6 +14,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -201,6 +208,65 @@ TEST_F(X11Placement, AWindowThatDisablesTheMainWindowStaysAboveItAtAClickOnIt)
         main = openMain();
         framed(main);
     }
+}
+
+// The file dialogs open showing every column of their list whole: the
+// name, the size, the type ("纯文本文档") and the date modified with its
+// month.
+TEST_F(X11Placement, TheFileDialogsShowEveryColumnWhole)
+{
+    frmMain* main = openMain();
+    framed(main);
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("盘点")));
+    for (const char* name : {"采集器1.txt", "报表.pdf"}) {
+        QFile f(QDir(folder.path()).filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1,6901234567890\r\n");
+    }
+    const QString start = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"collector-import", [main] { documents::txtform::chooseFile(main); }},
+        {"pdf-save", [&] {
+             msgbox::chooseFileToSave(main, QStringLiteral("保存PDF"), QDir(folder.path()).filePath(QStringLiteral("报表.pdf")),
+                                      QStringLiteral("PDF (*.pdf)"));
+         }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        bool seen = false;
+        QTimer::singleShot(1500, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen = true;
+            X11Placement::picture(QStringLiteral("file-dialog-") + QString::fromLatin1(d.name));
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            EXPECT_TRUE(view && view->isVisible());
+            if (view) {
+                EXPECT_GE(view->model()->rowCount(view->rootIndex()), 2) << "the folder's files are listed";
+                const QHeaderView* header = view->header();
+                for (int c = 0; c < header->count(); ++c) {
+                    if (header->isSectionHidden(c)) continue;
+                    SCOPED_TRACE(header->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+                    const auto& cells = static_cast<const QAbstractItemView&>(*view);
+                    EXPECT_GE(header->sectionSize(c), cells.sizeHintForColumn(c)) << "a cell is cut";
+                    EXPECT_GE(header->sectionViewportPosition(c), 0);
+                    EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), view->viewport()->width())
+                        << "the column stands outside the list";
+                }
+            }
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(dialog->frameGeometry()));
+            dialog->reject();
+        });
+        d.open();
+        EXPECT_TRUE(seen) << "no file dialog came up";
+    }
+    QDir::setCurrent(start);
 }
 
 // A database failure's box as the clerk meets it, its details opened; with
