@@ -35,6 +35,16 @@ public:
 };
 const auto* const kAsTheProgram = ::testing::AddGlobalTestEnvironment(new AsTheProgram);
 
+// A window of its own and how the clerk opens it.
+struct OwnWindow {
+    const char* name;
+    std::function<QWidget*()> open;
+};
+OwnWindow dependent(const char* name)
+{
+    return {name, [name] { return shell::openDependentWindow(QString::fromLatin1(name)); }};
+}
+
 // Counts the key presses that reach a window or one of its widgets.
 class KeysTo : public QObject {
 public:
@@ -116,14 +126,11 @@ TEST_F(X11Placement, TheMainWindowsOwnWindowsOpenCentredOverIt)
 {
     frmMain* main = openMain();
     framed(main);
-    const struct {
-        const char* name;
-        std::function<QWidget*()> open;
-    } windows[] = {
-        {"ClearDataForm", [] { return shell::openDependentWindow("ClearDataForm"); }},
+    const OwnWindow windows[] = {
+        dependent("ClearDataForm"),
         {"zhangtaopassfrm", [] { return accounts::zhangtaopassfrm::open(); }},
-        {"userfrm", [] { return shell::openDependentWindow("userfrm"); }},
-        {"set_safekucuen", [] { return shell::openDependentWindow("set_safekucuen"); }},
+        dependent("userfrm"),
+        dependent("set_safekucuen"),
         {"help", [] {
              shell::showHelp();
              return shell::findWindow("helpwin");
@@ -160,20 +167,17 @@ TEST_F(X11Placement, AWindowThatDisablesTheMainWindowStaysAboveItAtAClickOnIt)
     if (!x11input::available()) GTEST_SKIP() << "the X server takes no test input";
     frmMain* main = openMain();
     framed(main);
-    const struct {
-        const char* name;
-        std::function<QWidget*()> open;
-    } windows[] = {
-        {"ClearDataForm", [] { return shell::openDependentWindow("ClearDataForm"); }},
-        {"set_safekucuen", [] { return shell::openDependentWindow("set_safekucuen"); }},
+    const OwnWindow windows[] = {
+        dependent("ClearDataForm"),
+        dependent("set_safekucuen"),
         {"zhangtaopassfrm", [] { return accounts::zhangtaopassfrm::open(); }},
-        {"userfrm", [] { return shell::openDependentWindow("userfrm"); }},
-        {"userrightfrm", [] { return shell::openDependentWindow("userrightfrm"); }},
-        {"looksafekucuen", [] { return shell::openDependentWindow("looksafekucuen"); }},
-        {"setagent", [] { return shell::openDependentWindow("setagent"); }},
-        {"frmsplash", [] { return shell::openDependentWindow("frmsplash"); }},
-        {"viprecord", [] { return shell::openDependentWindow("viprecord"); }},
-        {"addbarcode", [] { return shell::openDependentWindow("addbarcode"); }},
+        dependent("userfrm"),
+        dependent("userrightfrm"),
+        dependent("looksafekucuen"),
+        dependent("setagent"),
+        dependent("frmsplash"),
+        dependent("viprecord"),
+        dependent("addbarcode"),
         {"safesetquery over set_safekucuen", [] {
              framed(shell::openDependentWindow("set_safekucuen"));
              return shell::openWindow("safesetquery");
