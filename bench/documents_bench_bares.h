@@ -8,6 +8,7 @@
 
 #include <QtGlobal>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -33,6 +34,7 @@ inline std::string trimmed(std::string_view s)
 // A number carried as decimal text of 15 significant digits and read back.
 inline double cut15(double x)
 {
+    if (std::fabs(x) < 1e15 && x == std::trunc(x)) return x; // a whole number is its own text
     char text[40];
     std::snprintf(text, sizeof text, "%.15g", x);
     return std::strtod(text, nullptr);

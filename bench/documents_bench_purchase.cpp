@@ -22,10 +22,10 @@ struct AverageCost {
     double record(const std::string& barcode, double q, double p)
     {
         const std::string b = trimmed(barcode);
-        double n = q, a = p;
+        double n = cut15(q), a = p;
         if (last.first(b)) {
             const double P = last.real(0), Q = last.real(1);
-            n = q + Q;
+            n = cut15(q + Q);
             a = n != 0 ? (p * q + P * Q) / n : 0;
         }
         last.done();
@@ -72,9 +72,9 @@ RoundFill averagedRound(Connection& c, bool trimmedStock)
     return RoundFill(c, "r, barcode, q, p, counter, stock, a, n",
                      "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow("company_amount", {}, true) + ", " +
                          firstRow("company_kc_body", {}, trimmedStock) +
-                         ", CASE WHEN h.amount1 IS NULL THEN cut15(l.price) WHEN l.amount1 + h.amount1 <> 0 THEN "
-                         "cut15((l.price * l.amount1 + h.price * h.amount1) / (l.amount1 + h.amount1)) ELSE 0 END, "
-                         "l.amount1 + coalesce(h.amount1, 0)",
+                         ", CASE WHEN h.amount1 IS NULL THEN cut15(l.price) WHEN cut15(l.amount1 + h.amount1) <> 0 THEN "
+                         "cut15((l.price * l.amount1 + h.price * h.amount1) / cut15(l.amount1 + h.amount1)) ELSE 0 END, "
+                         "cut15(l.amount1 + coalesce(h.amount1, 0))",
                      "LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = trim(l.barcode) "
                      "ORDER BY no1 DESC LIMIT 1)");
 }

@@ -108,6 +108,16 @@ Guard DocumentService::guardShown(const std::optional<Head>& shown)
     return same ? Guard::ok() : Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning);
 }
 
+Guard DocumentService::guardReversedAsShown(const Head& shown, const Head& stored, qint64 newestReversal)
+{
+    // A posted document may be reversed again, but only by a clerk whose
+    // window shows it posted and shows the reversals made so far: one
+    // listed entered, or listed before another program reversed it, would
+    // be booked back for a state the clerk never saw.
+    const bool asShown = flagOf(stored) == flagOf(shown) && newestReversal <= shown.listedUpTo;
+    return asShown ? Guard::ok() : Guard::refuse(shell::kChangedElsewhere, msgbox::Icon::Warning);
+}
+
 // The stock is read again at confirmation; the party's unposted lines
 // count against it, a corrected line's old quantity excepted.
 Guard DocumentService::checkSourceStock(const QString& barcode, const QStringList& parties, double qty, double oldQty,

@@ -36,9 +36,11 @@ QVariant orNull(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s
 // A column of an absent party role reads as Null.
 QString columnOrNull(const QString& column) { return column.isEmpty() ? QStringLiteral("NULL") : column; }
 
+// The last column is the kind's highest no1, of the same read as the rows.
 QString headSelect(const DocumentKind& k)
 {
-    return QStringLiteral("SELECT no1, table1, %2, %3, name, flag, w_moneny, f_moneny, memo, %4 FROM %1")
+    return QStringLiteral("SELECT no1, table1, %2, %3, name, flag, w_moneny, f_moneny, memo, %4, "
+                          "(SELECT max(no1) FROM %1) FROM %1")
         .arg(k.headTable, k.dateColumn, columnOrNull(k.party.headColumn), columnOrNull(k.party1.headColumn));
 }
 
@@ -73,7 +75,7 @@ QString DocumentService::vGetBaseDocumentNumber(const QString& number)
     return bar < 0 ? t : t.left(bar);
 }
 
-QString DocumentService::nextReversalNumber(const QString& number)
+QString DocumentService::nextReversalNumber(const QString& number, qint64* newestReversal)
 {
     const QString base = vGetBaseDocumentNumber(number);
     const QString stem = base + u'_';
@@ -81,15 +83,18 @@ QString DocumentService::nextReversalNumber(const QString& number)
     // after "_"); the exact, case-sensitive prefix test then keeps the
     // stem's other spellings out. substr keeps "_" and "%" literal, where
     // LIKE would take them as wildcards.
-    const auto numbers = main_.rows(QStringLiteral("SELECT table1 FROM %1 WHERE table1 >= ? AND table1 < ? "
+    const auto numbers = main_.rows(QStringLiteral("SELECT table1, no1, flag FROM %1 WHERE table1 >= ? AND table1 < ? "
                                                    "AND substr(table1, 1, ?) = ? COLLATE BINARY")
                                         .arg(kind_.headTable),
                                     {stem, base + u'`', stem.size(), stem});
     qint64 highest = 0;
+    if (newestReversal) *newestReversal = 0;
     for (const auto& r : numbers) {
         bool ok = false;
         const qint64 n = r.at(0).toString().trimmed().mid(stem.size()).toLongLong(&ok);
         if (ok && n > highest) highest = n;
+        if (newestReversal && r.at(2).toString().trimmed() == kReversal)
+            *newestReversal = std::max(*newestReversal, r.at(1).toLongLong());
     }
     return stem + QString::number(highest + 1);
 }
@@ -110,6 +115,7 @@ Head DocumentService::readHead(const QSqlRecord& r) const
     h.f_moneny = text(r.value(7));
     h.memo = text(r.value(8));
     h.party1 = text(r.value(9));
+    h.listedUpTo = r.value(10).toLongLong();
     return h;
 }
 
@@ -735,11 +741,13 @@ ReversalResult DocumentService::reverseDocument(qint64 no1, const Head* shown, c
     const auto current = headStill(no1, shown);
     require(guardReverse(current, hasLines(no1) ? 1 : 0, true));
     const Head reversed = *current;
+    qint64 newestReversal = 0;
+    const QString reversalNumber = nextReversalNumber(reversed.table1, &newestReversal);
+    if (shown) require(guardReversedAsShown(*shown, reversed, newestReversal));
     if (const QString r = unplacedLinesRefusal(reversed, QStringLiteral("no1 = ?"), {QString::number(no1)}); !r.isEmpty())
         require(Guard::refuse(r));
     const QString scratch = kind_.reversalScratch;
     main_.run(QStringLiteral("DELETE FROM %1").arg(scratch));
-    const QString reversalNumber = nextReversalNumber(reversed.table1);
     int lines = 0;
 
     ReversalResult result;

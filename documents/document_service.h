@@ -73,8 +73,9 @@ public:
     static QString documentNumber(const QString& prefix, qint64 no1);
     // The number up to its first "_" (the whole trimmed number without one).
     static QString vGetBaseDocumentNumber(const QString& number);
-    // Base + "_" + (highest suffix among the heads numbered base_N) + 1.
-    QString nextReversalNumber(const QString& number);
+    // Base + "_" + (highest suffix among the heads numbered base_N) + 1;
+    // with `newestReversal`, also the highest no1 of those flagged "冲".
+    QString nextReversalNumber(const QString& number, qint64* newestReversal = nullptr);
 
     // Heads, in the table's order (no1).
     std::vector<Head> heads(HeadFilter filter = HeadFilter::All);
@@ -167,6 +168,10 @@ public:
     // since. The operations given the shown head ask it again inside their
     // transaction; those given a no1 refuse one that is gone.
     Guard guardShown(const std::optional<Head>& shown);
+    // A reversal is of the document as its window showed it: posted or not
+    // as listed, and not reversed since (`newestReversal`: the highest no1
+    // of its base's reversals now), or kChangedElsewhere.
+    static Guard guardReversedAsShown(const Head& shown, const Head& stored, qint64 newestReversal);
 
     // vPostDocument after its question: flag "是" and every line booked;
     // the post guards are tested again inside the transaction.

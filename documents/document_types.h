@@ -20,6 +20,9 @@ struct Head {
     QString flag; // "" = entered, not posted
     QString w_moneny, f_moneny, memo;
     QString party1; // role 1, as party (kinds that move goods between two parties)
+    // The kind's highest no1 when the head was read: a reversal of it with a
+    // higher no1 was written after the window listed it.
+    qint64 listedUpTo = 0;
 };
 
 // One line; rowid identifies it (the line tables have no declared key).

@@ -61,7 +61,8 @@ std::vector<Head> vFilterHeads(db::Database& main, const DocumentFormMember& kin
     where << (typed.posted ? QStringLiteral("(flag IS NOT NULL AND flag <> '')")
                            : QStringLiteral("(flag IS NULL OR flag = '')"));
     std::vector<Head> heads;
-    QSqlQuery q = main.exec(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY no1")
+    // The kind's highest no1 is read with the rows, for the reversal's guard.
+    QSqlQuery q = main.exec(QStringLiteral("SELECT *, (SELECT max(no1) FROM %1) AS listed_up_to FROM %1 WHERE %2 ORDER BY no1")
                                 .arg(kind.headTable, where.join(QStringLiteral(" AND "))),
                             args);
     while (q.next()) {
@@ -78,6 +79,7 @@ std::vector<Head> vFilterHeads(db::Database& main, const DocumentFormMember& kin
         h.w_moneny = text(QStringLiteral("w_moneny"));
         h.f_moneny = text(QStringLiteral("f_moneny"));
         h.memo = text(QStringLiteral("memo"));
+        h.listedUpTo = r.value(QStringLiteral("listed_up_to")).toLongLong();
         heads.push_back(h);
     }
     return heads;

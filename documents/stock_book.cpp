@@ -128,12 +128,15 @@ double StockBook::recordAverageCost(const QString& barcode, double qty, double p
     const QString b = barcode.trimmed();
     const auto latest = main_.first(
         QStringLiteral("SELECT price, amount1 FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1"), {b});
-    double cumulative = qty;
+    // The cumulative quantity is carried as the average is, before it
+    // divides: 0.1 and 0.2 taken back leave 0, not a remainder of 1e-17
+    // that an average is divided by.
+    double cumulative = booking::carriedCost(qty);
     double average = price;
     if (latest) {
         const double p = numVal(latest->value(0).toString());
         const double q = numVal(latest->value(1).toString());
-        cumulative = qty + q;
+        cumulative = booking::carriedCost(qty + q);
         average = cumulative != 0 ? (price * qty + p * q) / cumulative : 0;
     }
     average = booking::carriedCost(average);

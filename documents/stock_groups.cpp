@@ -233,7 +233,7 @@ void StockBook::foldRepeatedCosts(const StockLeg& l)
     double lastPrice = 0, lastQty = 0;
     while (repeated.step()) {
         if (repeated.integer(0) > 1) {
-            const double q = repeated.real(2), price = repeated.real(3), cumulative = q + lastQty;
+            const double q = repeated.real(2), price = repeated.real(3), cumulative = carriedCost(q + lastQty);
             lastPrice = carriedCost(cumulative != 0 ? (price * q + lastPrice * lastQty) / cumulative : 0);
             lastQty = cumulative;
             costs.push_back({repeated.integer(1), lastPrice, lastQty});

@@ -144,10 +144,11 @@ QString StockBook::lineCost(const StockLeg& l, bool reversal, QString& joins, QS
                             "ORDER BY no1 DESC LIMIT 1)");
     const QString qty = db::filled("(({sign}) * x.qty)", {{"sign", QString::number(l.sign)}}),
                   price = QStringLiteral("x.price"), kept = sqlFigure(QStringLiteral("pt.amount1"));
-    const QString cumulative = db::filled("({qty} + {kept})", {{"qty", qty}, {"kept", kept}});
+    // The cumulative quantity carried as the average is (recordAverageCost).
+    const QString cumulative = db::filled("carried_cost({qty} + {kept})", {{"qty", qty}, {"kept", kept}});
     costs = db::filled("carried_cost(CASE WHEN pt.no1 IS NULL THEN {price} WHEN {cumulative} <> 0 THEN ({price} * "
-                       "{qty} + {pt_price} * {kept}) / {cumulative} ELSE 0.0 END), CASE WHEN pt.no1 IS NULL THEN {qty} ELSE "
-                       "{cumulative} END",
+                       "{qty} + {pt_price} * {kept}) / {cumulative} ELSE 0.0 END), CASE WHEN pt.no1 IS NULL THEN "
+                       "carried_cost({qty}) ELSE {cumulative} END",
                        {{"price", price},
                        {"cumulative", cumulative},
                        {"qty", qty},

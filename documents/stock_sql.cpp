@@ -17,6 +17,8 @@ namespace documents::booking {
 // cents, a half rounded away from zero as the number's text form rounds it.
 double carriedCost(double average)
 {
+    // A whole number of up to 15 digits is its own text: most quantities.
+    if (std::fabs(average) < 1e15 && average == std::trunc(average)) return average;
     // to_chars rounds exactly, 20 times faster than the text form, but a
     // half to even: an average whose 16th digit is a 5 (a half, or close
     // to one) takes the text form's way.

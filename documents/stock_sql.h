@@ -12,8 +12,9 @@
 
 namespace documents::booking {
 
-// A moving-average cost carried to 15 significant digits, as the cost
-// history keeps it; carried_cost(x) in SQL once addCarriedCost has run.
+// A moving-average cost or a cumulative quantity carried to 15 significant
+// digits, as the cost history keeps them; carried_cost(x) in SQL once
+// addCarriedCost has run.
 double carriedCost(double average);
 void addCarriedCost(db::Database& d);
 

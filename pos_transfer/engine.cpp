@@ -18,7 +18,10 @@
 
 namespace pos {
 
-static_assert(Engine::kConnectionShare <= WriterThread::kBatch, "a share fits in one batch of the writer");
+namespace {
+// The writer's lane of a connection's records: 0 is none.
+quint64 laneOf(const Engine::Connection& c) { return quint64(c.first) << 56 | c.second; }
+} // namespace
 
 Engine::Engine(const QString& programFolder, QObject* parent)
     : QObject(parent),
@@ -36,12 +39,12 @@ Engine::Engine(const QString& programFolder, QObject* parent)
     for (auto [server, log] : {std::pair{server1_.get(), &log1_}, std::pair{server2_.get(), &log2_}}) {
         const int n = ++index;
         server->setAllowedPeers(settings_.allowedTills);
-        server->setReadGate([this, n](quint64 id) { return readRoom({n, id}); });
+        server->setReadGate([this](quint64) { return readRoom(); });
         connect(server, &TcpServer::payloadsReceived, this,
-                [this, log, n](const QList<QByteArray>& payloads, const QString&, quint64 id) {
-                    queueReceivedPayloads(payloads, log, {n, id});
+                [this, log, n](const QList<QByteArray>& payloads, const QString& peer, quint64 id) {
+                    queueReceivedPayloads(payloads, log, {n, id}, peer);
                 });
-        connect(server, &TcpServer::shopRemoved, this, [this, n](quint64 id) { shares_.erase({n, id}); });
+        connect(server, &TcpServer::shopRemoved, this, [this, log, n](quint64 id) { connectionEnded({n, id}, log); });
     }
     resumeTimer_.setInterval(10);
     connect(&resumeTimer_, &QTimer::timeout, this, &Engine::resumeReading);
@@ -115,10 +118,6 @@ void Engine::start(const QHostAddress& bindAddress)
     writer_ = std::make_unique<WriterThread>(settings_.productDatabase, queue_, journal_.get(), &writerLog_,
                                              [this](int, bool rebroadcast) {
                                                  if (rebroadcast && rebroadcast_) rebroadcast_->wake();
-                                                 // A till held to its share may be read again.
-                                                 if (resumeAsked_.testAndSetRelaxed(1, 0))
-                                                     QMetaObject::invokeMethod(this, &Engine::resumeReading,
-                                                                               Qt::QueuedConnection);
                                              });
     // Sockets are written on their own (the window) thread only.
     rebroadcast_ = std::make_unique<RebroadcastThread>(settings_.productDatabase, &writerLog_, [shops](QByteArray bytes) {
@@ -200,6 +199,7 @@ void Engine::readWhatTheTillsSent()
     quiet.start();
     for (;;) {
         journalWhatWaits();
+        writeReceiveLog();
         if (server1_->readWaiting() + server2_->readWaiting() > 0) quiet.restart();
         std::vector<pollfd> open;
         for (TcpServer* server : {server1_.get(), server2_.get()})
@@ -210,6 +210,10 @@ void Engine::readWhatTheTillsSent()
     }
     server1_->closeAll();
     server2_->closeAll();
+    if (!writeReceiveLog())
+        writerLog_.print(QStringLiteral("closing: %1 bytes of received payloads could not be written to %2")
+                             .arg(receivePending_.size())
+                             .arg(kReceiveLogName));
     // Read but never journaled (the disk stayed full): the writer stores
     // them now if it can; the log says so otherwise.
     for (Unjournaled& u : unjournaled_) {
@@ -221,40 +225,77 @@ void Engine::readWhatTheTillsSent()
 
 quint64 Engine::storedCount() const { return writer_ ? writer_->stored() : 0; }
 
-void Engine::queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log, Connection connection)
+void Engine::queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log, Connection connection,
+                                   const QString& peer)
 {
     QList<QByteArray> toJournal;
     std::vector<ReceivedRecord> records;
+    Tally& tally = tallies_[connection];
+    if (tally.peer.isEmpty()) tally.peer = peer;
+    const Tally before = tally;
     int unused = -1;
     for (const QByteArray& payload : payloads) {
         const std::string_view bytes(payload.constData(), std::size_t(payload.size()));
         const int code = payloadCode(bytes);
-        if (code == CmdClientHello) continue;
+        if (code == CmdClientHello) {
+            // The shop's name, once a connection: a peer repeating it
+            // writes no more.
+            if (tally.hellos++ == 0) receivePending_ += payload + "\r\n";
+            continue;
+        }
         // Kinds the writer stores nothing for take neither the journal's
-        // room nor the writer's time.
+        // room, nor the writer's time, nor a line of "Receive.txt".
         if (code != CmdSaleLine && code != CmdVipSale && code != CmdNewVipCard) {
             unused = code;
+            ++tally.dropped;
             continue;
         }
         ReceivedRecord record = parsePayload(bytes);
-        if (record.cut && log) log->print(QStringLiteral("record of kind %1: a field cut to %2 bytes").arg(record.code).arg(kFieldBytes));
+        if (record.cut && tally.cut++ == 0 && log)
+            log->print(QStringLiteral("%1: record of kind %2: a field cut to %3 bytes (further ones are counted)")
+                           .arg(peer)
+                           .arg(record.code)
+                           .arg(kFieldBytes));
         toJournal.append(payload);
+        receivePending_ += payload + "\r\n";
         records.push_back(std::move(record));
     }
-    if (unused >= 0 && log) {
-        Share& share = shares_[connection];
-        if (!share.dropLogged)
-            log->print(QStringLiteral("payloads of kind %1 (and any other but 1, 2 and 4) are stored nowhere: dropped, "
-                                      "logged once a connection")
-                           .arg(unused));
-        share.dropLogged = true;
-    }
+    if (unused >= 0 && before.dropped == 0 && log)
+        log->print(QStringLiteral("%1: payloads of kind %2 (and any other but 1, 2 and 4) are stored nowhere: dropped "
+                                  "and counted")
+                       .arg(peer)
+                       .arg(unused));
     if (!records.empty()) {
         Unjournaled read{connection, std::move(toJournal), std::move(records)};
         // Journaled first: from here on a kill cannot lose them.
         if (!unjournaled_.empty() || !journal(read)) unjournaled_.push_back(std::move(read));
     }
-    appendReceiveLog(folder_, payloads);
+    writeReceiveLog();
+}
+
+bool Engine::writeReceiveLog()
+{
+    if (receivePending_.isEmpty()) return true;
+    // What the disk did not take is written before anything after it, so
+    // that a line cut by a full disk is carried on, not glued to another.
+    const qint64 written = appendReceiveBytes(folder_, receivePending_);
+    receivePending_.remove(0, qsizetype(std::max<qint64>(written, 0)));
+    return receivePending_.isEmpty();
+}
+
+void Engine::connectionEnded(Connection connection, LogFile* log)
+{
+    const auto it = tallies_.find(connection);
+    if (it == tallies_.end()) return;
+    const Tally& t = it->second;
+    if (log && (t.dropped > 1 || t.cut > 1 || t.hellos > 1))
+        log->print(QStringLiteral("%1 closed: %2 payloads of kinds stored nowhere dropped, %3 records with a field cut, "
+                                  "%4 hellos")
+                       .arg(t.peer)
+                       .arg(t.dropped)
+                       .arg(t.cut)
+                       .arg(t.hellos));
+    tallies_.erase(it);
 }
 
 bool Engine::journal(Unjournaled& read)
@@ -271,8 +312,7 @@ bool Engine::journal(Unjournaled& read)
     journalFailing_ = false;
     const std::size_t n = read.records.size();
     received_ += n;
-    shares_[read.connection].ranges.emplace_back(first, first + n - 1);
-    queue_.push(first, std::move(read.records));
+    queue_.push(first, std::move(read.records), laneOf(read.connection));
     return true;
 }
 
@@ -291,39 +331,51 @@ bool Engine::journalWhatWaits()
     return journal_->hasRoom();
 }
 
-qint64 Engine::readRoom(Connection connection)
+qint64 Engine::readRoom() const
 {
-    if (!unjournaled_.empty() || !journal_ || !journal_->hasRoom() ||
-        (awaitIdentity_ && !stopping_ && !(writer_ && writer_->identityRead()))) {
-        return 0;
-    }
-    // While nothing can be stored every till is read into the journal,
-    // which keeps what it read through a kill; while the writer stores,
-    // each waits its turn.
-    if (stopping_ || !writer_ || writer_->blocked()) return TcpServer::kReadBlock;
-    if (const std::size_t waiting = waitingOf(connection); waiting < kConnectionShare)
-        return qint64(kConnectionShare - waiting) * kBytesPerRecord;
-    resumeAsked_.storeRelaxed(1);
-    return 0;
+    return readingHeldBecause().isEmpty() ? TcpServer::kReadBlock : 0;
 }
 
-std::size_t Engine::waitingOf(Connection connection)
+QString Engine::readingHeldBecause(bool* forRoom) const
 {
-    const auto it = shares_.find(connection);
-    if (it == shares_.end()) return 0;
-    std::deque<std::pair<quint64, quint64>>& ranges = it->second.ranges;
-    const quint64 stored = writer_ ? writer_->storedUpTo() : 0;
-    while (!ranges.empty() && ranges.front().second <= stored) ranges.pop_front();
-    std::size_t waiting = 0;
-    for (const auto& [first, last] : ranges) waiting += std::size_t(last - std::max(first, stored + 1) + 1);
-    return waiting;
+    if (forRoom) *forRoom = true;
+    if (!journal_ || !journal_->hasRoom() || !unjournaled_.empty())
+        return QStringLiteral("the journal %1 has no room on its disk")
+            .arg(journal_ ? journal_->fileName() : QStringLiteral("(none)"));
+    if (!receivePending_.isEmpty()) return QStringLiteral("%1 cannot be written (its disk full?)").arg(kReceiveLogName);
+    if (forRoom) *forRoom = false;
+    if (awaitIdentity_ && !stopping_ && !(writer_ && writer_->identityRead()))
+        return QStringLiteral("the product database cannot be read yet");
+    return {};
 }
+
+bool Engine::storingHeld() const { return writer_ && writer_->blocked(); }
 
 void Engine::resumeReading()
 {
     journalWhatWaits();
+    writeReceiveLog();
+    tellIntakeState();
     server1_->resumeReading();
     server2_->resumeReading();
+}
+
+void Engine::tellIntakeState()
+{
+    bool forRoom = false;
+    const QString held = readingHeldBecause(&forRoom);
+    const bool storing = storingHeld();
+    if (held == heldBecause_ && storing == storingHeld_) return;
+    if (held != heldBecause_)
+        writerLog_.print(held.isEmpty() ? QStringLiteral("the tills are read again")
+                                        : QStringLiteral("the tills are read no further: %1").arg(held));
+    if (storing != storingHeld_)
+        writerLog_.print(storing ? QStringLiteral("the product database is busy (another program writes it): what the "
+                                                  "tills send waits in the journal")
+                                 : QStringLiteral("the product database takes records again"));
+    heldBecause_ = held;
+    storingHeld_ = storing;
+    emit intakeChanged(held, forRoom, storing);
 }
 
 } // namespace pos

@@ -67,24 +67,24 @@ public:
 
     // What a server does with the payloads of one read, from the connection
     // `connection`: hellos only name the shop, payloads of kinds stored
-    // nowhere are dropped; the others are journaled (with one write) and
-    // queued for the writer; every one goes to "Receive.txt".
+    // nowhere are dropped (counted, not logged one by one); the others are
+    // journaled (with one write), queued for the writer in the connection's
+    // lane and written to "Receive.txt".
     using Connection = std::pair<int, quint64>; // server 1 or 2, the connection's id there
-    void queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log, Connection connection = {});
+    void queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log, Connection connection = {},
+                               const QString& peer = {});
 
-    // Records of one connection waiting to be stored, at most, while the
-    // writer is storing: a till sending without pause is read no further
-    // until its records are stored, so that it holds back no other's. No
-    // more than the writer stores at once: another till's sale read now is
-    // stored with the batch after the one being stored.
-    static constexpr std::size_t kConnectionShare = 200;
-    // How many bytes of `connection` may be read now: none while the
-    // journal has no room for what comes; while the writer stores, about
-    // what its share has left (a record's frame taken as 64 bytes), so that
-    // one read never puts a read block of a runaway's records before the
-    // others'.
-    qint64 readRoom(Connection connection);
-    static constexpr qint64 kBytesPerRecord = 64;
+    // How many bytes of a connection may be read now: a whole read block,
+    // as fast as the till sends, while the journal has room and
+    // "Receive.txt" took every line; none otherwise. Fairness between the
+    // tills is the writer's: it takes their records in turn.
+    qint64 readRoom() const;
+    // Why the tills are not read now; empty while they are. `forRoom`,
+    // when given, tells whether it is for want of room on a disk.
+    QString readingHeldBecause(bool* forRoom = nullptr) const;
+    // Whether the writer cannot store now (another program holds the
+    // database): what the tills send waits in the journal meanwhile.
+    bool storingHeld() const;
 
     // How long a stop goes on reading the tills: until none has sent
     // anything for kStopQuietMs, or kStopReadLimitMs at most.
@@ -92,6 +92,11 @@ public:
     static constexpr int kStopReadLimitMs = 5000;
 
     static inline const QString kLogFolder = QStringLiteral("JRQLOG");
+
+signals:
+    // Reading stopped (`why`) or resumed (empty), storing held or resumed.
+    // `forRoom`: for want of room on a disk.
+    void intakeChanged(const QString& readingHeldBecause, bool forRoom, bool storingHeld);
 
 private:
     // Begins this run's journal for the database of `identity` (empty when
@@ -108,14 +113,23 @@ private:
     bool journal(Unjournaled& read);
     // Journals what waits for room; true when nothing waits any more.
     bool journalWhatWaits();
-    // Reads the connections held back that may be read again.
+    // Reads the connections held back that may be read again, and tells
+    // when reading or storing stops and resumes.
     void resumeReading();
-    std::size_t waitingOf(Connection connection);
+    void tellIntakeState();
+    // Writes the lines of "Receive.txt" not written yet; false while the
+    // file cannot take them (its disk full), which holds the reading.
+    bool writeReceiveLog();
+    void connectionEnded(Connection connection, LogFile* log);
 
-    // The journal numbers of a connection's records not known stored yet.
-    struct Share {
-        std::deque<std::pair<quint64, quint64>> ranges; // first, last
-        bool dropLogged = false;
+    // What a connection cost beyond its records: counted, logged once
+    // when first seen and in sum when it ends, so that a peer of junk
+    // cannot fill the disk through the logs.
+    struct Tally {
+        QString peer;
+        quint64 dropped = 0;   // payloads of kinds stored nowhere
+        quint64 cut = 0;       // records with a field cut
+        quint64 hellos = 0;
     };
     // Records read while the journal could not take them: held (one read
     // block a connection at most, as that connection is read no further)
@@ -140,13 +154,15 @@ private:
     std::unique_ptr<RebroadcastThread> rebroadcast_;
     int writerBusyTimeoutMs_ = 5000;
     quint64 received_ = 0;
-    std::map<Connection, Share> shares_;
+    std::map<Connection, Tally> tallies_;
+    QByteArray receivePending_; // lines "Receive.txt" has not taken yet
+    QString heldBecause_;       // last told: why reading stops
+    bool storingHeld_ = false;  // last told
     std::vector<Unjournaled> unjournaled_;
     bool stopping_ = false;
     bool journalFailing_ = false;
     bool awaitIdentity_ = false; // the tills wait until the writer has read it
     QTimer resumeTimer_;
-    QAtomicInt resumeAsked_ = 0;
     SeenDatabases seen_;
     AddressPublisher publisher_;
 };

@@ -418,6 +418,7 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     size_ = header.size() + entries.size();
     hintNumber_ = 0;
     hintOffset_ = 0;
+    blocks_.clear();
     keepRoom();
     return fd_ >= 0;
 }
@@ -435,6 +436,7 @@ quint64 ReceivedJournal::append(const QList<QByteArray>& payloads)
         room_ = false;
         return 0;
     }
+    blocks_.emplace(next_, size_);
     size_ += bytes.size();
     const quint64 first = next_;
     next_ += quint64(payloads.size());
@@ -467,6 +469,15 @@ std::vector<ReceivedJournal::Entry> ReceivedJournal::read(quint64 from, std::siz
     if (hintOffset_ >= headerSize_ && hintOffset_ > 0 && hintNumber_ >= first_ && hintNumber_ <= from) {
         number = hintNumber_;
         f.seek(hintOffset_);
+    }
+    // The writer reads each connection's records back in turn: the block
+    // nearest before `from` saves scanning from the start.
+    if (auto it = blocks_.upper_bound(from); it != blocks_.begin()) {
+        --it;
+        if (it->first > number && it->first >= first_ && it->second >= headerSize_) {
+            number = it->first;
+            f.seek(it->second);
+        }
     }
     Entry e;
     while (number < next_ && out.size() < max && readEntry(f, number, e)) {
@@ -523,6 +534,7 @@ void ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
     size_ = header.size() + appended.size();
     hintNumber_ = 0;
     hintOffset_ = 0;
+    blocks_.clear();
     keepRoom();
 }
 
@@ -563,6 +575,61 @@ namespace storedmark {
 void prepare(db::Database& db)
 {
     db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS PosJournal (Journal TEXT PRIMARY KEY, Stored INTEGER NOT NULL)"));
+    db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS PosJournalAbove (Journal TEXT NOT NULL, First INTEGER NOT NULL, "
+                          "Last INTEGER NOT NULL, PRIMARY KEY (Journal, First))"));
+}
+
+Set loadSet(db::Database& db, const QString& id)
+{
+    Set set;
+    set.upTo = load(db, id);
+    set.known = true;
+    for (const QVariantList& row :
+         db.rows(QStringLiteral("SELECT First, Last FROM PosJournalAbove WHERE Journal = ? AND Last > ?"), {id, set.upTo}))
+        set.add(row.value(0).toULongLong(), row.value(1).toULongLong());
+    return set;
+}
+
+void save(db::Database& db, const QString& id, const Set& before, const Set& after)
+{
+    if (after.upTo != before.upTo || !before.known) save(db, id, after.upTo);
+    for (const auto& [first, last] : after.above) {
+        const auto was = before.above.find(first);
+        if (was != before.above.end() && was->second == last) continue;
+        db.run(QStringLiteral("INSERT INTO PosJournalAbove (Journal, First, Last) VALUES (?, ?, ?) "
+                              "ON CONFLICT (Journal, First) DO UPDATE SET Last = excluded.Last"),
+               {id, first, last});
+    }
+    if (after.upTo != before.upTo)
+        db.run(QStringLiteral("DELETE FROM PosJournalAbove WHERE Journal = ? AND Last <= ?"), {id, after.upTo});
+}
+
+bool Set::contains(quint64 n) const
+{
+    if (n <= upTo) return true;
+    auto it = above.upper_bound(n);
+    if (it == above.begin()) return false;
+    --it;
+    return n <= it->second;
+}
+
+void Set::add(quint64 first, quint64 last)
+{
+    if (last <= upTo) return;
+    first = std::max(first, upTo + 1);
+    // Joined with the runs it meets or touches.
+    auto it = above.upper_bound(first);
+    if (it != above.begin() && std::prev(it)->second + 1 >= first) --it;
+    while (it != above.end() && it->first <= last + 1) {
+        first = std::min(first, it->first);
+        last = std::max(last, it->second);
+        it = above.erase(it);
+    }
+    above.emplace(first, last);
+    while (!above.empty() && above.begin()->first == upTo + 1) {
+        upTo = above.begin()->second;
+        above.erase(above.begin());
+    }
 }
 
 quint64 load(db::Database& db, const QString& id) { return find(db, id).value_or(0); }

@@ -12,10 +12,10 @@
 
 namespace pos {
 
-bool appendPrivate(const QString& path, const QByteArray& bytes)
+qint64 appendPrivateSome(const QString& path, const QByteArray& bytes)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+    if (fd < 0) return -1;
     ::fchmod(fd, 0600); // a file made by an older version may be readable by others
     qsizetype done = 0;
     while (done < bytes.size()) {
@@ -24,8 +24,10 @@ bool appendPrivate(const QString& path, const QByteArray& bytes)
         done += n;
     }
     ::close(fd);
-    return done == bytes.size();
+    return done;
 }
+
+bool appendPrivate(const QString& path, const QByteArray& bytes) { return appendPrivateSome(path, bytes) == bytes.size(); }
 
 bool makePrivate(const QString& path)
 {
@@ -82,7 +84,12 @@ void appendReceiveLog(const QString& folder, const QList<QByteArray>& payloads)
 {
     QByteArray lines;
     for (const QByteArray& p : payloads) lines += p + "\r\n";
-    appendPrivate(QDir(folder).filePath(kReceiveLogName), lines);
+    appendReceiveBytes(folder, lines);
+}
+
+qint64 appendReceiveBytes(const QString& folder, const QByteArray& lines)
+{
+    return appendPrivateSome(QDir(folder).filePath(kReceiveLogName), lines);
 }
 
 bool endCutLine(const QString& path, QByteArrayView lineEnd)

@@ -37,6 +37,10 @@ private:
 void appendReceiveLog(const QString& folder, const QByteArray& payload);
 // The same for several payloads, with one write.
 void appendReceiveLog(const QString& folder, const QList<QByteArray>& payloads);
+// Appends whole lines to "Receive.txt"; how many bytes of them the file
+// took (fewer when its disk is full: the rest is to be written next, so
+// that the cut line is carried on), -1 when it could not be opened.
+qint64 appendReceiveBytes(const QString& folder, const QByteArray& lines);
 
 inline const QString kReceiveLogName = QStringLiteral("Receive.txt");
 
@@ -49,6 +53,8 @@ bool endCutLine(const QString& path, QByteArrayView lineEnd);
 
 // Opens `path` for appending, creating it readable by the owner only.
 bool appendPrivate(const QString& path, const QByteArray& bytes);
+// The same; how many of the bytes were written, -1 when it could not be opened.
+qint64 appendPrivateSome(const QString& path, const QByteArray& bytes);
 // Creates `path` empty and readable by the owner only, or makes an existing
 // file so (the product database holds members' data too; the database's
 // side files take its permissions when they are made). An existing file is

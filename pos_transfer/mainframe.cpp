@@ -152,6 +152,21 @@ void MainFrame::buildStatusBar()
     for (const TcpServer* server : {engine_.server1(), engine_.server2()})
         if (!server->listenFailure().isEmpty()) failures << server->listenFailure();
     statusBar()->showMessage(failures.isEmpty() ? QStringLiteral("就绪") : failures.join(QStringLiteral("; ")));
+    // Where the user looks: the tills not read for want of room, or their
+    // records waiting in the journal while another program holds the
+    // database.
+    intake_ = new QLabel(this);
+    intake_->setObjectName(QStringLiteral("intakeState"));
+    statusBar()->addPermanentWidget(intake_);
+    connect(&engine_, &Engine::intakeChanged, this, [this](const QString& held, bool forRoom, bool storingHeld) {
+        QStringList parts;
+        if (!held.isEmpty())
+            parts << (forRoom ? QStringLiteral("磁盘空间不足, 暂停接收收银机数据")
+                              : QStringLiteral("数据库暂时无法读取, 暂停接收收银机数据"));
+        if (storingHeld) parts << QStringLiteral("数据库忙, 收到的数据暂存");
+        intake_->setText(parts.join(QStringLiteral("; ")));
+        intake_->setToolTip(held);
+    });
     for (const char* indicator : {"大写", "数字", "滚动"})
         statusBar()->addPermanentWidget(new QLabel(QString::fromUtf8(indicator), this));
 }

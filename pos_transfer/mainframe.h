@@ -10,6 +10,8 @@
 class QAction;
 class QToolBar;
 
+class QLabel;
+
 namespace pos {
 
 class Engine;
@@ -49,6 +51,7 @@ private:
     Engine& engine_;
     QToolBar* toolBar_ = nullptr;
     CTillvexView* view_ = nullptr;
+    QLabel* intake_ = nullptr; // why the tills are not read or their records wait
     bool refusalShown_ = false;
     bool asked_ = false; // the user (or a stop signal) has agreed to close
 };

@@ -1,6 +1,10 @@
 // The hand-over of received records from the sockets (window thread) to the
 // record writer. The writer is woken as soon as a record arrives and removes
 // records only after they are stored, so a failing database keeps them.
+// Each connection's records wait in a lane of their own, and the writer
+// takes its batches from the lanes in turn, so that a till sending without
+// pause delays another till's sale by no more than a batch: the sockets are
+// read as fast as the tills send, and the fair share is taken here.
 // At most a bounded number wait in memory; while the writer is behind, the
 // rest wait in the journal only and are read back from it as room frees.
 #pragma once
@@ -11,6 +15,7 @@
 #include <QWaitCondition>
 #include <deque>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace pos {
@@ -20,6 +25,7 @@ class ReceivedJournal;
 struct QueuedRecord {
     quint64 number = 0; // in the journal; 0 when it could not be journaled
     ReceivedRecord record;
+    quint64 lane = 0;   // the connection it came on (0: none known)
 };
 
 class RecordQueue {
@@ -31,14 +37,16 @@ public:
     // memory whatever the bound).
     void push(quint64 number, ReceivedRecord record);
     // Records journaled together, numbered from `firstNumber` on (0: not
-    // journaled); the writer is woken once.
-    void push(quint64 firstNumber, std::vector<ReceivedRecord> records);
-    // Copies up to `max` records from the front, waiting up to `timeoutMs`
-    // for the first one; empty after the timeout or a wake(). Reads records
-    // back from the journal when none is in memory (writer thread only).
+    // journaled), that came on connection `lane`; the writer is woken once.
+    void push(quint64 firstNumber, std::vector<ReceivedRecord> records, quint64 lane = 0);
+    // Copies up to `max` records, an equal part from each lane that has
+    // some (a lane alone takes all `max`), in the order they were
+    // journaled; waits up to `timeoutMs` for the first one; empty after the
+    // timeout or a wake(). Reads records back from the journal for a lane
+    // with none in memory (writer thread only).
     std::vector<QueuedRecord> peek(std::size_t max, int timeoutMs);
-    // Removes the first `n` records (those just stored).
-    void pop(std::size_t n);
+    // Removes the records of `taken` (a peek's, just stored).
+    void pop(const std::vector<QueuedRecord>& taken);
     // Records waiting, in memory or in the journal only.
     std::size_t size() const;
     std::size_t inMemory() const;
@@ -46,20 +54,24 @@ public:
     void wake();
 
 private:
-    bool journalOnly() const { return journalFrom_ < end_; }
-    void pushLocked(quint64 number, ReceivedRecord&& record);
-    void readBack();
+    struct Lane {
+        std::deque<QueuedRecord> memory;                         // its first records
+        std::deque<std::pair<quint64, quint64>> journalOnly;     // the rest: first, last
+    };
+    void pushLocked(quint64 lane, quint64 number, ReceivedRecord&& record);
+    // Reads a lane's next records back from the journal (lock released
+    // meanwhile); false when the journal gave none.
+    bool readBack(QMutexLocker<QMutex>& lock, quint64 lane, std::size_t max);
 
     mutable QMutex mutex_;
     QWaitCondition arrived_;
-    std::deque<QueuedRecord> records_;
+    std::map<quint64, Lane> lanes_;
+    quint64 nextLane_ = 0; // the lane the next batch begins with
+    std::size_t size_ = 0;
+    std::size_t inMemory_ = 0;
     bool woken_ = false;
     ReceivedJournal* journal_ = nullptr;
     std::size_t memoryLimit_ = std::numeric_limits<std::size_t>::max();
-    // Journal numbers: [journalFrom_, end_) wait in the journal only; end_
-    // follows the last journaled record accounted for.
-    quint64 journalFrom_ = 0;
-    quint64 end_ = 0;
 };
 
 } // namespace pos

@@ -246,8 +246,9 @@ void TcpServer::takeFrames(Client* c, QList<QByteArray>& payloads)
     for (;;) {
         const FrameCutter::Result result = c->cutter.next(payload);
         const FrameCutter::Skipped& skipped = c->cutter.skipped();
-        if (skipped.tooLongLength)
-            log(QStringLiteral("TCP Client %1: frame length %2 too long, skipped as garbage")
+        // Counted, the first logged: a peer of bad headers fills no disk.
+        if (skipped.tooLongLength && c->tooLong++ == 0)
+            log(QStringLiteral("TCP Client %1: frame length %2 too long, skipped as garbage (further ones are counted)")
                     .arg(c->peer)
                     .arg(skipped.tooLongLength));
         if (skipped.garbageBytes)
@@ -273,6 +274,7 @@ void TcpServer::removeClient(Client* c, bool notify)
     const quint64 id = c->id;
     QTcpSocket* s = c->socket;
     trace(QStringLiteral("Delete Node %1 %2").arg(descriptor).arg(c->peer));
+    if (c->tooLong > 1) log(QStringLiteral("TCP Client %1 closed: %2 frames too long skipped").arg(c->peer).arg(c->tooLong));
     auto it = std::find_if(clients_.begin(), clients_.end(), [c](const auto& p) { return p.get() == c; });
     if (it != clients_.end()) clients_.erase(it);
     s->disconnect(this);

@@ -28,11 +28,12 @@ public:
     static constexpr int kMaxClients = 4;
     // A connection is read in blocks as large as its receive buffer
     // commonly grows, at most kBlocksPerTurn blocks before the other
-    // connections get their turn: one, so that a peer sending junk as fast
-    // as it can holds the others' reading back by one block's cutting at
-    // most. Frames are cut from what is read as it comes.
+    // connections get their turn: two, so that a till sending fast is read
+    // as fast as it sends while a peer sending junk holds the others'
+    // reading back by two blocks' cutting at most. Frames are cut from what
+    // is read as it comes.
     static constexpr qint64 kReadBlock = 64 * 1024;
-    static constexpr int kBlocksPerTurn = 1;
+    static constexpr int kBlocksPerTurn = 2;
 
     // `log` is the server's daily log (may be null: no log).
     explicit TcpServer(LogFile* log, QObject* parent = nullptr);
@@ -111,6 +112,7 @@ private:
         FrameCutter cutter;
         bool ended = false; // the till closed its end and everything before it was read
         bool heldBack = false; // the gate said no: read again on resumeReading()
+        quint64 tooLong = 0;   // headers announcing more than a frame holds
     };
 
     void onNewConnection();

@@ -68,6 +68,28 @@ std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, S
 
 // ---- record writer ----
 
+namespace {
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
+
+// Marks the time a transaction of the writer began, until it ends.
+struct WriterThread::Waiting {
+    explicit Waiting(QAtomicInteger<qint64>& since) : since_(since) { since_.storeRelaxed(nowMs()); }
+    ~Waiting() { since_.storeRelaxed(0); }
+    QAtomicInteger<qint64>& since_;
+};
+
+bool WriterThread::blocked() const
+{
+    if (blocked_.loadRelaxed() != 0) return true;
+    const qint64 since = writingSince_.loadRelaxed();
+    return since != 0 && nowMs() - since > kBusyAfterMs;
+}
+
 WriterThread::WriterThread(QString dbPath, RecordQueue& queue, ReceivedJournal* journal, LogFile* log,
                            std::function<void(int, bool)> afterStore)
     : dbPath_(std::move(dbPath)), queue_(queue), journal_(journal), log_(log), afterStore_(std::move(afterStore))
@@ -161,11 +183,12 @@ void WriterThread::checkpointElsewhere(db::Database& db)
 bool WriterThread::storedAllOfJournal() const
 {
     return journal_ && journal_->isOpen() &&
-           (journal_->nextNumber() == journal_->firstNumber() || lastStored_ + 1 == journal_->nextNumber());
+           (journal_->nextNumber() == journal_->firstNumber() || storedSet_.upTo + 1 == journal_->nextNumber());
 }
 
 bool WriterThread::takeJournals(db::Database& db)
 {
+    const Waiting waiting(writingSince_);
     try {
         db::applySchema(db, db::Template::Product); // which gives it an identity when it has none
         identity_ = db::identity(db);
@@ -317,6 +340,7 @@ bool WriterThread::replayBacklog(db::Database& db)
     std::size_t written = 0;
     bool rebroadcast = false, done = false, keep = false;
     QStringList notes;
+    const Waiting waiting(writingSince_);
     try {
         db::Transaction tx(db);
         if (!sameIdentity(db)) return true;
@@ -334,14 +358,23 @@ bool WriterThread::replayBacklog(db::Database& db)
         } else {
             const quint64 from = mark ? std::max(stored + 1, j.firstNumber()) : j.firstNumber();
             const std::vector<ReceivedJournal::Entry> entries = j.read(from, kBatch);
+            // Records of another till stored out of turn, before the kill.
+            const storedmark::Set before = storedmark::loadSet(db, j.id());
             RecordWriter writer(db);
             for (const ReceivedJournal::Entry& e : entries) {
+                if (before.contains(e.number)) continue;
                 const ReceivedRecord r = parsePayload(std::string_view(e.payload.constData(), std::size_t(e.payload.size())));
                 writer.writeOne(r, &notes);
                 rebroadcast |= (r.code == CmdVipSale || r.code == CmdNewVipCard);
             }
-            written = entries.size();
-            if (!entries.empty()) storedmark::save(db, j.id(), entries.back().number);
+            written = std::size_t(std::count_if(entries.begin(), entries.end(),
+                                                [&](const ReceivedJournal::Entry& e) { return !before.contains(e.number); }));
+            if (!entries.empty()) {
+                storedmark::Set after = before;
+                after.startAt(from);
+                after.add(from, entries.back().number);
+                storedmark::save(db, j.id(), before, after);
+            }
             const quint64 upTo = entries.empty() ? (from > 0 ? std::max(stored, from - 1) : stored) : entries.back().number;
             if (upTo + 1 >= j.nextNumber()) {
                 done = true;
@@ -383,27 +416,27 @@ std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, const std::
     const bool journaled = journal_ && journal_->isOpen();
     db::Transaction tx(db);
     if (!sameIdentity(db)) return std::nullopt;
-    quint64 stored = 0;
-    if (journaled) {
-        if (!markReady_) storedmark::prepare(db);
-        stored = storedmark::load(db, journal_->id());
+    if (journaled && !markReady_) {
+        storedmark::prepare(db);
+        storedSet_ = storedmark::loadSet(db, journal_->id());
+        storedSet_.startAt(journal_->firstNumber());
     }
     // The journal is this run's own: only this run has stored from it.
+    storedmark::Set after = storedSet_;
     RecordWriter writer(db);
     std::size_t written = 0;
-    quint64 last = 0;
     for (const QueuedRecord& q : batch) {
-        if (q.number != 0 && q.number <= stored) continue;
+        if (q.number != 0 && storedSet_.contains(q.number)) continue;
         writer.writeOne(q.record, notes);
-        last = std::max(last, q.number);
+        if (q.number != 0) after.add(q.number, q.number);
         ++written;
     }
-    if (last != 0) storedmark::save(db, journal_->id(), last);
+    if (journaled) storedmark::save(db, journal_->id(), storedSet_, after);
     tx.commit();
-    lastStored_ = std::max(lastStored_, last);
-    storedUpTo_.storeRelease(lastStored_);
+    storedSet_ = std::move(after);
+    storedUpTo_.storeRelease(storedSet_.upTo);
     markReady_ = journaled;
-    if (last != 0) journal_->restartIfStored(last);
+    if (journaled) journal_->restartIfStored(storedSet_.upTo);
     return written;
 }
 
@@ -414,6 +447,7 @@ bool WriterThread::writeBatch(db::Database& db, bool draining)
     if (batch.empty() || !databaseStillThere()) return true;
     QStringList notes;
     std::size_t written = 0;
+    const Waiting waiting(writingSince_);
     try {
         const std::optional<std::size_t> done = storeOnce(db, batch, &notes);
         if (!done) return true; // not this database's: the records wait
@@ -425,7 +459,7 @@ bool WriterThread::writeBatch(db::Database& db, bool draining)
                             .arg(e.message()));
         return false;
     }
-    queue_.pop(batch.size());
+    queue_.pop(batch);
     if (retryMs_ && log_) log_->print(QStringLiteral("database writable again, records stored"));
     retryMs_ = 0;
     stored_.fetchAndAddRelaxed(written);

@@ -7,6 +7,7 @@
 
 #include "platform/db/set_usage.h"
 #include "pos_transfer/codec.h"
+#include "pos_transfer/journal.h"
 #include "pos_transfer/seen_databases.h"
 
 #include <QAtomicInteger>
@@ -106,8 +107,10 @@ public:
     quint64 storedUpTo() const { return storedUpTo_.loadAcquire(); }
     // Whether the writer cannot store now (the database busy, locked, not
     // there or no longer the one served): what comes waits in the journal.
-    // Not while it starts: a till read meanwhile would be read whole.
-    bool blocked() const { return blocked_.loadRelaxed() != 0; }
+    // A transaction that has waited kBusyAfterMs for another program's
+    // lock counts, long before the busy timeout gives up on it.
+    bool blocked() const;
+    static constexpr qint64 kBusyAfterMs = 1000;
     // Whether the served database's identity has been read and this run's
     // journal named by it.
     bool identityRead() const { return identityRead_.loadAcquire() != 0; }
@@ -172,9 +175,11 @@ private:
     FileIdentity opened_;    // the database file as it was opened
     bool gone_ = false;      // it was deleted, replaced or emptied since
     QString identity_;       // its identity, read when it was opened
-    quint64 lastStored_ = 0; // of this run's journal
-    QAtomicInteger<quint64> storedUpTo_ = 0; // the same, for the reading side
+    storedmark::Set storedSet_; // of this run's journal
+    QAtomicInteger<quint64> storedUpTo_ = 0; // all up to it stored, for other threads
     QAtomicInt blocked_ = 0;
+    struct Waiting;
+    QAtomicInteger<qint64> writingSince_ = 0; // when the transaction under way began; 0: none
     QAtomicInt identityRead_ = 0;
     std::unique_ptr<CheckpointThread> checkpoints_; // while the database is open
 };

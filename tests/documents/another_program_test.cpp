@@ -256,12 +256,118 @@ TEST_F(AnotherProgramTest, EveryActionOnADocumentOfASetEmptiedUnderItsWindowSays
         // Its line of another barcode took the rowid of the line the window loaded.
         fx.main().exec(QStringLiteral("INSERT INTO %1 (rowid, no1, barcode, amount1) VALUES (?, ?, 'B1', 1)").arg(m.lineTable),
                        {line, QString::number(renewed)});
+        // And the entered one's no1 went to a new entered document of its
+        // own number, with a line: the same state, another document.
+        const qint64 other = window.vNewDocument(QDate(2026, 5, 6));
+        ASSERT_EQ(other, entered);
+        ASSERT_NE(window.head(other)->table1, shownEntered.table1);
+        fx.main().exec(QStringLiteral("INSERT INTO %1 (no1, barcode, amount1) VALUES (?, 'B1', 1)").arg(m.lineTable),
+                       {QString::number(other)});
         const auto withNew = dump();
         for (const OnShown& op : onShown)
-            expectRefused(attempt([&] { op.run(window, shownPosted); }), op.what, withNew);
+            for (const Head* shown : {&shownPosted, &shownEntered})
+                expectRefused(attempt([&] { op.run(window, *shown); }), op.what, withNew);
         expectRefused(attempt([&] { window.confirmCorrection(line, entry("A1", "9")); }), "a correction", withNew);
         expectRefused(attempt([&] { window.deleteLine(line, "A1"); }), "a line deleted", withNew);
         seed();
+    }
+}
+
+// A window lists a document; another program posts it, reverses it, or
+// both. The window's 冲红 books back only what its clerk saw: it says the
+// rows changed and writes nothing. Refreshed, the window shows the document
+// posted with its reversals, and may reverse it again.
+TEST_F(AnotherProgramTest, AReversalOfADocumentPostedOrReversedSinceItsWindowListedItIsRefusedUntilRefreshed)
+{
+    struct Case {
+        const char* name;
+        bool listedPosted;
+        std::vector<const char*> elsewhere; // the other program's steps, in order
+        int reversalsBefore;                // reversals stored when the refreshed window reverses
+    };
+    const Case cases[] = {
+        {"listed posted, another program reversed it", true, {"reverse"}, 1},
+        {"listed entered, another program posted it", false, {"post"}, 0},
+        {"listed entered, another program posted and reversed it", false, {"post", "reverse"}, 1},
+    };
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(m.headTable.toStdString() + ": " + c.name);
+            DocumentService window(fx.main(), fx.product(), m);
+            const qint64 no1 = document(m);
+            if (c.listedPosted) window.vPostDocument(no1);
+            const Head listed = *window.head(no1);
+            for (const char* step : c.elsewhere) ASSERT_EQ(other(m.headTable, step, no1), 0) << step;
+            const auto before = dump();
+            EXPECT_EQ(attempt([&] { window.vReverseDocument(listed); }), shell::kChangedElsewhere);
+            const QString d = differences(dump(), before);
+            EXPECT_TRUE(d.isEmpty()) << "the stale reversal wrote:\n" << d.left(3000).toStdString();
+
+            const Head refreshed = *window.head(no1);
+            ASSERT_EQ(attempt([&] { window.vReverseDocument(refreshed); }), QString());
+            const QString expected = QStringLiteral("T900_%1").arg(c.reversalsBefore + 1);
+            EXPECT_EQ(fx.main().value(QStringLiteral("SELECT count(*) FROM %1 WHERE flag = '冲'").arg(m.headTable)).toInt(),
+                      c.reversalsBefore + 1);
+            EXPECT_FALSE(fx.main().value(QStringLiteral("SELECT 1 FROM %1 WHERE table1 = ? AND flag = '冲'").arg(m.headTable),
+                                         {expected}).isNull()) << expected.toStdString();
+            // Each case starts from no document of the kind (their numbers share one base).
+            fx.main().exec(QStringLiteral("DELETE FROM %1").arg(m.headTable));
+            fx.main().exec(QStringLiteral("DELETE FROM %1").arg(m.lineTable));
+        }
+    }
+}
+
+// The same through every kind's window: its 冲红, answered 是, of the row it
+// lists says so, writes no head and books no stock; the window shows the
+// document as it now is, and a second 冲红 reverses it.
+TEST_F(AnotherProgramTest, EveryWindowsReversalOfARowPostedOrReversedElsewhereSaysSoThenReversesOnceRefreshed)
+{
+    struct Case {
+        const char* name;
+        bool listedPosted;
+        std::vector<const char*> elsewhere;
+        int reversalsBefore;
+    };
+    const Case cases[] = {
+        {"listed posted, another program reversed it", true, {"reverse"}, 1},
+        {"listed entered, another program posted it", false, {"post"}, 0},
+        {"listed entered, another program posted and reversed it", false, {"post", "reverse"}, 1},
+    };
+    module1().gRightCh = true;
+    registerDocumentWindows();
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        const auto reversals = [&] {
+            return fx.main().value(QStringLiteral("SELECT count(*) FROM %1 WHERE flag = '冲'").arg(m.headTable)).toInt();
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(m.window.toStdString() + ": " + c.name);
+            const qint64 no1 = document(m);
+            if (c.listedPosted) DocumentService(fx.main(), fx.product(), m).vPostDocument(no1);
+            ASSERT_TRUE(testkit::openWindow(m.window));
+            QObject* heads = testkit::control(m.window, m.controls.headGrid);
+            ASSERT_EQ(testkit::gridRows(heads), 1);
+            testkit::selectRow(heads, 1);
+            for (const char* step : c.elsewhere) ASSERT_EQ(other(m.headTable, step, no1), 0) << step;
+            const auto before = dump();
+            fx.messages().clear();
+            fx.messages().answerYes();
+            testkit::click(testkit::toolbarKey(m.window, "toolbar", "chonghong"));
+            EXPECT_EQ(fx.messages().last(), shell::kChangedElsewhere) << fx.messages().texts().join('|').toStdString();
+            const QString d = differences(dump(), before);
+            EXPECT_TRUE(d.isEmpty()) << "the stale reversal wrote:\n" << d.left(3000).toStdString();
+            EXPECT_EQ(reversals(), c.reversalsBefore);
+
+            fx.messages().clear();
+            fx.messages().answerYes();
+            testkit::click(testkit::toolbarKey(m.window, "toolbar", "chonghong"));
+            EXPECT_FALSE(fx.messages().texts().contains(shell::kChangedElsewhere)) << fx.messages().texts().join('|').toStdString();
+            EXPECT_EQ(reversals(), c.reversalsBefore + 1);
+            shell::unloadAllWindows();
+            fx.main().exec(QStringLiteral("DELETE FROM %1").arg(m.headTable));
+            fx.main().exec(QStringLiteral("DELETE FROM %1").arg(m.lineTable));
+        }
     }
 }
 
@@ -333,6 +439,35 @@ TEST_F(AnotherProgramTest, TheTransferWindowSaysSoWhenTheDocumentItListsIsGone)
         EXPECT_TRUE(differences(dump(), before).isEmpty());
         EXPECT_EQ(testkit::gridRows(heads), listed - 1);
     }
+    shell::unloadAllWindows();
+}
+
+// 删行 in the transfer window, after the set was emptied under it and a new
+// document took the listed one's no1 (under its own number) and its line
+// the shown line's rowid and barcode: the window says the rows are gone and
+// the new document keeps its line.
+TEST_F(AnotherProgramTest, TheWindowsLineDeleteOfADocumentReplacedUnderItDeletesNothing)
+{
+    const DocumentFormMember& m = counterTransferKind();
+    const qint64 listed = document(m);
+    const qint64 line = lineOf(m, listed);
+    registerDocumentWindows();
+    ASSERT_TRUE(testkit::openWindow(m.window));
+    testkit::selectRow(testkit::control(m.window, m.controls.headGrid), 1);
+    testkit::click(testkit::toolbarKey(m.window, "toolbar", "edit"));
+
+    accounts::clearAccountSetData(fx.main(), fx.product(), "hash");
+    DocumentService other(fx.main(), fx.product(), m);
+    ASSERT_EQ(other.vNewDocument(QDate(2026, 5, 5)), listed);
+    ASSERT_NE(other.head(listed)->table1, "T900");
+    fx.main().exec(QStringLiteral("INSERT INTO %1 (rowid, no1, barcode, amount1) VALUES (?, ?, 'A1', 1)").arg(m.lineTable),
+                   {line, QString::number(listed)});
+    const auto before = dump();
+    fx.messages().clear();
+    fx.messages().answerYes();
+    testkit::click(testkit::toolbarKey(m.window, "Toolbar1", "del"));
+    EXPECT_EQ(fx.messages().last(), shell::kChangedElsewhere) << fx.messages().texts().join('|').toStdString();
+    EXPECT_TRUE(differences(dump(), before).isEmpty());
     shell::unloadAllWindows();
 }
 

@@ -377,6 +377,22 @@ TEST_F(BookingEquivalenceTest, EveryKindBooksItsLinesAsALineAtATimeBookingDoes)
     } cases[] = {
         {"in one document", {kVariants}},
         {"split over two documents", splitInTwo(kVariants)},
+        // Keys that come again whose only blanks are others than the space
+        // (tab, ideographic and no-break spaces, CR, LF), on a row there
+        // and on none.
+        {"blanks other than spaces",
+         {{{"NB1\t", 2, 4.5},
+           {"NB1", 1, 1.5},
+           {"\u3000NB2", 1, 2.0},
+           {"NB2", 2, 1.0},
+           {"NB3\u00a0", 1, 1.0},
+           {"NB3", 1, 3.0},
+           {"\rNB4", 1, 1.0},
+           {"NB4", 1, 2.0},
+           {"NB5\n", 1, 1.0},
+           {"NB5", 3, 1.0},
+           {"B1\t", 1, 2.0},
+           {"B1", 1, 3.0}}}},
         // Imported or repaired lines stand at any rowid SQLite stores: keys
         // that come again (on a row there, on none, sent on within a
         // party) with lines at the top of the range.

@@ -80,6 +80,9 @@ TEST_F(DocumentServiceTest, RepeatedBarcodeMergesAtTheWeightedPrice)
     EXPECT_DOUBLE_EQ(lineValue(first, "amount1").toDouble(), 4);
     EXPECT_DOUBLE_EQ(lineValue(first, "price").toDouble(), 9.5);
     EXPECT_DOUBLE_EQ(lineValue(first, "summoneny").toDouble(), 38);
+    // The grid's barcode is the stored line's, whatever the letters' case.
+    svc.overwriteLine(first, entry(" a001 ", "9.00", "3"));
+    EXPECT_DOUBLE_EQ(lineValue(first, "summoneny").toDouble(), 27);
 }
 
 TEST_F(DocumentServiceTest, ConfirmationChecksInOrder)

@@ -245,11 +245,12 @@ QVariant LineByLineBook::barcodeCost(const QString& barcode)
 double LineByLineBook::recordAverageCost(const QString& barcode, double qty, double price)
 {
     const QString b = barcode.trimmed();
-    double n = qty, average = price;
+    // The cumulative quantity is carried to 15 digits as the average is.
+    double n = fifteenDigits(qty), average = price;
     if (const auto r = main_.first("SELECT price, amount1 FROM price_table WHERE barcode = ? ORDER BY no1 DESC LIMIT 1",
                                    {b})) {
         const double p = figure(r->value(0)), q = figure(r->value(1));
-        n = qty + q;
+        n = fifteenDigits(qty + q);
         average = n != 0 ? (price * qty + p * q) / n : 0;
     }
     average = fifteenDigits(average);

@@ -2,10 +2,13 @@
 // whole-or-nothing rule of the multi-row operations.
 #include "documents/document_service.h"
 #include "documents/purchase.h"
+#include "documents/stock_book.h"
 #include "platform/db/database.h"
 #include "testkit/fixture.h"
 
+#include <cstdlib>
 #include <functional>
+#include <vector>
 
 using namespace documents;
 
@@ -90,11 +93,15 @@ TEST_F(PostingTest, MovingAverageThroughPostingAndReversal)
 TEST_F(PostingTest, CostsAreCarriedToFifteenDigitsAHalfUp)
 {
     // A cost of a purchase alone, one folded from a barcode's earlier cost,
-    // one of a barcode entered twice, and a half at the sixteenth digit.
+    // one of a barcode entered twice, a half at the sixteenth digit, and
+    // one bought over a history whose cumulative quantity is below 0 (its
+    // purchases reversed past what was bought since): (2 x 6 + 10 x -4) / -2,
+    // and two lines of one barcode over (10, -8).
     struct Case {
         const char* barcode;
         std::initializer_list<std::tuple<const char*, const char*, const char*>> before, lines;
         double cost;
+        const char* history = nullptr; // the barcode's cost history row: "price, quantity"
     };
     const Case cases[] = {
         {"C1", {}, {{"C1", "0.1", "3"}}, 0.1},
@@ -102,12 +109,83 @@ TEST_F(PostingTest, CostsAreCarriedToFifteenDigitsAHalfUp)
         {"C3", {}, {{"C3", "1", "1"}, {"C3", "2", "2"}}, 1.66666666666667},
         {"C4", {}, {{"C4", "1234567890123.125", "1"}}, 1234567890123.13},
         {"C5", {{"C5", "1234567890123", "1"}}, {{"C5", "1234567890123.25", "1"}}, 1234567890123.13},
+        {"C6", {}, {{"C6", "6", "2"}}, 14, "10, -4"},
+        {"C7", {}, {{"C7", "6", "2"}, {"C7", "8", "2"}}, 13, "10, -8"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.barcode);
+        if (c.history)
+            fx.main().exec(QStringLiteral("INSERT INTO price_table (barcode, price, amount1) VALUES ('%1', %2)")
+                               .arg(c.barcode, c.history));
         if (c.before.size()) postedPurchase(c.before);
         postedPurchase(c.lines);
         EXPECT_EQ(cost(c.barcode).first, c.cost);
+    }
+}
+
+TEST_F(PostingTest, FractionalQuantitiesAreCarriedToFifteenDigitsByBothBookings)
+{
+    // Documents of one barcode posted (+n) and reversed (-n) in turn, and
+    // every cost row they leave, worked by hand from the rule that the
+    // cumulative quantity is kept as its 15-digit text, as the average is:
+    // 0.1 + 0.2 is kept as 0.3, so taking both back leaves 0 at 0 (a
+    // double's remainder of 2.78e-17 would divide the average into 16).
+    // Each is booked set-wise by the documents and a line at a time.
+    using Rows = std::vector<std::pair<double, double>>; // (price, amount1)
+    struct Line {
+        const char *price, *qty;
+    };
+    struct Case {
+        const char* barcode;
+        std::vector<std::vector<Line>> documents;
+        std::vector<int> steps;
+        Rows rows;
+    };
+    const Case cases[] = {
+        // Two lines of a barcode in one document: the second folds onto the first.
+        {"F1", {{{"10", "0.1"}, {"10", "0.2"}}}, {1, -1}, {{10, 0.1}, {10, 0.3}, {10, 0.2}, {0, 0}}},
+        // 0.7 + 0.1 is 0.7999999999999999 in doubles; each document reads the row the one before left.
+        {"F2",
+         {{{"3", "0.7"}}, {{"6", "0.1"}}, {{"1", "0.2"}}},
+         {1, 2, 3, -3, -2},
+         {{3, 0.7}, {3.375, 0.8}, {2.9, 1}, {3.375, 0.8}, {3, 0.7}}},
+        // The same lines in one document, taken back in line order: the
+        // average left at 0.2 is 1, then 0 at 0 (doubles' figures: 73).
+        {"F3",
+         {{{"3", "0.7"}, {"6", "0.1"}, {"1", "0.2"}}},
+         {1, -1},
+         {{3, 0.7}, {3.375, 0.8}, {2.9, 1}, {2.66666666666667, 0.3}, {1, 0.2}, {0, 0}}},
+    };
+    const auto rowsOf = [&](const QString& barcode) {
+        Rows out;
+        for (const auto& r : fx.main().rows("SELECT price, amount1 FROM price_table WHERE barcode = ? ORDER BY no1", {barcode}))
+            out.emplace_back(r[0].toDouble(), r[1].toDouble());
+        return out;
+    };
+    StockBook byLine(fx.main(), fx.product(), kToday);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.barcode);
+        const QString setWise = QString::fromUtf8(c.barcode), lineWise = setWise + QStringLiteral("-by-line");
+        std::vector<qint64> numbers;
+        for (const auto& lines : c.documents) {
+            numbers.push_back(svc.vNewDocument(QDate(2026, 3, 1)));
+            svc.setParty(numbers.back(), QStringLiteral("1|甲"));
+            // Stored as given: the entry would add a barcode's second line to its first.
+            for (const Line& l : lines)
+                fx.main().run("INSERT INTO cycg_input (no1, barcode, idname, price, amount1, summoneny) "
+                              "VALUES (?, ?, '1', ?, ?, 0)",
+                              {QString::number(numbers.back()), setWise, l.price, l.qty});
+        }
+        for (int step : c.steps) {
+            const std::size_t d = std::size_t(std::abs(step) - 1);
+            if (step > 0) svc.vPostDocument(numbers.at(d), kToday);
+            else svc.vReverseDocument(numbers.at(d), kToday);
+            for (const Line& l : c.documents.at(d))
+                byLine.recordAverageCost(lineWise, (step > 0 ? 1 : -1) * QString::fromUtf8(l.qty).toDouble(),
+                                         QString::fromUtf8(l.price).toDouble());
+        }
+        EXPECT_EQ(rowsOf(setWise), c.rows);
+        EXPECT_EQ(rowsOf(lineWise), c.rows);
     }
 }
 

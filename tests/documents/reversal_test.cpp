@@ -172,5 +172,37 @@ TEST_F(ReversalTest, CopyHoldsEachLinesPendingUnderItsOwnParties)
     }
 }
 
+// A figure left empty (Null) counts as 0 to posting. The reversal's lines
+// negate it to 0 like any other and the copy's carry it as 0, never as an
+// empty figure, whatever the member.
+TEST_F(ReversalTest, AFigureLeftEmptyIsReversedAsNothing)
+{
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        db::Transaction tx(fx.main());
+        stock();
+        DocumentService svc(fx.main(), fx.product(), m);
+        const qint64 no1 = document(m, svc);
+        line(m, no1, "A0001", 3);
+        line(m, no1, "A0001", 2);
+        fx.main().exec(QStringLiteral("UPDATE %1 SET amount1 = NULL WHERE rowid = (SELECT min(rowid) FROM %1)").arg(m.lineTable));
+        fx.main().exec(QStringLiteral("UPDATE %1 SET summoneny = NULL WHERE rowid = (SELECT max(rowid) FROM %1)").arg(m.lineTable));
+        svc.vPostDocument(no1, kToday);
+        const ReversalResult r = svc.vReverseDocument(no1, kToday);
+        const auto figures = [&](qint64 head) {
+            QStringList out;
+            for (const auto& row : fx.main().rows(
+                     QStringLiteral("SELECT amount1, summoneny FROM %1 WHERE no1 = ? ORDER BY rowid").arg(m.lineTable),
+                     {QString::number(head)}))
+                for (const QVariant& v : row) out << (v.isNull() ? QStringLiteral("empty") : QString::number(v.toDouble() + 0.0));
+            return out.join(u' ').toStdString();
+        };
+        EXPECT_EQ(figures(r.reversalNo1), "0 -60 -2 0");
+        EXPECT_EQ(figures(r.copyNo1), "0 60 2 0");
+        tx.rollback();
+    }
+}
+
 } // namespace
 

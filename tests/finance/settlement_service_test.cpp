@@ -249,6 +249,8 @@ TEST_F(SettlementServiceTest, PaidEqualsDueWhenTheCentsAreEqual)
         {{0.3}, {0.1, 0.2}, "T"},
         {{100.1, 200.2}, {300.3}, "T"},
         {{100.004}, {100}, "T"},
+        // Figures a cent short of whole cents in binary: 28.999… and 114.999… cents.
+        {{0.29, 1.15}, {1.44}, "T"},
         {{900}, {400}, "F"},
         {{}, {}, "T"},
     };

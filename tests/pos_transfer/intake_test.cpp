@@ -4,14 +4,21 @@
 #include "server_fixture.h"
 
 #include "pos_transfer/journal.h"
+#include "pos_transfer/logfile.h"
+#include "pos_transfer/workers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <thread>
+
+#include <sys/mount.h>
 
 using namespace postest;
 using tillsim::TillSimulator;
@@ -45,14 +52,24 @@ TEST_F(IntakeTest, PayloadsOfKindsStoredNowhereAreNeitherJournaledNorQueued)
             stream += pos::buildFrame(c.payload);
             stream += pos::buildFrame(TillSimulator::saleLine(++sales, "B1", "0001", "2024-05-01 10:00:00"));
         }
-        lines += 100;
+        lines += 50;
         ASSERT_TRUE(till.sendRaw(stream));
         ASSERT_TRUE(waitUntil([&] { return receiveLines().size() >= lines; }));
         ASSERT_TRUE(waitStored(quint64(sales)));
         pump(50);
         EXPECT_EQ(engine->receivedCount(), quint64(sales));
         EXPECT_EQ(engine->storedCount(), quint64(sales));
+        // "Receive.txt" keeps the sales alone: a peer of junk fills no disk.
+        const QList<QByteArray> kept = receiveLines();
+        ASSERT_EQ(kept.size(), lines);
+        for (int k = 0; k < 50; ++k)
+            EXPECT_EQ(kept[lines - 50 + k].toStdString(),
+                      TillSimulator::saleLine(sales - 49 + k, "B1", "0001", "2024-05-01 10:00:00"));
     }
+    // The server's log names a connection's junk once, not frame by frame.
+    QFile log(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQ1"), QDate::currentDate()));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("stored nowhere"), 1);
     const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale ORDER BY ID"));
     ASSERT_EQ(rows.size(), std::size_t(sales));
     for (int k = 0; k < sales; ++k) EXPECT_EQ(rows[std::size_t(k)].value(0).toInt(), k + 1);
@@ -62,35 +79,34 @@ TEST_F(IntakeTest, PayloadsOfKindsStoredNowhereAreNeitherJournaledNorQueued)
     EXPECT_EQ(j.nextNumber(), quint64(sales) + 1);
 }
 
-// A till sending as fast as it can beside one that sends a sale: while
-// the writer stores, the runaway has no more than its share and a read
-// block waiting, so the sale waits behind those and not behind everything
-// the runaway sent before it.
-TEST_F(IntakeTest, ARunawayTillHoldsBackNoOtherTillsSale)
+// A till sending as fast as it can beside one that sends a sale: the
+// runaway is read into the journal far ahead of the writer, and the writer
+// takes the two connections' records in turn, so the sale is stored within
+// a batch or two of its coming and not behind everything the runaway sent
+// before it.
+TEST_F(IntakeTest, ARunawayTillIsReadAheadAndHoldsBackNoOtherTillsSale)
 {
-    constexpr int kFlood = 60000;
+    constexpr int kFlood = 100000;
+    constexpr qlonglong kBatch = qlonglong(pos::WriterThread::kBatch);
     TillSimulator runaway, good;
     ASSERT_TRUE(connectTill(runaway, port1(), engine->server1()));
     ASSERT_TRUE(connectTill(good, port2(), engine->server2()));
-    const std::string flood = TillSimulator::saleStream(kFlood, "0009");
-    const qlonglong block = pos::TcpServer::kReadBlock / qlonglong(TillSimulator::saleStream(1, "0009").size()) + 1;
-    const qlonglong share = qlonglong(pos::Engine::kConnectionShare) + 2 * block;
-    // Joined on every way out of the test; tells whether the till gave up
-    // (the server read nothing from it for its send's bound).
     std::atomic<int> sending = 1;
-    std::jthread sender([&] { sending = runaway.sendRaw(flood) ? 0 : -1; });
-    const auto senderState = [&] {
-        return sending == 1 ? "still sending" : sending == 0 ? "sent everything" : "gave up sending";
-    };
+    std::jthread sender([&, flood = TillSimulator::saleStream(kFlood, "0009")] {
+        sending = runaway.sendRaw(flood) ? 0 : -1;
+    });
     const auto waiting = [&] { return qlonglong(engine->receivedCount() - engine->storedCount()); };
-    // Once the writer has begun storing, the runaway is held to its share.
-    const bool held = waitUntil([&] { return engine->storedCount() >= 5000 && waiting() <= share; }, 20000);
-    const qlonglong storedAtSend = qlonglong(engine->storedCount());
-    EXPECT_TRUE(held) << "waiting " << waiting();
+    // Read as fast as it comes: what waits to be stored grows far beyond
+    // what a share at the read (a batch and a read block) would let in.
+    qlonglong mostWaiting = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        mostWaiting = std::max(mostWaiting, waiting());
+        return engine->storedCount() >= 2000 && mostWaiting > 20 * kBatch;
+    }, 20000)) << "at most " << mostWaiting << " waited to be stored";
+    const qlonglong storedAtSend = qlonglong(engine->storedCount()), waitingAtSend = waiting();
     ASSERT_TRUE(good.sendFrame(TillSimulator::saleLine(1, "B1", "0001", "2024-05-01 10:00:00")));
     ASSERT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= kFlood + 1; }, 60000))
-        << "the runaway " << senderState() << "; received " << engine->receivedCount() << ", stored "
-        << engine->storedCount() << ", in Sale " << count(QStringLiteral("Sale"));
+        << "received " << engine->receivedCount() << ", stored " << engine->storedCount();
     sender.join();
     EXPECT_EQ(sending, 0);
     EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = '0009'")).toInt(), kFlood);
@@ -98,42 +114,133 @@ TEST_F(IntakeTest, ARunawayTillHoldsBackNoOtherTillsSale)
                                  .value(QStringLiteral("SELECT COUNT(*) FROM Sale WHERE ID < (SELECT ID FROM Sale "
                                                        "WHERE Shop = '0001')"))
                                  .toLongLong();
-    EXPECT_LE(before - storedAtSend, share);
-    EXPECT_LT(before, kFlood - share);
+    // The batch being stored when it came and the runaway's part of the
+    // next one, a few more while the sale is read; not all that waited.
+    EXPECT_GT(waitingAtSend, 10 * kBatch);
+    EXPECT_LE(before - storedAtSend, 5 * kBatch);
+    // The runaway's own records stay in the order it sent them.
+    const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale WHERE Shop = '0009' ORDER BY ID"));
+    ASSERT_EQ(rows.size(), std::size_t(kFlood));
+    for (int k = 0; k < kFlood; ++k) ASSERT_EQ(rows[std::size_t(k)].value(0).toInt(), k + 1);
 }
 
-// How much of a till may be read at once: from the start, while the writer
-// opens the database and waits for records, no more than its share (it was
-// a whole read block until the writer's first store, so that a till sending
-// at once was read whole); once nothing can be stored (another program
-// holds the write lock) a whole read block, so that what the tills send is
-// journaled.
-TEST_F(IntakeTest, ATillIsHeldToItsShareFromTheStartUnlessNothingCanBeStored)
+// Every till is read into the journal as fast as it sends, whether the
+// writer stores meanwhile or waits out its busy timeout on another
+// program's write lock (a posting in Tovalin): the sales are then in the
+// journal, not in the sockets, and the wait counts as the database held
+// long before the timeout gives up, in the log and for the window.
+TEST_F(IntakeTest, EveryTillIsReadIntoTheJournalAlsoWhileTheWriterWaitsForALock)
 {
+    constexpr int kTills = 2, kSales = 20000;
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "another program holds the write lock" : "the writer stores");
+        engine->stop(0);
+        engine.reset();
+        fx.product().exec(QStringLiteral("DELETE FROM Sale"));
+        startEngine({}, 5000);
+        std::vector<QString> told;
+        QObject::connect(engine.get(), &pos::Engine::intakeChanged, [&](const QString&, bool, bool storingHeld) {
+            told.push_back(storingHeld ? QStringLiteral("held") : QStringLiteral("storing"));
+        });
+        std::unique_ptr<db::Database> other;
+        if (locked) {
+            other = std::make_unique<db::Database>(fx.product().path());
+            other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        }
+        std::array<TillSimulator, kTills> tills;
+        for (int t = 0; t < kTills; ++t)
+            ASSERT_TRUE(connectTill(tills[std::size_t(t)], t ? port2() : port1(), t ? engine->server2() : engine->server1()));
+        QElapsedTimer sinceSend;
+        sinceSend.start();
+        std::vector<std::jthread> senders;
+        for (int t = 0; t < kTills; ++t)
+            senders.emplace_back([&, t, stream = TillSimulator::saleStream(kSales, t ? "0002" : "0001")] {
+                tills[std::size_t(t)].sendRaw(stream);
+            });
+        // All read well inside the busy timeout.
+        EXPECT_TRUE(waitUntil([&] { return engine->receivedCount() >= quint64(kTills * kSales); }, 3500))
+            << "read " << engine->receivedCount() << " of " << kTills * kSales << ", stored " << engine->storedCount();
+        for (auto& s : senders) s.join();
+        if (locked) {
+            EXPECT_LT(sinceSend.elapsed(), 4500);
+            EXPECT_EQ(engine->storedCount(), 0u);
+            EXPECT_TRUE(waitUntil([&] { return !told.empty(); }, 2000));
+            EXPECT_TRUE(engine->storingHeld());
+            EXPECT_EQ(told, std::vector<QString>{QStringLiteral("held")});
+            other->exec(QStringLiteral("ROLLBACK"));
+            other.reset();
+        }
+        ASSERT_TRUE(waitStored(quint64(kTills * kSales), 30000)) << engine->storedCount();
+        pump(50);
+        EXPECT_FALSE(engine->storingHeld());
+        EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Shop, nID FROM Sale)")).toInt(),
+                  kTills * kSales);
+        EXPECT_EQ(count(QStringLiteral("Sale")), kTills * kSales);
+    }
+}
+
+// The program folder on a small disk that fills while a till sends: the
+// server stops reading while "Receive.txt" (or the journal) cannot take
+// what comes, says so in its log, and reads on once room comes back. Every
+// sale is stored once and has its one line, whole: a write the full disk
+// cut is carried on before the next, never lost or glued to another.
+TEST_F(IntakeTest, AFullProgramDiskCostsNoReceiveLineAndGluesNone)
+{
+    QTemporaryDir small;
+    const QByteArray where = QFile::encodeName(small.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m,mode=0700") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(where.constData(),
+                                                                     [](const char* p) { ::umount2(p, MNT_DETACH); });
     engine->stop(0);
     engine.reset();
-    startEngine({}, 100);
-    const pos::Engine::Connection fresh{2, 99}; // nothing of it read yet
-    const qint64 share = qint64(pos::Engine::kConnectionShare) * pos::Engine::kBytesPerRecord;
-    std::set<qint64> rooms;
-    QElapsedTimer started;
-    started.start();
-    while (started.elapsed() < 500) {
-        rooms.insert(engine->readRoom(fresh));
-        pump(5);
+    const QString home = small.path();
+    ASSERT_TRUE(QDir(home).mkpath(QStringLiteral("JRQLOG")));
+    writeIni(home, fx.product().path());
+    // All but about 1 MB taken: the sales' lines and the journal fill it.
+    const QString filler = QDir(home).filePath(QStringLiteral("filler"));
+    {
+        QFile f(filler);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray chunk(64 * 1024, 'x');
+        for (int k = 0; k < 47 && f.write(chunk) == chunk.size(); ++k) {
+        }
     }
-    EXPECT_EQ(rooms, std::set<qint64>{share});
-
-    db::Database other(fx.product().path());
-    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    other.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
-    TillSimulator till; // a record the writer cannot store
+    engine = std::make_unique<pos::Engine>(home);
+    engine->start(QHostAddress(QHostAddress::LocalHost));
+    const auto writerLog = [&] {
+        QFile f(pos::LogFile::fileFor(home, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    constexpr int kSales = 30000;
+    const std::string stream = TillSimulator::saleStream(kSales, "0001");
+    TillSimulator till;
     ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
-    ASSERT_TRUE(till.sendFrame(TillSimulator::saleLine(1, "A1", "0001", "2024-05-01")));
-    EXPECT_TRUE(waitUntil([&] { return engine->readRoom(fresh) == pos::TcpServer::kReadBlock; })) << engine->readRoom(fresh);
-    other.exec(QStringLiteral("ROLLBACK"));
-    EXPECT_TRUE(waitStored(1));
-    EXPECT_TRUE(waitUntil([&] { return engine->readRoom(fresh) == share; }));
+    std::jthread sender([&] { till.sendRaw(stream); });
+    // Full for a second, then room again.
+    EXPECT_TRUE(waitUntil([&] { return writerLog().contains(QStringLiteral("the tills are read no further")); }, 15000))
+        << writerLog().toStdString();
+    pump(1000);
+    ASSERT_TRUE(QFile::remove(filler));
+    ASSERT_TRUE(waitStored(kSales, 30000)) << "stored " << engine->storedCount() << "\n" << writerLog().toStdString();
+    sender.join();
+    pump(100);
+    EXPECT_TRUE(writerLog().contains(QStringLiteral("the tills are read again"))) << writerLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Sale")), kSales);
+    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale")).toInt(), kSales);
+    QFile receive(QDir(home).filePath(QStringLiteral("Receive.txt")));
+    ASSERT_TRUE(receive.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = receive.readAll().split('\n');
+    ASSERT_EQ(lines.takeLast(), QByteArray()); // every line ended
+    ASSERT_EQ(lines.size(), kSales);
+    int wrong = 0;
+    for (int k = 0; k < kSales; ++k) {
+        wrong += lines[k] != QByteArray::fromStdString(TillSimulator::saleLine(k + 1, "A1", "0001", "2024-05-01")) + "\r";
+    }
+    EXPECT_EQ(wrong, 0);
+    engine->stop(2000);
+    engine.reset();
 }
 
 // The writer leaves its checkpoints to a thread of its own: what it

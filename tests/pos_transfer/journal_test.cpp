@@ -960,7 +960,7 @@ TEST_F(KilledServerTest, ARenamedSetsWaitingRecordsFollowItAndNoneGoToANewSetOfI
     EXPECT_TRUE(writerLog().contains(
         QStringLiteral("holds 102 records received for %1: kept until the server serves it").arg(oldPath)))
         << writerLog().toStdString();
-    EXPECT_TRUE(QDir(fx.programFolder()).entryList({QStringLiteral("Received.*.jnl")}).isEmpty());
+    EXPECT_TRUE(QDir(fx.programFolder()).entryList({QStringLiteral("Received.*.jnl")}).isEmpty()) << writerLog().toStdString();
 }
 
 // A database deleted while a start stores what an earlier run left for it,

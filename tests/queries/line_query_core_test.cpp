@@ -200,6 +200,31 @@ TEST_F(LineQueryCoreTest, TotalsRawOnCompanySideCentsPerLineOnPartySide)
     EXPECT_EQ(db.value("SELECT group_concat(DISTINCT zhuangui_id) FROM query_zhuangui_sort").toString(), "1");
 }
 
+// A figure stored as text (an odd imported one) counts by its leading
+// number, in whichever total it stands, and leaves the other total whole.
+TEST_F(LineQueryCoreTest, AFigureStoredAsTextCountsInItsTotal)
+{
+    const struct {
+        const char* name;
+        const char* update; // of A10's line: quantity 1, money 10
+        const char *quantity, *money;
+    } cases[] = {
+        {"money as text", "summoneny = '10元'", "10", "￥226.00"},
+        {"quantity as text", "amount1 = '1件'", "10", "￥226.00"},
+        {"both as text, other figures", "amount1 = '4件', summoneny = '13元'", "13", "￥229.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction tx(fx.main());
+        fx.main().run(QStringLiteral("UPDATE cycg_input SET %1 WHERE barcode = 'A10'").arg(QString::fromUtf8(c.update)));
+        runner().run({Criterion::BarcodePrefix, {""}, "全部"});
+        const auto t = runner().totals({});
+        EXPECT_EQ(t.quantityText, c.quantity);
+        EXPECT_EQ(t.moneyText, QString::fromUtf8(c.money));
+        tx.rollback();
+    }
+}
+
 TEST_F(LineQueryCoreTest, PrintHoldsExactlyTheShownRowsByBarcode)
 {
     runner().run({Criterion::BarcodePrefix, {"A1"}, "已记帐"});

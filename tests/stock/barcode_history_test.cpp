@@ -101,6 +101,8 @@ TEST_F(BarcodeHistoryTest, SegmentTraceMatchesEveryFilledColumn)
     } cases[] = {
         // The barcode alone gives the list trace's totals for it, without barcode.
         {{" B1 ", "", "", ""}, {": 10 7 3 2 2 1 1"}, {"sa 5  商五 2 1", "zg 5  柜五 3 0", "zg 6  柜六 0 2"}},
+        // Boxes holding only blanks are left empty, not criteria.
+        {{" B1 ", "  ", "\t", " "}, {": 10 7 3 2 2 1 1"}, {"sa 5  商五 2 1", "zg 5  柜五 3 0", "zg 6  柜六 0 2"}},
         // Colour and size count only rows holding both.
         {{"", "红", "L", ""}, {": 10 7 3 2 2 1 1"}, {"sa 5  商五 2 1", "zg 5  柜五 3 0", "zg 6  柜六 0 2"}},
         // The colour alone: a counter's row sums its stock of every barcode.

@@ -94,8 +94,11 @@ TEST_F(OpeningStockTest, ADeleteOrEditActsOnlyOnTheRowAsTheGridShowsIt)
         const char* what;
         QStringList elsewhere;
         std::vector<std::string> left;
+        bool ofCounters = false; // the rows entered under Counter A
     } cases[] = {
         {"as shown", {}, {}},
+        {"moved to another counter", {"UPDATE zhuangui_init_kc SET name = 'Counter B', id = '2' WHERE barcode = 'Y2001'"},
+         {"X1001|3", "Y2001|2"}, true},
         {"another's entry merged", {"UPDATE company_init_kc SET amount1 = amount1 + 3 WHERE barcode = 'Y2001'"},
          {"X1001|3", "Y2001|5"}},
         {"deleted, its rowid taken",
@@ -114,24 +117,27 @@ TEST_F(OpeningStockTest, ADeleteOrEditActsOnlyOnTheRowAsTheGridShowsIt)
     } actions[] = {
         {"delete", [](OpeningStock& s, const OpeningStock::ShownRow& r) { return s.remove(r); }, {"X1001|3"}},
         {"edit to 6", [](OpeningStock& s, const OpeningStock::ShownRow& r) {
-             return s.save({false, r.barcode, "6", {}, r});
+             return s.save({false, r.barcode, "6", r.party, r});
          }, {"X1001|3", "Y2001|6"}},
     };
     for (const auto& a : actions)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(a.what) + ", " + c.what);
-            fx.main().run("DELETE FROM company_init_kc");
-            OpeningStock company = service(company_in_kc());
-            ASSERT_TRUE(company.save({true, "X1001", "3"}).ok());
-            ASSERT_TRUE(company.save({true, "Y2001", "2"}).ok());
-            const auto shown = fx.main().rows("SELECT rowid, barcode, amount1 FROM company_init_kc WHERE barcode = 'Y2001'").front();
+            const OpeningStockMember& m = c.ofCounters ? zhuangui_init_kc() : company_in_kc();
+            const QString staging = m.side().staging, party = c.ofCounters ? QStringLiteral("Counter A") : QString();
+            fx.main().run("DELETE FROM " + staging);
+            OpeningStock company = service(m);
+            ASSERT_TRUE(company.save({true, "X1001", "3", party}).ok());
+            ASSERT_TRUE(company.save({true, "Y2001", "2", party}).ok());
+            const auto shown = fx.main().rows(QStringLiteral("SELECT rowid, barcode, amount1 FROM %1 WHERE barcode = 'Y2001'")
+                                                  .arg(staging)).front();
             {
                 db::Database other(fx.main().path());
                 for (const QString& sql : c.elsewhere) other.run(sql);
             }
-            const Said said = a.act(company, {shown[0].toLongLong(), shown[1].toString(), shown[2]});
+            const Said said = a.act(company, {shown[0].toLongLong(), shown[1].toString(), shown[2], party});
             EXPECT_EQ(said.text, c.elsewhere.isEmpty() ? QString() : QStringLiteral("该行已被另一个程序修改或删除，请刷新后再改。"));
-            EXPECT_EQ(lines(fx.main().rows("SELECT barcode, amount1 FROM company_init_kc ORDER BY barcode")),
+            EXPECT_EQ(lines(fx.main().rows(QStringLiteral("SELECT barcode, amount1 FROM %1 ORDER BY barcode").arg(staging))),
                       c.elsewhere.isEmpty() ? a.leftAsShown : c.left);
         }
 }
@@ -232,6 +238,31 @@ TEST_F(OpeningStockTest, PartyCarryBooksUnderTheParty)
     EXPECT_EQ(refused.text, "经销商未选！ Y2001");
     EXPECT_EQ(count("saler_kc_body"), 0);
     EXPECT_EQ(count("saler_init_kc"), 2);
+}
+
+// A carry of an empty list (never filled, or carried by another program
+// since the window showed it) is refused and books nothing, on every side.
+TEST_F(OpeningStockTest, ACarryOfAnEmptyListIsRefusedAndBooksNothing)
+{
+    const struct {
+        const OpeningStockMember& member;
+        const char* party;
+    } sides[] = {{company_in_kc(), ""}, {zhuangui_init_kc(), "Counter A"}, {saler_init_kc(), "Dist A"}};
+    for (const auto& [m, party] : sides) {
+        const Side& s = m.side();
+        SCOPED_TRACE(s.staging.toStdString());
+        for (const bool carriedElsewhere : {false, true}) {
+            OpeningStock window = service(m);
+            if (carriedElsewhere) {
+                ASSERT_TRUE(window.save({true, "X1001", "3", party}).ok());
+                fx.main().run("DELETE FROM " + s.staging);
+            }
+            const int stock = count(s.stock), archive = count(s.archive);
+            EXPECT_EQ(window.carry().text, "没有期初数据，导入无效！");
+            EXPECT_EQ(count(s.stock), stock);
+            EXPECT_EQ(count(s.archive), archive);
+        }
+    }
 }
 
 TEST_F(OpeningStockTest, AFailureOrCancelMidwayChangesNothingAndARetryCountsOnce)
