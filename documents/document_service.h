@@ -32,6 +32,13 @@ public:
     Guard guard;
 };
 
+// Another program may have changed the document since its window read it:
+// throws DocumentChanged with the guard's refusal unless the guard passes.
+inline void require(const Guard& g)
+{
+    if (!g.pass) throw DocumentChanged(g);
+}
+
 // Another program's line took the source stock that the entry test found
 // (checkEntry): the confirmed line was not written; the document is as it
 // was, still open for entry.

@@ -161,10 +161,11 @@ private:
 
 } // namespace documents
 
-// The shared counter procedures, kept under their names for the windows
-// that call them directly; they are StockBook's counters. Quantities are
-// read as numVal reads them ("" is 0). Without a row they do nothing, but
-// vAddStockQty, which first adds the row.
+// The shared module's counter procedures, one counter row at a time under
+// the names the program's shared procedures carry. The windows change the
+// counters through StockBook (hold, release, post, reverse), which these
+// call too. Quantities are read as numVal reads them ("" is 0). Without a
+// row they do nothing, but vAddStockQty, which first adds the row.
 enum class StockCounter { company_amount, zhuangui_amount, saler_amount };
 QString stockCounterName(StockCounter t);
 void vAddPendingQty(db::Database& main, StockCounter table, const QString& barcode, const QString& qty,

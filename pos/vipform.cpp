@@ -3,7 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "platform/msgbox/msgbox.h"
-#include "settings/code_table_editor.h"
+#include "shell/changed_elsewhere.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
 #include "shell/datepicker.h"
@@ -288,7 +288,7 @@ void VipForm::saveCard()
     if (!saved) return; // the entry stays open with what was typed
     if (changed) {
         // Another program changed or deleted the card: the boxes show what is stored.
-        msgbox::info(settings::kChangedElsewhere, msgbox::Icon::Warning);
+        msgbox::info(shell::kChangedElsewhere, msgbox::Icon::Warning);
         vShowVipRecord();
         return;
     }
@@ -341,7 +341,7 @@ void VipForm::cmddel_Click()
     bool removed = false;
     if (!shell::guarded([&] { removed = reg().remove(currentNo(), shown); })) return;
     // Another program changed or deleted the card: the list shows what is stored.
-    if (!removed) msgbox::info(settings::kChangedElsewhere, msgbox::Icon::Warning);
+    if (!removed) msgbox::info(shell::kChangedElsewhere, msgbox::Icon::Warning);
     refreshList();
     // The next row, or the first when the last was deleted.
     if (list_->rowCount() > 0) DBGrid1->setCurrentIndex(list_->index(row < list_->rowCount() ? row : 0, 0));

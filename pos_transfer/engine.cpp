@@ -11,10 +11,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 namespace pos {
 
@@ -55,16 +58,18 @@ void Engine::findRenamedSet()
 {
     const QString named = settings_.productDatabase;
     if (named.isEmpty() || QFileInfo::exists(named)) return;
-    const QString last = seen_.lastAt(ReceivedJournal::databaseKey(named));
-    if (last.isEmpty()) return;
-    // A set renamed (its folder moved) beside the others: the one file of
-    // the same name there with the identity last read at the path.
+    const FileIdentity last = seen_.lastFileAt(ReceivedJournal::databaseKey(named));
+    if (!last.valid) return;
+    // A set renamed (its folder moved) beside the others: the file last
+    // read at the path, under the same name in a folder next to it. A copy
+    // (a backup) has the same identity but is another file: it is never
+    // taken for the set, locked or not.
     const QFileInfo file(named);
     const QDir sets = QFileInfo(file.absolutePath()).dir();
     QStringList found;
     for (const QString& set : sets.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString candidate = QDir(sets.filePath(set)).filePath(file.fileName());
-        if (QFileInfo::exists(candidate) && db::identityOfFile(candidate) == last) found << candidate;
+        if (FileIdentity::of(candidate) == last) found << candidate;
     }
     if (found.size() != 1) return;
     writerLog_.print(QStringLiteral("%1 is not there; the database last read there is now %2 (its set was renamed or "
@@ -73,7 +78,11 @@ void Engine::findRenamedSet()
     settings_.productDatabase = found.first();
 }
 
-Engine::~Engine() { stop(0); }
+Engine::~Engine()
+{
+    stop(0);
+    if (heldFile_ >= 0) ::close(heldFile_);
+}
 
 void Engine::start(const QHostAddress& bindAddress)
 {
@@ -81,14 +90,19 @@ void Engine::start(const QHostAddress& bindAddress)
     // the server start on a product database the office has not opened yet.
     // The set stays held from here on, so that it cannot be cleared,
     // deleted or renamed between reading its identity and storing into it.
+    // Taken here when the program has not (a headless run); a refusal is
+    // the writer's to tell, as for a folder that comes later.
+    if (!served_.holds()) takeServedSet();
     db::SetUsage held;
     QString identity;
+    FileIdentity file;
     const bool there = QFileInfo::exists(settings_.productDatabase);
     if (!settings_.productDatabase.isEmpty()) {
         try {
             held = db::SetUsage(QFileInfo(settings_.productDatabase).absolutePath(), kProgramName);
             makePrivate(settings_.productDatabase);
             db::Database db(settings_.productDatabase);
+            file = FileIdentity::of(settings_.productDatabase);
             try {
                 db::applySchema(db, db::Template::Product);
             } catch (const db::DbError& e) {
@@ -100,12 +114,18 @@ void Engine::start(const QHostAddress& bindAddress)
         }
     }
     // A file that is there but cannot be read now (locked, or its set held
-    // by a clear) may have been cleared since it was last read: its
-    // identity is told only by reading it, so the tills are read once the
-    // writer has (a stop reads them all the same, for the database at the
-    // path, rather than close on what they sent).
-    awaitIdentity_ = identity.isEmpty() && there;
-    openJournals(identity);
+    // by a clear) may have been cleared since it was last read: only
+    // reading it tells its identity, but the file itself tells that it is
+    // the file at the path (a clear keeps it, a rename moves it, a copy is
+    // another), so what the tills send meanwhile is named by it. Held open
+    // until the end, so that no other file can take its number meanwhile.
+    if (identity.isEmpty() && there) holdFile();
+    // Without the file held (it cannot be opened at all) the tills are read
+    // once the writer has read its identity (a stop reads them all the
+    // same, for the database at the path, rather than close on what they
+    // sent).
+    awaitIdentity_ = identity.isEmpty() && there && !lockedFile_.valid;
+    openJournals(identity, file);
     endCutReceiveLine(folder_); // a kill may have cut its last write
     // What earlier runs left in their journals is stored first, by the
     // writer; this run's records wait in a journal of its own.
@@ -124,6 +144,8 @@ void Engine::start(const QHostAddress& bindAddress)
         QMetaObject::invokeMethod(shops, [shops, bytes] { shops->broadcast(bytes); }, Qt::QueuedConnection);
     });
     writer_->setBusyTimeout(writerBusyTimeoutMs_);
+    writer_->setSetTaker([this] { return holdServedSet(); });
+    rebroadcast_->setWaitFor([writer = writer_.get()] { return writer->identityRead(); });
     writer_->setSeen(&seen_);
     writer_->setBacklog(std::move(backlog_));
     writer_->holdSet(std::move(held));
@@ -134,14 +156,39 @@ void Engine::start(const QHostAddress& bindAddress)
     resumeTimer_.start();
 }
 
-void Engine::openJournals(const QString& identity)
+QString Engine::takeServedSet() { return served_.take(settings_.productDatabase, folder_); }
+
+bool Engine::holdServedSet()
+{
+    if (served_.holds()) return true;
+    const QString refusal = takeServedSet();
+    if (refusal.isEmpty()) return true; // taken, or no lock can be made there: served as a start would
+    writerLog_.print(refusal);
+    QMetaObject::invokeMethod(this, [this, refusal] { emit servedElsewhere(refusal); }, Qt::QueuedConnection);
+    return false;
+}
+
+void Engine::holdFile()
+{
+    heldFile_ = ::open(QFile::encodeName(settings_.productDatabase).constData(), O_PATH | O_CLOEXEC);
+    // O_PATH takes no lock of the file's, so closing it drops none of the
+    // writer's.
+    if (heldFile_ >= 0) lockedFile_ = FileIdentity::ofDescriptor(heldFile_);
+}
+
+void Engine::openJournals(const QString& identity, const FileIdentity& file)
 {
     const QString served = ReceivedJournal::databaseKey(settings_.productDatabase);
-    // No file at the path: the records are the database's last read there,
-    // wherever it now lies.
     QString named = identity;
-    if (!identity.isEmpty()) seen_.remember(served, FileIdentity::of(settings_.productDatabase), identity);
-    else if (!awaitIdentity_) named = seen_.lastAt(served);
+    FileIdentity namedFile = identity.isEmpty() ? lockedFile_ : file;
+    if (!identity.isEmpty()) {
+        seen_.remember(served, file, identity);
+    } else if (!lockedFile_.valid && !awaitIdentity_) {
+        // No file at the path: the records are the database's last read
+        // there, wherever it now lies.
+        named = seen_.lastAt(served);
+        namedFile = seen_.lastFileAt(served);
+    }
     quint64 next = 1;
     for (std::unique_ptr<ReceivedJournal>& j : ReceivedJournal::openAll(folder_)) {
         if (!j->damage().isEmpty()) writerLog_.print(j->damage());
@@ -154,11 +201,15 @@ void Engine::openJournals(const QString& identity)
         next = std::max(next, j->nextNumber());
         backlog_.push_back(std::move(j));
     }
-    journal_ = ReceivedJournal::begin(folder_, named, served, next, !identity.isEmpty());
+    journal_ = ReceivedJournal::begin(folder_, named, served, next, !identity.isEmpty(), namedFile);
     writerLog_.print(QStringLiteral("%1 journals the records received for %2")
                          .arg(journal_->fileName(), served.isEmpty() ? QStringLiteral("no product database") : served));
     if (identity.isEmpty() && !named.isEmpty())
         writerLog_.print(QStringLiteral("%1 is not there: %2 names the database by the identity last read there")
+                             .arg(served, journal_->fileName()));
+    if (lockedFile_.valid)
+        writerLog_.print(QStringLiteral("%1 cannot be read now (another program holds it locked): %2 names it by its "
+                                        "file, held open meanwhile, and the tills are read")
                              .arg(served, journal_->fileName()));
     if (awaitIdentity_)
         writerLog_.print(QStringLiteral("%1 cannot be read now: the tills are read once it can be").arg(served));

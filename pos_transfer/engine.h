@@ -5,6 +5,7 @@
 #pragma once
 
 #include "pos_transfer/inifile.h"
+#include "pos_transfer/instance.h"
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/publisher.h"
@@ -93,19 +94,37 @@ public:
 
     static inline const QString kLogFolder = QStringLiteral("JRQLOG");
 
+    // One server a set: takes the served set for this program folder (its
+    // "..served-by-tillvex"), before start(); "" when taken, or when its
+    // folder is not there yet (the writer takes it once the folder comes,
+    // before it stores anything), else the refusal naming the server that
+    // serves it.
+    QString takeServedSet();
+
 signals:
     // Reading stopped (`why`) or resumed (empty), storing held or resumed.
     // `forRoom`: for want of room on a disk.
     void intakeChanged(const QString& readingHeldBecause, bool forRoom, bool storingHeld);
 
+    // The set's folder came after the start, and another server had taken
+    // the set by then: this one stores nothing into it (the records wait in
+    // its journal) and should end.
+    void servedElsewhere(const QString& refusal);
+
 private:
+    // On the writer's thread, once the database is open: whether this
+    // server holds its set (taken now if need be).
+    bool holdServedSet();
     // Begins this run's journal for the database of `identity` (empty when
     // it could not be read) and hands those earlier runs left to the writer,
     // which stores the served database's first and keeps the others.
-    void openJournals(const QString& identity);
-    // With no file at the path named, serves the one beside it that has the
-    // identity last read there, when there is exactly one.
+    void openJournals(const QString& identity, const FileIdentity& file);
+    // With no file at the path named, serves the one beside it that is the
+    // file last read there (the set renamed), when there is exactly one.
     void findRenamedSet();
+    // Holds the file at the served path open (its identity could not be
+    // read), so that the records received meanwhile are named by it.
+    void holdFile();
     void readWhatTheTillsSent();
     struct Unjournaled;
     // Journals one read block's records and queues them; false when the
@@ -162,8 +181,11 @@ private:
     bool stopping_ = false;
     bool journalFailing_ = false;
     bool awaitIdentity_ = false; // the tills wait until the writer has read it
+    int heldFile_ = -1;          // the file at the path, while its identity cannot be read
+    FileIdentity lockedFile_;    // which file that is
     QTimer resumeTimer_;
     SeenDatabases seen_;
+    ServedSet served_; // the main thread's until start(), the writer's after
     AddressPublisher publisher_;
 };
 

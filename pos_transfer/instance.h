@@ -50,6 +50,7 @@ public:
     // its folder not there), else the refusal to show, in Chinese, naming
     // the server that serves it.
     QString take(const QString& productDatabase, const QString& programFolder);
+    bool holds() const { return fd_ >= 0; }
 
     static inline const QString kFileName = QStringLiteral("..served-by-tillvex");
 

@@ -25,22 +25,27 @@ namespace pos {
 namespace {
 
 // File: a header written twice, so that one damaged copy leaves the
-// journal's identity readable; each copy is "TVJ4", the journal's 16-byte
+// journal's identity readable; each copy is "TVJ5", the journal's 16-byte
 // id, the first record's number, whom it belongs to (one byte, an Owner),
 // the 16-byte identity of the product database (for an AtPath journal the
-// one last read at its path; zeros when it names none),
-// the length and UTF-8 text of the database's path, and a checksum of the
-// seven.
+// one last read at its path; zeros when it names none), the database's
+// file (device and inode, 8 bytes each, its birth time in seconds, 8, and
+// nanoseconds, 4; zeros when not known), the length and UTF-8 text of the
+// database's path, and a checksum of the eight.
 // Record: number (8 bytes), payload length (2), payload, checksum (2) of
 // the three before it. Numbers are little-endian.
-// Journals of older formats name no database identity: "TVJ3" has the
-// path only, "TVJ2" not even that, "TVJ1" one header copy without a
-// checksum either. They are read as they are (see Owner).
-constexpr char kMagic[4] = {'T', 'V', 'J', '4'};
+// Journals of older formats are read by the rules they were written for:
+// "TVJ4" names no file, "TVJ3" no database identity but the path only,
+// "TVJ2" not even that, "TVJ1" one header copy without a checksum either
+// (see Owner).
+constexpr char kMagic[4] = {'T', 'V', 'J', '5'};
+constexpr char kFourthFormatMagic[4] = {'T', 'V', 'J', '4'};
 constexpr char kThirdFormatMagic[4] = {'T', 'V', 'J', '3'};
 constexpr char kSecondFormatMagic[4] = {'T', 'V', 'J', '2'};
 constexpr char kFirstFormatMagic[4] = {'T', 'V', 'J', '1'};
-constexpr qint64 kHeaderFixed = 4 + 16 + 8 + 1 + 16 + 2 + 2;
+constexpr qint64 kFileBytes = 8 + 8 + 8 + 4;
+constexpr qint64 kHeaderFixed = 4 + 16 + 8 + 1 + 16 + kFileBytes + 2 + 2;
+constexpr qint64 kFourthFormatHeaderFixed = 4 + 16 + 8 + 1 + 16 + 2 + 2;
 constexpr qint64 kThirdFormatHeaderFixed = 4 + 16 + 8 + 2 + 2;
 constexpr qint64 kSecondFormatHeaderCopy = 4 + 16 + 8 + 2;
 constexpr qint64 kFirstFormatHeaderSize = 4 + 16 + 8;
@@ -60,7 +65,7 @@ QByteArray entryBytes(quint64 number, const QByteArray& payload)
 }
 
 QByteArray headerBytes(const QByteArray& id, quint64 first, ReceivedJournal::Owner owner, const QByteArray& identity,
-                       const QString& database)
+                       const FileIdentity& file, const QString& database)
 {
     const QByteArray path = database.toUtf8().left(0xFFFF);
     QByteArray copy(kHeaderFixed + path.size(), '\0');
@@ -69,8 +74,14 @@ QByteArray headerBytes(const QByteArray& id, quint64 first, ReceivedJournal::Own
     qToLittleEndian(first, copy.data() + 20);
     copy[28] = char(owner);
     std::memcpy(copy.data() + 29, identity.constData(), std::size_t(std::min<qsizetype>(identity.size(), 16)));
-    qToLittleEndian(quint16(path.size()), copy.data() + 45);
-    std::memcpy(copy.data() + 47, path.constData(), std::size_t(path.size()));
+    if (file.valid) {
+        qToLittleEndian(file.device, copy.data() + 45);
+        qToLittleEndian(file.inode, copy.data() + 53);
+        qToLittleEndian(file.bornSeconds, copy.data() + 61);
+        qToLittleEndian(file.bornNanoseconds, copy.data() + 69);
+    }
+    qToLittleEndian(quint16(path.size()), copy.data() + 73);
+    std::memcpy(copy.data() + 75, path.constData(), std::size_t(path.size()));
     qToLittleEndian(checksum(copy.constData(), copy.size() - 2), copy.data() + copy.size() - 2);
     return copy + copy;
 }
@@ -80,9 +91,14 @@ struct Header {
     quint64 first = 0;
     ReceivedJournal::Owner owner = ReceivedJournal::Owner::Marked;
     QByteArray identity; // empty when it names none
+    FileIdentity file;   // not valid when it names none
     QString database;
     qint64 size = 0; // of one copy
-    bool operator==(const Header&) const = default;
+    bool operator==(const Header& o) const
+    {
+        return id == o.id && first == o.first && owner == o.owner && identity == o.identity && file == o.file &&
+               database == o.database && size == o.size;
+    }
 };
 
 // The header copy at `at`, when it is whole.
@@ -92,10 +108,15 @@ std::optional<Header> headerCopy(const QByteArray& file, qint64 at)
     const char* h = file.constData() + at;
     Header header;
     qint64 pathAt = 0;
-    if (std::memcmp(h, kMagic, 4) == 0) {
+    const bool fifth = std::memcmp(h, kMagic, 4) == 0;
+    if (fifth) {
         if (file.size() < at + kHeaderFixed) return std::nullopt;
+        pathAt = 75;
+        header.size = kHeaderFixed + qFromLittleEndian<quint16>(h + 73);
+    } else if (std::memcmp(h, kFourthFormatMagic, 4) == 0) {
+        if (file.size() < at + kFourthFormatHeaderFixed) return std::nullopt;
         pathAt = 47;
-        header.size = kHeaderFixed + qFromLittleEndian<quint16>(h + 45);
+        header.size = kFourthFormatHeaderFixed + qFromLittleEndian<quint16>(h + 45);
     } else if (std::memcmp(h, kThirdFormatMagic, 4) == 0) {
         pathAt = 30;
         header.size = kThirdFormatHeaderFixed + qFromLittleEndian<quint16>(h + 28);
@@ -109,9 +130,17 @@ std::optional<Header> headerCopy(const QByteArray& file, qint64 at)
     header.id = QByteArray(h + 4, 16);
     header.first = qFromLittleEndian<quint64>(h + 20);
     if (pathAt) header.database = QString::fromUtf8(h + pathAt, header.size - pathAt - 2);
-    if (pathAt == 47) {
-        if (quint8(h[28]) > quint8(ReceivedJournal::Owner::Marked)) return std::nullopt;
+    if (pathAt >= 47) {
+        const auto last = fifth ? ReceivedJournal::Owner::File : ReceivedJournal::Owner::Marked;
+        if (quint8(h[28]) > quint8(last)) return std::nullopt;
         header.owner = ReceivedJournal::Owner(h[28]);
+        if (fifth && qFromLittleEndian<quint64>(h + 53) != 0) {
+            header.file.device = qFromLittleEndian<quint64>(h + 45);
+            header.file.inode = qFromLittleEndian<quint64>(h + 53);
+            header.file.bornSeconds = qFromLittleEndian<qint64>(h + 61);
+            header.file.bornNanoseconds = qFromLittleEndian<quint32>(h + 69);
+            header.file.valid = true;
+        }
         // An AtPath journal may name the identity last read at its path.
         if (const QByteArray id(h + 29, 16);
             header.owner == ReceivedJournal::Owner::Identity ||
@@ -236,12 +265,14 @@ bool readEntry(QFile& f, quint64 expected, ReceivedJournal::Entry& out)
 } // namespace
 
 ReceivedJournal::ReceivedJournal(const QString& path, const QString& identity, const QString& database,
-                                 quint64 firstNumber, bool identityRead)
+                                 quint64 firstNumber, bool identityRead, const FileIdentity& file)
     : path_(path),
       owner_(!identity.isEmpty() && identityRead ? Owner::Identity
              : database.isEmpty()                ? Owner::Unnamed
+             : identity.isEmpty() && file.valid  ? Owner::File
                                                  : Owner::AtPath),
       identity_(identity),
+      file_(file),
       database_(database)
 {
     first_ = next_ = firstNumber; // kept for a create() that has to wait for room
@@ -253,14 +284,14 @@ ReceivedJournal::ReceivedJournal(const QString& path, const QString& identity, c
 
 std::unique_ptr<ReceivedJournal> ReceivedJournal::begin(const QString& folder, const QString& identity,
                                                         const QString& database, quint64 firstNumber,
-                                                        bool identityRead)
+                                                        bool identityRead, const FileIdentity& file)
 {
     const QDir dir(folder);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString path;
     for (int n = 1; path.isEmpty() || QFile::exists(path) || QFile::exists(path + QStringLiteral(".new")); ++n)
         path = dir.filePath(QStringLiteral("Received.%1%2.jnl").arg(stamp, n > 1 ? QStringLiteral("-%1").arg(n) : QString()));
-    return std::make_unique<ReceivedJournal>(path, identity, databaseKey(database), firstNumber, identityRead);
+    return std::make_unique<ReceivedJournal>(path, identity, databaseKey(database), firstNumber, identityRead, file);
 }
 
 std::vector<std::unique_ptr<ReceivedJournal>> ReceivedJournal::openAll(const QString& folder)
@@ -305,7 +336,7 @@ bool ReceivedJournal::load()
     qint64 headerSize = 0;
     QStringList faults;
     if (file.size() >= kFirstFormatHeaderSize && file.startsWith(QByteArrayView(kFirstFormatMagic, 4))) {
-        header = {file.mid(4, 16), qFromLittleEndian<quint64>(file.constData() + 20), Owner::Marked, {}, {}, 0};
+        header = {file.mid(4, 16), qFromLittleEndian<quint64>(file.constData() + 20), Owner::Marked, {}, {}, {}, 0};
         headerSize = kFirstFormatHeaderSize;
     } else if (a || b) {
         header = a ? *a : *b;
@@ -321,6 +352,7 @@ bool ReceivedJournal::load()
     id_ = QString::fromLatin1(header.id.toHex());
     owner_ = header.owner;
     identity_ = QString::fromLatin1(header.identity.toHex());
+    file_ = header.file;
     database_ = header.database;
     const Readable readable = readableEntries(file, headerSize, header.first);
     faults += readable.faults;
@@ -402,7 +434,8 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     const QByteArray freshName = QFile::encodeName(fresh);
     ::unlink(freshName.constData()); // left by a crash
     const QByteArray header =
-        headerBytes(QByteArray::fromHex(id_.toLatin1()), firstNumber, owner_, QByteArray::fromHex(identity_.toLatin1()), database_);
+        headerBytes(QByteArray::fromHex(id_.toLatin1()), firstNumber, owner_, QByteArray::fromHex(identity_.toLatin1()), file_,
+                    database_);
     if (!writeNewFile(fresh, header + entries)) return false; // it removed what it wrote
     if (::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) {
         const int cause = errno;
@@ -496,7 +529,7 @@ void ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
     const quint64 first = next_;
     const qint64 firstAt = size_;
     const QByteArray header =
-        headerBytes(QByteArray::fromHex(id_.toLatin1()), first, owner_, QByteArray::fromHex(identity_.toLatin1()), database_);
+        headerBytes(QByteArray::fromHex(id_.toLatin1()), first, owner_, QByteArray::fromHex(identity_.toLatin1()), file_, database_);
     const QString fresh = path_ + QStringLiteral(".new");
     const QByteArray freshName = QFile::encodeName(fresh);
     lock.unlock();
@@ -538,7 +571,7 @@ void ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
     keepRoom();
 }
 
-bool ReceivedJournal::belongTo(const QString& identity, const QString& database)
+bool ReceivedJournal::belongTo(const QString& identity, const QString& database, const FileIdentity& file)
 {
     QMutexLocker lock(&mutex_);
     if (fd_ < 0) return false;
@@ -547,14 +580,17 @@ bool ReceivedJournal::belongTo(const QString& identity, const QString& database)
     const QByteArray entries = f.read(size_).mid(headerSize_);
     const Owner owner = owner_;
     const QString oldIdentity = identity_, oldDatabase = database_;
+    const FileIdentity oldFile = file_;
     owner_ = Owner::Identity;
     identity_ = identity;
+    file_ = file;
     database_ = database;
     // The same records under a new header, renamed over the old file: a
     // kill leaves one or the other.
     if (!create(first_, entries, next_ - first_)) {
         owner_ = owner;
         identity_ = oldIdentity;
+        file_ = oldFile;
         database_ = oldDatabase;
         error_ = QStringLiteral("cannot write %1: %2").arg(path_, qt_error_string());
         return false;

@@ -20,6 +20,8 @@
 // a fresh journal of the same identity, and damage() says what happened.
 #pragma once
 
+#include "pos_transfer/seen_databases.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -50,16 +52,22 @@ public:
         // A journal of an older format: a database (at database(), when it
         // names one) that holds a mark of it, so has stored from it before.
         Marked,
+        // The database file file() at database() when they came, whose
+        // identity could not be read (another program held it locked): that
+        // file wherever it now lies, whatever its identity (a clear keeps
+        // the file, a rename moves it), never a copy of it.
+        File,
     };
 
     // Opens the journal at `path`, or creates it (readable by the owner
     // only) for the product database of identity `identity` (hex; empty
-    // when not known) found at `database`, numbering from `firstNumber`;
-    // with `identityRead` false the identity is only the one last read from
-    // the file there (Owner::AtPath). An existing file is narrowed to its
-    // owner.
+    // when not known) in the file `file` found at `database`, numbering
+    // from `firstNumber`; with `identityRead` false the identity is only
+    // the one last read there (Owner::AtPath), or, when none is given but
+    // the file, the records are that file's (Owner::File). An existing file
+    // is narrowed to its owner.
     explicit ReceivedJournal(const QString& path, const QString& identity = {}, const QString& database = {},
-                             quint64 firstNumber = 1, bool identityRead = true);
+                             quint64 firstNumber = 1, bool identityRead = true, const FileIdentity& file = {});
     ~ReceivedJournal();
     ReceivedJournal(const ReceivedJournal&) = delete;
     ReceivedJournal& operator=(const ReceivedJournal&) = delete;
@@ -68,7 +76,7 @@ public:
     // no other journal has.
     static std::unique_ptr<ReceivedJournal> begin(const QString& folder, const QString& identity,
                                                   const QString& database, quint64 firstNumber,
-                                                  bool identityRead = true);
+                                                  bool identityRead = true, const FileIdentity& file = {});
     // The journals in `folder`, oldest first (by their first numbers),
     // damaged ones set aside as on any open. Leftovers of an interrupted
     // rewrite ("….new") are removed: the file they were to replace is whole.
@@ -90,10 +98,14 @@ public:
     const QString& identity() const { return identity_; }
     // The path of that database when they came; empty when none was named.
     const QString& database() const { return database_; }
-    // Makes the journal one of the database of `identity` (now at
+    // The database's file: the one its identity was read from (also for
+    // Owner::AtPath, the file last read at the path) or the one locked
+    // (Owner::File); not valid when not known (journals of older formats).
+    const FileIdentity& file() const { return file_; }
+    // Makes the journal one of the database of `identity` in `file` (now at
     // `database`), keeping its records and numbers: before a writer stores
     // from one that named none, so that it never goes to another later.
-    bool belongTo(const QString& identity, const QString& database);
+    bool belongTo(const QString& identity, const QString& database, const FileIdentity& file);
 
     // Appends a payload; its number, or 0 when it could not be written.
     quint64 append(const QByteArray& payload);
@@ -148,6 +160,7 @@ private:
     QString id_;
     Owner owner_ = Owner::Identity;
     QString identity_;
+    FileIdentity file_;
     QString database_;
     QString error_;
     QString damage_;

@@ -100,11 +100,13 @@ int main(int argc, char* argv[])
     pos::Engine engine(folder);
     // One server a set: the shops of a second would miss the first's card
     // changes and the clerk could not tell where the sales went.
-    pos::ServedSet served;
-    if (const QString refusal = served.take(engine.settings().productDatabase, folder); !refusal.isEmpty()) {
-        pos::LogFile(folder, pos::Engine::kLogFolder + QStringLiteral("/JRQW")).print(refusal);
+    const auto refuse = [](const QString& refusal) {
         msgbox::show(refusal + QStringLiteral("\n本程序即将退出。"), msgbox::Buttons::Ok, msgbox::Icon::Warning,
                      pos::kProgramTitle);
+    };
+    if (const QString refusal = engine.takeServedSet(); !refusal.isEmpty()) {
+        pos::LogFile(folder, pos::Engine::kLogFolder + QStringLiteral("/JRQW")).print(refusal);
+        refuse(refusal);
         return 0;
     }
     instance.announce(engine.settings().productDatabase);
@@ -113,6 +115,11 @@ int main(int argc, char* argv[])
     if (args.isSet(portsFile)) writePorts(args.value(portsFile), engine);
     pos::MainFrame window(engine);
     closeOnStopSignals(window);
+    // Its folder came later and another server had taken the set by then.
+    QObject::connect(&engine, &pos::Engine::servedElsewhere, &window, [&window, refuse](const QString& refusal) {
+        refuse(refusal);
+        window.closeWithoutAsking();
+    });
     // After the window exists, so that it hears of a refused address file.
     engine.publisher().start();
     window.showMaximized();

@@ -142,6 +142,13 @@ void WriterThread::run()
             }
             opened_ = before.valid ? before : FileIdentity::of(dbPath_);
             identity_.clear();
+            // Its folder there now (a share mounted after the start): the
+            // set is taken before anything is stored into it.
+            if (takeSet_ && !takeSet_()) {
+                gone_ = true;
+                logLost(QStringLiteral("is served by another server"));
+                continue;
+            }
             checkpointElsewhere(*db);
         }
         if (identity_.isEmpty() && !takeJournals(*db)) {
@@ -201,8 +208,16 @@ bool WriterThread::takeJournals(db::Database& db)
     if (seen_) seen_->remember(here, opened_, identity_);
     using Owner = ReceivedJournal::Owner;
     if (journal_ && journal_->isOpen()) {
-        if (journal_->owner() != Owner::Identity && !journal_->identity().isEmpty() &&
-            journal_->identity() != identity_) {
+        if (journal_->owner() == Owner::File && !(journal_->file() == opened_)) {
+            // Received for the file that was at the path, held open since:
+            // another file there now is another database.
+            gone_ = true;
+            if (log_)
+                log_->print(QStringLiteral("the product database now at %1 is not the file the records were received "
+                                           "for: nothing is stored into it; the records received wait in %2")
+                                .arg(dbPath_, journal_->fileName()));
+        } else if (journal_->owner() != Owner::Identity && !journal_->identity().isEmpty() &&
+                   journal_->identity() != identity_) {
             // Received while no file was at the path, for the database last
             // read there: one made there since is another.
             gone_ = true;
@@ -214,7 +229,7 @@ bool WriterThread::takeJournals(db::Database& db)
             // Nothing at the path when the run began, or never read there:
             // the records came for the one at its path, which the run has
             // held since it was opened.
-            if (!journal_->belongTo(identity_, here) && log_) log_->print(journal_->error());
+            if (!journal_->belongTo(identity_, here, opened_) && log_) log_->print(journal_->error());
         } else if (journal_->identity() != identity_) {
             gone_ = true;
             if (log_)
@@ -249,11 +264,16 @@ bool WriterThread::belongsHere(ReceivedJournal& j, const QString& here)
 {
     using Owner = ReceivedJournal::Owner;
     const bool atThisPath = ReceivedJournal::databaseKey(j.database()) == here;
-    // A journal belongs to the database at its path with its identity; a
-    // database of that identity elsewhere (a copy, or the set renamed or
-    // moved) takes it only once its path no longer holds that database.
+    // A journal belongs to the database at its path with its identity (a
+    // backup restored there takes what it lacks); elsewhere only to its
+    // file, the set renamed or moved, once its path no longer holds that
+    // database: a copy has the identity but is another file. A journal that
+    // names no file goes by the identity alone.
     const auto byIdentity = [&](const QString& identity) {
-        return identity == identity_ && (atThisPath || !stillAtItsPath(j, identity));
+        if (identity != identity_) return false;
+        if (atThisPath) return true;
+        if (j.file().valid && !(j.file() == opened_)) return false;
+        return !stillAtItsPath(j, identity);
     };
     bool mine = false;
     QString received;
@@ -270,11 +290,16 @@ bool WriterThread::belongsHere(ReceivedJournal& j, const QString& here)
         received = QStringLiteral("while no product database was named");
         break;
     case Owner::Marked: return j.database().isEmpty() || atThisPath; // replayBacklog looks for its mark
+    case Owner::File:
+        // The file itself, wherever it lies and whatever its identity now.
+        mine = j.file() == opened_;
+        received = QStringLiteral("while another program held it locked");
+        break;
     }
     if (!mine) return false;
     // Named first, so that what a kill leaves of it is this database's and
     // no other's.
-    mine = j.belongTo(identity_, here);
+    mine = j.belongTo(identity_, here, opened_);
     if (log_)
         log_->print(mine ? QStringLiteral("%1 holds %2 records received %3: they are %4's")
                                .arg(j.fileName())
@@ -533,6 +558,7 @@ void RebroadcastThread::stop() { signal_.requestStop(); }
 void RebroadcastThread::run()
 {
     setPriority(QThread::LowPriority);
+    while (ready_ && !ready_() && !signal_.stopRequested()) signal_.sleepFor(kPollMs * 10);
     const FileIdentity before = FileIdentity::of(dbPath_);
     db::SetUsage usage;
     std::unique_ptr<db::Database> db = openProductDb(dbPath_, log_, signal_, 5000, &usage);

@@ -119,6 +119,11 @@ public:
     // Where the identity read from the served database is remembered for
     // starts that cannot read it (set before start; may be null).
     void setSeen(SeenDatabases* seen) { seen_ = seen; }
+    // Asked once the database is open, before anything is stored: whether
+    // this server may serve its set (it takes the set then); false when
+    // another server serves it, and nothing is stored in this run (set
+    // before start).
+    void setSetTaker(std::function<bool()> take) { takeSet_ = std::move(take); }
 
     static constexpr std::size_t kBatch = 200;
 
@@ -170,6 +175,7 @@ private:
     int retryMs_ = 0;
     int busyTimeoutMs_ = 5000;
     SeenDatabases* seen_ = nullptr;
+    std::function<bool()> takeSet_;
     bool markReady_ = false; // the stored-mark table is known to exist
     db::SetUsage usage_;     // the served set, held while it is served
     FileIdentity opened_;    // the database file as it was opened
@@ -194,6 +200,10 @@ public:
     void stop();
     // New rows were added: look at once instead of after the idle sleep.
     void wake() { signal_.wake(); }
+    // Asked before the database is opened, until it holds: the writer
+    // serves the set (it has taken it and read its identity). Set before
+    // start; a server refused the set sends no card change of it.
+    void setWaitFor(std::function<bool()> ready) { ready_ = std::move(ready); }
 
     static constexpr int kIdleMs = 2000;
     static constexpr int kPollMs = 10;
@@ -208,6 +218,7 @@ private:
     QString dbPath_;
     LogFile* log_;
     std::function<void(QByteArray)> send_;
+    std::function<bool()> ready_;
     Signal signal_;
     PendingSend pending_;
     qint64 pendingId_ = -1;

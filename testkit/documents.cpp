@@ -29,4 +29,27 @@ QVariant addDocument(db::Database& main, const documents::DocumentKind& k, const
     return no1;
 }
 
+void addSupplierDocuments(db::Database& main, const documents::DocumentKind& k, std::initializer_list<const char*> suppliers,
+                          std::initializer_list<SupplierHead> heads, std::initializer_list<SupplierLine> lines,
+                          const QHash<QString, QVariant>& lineValues)
+{
+    for (const char* name : suppliers) insertRow(main, k.party.table, {{k.party.name, QString::fromUtf8(name)}});
+    for (const SupplierHead& h : heads)
+        insertRow(main, k.headTable,
+                  {{QStringLiteral("table1"), QString::fromUtf8(h.number)},
+                   {k.dateColumn, QString::fromUtf8(h.date)},
+                   {k.party.headColumn, QString::fromUtf8(h.supplier)},
+                   {QStringLiteral("flag"), h.flag}});
+    for (const SupplierLine& l : lines) {
+        QHash<QString, QVariant> line = lineValues;
+        line.insert(QStringLiteral("no1"), QString::fromUtf8(l.no1));
+        line.insert(QStringLiteral("barcode"), QString::fromUtf8(l.barcode));
+        line.insert(QStringLiteral("m_sehao"), QString::fromUtf8(l.colour));
+        line.insert(QStringLiteral("price"), l.price);
+        line.insert(QStringLiteral("amount1"), l.qty);
+        line.insert(QStringLiteral("summoneny"), l.price * l.qty);
+        insertRow(main, k.lineTable, line);
+    }
+}
+
 } // namespace testkit

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <initializer_list>
 
 namespace db {
 class Database;
@@ -24,5 +25,25 @@ QVariant insertRow(db::Database& db, const QString& table, const QHash<QString, 
 // have (its no1 set here). Returns the head's no1.
 QVariant addDocument(db::Database& main, const documents::DocumentKind& kind, const QString& party,
                      QHash<QString, QVariant> line);
+
+// A query's set of supplier documents typed straight into a kind's tables:
+// the suppliers by name (ids 1, 2, ... in their order), then the heads and
+// their lines, each line's money its price times its quantity; `lineValues`
+// (column -> value) is written into every line besides.
+struct SupplierHead {
+    const char* number;
+    const char* date;
+    const char* supplier; // its id, "" for none
+    QVariant flag;
+};
+struct SupplierLine {
+    const char* no1;
+    const char* barcode;
+    const char* colour;
+    double price, qty;
+};
+void addSupplierDocuments(db::Database& main, const documents::DocumentKind& kind, std::initializer_list<const char*> suppliers,
+                          std::initializer_list<SupplierHead> heads, std::initializer_list<SupplierLine> lines = {},
+                          const QHash<QString, QVariant>& lineValues = {});
 
 } // namespace testkit

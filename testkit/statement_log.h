@@ -2,9 +2,9 @@
 // values written in (SQLite's expanded text), a trigger's body not apart.
 #pragma once
 
-#include <QStringList>
+#include "platform/db/statement_trace.h"
 
-struct sqlite3;
+#include <QStringList>
 
 namespace db {
 class Database;
@@ -15,15 +15,11 @@ namespace testkit {
 class StatementLog {
 public:
     explicit StatementLog(db::Database& db);
-    ~StatementLog();
-    StatementLog(const StatementLog&) = delete;
-    StatementLog& operator=(const StatementLog&) = delete;
 
     QStringList statements;
 
 private:
-    static int record(unsigned, void* self, void* statement, void* text);
-    sqlite3* handle_;
+    db::StatementTrace trace_;
 };
 
 } // namespace testkit

@@ -97,10 +97,7 @@ void CPellkeyCtrl::setNoiseSource(shadebutton::NoiseSource noise)
 QByteArray CPellkeyCtrl::save() const
 {
     activex::PropertyWriter w;
-    w.uint32(activex::kVersion10);
-    w.int32(activex::toHimetric(width()));
-    w.int32(activex::toHimetric(height()));
-    w.uint32(activex::stockbit::Caption | activex::stockbit::Enabled);
+    saveHead(w, activex::stockbit::Caption | activex::stockbit::Enabled);
     w.text(caption_);
     w.byte(isEnabled() ? 1 : 0);
     return w.bytes();
@@ -108,19 +105,15 @@ QByteArray CPellkeyCtrl::save() const
 
 bool CPellkeyCtrl::load(const QByteArray& stream)
 {
-    resetState();
     activex::PropertyReader r(stream);
-    const auto version = r.uint32();
-    const auto w = r.int32(), h = r.int32();
-    const auto mask = r.uint32();
-    if (!version || !w || !h || !mask) return false;
-    resize(activex::fromHimetric(*w), activex::fromHimetric(*h));
-    if (*mask & activex::stockbit::Caption) {
+    const auto head = loadHead(r);
+    if (!head) return false;
+    if (head->mask & activex::stockbit::Caption) {
         const auto text = r.text();
         if (!text) return false;
         caption_ = *text;
     }
-    if (*mask & activex::stockbit::Enabled) {
+    if (head->mask & activex::stockbit::Enabled) {
         const auto enabled = r.byte();
         if (!enabled) return false;
         setEnabled(*enabled != 0);

@@ -144,10 +144,7 @@ void CRudivuzudCtrl::onCommand(int id)
 QByteArray CRudivuzudCtrl::save() const
 {
     activex::PropertyWriter w;
-    w.uint32(activex::kVersion10);
-    w.int32(activex::toHimetric(width()));
-    w.int32(activex::toHimetric(height()));
-    w.uint32(activex::stockbit::BackColor | activex::stockbit::Font);
+    saveHead(w, activex::stockbit::BackColor | activex::stockbit::Font);
     w.uint32(backColor());
     writeFont(w, stockFont());
     for (std::int32_t v : {figures_.current, figures_.safety, figures_.maximum, figures_.leadDays, figures_.purchaseDays,
@@ -158,24 +155,20 @@ QByteArray CRudivuzudCtrl::save() const
 
 bool CRudivuzudCtrl::load(const QByteArray& stream)
 {
-    resetState();
     activex::PropertyReader r(stream);
-    const auto version = r.uint32();
-    const auto w = r.int32(), h = r.int32();
-    const auto mask = r.uint32();
-    if (!version || !w || !h || !mask) return false;
-    resize(activex::fromHimetric(*w), activex::fromHimetric(*h));
-    if (*mask & activex::stockbit::BackColor) {
+    const auto head = loadHead(r);
+    if (!head) return false;
+    if (head->mask & activex::stockbit::BackColor) {
         const auto c = r.uint32();
         if (!c) return false;
         setStockBackColor(*c);
     }
-    if (*mask & activex::stockbit::Font) {
+    if (head->mask & activex::stockbit::Font) {
         const auto f = readFont(r);
         if (!f) return false;
         setStockFont(*f);
     }
-    if (*version != activex::kVersion10) return true;
+    if (head->version != activex::kVersion10) return true;
     // Stored values are taken as they stand: no negative-to-zero here.
     for (std::int32_t* field : {&figures_.current, &figures_.safety, &figures_.maximum, &figures_.leadDays,
                                 &figures_.purchaseDays, &figures_.statDays, &figures_.sold}) {

@@ -117,6 +117,25 @@ void Control::addAboutBox()
 
 // The host's ambient colour and font: those of the widget the control sits
 // in, or the application's when it has none yet.
+void Control::saveHead(PropertyWriter& w, std::uint32_t mask) const
+{
+    w.uint32(kVersion10);
+    w.int32(toHimetric(width()));
+    w.int32(toHimetric(height()));
+    w.uint32(mask);
+}
+
+std::optional<Control::StreamHead> Control::loadHead(PropertyReader& r)
+{
+    resetState();
+    const auto version = r.uint32();
+    const auto w = r.int32(), h = r.int32();
+    const auto mask = r.uint32();
+    if (!version || !w || !h || !mask) return std::nullopt;
+    resize(fromHimetric(*w), fromHimetric(*h));
+    return StreamHead{*version, *mask};
+}
+
 void Control::resetStockProperties()
 {
     const QWidget* host = parentWidget();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/activex/dispatch.h"
+#include "platform/activex/stream.h"
 
 #include <QFont>
 #include <QWidget>
@@ -78,6 +79,18 @@ protected:
     void resetStockProperties();
     void setStockBackColor(std::uint32_t c) { backColor_ = c; }
     void setStockFont(const QFont& f) { font_ = f; }
+
+    // The head every control's stream begins with: the version, the extent
+    // in HIMETRIC and the mask of the stock properties that follow.
+    struct StreamHead {
+        std::uint32_t version = 0;
+        std::uint32_t mask = 0;
+    };
+    // Writes it for this control at kVersion10.
+    void saveHead(PropertyWriter& w, std::uint32_t mask) const;
+    // The start of every load: a fresh instance's state, then the head read
+    // and the extent taken; nothing for a stream cut short in the head.
+    std::optional<StreamHead> loadHead(PropertyReader& r);
 
     MemberTable members_;
 

@@ -2,6 +2,7 @@
 // window's totals, print and long results over a small set of documents.
 // The criteria of every member are one table in query_criteria_test.cpp.
 #include "documents/combined_query.h"
+#include "documents/purchase.h"
 #include "documents/counter_transfer.h"
 #include "documents/distributor_transfer.h"
 #include "documents/documentwindows.h"
@@ -11,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query_model.h"
 #include "shell/windowregistry.h"
+#include "testkit/documents.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
@@ -24,31 +26,16 @@ class CombinedQueryTest : public testkit::TovalinTest {
 protected:
     void SetUp() override
     {
-        auto& db = fx.main();
-        for (const char* name : {"甲服饰", "乙服饰", "丙_公司"})
-            db.run("INSERT INTO supplier_base (name) VALUES (?)", {QString::fromUtf8(name)});
-        const struct {
-            const char* number;
-            const char* date;
-            const char* supplier;
-            QVariant flag;
-        } heads[] = {{"GSJH00001", "2026-03-01", "1", QVariant()},
-                     {"GSJH00002", "2026-03-05", "2", QStringLiteral("是")},
-                     {"GSJH00003", "2026-03-10", "1", QStringLiteral("冲")},
-                     {"GSJH00004", "2026-03-10", "", QVariant()}};
-        for (const auto& h : heads)
-            db.run("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)",
-                   {h.number, h.date, h.supplier, h.flag});
-        const struct {
-            const char* no1;
-            const char* barcode;
-            const char* colour;
-            double price, qty;
-        } lines[] = {{"1", "A001", "红", 10, 2}, {"1", "B002", "蓝", 5, 1}, {"2", "A002", "红", 10, 3},
-                     {"3", "A001", "红", 10, -2}, {"4", "C003", "", 1, 1}};
-        for (const auto& l : lines)
-            db.run("INSERT INTO cycg_input (no1, barcode, m_sehao, price, amount1, summoneny) VALUES (?, ?, ?, ?, ?, ?)",
-                   {l.no1, l.barcode, QString::fromUtf8(l.colour), l.price, l.qty, l.price * l.qty});
+        testkit::addSupplierDocuments(fx.main(), purchaseKind(), {"甲服饰", "乙服饰", "丙_公司"},
+                                      {{"GSJH00001", "2026-03-01", "1", QVariant()},
+                                       {"GSJH00002", "2026-03-05", "2", QStringLiteral("是")},
+                                       {"GSJH00003", "2026-03-10", "1", QStringLiteral("冲")},
+                                       {"GSJH00004", "2026-03-10", "", QVariant()}},
+                                      {{"1", "A001", "红", 10, 2},
+                                       {"1", "B002", "蓝", 5, 1},
+                                       {"2", "A002", "红", 10, 3},
+                                       {"3", "A001", "红", 10, -2},
+                                       {"4", "C003", "", 1, 1}});
     }
 };
 

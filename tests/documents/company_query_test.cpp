@@ -1,10 +1,12 @@
 // The company return combined query window over a few returns: a print
 // where the machine has no printer.
 #include "documents/company_query_form.h"
+#include "documents/company_return.h"
 #include "documents/documentwindows.h"
 #include "platform/db/database.h"
 #include "platform/report/control.h"
 #include "shell/windowregistry.h"
+#include "testkit/documents.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
@@ -22,32 +24,17 @@ class CompanyReturnQueryTest : public testkit::TovalinTest {
 protected:
     void SetUp() override
     {
-        auto& db = fx.main();
-        for (const char* name : {"华衣服饰", "华美服饰", "北棉"})
-            db.run("INSERT INTO supplier_base (name) VALUES (?)", {QString::fromUtf8(name)});
-        const struct {
-            const char* number;
-            const char* date;
-            const char* supplier;
-            QVariant flag;
-        } heads[] = {{"GSTH00001", "2026-03-01", "1", QVariant()},
-                     {"GSTH00002", "2026-03-05", "2", QStringLiteral("是")},
-                     {"GSTH00002_1", "2026-03-05", "2", QStringLiteral("冲")},
-                     {"GSTH00004", "", "", QVariant()}};
-        for (const auto& h : heads)
-            db.run("INSERT INTO company_back_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)",
-                   {h.number, h.date, h.supplier, h.flag});
-        const struct {
-            const char* no1;
-            const char* barcode;
-            const char* colour;
-            double price, qty;
-        } lines[] = {{"1", "1201", "红", 10, 2}, {"1", "3301", "蓝", 5, 1}, {"2", "1202", "红", 10, 3},
-                     {"3", "1202", "红", 10, -3}, {"4", "1203", "", 4, 1}};
-        for (const auto& l : lines)
-            db.run("INSERT INTO company_back_body (no1, barcode, idname, m_sehao, price, amount1, summoneny) "
-                   "VALUES (?, ?, '9', ?, ?, ?, ?)",
-                   {l.no1, l.barcode, l.colour, l.price, l.qty, l.price * l.qty});
+        testkit::addSupplierDocuments(fx.main(), companyReturnKind(), {"华衣服饰", "华美服饰", "北棉"},
+                                      {{"GSTH00001", "2026-03-01", "1", QVariant()},
+                                       {"GSTH00002", "2026-03-05", "2", QStringLiteral("是")},
+                                       {"GSTH00002_1", "2026-03-05", "2", QStringLiteral("冲")},
+                                       {"GSTH00004", "", "", QVariant()}},
+                                      {{"1", "1201", "红", 10, 2},
+                                       {"1", "3301", "蓝", 5, 1},
+                                       {"2", "1202", "红", 10, 3},
+                                       {"3", "1202", "红", 10, -3},
+                                       {"4", "1203", "", 4, 1}},
+                                      {{"idname", "9"}});
     }
 };
 

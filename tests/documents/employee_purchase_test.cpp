@@ -208,7 +208,7 @@ TEST_F(EmployeePurchaseTest, ReversalBooksTheGoodsBackAndReissuesTheDocument)
     const ReversalResult r = svc.vReverseDocument(doc, kToday);
     EXPECT_EQ(svc.head(r.reversalNo1)->table1, "GSXS00012_1");
     EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
-    EXPECT_EQ(svc.head(r.copyNo1)->table1, DocumentService::documentNumber("GSXS", r.copyNo1));
+    EXPECT_EQ(svc.head(r.copyNo1)->table1, "GSXS00014");
     // Stock and amountkc back; the copy holds its 3 as pending.
     EXPECT_EQ(books("P1"), (QVariantList{10.0, 5.0, 50.0, 10.0, 3.0}));
     EXPECT_EQ(row("SELECT amount1, price, summoneny FROM company_kc_body WHERE barcode = 'P2'"),

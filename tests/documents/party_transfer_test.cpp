@@ -208,7 +208,6 @@ TEST_P(PartyTransferTest, ReversalGivesBackBothStocksByTheLinesCounters)
     EXPECT_EQ(svc.head(r.reversalNo1)->table1, prefix + "00012_1");
     EXPECT_EQ(svc.head(r.reversalNo1)->flag, "冲");
     EXPECT_EQ(svc.head(r.copyNo1)->table1, prefix + "00042");
-    EXPECT_EQ(svc.head(r.copyNo1)->table1, DocumentService::documentNumber(prefix, r.copyNo1));
     EXPECT_EQ(svc.head(r.copyNo1)->party, t.senderName);
     EXPECT_EQ(svc.head(r.copyNo1)->party1, t.receiverName);
     const auto lines = [this](const char* table, qint64 no1) {

@@ -224,7 +224,7 @@ TEST_F(PostingTest, ReversalDocumentAndCopy)
     EXPECT_EQ(rev.party, "1");
     EXPECT_DOUBLE_EQ(rev.w_moneny.toDouble(), -30);
     EXPECT_DOUBLE_EQ(rev.f_moneny.toDouble(), 0);
-    EXPECT_EQ(copy.table1, DocumentService::documentNumber("GSJH", r1.copyNo1));
+    EXPECT_EQ(copy.table1, "GSJH00014");
     EXPECT_TRUE(copy.flag.isEmpty());
     EXPECT_EQ(copy.name, "甲");
     EXPECT_EQ(copy.memo, "备");

@@ -7,6 +7,7 @@
 #include "documents/sql_frm.h"
 #include "platform/db/database.h"
 #include "shell/windowregistry.h"
+#include "testkit/documents.h"
 #include "testkit/fixture.h"
 #include "testkit/windows.h"
 
@@ -22,21 +23,11 @@ class HeadFilterTest : public testkit::TovalinTest {
 protected:
     void SetUp() override
     {
-        auto& db = fx.main();
-        for (const char* name : {"甲服饰", "乙服饰", "丁'记"})
-            db.run("INSERT INTO supplier_base (name) VALUES (?)", {QString::fromUtf8(name)});
-        const struct {
-            const char* number;
-            const char* date;
-            const char* supplier;
-            QVariant flag;
-        } heads[] = {{"GSJH00001", "2026-03-01", "1", QVariant()},
-                     {"GSJH00002", "2026-03-05", "2", QStringLiteral("是")},
-                     {"GSJH00003", "2026-03-05", "1", QStringLiteral("冲")},
-                     {"GSJH00004", "2026-03-05", "3", QVariant()}};
-        for (const auto& h : heads)
-            db.run("INSERT INTO cycg_head (table1, date, saler_id, flag) VALUES (?, ?, ?, ?)",
-                   {h.number, h.date, h.supplier, h.flag});
+        testkit::addSupplierDocuments(fx.main(), purchaseKind(), {"甲服饰", "乙服饰", "丁'记"},
+                                      {{"GSJH00001", "2026-03-01", "1", QVariant()},
+                                       {"GSJH00002", "2026-03-05", "2", QStringLiteral("是")},
+                                       {"GSJH00003", "2026-03-05", "1", QStringLiteral("冲")},
+                                       {"GSJH00004", "2026-03-05", "3", QVariant()}});
     }
     QStringList numbers(const HeadCriteria& c)
     {

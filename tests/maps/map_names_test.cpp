@@ -1,5 +1,5 @@
-// The maps (docs/ARCHITECTURE.md and each folder's README.md) name the code
-// in backticks; a name that is no longer in the code sends a newcomer
+// The maps (every Markdown file: README.md, docs/ARCHITECTURE.md,
+// docs/GLOSSARY.md, each folder's README.md) name the code in backticks; a name that is no longer in the code sends a newcomer
 // looking for what is gone. Every such name must be in the code: a path or
 // file name a file of the repository (a bare file name in a folder's map:
 // one of that folder's, or a name the code writes, such as Receive.txt), any
@@ -66,7 +66,8 @@ QStringList missingNames(const Repository& repo, const QString& map)
     static const QRegularExpression fileName(QStringLiteral("\\.(h|cpp|sql|md|cmake|txt|rpt|db|png|json|scenario)$"));
     static const QRegularExpression separator(QStringLiteral("::|\\.|->"));
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const QString folder = map.startsWith(QLatin1String("docs/")) ? QString() : map.section(u'/', 0, -2);
+    // The maps at the top and in docs/ speak of the whole repository.
+    const QString folder = map.startsWith(QLatin1String("docs/")) || !map.contains(u'/') ? QString() : map.section(u'/', 0, -2);
     QStringList missing;
     const QString text = read(QDir(kRoot).filePath(map)).remove(fenced);
     for (auto m = span.globalMatch(text); m.hasNext();) {
@@ -89,9 +90,11 @@ QStringList missingNames(const Repository& repo, const QString& map)
 TEST(MapNames, EveryCodeNameInAMapIsInTheCode)
 {
     const Repository repo;
-    QStringList maps{QStringLiteral("docs/ARCHITECTURE.md")};
+    QStringList maps;
     for (const QString& f : repo.files)
-        if (f.endsWith(QLatin1String("/README.md"))) maps << f;
+        if (f.endsWith(QLatin1String(".md"))) maps << f;
+    for (const char* map : {"README.md", "docs/ARCHITECTURE.md", "docs/GLOSSARY.md", "documents/README.md"})
+        ASSERT_TRUE(maps.contains(QLatin1String(map))) << map << " is not read";
     ASSERT_GT(maps.size(), 10);
     for (const QString& map : maps)
         EXPECT_EQ(missingNames(repo, map).join(QStringLiteral(", ")).toStdString(), "") << map.toStdString();

@@ -238,6 +238,32 @@ protected:
             pos::setIniValue(folder, pos::kIniName, QStringLiteral("OUT"), QString::fromLatin1(key), QStringLiteral("0"));
         return folder;
     }
+    // The real program for the program folder `home`, on loopback.
+    static bool startIn(QProcess& server, const QString& home)
+    {
+        server.start(QStringLiteral(TILLVEX_EXE), {QStringLiteral("--home"), home, QStringLiteral("--bind"),
+                                                   QStringLiteral("127.0.0.1"), QStringLiteral("--ports-file"),
+                                                   QDir(home).filePath(QStringLiteral("ports.txt"))});
+        return server.waitForStarted();
+    }
+    // A server from a second program folder whose INI names `set`: refused
+    // at its start, its log naming the first, and it never listens.
+    void expectSecondServerRefused(const QString& set)
+    {
+        const QString second = secondFolder();
+        pos::setIniValue(second, pos::kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), set);
+        QProcess late;
+        ASSERT_TRUE(startIn(late, second));
+        const QString log = pos::LogFile::fileFor(second, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+        const QString expected = pos::servedElsewhereText(set, fx.programFolder());
+        EXPECT_TRUE(waitUntil([&] {
+            QFile f(log);
+            return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(expected);
+        }));
+        EXPECT_FALSE(QFile::exists(QDir(second).filePath(QStringLiteral("ports.txt"))));
+        late.kill();
+        late.waitForFinished();
+    }
     std::mutex mutex_;
     std::vector<qint64> pids_;
 };
@@ -277,26 +303,39 @@ TEST_F(ServedSetTest, ASecondServerOnASetAlreadyServedIsRefused)
 {
     const QString set = fx.product().path();
     ASSERT_EQ(start(set), QString());
-    const QString second = secondFolder();
-    pos::setIniValue(second, pos::kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), set);
-    QProcess late;
-    late.start(QStringLiteral(TILLVEX_EXE), {QStringLiteral("--home"), second, QStringLiteral("--bind"),
-                                             QStringLiteral("127.0.0.1"), QStringLiteral("--ports-file"),
-                                             QDir(second).filePath(QStringLiteral("ports.txt"))});
-    ASSERT_TRUE(late.waitForStarted());
-    const QString log = pos::LogFile::fileFor(second, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
-    const QString expected = pos::servedElsewhereText(set, fx.programFolder());
-    EXPECT_TRUE(waitUntil([&] {
-        QFile f(log);
-        return f.open(QIODevice::ReadOnly) && QString::fromUtf8(f.readAll()).contains(expected);
-    }));
-    EXPECT_FALSE(QFile::exists(QDir(second).filePath(QStringLiteral("ports.txt"))));
-    late.kill();
-    late.waitForFinished();
+    ASSERT_NO_FATAL_FAILURE(expectSecondServerRefused(set));
 
+    const QString second = secondFolder();
+    const QString expected = pos::servedElsewhereText(set, fx.programFolder());
     const QString told = pos::vStartTransferServer(second, set, QFileInfo(QStringLiteral(TILLVEX_EXE)).absolutePath());
     EXPECT_EQ(told, expected);
     EXPECT_EQ(pids_.size(), 1u);
+}
+
+// A server started before its set's folder is there (a share not mounted
+// yet) takes the set once the folder comes, before it stores into it: a
+// second server on the set is then refused at its start as for a set that
+// was there, and the first goes on storing every sale sent to it.
+TEST_F(ServedSetTest, ASetWhoseFolderCameAfterTheStartIsTakenBeforeASecondServer)
+{
+    const QString shareFolder = QDir(fx.programFolder()).filePath(QStringLiteral("share/B"));
+    const QString set = QDir(shareFolder).filePath(QStringLiteral("product.db"));
+    pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), set);
+    QProcess first;
+    ASSERT_TRUE(startIn(first, fx.programFolder()));
+    sendSales(20, "0001");
+    QThread::msleep(300);
+    ASSERT_TRUE(QDir().mkpath(shareFolder)); // mounted
+    db::Database product(set);
+    db::applySchema(product, db::Template::Product);
+    EXPECT_TRUE(waitUntil([&] { return sales(product) == 20; }));
+
+    ASSERT_NO_FATAL_FAILURE(expectSecondServerRefused(set));
+
+    sendSales(5, "0002");
+    EXPECT_TRUE(waitUntil([&] { return sales(product) == 25; }));
+    first.terminate();
+    EXPECT_TRUE(first.waitForFinished(30000));
 }
 
 } // namespace

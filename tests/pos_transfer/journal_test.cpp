@@ -1,7 +1,7 @@
 // No received record is lost or stored twice: the journal file itself, the
 // bound on the records held in memory, and the server killed with SIGKILL
 // while the product database is held by another program.
-#include "server_fixture.h"
+#include "killed_server.h"
 
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
@@ -51,8 +51,8 @@ using tillsim::TillSimulator;
 namespace {
 
 // Where a journal's first record begins: past the header's two copies
-// (each 49 bytes and the database's path).
-qint64 headerEnd(const QByteArray& journal) { return 2 * (49 + qFromLittleEndian<quint16>(journal.constData() + 45)); }
+// (each 77 bytes and the database's path).
+qint64 headerEnd(const QByteArray& journal) { return 2 * (77 + qFromLittleEndian<quint16>(journal.constData() + 73)); }
 
 std::vector<QByteArray> payloadsOf(const std::vector<pos::ReceivedJournal::Entry>& entries)
 {
@@ -133,12 +133,21 @@ TEST(ReceivedJournal, RecordsAppendedWhileItStartsAfreshAreKept)
 }
 
 // The identity last read at each path, kept per path (the latest read),
-// also for a later start, readable by its owner only.
+// and the file it was read from (device, inode, birth time), also for a
+// later start, readable by its owner only; a line an older server wrote
+// (no birth time) is read as it was meant.
 TEST(SeenDatabases, TheIdentityLastReadAtEachPathIsKept)
 {
     QTemporaryDir dir;
-    const pos::FileIdentity first{1, 10, true}, replaced{1, 11, true};
-    const QString a = QStringLiteral("/sets/甲/product.db"), b = QStringLiteral("/sets/乙/product.db");
+    const pos::FileIdentity first{1, 10, 1767000000, 5, true}, replaced{1, 11, 1767000001, 0, true},
+        older{2, 12, 0, 0, true};
+    const QString a = QStringLiteral("/sets/甲/product.db"), b = QStringLiteral("/sets/乙/product.db"),
+                  c = QStringLiteral("/sets/丁 \t/product.db");
+    {
+        QFile f(QDir(dir.path()).filePath(pos::SeenDatabases::kFileName));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("dd\t2\t12\t%1\n").arg(c).toUtf8());
+    }
     pos::SeenDatabases seen(dir.path());
     seen.remember(a, first, QStringLiteral("aa"));
     seen.remember(b, first, QStringLiteral("bb"));
@@ -146,12 +155,21 @@ TEST(SeenDatabases, TheIdentityLastReadAtEachPathIsKept)
         const char* name;
         QString key;
         QString identity;
-    } cases[] = {{"one path", a, QStringLiteral("aa")},
-                 {"another path", b, QStringLiteral("bb")},
-                 {"a path never read", QStringLiteral("/sets/丙/product.db"), QString()}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(pos::SeenDatabases(dir.path()).lastAt(c.key), c.identity); // as a later start reads it
+        pos::FileIdentity file;
+    } cases[] = {{"one path", a, QStringLiteral("aa"), first},
+                 {"another path", b, QStringLiteral("bb"), first},
+                 {"written by an older server", c, QStringLiteral("dd"), older},
+                 {"a path never read", QStringLiteral("/sets/丙/product.db"), QString(), {}}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const pos::SeenDatabases later(dir.path()); // as a later start reads it
+        EXPECT_EQ(later.lastAt(k.key), k.identity);
+        const pos::FileIdentity file = later.lastFileAt(k.key);
+        EXPECT_EQ(file.valid, k.file.valid);
+        EXPECT_EQ(file.device, k.file.device);
+        EXPECT_EQ(file.inode, k.file.inode);
+        EXPECT_EQ(file.bornSeconds, k.file.bornSeconds);
+        EXPECT_EQ(file.bornNanoseconds, k.file.bornNanoseconds);
     }
     seen.remember(a, replaced, QStringLiteral("cc")); // read again, a database made anew there
     EXPECT_EQ(pos::SeenDatabases(dir.path()).lastAt(a), QStringLiteral("cc"));
@@ -212,30 +230,36 @@ TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
     using Owner = pos::ReceivedJournal::Owner;
     const QString database = QStringLiteral("/sets/年度 2025/product.db");
     const QString identity = QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0");
+    const pos::FileIdentity file{0x0801, 0x1234567, 1767000000, 123456789, true}, none;
     const struct {
         const char* name;
         QString identity, database;
         bool identityRead;
+        pos::FileIdentity file;
         Owner owner;
-    } owners[] = {{"its identity", identity, database, true, Owner::Identity},
-                  {"locked: the identity read there before", identity, database, false, Owner::AtPath},
-                  {"locked, never read before", QString(), database, false, Owner::AtPath},
-                  {"no database named", QString(), QString(), true, Owner::Unnamed}};
+    } owners[] = {{"its identity, its file", identity, database, true, file, Owner::Identity},
+                  {"its identity, of a file not told", identity, database, true, none, Owner::Identity},
+                  {"not there: the identity and file read there before", identity, database, false, file, Owner::AtPath},
+                  {"locked: its file", QString(), database, false, file, Owner::File},
+                  {"locked, not held", QString(), database, false, none, Owner::AtPath},
+                  {"no database named", QString(), QString(), true, none, Owner::Unnamed}};
     for (const auto& o : owners) {
-        const qint64 copy = 4 + 16 + 8 + 1 + 16 + 2 + o.database.toUtf8().size() + 2;
+        const qint64 copy = 4 + 16 + 8 + 1 + 16 + 28 + 2 + o.database.toUtf8().size() + 2;
         const struct {
             const char* name;
             qint64 at; // byte flipped; -1 for none
         } cases[] = {{"whole", -1}, {"first copy's number", 20}, {"first copy's owner", 28},
-                     {"first copy's database identity", 33}, {"first copy's path length", 45},
-                     {"first copy's checksum", copy - 1}, {"second copy's owner", copy + 28},
-                     {"second copy's database identity", copy + 33}, {"second copy's checksum", 2 * copy - 1}};
+                     {"first copy's database identity", 33}, {"first copy's file device", 45},
+                     {"first copy's file inode", 55}, {"first copy's file birth", 70},
+                     {"first copy's path length", 73}, {"first copy's checksum", copy - 1},
+                     {"second copy's owner", copy + 28}, {"second copy's database identity", copy + 33},
+                     {"second copy's file inode", copy + 55}, {"second copy's checksum", 2 * copy - 1}};
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(o.name) + ", " + c.name);
             QTemporaryDir dir;
             QString path, id;
             {
-                auto j = pos::ReceivedJournal::begin(dir.path(), o.identity, o.database, 41, o.identityRead);
+                auto j = pos::ReceivedJournal::begin(dir.path(), o.identity, o.database, 41, o.identityRead, o.file);
                 ASSERT_TRUE(j->isOpen()) << j->error().toStdString();
                 path = j->path();
                 id = j->id();
@@ -257,6 +281,12 @@ TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
                 EXPECT_EQ(all[0]->owner(), o.owner);
                 EXPECT_EQ(all[0]->database(), o.database);
                 EXPECT_EQ(all[0]->identity(), o.identity);
+                const pos::FileIdentity read = all[0]->file();
+                EXPECT_EQ(read.valid, o.file.valid);
+                EXPECT_EQ(read.device, o.file.device);
+                EXPECT_EQ(read.inode, o.file.inode);
+                EXPECT_EQ(read.bornSeconds, o.file.bornSeconds);
+                EXPECT_EQ(read.bornNanoseconds, o.file.bornNanoseconds);
                 EXPECT_EQ(all[0]->id(), id);
                 EXPECT_EQ(all[0]->damage().isEmpty(), c.at < 0 || open == 2) << all[0]->damage().toStdString();
                 EXPECT_EQ(payloadsOf(all[0]->read(41, 10)), (std::vector<QByteArray>{"1;a;", "1;b;"}));
@@ -264,11 +294,6 @@ TEST(ReceivedJournal, ItsHeaderNamesTheDatabaseAlsoWithOneCopyDamaged)
         }
     }
 }
-
-class JournalTest : public ServerTest {
-protected:
-    bool autoStart() const override { return false; }
-};
 
 TEST_F(JournalTest, WhileTheDatabaseIsHeldOnlyABoundedNumberWaitInMemory)
 {
@@ -295,12 +320,6 @@ TEST_F(JournalTest, WhileTheDatabaseIsHeldOnlyABoundedNumberWaitInMemory)
     const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale ORDER BY ID"));
     ASSERT_EQ(rows.size(), 500u);
     for (int k = 0; k < 500; ++k) ASSERT_EQ(rows[std::size_t(k)].value(0).toInt(), k + 1);
-}
-
-QString writerLogOf(const QString& programFolder)
-{
-    QFile f(pos::LogFile::fileFor(programFolder, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 qlonglong salesOf(db::Database& db, const char* shop)
@@ -622,121 +641,6 @@ TEST_F(JournalTest, AnOlderJournalIsStoredOnlyIntoTheDatabaseThatStoredFromIt)
     }
 }
 
-// The tillvex program on loopback ports the system chooses, over the
-// fixture's account set. Each start gets its ports anew and tells them, so
-// that no other test can take a port between its choice and the bind.
-class KilledServerTest : public JournalTest {
-protected:
-    void SetUp() override
-    {
-        JournalTest::SetUp();
-        serve(fx.product().path());
-    }
-    void TearDown() override
-    {
-        stopServer();
-        JournalTest::TearDown();
-    }
-    // Names the product database the next start serves, as the office
-    // program does before it starts the server.
-    void serve(const QString& productDb)
-    {
-        QFile ini(QDir(fx.programFolder()).filePath(QStringLiteral("Vandrel.INI")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(QStringLiteral("[OUT]\nJRQPort1=0\nJRQPort2=0\n[DATABASE]\nProductDatabase=%1\n").arg(productDb).toUtf8());
-    }
-    // `killAtRename`: "before:N" or "after:N", the n-th rename onto a journal;
-    // `killInReceiveWrite`: "N", half through the n-th write to Receive.txt.
-    void startServer(const char* killAtRename = nullptr, const char* killInReceiveWrite = nullptr)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (killAtRename || killInReceiveWrite)
-            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILL_AT_RENAME_LIB));
-        if (killAtRename) env.insert(QStringLiteral("KILL_AT_JOURNAL_RENAME"), QString::fromLatin1(killAtRename));
-        if (killInReceiveWrite) env.insert(QStringLiteral("KILL_IN_RECEIVE_WRITE"), QString::fromLatin1(killInReceiveWrite));
-        server_.setProcessEnvironment(env);
-        server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server_.setStandardOutputFile(QProcess::nullDevice());
-        port_ = 0;
-        QFile::remove(portsFile());
-        server_.start(QStringLiteral(TILLVEX_EXE), {QStringLiteral("--home"), home_.isEmpty() ? fx.programFolder() : home_, QStringLiteral("--bind"),
-                                                    QStringLiteral("127.0.0.1"), QStringLiteral("--ports-file"), portsFile()});
-        ASSERT_TRUE(server_.waitForStarted());
-    }
-    QString portsFile() const { return QDir(fx.programFolder()).filePath(QStringLiteral("ports.txt")); }
-    void stopServer()
-    {
-        if (server_.state() == QProcess::NotRunning) return;
-        ::kill(pid_t(server_.processId()), SIGKILL);
-        server_.waitForFinished();
-    }
-    // SIGTERM: the server closes as "退出" does after OK.
-    void stopServerNormally()
-    {
-        ::kill(pid_t(server_.processId()), SIGTERM);
-        ASSERT_TRUE(server_.waitForFinished(40000));
-        EXPECT_EQ(server_.exitStatus(), QProcess::NormalExit);
-    }
-    bool connect(TillSimulator& till)
-    {
-        // A start waits out a locked database before it listens and tells
-        // its port.
-        for (int attempt = 0; attempt < 600; ++attempt) {
-            if (port_ == 0) {
-                QFile f(portsFile());
-                if (f.open(QIODevice::ReadOnly)) port_ = f.readLine().trimmed().toUShort();
-            }
-            if (port_ != 0 && till.connectTo(port_)) return true;
-            QThread::msleep(25);
-        }
-        return false;
-    }
-    QString writerLog() const
-    {
-        QFile f(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-    // Starts afresh: no journals, no Receive.txt, no log, empty POS tables.
-    void clear(std::initializer_list<db::Database*> databases)
-    {
-        const QDir folder(fx.programFolder());
-        for (const QString& f : folder.entryList({QStringLiteral("Received*")})) QFile::remove(folder.filePath(f));
-        QFile::remove(pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
-        for (db::Database* d : databases) {
-            for (const char* t : {"Sale", "Sale_VIP", "Buy_VIP", "VIP_Data", "Transmit_Temp"})
-                d->exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
-            d->exec(QStringLiteral("DROP TABLE IF EXISTS PosJournal"));
-        }
-    }
-    // Sends the stream on a new connection; waits until Receive.txt has
-    // `lines` lines, so that every record is journaled.
-    void send(const std::string& stream, int lines)
-    {
-        TillSimulator till;
-        ASSERT_TRUE(connect(till));
-        ASSERT_TRUE(till.sendRaw(stream));
-        ASSERT_TRUE(waitUntil([&] { return receiveLines().size() >= lines; }, 15000)) << receiveLines().size();
-    }
-    // Another program's write transaction on the database: the server's
-    // records wait in its journal until it ends.
-    static std::unique_ptr<db::Database> hold(const QString& path)
-    {
-        auto other = std::make_unique<db::Database>(path);
-        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
-        other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
-        return other;
-    }
-    std::uint16_t port_ = 0; // told by the running start; 0 until then
-    QProcess server_;
-    QString home_; // the server's program folder when not the fixture's
-};
-
-qlonglong sales(db::Database& db, const char* shop)
-{
-    return db.value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)})
-        .toLongLong();
-}
-
 // The numbers of a till's sales missing below its last one stored ("12 40").
 QString missingSales(db::Database& db, const char* shop)
 {
@@ -841,11 +745,6 @@ TEST_F(KilledServerTest, EachSetGetsTheRecordsReceivedForItOnceAcrossSwitches)
                 << log.toStdString();
         }
     }
-}
-
-QString productOf(const QString& programFolder, const QString& set)
-{
-    return db::accountSetFiles(programFolder, set).productDb;
 }
 
 // A set emptied through the program's own clear, or deleted and made again
@@ -1158,14 +1057,13 @@ TEST_F(KilledServerTest, ARunThatNeverReachesItsDatabaseLosesNoRecordAfterALostT
         TillSimulator till;
         ASSERT_TRUE(connect(till));
         ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(100, "0002")));
-        // A file that is there but locked is not read by memory: its till is
-        // read once its identity can be read, or by the stop.
-        const bool readNow = c.reach == FolderMissing;
-        EXPECT_EQ(waitUntil([&] { return receiveLines().size() >= 400; }, readNow ? 15000 : 1000), readNow);
+        // A file that is there but locked is named by the file itself: its
+        // till is read meanwhile as any other.
+        EXPECT_TRUE(waitUntil([&] { return receiveLines().size() >= 400; }, 15000));
         if (c.kill) stopServer();
         else stopServerNormally();
         till.close();
-        const int received = c.reach == ExclusiveLock && c.kill ? 0 : 100;
+        const int received = 100;
         EXPECT_EQ(receiveLines().size(), 300 + received);
         if (c.reach == FolderMissing) {
             ASSERT_TRUE(QDir().rename(away, setFolder));
@@ -1483,36 +1381,6 @@ TEST_F(CopiedSetTest, ACopyServedInTurnsWithItsOriginalTakesNoneOfItsRecords)
             }
 }
 
-// The lock the program's compaction at log-in takes: exclusive locking mode
-// and a write, held until this ends. No other connection of this process
-// may have the file open meanwhile.
-class CompactionLock {
-public:
-    explicit CompactionLock(const QString& path)
-    {
-        QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        c.setDatabaseName(path);
-        c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        EXPECT_TRUE(c.open());
-        QSqlQuery q(c);
-        EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE")));
-        EXPECT_TRUE(q.exec(QStringLiteral("BEGIN EXCLUSIVE")));
-        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')")));
-    }
-    ~CompactionLock()
-    {
-        {
-            QSqlDatabase c = QSqlDatabase::database(kName);
-            QSqlQuery(c).exec(QStringLiteral("ROLLBACK"));
-            c.close();
-        }
-        QSqlDatabase::removeDatabase(kName);
-    }
-
-private:
-    static inline const QString kName = QStringLiteral("compaction");
-};
-
 // Sales sent while the served set has been renamed, deleted, renamed by a
 // program killed once its folder had moved, or cleared, with the server
 // started after the change or locked out at its start (the database held
@@ -1777,22 +1645,6 @@ TEST_F(KilledServerTest, EveryRecordTheServerHadReadIsStoredOnceAfterAKill)
 }
 
 } // namespace
-
-// Bytes the system holds for a loopback connection: the receive queue of
-// the socket at local port `local` whose peer has port `remote`.
-qint64 receiveQueue(std::uint16_t local, std::uint16_t remote)
-{
-    QFile f(QStringLiteral("/proc/net/tcp"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    const QString here = QStringLiteral(":%1").arg(local, 4, 16, QLatin1Char('0')).toUpper();
-    const QString there = QStringLiteral(":%1").arg(remote, 4, 16, QLatin1Char('0')).toUpper();
-    for (const QByteArray& line : f.readAll().split('\n')) {
-        const QStringList cols = QString::fromLatin1(line).simplified().split(u' ');
-        if (cols.size() > 4 && cols[1].endsWith(here) && cols[2].endsWith(there))
-            return cols[4].section(u':', 1).toLongLong(nullptr, 16);
-    }
-    return -1;
-}
 
 // The program folder on a 3 MB disk, the database held by another program
 // so that every record waits in the journal: once the journal can take no

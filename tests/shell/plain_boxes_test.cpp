@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -150,8 +151,30 @@ TEST_F(PlainBoxesTest, TheOtherWindowsBoxesShowTheIconTheirWindowNames)
     for (const documents::DocumentFormMember* k :
          {&documents::counterSaleKind(), &documents::distributorSaleKind(), &documents::employeePurchaseKind()})
         boxes << Box{saleWithoutQuantity(*k), "请输入出货的数量", Icon::Warning};
-    for (const queries::TrendMember& m : queries::trendMembers())
-        boxes << Box{{m.window, "Toolbar1", "next"}, m.emptyMessage, Icon::Critical};
+    // The trend charts' box for a chart of no rows, as each window words it.
+    const std::map<QString, QString> emptyChart{
+        {"Company_Graph_form", "无数据，请选择供应商！"},
+        {"zhuangui_Graph", "无数据,请选择专柜！"},
+        {"Saler_Graph_form", "无数据，请选择经销商！"},
+        {"zhuangui_salerGraph", "无数据，请选择专柜！"},
+        {"Work_Graph_Form", "无数据，请选择时间段！"},
+        {"saler_saleGraph", "无数据，请选择经销商！"},
+        {"zhuangui_back_graph_form", "无数据，请选择专柜！"},
+        {"company_back_graph_form", "无数据，请选择供应商！"},
+        {"saler_back_graph_form", "无数据，请选择经销商！"},
+        {"zhuangui_diaohuogrp", "无数据，请选择 专柜！"},
+        {"saler_diaohuogrp", "无数据，请选择经销商！"},
+    };
+    QStringList trendWindows;
+    for (const queries::TrendMember& m : queries::trendMembers()) trendWindows << m.window;
+    QStringList listed;
+    for (const auto& [window, text] : emptyChart) {
+        listed << window;
+        boxes << Box{{window, "Toolbar1", "next"}, text, Icon::Critical};
+    }
+    trendWindows.sort();
+    listed.sort();
+    EXPECT_EQ(listed, trendWindows) << "a trend window without its box here, or one here that is gone";
     expectBoxes(boxes);
 }
 

@@ -1,0 +1,2 @@
+#include "lower/lower.h"
+int lower() { return 1; }

@@ -1,0 +1,2 @@
+#include "middle/middle.h"
+int middle() { return lower() + 1; }

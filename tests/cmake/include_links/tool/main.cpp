@@ -1,0 +1,2 @@
+#include "tool/tool.h"
+int main() { return kTool - 3; }

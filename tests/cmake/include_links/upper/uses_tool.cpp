@@ -1,0 +1,2 @@
+#include "tool/tool.h"
+int upper() { return kTool; }
