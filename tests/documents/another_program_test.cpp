@@ -443,9 +443,9 @@ TEST_F(AnotherProgramTest, TheTransferWindowSaysSoWhenTheDocumentItListsIsGone)
 }
 
 // 删行 in the transfer window, after the set was emptied under it and a new
-// document took the listed one's no1 (under its own number) and its line
-// the shown line's rowid and barcode: the window says the rows are gone and
-// the new document keeps its line.
+// document of the same parties took the listed one's no1 (under its own
+// number) and its line the shown line's rowid and barcode: the window says
+// the rows are gone and the new document keeps its line.
 TEST_F(AnotherProgramTest, TheWindowsLineDeleteOfADocumentReplacedUnderItDeletesNothing)
 {
     const DocumentFormMember& m = counterTransferKind();
@@ -457,11 +457,10 @@ TEST_F(AnotherProgramTest, TheWindowsLineDeleteOfADocumentReplacedUnderItDeletes
     testkit::click(testkit::toolbarKey(m.window, "toolbar", "edit"));
 
     accounts::clearAccountSetData(fx.main(), fx.product(), "hash");
-    DocumentService other(fx.main(), fx.product(), m);
-    ASSERT_EQ(other.vNewDocument(QDate(2026, 5, 5)), listed);
-    ASSERT_NE(other.head(listed)->table1, "T900");
-    fx.main().exec(QStringLiteral("INSERT INTO %1 (rowid, no1, barcode, amount1) VALUES (?, ?, 'A1', 1)").arg(m.lineTable),
-                   {line, QString::number(listed)});
+    seed();
+    ASSERT_EQ(document(m), listed);
+    ASSERT_EQ(lineOf(m, listed), line);
+    fx.main().exec(QStringLiteral("UPDATE %1 SET table1 = 'T901'").arg(m.headTable));
     const auto before = dump();
     fx.messages().clear();
     fx.messages().answerYes();

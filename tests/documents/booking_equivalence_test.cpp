@@ -378,21 +378,21 @@ TEST_F(BookingEquivalenceTest, EveryKindBooksItsLinesAsALineAtATimeBookingDoes)
         {"in one document", {kVariants}},
         {"split over two documents", splitInTwo(kVariants)},
         // Keys that come again whose only blanks are others than the space
-        // (tab, ideographic and no-break spaces, CR, LF), on a row there
-        // and on none.
+        // (tab, ideographic and no-break spaces, CR, LF): on a row there,
+        // on none, sent on within a party and between parties.
         {"blanks other than spaces",
-         {{{"NB1\t", 2, 4.5},
-           {"NB1", 1, 1.5},
-           {"\u3000NB2", 1, 2.0},
-           {"NB2", 2, 1.0},
-           {"NB3\u00a0", 1, 1.0},
-           {"NB3", 1, 3.0},
-           {"\rNB4", 1, 1.0},
-           {"NB4", 1, 2.0},
-           {"NB5\n", 1, 1.0},
-           {"NB5", 3, 1.0},
-           {"B1\t", 1, 2.0},
-           {"B1", 1, 3.0}}}},
+         {{{"B1", 2, 12.34, ""},
+           {"\tB1", 1, 2.0, "7", "9"},
+           {"B1\u3000", 1, 2.0},
+           {"\u00a0NB1", 2, 4.5},
+           {"NB1", 1, 1.5, "9", "7"},
+           {"NB1\r", 1, 2.0, "8"},
+           {"\nNS1", 2, 4.0, "8"},
+           {"NS1", 1, 3.0, "8", "9"},
+           {"\tNS2", 1, 3.0, "9", "9"},
+           {"NS2", 2, 3.0, "9", "7"},
+           {"\u3000NU1", 1, 2.5, "9"},
+           {"NU1", 1, 1.0, "9", "7"}}}},
         // Imported or repaired lines stand at any rowid SQLite stores: keys
         // that come again (on a row there, on none, sent on within a
         // party) with lines at the top of the range.

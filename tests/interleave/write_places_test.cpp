@@ -1,18 +1,26 @@
-// Every place of the product that writes a database (a transaction begun,
-// or a statement that inserts, updates, deletes or makes a table), outside
-// platform/, is named here: by the rows of the interleaving table that run
-// it against another program, or by the reason another program cannot
-// overtake it. A write in neither fails the test, and so does a name here
-// that no longer writes or a row that is not in the table: the table cannot
+// Every place of the product that writes a database, outside platform/, is
+// named here: by the rows of the interleaving table that run it against
+// another program, or by the reason another program cannot overtake it. A
+// place writes when its body (or a constant's text) holds a statement that
+// inserts, updates, deletes, makes, drops or alters (in any literal: named
+// slots, raw strings, a WITH before the INSERT, headers included), begins a
+// transaction, or names one of platform/'s writers (the upgrade, the
+// compaction, the identity, the private copies, the print tables). A write
+// in neither fails the test, and so does a name here that no longer writes,
+// a row that is not in the table, a caller named for a write that does not
+// call it, and a writer of platform/ not named as one: the table cannot
 // fall behind the code.
 #include "tests/interleave/operations.h"
+#include "tests/interleave/source_scan.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QRegularExpression>
-#include <QTextStream>
+#include <QSet>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -21,12 +29,30 @@ using namespace interleave;
 namespace {
 
 // Reasons a write is no row of its own.
-const char* const kInsideCaller = "runs only inside the transaction of the rows that name its caller";
+const char* const kInsideCaller =
+    "runs only inside the transactions of the callers named with it, each run by rows of the table and calling it";
 const char* const kScratch = "writes only a work table of this program's own (a TEMP copy or a TEMP table)";
 const char* const kSetChangeRepair =
     "finishes or undoes what a killed set change left, once nobody holds the folder (the set-change kill tests)";
 const char* const kServerJournal = "the POS server's journal bookkeeping, one row per journal, in the writer's transaction";
 const char* const kSnapshot = "a Read transaction that writes nothing: what one click shows read from one commit";
+const char* const kUncalled =
+    "a procedure kept under its name that nothing of the product calls (the booking does it for all lines at once)";
+const char* const kDemoFile = "the controls' demo program makes a product file of its own in a scratch folder";
+const char* const kCostSnapshot =
+    "a Read transaction on the product file that writes nothing: the articles' costs one booking reads, from one commit";
+const char* const kUpgrade =
+    "brings the file to the program's version: each step with its version bump in one transaction, the version read "
+    "again inside it, so a second program opening meanwhile waits or reads the old version (SchemaVersionTest)";
+const char* const kUpgradeAndIdentity =
+    "brings the product file to the program's version as every opening does, and reads its identity, made in a "
+    "transaction of its own where none is stored (two programs making one at once get the first one stored)";
+const char* const kEntry =
+    "opens a set's file: the upgrade every opening runs (each step with its version bump in one transaction, the "
+    "version read again inside it) and this connection's own TEMP copies of the work tables";
+const char* const kCompaction =
+    "compacts at log-in only a file no other connection holds, under the compaction mark "
+    "(Maintenance.SkipsAFileAnotherConnectionHolds)";
 const char* const kAlarmHistory =
     "the stock alarm control appends its history row by row; an append reads nothing it could have been overtaken on";
 
@@ -34,6 +60,9 @@ struct Place {
     const char* place; // file:function
     QStringList rows;  // the table's rows that run it
     const char* reason = nullptr;
+    // For kInsideCaller: the places that call it, each run by rows (or
+    // inside callers of its own).
+    QStringList callers = {};
 };
 
 const std::vector<Place>& places()
@@ -58,12 +87,16 @@ const std::vector<Place>& places()
         {"accounts/users.cpp:Users::addAdministrator", {"set-create"}},
         {"accounts/users.cpp:Users::remove", {"user-delete"}},
         {"accounts/users.cpp:Users::update", {"user-change"}},
+        {"controls/demo/main.cpp:main", {}, kDemoFile},
         {"controls/stockalarm/history.cpp:CRudivuzudStat::AppendStat", {}, kAlarmHistory},
+        {"documents/combined_query.cpp:CombinedQueryService::fillPrintTables", {}, kScratch},
         {"documents/combined_query.cpp:CombinedQueryService::run", {"combined-query"}},
         {"documents/counter_transfer_reference.cpp:ReferenceTable::build", {}, kScratch},
         {"documents/counter_transfer_reference.cpp:ReferenceTable::clear", {}, kScratch},
-        {"documents/document_posting.cpp:DocumentService::fillReversalScratch", {}, kInsideCaller},
-        {"documents/document_posting.cpp:DocumentService::negateReversalScratch", {}, kInsideCaller},
+        {"documents/document_posting.cpp:DocumentService::fillReversalScratch", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::reverseDocument"}},
+        {"documents/document_posting.cpp:DocumentService::negateReversalScratch", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::reverseDocument"}},
         {"documents/document_posting.cpp:DocumentService::postDocument", {"post", "delivery-post", "transfer-post"}},
         {"documents/document_posting.cpp:DocumentService::reverseDocument", {"reversal", "delivery-reversal", "transfer-reversal"}},
         {"documents/document_service.cpp:DocumentService::deleteDocument", {"document-delete", "delivery-delete", "transfer-delete"}},
@@ -82,35 +115,102 @@ const std::vector<Place>& places()
         {"documents/import_service.cpp:ImportService::finishCompanyOpening", {"opening-stock-import"}},
         {"documents/import_service.cpp:ImportService::run", {"import", "delivery-import", "transfer-import", "stocktaking"}},
         {"documents/import_service.cpp:ImportService::writeCounts", {"stocktaking"}},
-        {"documents/import_service.cpp:ImportService::writePartyOpening", {}, kInsideCaller},
+        {"documents/import_service.cpp:ImportService::writePartyOpening", {}, kInsideCaller,
+         {"documents/import_service.cpp:ImportService::run"}},
         {"documents/line_runner.cpp:LineRunner::clearWorkTable", {}, kScratch},
         {"documents/line_runner.cpp:LineRunner::run", {"line-query", "ranking"}},
         {"documents/line_runner.cpp:LineRunner::selection", {}, kScratch},
         {"documents/line_runner.cpp:makeHeadStampTable", {}, kScratch},
-        {"documents/line_writer.cpp:LineWriter::statement", {}, kInsideCaller},
-        {"documents/stock_book.cpp:StockBook::changeCounters", {}, kInsideCaller},
-        {"documents/stock_book.cpp:StockBook::recordAverageCost", {}, kInsideCaller},
-        {"documents/stock_counters.cpp:StockBook::bookCounterLeg", {}, kInsideCaller},
-        {"documents/stock_counters.cpp:StockBook::bookCounters", {}, kInsideCaller},
-        {"documents/stock_groups.cpp:StockBook::bookTurn", {}, kInsideCaller},
-        {"documents/stock_groups.cpp:StockBook::bookTurns", {}, kInsideCaller},
-        {"documents/stock_groups.cpp:StockBook::costMadeRows", {}, kInsideCaller},
-        {"documents/stock_groups.cpp:StockBook::foldRepeatedCosts", {}, kInsideCaller},
-        {"documents/stock_groups.cpp:StockBook::foldStock", {}, kInsideCaller},
-        {"documents/stock_groups.cpp:StockBook::recordAverageCosts", {}, kInsideCaller},
-        {"documents/stock_lines.cpp:StockBook::loadLines", {}, kInsideCaller},
-        {"documents/stock_lines.cpp:StockBook::lookUpStockRows", {}, kInsideCaller},
-        {"documents/stock_lines.cpp:StockBook::markRepeatedKeys", {}, kInsideCaller},
-        {"documents/stock_lines.cpp:StockBook::markTurns", {}, kInsideCaller},
-        {"documents/stock_lines.cpp:StockBook::setTurn", {}, kInsideCaller},
-        {"documents/stock_rows.cpp:StockBook::insertMadeRows", {}, kInsideCaller},
-        {"documents/stock_rows.cpp:StockBook::moveInStaged", {}, kInsideCaller},
+        {"documents/line_writer.cpp:LineWriter::statement", {}, kInsideCaller,
+         {"documents/document_service.cpp:DocumentService::writeLine",
+          "documents/import_service.cpp:ImportService::run"}},
+        {"documents/stock_book.cpp:StockBook::changeCounters", {}, kInsideCaller,
+         {"documents/document_service.cpp:DocumentService::writeLine",
+          "documents/document_service.cpp:DocumentService::overwriteLine",
+          "documents/document_service.cpp:DocumentService::setParty",
+          "documents/document_posting.cpp:DocumentService::reverseDocument",
+          "documents/import_service.cpp:ImportService::run"}},
+        {"documents/stock_book.cpp:StockBook::recordAverageCost", {}, kUncalled},
+        {"documents/stock_counters.cpp:StockBook::bookCounterLeg", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument",
+          "documents/document_service.cpp:DocumentService::writeLine",
+          "documents/document_service.cpp:DocumentService::overwriteLine",
+          "documents/document_service.cpp:DocumentService::setParty",
+          "documents/import_service.cpp:ImportService::run"}},
+        {"documents/stock_counters.cpp:StockBook::bookCounters", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument",
+          "documents/document_service.cpp:DocumentService::writeLine",
+          "documents/document_service.cpp:DocumentService::overwriteLine",
+          "documents/document_service.cpp:DocumentService::setParty",
+          "documents/import_service.cpp:ImportService::run"}},
+        {"documents/stock_groups.cpp:ArticleCostFunction::of", {}, kCostSnapshot},
+        {"documents/stock_groups.cpp:StockBook::bookTurn", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument"}},
+        {"documents/stock_groups.cpp:StockBook::bookTurns", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument"}},
+        {"documents/stock_groups.cpp:StockBook::costMadeRows", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument"}},
+        {"documents/stock_groups.cpp:StockBook::foldRepeatedCosts", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument",
+          "documents/document_service.cpp:DocumentService::writeLine",
+          "documents/document_service.cpp:DocumentService::overwriteLine",
+          "documents/document_service.cpp:DocumentService::setParty",
+          "documents/import_service.cpp:ImportService::run"}},
+        {"documents/stock_groups.cpp:StockBook::foldStock", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument"}},
+        {"documents/stock_groups.cpp:StockBook::recordAverageCosts", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument"}},
+        {"documents/stock_lines.cpp:StockBook::loadLines", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument",
+          "documents/document_service.cpp:DocumentService::writeLine",
+          "documents/document_service.cpp:DocumentService::overwriteLine",
+          "documents/document_service.cpp:DocumentService::setParty",
+          "documents/import_service.cpp:ImportService::run"}},
+        {"documents/stock_lines.cpp:StockBook::lookUpStockRows", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument"}},
+        {"documents/stock_lines.cpp:StockBook::markRepeatedKeys", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument",
+          "documents/document_service.cpp:DocumentService::writeLine",
+          "documents/document_service.cpp:DocumentService::overwriteLine",
+          "documents/document_service.cpp:DocumentService::setParty",
+          "documents/import_service.cpp:ImportService::run"}},
+        {"documents/stock_lines.cpp:StockBook::markTurns", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument"}},
+        {"documents/stock_lines.cpp:StockBook::setTurn", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument",
+          "documents/document_service.cpp:DocumentService::writeLine",
+          "documents/document_service.cpp:DocumentService::overwriteLine",
+          "documents/document_service.cpp:DocumentService::setParty",
+          "documents/import_service.cpp:ImportService::run"}},
+        {"documents/stock_rows.cpp:StockBook::insertMadeRows", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument"}},
+        {"documents/stock_rows.cpp:StockBook::updateFoundRows", {}, kInsideCaller,
+         {"documents/document_posting.cpp:DocumentService::postDocument",
+          "documents/document_posting.cpp:DocumentService::reverseDocument"}},
+        {"documents/stock_rows.cpp:StockBook::moveInStaged", {}, kInsideCaller,
+         {"stock/opening_stock_service.cpp:OpeningStock::carry"}},
+        {"finance/profit_service.cpp:ProfitService::fillPrint", {}, kScratch},
         {"finance/profit_service.cpp:ProfitService::run", {"profit-run"}},
         {"finance/profit_service.cpp:kInsertRow", {"profit-run"}},
-        {"finance/settlement_service.cpp:SettlementService::SettlementService", {}, kInsideCaller},
+        {"finance/settlement_service.cpp:SettlementService::SettlementService", {}, kInsideCaller,
+         {"finance/settlement_service.cpp:SettlementService::settle"}},
         {"finance/settlement_service.cpp:SettlementService::addPayment", {"payment-save"}},
-        {"finance/settlement_service.cpp:SettlementService::choose", {}, kSnapshot},
         {"finance/settlement_service.cpp:SettlementService::changePayment", {"payment-change"}},
+        {"finance/settlement_service.cpp:SettlementService::choose", {}, kSnapshot},
         {"finance/settlement_service.cpp:SettlementService::deletePayment", {"payment-delete"}},
         {"finance/settlement_service.cpp:SettlementService::settle", {"settle"}},
         {"finance/statement_service.cpp:StatementService::clearResult", {}, kScratch},
@@ -141,18 +241,22 @@ const std::vector<Place>& places()
         {"pos/vip_register.cpp:VipRegister::remove", {"vip-delete"}},
         {"pos/vip_register.cpp:VipRegister::update", {"vip-change"}},
         {"pos/vip_register.cpp:VipRegister::vGreetBirthdays", {}, kScratch},
+        {"pos_transfer/engine.cpp:Engine::start", {}, kUpgrade},
         {"pos_transfer/journal.cpp:prepare", {}, kServerJournal},
-        {"pos_transfer/senddata.cpp:approvePriceRecords", {}, kInsideCaller},
-        {"pos_transfer/senddata.cpp:priceRecords", {"price-records-send"}},
         {"pos_transfer/journal.cpp:save", {}, kServerJournal},
         {"pos_transfer/recordwriter.cpp:RecordWriter::addTransmitRow", {"tillvex-sales"}},
         {"pos_transfer/recordwriter.cpp:RecordWriter::write", {"tillvex-sales"}},
         {"pos_transfer/recordwriter.cpp:RecordWriter::writeNewVipCard", {"tillvex-sales"}},
         {"pos_transfer/recordwriter.cpp:RecordWriter::writeSaleLine", {"tillvex-sales"}},
         {"pos_transfer/recordwriter.cpp:RecordWriter::writeVipSale", {"tillvex-sales"}},
+        {"pos_transfer/senddata.cpp:approvePriceRecords", {}, kInsideCaller,
+         {"pos/price_records.cpp:PriceRecords::approve"}},
+        {"pos_transfer/senddata.cpp:priceRecords", {"price-records-send"}},
         {"pos_transfer/workers.cpp:RebroadcastThread::rebroadcastQueuedRecord", {"tillvex-sales"}},
         {"pos_transfer/workers.cpp:WriterThread::replayBacklog", {"tillvex-sales"}},
         {"pos_transfer/workers.cpp:WriterThread::storeOnce", {"tillvex-sales"}},
+        {"pos_transfer/workers.cpp:WriterThread::takeJournals", {}, kUpgradeAndIdentity},
+        {"queries/line_query.cpp:LineQueryRunner::fillPrintTables", {}, kScratch},
         {"queries/line_query.cpp:LineQueryRunner::run", {"line-query"}},
         {"queries/ranking.cpp:runRanking", {"ranking"}},
         {"queries/trend_run.cpp:TrendRunner::clear", {}, kScratch},
@@ -161,6 +265,8 @@ const std::vector<Place>& places()
         {"settings/code_table_editor.cpp:CodeTableEditor::saveEditedRow", {"code-table-edit"}},
         {"settings/code_table_editor.cpp:CodeTableEditor::saveNewRow", {"code-table-add"}},
         {"settings/code_table_editor.cpp:CodeTableEditor::vDeleteCodeRow", {"code-table-delete"}},
+        {"shell/connections.cpp:ensure", {}, kEntry},
+        {"shell/connections.cpp:maintainDatabases", {}, kCompaction},
         {"stock/barcode_history.cpp:clearTraceTables", {}, kScratch},
         {"stock/barcode_history.cpp:emptyTraceTables", {}, kScratch},
         {"stock/barcode_history.cpp:traceBarcodes", {}, kScratch},
@@ -180,6 +286,7 @@ const std::vector<Place>& places()
         {"stock/safety_settings.cpp:saveSafetySettings", {"safety-save"}},
         {"stock/stock_window_alarm.cpp:AlarmRun::run", {}, kScratch},
         {"stock/stock_window_run.cpp:StockRun::clear", {}, kScratch},
+        {"stock/stock_window_run.cpp:StockRun::feedPrint", {}, kScratch},
         {"stock/stock_window_run.cpp:StockRun::run", {"stock-run"}},
         {"stock/stock_window_taking.cpp:Stocktaking::bookSteps", {"stocktaking", "refresh"}},
         {"stock/stock_window_taking.cpp:Stocktaking::refresh", {"stocktaking", "refresh"}},
@@ -188,55 +295,196 @@ const std::vector<Place>& places()
     return all;
 }
 
-// A transaction begun, or a statement that writes (in a string literal).
-const QRegularExpression& writeMark()
+// The writers platform/ offers the product: a product function that names
+// one writes through it. `reason` marks one whose callers write nothing of
+// the file by calling it.
+struct PlatformWriter {
+    const char* name; // qualifier::function, or Class::member for a member
+    const char* what;
+    const char* reason = nullptr;
+};
+
+const std::vector<PlatformWriter>& platformWriters()
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(db::Transaction\s+\w+\s*[({]|"\s*(INSERT\s+(OR\s+\w+\s+)?INTO|UPDATE\s+[%\w"]|DELETE\s+FROM|)"
-                       R"(REPLACE\s+INTO|CREATE\s+(TEMP\s+)?(TABLE|INDEX)|DROP\s+TABLE|ALTER\s+TABLE))"),
-        QRegularExpression::CaseInsensitiveOption);
-    return re;
+    static const std::vector<PlatformWriter> all{
+        {"db::applySchema", "brings a file to the program's version, a step at a time; a product file gets its identity"},
+        {"db::identity", "makes a product file's identity when it has none"},
+        {"db::renewIdentity", "gives a product file a new identity"},
+        {"db::compactIfWorthwhile", "VACUUM of a file with much free space"},
+        {"db::markFilledHere", "records in scratch_fill which program filled a kept work table"},
+        {"db::makePrivateCopies", "makes this connection's TEMP copies of work tables"},
+        {"Database::keepPrivateCopies", "makes this connection's TEMP copies of work tables"},
+        {"db::createAccountSetFilesIn", "makes a set's files from the templates"},
+        {"db::createAccountSetFiles", "makes a set's files from the templates"},
+        {"report::feedPrint", "empties and fills this program's print tables"},
+        {"Database::open", "makes again the TEMP copies of a connection that opens its file anew",
+         "the copies are this connection's own, empty until this program fills them"},
+    };
+    return all;
 }
 
-// The function a line at the left margin begins (the project's style puts
-// each definition there): its qualified name; or the name of a constant
-// defined there (a statement's text kept for the functions below it).
-QString definedFunction(const QString& line)
-{
-    static const QRegularExpression constant(QStringLiteral(R"(^(?:static\s+|inline\s+)*const\s[\w:*\s]*?\b(k\w+)\s*=)"));
-    if (const auto m = constant.match(line); m.hasMatch()) return m.captured(1);
-    static const QRegularExpression def(QStringLiteral(R"(^(?:[\w:<>,*&]+\s+)*[*&]?((?:\w+::)*~?\w+)\()"));
-    static const QRegularExpression notDefinition(
-        QStringLiteral(R"(^(namespace|using|struct|class|enum|template|return|static_assert|if|for|while|switch)\b)"));
-    if (line.isEmpty() || !line.at(0).isLetter() || notDefinition.match(line).hasMatch()) return {};
-    const auto m = def.match(line);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
+// One definition of the sources, with the file it is in.
+struct Found {
+    QString file;
+    writeplaces::Definition def;
+    QString place() const { return file + u':' + def.name; }
+};
 
-// Every file:function of the product that writes.
-std::set<QString> writingPlaces()
+// The definitions of every .cpp and .h under `root`/`folders` (all of the
+// root's folders but those in `outside` when `folders` is empty).
+std::vector<Found> definitions(const QString& root, const QStringList& folders = {})
 {
     static const QStringList outside{"build", "tests", "bench", "testkit", "platform", "cmake", "data", "scripts", "docs"};
-    const QString root = QStringLiteral(TOVALIN_SOURCE_DIR);
-    std::set<QString> found;
-    QDirIterator it(root, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    std::vector<Found> out;
+    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next().mid(root.size() + 1);
-        if (outside.contains(path.section(u'/', 0, 0)) || path.startsWith(u'.')) continue;
+        const QString top = path.section(u'/', 0, 0);
+        if (folders.isEmpty() ? outside.contains(top) || top.startsWith(QLatin1String("build")) : !folders.contains(top))
+            continue;
+        if (path.startsWith(u'.')) continue;
         QFile f(it.filePath());
         if (!f.open(QIODevice::ReadOnly)) continue;
-        QTextStream in(&f);
-        QString function;
-        while (!in.atEnd()) {
-            const QString line = in.readLine();
-            if (const QString d = definedFunction(line); !d.isEmpty()) function = d;
-            if (writeMark().match(line).hasMatch()) found.insert(path + u':' + function);
-        }
+        for (writeplaces::Definition& d : writeplaces::scanSource(QString::fromUtf8(f.readAll())))
+            out.push_back({path, std::move(d)});
     }
+    return out;
+}
+
+const std::vector<Found>& productDefinitions()
+{
+    static const std::vector<Found> all = definitions(QStringLiteral(TOVALIN_SOURCE_DIR));
+    return all;
+}
+const std::vector<Found>& platformDefinitions()
+{
+    static const std::vector<Found> all = definitions(QStringLiteral(TOVALIN_SOURCE_DIR), {QStringLiteral("platform")});
+    return all;
+}
+
+QString lastName(const QString& name) { return name.section(QStringLiteral("::"), -1); }
+
+// Whether the mention names the platform writer `w`: db::applySchema (called
+// or handed on), or x.keepPrivateCopies(...) for a member.
+bool namesWriter(const writeplaces::Mention& m, const PlatformWriter& w)
+{
+    const QString name = QString::fromLatin1(w.name);
+    if (m.name != lastName(name)) return false;
+    const QString qualifier = name.section(QStringLiteral("::"), 0, 0);
+    if (qualifier.front().isUpper()) return m.member && m.called; // a member of one of the platform's classes
+    return m.qualifier == qualifier;
+}
+
+// What marks a definition as a write: its statements, its transaction,
+// the platform writers it names.
+QStringList writeMarks(const writeplaces::Definition& d)
+{
+    QStringList marks;
+    for (const QString& s : d.statements) marks << s.simplified().left(60);
+    if (d.transaction) marks << QStringLiteral("db::Transaction");
+    for (const writeplaces::Mention& m : d.mentions)
+        for (const PlatformWriter& w : platformWriters())
+            if (!w.reason && namesWriter(m, w)) marks << QString::fromLatin1(w.name);
+    marks.removeDuplicates();
+    return marks;
+}
+
+// Every file:function of `defs` that writes, with its marks.
+std::map<QString, QStringList> writingPlaces(const std::vector<Found>& defs)
+{
+    std::map<QString, QStringList> found;
+    for (const Found& f : defs)
+        if (const QStringList marks = writeMarks(f.def); !marks.isEmpty()) found[f.place()] += marks;
     return found;
 }
 
+// The product's definitions a definition may call, by the names it calls:
+// a member's own class first, then the same folder's functions of that name.
+// A member call of a name the platform's classes define (run, value, rows)
+// is a call into platform/ and reaches nothing here.
+std::vector<const Found*> callees(const Found& from)
+{
+    static const std::map<QString, std::vector<const Found*>> byName = [] {
+        std::map<QString, std::vector<const Found*>> m;
+        for (const Found& f : productDefinitions()) m[lastName(f.def.name)].push_back(&f);
+        return m;
+    }();
+    static const QSet<QString> platformMembers = [] {
+        QSet<QString> names;
+        for (const Found& f : platformDefinitions())
+            if (f.def.name.contains(QLatin1String("::"))) names << lastName(f.def.name);
+        return names;
+    }();
+    const QString ownClass = from.def.name.contains(QLatin1String("::")) ? from.def.name.section(QStringLiteral("::"), 0, -2) : QString();
+    const QString folder = from.file.section(u'/', 0, 0);
+    std::vector<const Found*> out;
+    for (const writeplaces::Mention& m : from.def.mentions) {
+        if (!m.called || (m.member && platformMembers.contains(m.name))) continue;
+        const auto named = byName.find(m.name);
+        if (named == byName.end()) continue;
+        std::vector<const Found*> same, near, far;
+        for (const Found* f : named->second) {
+            const QString cls = f->def.name.section(QStringLiteral("::"), 0, -2);
+            if (!m.qualifier.isEmpty() ? cls == m.qualifier : !ownClass.isEmpty() && cls == ownClass) same.push_back(f);
+            else if (f->file.section(u'/', 0, 0) == folder) near.push_back(f);
+            else far.push_back(f);
+        }
+        for (const Found* f : !same.empty() ? same : !near.empty() ? near : far) out.push_back(f);
+    }
+    return out;
+}
+
+const Found* definitionAt(const QString& place)
+{
+    for (const Found& f : productDefinitions())
+        if (f.place() == place) return &f;
+    return nullptr;
+}
+
+// Whether `caller` (file:function) reaches `callee` through the calls it
+// makes; for a constructor, whether the caller is a member of its class
+// that uses a data member the constructor sets (a statement it prepared).
+bool reaches(const QString& caller, const QString& callee)
+{
+    const Found* made = definitionAt(callee);
+    if (made && made->def.name.count(QLatin1String("::")) == 1 &&
+        made->def.name.section(QStringLiteral("::"), 0, 0) == lastName(made->def.name)) {
+        const Found* user = definitionAt(caller);
+        if (!user || !user->def.name.startsWith(made->def.name.section(QStringLiteral("::"), 0, 0) + QStringLiteral("::")))
+            return false;
+        QSet<QString> set;
+        for (const writeplaces::Mention& m : made->def.mentions)
+            if (m.assigned && m.name.endsWith(u'_')) set << m.name;
+        for (const writeplaces::Mention& m : user->def.mentions)
+            if (set.contains(m.name)) return true;
+        return false;
+    }
+    std::vector<const Found*> todo;
+    std::set<const Found*> seen;
+    for (const Found& f : productDefinitions())
+        if (f.place() == caller) todo.push_back(&f);
+    while (!todo.empty()) {
+        const Found* f = todo.back();
+        todo.pop_back();
+        if (!seen.insert(f).second) continue;
+        if (f->place() == callee && f->place() != caller) return true;
+        for (const Found* c : callees(*f)) todo.push_back(c);
+    }
+    return false;
+}
+
 } // namespace
+
+// The places of `found` that the table names not.
+QStringList unnamed(const std::map<QString, QStringList>& found)
+{
+    std::set<QString> named;
+    for (const Place& p : places()) named.insert(QString::fromLatin1(p.place));
+    QStringList out;
+    for (const auto& [place, marks] : found)
+        if (!named.count(place)) out << place;
+    return out;
+}
 
 TEST(WritePlaces, EveryWriteOfTheProductIsARowOfTheInterleavingTableOrHasAReason)
 {
@@ -246,11 +494,172 @@ TEST(WritePlaces, EveryWriteOfTheProductIsARowOfTheInterleavingTableOrHasAReason
         EXPECT_TRUE(p.rows.isEmpty() != (p.reason == nullptr)) << p.place << ": rows or a reason, one of them";
         for (const QString& row : p.rows) EXPECT_TRUE(findOperation(row)) << p.place << ": no row " << row.toStdString();
     }
-    const std::set<QString> found = writingPlaces();
+    const std::map<QString, QStringList> found = writingPlaces(productDefinitions());
     ASSERT_GT(found.size(), 100u) << "the sources were not found under " << TOVALIN_SOURCE_DIR;
-    for (const QString& place : found)
-        EXPECT_TRUE(named.count(place)) << place.toStdString()
-                                        << " writes, but no row of the interleaving table runs it and no reason is given here";
+    for (const QString& place : unnamed(found))
+        ADD_FAILURE() << place.toStdString() << " writes (" << found.at(place).join(QStringLiteral("; ")).toStdString()
+                      << "), but no row of the interleaving table runs it and no reason is given here";
     for (const auto& [place, p] : named)
         EXPECT_TRUE(found.count(place)) << place.toStdString() << " is named here but writes no longer";
+}
+
+// A place that runs inside its callers' transactions names them; each is
+// a place run by rows of the table (or inside callers of its own), and
+// reaches it through the calls it makes. A procedure kept uncalled is
+// called by nothing.
+TEST(WritePlaces, EveryCallerNamedForAWriteRunsRowsAndReallyCallsIt)
+{
+    std::map<QString, const Place*> named;
+    for (const Place& p : places()) named[QString::fromLatin1(p.place)] = &p;
+    const std::function<bool(const Place&, int)> runByRows = [&](const Place& p, int depth) {
+        if (!p.rows.isEmpty()) return true;
+        if (p.reason != kInsideCaller || depth > 5) return false;
+        return std::all_of(p.callers.begin(), p.callers.end(), [&](const QString& c) {
+            return named.count(c) && runByRows(*named.at(c), depth + 1);
+        });
+    };
+    int inside = 0;
+    for (const Place& p : places()) {
+        const QString place = QString::fromLatin1(p.place);
+        EXPECT_EQ(p.reason == kInsideCaller, !p.callers.isEmpty()) << p.place << ": callers with kInsideCaller, and only then";
+        if (p.reason == kUncalled) {
+            for (const Found& f : productDefinitions())
+                for (const Found* c : callees(f))
+                    EXPECT_NE(c->place(), place) << p.place << " is called by " << f.place().toStdString();
+        }
+        if (p.reason != kInsideCaller) continue;
+        ++inside;
+        for (const QString& caller : p.callers) {
+            EXPECT_TRUE(named.count(caller) && runByRows(*named.at(caller), 0))
+                << p.place << ": its caller " << caller.toStdString() << " is run by no row of the table";
+            EXPECT_TRUE(reaches(caller, place)) << p.place << ": " << caller.toStdString() << " does not call it";
+        }
+    }
+    EXPECT_GT(inside, 20);
+}
+
+// A platform writer of the table writes (itself or through what it runs
+// in its file); every function of platform/ that writes is one or is run by
+// one; and a function of platform/ that calls one is named one too, so that
+// no write passes through platform/ unseen.
+TEST(WritePlaces, EveryWriterOfThePlatformIsNamedAsOne)
+{
+    const std::vector<Found>& defs = platformDefinitions();
+    const auto definedAs = [](const Found& f, const PlatformWriter& w) {
+        const QString name = QString::fromLatin1(w.name);
+        return name.front().isUpper() ? f.def.name == name : f.def.name == lastName(name);
+    };
+    // A use of w in platform/: a member of its class, or the function itself.
+    const auto uses = [](const writeplaces::Mention& m, const PlatformWriter& w) {
+        const QString name = QString::fromLatin1(w.name), qualifier = name.section(QStringLiteral("::"), 0, 0);
+        if (m.name != lastName(name)) return false;
+        return qualifier.front().isUpper() ? m.member && m.called : m.qualifier.isEmpty() || m.qualifier == qualifier;
+    };
+    // What a definition runs in its own file: the names it calls or hands on.
+    const auto runs = [&](const Found* from) {
+        std::set<const Found*> seen;
+        std::vector<const Found*> todo{from};
+        while (!todo.empty()) {
+            const Found* f = todo.back();
+            todo.pop_back();
+            if (!seen.insert(f).second) continue;
+            for (const writeplaces::Mention& m : f->def.mentions)
+                for (const Found& g : defs)
+                    if (g.file == f->file && lastName(g.def.name) == m.name && !m.member) todo.push_back(&g);
+        }
+        return seen;
+    };
+    const auto writesItself = [](const Found* f) { return !f->def.statements.isEmpty() || f->def.transaction; };
+    const auto named = [&](const Found& f) {
+        return std::any_of(platformWriters().begin(), platformWriters().end(),
+                           [&](const PlatformWriter& w) { return definedAs(f, w); });
+    };
+    std::set<const Found*> run;
+    for (const PlatformWriter& w : platformWriters()) {
+        bool defined = false, writes = false;
+        for (const Found& f : defs) {
+            if (!definedAs(f, w)) continue;
+            defined = true;
+            for (const Found* g : runs(&f)) {
+                run.insert(g);
+                writes = writes || writesItself(g) ||
+                         std::any_of(g->def.mentions.begin(), g->def.mentions.end(), [&](const writeplaces::Mention& m) {
+                             return std::any_of(platformWriters().begin(), platformWriters().end(),
+                                                [&](const PlatformWriter& o) { return &o != &w && uses(m, o); });
+                         });
+            }
+        }
+        EXPECT_TRUE(defined) << w.name << " is defined nowhere in platform/";
+        EXPECT_TRUE(writes) << w.name << " is named a writer but writes nothing";
+    }
+    for (const Found& f : defs) {
+        // The transaction's own members begin and end what their callers write.
+        if (writesItself(&f) && !f.def.name.startsWith(QLatin1String("Transaction::"))) {
+            EXPECT_TRUE(run.count(&f)) << f.place().toStdString() << " writes, but no platform writer named here runs it";
+        }
+        if (named(f)) continue;
+        for (const writeplaces::Mention& m : f.def.mentions)
+            for (const PlatformWriter& w : platformWriters())
+                if (!w.reason && uses(m, w))
+                    ADD_FAILURE() << f.place().toStdString() << " runs the writer " << w.name << " but is not named a writer here";
+    }
+}
+
+// A write planted in each form the product writes in, where no row names
+// it, fails the check; a text that only speaks of a write does not.
+TEST(WritePlaces, AWriteOfEveryFormThatNoRowNamesIsFound)
+{
+    const struct {
+        const char* form;
+        const char* file;
+        const char* source;
+        const char* place; // "" for none
+    } cases[] = {
+        {"a plain INSERT", "documents/planted.cpp",
+         "void Planted::add(db::Database& d)\n{\n    d.run(QStringLiteral(\"INSERT INTO company_kc_body (barcode) VALUES (?)\"), {b});\n}\n",
+         "documents/planted.cpp:Planted::add"},
+        {"named slots", "documents/planted.cpp",
+         "void Planted::move(db::Database& d, const QString& stock)\n{\n"
+         "    d.run(db::filled(\"UPDATE {stock} SET amount1 = {q} WHERE rowid = ?\", {{\"stock\", stock}, {\"q\", q}}), {r});\n}\n",
+         "documents/planted.cpp:Planted::move"},
+        {"DROP INDEX", "documents/planted.cpp",
+         "UpgradeStep Planted::step()\n{\n    return scriptStep(QStringLiteral(\"DROP INDEX IF EXISTS zhuangui_kc_barcode;\"));\n}\n",
+         "documents/planted.cpp:Planted::step"},
+        {"a raw string", "documents/planted.cpp",
+         "void Planted::empty(db::Database& d)\n{\n    d.run(QStringLiteral(R\"(\n        UPDATE company_kc_body\n"
+         "        SET amount1 = 0)\"));\n}\n",
+         "documents/planted.cpp:Planted::empty"},
+        {"WITH ... INSERT", "documents/planted.cpp",
+         "void Planted::copy(db::Database& d)\n{\n"
+         "    d.run(QStringLiteral(\"WITH gone AS (SELECT rowid FROM cycg_input) INSERT INTO cycg_input_kc SELECT * FROM gone\"));\n}\n",
+         "documents/planted.cpp:Planted::copy"},
+        {"a header's inline member", "documents/planted.h",
+         "class Planted {\npublic:\n    explicit Planted(db::Database& d) : d_(d), rows_{} {}\n"
+         "    void clear() { d_.run(QStringLiteral(\"DELETE FROM stock_lines\")); }\n};\n",
+         "documents/planted.h:Planted::clear"},
+        {"a call of a platform writer", "documents/planted.cpp",
+         "void openPlanted(db::Database& d)\n{\n    db::applySchema(d, db::Template::Main);\n}\n",
+         "documents/planted.cpp:openPlanted"},
+        {"a platform writer handed on", "documents/planted.cpp",
+         "FileFailures compactPlanted()\n{\n    return eachFile(files(), db::compactIfWorthwhile);\n}\n",
+         "documents/planted.cpp:compactPlanted"},
+        {"a platform member writer", "documents/planted.cpp",
+         "void Planted::open(db::Database* d)\n{\n    d->keepPrivateCopies(db::mainScratchTables());\n}\n",
+         "documents/planted.cpp:Planted::open"},
+        {"a transaction begun in place", "documents/planted.cpp",
+         "double Planted::costs()\n{\n    reading_.emplace(product_, db::Transaction::Lock::Read);\n    return 0;\n}\n",
+         "documents/planted.cpp:Planted::costs"},
+        {"a text that speaks of a write", "documents/planted.cpp",
+         "void Planted::log()\n{\n    qInfo() << \"Delete Node\" << n << \"update the list\" << sqlNumVal(\"replace(x, 1)\");\n}\n", ""},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir root;
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("documents")));
+        QFile f(root.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.source);
+        f.close();
+        const QStringList expected = *c.place ? QStringList{QString::fromLatin1(c.place)} : QStringList{};
+        EXPECT_EQ(unnamed(writingPlaces(definitions(root.path(), {QStringLiteral("documents")}))), expected) << c.form;
+    }
 }

@@ -5,6 +5,8 @@
 #include "queries/line_query.h"
 #include "testkit/fixture.h"
 
+#include <functional>
+
 using namespace queries;
 
 namespace {
@@ -222,6 +224,36 @@ TEST_F(LineQueryCoreTest, AFigureStoredAsTextCountsInItsTotal)
         EXPECT_EQ(t.quantityText, c.quantity);
         EXPECT_EQ(t.moneyText, QString::fromUtf8(c.money));
         tx.rollback();
+    }
+}
+
+// Another program holds the set's write lock (a long posting, say): a
+// query fills only this program's work table, so it neither waits for the
+// lock nor fails, run by the query windows' runner and by the line runner
+// on its own (as a caller without a transaction of its own runs it).
+TEST_F(LineQueryCoreTest, AQueryGoesThroughWhileAnotherProgramHoldsTheWriteLock)
+{
+    fx.main().exec("PRAGMA busy_timeout = 100");
+    db::Database other(fx.main().path());
+    db::Transaction held(other);
+    const struct {
+        const char* name;
+        std::function<int()> run;
+    } runs[] = {
+        {"the query's runner", [&] { return runner().run({Criterion::BarcodePrefix, {""}, "全部"}); }},
+        {"the line runner alone", [&] { return documents::LineRunner(fx.main(), companyPurchaseSource()).run({}, {}); }},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        fx.main().run("DELETE FROM " + companyPurchaseSource().workTable);
+        int heads = -1;
+        try {
+            heads = r.run();
+        } catch (const db::DbError& e) {
+            ADD_FAILURE() << e.what();
+        }
+        EXPECT_EQ(heads, 4);
+        EXPECT_EQ(runner().totals({}).moneyText, "￥226.00");
     }
 }
 
