@@ -195,12 +195,8 @@ QString AccountSets::passwordChangedSince(const QString& name, const QString& re
 
 QString AccountSets::logDone(const QString& operation, const QString& name)
 {
-    try {
-        OperationLog(folder_).append(operation, name, currentUserId());
-    } catch (const std::exception& e) {
-        return failed(QStringLiteral("操作已完成，但操作日志无法写入："), e);
-    }
-    return {};
+    const QString why = OperationLog(folder_).append(operation, name, currentUserId());
+    return why.isEmpty() ? QString() : QStringLiteral("操作已完成，但操作日志无法写入：") + why;
 }
 
 QString AccountSets::create(const NewAccountSet& set)

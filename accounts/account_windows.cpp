@@ -7,9 +7,12 @@
 #include "accounts/userrightfrm.h"
 #include "accounts/users_page_link.h"
 #include "accounts/zhangtaopassfrm.h"
+#include "platform/db/failure.h"
 #include "shell/connections.h"
 #include "shell/startup.h"
 #include "shell/windowregistry.h"
+
+#include <QCoreApplication>
 
 namespace accounts {
 
@@ -60,6 +63,19 @@ void registerAccountWindows()
     shell::setStartupStep(startAfterSplash);
 }
 
-void startAfterSplash() { shell::openWindow(QStringLiteral("AccountSetChooser")); }
+void startAfterSplash()
+{
+    // The chooser lists the set list's sets: a list that cannot be opened
+    // (a full disk, a damaged file) is told, and the program ends rather
+    // than stand without a window.
+    try {
+        shell::baseDb().value(QStringLiteral("SELECT count(*) FROM zhangtao"));
+    } catch (const db::DbError& e) {
+        db::showFailure(kCannotStart, e);
+        QCoreApplication::exit(1);
+        return;
+    }
+    shell::openWindow(QStringLiteral("AccountSetChooser"));
+}
 
 } // namespace accounts

@@ -110,7 +110,6 @@ void ClearDataForm::cmdclear_Click()
             return;
         }
         unfinished_ = false;
-        OperationLog(shell::programFolder()).append(QStringLiteral("清空数据"), module1().gSetName, currentUserId());
     } catch (const ClearUnfinished& e) {
         unfinished_ = true;
         shell::closeWorkingWindows(); // the main file is emptied already
@@ -125,7 +124,10 @@ void ClearDataForm::cmdclear_Click()
     }
     // The working windows showed rows the clear removed.
     shell::closeWorkingWindows();
-    msgbox::info(QStringLiteral("数据库已清空！"));
+    // The clear is done whether or not its line reaches the log.
+    const QString why = OperationLog(shell::programFolder()).append(QStringLiteral("清空数据"), module1().gSetName, currentUserId());
+    if (why.isEmpty()) msgbox::info(QStringLiteral("数据库已清空！"));
+    else msgbox::info(QStringLiteral("数据库已清空！\n操作日志无法写入：") + why, msgbox::Icon::Warning);
 }
 
 void ClearDataForm::cmdexit_Click() { closeEndingRequest(); }

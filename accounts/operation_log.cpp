@@ -1,9 +1,13 @@
 #include "accounts/operation_log.h"
 
+#include "platform/db/failure.h"
+#include "platform/db/log_lines.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
-#include <stdexcept>
+#include <cerrno>
+#include <cstring>
 
 namespace accounts {
 
@@ -20,7 +24,7 @@ QString OperationLog::datedCopyPath(const QDate& day) const
     return QDir(folder_).filePath(QStringLiteral("zhangtaotxt-%1.txt").arg(day.toString(QStringLiteral("yyyyMMdd"))));
 }
 
-void OperationLog::append(const QString& operation, const QString& setName, const QString& userId, const QDateTime& when)
+QString OperationLog::append(const QString& operation, const QString& setName, const QString& userId, const QDateTime& when)
 {
     // Tabs and line breaks inside a field would break the line format.
     const auto field = [](QString s) {
@@ -33,19 +37,24 @@ void OperationLog::append(const QString& operation, const QString& setName, cons
                              .join(u'\t')
                        + u'\n';
     QDir().mkpath(folder_);
-    QFile f(path());
     // Who did what to which account set is the owner's business, like the
-    // books themselves; a log made by an older version is narrowed too.
-    if (!f.open(QIODevice::Append | QIODevice::Text, kOwnerOnly) || !f.setPermissions(kOwnerOnly) ||
-        f.write(line.toUtf8()) < 0 || !f.flush())
-        throw std::runtime_error("cannot write the operation log " + path().toStdString());
-    f.close();
+    // books themselves; a log made by an older version is narrowed too
+    // (appendRecord).
+    if (!db::appendRecord(path(), line.toUtf8())) {
+        const int error = errno;
+        const QString why = db::noRoom(error) ? kLogNoRoom : kLogUnwritable;
+        db::logFailure(QStringLiteral("操作日志无法写入：") + why,
+                       QStringLiteral("cannot write %1: %2").arg(path(), QString::fromLocal8Bit(std::strerror(error))));
+        return why;
+    }
 
+    QFile f(path());
     QSaveFile copy(datedCopyPath(when.date()));
-    if (!f.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) return;
+    if (!f.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) return {};
     copy.setPermissions(kOwnerOnly); // before the text goes in
     copy.write(f.readAll());
     copy.commit();
+    return {};
 }
 
 QString OperationLog::text() const

@@ -12,6 +12,9 @@
 
 namespace accounts {
 
+inline const QString kLogNoRoom = QStringLiteral("磁盘已满，请腾出磁盘空间。");
+inline const QString kLogUnwritable = QStringLiteral("日志文件不能打开或写入。");
+
 class OperationLog {
 public:
     explicit OperationLog(const QString& programFolder);
@@ -19,8 +22,10 @@ public:
     QString path() const;
     QString datedCopyPath(const QDate& day) const;
 
-    // Throws std::runtime_error when the file cannot be written.
-    void append(const QString& operation, const QString& setName, const QString& userId,
+    // "" once the line is in the log; otherwise why it is not, in the
+    // clerk's words (kLogNoRoom, kLogUnwritable), the technical text in the
+    // failure log. The operation it records is done all the same.
+    [[nodiscard]] QString append(const QString& operation, const QString& setName, const QString& userId,
                 const QDateTime& when = shell::now());
 
     QString text() const; // the whole log, "" when there is none

@@ -1,6 +1,7 @@
 #include "pos/shujuchuanshu.h"
 
 #include "platform/db/database.h"
+#include "platform/db/failure.h"
 #include "platform/msgbox/msgbox.h"
 #include "pos/price_records.h"
 #include "pos/server_link.h"
@@ -40,6 +41,11 @@ enum Column { CBarcode = 0, CName = 1, CPrice = 2, CCost = 3, CDiscount = 4 };
 
 PriceRecords records() { return PriceRecords(shell::productDb()); }
 
+const QString kNotSaved = QStringLiteral("价格记录没有保存。");
+
+// A failure of a write the grid's model ran on the product file.
+db::DbError notWritten(const QSqlError& e) { return shell::productDb().describe(e, QStringLiteral("Bar_Temp")); }
+
 } // namespace
 
 // Bar_Temp as the grid shows it: money "￥##,##0.00", the discount "0.00".
@@ -71,12 +77,15 @@ protected:
     {
         bool written = false;
         try {
-            if (records().writeRow([&] { return written = QSqlTableModel::updateRowInTable(row, values); }) ==
-                PriceRecords::Change::Replaced)
-                refuse(PriceRecords::replacedMessage(), true);
-        } catch (const std::exception& e) {
+            const auto write = [&] {
+                // Qt's own statement failed: told by the one rule, as ours are.
+                if (!QSqlTableModel::updateRowInTable(row, values)) throw notWritten(lastError());
+                return written = true;
+            };
+            if (records().writeRow(write) == PriceRecords::Change::Replaced) refuse(PriceRecords::replacedMessage(), true);
+        } catch (const db::DbError& e) {
             written = false;
-            refuse(QString::fromUtf8(e.what()), false);
+            refuse(db::failureLogged(kNotSaved, e), false);
         }
         return written;
     }
@@ -358,7 +367,7 @@ void shujuchuanshu::vSaveTransferTable()
     vEndEditMode();
     const bool written = model_->submit();
     if (tellRefusal()) return;
-    if (!written) msgbox::info(model_->lastError().text(), msgbox::Icon::Critical);
+    if (!written) db::showFailure(kNotSaved, notWritten(model_->lastError()));
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     reselect(true);
     vShowTransferTotals();
@@ -452,7 +461,7 @@ void shujuchuanshu::cmdOk1_Click()
             model_->setData(model_->index(i.row(), CDiscount), txtzhekouhou->text());
             const bool written = model_->submit();
             if (tellRefusal()) return;
-            if (!written) msgbox::info(model_->lastError().text(), msgbox::Icon::Critical);
+            if (!written) db::showFailure(kNotSaved, notWritten(model_->lastError()));
         }
     } else if (Option4->isChecked()) {
         if (txtZhekou->text().isEmpty()) {

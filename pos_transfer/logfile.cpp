@@ -1,5 +1,7 @@
 #include "pos_transfer/logfile.h"
 
+#include "platform/db/log_lines.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,23 +13,6 @@
 #include <unistd.h>
 
 namespace pos {
-
-qint64 appendPrivateSome(const QString& path, const QByteArray& bytes)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    ::fchmod(fd, 0600); // a file made by an older version may be readable by others
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) break;
-        done += n;
-    }
-    ::close(fd);
-    return done;
-}
-
-bool appendPrivate(const QString& path, const QByteArray& bytes) { return appendPrivateSome(path, bytes) == bytes.size(); }
 
 bool makePrivate(const QString& path)
 {
@@ -70,9 +55,9 @@ void LogFile::print(const QString& text)
     // A line cut by a full disk (in this run or one before) is ended
     // first, so that this one begins a line of its own.
     if (file != checked_) cut_ = true;
-    if (cut_) cut_ = !endCutLine(file, "\n");
+    if (cut_) cut_ = !db::endCutLine(file, "\n");
     checked_ = file;
-    if (!appendPrivate(file, line.toUtf8())) cut_ = true;
+    if (!db::appendPrivate(file, line.toUtf8())) cut_ = true;
 }
 
 void appendReceiveLog(const QString& folder, const QByteArray& payload)
@@ -89,20 +74,9 @@ void appendReceiveLog(const QString& folder, const QList<QByteArray>& payloads)
 
 qint64 appendReceiveBytes(const QString& folder, const QByteArray& lines)
 {
-    return appendPrivateSome(QDir(folder).filePath(kReceiveLogName), lines);
+    return db::appendPrivateSome(QDir(folder).filePath(kReceiveLogName), lines);
 }
 
-bool endCutLine(const QString& path, QByteArrayView lineEnd)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1)) return true;
-    char last = 0;
-    if (!f.getChar(&last) || last == '\n') return true;
-    // Cut between its CR and its LF: only the LF is missing.
-    const QByteArrayView missing = last == '\r' && lineEnd.startsWith('\r') ? lineEnd.sliced(1) : lineEnd;
-    return appendPrivate(path, missing.toByteArray());
-}
-
-void endCutReceiveLine(const QString& folder) { endCutLine(QDir(folder).filePath(kReceiveLogName), "\r\n"); }
+void endCutReceiveLine(const QString& folder) { db::endCutLine(QDir(folder).filePath(kReceiveLogName), "\r\n"); }
 
 } // namespace pos

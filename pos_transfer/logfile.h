@@ -47,14 +47,6 @@ inline const QString kReceiveLogName = QStringLiteral("Receive.txt");
 // Ends a last line of "Receive.txt" that a killed run cut off, so that the
 // next payload logged begins a line of its own.
 void endCutReceiveLine(const QString& folder);
-// The same for any file whose lines end with `lineEnd`; false when the
-// end could not be written.
-bool endCutLine(const QString& path, QByteArrayView lineEnd);
-
-// Opens `path` for appending, creating it readable by the owner only.
-bool appendPrivate(const QString& path, const QByteArray& bytes);
-// The same; how many of the bytes were written, -1 when it could not be opened.
-qint64 appendPrivateSome(const QString& path, const QByteArray& bytes);
 // Creates `path` empty and readable by the owner only, or makes an existing
 // file so (the product database holds members' data too; the database's
 // side files take its permissions when they are made). An existing file is

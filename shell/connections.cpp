@@ -120,6 +120,13 @@ QStringList databaseFiles()
     return out;
 }
 
+QString databaseFileName(const QString& path)
+{
+    const Module1& m = module1();
+    const QString which = path == m.gProductDbPath ? QStringLiteral("商品数据文件") : QStringLiteral("数据文件");
+    return QStringLiteral("账套“%1”的%2").arg(m.gSetName, which);
+}
+
 namespace {
 FileFailures eachFile(const QStringList& paths, db::MaintenanceResult (*step)(const QString&))
 {

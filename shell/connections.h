@@ -36,6 +36,8 @@ void releaseDatabaseFiles();
 
 // The entered set's two database files (main, product) that exist.
 QStringList databaseFiles();
+// One of them as the clerk knows it: by the set's name, not by its path.
+QString databaseFileName(const QString& path);
 
 // The log-in's part of the maintenance: compaction of the entered set's two
 // databases where it pays (it needs the files to itself). Our connections

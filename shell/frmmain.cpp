@@ -110,7 +110,9 @@ void frmMain::reportFailedChecks(const shell::FileFailures& failed)
         // A compaction stopped for want of room found nothing wrong with the file.
         const QString what = r.cause == db::Cause::Damaged ? QStringLiteral("数据库检查未通过：")
                                                            : QStringLiteral("数据库压缩整理没有完成：");
-        db::showFailure(what + QDir::toNativeSeparators(path), db::DbError(r.detail, r.cause), msgbox::Icon::Warning);
+        // The path is in the details, with the checker's findings.
+        db::showFailure(what + shell::databaseFileName(path), db::DbError(QDir::toNativeSeparators(path) + u' ' + r.detail, r.cause),
+                        msgbox::Icon::Warning);
     }
 }
 

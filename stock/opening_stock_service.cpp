@@ -102,6 +102,19 @@ std::optional<double> OpeningStock::price(const QString& barcode)
     return numVal(r->value(0).toString());
 }
 
+// The window's "check what you typed" only where the typed data may be at
+// fault; a busy set, a full disk or a damaged file is no fault of the data.
+QString OpeningStock::saveFailedText(const db::DbError& e) const
+{
+    switch (e.cause()) {
+    case db::Cause::Busy:
+    case db::Cause::DiskFull:
+    case db::Cause::Damaged:
+    case db::Cause::Incomplete: return QStringLiteral("期初库存没有保存。");
+    default: return m_.saveError;
+    }
+}
+
 Said OpeningStock::save(const Entry& e, bool* newRow)
 {
     const Side& s = m_.side();
@@ -146,7 +159,7 @@ Said OpeningStock::save(const Entry& e, bool* newRow)
         t.commit();
         if (newRow) *newRow = !row;
     } catch (const db::DbError& e) {
-        return {db::failureLogged(m_.saveError, e), Icon::Information};
+        return {db::failureLogged(saveFailedText(e), e), Icon::Information};
     }
     return {};
 }

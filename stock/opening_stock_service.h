@@ -15,6 +15,7 @@
 
 namespace db {
 class Database;
+class DbError;
 }
 
 namespace stock {
@@ -76,6 +77,7 @@ public:
 
 private:
     bool storedAsShown(const ShownRow& row);
+    QString saveFailedText(const db::DbError& e) const;
     Said uncarriable(int* total);
     void archiveCarried(const QDate& today, bool repeated);
 

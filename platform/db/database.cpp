@@ -2,6 +2,7 @@
 
 #include "platform/db/statement.h"
 
+#include "platform/db/log_lines.h"
 #include "platform/db/maintenance.h"
 #include "platform/db/scratch.h"
 
@@ -238,24 +239,32 @@ DbError Database::sqliteError(const char* what, const QString& sql)
                                                                                        QString::fromLatin1(what), sql.left(200)));
 }
 
-bool outOfRoom(const QString& path, int sqliteCode)
+bool outOfRoom(const QString& path, int sqliteCode, sqlite3* h)
 {
     const int primary = sqliteCode & 0xff;
-    return primary == SQLITE_FULL || (primary == SQLITE_IOERR && nearlyFull(path));
+    if (primary == SQLITE_FULL) return true;
+    // The -shm file that cannot be made or grown fails its open or its write.
+    if (primary != SQLITE_IOERR && primary != SQLITE_CANTOPEN) return false;
+    return (h && noRoom(sqlite3_system_errno(h))) || nearlyFull(path);
 }
 
-bool Database::outOfRoom(int sqliteCode) const { return db::outOfRoom(path_, sqliteCode); }
+Cause causeAt(const QString& path, int sqliteCode, const QString& message, sqlite3* h)
+{
+    return outOfRoom(path, sqliteCode, h) ? Cause::DiskFull : causeOf(sqliteCode, message);
+}
 
 DbError Database::advised(int sqliteCode, const QString& detail)
 {
-    noteFailure(sqliteCode);
-    const Cause cause = outOfRoom(sqliteCode) ? Cause::DiskFull : causeOf(sqliteCode, detail);
+    // Asked once: emptying the log after a full disk runs a statement,
+    // which takes the errno of the failure along.
+    const Cause cause = causeAt(path_, sqliteCode, detail, sqlite_);
+    noteFailure(cause == Cause::DiskFull);
     return DbError(detail, cause, cause == Cause::Busy && compactionHolds(path_) ? Holder::Compaction : Holder::Unknown);
 }
 
-void Database::noteFailure(int sqliteCode)
+void Database::noteFailure(bool noRoom)
 {
-    if (!outOfRoom(sqliteCode)) return;
+    if (!noRoom) return;
     diskFull_ = true;
     if (depth_ == 0) truncateLog();
 }
@@ -271,9 +280,11 @@ void Database::truncateLog()
     if (sqlite_) sqlite3_exec(sqlite_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
 }
 
-sqlite3* sqliteHandle(const QSqlDatabase& connection)
+sqlite3* sqliteHandle(const QSqlDatabase& connection) { return sqliteHandle(connection.driver()); }
+
+sqlite3* sqliteHandle(const QSqlDriver* driver)
 {
-    const QVariant h = connection.driver() ? connection.driver()->handle() : QVariant();
+    const QVariant h = driver ? driver->handle() : QVariant();
     return h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
 }
 
@@ -312,6 +323,7 @@ void Database::open()
         throw err;
     }
     open_ = true;
+    sqlite_ = sqliteHandle(c); // a failing pragma's errno is read on it
     // WAL survives in the file; setting it again is cheap and idempotent. A
     // query run over a million lines fills its work table in one transaction:
     // with SQLite's 2 MB page cache it spills to the log part way, so the time
@@ -326,7 +338,6 @@ void Database::open()
     for (const char* pragma : kConnectionSettings)
         if (!q.exec(QString::fromLatin1(pragma))) throw describe(q.lastError(), QString::fromLatin1(pragma));
     addFunctions(c);
-    sqlite_ = sqliteHandle(c);
     // A file opened again (after compaction) gets its empty copies back.
     if (!privateCopies_.isEmpty()) makePrivateCopies(*this, privateCopies_);
 }

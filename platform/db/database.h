@@ -57,7 +57,7 @@ inline const QString kDiskFull = QStringLiteral("磁盘已满，账套无法写�
 // ... when another program held the set's write lock past the wait.
 inline const QString kBusyLine = QStringLiteral("账套正被另一个程序写入（记帐、导入或数据传输），请稍候再试一次。");
 inline const QString kCompactingLine = QStringLiteral("账套正被另一个程序压缩整理，请稍候再试一次。");
-inline const QString kDamagedLine = QStringLiteral("账套文件已损坏，请备份后修复。");
+inline const QString kDamagedLine = QStringLiteral("账套文件已损坏，请用备份恢复本账套。");
 inline const QString kIncompleteLine = QStringLiteral("账套的结构不完整，缺少程序要用的表或字段，请恢复备份后再试。");
 inline const QString kRefusedLine = QStringLiteral("账套的数据规则不允许这次修改，数据保持不变。");
 inline const QString kOtherLine = QStringLiteral("数据库出错，详细信息见“显示详情...”。");
@@ -67,8 +67,12 @@ Cause causeOf(int sqliteCode, const QString& message);
 
 // Whether a failure of the file at `path` was for want of room: SQLite says
 // "database or disk is full" when a write finds no room, but only "disk I/O
-// error" when the log's index cannot grow.
-bool outOfRoom(const QString& path, int sqliteCode);
+// error" when the log's index (the -shm file) cannot be made or grow; the
+// system's errno on the connection `h`, when given, says so too.
+bool outOfRoom(const QString& path, int sqliteCode, sqlite3* h = nullptr);
+// The cause of a failure of the file at `path`: no room first (outOfRoom),
+// then causeOf.
+Cause causeAt(const QString& path, int sqliteCode, const QString& message, sqlite3* h = nullptr);
 
 // The cause in the clerk's words: one line, no SQLite text, no statement.
 QString causeText(const DbError& e);
@@ -133,6 +137,11 @@ public:
     void keepPrivateCopies(const QStringList& tables);
     const QStringList& privateCopies() const { return privateCopies_; }
 
+    // A failure with its cause (a full disk named also when SQLite calls it
+    // an I/O error, a busy file's holder when it is known), the failure
+    // noted; also for a statement Qt ran on this connection (a grid's write).
+    DbError describe(const QSqlError& e, const QString& sql);
+
     // Test hook: the statement that comes `statements` statements from now
     // fails as if the database had failed for `cause`. -1 switches it off.
     void failAfter(int statements, Cause cause = Cause::Other)
@@ -162,15 +171,11 @@ private:
     // Steps it: true on a row, false at its end (reset); throws on failure.
     bool stepDirect(sqlite3_stmt* s, const QString& sql);
     DbError directError(sqlite3_stmt* s, const QString& sql, const char* what);
-    // A failure with its cause (a full disk named also when SQLite calls it
-    // an I/O error, a busy file's holder when it is known), the failure noted.
-    DbError describe(const QSqlError& e, const QString& sql);
     DbError sqliteError(const char* what, const QString& sql);
     DbError advised(int sqliteCode, const QString& detail);
-    bool outOfRoom(int sqliteCode) const;
     // A full disk: the log is emptied once the transaction is rolled back
     // (at once outside one).
-    void noteFailure(int sqliteCode);
+    void noteFailure(bool noRoom);
     void truncateLog();
     void finalizeDirect();
 
@@ -227,5 +232,6 @@ private:
 // SQLite's own handle of a connection, for what Qt does not offer (functions
 // of ours, progress handlers); null when the connection is not SQLite's.
 sqlite3* sqliteHandle(const QSqlDatabase& connection);
+sqlite3* sqliteHandle(const QSqlDriver* driver);
 
 } // namespace db

@@ -1,7 +1,8 @@
 #include "platform/db/failure.h"
 
+#include "platform/db/log_lines.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace db {
@@ -25,13 +26,10 @@ void logFailure(const QString& told, const QString& details)
 {
     if (gFailureLog.isEmpty()) return;
     QDir().mkpath(QFileInfo(gFailureLog).absolutePath());
-    QFile f(gFailureLog);
-    // The statement may quote the books' data: the owner's alone, like them.
-    constexpr auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-    if (!f.open(QIODevice::Append | QIODevice::Text, ownerOnly)) return; // the box has been shown all the same
     const QString when = gNow ? gNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) : QString();
-    const QString line = when + u'\t' + oneLine(told) + u'\t' + oneLine(details) + u'\n';
-    f.write(line.toUtf8());
+    // The statement may quote the books' data: the owner's alone, like them
+    // (appendRecord). Unwritten, the box has been shown all the same.
+    appendRecord(gFailureLog, (when + u'\t' + oneLine(told) + u'\t' + oneLine(details) + u'\n').toUtf8());
 }
 
 QString failureLogged(const QString& windowText, const DbError& e)

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -23,12 +24,20 @@ QAtomicInt seq;
 
 using Outcome = MaintenanceResult::Outcome;
 
+// Why the query failed on the file at `path`; no room for the log's index
+// is the disk's fault, not the file's.
+Cause causeOfQuery(const QSqlQuery& q, const QString& path)
+{
+    const QSqlError e = q.lastError();
+    return causeAt(path, e.nativeErrorCode().toInt(), e.text(), sqliteHandle(q.driver()));
+}
+
 // Why a statement could not run: locked by a writer is busy, not damaged;
 // anything else is a failure. The driver reports extended codes
 // (SQLITE_BUSY_RECOVERY is 261): the primary code is the low byte.
-MaintenanceResult notRun(const QSqlQuery& q)
+MaintenanceResult notRun(const QSqlQuery& q, const QString& path)
 {
-    const Cause cause = causeOf(q.lastError().nativeErrorCode().toInt(), q.lastError().text());
+    const Cause cause = causeOfQuery(q, path);
     return {cause == Cause::Busy ? Outcome::Skipped : Outcome::Failed, q.lastError().text(), cause};
 }
 
@@ -36,9 +45,7 @@ MaintenanceResult notRun(const QSqlQuery& q)
 // disk's fault, not the file's.
 MaintenanceResult failed(const QSqlQuery& q, const QString& path)
 {
-    const int code = q.lastError().nativeErrorCode().toInt();
-    return {Outcome::Failed, q.lastError().text(),
-            outOfRoom(path, code) ? Cause::DiskFull : causeOf(code, q.lastError().text())};
+    return {Outcome::Failed, q.lastError().text(), causeOfQuery(q, path)};
 }
 
 QString markPath(const QString& path)
@@ -49,9 +56,9 @@ QString markPath(const QString& path)
 
 // Runs a check pragma; "ok" alone means sound. Fills `problems` otherwise.
 // Returns an outcome when the check could not run at all.
-std::optional<MaintenanceResult> runCheck(QSqlQuery& q, const char* pragma, QStringList& problems)
+std::optional<MaintenanceResult> runCheck(QSqlQuery& q, const QString& path, const char* pragma, QStringList& problems)
 {
-    if (!q.exec(QString::fromLatin1(pragma))) return notRun(q);
+    if (!q.exec(QString::fromLatin1(pragma))) return notRun(q, path);
     while (q.next())
         if (q.value(0).toString() != QLatin1String("ok")) problems << q.value(0).toString();
     q.finish();
@@ -69,13 +76,13 @@ std::optional<qint64> pragmaValue(QSqlQuery& q, const char* pragma)
 // The quick check reads every page but skips matching each index with its
 // table, the slow part of a large file; the full check runs only to name
 // what the quick one found wrong.
-MaintenanceResult check(QSqlQuery& q, const QString&)
+MaintenanceResult check(QSqlQuery& q, const QString& path)
 {
     QStringList problems;
-    if (auto r = runCheck(q, "PRAGMA quick_check", problems)) return *r;
+    if (auto r = runCheck(q, path, "PRAGMA quick_check", problems)) return *r;
     if (problems.isEmpty()) return {Outcome::Checked, {}};
     problems.clear();
-    if (auto r = runCheck(q, "PRAGMA integrity_check", problems)) return *r;
+    if (auto r = runCheck(q, path, "PRAGMA integrity_check", problems)) return *r;
     if (problems.isEmpty()) problems << QStringLiteral("quick check failed");
     return {Outcome::Failed, QStringLiteral("integrity check: ") + problems.join(QStringLiteral("; ")), Cause::Damaged};
 }
@@ -116,12 +123,12 @@ MaintenanceResult compact(QSqlQuery& q, const QString& path)
 // compaction out.
 constexpr const char* kMaintenanceSettings[] = {"PRAGMA mmap_size=2147418112"};
 
-std::optional<MaintenanceResult> configure(QSqlQuery& q)
+std::optional<MaintenanceResult> configure(QSqlQuery& q, const QString& path)
 {
     for (const char* pragma : kConnectionSettings)
-        if (!q.exec(QString::fromLatin1(pragma))) return notRun(q);
+        if (!q.exec(QString::fromLatin1(pragma))) return notRun(q, path);
     for (const char* pragma : kMaintenanceSettings)
-        if (!q.exec(QString::fromLatin1(pragma))) return notRun(q);
+        if (!q.exec(QString::fromLatin1(pragma))) return notRun(q, path);
     q.finish();
     return std::nullopt;
 }
@@ -140,11 +147,11 @@ MaintenanceResult onOwnConnection(const QString& path, int busyTimeoutMs, F work
         c.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
         if (c.open()) {
             QSqlQuery q(c);
-            const auto refused = configure(q);
+            const auto refused = configure(q, path);
             result = refused ? *refused : work(q, path);
         } else {
             result = {Outcome::Failed, c.lastError().text(),
-                      causeOf(c.lastError().nativeErrorCode().toInt(), c.lastError().text())};
+                      causeAt(path, c.lastError().nativeErrorCode().toInt(), c.lastError().text())};
         }
         c.close();
     }

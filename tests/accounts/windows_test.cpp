@@ -12,6 +12,7 @@
 #include "app/programwindows.h"
 #include "shell/windowregistry.h"
 #include "testkit/fixture.h"
+#include "testkit/room.h"
 #include "testkit/windows.h"
 #include "ui.h"
 
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace {
 class AccountWindowsTest : public testkit::TovalinTest {
@@ -39,6 +41,28 @@ QDialog* dialog(QWidget* owner, const char* name)
     return d && d->isVisible() ? d : nullptr;
 }
 } // namespace
+
+// A start on a disk with no room left for the set list's log index: the
+// splash hands over to a box that says why in Chinese, and no chooser
+// stands without its list (the program ends: tests/shell's start probe).
+TEST_F(AccountWindowsTest, AStartOnAFullDiskSaysWhyInsteadOfShowingNothing)
+{
+    QTemporaryDir fresh;
+    module1().reset();
+    shell::setProgramFolder(fresh.path());
+    shell::baseDb();         // the set list, made at an earlier start
+    shell::closeDatabases(); // its index goes with its last connection
+
+    auto* splash = static_cast<frmsplash*>(testkit::openWindow("frmsplash"));
+    {
+        const testkit::RoomUpTo room(16 * 1024); // the index takes 32 KB
+        splash->Timer1_Timer();
+    }
+    ui::settle();
+    EXPECT_EQ(fx.messages().last(), "账套列表无法打开，程序将退出。\n磁盘已满，账套无法写入，请腾出磁盘空间后再试一次。");
+    EXPECT_FALSE(shell::findWindow("frmsplash"));
+    EXPECT_FALSE(shell::findWindow("AccountSetChooser"));
+}
 
 // From an empty program folder: the splash hands over to the chooser, which
 // opens "create"; the new set is entered, the administrator logs in, and the
@@ -218,38 +242,68 @@ TEST_F(AccountWindowsTest, ClearDataFormClearsAndTheRightsPromptStillFindsTheAdm
 // The clear leaves no working window showing what it removed: the transfer
 // window that listed a posted document and a trend chart are closed, the
 // main window and the navigation panel stay; the transfer window opened
-// again lists nothing.
+// again lists nothing. A disk with no room for the clear's log line leaves
+// the clear done all the same: told so, with a word of the log, in Chinese.
 TEST_F(AccountWindowsTest, AClearClosesTheWorkingWindowsThatShowedTheSetsData)
 {
     QWidget* frmMain = testkit::openWindow("frmMain");
     testkit::openWindow("daohang");
-    fx.main().exec("INSERT INTO zhuangui_base (name) VALUES ('甲柜'), ('乙柜')");
-    fx.main().exec("INSERT INTO zhuangui_diaohuo_head (table1, date, id, id1, flag) "
-                   "VALUES ('ZGDH00001', '2026-01-02', '1', '2', '是')");
-    fx.main().exec("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idname1, price, amount1, summoneny) "
-                   "VALUES ('1', 'A1', '1', '2', 10, 3, 30)");
-    const QStringList working{"zhuangui_diaohuo", "zhuangui_salerGraph"};
-    for (const QString& name : working) ASSERT_TRUE(testkit::openWindow(name)) << name.toStdString();
-    auto* transferHeads = testkit::control("zhuangui_diaohuo", "DBGrid");
-    ASSERT_EQ(testkit::gridRows(transferHeads), 1);
+    const QString log = accounts::OperationLog(fx.programFolder()).path();
+    const struct {
+        const char* name;
+        bool logHasRoom;
+        QString told;
+    } cases[] = {
+        {"room for the log line", true, "数据库已清空！"},
+        {"no room for the log line", false, "数据库已清空！\n操作日志无法写入：磁盘已满，请腾出磁盘空间。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fx.main().exec("INSERT INTO zhuangui_base (name) VALUES ('甲柜'), ('乙柜')");
+        fx.main().exec("INSERT INTO zhuangui_diaohuo_head (table1, date, id, id1, flag) "
+                       "VALUES ('ZGDH00001', '2026-01-02', '1', '2', '是')");
+        fx.main().exec("INSERT INTO zhuangui_diaohuo_body (no1, barcode, idname, idname1, price, amount1, summoneny) "
+                       "VALUES ('1', 'A1', '1', '2', 10, 3, 30)");
+        const QStringList working{"zhuangui_diaohuo", "zhuangui_salerGraph"};
+        for (const QString& name : working) ASSERT_TRUE(testkit::openWindow(name)) << name.toStdString();
+        auto* transferHeads = testkit::control("zhuangui_diaohuo", "DBGrid");
+        ASSERT_EQ(testkit::gridRows(transferHeads), 1);
 
-    QWidget* form = accounts::ClearDataForm::open();
-    ui::type(form, "passtxt", testkit::kAdminPassword);
-    ui::type(form, "newpasstxt", "fresh123");
-    ui::type(form, "newpasstxt2", "fresh123");
-    fx.messages().answerYes();
-    ui::click(form, "cmdclear");
-    EXPECT_EQ(fx.messages().last(), "数据库已清空！");
-    ui::settle();
-    for (const QString& name : working) EXPECT_FALSE(shell::findWindow(name)) << name.toStdString();
-    EXPECT_EQ(shell::mainWindow(), frmMain);
-    EXPECT_TRUE(shell::findWindow("daohang"));
-    ui::click(form, "cmdexit");
-    ui::settle();
+        QWidget* form = accounts::ClearDataForm::open();
+        ui::type(form, "passtxt", c.logHasRoom ? testkit::kAdminPassword : QStringLiteral("fresh123"));
+        ui::type(form, "newpasstxt", "fresh123");
+        ui::type(form, "newpasstxt2", "fresh123");
+        fx.messages().answerYes();
+        std::optional<testkit::RoomUpTo> room;
+        if (!c.logHasRoom) {
+            // A log longer than the set's files and their logs grow in the
+            // clear: only the log's line finds the disk full.
+            QFile f(log);
+            ASSERT_TRUE(f.open(QIODevice::Append));
+            const QByteArray line = "2026-01-01 09:00:00\t选择账套\t总店\tadmin\n";
+            for (int i = 0; i < (32 << 20) / line.size(); ++i) f.write(line);
+            f.close();
+            room.emplace(QFileInfo(log).size());
+        }
+        const qint64 logSize = QFileInfo(log).size();
+        ui::click(form, "cmdclear");
+        room.reset();
+        EXPECT_EQ(fx.messages().last(), c.told);
+        EXPECT_EQ(fx.main().value("SELECT COUNT(*) FROM zhuangui_diaohuo_head").toInt(), 0);
+        EXPECT_EQ(QFileInfo(log).size() > logSize, c.logHasRoom);
+        ui::settle();
+        for (const QString& name : working) EXPECT_FALSE(shell::findWindow(name)) << name.toStdString();
+        EXPECT_EQ(shell::mainWindow(), frmMain);
+        EXPECT_TRUE(shell::findWindow("daohang"));
+        ui::click(form, "cmdexit");
+        ui::settle();
 
-    testkit::openWindow("zhuangui_diaohuo");
-    EXPECT_EQ(testkit::gridRows(testkit::control("zhuangui_diaohuo", "DBGrid")), 0);
-    EXPECT_EQ(testkit::gridRows(testkit::control("zhuangui_diaohuo", "DBGrid1")), 0);
+        testkit::openWindow("zhuangui_diaohuo");
+        EXPECT_EQ(testkit::gridRows(testkit::control("zhuangui_diaohuo", "DBGrid")), 0);
+        EXPECT_EQ(testkit::gridRows(testkit::control("zhuangui_diaohuo", "DBGrid1")), 0);
+        testkit::closeWindow("zhuangui_diaohuo");
+        ui::settle();
+    }
 }
 
 // A clear whose product file fails after the main file is emptied says so;

@@ -6,6 +6,7 @@
 #include "platform/db/failure.h"
 #include "platform/db/maintenance.h"
 #include "platform/msgbox/msgbox.h"
+#include "testkit/room.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,46 @@ TEST_F(FailureTest, ACompactionWithNoRoomLeftIsADiskFull)
     const db::MaintenanceResult r = db::compactIfWorthwhile(set);
     EXPECT_EQ(r.outcome, db::MaintenanceResult::Outcome::Failed) << r.detail.toStdString();
     EXPECT_EQ(r.cause, db::Cause::DiskFull) << r.detail.toStdString();
+}
+
+// A file whose log index (its -shm file) must be made anew, on a disk with
+// room for less than the index: SQLite calls it an I/O error, and the
+// entry, the check and the compaction each tell it as a full disk. The
+// disk fills at a byte of the test's choosing (testkit::RoomUpTo), the only
+// room left to the index.
+TEST_F(FailureTest, NoRoomForTheLogIndexIsADiskFull)
+{
+    const struct {
+        const char* name;
+        std::function<db::Cause()> open;
+    } ways[] = {
+        {"the entry's connection",
+         [this] {
+             try {
+                 db::Database d(path);
+                 d.value(QStringLiteral("SELECT count(*) FROM t"));
+             } catch (const db::DbError& e) {
+                 EXPECT_EQ(db::failureText(kWindowText, e), kWindowText + QStringLiteral("\n磁盘已满，账套无法写入，请腾出磁盘空间后再试一次。"));
+                 return e.cause();
+             }
+             ADD_FAILURE() << "the file opened without room for its index";
+             return db::Cause::Other;
+         }},
+        {"the check", [this] { return db::checkIntegrity(path).cause; }},
+        {"the compaction", [this] { return db::compactIfWorthwhile(path).cause; }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.name);
+        ASSERT_FALSE(QFileInfo::exists(path + QStringLiteral("-shm"))) << "the last connection took the index with it";
+        db::Cause cause;
+        {
+            const testkit::RoomUpTo room(16 * 1024); // the index takes 32 KB
+            cause = w.open();
+        }
+        EXPECT_EQ(cause, db::Cause::DiskFull);
+        QFile::remove(path + QStringLiteral("-shm")); // the part made of it
+        QFile::remove(path + QStringLiteral("-wal"));
+    }
 }
 
 } // namespace

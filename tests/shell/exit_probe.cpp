@@ -3,22 +3,17 @@
 // the account-set list). ctest reads the program's own exit status, so a
 // crash while the program winds down fails the test.
 #include "app/programwindows.h"
+#include "probe_program.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
-#include <vector>
 
-int main(int argc, char* argv[])
+int main(int, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir folder;
-    QByteArray path = folder.path().toLocal8Bit();
-    std::vector<char*> args{argv[0], path.data(), nullptr};
-    int n = 2;
-    QApplication application(n, args.data());
+    ProbeProgram probe(argv[0]);
+    QApplication application(probe.count, probe.args.data());
 
     bool leftAtChooser = false;
     bool askedForASet = false;

@@ -497,6 +497,8 @@ TEST_F(MainWindowTest, DamagedDatabaseIsReportedOnceTheWindowIsUp)
     openMain();
     QTRY_VERIFY_WITH_TIMEOUT(!fx.messages().texts().isEmpty(), 10000);
     EXPECT_EQ(fx.messages().texts().size(), 1);
-    EXPECT_EQ(fx.messages().last(),
-              QStringLiteral("数据库检查未通过：") + QDir::toNativeSeparators(path) + u'\n' + db::kDamagedLine);
+    // Named by the set, as the clerk knows it; the program mends no file, a backup does.
+    EXPECT_EQ(fx.messages().last(), QStringLiteral("数据库检查未通过：账套“") + testkit::kSetName +
+                                        QStringLiteral("”的商品数据文件\n账套文件已损坏，请用备份恢复本账套。"));
+    EXPECT_FALSE(fx.messages().last().contains(path));
 }

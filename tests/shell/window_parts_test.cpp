@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QListWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -174,6 +175,20 @@ TEST_F(WindowPartsTest, EveryWindowTellsADatabaseFailureByItsTextAndItsCause)
              fx.main().failAfter(-1);
          },
          QStringLiteral("保存出错，请检查设置！"), db::kDiskFull},
+        // The price records' grid writes through Qt's own statement.
+        {"shujuchuanshu", [this] { fx.addArticle("A1", "外套", "10"); },
+         [this, c] {
+             testkit::set(c("shujuchuanshu", "Comboname"), "外套");
+             testkit::click(testkit::toolbarKey("shujuchuanshu", "Toolbar2", "sql"));
+             fx.product().run("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Bar_Temp "
+                              "BEGIN SELECT RAISE(ABORT, 'no discount change'); END");
+             testkit::click(testkit::toolbarKey("shujuchuanshu", "Toolbar2", "edit"));
+             auto* grid = qobject_cast<QTableView*>(c("shujuchuanshu", "DBGrid1"));
+             grid->model()->setData(grid->model()->index(0, 4), "0.5");
+             testkit::click(testkit::toolbarKey("shujuchuanshu", "Toolbar2", "save"));
+             fx.product().run("DROP TRIGGER temp.refuse");
+         },
+         QStringLiteral("价格记录没有保存。"), db::kRefusedLine},
         // A query's failure is handed back and shown after the run.
         {"company_in_barcode", {},
          [this] {

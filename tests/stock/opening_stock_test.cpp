@@ -151,14 +151,19 @@ TEST_F(OpeningStockTest, AWriteMetByAnotherProgramsLockSaysTheSetIsBusy)
     ASSERT_TRUE(company.save({true, "X1001", "3"}).ok());
     const auto shown = fx.main().rows("SELECT rowid, barcode, amount1 FROM company_init_kc").front();
     const OpeningStock::ShownRow row{shown[0].toLongLong(), shown[1].toString(), shown[2]};
+    OpeningStock counter = service(zhuangui_init_kc()), distributor = service(saler_init_kc());
+    const QString notSaved = QStringLiteral("期初库存没有保存。");
     const struct {
         const char* what;
         std::function<Said()> write;
+        QString told; // before the busy line
     } writes[] = {
-        {"entry", [&] { return company.save({true, "Y2001", "2"}); }},
-        {"edit", [&] { return company.save({false, "X1001", "6", {}, row}); }},
-        {"delete", [&] { return company.remove(row); }},
-        {"carry", [&] { return company.carry(); }},
+        {"entry", [&] { return company.save({true, "Y2001", "2"}); }, notSaved},
+        {"counter's entry", [&] { return counter.save({true, "Y2001", "2", "Counter A"}); }, notSaved},
+        {"distributor's entry", [&] { return distributor.save({true, "Y2001", "2", "Dist A"}); }, notSaved},
+        {"edit", [&] { return company.save({false, "X1001", "6", {}, row}); }, notSaved},
+        {"delete", [&] { return company.remove(row); }, QStringLiteral("删除失败，数据保持不变。")},
+        {"carry", [&] { return company.carry(); }, QStringLiteral("导入库存失败，库存和期初数据都没有改变。")},
     };
     fx.main().exec("PRAGMA busy_timeout = 50");
     db::Database other(fx.main().path());
@@ -166,9 +171,19 @@ TEST_F(OpeningStockTest, AWriteMetByAnotherProgramsLockSaysTheSetIsBusy)
     for (const auto& w : writes) {
         SCOPED_TRACE(w.what);
         const Said said = w.write();
-        EXPECT_TRUE(said.text.endsWith(u'\n' + db::kBusyLine)) << said.text.toStdString();
+        EXPECT_EQ(said.text, w.told + u'\n' + db::kBusyLine);
     }
     EXPECT_EQ(lines(fx.main().rows("SELECT barcode, amount1 FROM company_init_kc")), std::vector<std::string>{"X1001|3"});
+}
+
+// Refused by a rule of the set, the entry's data may be at fault: the
+// window asks to check it, as it always has.
+TEST_F(OpeningStockTest, AnEntryARuleOfTheSetRefusesAsksToCheckTheData)
+{
+    fx.main().run("CREATE TEMP TRIGGER refuse BEFORE INSERT ON company_init_kc BEGIN SELECT RAISE(ABORT, 'no'); END");
+    const Said said = service(company_in_kc()).save({true, "X1001", "3"});
+    EXPECT_EQ(said.text, QStringLiteral("错误，检查数据是否输入正确\n") + db::kRefusedLine);
+    EXPECT_EQ(count("company_init_kc"), 0);
 }
 
 TEST_F(OpeningStockTest, CompanyCarryAddsToStockAndArchive)
