@@ -3,7 +3,6 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "platform/report/control.h"
-#include "platform/secret/secret.h"
 #include "shell/assistant.h"
 #include "shell/clock.h"
 #include "shell/connections.h"
@@ -18,10 +17,15 @@
 namespace testkit {
 
 namespace {
-// Hashing is slow on purpose; one hash serves every fixture of the run.
+// kAdminPassword as secret::hashPassword hashed it once. Hashing is slow on
+// purpose (64 MiB and most of a short test's CPU), and ctest runs each case
+// in a process of its own: the fixture stores this one instead. The tests
+// that check the administrator's password fail when the product no longer
+// takes it.
 const QString& adminHash()
 {
-    static const QString h = secret::hashPassword(kAdminPassword);
+    static const QString h =
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$0YUOaWesBLNX04pFIeOaNQ$TqQAltetKVb1yUCWqnVDDVGrDUm1kKb0cxvGvPeYqMY");
     return h;
 }
 

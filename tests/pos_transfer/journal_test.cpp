@@ -807,11 +807,10 @@ TEST_F(KilledServerTest, AClearedOrRemadeSetNeverGetsItsOldRecordsBack)
         send(TillSimulator::saleStream(5, "0003"), 107);
         db::Database d(path);
         ASSERT_TRUE(waitUntil([&] { return postest::count(d, QStringLiteral("Sale")) >= 5; }, 10000));
-        QThread::msleep(1500); // nothing more may come, nor a card be sent
+        stopAndDrain(shop); // nothing more may come, nor a card be sent
         expectSet(d, 5, nullptr);
         EXPECT_EQ(sales(d, "0003"), 5);
         EXPECT_TRUE(shop.takeReceived().empty());
-        stopServer();
     }
 }
 
@@ -1325,9 +1324,8 @@ protected:
                 return postest::count(*sets[set], QStringLiteral("Sale")) >= total &&
                        postest::count(*sets[set], QStringLiteral("Sale_VIP")) >= qlonglong(own.size());
             }, 15000)) << writerLog().toStdString();
-            QThread::msleep(1500); // nothing more may come, nor a card be sent
+            stopAndDrain(shop); // nothing more may come, nor a card be sent
             collect(set, shop);
-            stopServerNormally();
         }
         for (int set : {0, 1}) {
             SCOPED_TRACE(set ? "B" : "A");

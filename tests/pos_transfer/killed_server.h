@@ -91,6 +91,15 @@ protected:
         ASSERT_TRUE(server_.waitForFinished(40000));
         EXPECT_EQ(server_.exitStatus(), QProcess::NormalExit);
     }
+    // Stops the server as stopServerNormally does, and reads what `shop`
+    // got until the server's end closes its connection: what the server
+    // would still store or send has come by then, so the counts and cards
+    // read after are final, without waiting a while for more to come.
+    void stopAndDrain(TillSimulator& shop)
+    {
+        stopServerNormally();
+        EXPECT_TRUE(waitUntil([&] { return shop.closedByServer(); }, 5000)) << "the shop's connection stays open";
+    }
     bool connect(TillSimulator& till)
     {
         // A start waits out a locked database before it listens and tells
