@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -67,6 +68,8 @@ AccountSetChooser::AccountSetChooser(db::Database& base, const QString& programF
         connect(b, &QPushButton::clicked, this, [this, h = a.handler] { shell::guarded([&] { (this->*h)(); }); });
         buttons->addWidget(b);
     }
+    // 进入 is the chooser's default: Return enters the chosen set (keyPressEvent).
+    findChild<QPushButton*>(QStringLiteral("cmdchoose"))->setDefault(true);
     buttons->addStretch();
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(setlist_, 1);
@@ -91,6 +94,17 @@ void AccountSetChooser::showEvent(QShowEvent* e)
         QTimer::singleShot(0, this, [this] {
             if (isVisible()) shell::guarded([this] { cmdcreate_Click(); });
         });
+}
+
+void AccountSetChooser::keyPressEvent(QKeyEvent* e)
+{
+    // A window of its own has no default button of the toolkit's: Return
+    // and Enter reach the window from the list and the buttons, and enter.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        findChild<QPushButton*>(QStringLiteral("cmdchoose"))->click();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 void AccountSetChooser::reload()

@@ -39,6 +39,7 @@ protected:
     // The first showing fills the list; with no account set at all it opens "create".
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void reload();

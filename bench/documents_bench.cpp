@@ -28,8 +28,10 @@ namespace docbench {
 
 #define POSTING(name) BENCHMARK(name)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
 POSTING(BM_PostPurchase);
+POSTING(BM_PurchaseSetBares);
 POSTING(BM_ReversePurchase);
-POSTING(BM_PostDelivery);
+// The delivery's rounds scatter more than any other posting's: seven.
+BENCHMARK(BM_PostDelivery)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 POSTING(BM_PostDistributorDelivery);
 POSTING(BM_PostEmployeePurchase);
 POSTING(BM_PostCompanyReturn);
@@ -39,9 +41,9 @@ POSTING(BM_PostCounterReturn);
 POSTING(BM_PostDistributorReturn);
 POSTING(BM_PostCounterTransfer);
 POSTING(BM_PostDistributorTransfer);
-// While booking in turns costs time quadratic in the lines, a round of it
-// at 100,000 lines takes minutes: one round a process (run-all runs three).
-BENCHMARK(BM_PostTransferInTurns)->Apply(bench::postings)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+// The turns case's single round swung its ratio 0.58-1.56 between
+// processes: three rounds a process, as the other postings take.
+POSTING(BM_PostTransferInTurns);
 
 } // namespace docbench
 

@@ -64,6 +64,20 @@ void barePost(const std::string& mainPath, const std::string&, qint64 no1)
     });
 }
 
+// The barcode's latest cost row h, for line l (its barcode trimmed).
+const std::string kLatestCost = "LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = "
+                                "trim(l.barcode) ORDER BY no1 DESC LIMIT 1)";
+
+// A line's new moving average and cumulative quantity over h, of its price
+// and quantity: "a, n".
+std::string averageOf(const std::string& price, const std::string& qty)
+{
+    const std::string n = "cut15(" + qty + " + h.amount1)";
+    return "CASE WHEN h.amount1 IS NULL THEN cut15(" + price + ") WHEN " + n + " <> 0 THEN cut15((" + price + " * " + qty +
+           " + h.price * h.amount1) / " + n + ") ELSE 0 END, CASE WHEN h.amount1 IS NULL THEN cut15(" + qty + ") ELSE " + n +
+           " END";
+}
+
 // A purchase's round: each line with its counter and stock rows (the
 // stock row found by the barcode as stored, or trimmed), its new moving
 // average a and quantity n over the barcode's latest cost row.
@@ -71,12 +85,8 @@ RoundFill averagedRound(Connection& c, bool trimmedStock)
 {
     return RoundFill(c, "r, barcode, q, p, counter, stock, a, n",
                      "SELECT l.r, l.barcode, l.amount1, l.price, " + firstRow("company_amount", {}, true) + ", " +
-                         firstRow("company_kc_body", {}, trimmedStock) +
-                         ", CASE WHEN h.amount1 IS NULL THEN cut15(l.price) WHEN cut15(l.amount1 + h.amount1) <> 0 THEN "
-                         "cut15((l.price * l.amount1 + h.price * h.amount1) / cut15(l.amount1 + h.amount1)) ELSE 0 END, "
-                         "cut15(l.amount1 + coalesce(h.amount1, 0))",
-                     "LEFT JOIN price_table h ON h.no1 = (SELECT no1 FROM price_table WHERE barcode = trim(l.barcode) "
-                     "ORDER BY no1 DESC LIMIT 1)");
+                         firstRow("company_kc_body", {}, trimmedStock) + ", " + averageOf("l.price", "l.amount1"),
+                     kLatestCost);
 }
 
 // The round's cost rows.
@@ -86,6 +96,62 @@ void setCostRows(Connection& c)
           kDay);
 }
 
+// The stock rows the lines of `lines` reach take their average (the line's
+// price without one) and their pieces; `also` narrows the lines.
+void setAveragedStock(Connection& c, const std::string& lines, const std::string& also = {})
+{
+    c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
+           "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM " + lines +
+           " t WHERE company_kc_body.rowid = t.stock" + also);
+}
+
+// The purchase's lines read once, in one statement, into temp.purchase_lines
+// with their round (one more than the lines of their barcode before them in
+// the document: a seek of the barcode index inside the document's rowid
+// range) and the rows and cost each reaches; the lines of later rounds look
+// theirs up again when their round comes, through a partial index on it.
+// A barcode with blanks about it is not found so by its other spellings:
+// such a document takes its rounds from sortRounds. Returns the number of
+// rounds, 0 for those.
+int readPurchaseLines(Connection& c, const std::string& no)
+{
+    c.exec("CREATE TEMP TABLE IF NOT EXISTS purchase_lines (r INTEGER PRIMARY KEY, k INTEGER, barcode TEXT COLLATE NOCASE, "
+           "q REAL, p REAL, counter INTEGER, stock INTEGER, a REAL, n REAL); "
+           "DROP INDEX IF EXISTS temp.purchase_lines_k; DELETE FROM temp.purchase_lines");
+    const auto first = int64_t(c.number("SELECT min(rowid) FROM cycg_input WHERE no1 = ?1", no));
+    c.run("INSERT INTO temp.purchase_lines (r, k, barcode, q, p, counter, stock, a, n) SELECT l.rowid, 1 + (SELECT count(*) "
+          "FROM cycg_input x WHERE x.barcode = l.barcode AND x.rowid >= ?2 AND x.rowid < l.rowid AND x.no1 = ?1), "
+          "l.barcode, l.amount1, l.price, " + firstRow("company_amount", {}, true) + ", " + firstRow("company_kc_body") + ", " +
+              averageOf("l.price", "l.amount1") + " FROM cycg_input l " + kLatestCost + " WHERE l.no1 = ?1",
+          no, first);
+    if (c.number("SELECT count(*) FROM (SELECT 1 FROM temp.purchase_lines WHERE barcode <> trim(barcode) LIMIT 1)") > 0)
+        return 0;
+    c.exec("CREATE INDEX temp.purchase_lines_k ON purchase_lines (k) WHERE k > 1");
+    return std::max(1, int(c.number("SELECT coalesce(max(k), 1) FROM temp.purchase_lines WHERE k > 1")));
+}
+
+// A round of the purchase's lines booked: counters, cost rows, stock rows.
+void bookPurchaseRound(Connection& c, int k, const std::string& cols)
+{
+    const std::string round = " AND t.k = " + std::to_string(k);
+    if (k > 1)
+        c.exec("UPDATE temp.purchase_lines AS l SET counter = " + firstRow("company_amount", {}, true) + ", stock = " +
+               firstRow("company_kc_body") + ", (a, n) = (SELECT " + averageOf("l.p", "l.q") +
+               " FROM (SELECT 1) " + kLatestCost + ") WHERE l.k = " + std::to_string(k));
+    c.exec("UPDATE company_amount SET amountkc = amountkc + t.q FROM temp.purchase_lines t WHERE company_amount.rowid = "
+           "t.counter" + round);
+    c.exec("INSERT INTO company_amount (barcode, idname, amountkc, amount1) SELECT trim(barcode), NULL, 0 + q, 0 FROM "
+           "temp.purchase_lines t WHERE counter IS NULL" + round + " ORDER BY r");
+    c.run("INSERT INTO price_table (barcode, price, amount1, date) SELECT trim(barcode), a, n, ?1 FROM temp.purchase_lines t "
+          "WHERE 1" + round + " ORDER BY r",
+          kDay);
+    setAveragedStock(c, "temp.purchase_lines", round);
+    c.exec("INSERT INTO company_kc_body (" + cols + ") SELECT " + prefixed(cols) + " FROM temp.purchase_lines t "
+           "JOIN cycg_input l ON l.rowid = t.r WHERE t.stock IS NULL" + round + " ORDER BY t.r");
+}
+
+void windowedPost(Connection& c, const std::string& no, const std::string& cols);
+
 void setBasedPost(const std::string& mainPath, const std::string&, qint64 no1)
 {
     Connection c(mainPath);
@@ -93,18 +159,36 @@ void setBasedPost(const std::string& mainPath, const std::string&, qint64 no1)
     const std::string no = str(no1), cols = columnList(c, "cycg_input");
     bench::lite::inTransaction(c, [&] {
         c.run("UPDATE cycg_head SET flag = '是' WHERE no1 = ?1", no1);
-        const int n = sortRounds(c, "cycg_input", no);
-        RoundFill fill = averagedRound(c, false);
-        for (int k = 1; k <= n; ++k) {
-            fill(k);
-            setRaise(c, "company_amount", "counter", "NULL");
-            setCostRows(c);
-            c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
-                   "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.set_line t "
-                   "WHERE company_kc_body.rowid = t.stock");
-            c.exec("INSERT INTO company_kc_body (" + cols + ") SELECT " + prefixed(cols) + " FROM temp.set_line t "
-                   "JOIN cycg_input l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
-        }
+        const int n = readPurchaseLines(c, no);
+        if (n == 0) return windowedPost(c, no, cols);
+        for (int k = 1; k <= n; ++k) bookPurchaseRound(c, k, cols);
+    });
+}
+
+// The purchase by rounds numbered by a window over a copy of its lines:
+// the bare before readPurchaseLines, kept beside it.
+void windowedPost(Connection& c, const std::string& no, const std::string& cols)
+{
+    const int n = sortRounds(c, "cycg_input", no);
+    RoundFill fill = averagedRound(c, false);
+    for (int k = 1; k <= n; ++k) {
+        fill(k);
+        setRaise(c, "company_amount", "counter", "NULL");
+        setCostRows(c);
+        setAveragedStock(c, "temp.set_line");
+        c.exec("INSERT INTO company_kc_body (" + cols + ") SELECT " + prefixed(cols) + " FROM temp.set_line t "
+               "JOIN cycg_input l ON l.rowid = t.r WHERE t.stock IS NULL ORDER BY t.r");
+    }
+}
+
+void windowedSetBasedPost(const std::string& mainPath, const std::string&, qint64 no1)
+{
+    Connection c(mainPath);
+    addCut15(c);
+    const std::string no = str(no1), cols = columnList(c, "cycg_input");
+    bench::lite::inTransaction(c, [&] {
+        c.run("UPDATE cycg_head SET flag = '是' WHERE no1 = ?1", no1);
+        windowedPost(c, no, cols);
     });
 }
 
@@ -228,9 +312,7 @@ void setBasedReverse(const std::string& mainPath, const std::string&, qint64 no1
             fill(k);
             setRaise(c, "company_amount", "counter", "NULL");
             setCostRows(c);
-            c.exec("UPDATE company_kc_body SET price = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, amount1 = amount1 + t.q, "
-                   "summoneny = CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (amount1 + t.q) FROM temp.set_line t "
-                   "WHERE company_kc_body.rowid = t.stock");
+            setAveragedStock(c, "temp.set_line");
             c.exec("INSERT INTO company_kc_body (no1, barcode, idname, " + attrs() + ", price, amount1, summoneny) SELECT " +
                    attrs([](const std::string& a) { return "l." + a; }).insert(0, "l.no1, l.barcode, l.idname, ") +
                    ", CASE WHEN t.a <> 0 THEN t.a ELSE t.p END, 0 + t.q, CASE WHEN t.a <> 0 THEN t.a ELSE t.p END * (0 + t.q) "
@@ -255,6 +337,20 @@ void BM_PostPurchase(benchmark::State& state)
         state, [&] { svc.vPostDocument(doc, kToday); },
         [&](const std::string& m, const std::string& p) { barePost(m, p, doc); },
         [&](const std::string& m, const std::string& p) { setBasedPost(m, p, doc); });
+}
+
+// The purchase's two set-based bares side by side: the lines read once
+// (setBasedPost, in the place of the program) and by a window over their
+// copy (windowedSetBasedPost, in the place of the set-based bare).
+void BM_PurchaseSetBares(benchmark::State& state)
+{
+    World& w = world(int(state.range(0)));
+    const qint64 doc = w.unposted;
+    const std::string mainPath = bench::mainPath(), productPath = bench::productPath();
+    comparePosting(
+        state, [&] { setBasedPost(mainPath, productPath, doc); },
+        [&](const std::string& m, const std::string& p) { barePost(m, p, doc); },
+        [&](const std::string& m, const std::string& p) { windowedSetBasedPost(m, p, doc); });
 }
 
 void BM_ReversePurchase(benchmark::State& state)

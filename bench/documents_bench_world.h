@@ -205,6 +205,7 @@ void postPartyDocument(benchmark::State& state, const Table& t, const DocumentFo
 
 // The cases, each in its document's file; documents_bench.cpp registers them.
 void BM_PostPurchase(benchmark::State& state);
+void BM_PurchaseSetBares(benchmark::State& state);
 void BM_ReversePurchase(benchmark::State& state);
 void BM_PostDelivery(benchmark::State& state);
 void BM_PostDistributorDelivery(benchmark::State& state);

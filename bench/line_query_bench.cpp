@@ -23,6 +23,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 using namespace queries;
 using bench::exec;
@@ -163,6 +164,70 @@ void BM_LineQueryFirstScreen(benchmark::State& state)
     bench::compare(state, bench::withScratch(bench::Sides{ours, bare, {}, bench::everyTable(), false, true}, c));
 }
 
+// CPU time of this process, in ms.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// A grid's chunk at the start, the middle and the end of the query's rows
+// in its first sorted order: the chunk as the model reads it after the row
+// before it (that row's order values read beforehand, not timed), and the
+// same chunk by the offset form the model falls back to, each round; the
+// rows of both must be the same. Figures: CPU ms, fastest rounds.
+void BM_GridChunk(benchmark::State& state)
+{
+    world(int(state.range(0)));
+    const Query q = query(int(state.range(1)));
+    LineQueryRunner runner(shell::mainDb(), *q.source);
+    runner.run(q.request);
+    QStringList fields, captions;
+    for (const auto& c : q.source->grid) fields << c.field, captions << c.caption;
+    const View view(0);
+    const Condition from = runner.viewSource(view);
+    db::Database& d = shell::mainDb();
+    db::QueryModel model(d);
+    model.setQuery(fields, captions, from.sql, from.values, runner.viewOrder(view), {}, QStringLiteral("row_"));
+    const int total = model.totalRows();
+    const int places[] = {0, total / 2, std::max(0, total - db::QueryModel::kChunk)};
+    QVariantList keys[3];
+    for (int i = 1; i < 3; ++i) {
+        QVariantList args = from.values;
+        args << places[i] - 1;
+        const auto row = d.rows(QStringLiteral("SELECT %1 FROM (SELECT * FROM %2) ORDER BY %3 LIMIT 1 OFFSET ?")
+                                    .arg(model.orderValues().join(u','), from.sql, runner.viewOrder(view)),
+                                args);
+        keys[i] = row.at(0);
+    }
+    double keyed[3] = {1e300, 1e300, 1e300}, offset[3] = {1e300, 1e300, 1e300};
+    bool same = true;
+    for (auto _ : state) {
+        const double start = cpuMs();
+        for (int i = 0; i < 3; ++i) {
+            const db::QueryModel::Chunk k = model.chunkQuery(places[i], keys[i]), o = model.chunkQuery(places[i], {}, true);
+            double t = cpuMs();
+            auto byKey = d.rows(k.sql, k.args);
+            keyed[i] = std::min(keyed[i], cpuMs() - t);
+            t = cpuMs();
+            const auto byOffset = d.rows(o.sql, o.args);
+            offset[i] = std::min(offset[i], cpuMs() - t);
+            for (auto& row : byKey) row.resize(fields.size());
+            same = same && byKey == byOffset && int(byKey.size()) == std::min(db::QueryModel::kChunk, total - places[i]);
+        }
+        state.SetIterationTime((cpuMs() - start) / 1e3);
+    }
+    if (!same) state.SkipWithError("a chunk read after its row differs from the chunk at its offset");
+    const char* names[] = {"start", "middle", "end"};
+    for (int i = 0; i < 3; ++i) {
+        state.counters[std::string(names[i]) + "_cpu_ms"] = keyed[i];
+        state.counters[std::string(names[i]) + "_offset_cpu_ms"] = offset[i];
+        state.counters[std::string(names[i]) + "_vs_start"] = keyed[i] / keyed[0];
+    }
+    state.counters["rows"] = total;
+}
+
 // A one-party case takes tens of milliseconds: fifteen rounds, so that a
 // round another process slowed is outvoted; every line takes a second, five
 // rounds. (bench/run-all runs one size per process, so each world is made
@@ -189,6 +254,9 @@ BENCHMARK(BM_LineQueryFirstScreen)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kOnePartyRounds);
+
+// Three rounds: a chunk takes a tenth of a second, its offset form seconds.
+BENCHMARK(BM_GridChunk)->Apply(bench::queriesWith<0>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -163,9 +163,12 @@ void document_form::vAddDocumentLine()
         // A refusal for want of source stock leaves the focus where it is,
         // even where it is also the no-party refusal (returns).
         if (!kind_.messages.noSourceStock.isEmpty() && g.text == kind_.messages.noSourceStock) {
-        } else if (g.text == kind_.messages.lineNoParty) Combo_id->setFocus();
-        else if (Combo_id1 && (g.text == kind_.messages.lineNoParty1 || g.text == kind_.messages.samePartyTwice))
+        } else if (Combo_id1 && !g.text.isEmpty() &&
+                   (g.text == kind_.messages.lineNoParty1 || g.text == kind_.messages.samePartyTwice)) {
+            // Asked first: the transfers say "the same party twice" for a
+            // missing party too, and send the clerk to the receiving box.
             Combo_id1->setFocus();
+        } else if (g.text == kind_.messages.lineNoParty) Combo_id->setFocus();
         else if (e.barcode.trimmed().isEmpty()) amounttxt->setFocus();
         else if (!parsePrice(e.price, nullptr)) pricetxt->setFocus();
         return;

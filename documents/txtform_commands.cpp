@@ -1,5 +1,6 @@
 #include "documents/txtform_commands.h"
 
+#include "platform/msgbox/file_dialogs.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
 #include "shell/module1.h"
@@ -7,7 +8,6 @@
 #include "shell/work_progress.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMetaObject>
 
 namespace documents {
@@ -66,7 +66,7 @@ void Command1_Click()
 QString chooseFile(QWidget* parent)
 {
     if (fileChooser()) return fileChooser()();
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("选择文件"), QString(), QStringLiteral("text(*.txt)"));
+    return msgbox::chooseFileToOpen(parent, QStringLiteral("选择文件"), QString(), QStringLiteral("text(*.txt)"));
 }
 
 void setFileChooser(std::function<QString()> chooser) { fileChooser() = std::move(chooser); }

@@ -194,12 +194,22 @@ void MainFrame::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+namespace {
+// A server's failure, and for a port the system keeps the setting that names it.
+QString listenFailureText(const TcpServer& server, const char* setting)
+{
+    if (!server.listenReserved()) return server.listenFailure();
+    return server.listenFailure() +
+           QStringLiteral("\n请在程序文件夹的 Vandrel.INI 中把 %1 改为 1024 以上的端口，再启动本程序。").arg(QLatin1String(setting));
+}
+} // namespace
+
 bool startServing(Engine& engine, const QHostAddress& bindAddress)
 {
     engine.start(bindAddress);
     if (engine.server1()->isListening() || engine.server2()->isListening()) return true;
     msgbox::show(QStringLiteral("%1\n%2\n程序无法接收数据, 即将退出!")
-                     .arg(engine.server1()->listenFailure(), engine.server2()->listenFailure()),
+                     .arg(listenFailureText(*engine.server1(), "JRQPort1"), listenFailureText(*engine.server2(), "JRQPort2")),
                  msgbox::Buttons::Ok, msgbox::Icon::Critical, kProgramTitle);
     return false;
 }

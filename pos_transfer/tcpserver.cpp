@@ -45,10 +45,16 @@ bool TcpServer::listen(quint16 port, const QHostAddress& address)
         return false;
     }
     listenFailure_.clear();
+    listenReserved_ = false;
     if (!server_.listen(address, port)) {
         trace(QStringLiteral("TCP2:Error on bind(): %1").arg(server_.errorString()));
         log(QStringLiteral("cannot listen on port %1: %2").arg(port).arg(server_.errorString()));
-        listenFailure_ = QStringLiteral("无法监听端口 %1: %2").arg(port).arg(server_.errorString());
+        // The toolkit's words for a refused port ("这个地址被保护了") tell the
+        // clerk nothing: a port below 1024 is the system's own.
+        listenReserved_ = server_.serverError() == QAbstractSocket::SocketAccessError;
+        listenFailure_ = listenReserved_
+                             ? QStringLiteral("无法监听端口 %1: 1024 以下的端口由系统保留，普通用户不能使用").arg(port)
+                             : QStringLiteral("无法监听端口 %1: %2").arg(port).arg(server_.errorString());
         return false;
     }
     return true;
@@ -245,7 +251,7 @@ void TcpServer::takeFrames(Client* c, QList<QByteArray>& payloads)
             log(QStringLiteral("TCP Client %1: frame length %2 too long, skipped as garbage (further ones are counted)")
                     .arg(c->peer)
                     .arg(skipped.tooLongLength));
-        if (skipped.garbageBytes)
+        if (skipped.garbageBytes && tracing())
             trace(QStringLiteral("TCPS:Not fount, %1 bytes skipped from %2").arg(skipped.garbageBytes).arg(c->peer));
         if (result == FrameCutter::Result::NeedMore) return;
         const QByteArray bytes(payload.data(), qsizetype(payload.size()));

@@ -45,6 +45,8 @@ public:
     bool isListening() const { return server_.isListening(); }
     // Why the last listen() failed, for the window ("无法监听端口 81: ..."); empty when it did not.
     const QString& listenFailure() const { return listenFailure_; }
+    // Whether it failed for want of the right to a port the system keeps.
+    bool listenReserved() const { return listenReserved_; }
     // Addresses allowed to connect; empty: any.
     void setAllowedPeers(const QStringList& peers) { allowed_ = peers; }
 
@@ -133,6 +135,7 @@ private:
     QTcpServer server_;
     QStringList allowed_;
     QString listenFailure_;
+    bool listenReserved_ = false;
     std::vector<std::unique_ptr<Client>> clients_;
     ReadGate gate_;
     std::vector<char> block_; // the read block, shared: every connection is read on this thread

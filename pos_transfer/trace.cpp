@@ -11,4 +11,6 @@ void trace(const QString& text)
 {
     qCDebug(traceCategory).noquote() << text;
 }
+
+bool tracing() { return traceCategory().isDebugEnabled(); }
 } // namespace pos

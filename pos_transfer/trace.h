@@ -6,4 +6,7 @@
 
 namespace pos {
 void trace(const QString& text);
+// Whether trace texts are wanted: a text made for every frame costs the
+// reading thread its time when nobody watches.
+bool tracing();
 }

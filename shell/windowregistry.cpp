@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QWidget>
 #include <exception>
@@ -38,17 +39,59 @@ public:
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
+// How many owners stand between a window and the main window (0: not owned by it).
+int ownedDepth(const QWidget* w, const QWindow* main)
+{
+    int depth = 0;
+    for (const QWindow* o = w->windowHandle() ? w->windowHandle()->transientParent() : nullptr; o;
+         o = o->transientParent()) {
+        ++depth;
+        if (o == main) return depth;
+    }
+    return 0;
+}
+
+// The window the clerk works in while the main window is disabled: the
+// deepest shown window the main window owns, `fallback` when there is none.
+QWidget* frontOwnedWindow(QWidget* fallback)
+{
+    QWidget* main = mainWindow();
+    QWidget* front = fallback;
+    int deepest = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const int depth = w->isVisible() && main ? ownedDepth(w, main->windowHandle()) : 0;
+        if (depth > deepest) {
+            deepest = depth;
+            front = w;
+        }
+    }
+    return front;
+}
+
 // Enables the main window again when a dependent window goes away, by its
-// own buttons, by its close box or by being destroyed.
+// own buttons, by its close box or by being destroyed. While the main window
+// is disabled, the keyboard it is given (a click on it) goes on to the
+// window in front of it.
 class DependentGuard : public QObject {
 public:
-    explicit DependentGuard(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    explicit DependentGuard(QWidget* window) : QObject(window), window_(window), main_(mainWindow())
+    {
+        window->installEventFilter(this);
+        if (main_ && main_ != window) main_->installEventFilter(this);
+    }
     ~DependentGuard() override { release(); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // Minimising hides a window spontaneously; that does not end it.
-        if (event->type() == QEvent::Hide && !event->spontaneous() && watched == parent()) release();
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched == window_) release();
+        if (event->type() == QEvent::WindowActivate && watched == main_ && !released_)
+            QTimer::singleShot(0, this, [this] {
+                QWidget* front = frontOwnedWindow(window_);
+                if (released_ || !front->isVisible()) return;
+                front->raise();
+                front->activateWindow();
+            });
         return false;
     }
 
@@ -59,12 +102,15 @@ private:
     {
         if (released_) return;
         released_ = true;
+        if (main_) main_->removeEventFilter(this);
         if (QWidget* main = mainWindow()) {
             main->setEnabled(true);
             main->activateWindow();
         }
     }
 
+    QWidget* window_;
+    QPointer<QWidget> main_;
     bool released_ = false;
 };
 
@@ -116,6 +162,29 @@ void centreOverOwner(QWidget* w)
     w->setGeometry(screen ? fitFrameInto(client, frame, screen->availableGeometry()) : client);
 }
 
+// A window that disables the main window belongs to it for the window
+// manager (WM_TRANSIENT_FOR, kept above it): a click on the greyed main
+// window raises the two together, the dependent window on top, instead of
+// burying it under a program that takes no input. A window opened while the
+// main window is disabled belongs to the window in front, which opened it.
+// The toolkit names a window's owner to the window manager for dialogs only;
+// a widget parent would name it too, but would share the main window's
+// disabling.
+void ownByOwner(QWidget* w, bool dependent)
+{
+    QWidget* main = mainWindow();
+    if (!main || main == w || !w->isWindow() || !main->windowHandle()) return;
+    QWidget* owner = dependent ? main : main->isEnabled() ? nullptr : QApplication::activeWindow();
+    if (!owner || owner == w || !owner->windowHandle()) return;
+    if (w->windowType() != Qt::Dialog) {
+        const bool shown = w->isVisible();
+        w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        if (shown) w->show();
+    }
+    w->winId(); // the native window exists, to carry its owner from its first showing
+    w->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
 void showTopLevel(QWidget* w)
 {
     w->show();
@@ -124,7 +193,7 @@ void showTopLevel(QWidget* w)
     w->activateWindow();
 }
 
-QWidget* open(const QString& name, Placement placement)
+QWidget* open(const QString& name, Placement placement, bool dependent = false)
 {
     auto it = entries().find(name);
     if (it == entries().end()) return nullptr;
@@ -148,6 +217,7 @@ QWidget* open(const QString& name, Placement placement)
             return w;
         }
         setWindowHelpKey(w, name);
+        ownByOwner(w, dependent);
         if (w != mainWindow()) centreOverOwner(w);
     }
     // A window keeps the place it was opened in.
@@ -169,12 +239,13 @@ void makeDependent(QWidget* window)
     if (!window || window->property("dependentGuard").toBool()) return;
     window->setProperty("dependentGuard", true);
     new DependentGuard(window);
+    ownByOwner(window, true);
     if (QWidget* main = mainWindow(); main && main != window) main->setEnabled(false);
 }
 
 QWidget* openDependentWindow(const QString& name)
 {
-    QWidget* w = open(name, Placement::TopLevel);
+    QWidget* w = open(name, Placement::TopLevel, true);
     makeDependent(w);
     return w;
 }

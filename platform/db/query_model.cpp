@@ -27,6 +27,7 @@ void QueryModel::setQuery(const QStringList& columns, const QStringList& caption
     args_ = args;
     orderBy_ = orderBy;
     rowKey_ = rowKey;
+    keyed_ = keyedOrder(orderBy, rowKey);
     refresh();
 }
 
@@ -44,6 +45,7 @@ void QueryModel::setRows(const QStringList& columns, const QStringList& captions
 
 void QueryModel::dropRows()
 {
+    lastKey_.clear();
     if (rows_.empty()) return;
     beginRemoveRows({}, 0, int(rows_.size()) - 1);
     rows_.clear();
@@ -64,24 +66,132 @@ void QueryModel::clear()
     from_.clear();
 }
 
-void QueryModel::fetchChunk()
+// The terms of `orderBy` split at its top-level commas; none when the
+// order does not end with the key, or says where Nulls go (the keyed form
+// reads them where SQLite sorts them: first going up, last going down).
+std::vector<QueryModel::OrderTerm> QueryModel::keyedOrder(const QString& orderBy, const QString& rowKey)
+{
+    if (rowKey.isEmpty()) return {};
+    QStringList parts;
+    int depth = 0, start = 0;
+    QChar quote;
+    for (int i = 0; i < orderBy.size(); ++i) {
+        const QChar c = orderBy.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u'[') {
+            quote = u']';
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            parts << orderBy.mid(start, i - start);
+            start = i + 1;
+        }
+    }
+    parts << orderBy.mid(start);
+    std::vector<OrderTerm> terms;
+    for (const QString& part : parts) {
+        OrderTerm t{part.simplified()};
+        const QString upper = t.expression.toUpper();
+        if (upper.contains(QStringLiteral("NULLS"))) return {};
+        for (const auto& [word, descending] : {std::pair{QStringLiteral(" DESC"), true}, {QStringLiteral(" ASC"), false}})
+            if (upper.endsWith(word)) {
+                t.expression.chop(word.size());
+                t.descending = descending;
+                break;
+            }
+        if (t.expression.isEmpty()) return {};
+        terms.push_back(t);
+    }
+    if (terms.back().expression != rowKey.trimmed()) return {};
+    return terms;
+}
+
+// The rows after the last one read, in the order's terms: a row is after it
+// where it ties on the terms before one and comes later on that one. A Null
+// sorts before every value, so it comes later only going up.
+QString QueryModel::after(const QVariantList& lastKey, QVariantList& args) const
+{
+    QStringList any, tied;
+    QVariantList tiedArgs;
+    for (std::size_t i = 0; i < keyed_.size(); ++i) {
+        const QString& e = keyed_[i].expression;
+        const QVariant& value = lastKey.at(int(i));
+        QString later;
+        if (value.isNull()) {
+            if (!keyed_[i].descending) later = e + QStringLiteral(" IS NOT NULL");
+        } else {
+            later = keyed_[i].descending ? QStringLiteral("(%1 < ? OR %1 IS NULL)").arg(e) : e + QStringLiteral(" > ?");
+        }
+        if (!later.isEmpty()) {
+            any << QStringLiteral("(") + (tied + QStringList{later}).join(QStringLiteral(" AND ")) + QStringLiteral(")");
+            args << tiedArgs;
+            if (!value.isNull()) args << value;
+        }
+        tied << e + (value.isNull() ? QStringLiteral(" IS NULL") : QStringLiteral(" IS ?"));
+        if (!value.isNull()) tiedArgs << value;
+    }
+    return any.isEmpty() ? QStringLiteral("0") : any.join(QStringLiteral(" OR "));
+}
+
+QueryModel::Chunk QueryModel::chunkQuery(int offset, const QVariantList& lastKey, bool byOffset) const
 {
     const QString fields = (columns_ + hidden_).join(u',');
     const QString order = orderBy_.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy_;
-    QString sql = QStringLiteral("SELECT %1 FROM %2%3 LIMIT ? OFFSET ?").arg(fields, from_, order);
-    QVariantList args = args_;
+    Chunk c{QStringLiteral("SELECT %1 FROM %2%3 LIMIT ? OFFSET ?").arg(fields, from_, order), args_, false};
+    c.keyed = !byOffset && !keyed_.empty() && (offset == 0 || !lastKey.isEmpty());
+    if (c.keyed) {
+        // The order's values come after the fields, kept from the chunk's last row.
+        const QStringList values = orderValues();
+        QString where;
+        QVariantList afterArgs;
+        if (offset > 0) where = QStringLiteral(" WHERE ") + after(lastKey, afterArgs);
+        if (keyed_.size() == 1) {
+            c.sql = QStringLiteral("SELECT %1,%2 FROM (SELECT * FROM %3)%4%5 LIMIT ?")
+                        .arg(fields, values.join(u','), from_, where, order);
+        } else {
+            c.sql = QStringLiteral("SELECT %1,%2 FROM (SELECT * FROM %3) WHERE %4 IN (SELECT %4 FROM (SELECT * FROM %3)%5%6 "
+                                   "LIMIT ?)%6")
+                        .arg(fields, values.join(u','), from_, rowKey_, where, order);
+            c.args << args_;
+        }
+        c.args << afterArgs << kChunk;
+        return c;
+    }
     if (!rowKey_.isEmpty() && !orderBy_.isEmpty() && orderBy_.trimmed() != rowKey_) {
         // The chunk's keys in order, then their rows; `from` (its values
         // bound twice) may end in a WHERE of its own.
-        sql = QStringLiteral("SELECT %1 FROM (SELECT * FROM %2) WHERE %3 IN (SELECT %3 FROM %2%4 LIMIT ? OFFSET ?)%4")
-                  .arg(fields, from_, rowKey_, order);
-        args << args_;
+        c.sql = QStringLiteral("SELECT %1 FROM (SELECT * FROM %2) WHERE %3 IN (SELECT %3 FROM %2%4 LIMIT ? OFFSET ?)%4")
+                    .arg(fields, from_, rowKey_, order);
+        c.args << args_;
     }
-    args << kChunk << int(rows_.size());
-    auto chunk = db_.rows(sql, args);
+    c.args << kChunk << offset;
+    return c;
+}
+
+QStringList QueryModel::orderValues() const
+{
+    QStringList values;
+    for (const OrderTerm& t : keyed_) values << t.expression;
+    return values;
+}
+
+void QueryModel::fetchChunk()
+{
+    const Chunk c = chunkQuery(int(rows_.size()), lastKey_);
+    auto chunk = db_.rows(c.sql, c.args);
     if (chunk.empty()) {
         total_ = int(rows_.size()); // the table shrank under us: stop asking
         return;
+    }
+    if (c.keyed) {
+        const int width = int(columns_.size() + hidden_.size());
+        lastKey_ = chunk.back().mid(width);
+        for (auto& row : chunk) row.resize(width);
     }
     const int first = int(rows_.size());
     beginInsertRows({}, first, first + int(chunk.size()) - 1);

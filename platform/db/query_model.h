@@ -33,6 +33,10 @@ public:
     // Where the order sorts by more than the key, a chunk's keys are then
     // sorted alone and only its rows read whole: sorting every row whole
     // cost a fifth more for the first chunk, twice as much further down.
+    // Where the order ends with the key, a chunk is read from the order's
+    // values at the last row shown, not by skipping the rows before it: a
+    // chunk far down then costs what the first does, where an offset sorts
+    // every row above it again (seconds a chunk at a million rows).
     void setQuery(const QStringList& columns, const QStringList& captions, const QString& from,
                   const QVariantList& args, const QString& orderBy, const QStringList& hidden = {},
                   const QString& rowKey = {});
@@ -63,16 +67,39 @@ public:
 
     static constexpr int kChunk = 256;
 
+    // The statement of the chunk after `offset` rows, the last of which had
+    // the order's values `lastKey` (not known: empty). keyed: read after
+    // that row, the order's values following the fields in each row;
+    // never so with byOffset (the form for a chunk of no known row).
+    struct Chunk {
+        QString sql;
+        QVariantList args;
+        bool keyed = false;
+    };
+    Chunk chunkQuery(int offset, const QVariantList& lastKey, bool byOffset = false) const;
+    // The order's values of a row read by chunkQuery: its expressions.
+    QStringList orderValues() const;
+
 private:
     void setColumns(const QStringList& columns, const QStringList& captions, const QStringList& hidden);
     void fetchChunk();
     void dropRows();
+    // The order's terms when the keyed form can read after a row: each an
+    // expression and its direction, the key last; none otherwise.
+    struct OrderTerm {
+        QString expression;
+        bool descending = false;
+    };
+    static std::vector<OrderTerm> keyedOrder(const QString& orderBy, const QString& rowKey);
+    QString after(const QVariantList& lastKey, QVariantList& args) const;
 
     Database& db_;
     QStringList columns_, captions_, hidden_;
     QString from_, orderBy_, rowKey_;
     QVariantList args_;
     std::vector<QVariantList> rows_;
+    std::vector<OrderTerm> keyed_; // the order read after a row, or empty
+    QVariantList lastKey_;         // the order's values at the last row read
     int total_ = 0;
     Formatter formatter_;
 };

@@ -1,12 +1,12 @@
 #include "platform/report/preview.h"
 
+#include "platform/msgbox/file_dialogs.h"
 #include "platform/msgbox/msgbox.h"
 #include "platform/report/document.h"
 #include "platform/report/errors.h"
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsView>
 #include <QScrollBar>
@@ -156,8 +156,7 @@ QString PreviewWindow::proposedPdfPath() const
 
 void PreviewWindow::askAndSavePdf()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("保存PDF"), proposedPdfPath(),
-                                                      QStringLiteral("PDF (*.pdf)"));
+    const QString path = msgbox::chooseFileToSave(this, QStringLiteral("保存PDF"), proposedPdfPath(), QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty()) savePdf(path);
 }
 

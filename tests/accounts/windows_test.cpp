@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QFileInfo>
@@ -174,6 +175,55 @@ TEST_F(AccountWindowsTest, ChooserPreselectsTheChosenSetAndDeletesAfterConfirmat
     EXPECT_EQ(ui::find<QTableWidget>(&chooser, "setlist")->rowCount(), 1);
     EXPECT_FALSE(QFileInfo::exists(db::accountSetFiles(fx.programFolder(), "Shop").folder));
     ui::settle();
+}
+
+// Return enters the chosen set from wherever the chooser's focus is: at a
+// start with the set chosen, and right after "create" closes over it.
+TEST_F(AccountWindowsTest, ReturnInTheChooserEntersTheChosenSet)
+{
+    const struct {
+        const char* what;
+        const char* focus; // where the clerk's focus is in the chooser
+        bool createFirst;
+    } cases[] = {
+        {"a later start, the list in front", "setlist", false},
+        {"a later start, another button in front", "cmdlog", false},
+        {"right after create closes", "cmdcreate", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir fresh;
+        module1().reset();
+        shell::setProgramFolder(fresh.path());
+        accounts::AccountSets sets(shell::baseDb(), fresh.path());
+        if (!c.createFirst) {
+            ASSERT_EQ(sets.create({"总店", "", "boss"}), "");
+        }
+        auto* chooser = static_cast<accounts::AccountSetChooser*>(testkit::openWindow("AccountSetChooser"));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(chooser));
+        ui::find<QWidget>(chooser, c.focus)->setFocus();
+        if (c.createFirst) {
+            ui::settle();
+            QPointer<QDialog> create = dialog(chooser, "createset");
+            ASSERT_TRUE(create);
+            ui::type(create, "setname", "总店");
+            ui::type(create, "adminpass", "boss");
+            ui::type(create, "adminpass2", "boss");
+            ui::click(create, "cmdok");
+            ui::settle();
+            ASSERT_TRUE(!create || !create->isVisible());
+        }
+        EXPECT_EQ(chooser->selectedName(), "总店");
+        // Where the chooser's keys go once it is in front again.
+        QWidget* focus = chooser->focusWidget();
+        QTest::keyClick(focus ? focus : chooser, Qt::Key_Return);
+        ui::settle();
+        EXPECT_FALSE(shell::findWindow("AccountSetChooser")) << "Return did not enter";
+        EXPECT_EQ(module1().gSetName, "总店");
+        EXPECT_TRUE(shell::findWindow("LoginWindow"));
+        shell::unloadAllWindows();
+        shell::closeDatabases();
+    }
 }
 
 TEST_F(AccountWindowsTest, CancellingTheLoginLeavesNoWindowOpen)

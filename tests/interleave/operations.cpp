@@ -235,12 +235,20 @@ Outcome reversalOp(const DocumentRows& k)
     auto s = serviceOf(k);
     const qint64 no1 = headNo1(k, k.posted);
     const std::optional<Head> shown = s.head(no1); // the listed document
+    // The head list the clerk reversed from: the document, posted, and the
+    // reversals already made of it. A reversal booked for a list another
+    // program has overtaken matches no serial order.
+    QStringList listed;
+    for (const Head& h : s.heads())
+        if (shown && (h.no1 == no1 || h.table1.startsWith(shown->table1 + u'_'))) listed << h.table1 + u':' + h.flag;
     const int lines = int(s.lines(no1).size()); // the line grid, read when the document was chosen
     if (const Guard g = s.guardShown(shown); !g.pass) return refusedBy(g);
     if (!msgbox::ask(k.member().messages.reverseQuestion)) return Outcome::refused({});
     if (const Guard g = DocumentService::guardReverse(s.head(no1), lines, true); !g.pass) return refusedBy(g);
     s.vReverseDocument(*shown);
-    return {};
+    Outcome out;
+    out.shown = QStringLiteral("list ") + listed.join(u',');
+    return out;
 }
 
 // A new purchase, as 新增 makes it: its head, dated, numbered.

@@ -116,3 +116,64 @@ TEST_F(TovalinTest, QueryModelRunAgainKeepsTheViewsHiddenColumnsAndCaptions)
     EXPECT_TRUE(view.isColumnHidden(0));
     EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "面料");
 }
+
+// A chunk read after the last row shown is, row for row, the chunk the
+// whole statement gives at its place: over ties, descending orders, Nulls
+// (first going up, last going down), text whose letter case the column's
+// collation folds, values of mixed kinds, expressions with commas of their
+// own, and conditions with values bound; an order that says where Nulls
+// go is read as before.
+TEST_F(TovalinTest, QueryModelReadsEachChunkAfterTheLastRowShown)
+{
+    auto& m = fx.main();
+    m.execScript("CREATE TABLE t (k INTEGER PRIMARY KEY, a TEXT COLLATE NOCASE, b REAL, c)");
+    {
+        db::Transaction t(m);
+        const QVariant kinds[] = {QVariant(), 3, 2.5, QStringLiteral("x"), QStringLiteral("X"), 3.0, QByteArray("\x01", 1)};
+        for (int k = 1; k <= 1100; ++k) {
+            const QVariant a = k % 11 == 0 ? QVariant() : QVariant(QStringLiteral("%1%2").arg(k % 2 ? "n" : "N").arg(k % 7));
+            const QVariant b = k % 13 == 0 ? QVariant() : QVariant(double(k % 5) / 4);
+            m.run("INSERT INTO t (k, a, b, c) VALUES (?, ?, ?, ?)", {k, a, b, kinds[k % 7]});
+        }
+        t.commit();
+    }
+    const struct {
+        QString from;
+        QVariantList args;
+        QString order, key;
+    } cases[] = {
+        {"t", {}, "a, k", "k"},
+        {"t", {}, "a DESC, k", "k"},
+        {"t", {}, "b DESC, a ASC, k DESC", "k"},
+        {"t", {}, "c, k", "k"},
+        {"t", {}, "c DESC, b, k", "k"},
+        {"t", {}, "k", "k"},
+        {"t", {}, "k DESC", "k"},
+        {"t", {}, "a COLLATE BINARY DESC, k", "k"},
+        {"t", {}, "coalesce(b, a, 'z'), k DESC", "k"},
+        {"t", {}, "a NULLS LAST, k", "k"},
+        {"t WHERE b >= ? OR a IS NULL", {0.25}, "b, a DESC, k", "k"},
+        {"(SELECT k AS row_, a, b, c FROM t WHERE c IS NOT ?)", {3}, "a DESC, row_", "row_"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.from + " ORDER BY " + c.order).toStdString());
+        // The rows the whole statement gives, in its order.
+        QStringList expected;
+        const QString& key = c.key;
+        for (const auto& r : m.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(key, c.from, c.order), c.args))
+            expected << r[0].toString();
+        ASSERT_GT(expected.size(), 3 * db::QueryModel::kChunk);
+        db::QueryModel model(m);
+        model.setQuery({"a", "b"}, {"a", "b"}, c.from, c.args, c.order, {key}, key);
+        EXPECT_EQ(model.totalRows(), expected.size());
+        QStringList shown;
+        while (true) {
+            for (int r = int(shown.size()); r < model.rowCount(); ++r) shown << model.raw(r, key).toString();
+            // Each chunk as it arrives.
+            ASSERT_EQ(shown, expected.mid(0, shown.size()));
+            if (!model.canFetchMore()) break;
+            model.fetchMore();
+        }
+        EXPECT_EQ(shown.size(), expected.size());
+    }
+}

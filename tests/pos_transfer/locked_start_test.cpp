@@ -157,16 +157,20 @@ protected:
 // A start locked out by the compaction's exclusive lock, one till sending
 // at 2,000 lines a second, the server killed before the lock goes: every
 // line the system took from the till is stored once, after the next start,
-// into the file it was received for: the set itself, also cleared since (a
-// clear keeps the file) or renamed (a rename moves it), never a copy of it
-// (the set deleted and a backup of it served instead).
+// into the file it was received for: the set itself, also locked again at
+// that start, cleared since (a clear keeps the file) or renamed (a rename
+// moves it), never a copy of it (the set deleted and a backup of it served
+// instead).
 TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile)
 {
-    enum After { Kept, Cleared, Renamed, CopiedAndDeleted };
+    enum After { Kept, LockedAgain, Cleared, Renamed, CopiedAndDeleted };
     const struct {
         const char* name;
         After after;
-    } cases[] = {{"kept", Kept}, {"cleared after the kill", Cleared}, {"renamed after the kill", Renamed},
+    } cases[] = {{"kept", Kept},
+                 {"locked again at the next start", LockedAgain},
+                 {"cleared after the kill", Cleared},
+                 {"renamed after the kill", Renamed},
                  {"copied with cp -a, then deleted", CopiedAndDeleted}};
     // The previous release beside this one, when named (TILLVEX_PREVIOUS):
     // the same first case, its figures printed.
@@ -189,8 +193,10 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
         }
         EXPECT_EQ(sent, 3000);
         QString owner = path; // where the lines belong
+        std::unique_ptr<CompactionLock> again;
         switch (c.after) {
         case Kept: break;
+        case LockedAgain: again = std::make_unique<CompactionLock>(path); break;
         case Cleared: {
             db::Database d(path);
             db::Transaction tx(d);
@@ -213,6 +219,8 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
         startServer(); // the INI names the old path but for the copy
         const QString served = owner.isEmpty() ? backup : owner;
         send(TillSimulator::saleStream(1, "0009"), 0);
+        QThread::msleep(500);
+        again.reset();
         ASSERT_TRUE(waitUntil([&] { return storedOnce(served, "0009") == 1; }, 15000));
         QThread::msleep(300); // nothing more may come
         stopServerNormally();

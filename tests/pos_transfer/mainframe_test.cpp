@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTcpServer>
 #include <QToolBar>
 #include <atomic>
@@ -93,6 +94,31 @@ TEST_F(MainFrameTest, ClosingWithQueuedRecordsAsksAndThenStoresThemAll)
     holder.join();
     EXPECT_EQ(count(QStringLiteral("Sale")), 50);
     EXPECT_EQ(engine->queuedCount(), 0u);
+}
+
+// Another program holding the product database's write lock is said in
+// the status bar while the writer waits for it, and no longer once the
+// records are stored.
+TEST_F(MainFrameTest, TheStatusBarSaysWhileTheDatabaseHoldsTheWriter)
+{
+    startEngine();
+    pos::MainFrame w(*engine);
+    w.show();
+    auto* intake = w.findChild<QLabel*>(QStringLiteral("intakeState"));
+    ASSERT_NE(intake, nullptr);
+    EXPECT_EQ(intake->text(), QString());
+    auto other = std::make_unique<db::Database>(fx.product().path());
+    other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+    other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    ASSERT_TRUE(till.sendFrame(TillSimulator::saleLine(1, "A1", "0001", "2024-05-01")));
+    EXPECT_TRUE(waitUntil([&] { return intake->text() == QStringLiteral("数据库忙, 收到的数据暂存"); }, 3000))
+        << intake->text().toStdString();
+    other->exec(QStringLiteral("ROLLBACK"));
+    other.reset();
+    ASSERT_TRUE(waitStored(1, 10000));
+    EXPECT_TRUE(waitUntil([&] { return intake->text().isEmpty(); }, 3000)) << intake->text().toStdString();
 }
 
 TEST_F(MainFrameTest, TheSamePortTwiceLeavesOnlyTheFirstServerListening)

@@ -69,6 +69,22 @@ TEST(HelpContents, ThePriceListsPageSaysANewSetFirstNeedsItsBarcodeStructure)
                 page.contains(QStringLiteral("条码设置")));
 }
 
+// A plain list of barcodes would give one box per line: every page that
+// sends the clerk to a collector file says what its lines hold.
+TEST(HelpContents, EveryPageThatAsksForACollectorFileSaysItsForm)
+{
+    const QStringList pages = QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")}, QDir::Files);
+    int asking = 0;
+    for (const QString& name : pages) {
+        const QString page = builtInPage(name);
+        if (!page.contains(QStringLiteral("采集器文件"))) continue;
+        ++asking;
+        EXPECT_TRUE(page.contains(QStringLiteral("英文逗号")) && page.contains(QStringLiteral("第二项是条码")))
+            << name.toStdString();
+    }
+    EXPECT_GE(asking, 3) << "the stock windows' pages ask for one";
+}
+
 // Each top-level menu is a heading, each submenu a head of its own list,
 // each item that opens a window links its page, in the menu's order; pages
 // of windows opened from other windows may stand between them.

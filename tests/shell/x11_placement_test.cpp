@@ -4,13 +4,21 @@
 // belongs to, frames included. With TOVALIN_PICTURES set, a picture of the
 // screen at each step goes there.
 #include "accounts/zhangtaopassfrm.h"
+#include "documents/txtform_commands.h"
+#include "platform/msgbox/file_dialogs.h"
 #include "platform/db/failure.h"
 #include "program_test.h"
 #include "shell/help.h"
+#include "x11_input.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTreeView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -26,6 +34,32 @@ public:
     void SetUp() override { app::prepareApplication(*qApp); }
 };
 const auto* const kAsTheProgram = ::testing::AddGlobalTestEnvironment(new AsTheProgram);
+
+// A window of its own and how the clerk opens it.
+struct OwnWindow {
+    const char* name;
+    std::function<QWidget*()> open;
+};
+OwnWindow dependent(const char* name)
+{
+    return {name, [name] { return shell::openDependentWindow(QString::fromLatin1(name)); }};
+}
+
+// Counts the key presses that reach a window or one of its widgets.
+class KeysTo : public QObject {
+public:
+    explicit KeysTo(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* target = qobject_cast<QWidget*>(o);
+        if (e->type() == QEvent::KeyPress && target && target->window() == window_) ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* window_;
+};
 
 class X11Placement : public ProgramTest {
 public:
@@ -92,14 +126,11 @@ TEST_F(X11Placement, TheMainWindowsOwnWindowsOpenCentredOverIt)
 {
     frmMain* main = openMain();
     framed(main);
-    const struct {
-        const char* name;
-        std::function<QWidget*()> open;
-    } windows[] = {
-        {"ClearDataForm", [] { return shell::openDependentWindow("ClearDataForm"); }},
+    const OwnWindow windows[] = {
+        dependent("ClearDataForm"),
         {"zhangtaopassfrm", [] { return accounts::zhangtaopassfrm::open(); }},
-        {"userfrm", [] { return shell::openDependentWindow("userfrm"); }},
-        {"set_safekucuen", [] { return shell::openDependentWindow("set_safekucuen"); }},
+        dependent("userfrm"),
+        dependent("set_safekucuen"),
         {"help", [] {
              shell::showHelp();
              return shell::findWindow("helpwin");
@@ -126,6 +157,120 @@ TEST_F(X11Placement, TheLogInOpensCentredOverTheChooser)
     framed(login);
     centredOver(login, chooser);
     picture(QStringLiteral("login-over-chooser"));
+}
+
+// A window that disables the main window stays above it when the clerk
+// clicks the greyed main window, and the keys still reach it; so does a
+// window such a window opens.
+TEST_F(X11Placement, AWindowThatDisablesTheMainWindowStaysAboveItAtAClickOnIt)
+{
+    if (!x11input::available()) GTEST_SKIP() << "the X server takes no test input";
+    frmMain* main = openMain();
+    framed(main);
+    const OwnWindow windows[] = {
+        dependent("ClearDataForm"),
+        dependent("set_safekucuen"),
+        {"zhangtaopassfrm", [] { return accounts::zhangtaopassfrm::open(); }},
+        dependent("userfrm"),
+        dependent("userrightfrm"),
+        dependent("looksafekucuen"),
+        dependent("setagent"),
+        dependent("frmsplash"),
+        dependent("viprecord"),
+        dependent("addbarcode"),
+        {"safesetquery over set_safekucuen", [] {
+             framed(shell::openDependentWindow("set_safekucuen"));
+             return shell::openWindow("safesetquery");
+         }},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        QWidget* w = c.open();
+        framed(w);
+        ASSERT_FALSE(main->isEnabled());
+        // A point of the main window that the window leaves free.
+        const QRect inner = main->geometry().adjusted(12, 12, -12, -12);
+        QPoint at;
+        for (const QPoint p : {inner.bottomLeft(), inner.bottomRight(), inner.topLeft(), inner.topRight()})
+            if (!w->frameGeometry().contains(p)) at = p;
+        ASSERT_FALSE(at.isNull()) << "the window covers the main window";
+        x11input::clickAt(at);
+        QTest::qWait(500);
+        testkit::settle();
+        const QList<unsigned long> stack = x11input::stackingOrder();
+        EXPECT_GT(stack.indexOf(w->winId()), stack.indexOf(main->winId())) << "the main window came over it";
+        picture(QStringLiteral("clicked-main-under-") + QString::fromLatin1(c.name).section(' ', 0, 0));
+
+        const KeysTo keys(w);
+        x11input::tapShift();
+        QTest::qWait(300);
+        testkit::settle();
+        EXPECT_GT(keys.count, 0) << "the keys went elsewhere";
+
+        shell::unloadAllWindows();
+        testkit::settle();
+        main = openMain();
+        framed(main);
+    }
+}
+
+// The file dialogs open showing every column of their list whole: the
+// name, the size, the type ("纯文本文档") and the date modified with its
+// month.
+TEST_F(X11Placement, TheFileDialogsShowEveryColumnWhole)
+{
+    frmMain* main = openMain();
+    framed(main);
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("盘点")));
+    for (const char* name : {"采集器1.txt", "报表.pdf"}) {
+        QFile f(QDir(folder.path()).filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("1,6901234567890\r\n");
+    }
+    const QString start = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"collector-import", [main] { documents::txtform::chooseFile(main); }},
+        {"pdf-save", [&] {
+             msgbox::chooseFileToSave(main, QStringLiteral("保存PDF"), QDir(folder.path()).filePath(QStringLiteral("报表.pdf")),
+                                      QStringLiteral("PDF (*.pdf)"));
+         }},
+    };
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        bool seen = false;
+        QTimer::singleShot(1500, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen = true;
+            X11Placement::picture(QStringLiteral("file-dialog-") + QString::fromLatin1(d.name));
+            auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+            EXPECT_TRUE(view && view->isVisible());
+            if (view) {
+                EXPECT_GE(view->model()->rowCount(view->rootIndex()), 2) << "the folder's files are listed";
+                const QHeaderView* header = view->header();
+                for (int c = 0; c < header->count(); ++c) {
+                    if (header->isSectionHidden(c)) continue;
+                    SCOPED_TRACE(header->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+                    const auto& cells = static_cast<const QAbstractItemView&>(*view);
+                    EXPECT_GE(header->sectionSize(c), cells.sizeHintForColumn(c)) << "a cell is cut";
+                    EXPECT_GE(header->sectionViewportPosition(c), 0);
+                    EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), view->viewport()->width())
+                        << "the column stands outside the list";
+                }
+            }
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(dialog->frameGeometry()));
+            dialog->reject();
+        });
+        d.open();
+        EXPECT_TRUE(seen) << "no file dialog came up";
+    }
+    QDir::setCurrent(start);
 }
 
 // A database failure's box as the clerk meets it, its details opened; with

@@ -1,0 +1,68 @@
+// What the counter transfer and the distributor transfer windows share, as
+// one table over the two: a line refused for its two parties sends the
+// clerk to the receiving box.
+#include "documents/documentwindows.h"
+#include "platform/db/database.h"
+#include "shell/windowregistry.h"
+#include "testkit/fixture.h"
+#include "testkit/windows.h"
+
+using namespace documents;
+
+namespace {
+
+struct TransferWindow {
+    const char* window;
+    const char *base, *key, *stock, *counters; // the parties' table and key, their stock and counters
+    const char* refusal;
+};
+void PrintTo(const TransferWindow& t, std::ostream* os) { *os << t.window; }
+
+const TransferWindow kWindows[] = {
+    {"zhuangui_diaohuo", "zhuangui_base", "zhuangui_id", "zhuangui_kc_body", "zhuangui_amount", "不能在同专柜调货！"},
+    {"saler_diaohuo", "saler_base", "saler_id", "saler_kc_body", "saler_amount", "不能在同经销商调货！"},
+};
+
+class PartyTransferWindowTest : public testkit::TovalinTest, public ::testing::WithParamInterface<TransferWindow> {
+protected:
+    const TransferWindow& t = GetParam();
+
+    // Parties 1 (甲, holding 10 of article A) and 2 (乙), and a new document.
+    void SetUp() override
+    {
+        fx.main().exec(QStringLiteral("INSERT INTO %1 (%2, name) VALUES (1, '甲'), (2, '乙')").arg(t.base, t.key));
+        fx.addArticle("A", "外套", "100.00", "40.00");
+        fx.main().exec(QStringLiteral("INSERT INTO %1 (no1, barcode, idname, price, amount1, summoneny) "
+                                      "VALUES ('0', 'A', '1', 100, 10, 1000)")
+                           .arg(t.stock));
+        fx.main().exec(
+            QStringLiteral("INSERT INTO %1 (barcode, idname, amountkc, amount1) VALUES ('A', '1', 10, 0)").arg(t.counters));
+        registerDocumentWindows();
+        ASSERT_TRUE(testkit::openWindow(t.window));
+        fx.messages().answerYes();
+        testkit::click(testkit::toolbarKey(t.window, "toolbar", "add"));
+    }
+    void TearDown() override { shell::unloadAllWindows(); }
+
+    QObject* control(const char* name) { return testkit::control(t.window, name); }
+};
+
+// The boxes list the parties, so the one pair a clerk can confirm and be
+// refused for is the same party in both.
+TEST_P(PartyTransferWindowTest, TheSamePartyTwiceSendsTheFocusToTheReceivingBox)
+{
+    testkit::set(control("idname1"), "甲");
+    testkit::set(control("idname2"), "甲");
+    testkit::set(control("barcodetxt"), "A");
+    testkit::pressKey(control("barcodetxt"), "Enter");
+    testkit::set(control("amounttxt"), "1");
+    fx.messages().clear();
+    testkit::click(testkit::toolbarKey(t.window, "Toolbar2", "ok"));
+    EXPECT_EQ(fx.messages().last(), t.refusal);
+    EXPECT_EQ(testkit::focusName(control("idname2")), "idname2");
+    EXPECT_EQ(fx.main().value(QStringLiteral("SELECT count(*) FROM %1_body").arg(t.window)).toInt(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothTransfers, PartyTransferWindowTest, ::testing::ValuesIn(kWindows));
+
+} // namespace
