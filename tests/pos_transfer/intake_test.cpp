@@ -116,8 +116,12 @@ TEST_F(IntakeTest, ARunawayTillIsReadAheadAndHoldsBackNoOtherTillsSale)
                                  .toLongLong();
     // The batch being stored when it came and the runaway's part of the
     // next one, a few more while the sale is read; not all that waited.
+    // The few grow in a slow build (a sanitizer's: 6 batches ahead of a
+    // backlog of 30): half of what waited still tells turns from first
+    // come, first stored, which stores all of it ahead of the sale.
     EXPECT_GT(waitingAtSend, 10 * kBatch);
-    EXPECT_LE(before - storedAtSend, 5 * kBatch);
+    EXPECT_LE(before - storedAtSend, std::max(5 * kBatch, waitingAtSend / 2))
+        << waitingAtSend << " waited when the sale was sent";
     // The runaway's own records stay in the order it sent them.
     const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale WHERE Shop = '0009' ORDER BY ID"));
     ASSERT_EQ(rows.size(), std::size_t(kFlood));
