@@ -28,10 +28,12 @@
 //
 // Junk flood: three good tills send a sale every 5 ms for 4 s beside a
 // peer that sends as fast as it can: nothing (the reference run), empty
-// frames, payloads of an unused kind ("7;x;"), or valid sales (a runaway
-// till). Printed: the good tills' 95th-percentile delay from send to
-// stored (p95_ms, within 5x of the reference run is the aim) and the
-// records journaled beyond the sales (junk_journaled, 0 is the aim). The
+// frames, payloads of an unused kind ("7;x;"), valid sales (a runaway
+// till) or oversized frames (a 65,535-byte header before each sale).
+// Printed: the good tills' 95th-percentile delay from send to stored
+// (p95_ms; p95_vs_no_peer when the reference ran first, and a run over 5x
+// of it fails) and the records journaled beyond the sales (junk_journaled,
+// 0 is the aim). The
 // read rate prints the server's CPU per record read (cpu_us_per_record:
 // reading, journaling and storing, the tills' threads left out).
 //
@@ -654,7 +656,15 @@ void BM_TillvexJunkFlood(benchmark::State& state)
         for (const auto& d : delays) all.insert(all.end(), d.begin(), d.end());
         std::sort(all.begin(), all.end());
         if (!connected || all.size() < std::size_t(kGood * perTill)) state.SkipWithError("a good till's sale was not stored");
-        state.counters["p95_ms"] = all.empty() ? 0 : all[all.size() * 95 / 100];
+        const double p95 = all.empty() ? 0 : all[all.size() * 95 / 100];
+        state.counters["p95_ms"] = p95;
+        // Beside the run without a peer, when that ran first in this process.
+        static double withoutPeer = 0;
+        if (peer == None) withoutPeer = p95;
+        else if (withoutPeer > 0) {
+            state.counters["p95_vs_no_peer"] = p95 / withoutPeer;
+            if (p95 > 5 * withoutPeer) state.SkipWithError("the peer holds the good tills' sales back more than 5x");
+        }
         state.counters["good_sales"] = double(all.size());
         state.counters["flood_sales_sent"] = double(floodSales);
         // Junk never takes a journal number; a runaway's sales are all stored.

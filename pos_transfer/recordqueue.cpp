@@ -14,8 +14,10 @@ void RecordQueue::attach(ReceivedJournal* journal, std::size_t memoryLimit)
     memoryLimit_ = memoryLimit;
     // Those it holds already came before this run read any till.
     if (journal->nextNumber() > journal->firstNumber()) {
+        const std::size_t n = std::size_t(journal->nextNumber() - journal->firstNumber());
         lanes_[0].journalOnly.emplace_back(journal->firstNumber(), journal->nextNumber() - 1);
-        size_ += std::size_t(journal->nextNumber() - journal->firstNumber());
+        lanes_[0].waiting += n;
+        size_ += n;
     }
 }
 
@@ -38,6 +40,8 @@ void RecordQueue::pushLocked(quint64 lane, quint64 number, ReceivedRecord&& reco
 {
     Lane& l = lanes_[lane];
     ++size_;
+    ++l.waiting;
+    if (!batchLanes_.count(lane)) otherLaneWaiting_.store(true, std::memory_order_relaxed);
     // A lane's records in memory come before those in the journal only.
     if (number != 0 && (!l.journalOnly.empty() || inMemory_ >= memoryLimit_)) {
         if (!l.journalOnly.empty() && l.journalOnly.back().second + 1 == number) l.journalOnly.back().second = number;
@@ -69,16 +73,23 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
     // With several connections waiting none gets more than its part: a
     // batch of a runaway's records and one sale is a short one, and the
     // sale's till waits for that, not for a full batch of the runaway's.
+    // The part is no more than the fewest a lane has waiting or an eighth
+    // of a batch, whichever is larger: tills that all send fast still fill
+    // whole batches.
     const bool shared = order.size() > 1;
     for (bool more = true; more && out.size() < max;) {
         more = false;
-        std::size_t open = 0;
+        std::size_t open = 0, fewest = max;
         for (quint64 key : order) {
             const auto it = lanes_.find(key);
-            if (it != lanes_.end() && it->second.memory.size() + it->second.journalOnly.size() > taken[key]) ++open;
+            const std::size_t waiting = it == lanes_.end() ? 0 : it->second.waiting;
+            if (waiting <= taken[key]) continue;
+            ++open;
+            fewest = std::min(fewest, waiting - taken[key]);
         }
         if (open == 0) break;
-        const std::size_t part = std::max<std::size_t>(1, (max - out.size()) / open);
+        std::size_t part = std::max<std::size_t>(1, (max - out.size()) / open);
+        if (shared) part = std::min(part, std::max(fewest, std::max<std::size_t>(1, max / 8)));
         for (quint64 key : order) {
             auto it = lanes_.find(key);
             if (it == lanes_.end()) continue;
@@ -105,6 +116,13 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
         const auto after = lanes_.upper_bound(order.front());
         nextLane_ = after == lanes_.end() ? 0 : after->first;
     }
+    batchLanes_.clear();
+    for (const auto& [key, n] : taken)
+        if (n) batchLanes_.insert(key);
+    const bool others = std::any_of(lanes_.begin(), lanes_.end(), [this](const auto& lane) {
+        return !batchLanes_.count(lane.first) && (!lane.second.memory.empty() || !lane.second.journalOnly.empty());
+    });
+    otherLaneWaiting_.store(others, std::memory_order_relaxed);
     std::sort(out.begin(), out.end(), [](const QueuedRecord& a, const QueuedRecord& b) {
         return (a.number == 0) != (b.number == 0) ? b.number == 0 : a.number < b.number;
     });
@@ -154,6 +172,7 @@ void RecordQueue::pop(const std::vector<QueuedRecord>& taken)
         it->second.memory.erase(it->second.memory.begin(), it->second.memory.begin() + std::ptrdiff_t(k));
         inMemory_ -= k;
         size_ -= k;
+        it->second.waiting -= k;
         if (it->second.memory.empty() && it->second.journalOnly.empty()) lanes_.erase(it);
     }
 }

@@ -13,9 +13,11 @@
 
 #include <QMutex>
 #include <QWaitCondition>
+#include <atomic>
 #include <deque>
 #include <limits>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace pos {
@@ -42,9 +44,16 @@ public:
     // Copies up to `max` records, an equal part from each lane that has
     // some (a lane alone takes all `max`), in the order they were
     // journaled; waits up to `timeoutMs` for the first one; empty after the
-    // timeout or a wake(). Reads records back from the journal for a lane
-    // with none in memory (writer thread only).
+    // timeout or a wake(). Beside a lane with only a few waiting, no lane
+    // takes more than the larger of those few and an eighth of `max`, so
+    // that a sale beside a runaway's backlog waits for a short batch.
+    // Reads records back from the journal for a lane with none in memory
+    // (writer thread only).
     std::vector<QueuedRecord> peek(std::size_t max, int timeoutMs);
+    // Whether a lane that has no record in the last peek's batch has
+    // records waiting: the writer then cuts that batch short. Read without
+    // the lock, between two records of a batch.
+    bool otherLaneWaiting() const { return otherLaneWaiting_.load(std::memory_order_relaxed); }
     // Removes the records of `taken` (a peek's, just stored).
     void pop(const std::vector<QueuedRecord>& taken);
     // Records waiting, in memory or in the journal only.
@@ -57,6 +66,7 @@ private:
     struct Lane {
         std::deque<QueuedRecord> memory;                         // its first records
         std::deque<std::pair<quint64, quint64>> journalOnly;     // the rest: first, last
+        std::size_t waiting = 0;                                 // in both
     };
     void pushLocked(quint64 lane, quint64 number, ReceivedRecord&& record);
     // Reads a lane's next records back from the journal (lock released
@@ -70,6 +80,8 @@ private:
     std::size_t size_ = 0;
     std::size_t inMemory_ = 0;
     bool woken_ = false;
+    std::set<quint64> batchLanes_; // the lanes of the last peek's batch
+    std::atomic<bool> otherLaneWaiting_{false};
     ReceivedJournal* journal_ = nullptr;
     std::size_t memoryLimit_ = std::numeric_limits<std::size_t>::max();
 };

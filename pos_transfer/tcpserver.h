@@ -27,13 +27,14 @@ class TcpServer : public QObject {
 public:
     static constexpr int kMaxClients = 4;
     // A connection is read in blocks as large as its receive buffer
-    // commonly grows, at most kBlocksPerTurn blocks before the other
-    // connections get their turn: two, so that a till sending fast is read
-    // as fast as it sends while a peer sending junk holds the others'
-    // reading back by two blocks' cutting at most. Frames are cut from what
-    // is read as it comes.
+    // commonly grows, one block before the other connections get their
+    // turn: a till sending without pause is still read as fast as it sends
+    // (its next block is read in the same pass of the event loop), and a
+    // sale of another till waits for one block's cutting and journaling at
+    // most (about a millisecond), not two. Frames are cut from what is read
+    // as it comes.
     static constexpr qint64 kReadBlock = 64 * 1024;
-    static constexpr int kBlocksPerTurn = 2;
+    static constexpr int kBlocksPerTurn = 1;
 
     // `log` is the server's daily log (may be null: no log).
     explicit TcpServer(LogFile* log, QObject* parent = nullptr);

@@ -435,7 +435,7 @@ bool WriterThread::replayBacklog(db::Database& db)
     return true;
 }
 
-std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, const std::vector<QueuedRecord>& batch,
+std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, std::vector<QueuedRecord>& batch,
                                                    QStringList* notes)
 {
     const bool journaled = journal_ && journal_->isOpen();
@@ -449,13 +449,18 @@ std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, const std::
     // The journal is this run's own: only this run has stored from it.
     storedmark::Set after = storedSet_;
     RecordWriter writer(db);
-    std::size_t written = 0;
+    std::size_t written = 0, taken = 0;
     for (const QueuedRecord& q : batch) {
+        // The batch holds each lane's first records in order, so any first
+        // part of it leaves every lane's rest in order for the next.
+        if (written >= kLeastBatch && queue_.otherLaneWaiting()) break;
+        ++taken;
         if (q.number != 0 && storedSet_.contains(q.number)) continue;
         writer.writeOne(q.record, notes);
         if (q.number != 0) after.add(q.number, q.number);
         ++written;
     }
+    batch.resize(taken);
     if (journaled) storedmark::save(db, journal_->id(), storedSet_, after);
     tx.commit();
     storedSet_ = std::move(after);
@@ -467,7 +472,7 @@ std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, const std::
 
 bool WriterThread::writeBatch(db::Database& db, bool draining)
 {
-    const std::vector<QueuedRecord> batch = queue_.peek(kBatch, draining ? 0 : 2000);
+    std::vector<QueuedRecord> batch = queue_.peek(kBatch, draining ? 0 : 2000);
     // Looked at right before the batch: records come during the wait.
     if (batch.empty() || !databaseStillThere()) return true;
     QStringList notes;
