@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <chrono>
 #include <QStringEncoder>
 
@@ -449,11 +450,15 @@ std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, std::vector
     // The journal is this run's own: only this run has stored from it.
     storedmark::Set after = storedSet_;
     RecordWriter writer(db);
+    // Journaled records are in each lane's order of their numbers, so any
+    // first part of the batch is the first records of each lane, which is
+    // what the queue removes. Records never journaled (a stop on a full
+    // disk) may sit ahead of journaled ones in their lane: a batch holding
+    // them is stored whole.
+    const bool mayCut = std::none_of(batch.begin(), batch.end(), [](const QueuedRecord& q) { return q.number == 0; });
     std::size_t written = 0, taken = 0;
     for (const QueuedRecord& q : batch) {
-        // The batch holds each lane's first records in order, so any first
-        // part of it leaves every lane's rest in order for the next.
-        if (written >= kLeastBatch && queue_.otherLaneWaiting()) break;
+        if (mayCut && written >= kLeastBatch && queue_.otherLaneWaiting()) break;
         ++taken;
         if (q.number != 0 && storedSet_.contains(q.number)) continue;
         writer.writeOne(q.record, notes);

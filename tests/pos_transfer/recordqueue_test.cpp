@@ -3,6 +3,8 @@
 // tills that all send fast still fill whole ones.
 #include "server_fixture.h"
 
+#include "platform/db/identity.h"
+#include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
 #include "pos_transfer/workers.h"
@@ -112,4 +114,53 @@ TEST(RecordQueueTest, ASaleThatComesWhileARunawaysBatchIsStoredWaitsForAShortOne
             .value(QStringLiteral("SELECT COUNT(*) FROM Sale WHERE ID < (SELECT ID FROM Sale WHERE Shop = '0002')"))
             .toLongLong();
     EXPECT_LE(before, qlonglong(2 * pos::WriterThread::kLeastBatch));
+}
+
+// At a stop with the journal's disk full, what was read but never journaled
+// joins the records the journal still holds for the writer, ahead of them
+// in memory. A batch of both that is cut short for another till's sale
+// leaves none of them behind: every record stored once.
+TEST(RecordQueueTest, ABatchCutShortBesideRecordsNeverJournaledLosesNone)
+{
+    testkit::Fixture fx;
+    const QString path = fx.product().path();
+    auto journal = pos::ReceivedJournal::begin(fx.programFolder(), db::identity(fx.product()), path, 1);
+    ASSERT_TRUE(journal->isOpen());
+    QList<QByteArray> payloads;
+    for (int n = 1; n <= 300; ++n)
+        payloads << QByteArray::fromStdString(TillSimulator::saleLine(n, "B1", "0001", "2024-05-01"));
+    ASSERT_EQ(journal->append(payloads), 1u);
+    pos::RecordQueue queue;
+    queue.attach(journal.get(), 1000); // the 300 wait in the journal only
+    std::vector<pos::ReceivedRecord> unjournaled;
+    for (int n = 1; n <= 5; ++n)
+        unjournaled.push_back(pos::parsePayload(TillSimulator::saleLine(n, "B1", "0003", "2024-05-01")));
+    queue.push(0, std::move(unjournaled));
+
+    db::Database other(path);
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    other.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+    pos::LogFile log(fx.programFolder(), QStringLiteral("JRQW"));
+    pos::WriterThread writer(path, queue, journal.get(), &log);
+    writer.setBusyTimeout(5000);
+    writer.start();
+    // The identity is read under the lock too: once past it, the writer
+    // waits with a batch in hand.
+    other.exec(QStringLiteral("ROLLBACK"));
+    ASSERT_TRUE(waitUntil([&] { return writer.identityRead(); }));
+    other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    other.exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+    pump(200);
+    std::vector<pos::ReceivedRecord> sale{pos::parsePayload(TillSimulator::saleLine(1, "B1", "0002", "2024-05-01"))};
+    queue.push(journal->append(QByteArray::fromStdString(TillSimulator::saleLine(1, "B1", "0002", "2024-05-01"))),
+               std::move(sale), 2);
+    other.exec(QStringLiteral("ROLLBACK"));
+    ASSERT_TRUE(waitUntil([&] { return queue.size() == 0; }, 10000)) << queue.size() << " still waiting";
+    writer.stop(0);
+    writer.wait();
+    for (const auto& [shop, n] : {std::pair{"0001", 300}, {"0002", 1}, {"0003", 5}}) {
+        SCOPED_TRACE(shop);
+        EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(*) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)}).toInt(), n);
+        EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = ?"), {QString::fromLatin1(shop)}).toInt(), n);
+    }
 }
