@@ -38,6 +38,23 @@ QString headSelect(const DocumentKind& k)
         .arg(k.headTable, k.dateColumn, columnOrNull(k.party.headColumn), columnOrNull(k.party1.headColumn));
 }
 
+Head readHead(const QSqlRecord& r)
+{
+    Head h;
+    h.no1 = r.value(0).toLongLong();
+    h.table1 = text(r.value(1));
+    h.date = text(r.value(2));
+    h.party = text(r.value(3));
+    h.name = text(r.value(4));
+    h.flag = text(r.value(5));
+    h.w_moneny = text(r.value(6));
+    h.f_moneny = text(r.value(7));
+    h.memo = text(r.value(8));
+    h.party1 = text(r.value(9));
+    h.listedUpTo = r.value(10).toLongLong();
+    return h;
+}
+
 } // namespace
 
 bool parsePrice(const QString& input, double* value)
@@ -96,32 +113,22 @@ QString DocumentService::nextReversalNumber(const QString& number, qint64* newes
 // ---------------------------------------------------------------------------
 // Reading
 
-Head DocumentService::readHead(const QSqlRecord& r) const
+std::vector<Head> listHeads(db::Database& main, const DocumentKind& kind, const QString& where, const QVariantList& args)
 {
-    Head h;
-    h.no1 = r.value(0).toLongLong();
-    h.table1 = text(r.value(1));
-    h.date = text(r.value(2));
-    h.party = text(r.value(3));
-    h.name = text(r.value(4));
-    h.flag = text(r.value(5));
-    h.w_moneny = text(r.value(6));
-    h.f_moneny = text(r.value(7));
-    h.memo = text(r.value(8));
-    h.party1 = text(r.value(9));
-    h.listedUpTo = r.value(10).toLongLong();
-    return h;
+    auto q = main.exec(headSelect(kind) + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
+                           QStringLiteral(" ORDER BY no1"),
+                       args);
+    std::vector<Head> out;
+    while (q.next()) out.push_back(readHead(q.record()));
+    return out;
 }
 
 std::vector<Head> DocumentService::heads(HeadFilter filter)
 {
     QString where;
-    if (filter == HeadFilter::Posted) where = QStringLiteral(" WHERE flag IS NOT NULL");
-    if (filter == HeadFilter::Unposted) where = QStringLiteral(" WHERE flag IS NULL");
-    auto q = main_.exec(headSelect(kind_) + where + QStringLiteral(" ORDER BY no1"));
-    std::vector<Head> out;
-    while (q.next()) out.push_back(readHead(q.record()));
-    return out;
+    if (filter == HeadFilter::Posted) where = QStringLiteral("flag IS NOT NULL");
+    if (filter == HeadFilter::Unposted) where = QStringLiteral("flag IS NULL");
+    return listHeads(main_, kind_, where);
 }
 
 std::optional<Head> DocumentService::head(qint64 no1)

@@ -192,7 +192,6 @@ public:
     void fillPrintTables(qint64 no1, const Totals& totals, const PrintValues& values);
 
 private:
-    Head readHead(const QSqlRecord& r) const;
     std::vector<Line> readLines(const QString& table, const QString& where, const QVariantList& args);
     double loadedQuantity(qint64 rowid);
     // The leg whose stock an entered line holds (nullptr: the kind holds none)
@@ -267,6 +266,12 @@ private:
 // lines are chosen by that role's line column.
 double unpostedQuantity(db::Database& main, const DocumentKind& kind, const QString& barcode, const QString& party,
                         int role = 0);
+
+// The kind's heads that `where` (SQL, "" for all) chooses, in no1 order.
+// Each carries the kind's highest no1 of the same read (Head::listedUpTo):
+// every head read for a list is read here.
+std::vector<Head> listHeads(db::Database& main, const DocumentKind& kind, const QString& where,
+                            const QVariantList& args = {});
 
 // Reads a price box: digits with at most one decimal point. False for a
 // text that is not such a number ("12.5.3").

@@ -2,6 +2,7 @@
 
 #include "documents/combined_query.h"
 #include "documents/document_query_form.h"
+#include "documents/document_service.h"
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
@@ -17,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 
 namespace documents {
 
@@ -60,29 +60,7 @@ std::vector<Head> vFilterHeads(db::Database& main, const DocumentFormMember& kin
     if (!date.isEmpty()) where << QStringLiteral("%1 = ?").arg(kind.dateColumn), args << date;
     where << (typed.posted ? QStringLiteral("(flag IS NOT NULL AND flag <> '')")
                            : QStringLiteral("(flag IS NULL OR flag = '')"));
-    std::vector<Head> heads;
-    // The kind's highest no1 is read with the rows, for the reversal's guard.
-    QSqlQuery q = main.exec(QStringLiteral("SELECT *, (SELECT max(no1) FROM %1) AS listed_up_to FROM %1 WHERE %2 ORDER BY no1")
-                                .arg(kind.headTable, where.join(QStringLiteral(" AND "))),
-                            args);
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        auto text = [&](const QString& field) { return r.indexOf(field) < 0 ? QString() : r.value(field).toString(); };
-        Head h;
-        h.no1 = r.value(QStringLiteral("no1")).toLongLong();
-        h.table1 = text(QStringLiteral("table1"));
-        h.date = text(kind.dateColumn);
-        h.party = text(kind.party.headColumn);
-        h.party1 = text(kind.party1.headColumn);
-        h.name = text(QStringLiteral("name"));
-        h.flag = text(QStringLiteral("flag"));
-        h.w_moneny = text(QStringLiteral("w_moneny"));
-        h.f_moneny = text(QStringLiteral("f_moneny"));
-        h.memo = text(QStringLiteral("memo"));
-        h.listedUpTo = r.value(QStringLiteral("listed_up_to")).toLongLong();
-        heads.push_back(h);
-    }
-    return heads;
+    return listHeads(main, kind, where.join(QStringLiteral(" AND ")), args);
 }
 
 sql_frm::sql_frm(const DocumentFormMember& kind, QWidget* parent) : QGroupBox(QStringLiteral("查询"), parent), kind_(kind)
