@@ -107,7 +107,7 @@ private:
     void loadHeads(HeadFilter filter, std::optional<qint64> select);
     void showHeads(const std::vector<Head>& heads, std::optional<qint64> select);
     // Reads the listed heads again, keeping the list's rows, and appends `added`.
-    void rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select);
+    void rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select, qint64 addedListedUpTo = 0);
     std::optional<Head> currentHead();
     // The current head as the list shows it (none: the list is empty).
     std::optional<Head> shownHead() const;

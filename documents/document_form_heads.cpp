@@ -56,15 +56,22 @@ void document_form::showHeads(const std::vector<Head>& heads, std::optional<qint
     if (selectRow >= 0) shell::setCurrentRow(DBGrid1, selectRow);
 }
 
-void document_form::rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select)
+void document_form::rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select, qint64 addedListedUpTo)
 {
     std::vector<qint64> rows;
     for (int r = 0; r < heads_->rowCount(); ++r) rows.push_back(heads_->key(r).toLongLong());
     for (qint64 no1 : added)
         if (std::find(rows.begin(), rows.end(), no1) == rows.end()) rows.push_back(no1);
     std::vector<Head> heads;
-    for (qint64 no1 : rows)
-        if (auto h = svc_->head(no1)) heads.push_back(*h);
+    for (qint64 no1 : rows) {
+        auto h = svc_->head(no1);
+        if (!h) continue;
+        // A re-read adds none of the heads another program wrote meanwhile:
+        // each row still shows only the reversals its listing showed.
+        const auto shown = shownHeads_.constFind(no1);
+        h->listedUpTo = shown != shownHeads_.constEnd() ? shown->listedUpTo : addedListedUpTo;
+        heads.push_back(*h);
+    }
     showHeads(heads, select);
 }
 

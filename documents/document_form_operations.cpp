@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace documents {
 
 using namespace form_parts;
@@ -198,6 +200,7 @@ void document_form::vReverseDocument()
     if (!stillShown()) return;
     if (!showGuard(DocumentService::guardReverse(currentHead(), lineCount(), module1().gRightCh))) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    const qint64 no1 = currentNo1();
     ReversalResult r;
     try {
         r = svc_->vReverseDocument(*shownHead());
@@ -207,9 +210,13 @@ void document_form::vReverseDocument()
         return;
     }
     QApplication::restoreOverrideCursor();
-    // The two new heads join the list's rows at its end; the list stands on
+    // The reversal went through only while the row showed every reversal
+    // made before it; with its own it shows them all, and so do the two
+    // new heads, which join the list's rows at its end. The list stands on
     // its last row, the re-issued copy, opened for correction.
-    rereadHeads({r.reversalNo1, r.copyNo1}, std::nullopt);
+    const qint64 shownUpTo = std::max({shownHeads_.value(no1).listedUpTo, r.reversalNo1, r.copyNo1});
+    if (const auto it = shownHeads_.find(no1); it != shownHeads_.end()) it->listedUpTo = shownUpTo;
+    rereadHeads({r.reversalNo1, r.copyNo1}, std::nullopt, shownUpTo);
     vShowDocumentLines();
     vEditDocument();
 }

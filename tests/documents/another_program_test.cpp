@@ -318,9 +318,81 @@ TEST_F(AnotherProgramTest, AReversalOfADocumentPostedOrReversedSinceItsWindowLis
     }
 }
 
+// The reversals of a head are told apart by the number after "_", which
+// sorts as text ("T900_10" before "T900_2"): the window that listed the
+// head reversed nine times is refused once another program made a tenth.
+TEST_F(AnotherProgramTest, TheTenthReversalMadeElsewhereRefusesAWindowThatListedNine)
+{
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.headTable.toStdString());
+        DocumentService window(fx.main(), fx.product(), m);
+        const qint64 no1 = document(m);
+        window.vPostDocument(no1);
+        for (int i = 0; i < 9; ++i) window.vReverseDocument(no1);
+        const Head listed = *window.head(no1);
+        ASSERT_EQ(other(m.headTable, "reverse", no1), 0);
+        ASSERT_FALSE(fx.main().value(QStringLiteral("SELECT 1 FROM %1 WHERE table1 = 'T900_10'").arg(m.headTable)).isNull());
+        const int heads = fx.main().value(QStringLiteral("SELECT count(*) FROM %1").arg(m.headTable)).toInt();
+        EXPECT_EQ(attempt([&] { window.vReverseDocument(listed); }), shell::kChangedElsewhere);
+        EXPECT_EQ(fx.main().value(QStringLiteral("SELECT count(*) FROM %1").arg(m.headTable)).toInt(), heads);
+        accounts::clearAccountSetData(fx.main(), fx.product(), "hash");
+        seed();
+    }
+}
+
+// A head reversed once, listed again through the query frame (查单): the
+// frame's list shows the reversals made so far, so 冲红 reverses it a second
+// time; one made by another program after the frame listed it is refused.
+TEST_F(AnotherProgramTest, AReversalOfAHeadTheQueryFrameListedGoesThroughUnlessReversedElsewhereSince)
+{
+    const struct {
+        const char* name;
+        bool reversedElsewhere; // after the frame listed it
+        int reversals;          // then, of the head
+    } cases[] = {
+        {"nothing since", false, 2},
+        {"reversed elsewhere since", true, 2},
+    };
+    module1().gRightCh = true;
+    registerDocumentWindows();
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(m.window.toStdString() + ": " + c.name);
+            DocumentService service(fx.main(), fx.product(), m);
+            const qint64 no1 = document(m);
+            service.vPostDocument(no1);
+            service.vReverseDocument(no1);
+            ASSERT_TRUE(testkit::openWindow(m.window));
+            testkit::click(testkit::toolbarKey(m.window, "toolbar", "sql"));
+            testkit::set(testkit::control(m.window, m.queryFrame.numberBox), "T900");
+            testkit::set(testkit::control(m.window, "Check1"), "1");
+            testkit::click(testkit::control(m.window, "sqlokcmd"));
+            QObject* heads = testkit::control(m.window, m.controls.headGrid);
+            ASSERT_EQ(testkit::gridRows(heads), 1);
+            if (c.reversedElsewhere) {
+                ASSERT_EQ(other(m.headTable, "reverse", no1), 0);
+            }
+            testkit::selectRow(heads, 1);
+            fx.messages().clear();
+            fx.messages().answerYes();
+            testkit::click(testkit::toolbarKey(m.window, "toolbar", "chonghong"));
+            EXPECT_EQ(fx.messages().texts().contains(shell::kChangedElsewhere), c.reversedElsewhere)
+                << fx.messages().texts().join('|').toStdString();
+            EXPECT_EQ(fx.main().value(QStringLiteral("SELECT count(*) FROM %1 WHERE flag = '冲'").arg(m.headTable)).toInt(),
+                      c.reversals);
+            shell::unloadAllWindows();
+            accounts::clearAccountSetData(fx.main(), fx.product(), "hash");
+            seed();
+        }
+    }
+}
+
 // The same through every kind's window: its 冲红, answered 是, of the row it
 // lists says so, writes no head and books no stock; the window shows the
-// document as it now is, and a second 冲红 reverses it.
+// document as it now is, and once 刷新 lists it again a second 冲红
+// reverses it.
 TEST_F(AnotherProgramTest, EveryWindowsReversalOfARowPostedOrReversedElsewhereSaysSoThenReversesOnceRefreshed)
 {
     struct Case {
@@ -359,6 +431,8 @@ TEST_F(AnotherProgramTest, EveryWindowsReversalOfARowPostedOrReversedElsewhereSa
             EXPECT_TRUE(d.isEmpty()) << "the stale reversal wrote:\n" << d.left(3000).toStdString();
             EXPECT_EQ(reversals(), c.reversalsBefore);
 
+            testkit::click(testkit::toolbarKey(m.window, "toolbar", "reflash"));
+            testkit::selectRow(heads, 1);
             fx.messages().clear();
             fx.messages().answerYes();
             testkit::click(testkit::toolbarKey(m.window, "toolbar", "chonghong"));
@@ -368,6 +442,105 @@ TEST_F(AnotherProgramTest, EveryWindowsReversalOfARowPostedOrReversedElsewhereSa
             fx.main().exec(QStringLiteral("DELETE FROM %1").arg(m.headTable));
             fx.main().exec(QStringLiteral("DELETE FROM %1").arg(m.lineTable));
         }
+    }
+}
+
+// Another program reverses D, which the window lists posted beside E; the
+// window then does something that re-reads its rows without listing them
+// again, and its clerk presses 冲红 on D: the list still shows no reversal
+// of D, so the press is refused and D keeps the other program's one.
+TEST_F(AnotherProgramTest, AStaleReversalIsRefusedHoweverTheWindowReReadItsRowsMeanwhile)
+{
+    enum class E { Entered, Posted };
+    struct Case {
+        const char* name;
+        E other; // the state of E the step needs
+        std::function<void(const DocumentFormMember&, qint64 e)> between;
+    };
+    const auto press = [this](const DocumentFormMember& m, int row, const char* key) {
+        testkit::selectRow(testkit::control(m.window, m.controls.headGrid), row);
+        fx.messages().answerYes();
+        testkit::click(testkit::toolbarKey(m.window, "toolbar", key));
+    };
+    const Case cases[] = {
+        {"nothing between", E::Posted, {}},
+        {"the window posts E", E::Entered,
+         [&](const DocumentFormMember& m, qint64) { press(m, 2, "jizhang"); }},
+        {"the window reverses E", E::Posted,
+         [&](const DocumentFormMember& m, qint64) {
+             press(m, 2, "chonghong");
+             // The re-issued copy is open for correction; the clerk leaves it.
+             testkit::click(testkit::toolbarKey(m.window, "Toolbar2", "exit"));
+         }},
+        {"the window's reversal of E refused, another program reversed it too", E::Posted,
+         [&](const DocumentFormMember& m, qint64 e) {
+             ASSERT_EQ(other(m.headTable, "reverse", e), 0);
+             press(m, 2, "chonghong");
+             ASSERT_EQ(fx.messages().last(), shell::kChangedElsewhere);
+         }},
+        {"a second press after the window's refusal on D", E::Posted,
+         [&](const DocumentFormMember& m, qint64) {
+             press(m, 1, "chonghong");
+             ASSERT_EQ(fx.messages().last(), shell::kChangedElsewhere);
+         }},
+    };
+    module1().gRightCh = true;
+    registerDocumentWindows();
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(m.window.toStdString() + ": " + c.name);
+            DocumentService service(fx.main(), fx.product(), m);
+            const qint64 d = document(m), e = document(m);
+            fx.main().exec(QStringLiteral("UPDATE %1 SET table1 = 'T901' WHERE no1 = ?").arg(m.headTable), {e});
+            service.vPostDocument(d);
+            if (c.other == E::Posted) service.vPostDocument(e);
+            ASSERT_TRUE(testkit::openWindow(m.window));
+            ASSERT_EQ(testkit::gridRows(testkit::control(m.window, m.controls.headGrid)), 2);
+            ASSERT_EQ(other(m.headTable, "reverse", d), 0);
+            fx.messages().clear();
+            if (c.between) c.between(m, e);
+
+            fx.messages().clear();
+            press(m, 1, "chonghong");
+            EXPECT_EQ(fx.messages().last(), shell::kChangedElsewhere) << fx.messages().texts().join('|').toStdString();
+            EXPECT_EQ(fx.main()
+                          .value(QStringLiteral("SELECT count(*) FROM %1 WHERE flag = '冲' AND table1 LIKE 'T900!_%' "
+                                                "ESCAPE '!'")
+                                     .arg(m.headTable))
+                          .toInt(),
+                      1);
+            shell::unloadAllWindows();
+            accounts::clearAccountSetData(fx.main(), fx.product(), "hash");
+            seed();
+        }
+    }
+}
+
+// The window's own 冲红 joins its list: the row it reversed shows that
+// reversal, so a second 冲红 of it without 刷新 goes through.
+TEST_F(AnotherProgramTest, TheWindowsOwnReversalIsShownSoItsRowMayBeReversedAgain)
+{
+    module1().gRightCh = true;
+    registerDocumentWindows();
+    for (MemberOf member : documentMembers()) {
+        const DocumentFormMember& m = member();
+        SCOPED_TRACE(m.window.toStdString());
+        const qint64 no1 = document(m);
+        DocumentService(fx.main(), fx.product(), m).vPostDocument(no1);
+        ASSERT_TRUE(testkit::openWindow(m.window));
+        fx.messages().clear();
+        for (int press = 0; press < 2; ++press) {
+            testkit::selectRow(testkit::control(m.window, m.controls.headGrid), 1);
+            fx.messages().answerYes();
+            testkit::click(testkit::toolbarKey(m.window, "toolbar", "chonghong"));
+            testkit::click(testkit::toolbarKey(m.window, "Toolbar2", "exit"));
+        }
+        EXPECT_FALSE(fx.messages().texts().contains(shell::kChangedElsewhere)) << fx.messages().texts().join('|').toStdString();
+        EXPECT_EQ(fx.main().value(QStringLiteral("SELECT count(*) FROM %1 WHERE flag = '冲'").arg(m.headTable)).toInt(), 2);
+        shell::unloadAllWindows();
+        accounts::clearAccountSetData(fx.main(), fx.product(), "hash");
+        seed();
     }
 }
 
