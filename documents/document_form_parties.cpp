@@ -114,10 +114,17 @@ bool document_form::partyBoxLeft(int role)
         reportFailure(QStringLiteral("供应商没有写入。"), e);
         return true;
     }
-    barcodetxt->clear();
-    pricetxt->clear();
-    amounttxt->clear();
-    if (lineMemotxt) lineMemotxt->clear();
+    // The entry row's figures are those of one party: the line typed for
+    // them goes with them, and so do they, so that 确定 says what is then
+    // missing. Another party chosen (a transfer's receiver, after the
+    // same-party refusal sent the clerk there) leaves the line as typed.
+    if (role == svc_->lineFiguresRole()) {
+        barcodetxt->clear();
+        pricetxt->clear();
+        amounttxt->clear();
+        if (lineMemotxt) lineMemotxt->clear();
+        vClearStockLabels();
+    }
     const qint64 no1 = currentNo1();
     loadHeads(HeadFilter::All, no1);
     vShowDocumentLines();

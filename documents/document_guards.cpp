@@ -128,7 +128,7 @@ Guard DocumentService::checkSourceStock(const QString& barcode, const QStringLis
     if (sourceLeg() && !m.noSourceStock.isEmpty()) {
         const double stock = sourceStock(barcode, parties);
         if (stock == 0) return refuse(m.noSourceStock);
-        const int r = std::max(sourceLeg()->role, 0);
+        const int r = lineFiguresRole();
         if (unpostedQuantity(main_, kind_, barcode, parties.value(r), r) + qty - oldQty > stock)
             return refuse(correction && !m.sourceStockShortOnCorrection.isEmpty() ? m.sourceStockShortOnCorrection
                                                                                  : m.sourceStockShort);

@@ -367,6 +367,12 @@ const StockLeg* DocumentService::sourceLeg() const
     return nullptr;
 }
 
+int DocumentService::lineFiguresRole() const
+{
+    const StockLeg* leg = sourceLeg();
+    return leg ? std::max(leg->role, 0) : 0;
+}
+
 double DocumentService::sourceStock(const QString& barcode, const QStringList& parties)
 {
     const StockLeg* leg = sourceLeg();
@@ -510,7 +516,7 @@ QPair<QString, QString> DocumentService::stockLabels(qint64 no1, const QString& 
     const Messages& m = kind_.messages;
     if (!sourceLeg() || m.sourceStockLabel.isEmpty()) return hooks().stockLabels(main_, party, b);
     const auto shown = [](double v) { return QString::number(v, 'g', 15); };
-    const int r = std::max(sourceLeg()->role, 0);
+    const int r = lineFiguresRole();
     return {m.sourceStockLabel + shown(sourceStock(b, parties)),
             m.unpostedLabel + shown(unpostedQuantity(main_, kind_, b, parties.value(r), r))};
 }

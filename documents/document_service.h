@@ -191,6 +191,10 @@ public:
     // Empties and refills report_body and report_head for the document.
     void fillPrintTables(qint64 no1, const Totals& totals, const PrintValues& values);
 
+    // The party role whose stock an entered line is tested against and
+    // whose figures the entry row shows (0 for a kind that holds none).
+    int lineFiguresRole() const;
+
 private:
     std::vector<Line> readLines(const QString& table, const QString& where, const QVariantList& args);
     double loadedQuantity(qint64 rowid);

@@ -63,6 +63,46 @@ TEST_P(PartyTransferWindowTest, TheSamePartyTwiceSendsTheFocusToTheReceivingBox)
     EXPECT_EQ(fx.main().value(QStringLiteral("SELECT count(*) FROM %1_body").arg(t.window)).toInt(), 0);
 }
 
+// Sent to the receiving box by the same-party refusal, the clerk chooses
+// the other party there: the line typed before stays, and 确定 stores it
+// once, to him. Choosing the other sender instead takes the line with the
+// figures it was typed against, and 确定 then says what is missing.
+TEST_P(PartyTransferWindowTest, AfterTheSamePartyRefusalTheLineIsStoredOnceOrItsWantTold)
+{
+    const struct {
+        const char* box;
+        QString barcodeThen;
+        QString stored; // barcode|sender|receiver|quantity, "" for nothing
+    } cases[] = {
+        {"idname2", "A", "A|1|2|2"},
+        {"idname1", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        fx.main().exec(QStringLiteral("DELETE FROM %1_body").arg(t.window));
+        testkit::set(control("idname1"), "甲");
+        testkit::set(control("idname2"), "甲");
+        testkit::set(control("barcodetxt"), "A");
+        testkit::pressKey(control("barcodetxt"), "Enter");
+        testkit::set(control("amounttxt"), "2");
+        testkit::click(testkit::toolbarKey(t.window, "Toolbar2", "ok"));
+        ASSERT_EQ(fx.messages().last(), t.refusal);
+        testkit::set(control(c.box), "乙");
+        EXPECT_EQ(testkit::text(control("barcodetxt")).toStdString(), c.barcodeThen.toStdString());
+        fx.messages().clear();
+        fx.messages().answerYes();
+        testkit::click(testkit::toolbarKey(t.window, "Toolbar2", "ok"));
+        const QString stored =
+            fx.main()
+                .value(QStringLiteral("SELECT group_concat(barcode || '|' || idname || '|' || idname1 || '|' || printf('%g', amount1)) "
+                                      "FROM %1_body")
+                           .arg(t.window))
+                .toString();
+        EXPECT_EQ(stored.toStdString(), c.stored.toStdString());
+        if (c.stored.isEmpty()) EXPECT_FALSE(fx.messages().texts().isEmpty()) << "确定 said nothing";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothTransfers, PartyTransferWindowTest, ::testing::ValuesIn(kWindows));
 
 } // namespace
