@@ -176,6 +176,33 @@ TEST_F(OpeningStockTest, AWriteMetByAnotherProgramsLockSaysTheSetIsBusy)
     EXPECT_EQ(lines(fx.main().rows("SELECT barcode, amount1 FROM company_init_kc")), std::vector<std::string>{"X1001|3"});
 }
 
+// The disk is full (or the file damaged) at whichever statement of an
+// entry's save: the window says the stock was not saved and why, never
+// that the clerk's data is wrong, and stores nothing.
+TEST_F(OpeningStockTest, AnEntryFailingForTheDiskOrTheFileNeverBlamesTheTypedData)
+{
+    const struct {
+        db::Cause cause;
+        QString line;
+    } causes[] = {{db::Cause::DiskFull, db::kDiskFull}, {db::Cause::Damaged, db::kDamagedLine}};
+    for (const auto& c : causes) {
+        SCOPED_TRACE(c.line.toStdString());
+        fx.main().exec("DELETE FROM company_init_kc");
+        int failed = 0;
+        for (int at = 0;; ++at) {
+            SCOPED_TRACE(at);
+            fx.main().failAfter(at, c.cause);
+            const Said said = service(company_in_kc()).save({true, "X1001", "3"});
+            fx.main().failAfter(-1);
+            if (said.ok()) break;
+            ++failed;
+            EXPECT_EQ(said.text, QStringLiteral("期初库存没有保存。\n") + c.line);
+            EXPECT_EQ(count("company_init_kc"), 0);
+        }
+        EXPECT_GT(failed, 0);
+    }
+}
+
 // Refused by a rule of the set, the entry's data may be at fault: the
 // window asks to check it, as it always has.
 TEST_F(OpeningStockTest, AnEntryARuleOfTheSetRefusesAsksToCheckTheData)
