@@ -6,6 +6,8 @@
 #include "platform/db/database.h"
 #include "pos/price_records.h"
 #include "pos/server_link.h"
+#include "pos/vip_register.h"
+#include "shell/changed_elsewhere.h"
 #include "pos_transfer/senddata.h"
 #include "shell/module1.h"
 #include "shell/windowregistry.h"
@@ -200,6 +202,56 @@ TEST_F(PriceRecordsBesideAnotherProgram, ChangesOfRecordsAnotherQueryReplacedAre
     }
 }
 
+// A rule of the set refuses the record's write: each way the grid writes
+// a record says it was not saved, and the record keeps its discount.
+TEST_F(PriceRecordsBesideAnotherProgram, ARefusedWriteOfARecordIsToldByEveryRouteOfTheGrid)
+{
+    testkit::openWindow("shujuchuanshu");
+    auto* grid = qobject_cast<QTableView*>(box("DBGrid1"));
+    const struct {
+        const char* what;
+        std::function<void()> write;
+    } routes[] = {
+        {"the current record's discount",
+         [&] {
+             testkit::click(key("edit1"));
+             testkit::click(box("Option3"));
+             testkit::set(box("txtzhekouhou"), ".85");
+             testkit::click(box("cmdOk1"));
+         }},
+        {"the grid's save",
+         [&] {
+             testkit::click(key("edit"));
+             grid->model()->setData(grid->model()->index(0, 4), "0.5");
+             testkit::click(key("save"));
+         }},
+        {"the grid's row left",
+         [&] {
+             testkit::click(key("edit"));
+             grid->setCurrentIndex(grid->model()->index(0, 4));
+             grid->model()->setData(grid->model()->index(0, 4), "0.5");
+             grid->setCurrentIndex(grid->model()->index(1, 4));
+             grid->model()->setData(grid->model()->index(1, 4), "0.6");
+             testkit::settle();
+         }},
+    };
+    for (const auto& r : routes) {
+        SCOPED_TRACE(r.what);
+        query("外套");
+        fx.product().run("CREATE TEMP TRIGGER refuse BEFORE UPDATE ON Bar_Temp "
+                         "BEGIN SELECT RAISE(ABORT, 'no discount change'); END");
+        fx.messages().clear();
+        r.write();
+        fx.product().run("DROP TRIGGER temp.refuse");
+        EXPECT_TRUE(fx.messages().last().startsWith(QStringLiteral("价格记录没有保存。")))
+            << fx.messages().texts().join('|').toStdString();
+        EXPECT_EQ(records(), "A1 1, B1 1");
+        if (testkit::isShown(box("Frame_koulv"))) testkit::click(box("cmdExit1"));
+        fx.messages().answerYes();
+        if (testkit::isEnabled(key("save"))) testkit::click(key("save"));
+    }
+}
+
 TEST_F(PosWindowsTest, VipBarFollowsTheRightAndEntryChecksKeepTheInput)
 {
     module1().gRightVip = false;
@@ -224,6 +276,40 @@ TEST_F(PosWindowsTest, VipBarFollowsTheRightAndEntryChecksKeepTheInput)
     testkit::click(testkit::control("VipForm", "cmdok"));
     EXPECT_TRUE(fx.messages().shown().back().details.contains("VIP_Data")) << fx.messages().last().toStdString();
     EXPECT_EQ(testkit::text(testkit::control("VipForm", "idtxt")), "C1");
+}
+
+// 删除 of the card the list shows: a card no one changed since is deleted
+// without a word of another program; one another program changed is kept,
+// and the clerk told. The card fills every column, so that each one the
+// list shows is compared as it is stored.
+TEST_F(PosWindowsTest, AVipDeleteRemovesTheCardAsListedAndOnlyWarnsOfAChangeElsewhere)
+{
+    const struct {
+        const char* what;
+        const char* elsewhere; // "" for nothing
+        int cardsLeft;
+        bool warned;
+    } cases[] = {
+        {"nothing since", "", 0, false},
+        {"changed elsewhere", "UPDATE VIP_Data SET Memo = '另改'", 1, true},
+    };
+    module1().gRightVip = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fx.product().exec("DELETE FROM VIP_Data");
+        pos::VipCard card{"8001", "张三", "110101199001011234", "男", "5551234", "13900000000", "北路1号 ",
+                          "1990-01-01", "100000", "2026-03-01", "常客"};
+        pos::VipRegister(fx.product()).add(card);
+        testkit::openWindow("VipForm");
+        if (*c.elsewhere) fx.product().exec(c.elsewhere);
+        fx.messages().clear();
+        fx.messages().answerYes();
+        testkit::click(testkit::control("VipForm", "cmddel"));
+        EXPECT_EQ(fx.messages().texts().contains(shell::kChangedElsewhere), c.warned)
+            << fx.messages().texts().join('|').toStdString();
+        EXPECT_EQ(fx.product().value("SELECT count(*) FROM VIP_Data").toInt(), c.cardsLeft);
+        shell::unloadAllWindows();
+    }
 }
 
 TEST_F(PosWindowsTest, PurchaseQueryGivesTheMainWindowBackHoweverItCloses)
