@@ -18,6 +18,7 @@
 #include <limits>
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace db {
@@ -70,11 +71,18 @@ namespace {
 QAtomicInt connectionSeq;
 
 // A file system with less room than SQLite asks for at a time when it
-// grows the log's index (32 KB) or a file by a few pages.
+// grows the log's index (32 KB) or a file by a few pages, or with room for
+// no further file: the log or its index that cannot be made is then the
+// disk's fault, though bytes are left. (SQLite tries the index again for
+// reading when it cannot make it, so the errno it keeps is not the one of
+// the failed making.) A file system that counts no files says nothing.
 bool nearlyFull(const QString& path)
 {
-    const QStorageInfo disk(QFileInfo(path).absolutePath());
-    return disk.isValid() && disk.bytesAvailable() < 1024 * 1024;
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < 1024 * 1024) return true;
+    struct statvfs files {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &files) == 0 && files.f_files > 0 && files.f_favail == 0;
 }
 
 // SQLite makes a missing file (and later its -wal and -shm files, which

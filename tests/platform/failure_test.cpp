@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -169,17 +171,19 @@ TEST_F(FailureTest, ACompactionWithNoRoomLeftIsADiskFull)
 // room for less than the index: SQLite calls it an I/O error, and the
 // entry, the check and the compaction each tell it as a full disk. The
 // disk fills at a byte of the test's choosing (testkit::RoomUpTo), the only
-// room left to the index.
+// room left to the index; or, on a small file system of its own, it has
+// room for the log but for no further file, so that the index cannot be
+// made at all (SQLite: "unable to open"), while bytes are left.
 TEST_F(FailureTest, NoRoomForTheLogIndexIsADiskFull)
 {
     const struct {
         const char* name;
-        std::function<db::Cause()> open;
+        std::function<db::Cause(const QString& set)> open;
     } ways[] = {
         {"the entry's connection",
-         [this] {
+         [](const QString& set) {
              try {
-                 db::Database d(path);
+                 db::Database d(set);
                  d.value(QStringLiteral("SELECT count(*) FROM t"));
              } catch (const db::DbError& e) {
                  EXPECT_EQ(db::failureText(kWindowText, e), kWindowText + QStringLiteral("\n磁盘已满，账套无法写入，请腾出磁盘空间后再试一次。"));
@@ -188,20 +192,61 @@ TEST_F(FailureTest, NoRoomForTheLogIndexIsADiskFull)
              ADD_FAILURE() << "the file opened without room for its index";
              return db::Cause::Other;
          }},
-        {"the check", [this] { return db::checkIntegrity(path).cause; }},
-        {"the compaction", [this] { return db::compactIfWorthwhile(path).cause; }},
+        {"the check", [](const QString& set) { return db::checkIntegrity(set).cause; }},
+        {"the compaction", [](const QString& set) { return db::compactIfWorthwhile(set).cause; }},
     };
-    for (const auto& w : ways) {
-        SCOPED_TRACE(w.name);
-        ASSERT_FALSE(QFileInfo::exists(path + QStringLiteral("-shm"))) << "the last connection took the index with it";
-        db::Cause cause;
-        {
-            const testkit::RoomUpTo room(16 * 1024); // the index takes 32 KB
-            cause = w.open();
+
+    const QString disk = dir.filePath(QStringLiteral("disk"));
+    QDir().mkpath(disk);
+    const bool mounted =
+        ::mount("tovalin-few-files", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=16m,nr_inodes=64") == 0;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted) ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+    });
+    const QString small = disk + QStringLiteral("/set.db");
+    if (mounted) {
+        db::Database d(small);
+        d.execScript(QStringLiteral("CREATE TABLE t (x); INSERT INTO t VALUES (1)"));
+    }
+    // Files until the disk takes no more, then one taken back for the log.
+    const auto fewFiles = [&disk] {
+        QStringList made;
+        for (int i = 0;; ++i) {
+            QFile f(disk + QStringLiteral("/filler-%1").arg(i));
+            if (!f.open(QIODevice::WriteOnly)) break;
+            made << f.fileName();
         }
-        EXPECT_EQ(cause, db::Cause::DiskFull);
-        QFile::remove(path + QStringLiteral("-shm")); // the part made of it
-        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(made.takeLast());
+        return std::shared_ptr<void>(nullptr, [made](void*) {
+            for (const QString& f : made) QFile::remove(f);
+        });
+    };
+    const struct {
+        const char* name;
+        QString set;
+        std::function<std::shared_ptr<void>()> full; // the disk full while it lives
+    } disks[] = {
+        {"room for part of the index", path,
+         [] { return std::make_shared<testkit::RoomUpTo>(16 * 1024); }}, // the index takes 32 KB
+        {"room for no file beyond the log", small, fewFiles},
+    };
+    for (const auto& k : disks) {
+        if (k.set == small && !mounted) {
+            std::cout << "cannot mount a small file system here: " << k.name << " not tried\n";
+            continue;
+        }
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(k.name) + ", " + w.name);
+            ASSERT_FALSE(QFileInfo::exists(k.set + QStringLiteral("-shm"))) << "the last connection took the index with it";
+            db::Cause cause;
+            {
+                const auto full = k.full();
+                cause = w.open(k.set);
+            }
+            EXPECT_EQ(cause, db::Cause::DiskFull);
+            QFile::remove(k.set + QStringLiteral("-shm")); // the part made of it
+            QFile::remove(k.set + QStringLiteral("-wal"));
+        }
     }
 }
 
