@@ -106,7 +106,9 @@ private:
     void filterHeads(HeadFilter filter);
     void loadHeads(HeadFilter filter, std::optional<qint64> select);
     void showHeads(const std::vector<Head>& heads, std::optional<qint64> select);
-    // Reads the listed heads again, keeping the list's rows, and appends `added`.
+    // Reads the listed heads again, keeping the list's rows, and appends
+    // `added`. It is no listing: each row keeps the listedUpTo it was listed
+    // with; the rows added get `addedListedUpTo`.
     void rereadHeads(const std::vector<qint64>& added, std::optional<qint64> select, qint64 addedListedUpTo = 0);
     std::optional<Head> currentHead();
     // The current head as the list shows it (none: the list is empty).
