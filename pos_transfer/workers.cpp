@@ -224,9 +224,14 @@ bool WriterThread::takeJournals(db::Database& db)
     }
     retryMs_ = 0;
     const QString here = ReceivedJournal::databaseKey(dbPath_);
+    fileIdentityBefore_ = seen_ ? seen_->identityBeforeOf(opened_) : QString();
     if (seen_) seen_->remember(here, opened_, identity_);
     using Owner = ReceivedJournal::Owner;
     if (journal_ && journal_->isOpen()) {
+        // This run holds the set from its start, so no clear can begin
+        // meanwhile: a new identity here was made by a clear under way at
+        // the start, and what came since was sent after the clear began,
+        // for the set as it is now.
         if (journal_->owner() == Owner::File && !(journal_->file() == opened_)) {
             // Received for the file that was at the path, held open since:
             // another file there now is another database.
@@ -310,8 +315,14 @@ bool WriterThread::belongsHere(ReceivedJournal& j, const QString& here)
         break;
     case Owner::Marked: return j.database().isEmpty() || atThisPath; // replayBacklog looks for its mark
     case Owner::File:
-        // The file itself, wherever it lies and whatever its identity now.
+        // The file itself, wherever it lies, while it has the identity
+        // last read from it: a clear renews that, and a cleared set never
+        // gets its old records.
         mine = j.file() == opened_;
+        if (mine && clearedSinceLastRead()) {
+            keepForIdentityBefore(j);
+            return false;
+        }
         received = QStringLiteral("while another program held it locked");
         break;
     }
@@ -326,6 +337,27 @@ bool WriterThread::belongsHere(ReceivedJournal& j, const QString& here)
                                .arg(received, here)
                          : j.error());
     return mine;
+}
+
+bool WriterThread::clearedSinceLastRead() const
+{
+    return !fileIdentityBefore_.isEmpty() && fileIdentityBefore_ != identity_;
+}
+
+void WriterThread::keepForIdentityBefore(ReceivedJournal& j)
+{
+    // Named from now on by the identity they came for, so that no later
+    // start takes them for the file (which now remembers its new
+    // identity): they wait as a deleted set's do, for a backup of the set
+    // as it was, restored at its path.
+    const bool named = j.belongTo(fileIdentityBefore_, j.database(), j.file());
+    if (log_)
+        log_->print(named ? QStringLiteral("%1 holds %2 records received while %3 was locked, before it was cleared: "
+                                           "nothing of them is stored into it; they wait in the journal")
+                                .arg(j.fileName())
+                                .arg(j.nextNumber() - j.firstNumber())
+                                .arg(dbPath_)
+                          : j.error());
 }
 
 bool WriterThread::stillAtItsPath(const ReceivedJournal& j, const QString& identity)

@@ -164,6 +164,11 @@ private:
     bool takeJournals(db::Database& db);
     // Whether the records of an earlier run's journal are this database's.
     bool belongsHere(ReceivedJournal& j, const QString& here);
+    // Whether the file opened had another identity when it was last read
+    // (before this run): it was cleared since.
+    bool clearedSinceLastRead() const;
+    // Keeps a journal named by that file for the identity it had then.
+    void keepForIdentityBefore(ReceivedJournal& j);
     // Whether the journal's path still holds the database of `identity`
     // there (or cannot be read to tell): then no copy of it elsewhere takes
     // the journal's records.
@@ -197,6 +202,7 @@ private:
     FileIdentity opened_;    // the database file as it was opened
     bool gone_ = false;      // it was deleted, replaced or emptied since
     QString identity_;       // its identity, read when it was opened
+    QString fileIdentityBefore_; // the identity last read from that file before this run
     storedmark::Set storedSet_; // of this run's journal
     QAtomicInteger<quint64> storedUpTo_ = 0; // all up to it stored, for other threads
     QAtomicInt blocked_ = 0; // a StoreHold
