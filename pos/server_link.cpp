@@ -45,15 +45,27 @@ QString servedByAnotherText(const QString& serving)
         .arg(set, QDir::toNativeSeparators(serving));
 }
 
-// The server of `programFolder` once it says which database it serves, or
-// nothing when the process started ends (or takes too long) first.
+// The database the server of `programFolder` serves once the server holding
+// its lock has said so itself: the process started, or the one another
+// clerk started at the same moment, which took the lock first. A file left
+// by a server killed earlier names a process gone, and is no answer even
+// while the new server holds the lock and has not said it yet. Nothing
+// when no server runs there once the one started has ended, or after the
+// wait.
 std::optional<QString> servedAfterStart(const QString& programFolder, qint64 pid)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < kStartWaitMs) {
-        if (const std::optional<QString> serving = announcedServerDatabase(programFolder)) return serving;
-        if (!alive(pid)) return announcedServerDatabase(programFolder);
+        const bool started = alive(pid);
+        const qint64 holder = serverProcess(programFolder);
+        const std::optional<ServerAnnouncement> a = readAnnouncement(programFolder);
+        if (a && holder != 0 && a->pid == holder && serverProcess(programFolder) == holder) return a->database;
+        if (!started) {
+            if (holder == 0) return std::nullopt;
+            // A server of an earlier release, which names no process.
+            if (a && a->pid == 0) return a->database;
+        }
         QThread::msleep(10);
     }
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/identity.h"
+#include "platform/db/log_lines.h"
 #include "platform/db/schema.h"
 #include "platform/db/set_usage.h"
 #include "pos_transfer/tcpserver.h"
@@ -327,11 +328,30 @@ void Engine::queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* l
 bool Engine::writeReceiveLog()
 {
     if (receivePending_.isEmpty()) return true;
+    // A line left cut by a failure that was not the disk's is ended first.
+    if (!receiveLogFailure_.isEmpty()) endCutReceiveLine(folder_);
     // What the disk did not take is written before anything after it, so
     // that a line cut by a full disk is carried on, not glued to another.
     const qint64 written = appendReceiveBytes(folder_, receivePending_);
+    const int cause = errno;
+    if (written == receivePending_.size()) {
+        receivePending_.clear();
+        receiveLogFailure_.clear();
+        return true;
+    }
+    if (!db::noRoom(cause)) {
+        // Not the disk: the file cannot be opened or written (left
+        // read-only by a run as another user). It is only a log of what
+        // came: the tills are read, journaled and stored all the same, and
+        // this is told once, not held against every till.
+        receiveLogFailure_ = QStringLiteral("%1 cannot be written (%2): the tills are read and their records stored "
+                                            "all the same, without it")
+                                 .arg(QDir(folder_).filePath(kReceiveLogName), qt_error_string(cause));
+        receivePending_.clear();
+        return true;
+    }
     receivePending_.remove(0, qsizetype(std::max<qint64>(written, 0)));
-    return receivePending_.isEmpty();
+    return false;
 }
 
 void Engine::connectionEnded(Connection connection, LogFile* log)
@@ -393,14 +413,38 @@ QString Engine::readingHeldBecause(bool* forRoom) const
     if (!journal_ || !journal_->hasRoom() || !unjournaled_.empty())
         return QStringLiteral("the journal %1 has no room on its disk")
             .arg(journal_ ? journal_->fileName() : QStringLiteral("(none)"));
-    if (!receivePending_.isEmpty()) return QStringLiteral("%1 cannot be written (its disk full?)").arg(kReceiveLogName);
+    if (!receivePending_.isEmpty()) return QStringLiteral("%1 has no room on its disk").arg(kReceiveLogName);
     if (forRoom) *forRoom = false;
     if (awaitIdentity_ && !stopping_ && !(writer_ && writer_->identityRead()))
         return QStringLiteral("the product database cannot be read yet");
     return {};
 }
 
-bool Engine::storingHeld() const { return writer_ && writer_->blocked(); }
+bool Engine::storingHeld() const { return storingHeldBecause() != StoreHold::None; }
+
+StoreHold Engine::storingHeldBecause() const { return writer_ ? writer_->blockedBecause() : StoreHold::None; }
+
+namespace {
+QString storeHoldLogText(StoreHold hold, const QString& database)
+{
+    const QString waits = QStringLiteral(": what the tills send waits in the journal");
+    switch (hold) {
+    case StoreHold::None: return QStringLiteral("the product database takes records again");
+    case StoreHold::Busy: return QStringLiteral("the product database is busy (another program writes it)") + waits;
+    case StoreHold::NotFound:
+        return QStringLiteral("the product database %1 is not found (its folder gone or not mounted, or the file "
+                              "deleted)")
+                   .arg(database) +
+               waits;
+    case StoreHold::NotADatabase: return QStringLiteral("%1 is not a database").arg(database) + waits;
+    case StoreHold::NotSet:
+        return QStringLiteral("no product database is set ([DATABASE] ProductDatabase in %1)").arg(kIniName) + waits;
+    case StoreHold::DiskFull: return QStringLiteral("the disk of the product database %1 is full").arg(database) + waits;
+    case StoreHold::Failing: return QStringLiteral("the product database %1 cannot be written").arg(database) + waits;
+    }
+    return {};
+}
+} // namespace
 
 void Engine::resumeReading()
 {
@@ -415,18 +459,19 @@ void Engine::tellIntakeState()
 {
     bool forRoom = false;
     const QString held = readingHeldBecause(&forRoom);
-    const bool storing = storingHeld();
-    if (held == heldBecause_ && storing == storingHeld_) return;
+    const StoreHold storing = storingHeldBecause();
+    if (held == heldBecause_ && storing == storingHeld_ && receiveLogFailure_ == receiveLogTold_) return;
     if (held != heldBecause_)
         writerLog_.print(held.isEmpty() ? QStringLiteral("the tills are read again")
                                         : QStringLiteral("the tills are read no further: %1").arg(held));
-    if (storing != storingHeld_)
-        writerLog_.print(storing ? QStringLiteral("the product database is busy (another program writes it): what the "
-                                                  "tills send waits in the journal")
-                                 : QStringLiteral("the product database takes records again"));
+    if (storing != storingHeld_) writerLog_.print(storeHoldLogText(storing, settings_.productDatabase));
+    if (receiveLogFailure_ != receiveLogTold_)
+        writerLog_.print(receiveLogFailure_.isEmpty() ? QStringLiteral("%1 is written again").arg(kReceiveLogName)
+                                                      : receiveLogFailure_);
     heldBecause_ = held;
     storingHeld_ = storing;
-    emit intakeChanged(held, forRoom, storing);
+    receiveLogTold_ = receiveLogFailure_;
+    emit intakeChanged(held, forRoom, storing != StoreHold::None);
 }
 
 } // namespace pos

@@ -11,6 +11,7 @@
 #include "pos_transfer/publisher.h"
 #include "pos_transfer/recordqueue.h"
 #include "pos_transfer/seen_databases.h"
+#include "pos_transfer/workers.h"
 
 #include <QAtomicInt>
 #include <QHostAddress>
@@ -86,6 +87,13 @@ public:
     // Whether the writer cannot store now (another program holds the
     // database): what the tills send waits in the journal meanwhile.
     bool storingHeld() const;
+    // Why, each cause its own (the database busy, not found, not a
+    // database, none set, its disk full).
+    StoreHold storingHeldBecause() const;
+    // Why "Receive.txt" cannot be written, when it is not for want of room
+    // (it cannot be opened): the tills are read and stored all the same.
+    // Empty while it is written.
+    const QString& receiveLogFailure() const { return receiveLogFailure_; }
 
     // How long a stop goes on reading the tills: until none has sent
     // anything for kStopQuietMs, or kStopReadLimitMs at most.
@@ -137,7 +145,8 @@ private:
     void resumeReading();
     void tellIntakeState();
     // Writes the lines of "Receive.txt" not written yet; false while the
-    // file cannot take them (its disk full), which holds the reading.
+    // file cannot take them for want of room on its disk, which holds the
+    // reading (a file that cannot be opened holds nothing).
     bool writeReceiveLog();
     void connectionEnded(Connection connection, LogFile* log);
 
@@ -176,7 +185,9 @@ private:
     std::map<Connection, Tally> tallies_;
     QByteArray receivePending_; // lines "Receive.txt" has not taken yet
     QString heldBecause_;       // last told: why reading stops
-    bool storingHeld_ = false;  // last told
+    StoreHold storingHeld_ = StoreHold::None; // last told
+    QString receiveLogFailure_; // why "Receive.txt" cannot be written, but for want of room
+    QString receiveLogTold_;    // last told of it
     std::vector<Unjournaled> unjournaled_;
     bool stopping_ = false;
     bool journalFailing_ = false;

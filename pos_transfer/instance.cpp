@@ -2,6 +2,7 @@
 
 #include "pos_transfer/inifile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,7 +46,9 @@ void ServerInstance::announce(const QString& productDatabase)
     QSaveFile f(QDir(folder_).filePath(kServingName));
     if (!f.open(QIODevice::WriteOnly)) return;
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(productDatabase.toUtf8());
+    // The announcing process's id after the path: a file left by a killed
+    // server is told from the announcement of the one now holding the lock.
+    f.write(productDatabase.toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
     announced_ = f.commit();
 }
 
@@ -69,23 +72,66 @@ static bool heldByLiveServer(const QString& lockPath)
     return probe.error() == QLockFile::LockFailedError;
 }
 
+std::optional<ServerAnnouncement> readAnnouncement(const QString& programFolder)
+{
+    QFile serving(QDir(programFolder).filePath(ServerInstance::kServingName));
+    if (!serving.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray content = serving.readAll();
+    ServerAnnouncement a;
+    // "path\npid\n"; an earlier release wrote the path alone.
+    if (content.endsWith('\n')) {
+        content.chop(1);
+        const qsizetype nl = content.lastIndexOf('\n');
+        bool ok = false;
+        const qint64 pid = nl < 0 ? 0 : content.mid(nl + 1).toLongLong(&ok);
+        if (ok && pid > 0) {
+            a.pid = pid;
+            content.truncate(nl);
+        }
+    }
+    a.database = QString::fromUtf8(content);
+    return a;
+}
+
+qint64 serverProcess(const QString& programFolder)
+{
+    const QString lockPath = QDir(programFolder).filePath(ServerInstance::kLockName);
+    if (!heldByLiveServer(lockPath)) return 0;
+    qint64 pid = 0;
+    QString host, application;
+    QLockFile lock(lockPath);
+    if (!lock.getLockInfo(&pid, &host, &application)) return 0;
+    return pid;
+}
+
+namespace {
+
+// The announcement of the server holding the lock: one that names another
+// process was left by a server killed before the one running announced.
+std::optional<ServerAnnouncement> liveAnnouncement(const QString& programFolder, bool* runs)
+{
+    const std::optional<ServerAnnouncement> a = readAnnouncement(programFolder);
+    const qint64 holder = serverProcess(programFolder);
+    *runs = holder != 0 || heldByLiveServer(QDir(programFolder).filePath(ServerInstance::kLockName));
+    if (!a || !*runs || (a->pid != 0 && a->pid != holder)) return std::nullopt;
+    return a;
+}
+
+} // namespace
+
 std::optional<QString> runningServerDatabase(const QString& programFolder)
 {
-    const QDir folder(programFolder);
-    if (!heldByLiveServer(folder.filePath(ServerInstance::kLockName))) return std::nullopt;
-    QFile serving(folder.filePath(ServerInstance::kServingName));
-    if (serving.open(QIODevice::ReadOnly)) return QString::fromUtf8(serving.readAll());
+    bool runs = false;
+    if (const std::optional<ServerAnnouncement> a = liveAnnouncement(programFolder, &runs)) return a->database;
+    if (!runs) return std::nullopt;
     return ServerSettings::read(IniFile(programFolder, kIniName)).productDatabase;
 }
 
 std::optional<QString> announcedServerDatabase(const QString& programFolder)
 {
-    const QDir folder(programFolder);
-    QFile serving(folder.filePath(ServerInstance::kServingName));
-    if (!serving.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QString database = QString::fromUtf8(serving.readAll());
-    if (!heldByLiveServer(folder.filePath(ServerInstance::kLockName))) return std::nullopt;
-    return database;
+    bool runs = false;
+    const std::optional<ServerAnnouncement> a = liveAnnouncement(programFolder, &runs);
+    return a ? std::optional<QString>(a->database) : std::nullopt;
 }
 
 namespace {

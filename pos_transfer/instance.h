@@ -68,7 +68,19 @@ QString servedElsewhereText(const QString& productDatabase, const QString& first
 // nothing when no server runs there. A server that has not said it yet is
 // taken to serve the one "Vandrel.INI" names, which it read at its start.
 std::optional<QString> runningServerDatabase(const QString& programFolder);
-// The same, only once the running server has said it (nothing before).
+// The same, only once the running server has said it (nothing before, also
+// while a file left by a server killed earlier still names its database).
 std::optional<QString> announcedServerDatabase(const QString& programFolder);
+
+// What "tillvex.serving" says: the database and the process that wrote it
+// (0 for a file of an earlier release, which named no process).
+struct ServerAnnouncement {
+    QString database;
+    qint64 pid = 0;
+};
+std::optional<ServerAnnouncement> readAnnouncement(const QString& programFolder);
+// The process id of the live server holding the program folder's lock; 0
+// when none does (or its id cannot be read).
+qint64 serverProcess(const QString& programFolder);
 
 } // namespace pos

@@ -144,6 +144,23 @@ void MainFrame::buildToolBar()
     toolBar_->addAction(command(QStringLiteral("about")));
 }
 
+namespace {
+// Why the tills' records wait in the journal, as the status bar says it.
+QString storeHoldText(StoreHold hold)
+{
+    switch (hold) {
+    case StoreHold::None: return {};
+    case StoreHold::Busy: return QStringLiteral("数据库忙, 收到的数据暂存");
+    case StoreHold::NotFound: return QStringLiteral("找不到数据库, 收到的数据暂存");
+    case StoreHold::NotADatabase: return QStringLiteral("数据库文件已损坏或不是数据库, 收到的数据暂存");
+    case StoreHold::NotSet: return QStringLiteral("未设置数据库, 收到的数据暂存");
+    case StoreHold::DiskFull: return QStringLiteral("数据库磁盘空间不足, 收到的数据暂存");
+    case StoreHold::Failing: return QStringLiteral("数据库无法写入, 收到的数据暂存");
+    }
+    return {};
+}
+} // namespace
+
 void MainFrame::buildStatusBar()
 {
     // A port that could not be opened is said where the user looks, not
@@ -158,14 +175,18 @@ void MainFrame::buildStatusBar()
     intake_ = new QLabel(this);
     intake_->setObjectName(QStringLiteral("intakeState"));
     statusBar()->addPermanentWidget(intake_);
-    connect(&engine_, &Engine::intakeChanged, this, [this](const QString& held, bool forRoom, bool storingHeld) {
+    connect(&engine_, &Engine::intakeChanged, this, [this](const QString& held, bool forRoom, bool) {
         QStringList parts;
         if (!held.isEmpty())
             parts << (forRoom ? QStringLiteral("磁盘空间不足, 暂停接收收银机数据")
                               : QStringLiteral("数据库暂时无法读取, 暂停接收收银机数据"));
-        if (storingHeld) parts << QStringLiteral("数据库忙, 收到的数据暂存");
+        if (const QString why = storeHoldText(engine_.storingHeldBecause()); !why.isEmpty()) parts << why;
+        if (!engine_.receiveLogFailure().isEmpty())
+            parts << QStringLiteral("%1 无法写入, 收到的数据照常保存").arg(kReceiveLogName);
         intake_->setText(parts.join(QStringLiteral("; ")));
-        intake_->setToolTip(held);
+        QStringList tips{held, engine_.receiveLogFailure()};
+        tips.removeAll(QString());
+        intake_->setToolTip(tips.join(u'\n'));
     });
     for (const char* indicator : {"大写", "数字", "滚动"})
         statusBar()->addPermanentWidget(new QLabel(QString::fromUtf8(indicator), this));

@@ -33,7 +33,10 @@ FileIdentity FileIdentity::of(const QString& path) { return statxOf(AT_FDCWD, QF
 
 FileIdentity FileIdentity::ofDescriptor(int fd) { return statxOf(fd, "", AT_EMPTY_PATH); }
 
-SeenDatabases::SeenDatabases(const QString& programFolder) : path_(QDir(programFolder).filePath(kFileName)) {}
+SeenDatabases::SeenDatabases(const QString& programFolder) : path_(QDir(programFolder).filePath(kFileName))
+{
+    before_ = load();
+}
 
 // One line a database: identity, device, inode, the file's birth time
 // ("seconds.nanoseconds", 0 when not known) and key, separated by tabs (the
@@ -101,6 +104,14 @@ QString SeenDatabases::lastAt(const QString& key) const
 {
     const std::optional<Entry> e = entryAt(key);
     return e ? e->identity : QString();
+}
+
+QString SeenDatabases::identityBeforeOf(const FileIdentity& file) const
+{
+    if (!file.valid) return {};
+    for (const Entry& e : before_) // the most recently read first
+        if (e.file == file) return e.identity;
+    return {};
 }
 
 FileIdentity SeenDatabases::lastFileAt(const QString& key) const

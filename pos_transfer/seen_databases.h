@@ -49,6 +49,12 @@ public:
     QString lastAt(const QString& key) const;
     // The file it was read from; not valid when none was.
     FileIdentity lastFileAt(const QString& key) const;
+    // The identity last read from `file`, wherever it lay, as this memory
+    // held it when it was made (before this run read anything); empty when
+    // none was. A clear keeps the file and renews its identity: records
+    // named by the file alone (received while it was locked) are its
+    // database's only while it still has this identity.
+    QString identityBeforeOf(const FileIdentity& file) const;
 
     static inline const QString kFileName = QStringLiteral("tillvex.seen");
     // Databases remembered at most (the most recently read are kept).
@@ -65,6 +71,7 @@ private:
 
     QString path_;
     mutable QMutex mutex_;
+    QList<Entry> before_; // as the file was when this memory was made
 };
 
 } // namespace pos

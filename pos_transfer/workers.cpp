@@ -45,6 +45,19 @@ bool Signal::stopRequested() const
     return stop_;
 }
 
+StoreHold storeHoldOf(const db::DbError& e, const QString& path)
+{
+    if (path.isEmpty()) return StoreHold::NotSet;
+    // Its folder moved away or not mounted: SQLite only says it cannot open.
+    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) return StoreHold::NotFound;
+    switch (e.cause()) {
+    case db::Cause::Busy: return StoreHold::Busy;
+    case db::Cause::DiskFull: return StoreHold::DiskFull;
+    case db::Cause::Damaged: return StoreHold::NotADatabase;
+    default: return StoreHold::Failing;
+    }
+}
+
 std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, Signal& signal, int busyTimeoutMs,
                                             db::SetUsage* usage, QAtomicInt* failed)
 {
@@ -60,7 +73,7 @@ std::unique_ptr<db::Database> openProductDb(const QString& path, LogFile* log, S
         } catch (const db::DbError& e) {
             if (!logged && log) log->print(QStringLiteral("cannot open the product database: %1").arg(e.message()));
             logged = true;
-            if (failed) failed->storeRelaxed(1);
+            if (failed) failed->storeRelaxed(int(storeHoldOf(e, path)));
             signal.sleepFor(1000);
         }
     }
@@ -84,11 +97,12 @@ struct WriterThread::Waiting {
     QAtomicInteger<qint64>& since_;
 };
 
-bool WriterThread::blocked() const
+StoreHold WriterThread::blockedBecause() const
 {
-    if (blocked_.loadRelaxed() != 0) return true;
+    if (const int held = blocked_.loadRelaxed(); held != 0) return StoreHold(held);
+    // A transaction waiting this long waits for another program's lock.
     const qint64 since = writingSince_.loadRelaxed();
-    return since != 0 && nowMs() - since > kBusyAfterMs;
+    return since != 0 && nowMs() - since > kBusyAfterMs ? StoreHold::Busy : StoreHold::None;
 }
 
 WriterThread::WriterThread(QString dbPath, RecordQueue& queue, ReceivedJournal* journal, LogFile* log,
@@ -126,8 +140,11 @@ void WriterThread::run()
             logNotStored();
             break;
         }
-        if (gone_) { // nothing is stored into another file: the records wait in the journal
-            blocked_.storeRelaxed(1);
+        // Deleted, moved away or replaced while served: nothing is stored
+        // into another file, the records wait in the journal.
+        const auto goneCause = [&] { return QFileInfo::exists(dbPath_) ? StoreHold::Failing : StoreHold::NotFound; };
+        if (gone_) {
+            blocked_.storeRelaxed(int(goneCause()));
             db.reset();
             usage_ = db::SetUsage();
             signal_.sleepFor(1000);
@@ -153,13 +170,13 @@ void WriterThread::run()
             checkpointElsewhere(*db);
         }
         if (identity_.isEmpty() && !takeJournals(*db)) {
-            blocked_.storeRelaxed(1);
+            blocked_.storeRelaxed(int(failure_));
             retryMs_ = std::min(retryMs_ ? retryMs_ * 2 : 100, 2000);
             signal_.sleepFor(stopping ? 100 : retryMs_);
             continue;
         }
         const bool written = backlog_.empty() ? writeBatch(*db, stopping) : replayBacklog(*db);
-        blocked_.storeRelaxed(written && !gone_ ? 0 : 1);
+        blocked_.storeRelaxed(int(gone_ ? goneCause() : written ? StoreHold::None : failure_));
         if (!written) {
             // Keep the records and try again a little later, longer each time.
             retryMs_ = std::min(retryMs_ ? retryMs_ * 2 : 100, 2000);
@@ -201,14 +218,20 @@ bool WriterThread::takeJournals(db::Database& db)
         db::applySchema(db, db::Template::Product); // which gives it an identity when it has none
         identity_ = db::identity(db);
     } catch (const db::DbError& e) {
+        failure_ = storeHoldOf(e, dbPath_);
         if (log_ && retryMs_ == 0) log_->print(QStringLiteral("cannot read the product database's identity: %1").arg(e.message()));
         return false;
     }
     retryMs_ = 0;
     const QString here = ReceivedJournal::databaseKey(dbPath_);
+    fileIdentityBefore_ = seen_ ? seen_->identityBeforeOf(opened_) : QString();
     if (seen_) seen_->remember(here, opened_, identity_);
     using Owner = ReceivedJournal::Owner;
     if (journal_ && journal_->isOpen()) {
+        // This run holds the set from its start, so no clear can begin
+        // meanwhile: a new identity here was made by a clear under way at
+        // the start, and what came since was sent after the clear began,
+        // for the set as it is now.
         if (journal_->owner() == Owner::File && !(journal_->file() == opened_)) {
             // Received for the file that was at the path, held open since:
             // another file there now is another database.
@@ -292,8 +315,14 @@ bool WriterThread::belongsHere(ReceivedJournal& j, const QString& here)
         break;
     case Owner::Marked: return j.database().isEmpty() || atThisPath; // replayBacklog looks for its mark
     case Owner::File:
-        // The file itself, wherever it lies and whatever its identity now.
+        // The file itself, wherever it lies, while it has the identity
+        // last read from it: a clear renews that, and a cleared set never
+        // gets its old records.
         mine = j.file() == opened_;
+        if (mine && clearedSinceLastRead()) {
+            keepForIdentityBefore(j);
+            return false;
+        }
         received = QStringLiteral("while another program held it locked");
         break;
     }
@@ -308,6 +337,27 @@ bool WriterThread::belongsHere(ReceivedJournal& j, const QString& here)
                                .arg(received, here)
                          : j.error());
     return mine;
+}
+
+bool WriterThread::clearedSinceLastRead() const
+{
+    return !fileIdentityBefore_.isEmpty() && fileIdentityBefore_ != identity_;
+}
+
+void WriterThread::keepForIdentityBefore(ReceivedJournal& j)
+{
+    // Named from now on by the identity they came for, so that no later
+    // start takes them for the file (which now remembers its new
+    // identity): they wait as a deleted set's do, for a backup of the set
+    // as it was, restored at its path.
+    const bool named = j.belongTo(fileIdentityBefore_, j.database(), j.file());
+    if (log_)
+        log_->print(named ? QStringLiteral("%1 holds %2 records received while %3 was locked, before it was cleared: "
+                                           "nothing of them is stored into it; they wait in the journal")
+                                .arg(j.fileName())
+                                .arg(j.nextNumber() - j.firstNumber())
+                                .arg(dbPath_)
+                          : j.error());
 }
 
 bool WriterThread::stillAtItsPath(const ReceivedJournal& j, const QString& identity)
@@ -419,6 +469,7 @@ bool WriterThread::replayBacklog(db::Database& db)
         }
         tx.commit();
     } catch (const db::DbError& e) {
+        failure_ = storeHoldOf(e, dbPath_);
         if (log_ && retryMs_ == 0)
             log_->print(QStringLiteral("database busy or failing, %1 kept: %2").arg(j.fileName(), e.message()));
         return false;
@@ -488,6 +539,7 @@ bool WriterThread::writeBatch(db::Database& db, bool draining)
         if (!done) return true; // not this database's: the records wait
         written = *done;
     } catch (const db::DbError& e) {
+        failure_ = storeHoldOf(e, dbPath_);
         if (log_ && retryMs_ == 0)
             log_->print(QStringLiteral("database busy or failing, %1 records kept in the queue: %2")
                             .arg(queue_.size())

@@ -22,6 +22,7 @@
 
 namespace db {
 class Database;
+class DbError;
 }
 
 namespace pos {
@@ -80,6 +81,14 @@ private:
     Signal signal_;
 };
 
+// Why the writer cannot store: another program holds the write lock, the
+// database is not found (its folder gone, the file deleted or replaced
+// while served), the file is not a database, none is set in the INI, its
+// disk is full, or another failure (the log has SQLite's text).
+enum class StoreHold { None, Busy, NotFound, NotADatabase, NotSet, DiskFull, Failing };
+// The cause of a failure of the database at `path`.
+StoreHold storeHoldOf(const db::DbError& e, const QString& path);
+
 class WriterThread : public QThread {
 public:
     // `afterStore` runs on this thread after records were stored (the
@@ -109,7 +118,9 @@ public:
     // there or no longer the one served): what comes waits in the journal.
     // A transaction that has waited kBusyAfterMs for another program's
     // lock counts, long before the busy timeout gives up on it.
-    bool blocked() const;
+    bool blocked() const { return blockedBecause() != StoreHold::None; }
+    // Why: each cause is told in its own words.
+    StoreHold blockedBecause() const;
     static constexpr qint64 kBusyAfterMs = 1000;
     // Whether the served database's identity has been read and this run's
     // journal named by it.
@@ -153,6 +164,11 @@ private:
     bool takeJournals(db::Database& db);
     // Whether the records of an earlier run's journal are this database's.
     bool belongsHere(ReceivedJournal& j, const QString& here);
+    // Whether the file opened had another identity when it was last read
+    // (before this run): it was cleared since.
+    bool clearedSinceLastRead() const;
+    // Keeps a journal named by that file for the identity it had then.
+    void keepForIdentityBefore(ReceivedJournal& j);
     // Whether the journal's path still holds the database of `identity`
     // there (or cannot be read to tell): then no copy of it elsewhere takes
     // the journal's records.
@@ -186,9 +202,11 @@ private:
     FileIdentity opened_;    // the database file as it was opened
     bool gone_ = false;      // it was deleted, replaced or emptied since
     QString identity_;       // its identity, read when it was opened
+    QString fileIdentityBefore_; // the identity last read from that file before this run
     storedmark::Set storedSet_; // of this run's journal
     QAtomicInteger<quint64> storedUpTo_ = 0; // all up to it stored, for other threads
-    QAtomicInt blocked_ = 0;
+    QAtomicInt blocked_ = 0; // a StoreHold
+    StoreHold failure_ = StoreHold::Failing; // why the last store or read of the database failed
     struct Waiting;
     QAtomicInteger<qint64> writingSince_ = 0; // when the transaction under way began; 0: none
     QAtomicInt identityRead_ = 0;

@@ -296,6 +296,38 @@ TEST_F(ServedSetTest, TwoStartsAtOnceAreAnsweredStartedOnlyForTheSetServed)
     EXPECT_EQ(pos::ServerSettings::read(pos::IniFile(fx.programFolder(), pos::kIniName)).productDatabase, *served);
 }
 
+// A server killed outright leaves "tillvex.serving" naming its set beside
+// its lock; the clerk of the other set presses 传输, 20 times in turn: he is
+// told only what the server he started says it serves (his set), never the
+// set the killed one names, and the INI is left naming his set.
+TEST_F(ServedSetTest, AStartAfterAKilledServerIsAnsweredByTheNewServerOnly)
+{
+    const QString sets[2] = {fx.product().path(), QDir(fx.programFolder()).filePath(QStringLiteral("data/B/product.db"))};
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(sets[1]).absolutePath()));
+    {
+        db::Database setB(sets[1]);
+        db::applySchema(setB, db::Template::Product);
+    }
+    ASSERT_EQ(start(sets[0]), QString());
+    int wrong = 0;
+    for (int round = 1; round <= 20; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_FALSE(pids_.empty());
+        const qint64 killed = pids_.back();
+        ASSERT_TRUE(waitUntil([&] { return pos::announcedServerDatabase(fx.programFolder()).has_value(); }));
+        ::kill(pid_t(killed), SIGKILL);
+        ASSERT_TRUE(waitUntil([&] { return ::kill(pid_t(killed), 0) != 0 && errno == ESRCH; }));
+        const QString& clerks = sets[round % 2];
+        const QString told = start(clerks);
+        if (!told.isEmpty()) ++wrong;
+        EXPECT_EQ(told.toStdString(), "");
+        EXPECT_EQ(pos::ServerSettings::read(pos::IniFile(fx.programFolder(), pos::kIniName)).productDatabase.toStdString(),
+                  clerks.toStdString());
+        EXPECT_EQ(pos::announcedServerDatabase(fx.programFolder()).value_or(QString()).toStdString(), clerks.toStdString());
+    }
+    EXPECT_EQ(wrong, 0) << "of 20 rounds told another set";
+}
+
 // Two program folders whose INIs name one set: a second server is refused
 // at its start (its log names the first, it never listens), and a 传输
 // from the second folder is refused before it starts one.

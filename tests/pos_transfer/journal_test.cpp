@@ -1383,8 +1383,10 @@ TEST_F(CopiedSetTest, ACopyServedInTurnsWithItsOriginalTakesNoneOfItsRecords)
 // program killed once its folder had moved, or cleared, with the server
 // started after the change or locked out at its start (the database held
 // as compaction holds it), each run ended by a stop or a kill: every set
-// holds exactly the sales the server read for it, once; a set made later
-// at the old path holds none, nor does a backup kept from before the change.
+// holds exactly the sales the server read for it, once, but a cleared set
+// those a killed run read while locked out of it, which wait in their
+// journal; a set made later at the old path holds none, nor does a backup
+// kept from before the change.
 TEST_F(KilledServerTest, EachSetHoldsItsOwnSalesThroughRenamesDeletesAndClears)
 {
     enum Change { Rename, Delete, KilledRename, Clear };
@@ -1518,12 +1520,21 @@ TEST_F(KilledServerTest, EachSetHoldsItsOwnSalesThroughRenamesDeletesAndClears)
                     EXPECT_EQ(sales(later, "0001"), 0);
                     EXPECT_EQ(sales(later, "0002"), 0);
                 }
-                if (!owner.isEmpty()) {
+                // Read through a start locked out of a cleared set and never
+                // read by that run: nothing tells whether they came before
+                // the clear or after, and a cleared set never gets its old
+                // sales: they wait in their journal, as a deleted set's do.
+                const bool waitsForClear = c.change == Clear && start == LockedOut && kill;
+                if (!owner.isEmpty() && !waitsForClear) {
                     db::Database theirs(owner);
                     EXPECT_EQ(sales(theirs, "0001"), c.change == Clear ? 0 : 5);
                     EXPECT_EQ(sales(theirs, "0002"), read);
                     EXPECT_EQ(postest::count(theirs, QStringLiteral("Sale")), (c.change == Clear ? 0 : 5) + read + 1);
-                } else { // deleted: never lost, they wait in their journal
+                } else { // deleted (or cleared since): never lost, they wait in their journal
+                    if (waitsForClear) {
+                        db::Database theirs(owner);
+                        EXPECT_EQ(sales(theirs, "0002"), 0);
+                    }
                     quint64 waiting = 0;
                     for (const QString& f : folder.entryList({QStringLiteral("Received.*.jnl")})) {
                         pos::ReceivedJournal j(folder.filePath(f));

@@ -155,21 +155,26 @@ protected:
 };
 
 // A start locked out by the compaction's exclusive lock, one till sending
-// at 2,000 lines a second, the server killed before the lock goes: every
-// line the system took from the till is stored once, after the next start,
-// into the file it was received for: the set itself, also locked again at
-// that start, cleared since (a clear keeps the file) or renamed (a rename
-// moves it), never a copy of it (the set deleted and a backup of it served
-// instead).
+// at 2,000 lines a second, the server killed (or stopped) before the lock
+// goes: every line the system took from the till is stored once, after the
+// next start, into the file it was received for: the set itself, also
+// locked again at that start, or renamed (a rename moves it), never a copy
+// of it (the set deleted and a backup of it served instead). A set cleared
+// since (a clear keeps the file but renews its identity) or deleted and
+// made again gets none of them: they wait in their journal.
 TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile)
 {
-    enum After { Kept, LockedAgain, Cleared, Renamed, CopiedAndDeleted };
+    enum After { Kept, LockedAgain, Cleared, MadeAgain, Renamed, CopiedAndDeleted };
     const struct {
         const char* name;
         After after;
+        bool stopped = false; // a stop instead of a kill, the lock still held
     } cases[] = {{"kept", Kept},
                  {"locked again at the next start", LockedAgain},
                  {"cleared after the kill", Cleared},
+                 {"cleared after a stop", Cleared, true},
+                 {"deleted and made again after the kill", MadeAgain},
+                 {"deleted and made again after a stop", MadeAgain, true},
                  {"renamed after the kill", Renamed},
                  {"copied with cp -a, then deleted", CopiedAndDeleted}};
     // The previous release beside this one, when named (TILLVEX_PREVIOUS):
@@ -189,7 +194,10 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
             TillSimulator till;
             ASSERT_TRUE(connect(till));
             sent = sendPaced(till, 3000, "0002");
-            stopServer(); // killed, the lock still held
+            // The lock still held: killed, or stopped (the writer gives up
+            // on the lock and the journal keeps the lines).
+            if (c.stopped) stopServerNormally();
+            else stopServer();
         }
         EXPECT_EQ(sent, 3000);
         QString owner = path; // where the lines belong
@@ -203,8 +211,14 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
             d.exec(QStringLiteral("DELETE FROM Sale"));
             db::renewIdentity(d);
             tx.commit();
+            owner.clear();
             break;
         }
+        case MadeAgain:
+            ASSERT_EQ(sets.remove(name, {}), QString());
+            ASSERT_EQ(sets.create({name, {}, QStringLiteral("admin1")}), QString());
+            owner.clear();
+            break;
         case Renamed:
             ASSERT_EQ(sets.rename(name, renamed, {}), QString());
             owner = moved;
@@ -217,7 +231,7 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
             break;
         }
         startServer(); // the INI names the old path but for the copy
-        const QString served = owner.isEmpty() ? backup : owner;
+        const QString served = c.after == CopiedAndDeleted ? backup : owner.isEmpty() ? path : owner;
         send(TillSimulator::saleStream(1, "0009"), 0);
         QThread::msleep(500);
         again.reset();
@@ -233,9 +247,10 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
         if (run == 0)
             std::cout << "locked start, a kill before the lock goes: this release stored " << stored << " of " << sent
                       << " sent\n";
-        EXPECT_EQ(stored, owner.isEmpty() ? 0 : sent);
-        EXPECT_EQ(storedOnce(served, "0001"), c.after == Cleared ? 0 : 5);
-        // A deleted set's lines go to no copy: they wait in their journal.
+        EXPECT_EQ(stored, owner.isEmpty() ? 0 : sent) << writerLog().toStdString();
+        EXPECT_EQ(storedOnce(served, "0001"), c.after == Cleared || c.after == MadeAgain ? 0 : 5);
+        // A deleted set's lines go to no copy, a cleared set's to no set:
+        // they wait in their journal.
         EXPECT_EQ(waitingInJournals(), owner.isEmpty() ? quint64(sent) : 0u);
         serve(path);
     }

@@ -2,6 +2,7 @@
 // records still wait.
 #include "server_fixture.h"
 
+#include "platform/db/schema.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/mainframe.h"
 
@@ -10,11 +11,23 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 #include <thread>
+
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 using namespace postest;
 using tillsim::TillSimulator;
@@ -119,6 +132,208 @@ TEST_F(MainFrameTest, TheStatusBarSaysWhileTheDatabaseHoldsTheWriter)
     other.reset();
     ASSERT_TRUE(waitStored(1, 10000));
     EXPECT_TRUE(waitUntil([&] { return intake->text().isEmpty(); }, 3000)) << intake->text().toStdString();
+}
+
+// As root, whom a file's mode does not stop, the calling thread (and the
+// threads it starts meanwhile) gives up overriding file modes while this
+// lives, so that a file of mode 0400 cannot be opened for writing, as for
+// the ordinary user who runs the server after `sudo tillvex` made it.
+class NoModeOverride {
+public:
+    NoModeOverride()
+    {
+        if (::geteuid() != 0) return;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~NoModeOverride()
+    {
+        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
+};
+
+QString dailyLog(const QString& home)
+{
+    QFile f(pos::LogFile::fileFor(home, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A "Receive.txt" that cannot be opened (mode 0400, left so by a run as
+// root) holds no till back: every sale is read, journaled and stored, the
+// cause is told once in the log and shown in the status bar while it
+// lasts, and once the file can be written again it takes the lines that
+// come.
+TEST_F(MainFrameTest, AReceiveLogThatCannotBeOpenedIsToldAndEverySaleIsStored)
+{
+    const QString receive = QDir(fx.programFolder()).filePath(pos::kReceiveLogName);
+    {
+        QFile f(receive);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("an earlier line\r\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(receive, QFileDevice::ReadOwner));
+    NoModeOverride asAnOrdinaryUser;
+    const int probe = ::open(QFile::encodeName(receive).constData(), O_WRONLY | O_APPEND);
+    ASSERT_LT(probe, 0) << "a file of mode 0400 can be written here: the case cannot be made";
+    ASSERT_EQ(errno, EACCES);
+
+    startEngine();
+    pos::MainFrame w(*engine);
+    w.show();
+    auto* intake = w.findChild<QLabel*>(QStringLiteral("intakeState"));
+    ASSERT_NE(intake, nullptr);
+    constexpr int kSales = 400;
+    TillSimulator till;
+    ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+    // Sent as a till sends them, a few at a time: each read finds the file
+    // closed to it again.
+    const std::string stream = TillSimulator::saleStream(kSales, "0001");
+    for (std::size_t at = 0, k = 0; at < stream.size(); ++k) {
+        std::size_t end = at;
+        for (int n = 0; n < 50 && end < stream.size(); ++n) end += 5 + std::uint8_t(stream[end + 3]);
+        ASSERT_TRUE(till.sendRaw(std::string_view(stream).substr(at, end - at)));
+        at = end;
+        pump(20);
+    }
+    ASSERT_TRUE(waitStored(kSales, 15000)) << "stored " << engine->storedCount() << "\n"
+                                           << dailyLog(fx.programFolder()).toStdString();
+    EXPECT_EQ(count(QStringLiteral("Sale")), kSales);
+    EXPECT_TRUE(waitUntil([&] { return intake->text() == QStringLiteral("Receive.txt 无法写入, 收到的数据照常保存"); }))
+        << intake->text().toStdString();
+    const QString log = dailyLog(fx.programFolder());
+    EXPECT_EQ(log.count(QStringLiteral("Receive.txt cannot be written")), 1) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("read no further"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("disk full"))) << log.toStdString();
+    QFile kept(receive);
+    ASSERT_TRUE(QFile::setPermissions(receive, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("an earlier line\r\n"));
+    kept.close();
+
+    // Writable again: the next sales have their lines.
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(3, "0002")));
+    ASSERT_TRUE(waitStored(kSales + 3));
+    EXPECT_TRUE(waitUntil([&] { return intake->text().isEmpty(); })) << intake->text().toStdString();
+    EXPECT_TRUE(dailyLog(fx.programFolder()).contains(QStringLiteral("Receive.txt is written again")));
+    EXPECT_EQ(receiveLines().size(), 1 + 3); // the earlier line and the three (the hello came before)
+}
+
+// The status bar and the log name the cause that holds the tills' records
+// in the journal, each in its own words: busy only while another program
+// holds the write lock.
+TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
+{
+    enum Case { Busy, FolderGone, NotADatabase, NoneSet, DatabaseDiskFull, ProgramDiskFull };
+    const struct {
+        const char* name;
+        Case c;
+        const char* shown;
+        const char* logged;
+    } cases[] = {
+        {"another program holds the write lock", Busy, "数据库忙, 收到的数据暂存", "is busy (another program writes it)"},
+        {"the set's folder moved away", FolderGone, "找不到数据库, 收到的数据暂存", "is not found (its folder gone"},
+        {"the product file is not a database", NotADatabase, "数据库文件已损坏或不是数据库, 收到的数据暂存",
+         "is not a database"},
+        {"no product database set (a fresh program folder)", NoneSet, "未设置数据库, 收到的数据暂存",
+         "no product database is set"},
+        {"the database's disk full", DatabaseDiskFull, "数据库磁盘空间不足, 收到的数据暂存",
+         "the disk of the product database"},
+        {"the program folder's disk full", ProgramDiskFull, "磁盘空间不足, 暂停接收收银机数据",
+         "no room on its disk"},
+    };
+    QStringList notMade;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        QString home = scratch.filePath(QStringLiteral("program"));
+        QString set = scratch.filePath(QStringLiteral("sets/A/product.db"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(set).absolutePath()));
+        // A small disk for the set's folder or the program folder.
+        const QByteArray small = QFile::encodeName(c.c == DatabaseDiskFull ? QFileInfo(set).absolutePath() : home);
+        const bool onSmallDisk = c.c == DatabaseDiskFull || c.c == ProgramDiskFull;
+        if (onSmallDisk) {
+            ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(small)));
+            if (::mount("tmpfs", small.constData(), "tmpfs", 0, "size=4m,mode=0700") != 0) {
+                notMade << QStringLiteral("%1 (%2)").arg(QLatin1String(c.name), QString::fromLocal8Bit(std::strerror(errno)));
+                continue;
+            }
+        }
+        const std::unique_ptr<const char, std::function<void(const char*)>> unmount(
+            small.constData(), [onSmallDisk](const char* p) {
+                if (onSmallDisk) ::umount2(p, MNT_DETACH);
+            });
+        ASSERT_TRUE(QDir().mkpath(QDir(home).filePath(pos::Engine::kLogFolder)));
+        if (c.c == NotADatabase) {
+            QFile f(set);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, 'x'));
+        } else {
+            db::Database d(set);
+            db::applySchema(d, db::Template::Product);
+        }
+        // Filled but for `leave` bytes (the program folder keeps room for
+        // the log's lines, not for the journal's reserve).
+        const auto fill = [](const QString& folder, qint64 leave) {
+            QFile f(QDir(folder).filePath(QStringLiteral("filler")));
+            if (!f.open(QIODevice::WriteOnly)) return;
+            const QByteArray chunk(4096, 'x');
+            struct statvfs fs {};
+            while (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
+                   qint64(fs.f_bavail) * qint64(fs.f_frsize) > leave && f.write(chunk) == chunk.size() && f.flush()) {
+            }
+        };
+        if (c.c == NoneSet) {
+            QFile ini(QDir(home).filePath(QStringLiteral("Vandrel.INI")));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write("[OUT]\nJRQPort1=0\nJRQPort2=0\n");
+        } else {
+            writeIni(home, set);
+        }
+        std::unique_ptr<db::Database> other;
+        if (c.c == Busy) {
+            other = std::make_unique<db::Database>(set);
+            other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        }
+        engine = std::make_unique<pos::Engine>(home);
+        engine->setWriterBusyTimeout(200);
+        engine->start(QHostAddress(QHostAddress::LocalHost));
+        pos::MainFrame w(*engine);
+        w.show();
+        auto* intake = w.findChild<QLabel*>(QStringLiteral("intakeState"));
+        ASSERT_NE(intake, nullptr);
+        TillSimulator till;
+        ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+        if (c.c == FolderGone) {
+            ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(1, "0001")));
+            ASSERT_TRUE(waitStored(1));
+            ASSERT_TRUE(QDir().rename(QFileInfo(set).absolutePath(), scratch.filePath(QStringLiteral("sets/A moved"))));
+        }
+        if (onSmallDisk) fill(QString::fromLocal8Bit(small), c.c == ProgramDiskFull ? 1024 * 1024 : 0);
+        // On the program disk, more than its room.
+        const std::string sales = TillSimulator::saleStream(c.c == ProgramDiskFull ? 30000 : 200, "0002");
+        std::jthread sender([&] { till.sendRaw(sales); });
+        EXPECT_TRUE(waitUntil([&] { return intake->text() == QString::fromUtf8(c.shown); }, 10000))
+            << intake->text().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return dailyLog(home).contains(QLatin1String(c.logged)); }, 3000))
+            << dailyLog(home).toStdString();
+        if (c.c != Busy) EXPECT_FALSE(dailyLog(home).contains(QStringLiteral("busy (another program")));
+        if (onSmallDisk) QFile::remove(QDir(QString::fromLocal8Bit(small)).filePath(QStringLiteral("filler")));
+        sender.join();
+        till.close();
+        if (other) other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        engine->stop(0);
+        engine.reset();
+    }
+    if (!notMade.isEmpty()) GTEST_SKIP() << "no small disk could be mounted for: " << notMade.join(u", ").toStdString();
 }
 
 TEST_F(MainFrameTest, TheSamePortTwiceLeavesOnlyTheFirstServerListening)
