@@ -515,6 +515,14 @@ TEST_F(AnotherProgramTest, AStaleReversalIsRefusedHoweverTheWindowReReadItsRowsM
              ASSERT_EQ(other(m.headTable, "reverse", d), 0);
          },
          true, 2},
+        {"刷新, the window's 冲红 of D, then another program's", E::Posted,
+         [&](const DocumentFormMember& m, qint64 d, qint64) {
+             testkit::click(testkit::toolbarKey(m.window, "toolbar", "reflash"));
+             press(m, 1, "chonghong");
+             testkit::click(testkit::toolbarKey(m.window, "Toolbar2", "exit"));
+             ASSERT_EQ(other(m.headTable, "reverse", d), 0);
+         },
+         true, 3},
         {"添加, then 放弃", E::Posted,
          [&](const DocumentFormMember& m, qint64, qint64) {
              press(m, 2, "add");
