@@ -448,14 +448,19 @@ TEST_F(AnotherProgramTest, EveryWindowsReversalOfARowPostedOrReversedElsewhereSa
 // Another program reverses D, which the window lists posted beside E; the
 // window then does something that re-reads its rows without listing them
 // again, and its clerk presses 冲红 on D: the list still shows no reversal
-// of D, so the press is refused and D keeps the other program's one.
+// of D, so the press is refused and D keeps the other program's one. A
+// step that lists the heads again (刷新, 添加, the 记帐 filter) shows that
+// reversal, and 冲红 then goes through once, unless another program
+// reversed D again after the listing.
 TEST_F(AnotherProgramTest, AStaleReversalIsRefusedHoweverTheWindowReReadItsRowsMeanwhile)
 {
     enum class E { Entered, Posted };
     struct Case {
         const char* name;
         E other; // the state of E the step needs
-        std::function<void(const DocumentFormMember&, qint64 e)> between;
+        std::function<void(const DocumentFormMember&, qint64 d, qint64 e)> between;
+        bool refused = true;
+        int reversalsOfD = 1; // then
     };
     const auto press = [this](const DocumentFormMember& m, int row, const char* key) {
         testkit::selectRow(testkit::control(m.window, m.controls.headGrid), row);
@@ -465,24 +470,68 @@ TEST_F(AnotherProgramTest, AStaleReversalIsRefusedHoweverTheWindowReReadItsRowsM
     const Case cases[] = {
         {"nothing between", E::Posted, {}},
         {"the window posts E", E::Entered,
-         [&](const DocumentFormMember& m, qint64) { press(m, 2, "jizhang"); }},
+         [&](const DocumentFormMember& m, qint64, qint64) { press(m, 2, "jizhang"); }},
         {"the window reverses E", E::Posted,
-         [&](const DocumentFormMember& m, qint64) {
+         [&](const DocumentFormMember& m, qint64, qint64) {
              press(m, 2, "chonghong");
              // The re-issued copy is open for correction; the clerk leaves it.
              testkit::click(testkit::toolbarKey(m.window, "Toolbar2", "exit"));
          }},
         {"the window's reversal of E refused, another program reversed it too", E::Posted,
-         [&](const DocumentFormMember& m, qint64 e) {
+         [&](const DocumentFormMember& m, qint64, qint64 e) {
              ASSERT_EQ(other(m.headTable, "reverse", e), 0);
              press(m, 2, "chonghong");
              ASSERT_EQ(fx.messages().last(), shell::kChangedElsewhere);
          }},
         {"a second press after the window's refusal on D", E::Posted,
-         [&](const DocumentFormMember& m, qint64) {
+         [&](const DocumentFormMember& m, qint64, qint64) {
              press(m, 1, "chonghong");
              ASSERT_EQ(fx.messages().last(), shell::kChangedElsewhere);
          }},
+        {"the window's 记帐 of E refused, another program deleted it", E::Entered,
+         [&](const DocumentFormMember& m, qint64, qint64 e) {
+             ASSERT_EQ(other(m.headTable, "delete", e), 0);
+             press(m, 2, "jizhang");
+             ASSERT_EQ(fx.messages().last(), shell::kChangedElsewhere);
+         }},
+        {"the window deletes E", E::Entered, [&](const DocumentFormMember& m, qint64, qint64) { press(m, 2, "del"); }},
+        {"the window opens E for correction (修改), then leaves it", E::Entered,
+         [&](const DocumentFormMember& m, qint64, qint64) {
+             press(m, 2, "edit");
+             testkit::click(testkit::toolbarKey(m.window, "Toolbar2", "exit"));
+         }},
+        {"the window prints E", E::Posted, [&](const DocumentFormMember& m, qint64, qint64) { press(m, 2, "print"); }},
+        {"the query frame opened and closed", E::Posted,
+         [&](const DocumentFormMember& m, qint64, qint64) {
+             press(m, 2, "sql");
+             testkit::click(testkit::control(m.window, "sqlcancelcmd"));
+         }},
+        {"刷新", E::Posted,
+         [&](const DocumentFormMember& m, qint64, qint64) { testkit::click(testkit::toolbarKey(m.window, "toolbar", "reflash")); },
+         false, 2},
+        {"刷新, then another program reverses D again", E::Posted,
+         [&](const DocumentFormMember& m, qint64 d, qint64) {
+             testkit::click(testkit::toolbarKey(m.window, "toolbar", "reflash"));
+             ASSERT_EQ(other(m.headTable, "reverse", d), 0);
+         },
+         true, 2},
+        {"刷新, the window's 冲红 of D, then another program's", E::Posted,
+         [&](const DocumentFormMember& m, qint64 d, qint64) {
+             testkit::click(testkit::toolbarKey(m.window, "toolbar", "reflash"));
+             press(m, 1, "chonghong");
+             testkit::click(testkit::toolbarKey(m.window, "Toolbar2", "exit"));
+             ASSERT_EQ(other(m.headTable, "reverse", d), 0);
+         },
+         true, 3},
+        {"添加, then 放弃", E::Posted,
+         [&](const DocumentFormMember& m, qint64, qint64) {
+             press(m, 2, "add");
+             fx.messages().answerYes();
+             testkit::click(testkit::toolbarKey(m.window, "toolbar", "cancel"));
+         },
+         false, 2},
+        {"the 记帐 filter", E::Posted,
+         [&](const DocumentFormMember& m, qint64, qint64) { testkit::click(testkit::control(m.window, "Option4")); }, false, 2},
     };
     module1().gRightCh = true;
     registerDocumentWindows();
@@ -499,17 +548,18 @@ TEST_F(AnotherProgramTest, AStaleReversalIsRefusedHoweverTheWindowReReadItsRowsM
             ASSERT_EQ(testkit::gridRows(testkit::control(m.window, m.controls.headGrid)), 2);
             ASSERT_EQ(other(m.headTable, "reverse", d), 0);
             fx.messages().clear();
-            if (c.between) c.between(m, e);
+            if (c.between) c.between(m, d, e);
 
             fx.messages().clear();
             press(m, 1, "chonghong");
-            EXPECT_EQ(fx.messages().last(), shell::kChangedElsewhere) << fx.messages().texts().join('|').toStdString();
+            EXPECT_EQ(fx.messages().texts().contains(shell::kChangedElsewhere), c.refused)
+                << fx.messages().texts().join('|').toStdString();
             EXPECT_EQ(fx.main()
                           .value(QStringLiteral("SELECT count(*) FROM %1 WHERE flag = '冲' AND table1 LIKE 'T900!_%' "
                                                 "ESCAPE '!'")
                                      .arg(m.headTable))
                           .toInt(),
-                      1);
+                      c.reversalsOfD);
             shell::unloadAllWindows();
             accounts::clearAccountSetData(fx.main(), fx.product(), "hash");
             seed();

@@ -65,20 +65,25 @@ TEST_P(PartyTransferWindowTest, TheSamePartyTwiceSendsTheFocusToTheReceivingBox)
 
 // Sent to the receiving box by the same-party refusal, the clerk chooses
 // the other party there: the line typed before stays, and 确定 stores it
-// once, to him. Choosing the other sender instead takes the line with the
-// figures it was typed against, and 确定 then says what is missing.
+// once, to him, however often it is pressed. Choosing the other sender
+// instead takes the line with the figures it was typed against, and 确定
+// then says what is missing; the same party chosen again is refused again;
+// 放弃 takes the document, the typed line unstored.
 TEST_P(PartyTransferWindowTest, AfterTheSamePartyRefusalTheLineIsStoredOnceOrItsWantTold)
 {
     const struct {
-        const char* box;
+        const char* box; // "" for 放弃
+        const char* party;
         QString barcodeThen;
         QString stored; // barcode|sender|receiver|quantity, "" for nothing
     } cases[] = {
-        {"idname2", "A", "A|1|2|2"},
-        {"idname1", "", ""},
+        {"idname2", "乙", "A", "A|1|2|2"},
+        {"idname1", "乙", "", ""},
+        {"idname2", "甲", "A", ""},
+        {"", "", "", ""}, // last: the document goes
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.box);
+        SCOPED_TRACE(std::string(c.box) + " " + c.party);
         fx.main().exec(QStringLiteral("DELETE FROM %1_body").arg(t.window));
         testkit::set(control("idname1"), "甲");
         testkit::set(control("idname2"), "甲");
@@ -87,19 +92,31 @@ TEST_P(PartyTransferWindowTest, AfterTheSamePartyRefusalTheLineIsStoredOnceOrIts
         testkit::set(control("amounttxt"), "2");
         testkit::click(testkit::toolbarKey(t.window, "Toolbar2", "ok"));
         ASSERT_EQ(fx.messages().last(), t.refusal);
-        testkit::set(control(c.box), "乙");
+        if (*c.box) {
+            testkit::set(control(c.box), c.party);
+        } else {
+            fx.messages().answerYes();
+            testkit::click(testkit::toolbarKey(t.window, "toolbar", "cancel"));
+            EXPECT_EQ(fx.main().value(QStringLiteral("SELECT count(*) FROM %1_head").arg(t.window)).toInt(), 0);
+            EXPECT_FALSE(testkit::isEnabled(testkit::toolbarKey(t.window, "Toolbar2", "ok")));
+        }
         EXPECT_EQ(testkit::text(control("barcodetxt")).toStdString(), c.barcodeThen.toStdString());
-        fx.messages().clear();
-        fx.messages().answerYes();
-        testkit::click(testkit::toolbarKey(t.window, "Toolbar2", "ok"));
-        const QString stored =
-            fx.main()
-                .value(QStringLiteral("SELECT group_concat(barcode || '|' || idname || '|' || idname1 || '|' || printf('%g', amount1)) "
-                                      "FROM %1_body")
-                           .arg(t.window))
-                .toString();
-        EXPECT_EQ(stored.toStdString(), c.stored.toStdString());
-        if (c.stored.isEmpty()) EXPECT_FALSE(fx.messages().texts().isEmpty()) << "确定 said nothing";
+        for (int press = 1; press <= 2 && *c.box; ++press) {
+            SCOPED_TRACE(press);
+            fx.messages().clear();
+            fx.messages().answerYes();
+            testkit::click(testkit::toolbarKey(t.window, "Toolbar2", "ok"));
+            const QString stored =
+                fx.main()
+                    .value(QStringLiteral("SELECT group_concat(barcode || '|' || idname || '|' || idname1 || '|' || printf('%g', amount1)) "
+                                          "FROM %1_body")
+                               .arg(t.window))
+                    .toString();
+            EXPECT_EQ(stored.toStdString(), c.stored.toStdString());
+            // Nothing stored by an enabled 确定 is told; the second press
+            // after a stored line finds the boxes empty and says so.
+            if (c.stored.isEmpty() || press == 2) EXPECT_FALSE(fx.messages().texts().isEmpty()) << "确定 said nothing";
+        }
     }
 }
 
