@@ -6,7 +6,9 @@
 //
 // On a real X server (run through on_x11.sh) the splash runs its own time
 // and the box must come up in sight within 10 s: no window stacked above
-// it covers its centre, as the window manager keeps the stack.
+// it covers its centre, as the window manager keeps the stack. With
+// TOVALIN_BOTTOM_PANEL set, on a desktop with a panel of that height along
+// the bottom of the screen.
 #include "app/programwindows.h"
 #include "probe_program.h"
 #include "shell/connections.h"
@@ -18,6 +20,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -49,6 +52,9 @@ int main(int, char* argv[])
         std::fputs("the X server tells no stacking: skipped\n", stderr);
         return 77;
     }
+    std::optional<x11input::BottomPanel> panel;
+    if (onX11 && qEnvironmentVariableIntValue("TOVALIN_BOTTOM_PANEL") > 0)
+        panel.emplace(qEnvironmentVariableIntValue("TOVALIN_BOTTOM_PANEL"));
 
     QString told;
     QString covered;
