@@ -84,9 +84,11 @@ QWidget* frontOwnedWindow(QWidget* fallback)
 // window in front of it.
 class DependentGuard : public QObject {
 public:
-    explicit DependentGuard(QWidget* window) : QObject(window), window_(window), main_(mainWindow())
+    // `from`: the window the clerk was in when it was opened.
+    DependentGuard(QWidget* window, QWidget* from) : QObject(window), window_(window), main_(mainWindow())
     {
         window->installEventFilter(this);
+        if (from && from != window && from != main_ && from->isWindow()) from_ = from;
         if (main_ && main_ != window) {
             main_->installEventFilter(this);
             // Disabling the main window takes the focus out of it; enabled
@@ -125,12 +127,17 @@ private:
             if (QMdiArea* area = frameArea(); area && child_ && child_->mdiArea() == area) area->setActiveSubWindow(child_);
             if (clerkIn_ && clerkIn_->window() == main && clerkIn_->isEnabled() && clerkIn_->isVisible())
                 clerkIn_->setFocus(Qt::ActiveWindowFocusReason);
-            main->activateWindow();
+            // Opened from a window of its own (the navigation panel), the
+            // front goes back there.
+            QWidget* back = from_ && from_->isVisible() && !from_->isMinimized() ? from_.data() : main;
+            back->raise();
+            back->activateWindow();
         }
     }
 
     QWidget* window_;
     QPointer<QWidget> main_;
+    QPointer<QWidget> from_;
     QPointer<QWidget> clerkIn_;
     QPointer<QMdiSubWindow> child_;
     bool released_ = false;
@@ -297,20 +304,25 @@ QWidget* openWindow(const QString& name)
     return open(name, it == entries().end() ? Placement::Frame : it->placement);
 }
 
-void makeDependent(QWidget* window)
+namespace {
+void makeDependentFrom(QWidget* window, QWidget* from)
 {
     if (!window || window->property("dependentGuard").toBool()) return;
     window->setProperty("dependentGuard", true);
     ownWindowsWhenShown();
-    new DependentGuard(window);
+    new DependentGuard(window, from);
     ownByOwner(window, true);
     if (QWidget* main = mainWindow(); main && main != window) main->setEnabled(false);
 }
+} // namespace
+
+void makeDependent(QWidget* window) { makeDependentFrom(window, QApplication::activeWindow()); }
 
 QWidget* openDependentWindow(const QString& name)
 {
+    QWidget* from = QApplication::activeWindow(); // before the window takes the front
     QWidget* w = open(name, Placement::TopLevel, true);
-    makeDependent(w);
+    makeDependentFrom(w, from);
     return w;
 }
 
