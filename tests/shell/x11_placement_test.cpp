@@ -6,6 +6,7 @@
 #include "accounts/zhangtaopassfrm.h"
 #include "documents/txtform_commands.h"
 #include "platform/msgbox/file_dialogs.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/db/failure.h"
 #include "program_test.h"
 #include "shell/help.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -269,15 +271,8 @@ TEST_F(X11Placement, AWindowThatDisablesTheMainWindowStaysAboveItAtAClickOnIt)
         QWidget* w = c.open();
         framed(w);
         ASSERT_FALSE(main->isEnabled());
-        // A point of the main window that the window leaves free.
-        const QRect inner = main->geometry().adjusted(12, 12, -12, -12);
-        QPoint at;
-        for (const QPoint p : {inner.bottomLeft(), inner.bottomRight(), inner.topLeft(), inner.topRight()})
-            if (!w->frameGeometry().contains(p)) at = p;
-        ASSERT_FALSE(at.isNull()) << "the window covers the main window";
-        x11input::clickAt(at);
-        QTest::qWait(500);
-        testkit::settle();
+        clickMainBeside(main, w);
+        if (HasFatalFailure()) return;
         const QList<unsigned long> stack = x11input::stackingOrder();
         EXPECT_GT(stack.indexOf(w->winId()), stack.indexOf(main->winId())) << "the main window came over it";
         picture(QStringLiteral("clicked-main-under-") + QString::fromLatin1(c.name).section(' ', 0, 0));
@@ -328,6 +323,7 @@ TEST_F(X11Placement, APrintPreviewOpenedOverTheGreyedMainWindowStaysAboveItAtACl
         preview->resize(400, 300);
         framed(preview);
         clickMainBeside(main, preview);
+        if (HasFatalFailure()) return;
         const QList<unsigned long> stack = x11input::stackingOrder();
         EXPECT_GT(stack.indexOf(preview->winId()), stack.indexOf(main->winId())) << "the main window came over it";
         EXPECT_GT(stack.indexOf(preview->winId()), stack.indexOf(w->winId())) << "the window that opened it came over it";
@@ -366,10 +362,16 @@ TEST_F(X11Placement, ClosingAWindowThatDisabledTheMainWindowGivesTheFrontBackToT
     if (!x11input::available()) GTEST_SKIP() << "the X server takes no test input";
     const struct {
         const char* name;
-        const char* clerkIn; // the working window it is opened from
+        const char* clerkIn; // the working window it is opened from, or the navigation panel
         std::function<QWidget*()> open;
         std::function<void(QWidget*)> close;
     } windows[] = {
+        {"the about box from the navigation panel by its logo", "daohang",
+         [] {
+             shell::findWindow("daohang")->findChild<QToolBar*>(QStringLiteral("Toolbar13"))->actions().constFirst()->trigger();
+             return shell::findWindow("frmsplash");
+         },
+         [](QWidget* w) { clickOn(w->findChild<QWidget*>(QStringLiteral("Image1"))); }},
         {"设置助手 by its close box", "zhuangui_sort", [] { return shell::openDependentWindow("setagent"); },
          [](QWidget* w) { w->close(); }},
         {"设置助手 by 取消", "zhuangui_sort", [] { return shell::openDependentWindow("setagent"); },
@@ -393,10 +395,17 @@ TEST_F(X11Placement, ClosingAWindowThatDisabledTheMainWindowGivesTheFrontBackToT
         SCOPED_TRACE(c.name);
         frmMain* main = openMain();
         framed(main);
-        QWidget* first = testkit::openWindow("company_in_barcode");
+        testkit::openWindow("company_in_barcode");
         QWidget* clerkIn = testkit::openWindow(QString::fromLatin1(c.clerkIn));
+        const bool inPanel = clerkIn->isWindow();
+        if (inPanel) framed(clerkIn);
         testkit::settle();
-        ASSERT_EQ(shell::activeChildWindow(shell::frameArea()), clerkIn);
+        if (inPanel) {
+            for (int i = 0; i < 30 && QApplication::activeWindow() != clerkIn; ++i) QTest::qWait(100);
+            ASSERT_EQ(QApplication::activeWindow(), clerkIn);
+        } else {
+            ASSERT_EQ(shell::activeChildWindow(shell::frameArea()), clerkIn);
+        }
         QWidget* w = c.open();
         framed(w);
         ASSERT_FALSE(main->isEnabled());
@@ -405,13 +414,15 @@ TEST_F(X11Placement, ClosingAWindowThatDisabledTheMainWindowGivesTheFrontBackToT
         QTest::qWait(300);
         testkit::settle();
         EXPECT_TRUE(main->isEnabled());
-        EXPECT_EQ(QApplication::activeWindow(), main);
-        EXPECT_EQ(shell::activeChildWindow(shell::frameArea()), clerkIn) << "in front: "
-            << qPrintable(shell::activeChildWindow(shell::frameArea()) ? shell::activeChildWindow(shell::frameArea())->objectName() : QString());
+        QWidget* active = QApplication::activeWindow();
+        EXPECT_EQ(active, inPanel ? clerkIn : main) << "in front: " << qPrintable(active ? active->objectName() : QString());
+        if (!inPanel) {
+            QWidget* child = shell::activeChildWindow(shell::frameArea());
+            EXPECT_EQ(child, clerkIn) << "in front: " << qPrintable(child ? child->objectName() : QString());
+        }
         QWidget* focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus && clerkIn->isAncestorOf(focus)) << "the keys go to "
-            << qPrintable(focus ? focus->objectName() : QStringLiteral("nothing"));
-        (void)first;
+        EXPECT_TRUE(focus && (focus == clerkIn || clerkIn->isAncestorOf(focus)))
+            << "the keys go to " << qPrintable(focus ? focus->objectName() : QStringLiteral("nothing"));
         fx.messages().clear();
         shell::unloadAllWindows();
         testkit::settle();
@@ -497,6 +508,43 @@ TEST(X11Boxes, AFailuresBoxShowsItsDetailsOnTheScreen)
     ASSERT_TRUE(at.isValid()) << "no box came up";
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(at));
+}
+
+// A box of a short text is still as wide as its title needs in the window
+// manager's title bar, beside the frame buttons (each about as wide as the
+// bar is high): the title is not cut.
+TEST(X11Boxes, AShortTextsBoxIsWideEnoughForItsTitle)
+{
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } boxes[] = {
+        {"a refusal", [] { msgbox::info(QStringLiteral("不能在同专柜调货!"), msgbox::Icon::Warning); }},
+        {"an untitled box", [] { msgbox::untitled(QStringLiteral("完成")); }},
+        {"a question", [] { msgbox::ask(QStringLiteral("删除吗？"), msgbox::Icon::Question, QStringLiteral("删除商品条码资料")); }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        QString title;
+        int width = 0;
+        int bar = 0;
+        QTimer::singleShot(500, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            QTest::qWait(300);
+            title = box->windowTitle();
+            width = box->frameGeometry().width();
+            bar = box->windowHandle()->frameMargins().top();
+            X11Placement::picture(QStringLiteral("short-box-") + QString::fromLatin1(b.name).replace(u' ', u'-'));
+            box->done(QMessageBox::No);
+        });
+        b.show();
+        ASSERT_FALSE(title.isEmpty()) << "no box came up";
+        ASSERT_GT(bar, 0) << "the window manager gave it no title bar";
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * bar) << qPrintable(title);
+    }
 }
 
 } // namespace
