@@ -102,7 +102,8 @@ void UsersPage::reloadUsers()
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < int(std::size(kColumns)); ++c) {
             const QVariant& v = rows[r][c];
-            const QString shown = kColumns[c].right ? (v.toBool() ? QStringLiteral("On") : QStringLiteral("Off"))
+            // A right is told in the clerk's words, as the grid's caption asks: opened or not.
+            const QString shown = kColumns[c].right ? (v.toBool() ? QStringLiteral("开通") : QStringLiteral("未开通"))
                                                     : v.toString();
             grid_->setItem(r, c, new QTableWidgetItem(shown));
         }

@@ -150,12 +150,23 @@ bool frmMain::event(QEvent* e)
     const auto type = e->type();
     if (type == QEvent::DeferredDelete) return QMainWindow::event(e);
     const bool result = QMainWindow::event(e);
-    if (!frameFitted_ && (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && isVisible() &&
-        windowHandle() && !windowHandle()->frameMargins().isNull()) {
-        frameFitted_ = true;
-        QTimer::singleShot(0, this, [this] { vKeepFrameOnScreen(); });
-    }
+    if (type == QEvent::Show && !frameFitted_) QTimer::singleShot(0, this, [this] { vKeepFrameOnScreenOnceFramed(kFramingTries); });
     return result;
+}
+
+// The window manager frames the window after it is shown, and no event
+// tells the window so when the frame leaves its place and size as they
+// were (a window exactly the size of the work area): looked at until the
+// frame is there, a few seconds at most.
+void frmMain::vKeepFrameOnScreenOnceFramed(int tries)
+{
+    if (frameFitted_ || !isVisible()) return;
+    if (windowHandle() && !windowHandle()->frameMargins().isNull()) {
+        frameFitted_ = true;
+        vKeepFrameOnScreen();
+        return;
+    }
+    if (tries > 0) QTimer::singleShot(50, this, [this, tries] { vKeepFrameOnScreenOnceFramed(tries - 1); });
 }
 
 void frmMain::vLoadCompanyHeader() { ::vLoadCompanyHeader(shell::mainDb()); }

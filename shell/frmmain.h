@@ -74,6 +74,8 @@ private:
     bool placed_ = false;
     // The frame has been fitted since the window manager told its size.
     bool frameFitted_ = false;
+    static constexpr int kFramingTries = 60;
+    void vKeepFrameOnScreenOnceFramed(int tries);
     // The integrity check of the set's files, running while the user works.
     QFutureWatcher<shell::FileFailures> check_;
 };

@@ -48,6 +48,9 @@ frmsplash::frmsplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::W
 void frmsplash::Timer1_Timer()
 {
     if (module1().gSplashAsAbout) return;
+    // The splash is kept above every window: what the start-up step opens
+    // or tells (a set list that cannot be opened) would come up under it.
+    hide();
     shell::runStartupStep();
     close();
 }

@@ -1,7 +1,8 @@
 // The splash window, which also serves as the about box. At start-up its
-// 4-second timer runs the start-up step and closes the splash. As the about
-// box (gSplashAsAbout) the timer does nothing; a click on the logo gives
-// the main window back and closes the splash.
+// 4-second timer hides the splash (kept above every window, it would hide
+// what the step shows), runs the start-up step and closes the splash. As
+// the about box (gSplashAsAbout) the timer does nothing; a click on the
+// logo gives the main window back and closes the splash.
 #pragma once
 
 #include <QWidget>

@@ -11,6 +11,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMdiSubWindow>
+#include <QIcon>
+#include <QPixmap>
 #include <QPointer>
 #include <algorithm>
 
@@ -179,6 +181,13 @@ private:
     }
 };
 
+QIcon noIcon()
+{
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+}
+
 } // namespace
 
 QMdiArea* frameArea()
@@ -206,6 +215,10 @@ void showInFrame(QMdiArea* area, QWidget* window)
         const QSize need = window->minimumSizeHint().expandedTo(window->minimumSize());
         child = area->addSubWindow(window);
         child->setObjectName(window->objectName() + QStringLiteral("_child"));
+        // A child given no icon would show the toolkit's own logo in its
+        // title bar (and in the menu bar once maximised); the program has
+        // no icon, so it shows none, as the main window does.
+        if (!window->testAttribute(Qt::WA_SetWindowIcon)) child->setWindowIcon(noIcon());
         // A window that closes itself takes its child window with it.
         QObject::connect(window, &QObject::destroyed, child, &QObject::deleteLater);
         window->installEventFilter(new GrowWithControls(child));

@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QHash>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -53,13 +56,20 @@ int ownedDepth(const QWidget* w, const QWindow* main)
 
 // The window the clerk works in while the main window is disabled: the
 // deepest shown window the main window owns, `fallback` when there is none.
+// Looked for in the order the windows were made, so that of two at one
+// depth the first made wins whatever the addresses of the two.
 QWidget* frontOwnedWindow(QWidget* fallback)
 {
     QWidget* main = mainWindow();
+    if (!main || !main->windowHandle()) return fallback;
+    QHash<const QWindow*, QWidget*> widgets;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowHandle()) widgets.insert(w->windowHandle(), w);
     QWidget* front = fallback;
     int deepest = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        const int depth = w->isVisible() && main ? ownedDepth(w, main->windowHandle()) : 0;
+    for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+        QWidget* w = widgets.value(window);
+        const int depth = w ? ownedDepth(w, main->windowHandle()) : 0;
         if (depth > deepest) {
             deepest = depth;
             front = w;
@@ -74,10 +84,19 @@ QWidget* frontOwnedWindow(QWidget* fallback)
 // window in front of it.
 class DependentGuard : public QObject {
 public:
-    explicit DependentGuard(QWidget* window) : QObject(window), window_(window), main_(mainWindow())
+    // `from`: the window the clerk was in when it was opened.
+    DependentGuard(QWidget* window, QWidget* from) : QObject(window), window_(window), main_(mainWindow())
     {
         window->installEventFilter(this);
-        if (main_ && main_ != window) main_->installEventFilter(this);
+        if (from && from != window && from != main_ && from->isWindow()) from_ = from;
+        if (main_ && main_ != window) {
+            main_->installEventFilter(this);
+            // Disabling the main window takes the focus out of it; enabled
+            // again it would hand the focus to its first control, in the
+            // first working window opened.
+            clerkIn_ = main_->focusWidget();
+            if (QMdiArea* area = frameArea()) child_ = area->currentSubWindow();
+        }
     }
     ~DependentGuard() override { release(); }
 
@@ -105,12 +124,22 @@ private:
         if (main_) main_->removeEventFilter(this);
         if (QWidget* main = mainWindow()) {
             main->setEnabled(true);
-            main->activateWindow();
+            if (QMdiArea* area = frameArea(); area && child_ && child_->mdiArea() == area) area->setActiveSubWindow(child_);
+            if (clerkIn_ && clerkIn_->window() == main && clerkIn_->isEnabled() && clerkIn_->isVisible())
+                clerkIn_->setFocus(Qt::ActiveWindowFocusReason);
+            // Opened from a window of its own (the navigation panel), the
+            // front goes back there.
+            QWidget* back = from_ && from_->isVisible() && !from_->isMinimized() ? from_.data() : main;
+            back->raise();
+            back->activateWindow();
         }
     }
 
     QWidget* window_;
     QPointer<QWidget> main_;
+    QPointer<QWidget> from_;
+    QPointer<QWidget> clerkIn_;
+    QPointer<QMdiSubWindow> child_;
     bool released_ = false;
 };
 
@@ -167,22 +196,63 @@ void centreOverOwner(QWidget* w)
 // window raises the two together, the dependent window on top, instead of
 // burying it under a program that takes no input. A window opened while the
 // main window is disabled belongs to the window in front, which opened it.
-// The toolkit names a window's owner to the window manager for dialogs only;
-// a widget parent would name it too, but would share the main window's
-// disabling.
-void ownByOwner(QWidget* w, bool dependent)
+// The toolkit names a window's owner to the window manager for dialogs,
+// tool windows and splash windows only: any other window is made a dialog
+// (the about box keeps its borderless splash look). A widget parent would
+// name it too, but would share the main window's disabling.
+bool namesItsOwner(Qt::WindowType type)
+{
+    return type == Qt::Dialog || type == Qt::Tool || type == Qt::SplashScreen;
+}
+
+QWidget* ownerOf(const QWidget* w, bool dependent)
 {
     QWidget* main = mainWindow();
-    if (!main || main == w || !w->isWindow() || !main->windowHandle()) return;
+    if (!main || main == w || !w->isWindow() || !main->windowHandle()) return nullptr;
     QWidget* owner = dependent ? main : main->isEnabled() ? nullptr : QApplication::activeWindow();
-    if (!owner || owner == w || !owner->windowHandle()) return;
-    if (w->windowType() != Qt::Dialog) {
+    return owner && owner != w && owner->windowHandle() ? owner : nullptr;
+}
+
+void ownByOwner(QWidget* w, bool dependent)
+{
+    QWidget* owner = ownerOf(w, dependent);
+    if (!owner) return;
+    if (!namesItsOwner(w->windowType())) {
         const bool shown = w->isVisible();
         w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
         if (shown) w->show();
     }
     w->winId(); // the native window exists, to carry its owner from its first showing
     w->windowHandle()->setTransientParent(owner->windowHandle());
+}
+
+// A window opened another way than through the registry while the main
+// window is disabled (a print preview) is owned the same way as it first
+// shows: its native window is made, not yet mapped, so its owner and its
+// kind go to the window manager with its first showing.
+class OwnWhenShown : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        QWindow* window = w->isWindow() ? w->windowHandle() : nullptr;
+        if (!window || window->transientParent() || w->windowType() != Qt::Window) return false;
+        if (QWidget* owner = ownerOf(w, false)) {
+            window->setFlags((window->flags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+            window->setTransientParent(owner->windowHandle());
+        }
+        return false;
+    }
+};
+
+void ownWindowsWhenShown()
+{
+    static QPointer<OwnWhenShown> filter;
+    if (filter || !qApp) return;
+    filter = new OwnWhenShown(qApp);
+    qApp->installEventFilter(filter);
 }
 
 void showTopLevel(QWidget* w)
@@ -234,19 +304,25 @@ QWidget* openWindow(const QString& name)
     return open(name, it == entries().end() ? Placement::Frame : it->placement);
 }
 
-void makeDependent(QWidget* window)
+namespace {
+void makeDependentFrom(QWidget* window, QWidget* from)
 {
     if (!window || window->property("dependentGuard").toBool()) return;
     window->setProperty("dependentGuard", true);
-    new DependentGuard(window);
+    ownWindowsWhenShown();
+    new DependentGuard(window, from);
     ownByOwner(window, true);
     if (QWidget* main = mainWindow(); main && main != window) main->setEnabled(false);
 }
+} // namespace
+
+void makeDependent(QWidget* window) { makeDependentFrom(window, QApplication::activeWindow()); }
 
 QWidget* openDependentWindow(const QString& name)
 {
+    QWidget* from = QApplication::activeWindow(); // before the window takes the front
     QWidget* w = open(name, Placement::TopLevel, true);
-    makeDependent(w);
+    makeDependentFrom(w, from);
     return w;
 }
 

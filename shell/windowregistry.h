@@ -43,7 +43,12 @@ QWidget* openWindow(const QString& name);
 
 // Opens a window that must finish first: the main window is disabled until
 // the window closes, whichever way it closes. It stands outside the frame,
-// whose children the disabled main window would keep from any input.
+// whose children the disabled main window would keep from any input. Every
+// window shown while the main window is disabled, by this registry or
+// another way (a print preview), belongs to the window in front. Once the
+// window closes the front goes back to the window the clerk was in: the
+// working window active in the frame, or the window of its own (the
+// navigation panel) it was opened from.
 QWidget* openDependentWindow(const QString& name);
 
 // Makes an already created window dependent (for windows opened another way).

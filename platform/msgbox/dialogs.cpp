@@ -1,7 +1,10 @@
 #include "platform/msgbox/dialogs.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace msgbox {
 
@@ -41,9 +44,28 @@ Answer fromQt(int button)
     }
 }
 
+// The window manager writes a box's title in a bar that also holds the
+// box's icon and its frame buttons, in a bold face; the box's own rule
+// leaves room for the title and a small margin only, and a short text's
+// box gets its title cut ("Olv… 软件"). The box is made at least as wide as
+// the title needs there.
+void roomForTitle(QMessageBox& mb)
+{
+    auto* grid = qobject_cast<QGridLayout*>(mb.layout());
+    if (!grid) return;
+    QFont bold = mb.font();
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    const int bar = fm.height() + 12; // a frame button, as wide as the bar is high
+    const int width = fm.horizontalAdvance(mb.windowTitle()) + 5 * bar;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 Answer present(const Shown& box)
 {
     QMessageBox mb(qtIcon(box.icon), box.title, box.text, qtButtons(box.buttons), QApplication::activeWindow());
+    roomForTitle(mb);
     if (!box.details.isEmpty()) mb.setDetailedText(box.details);
     if (box.buttons == Buttons::YesNo || box.buttons == Buttons::YesNoCancel) mb.setDefaultButton(QMessageBox::Yes);
     return fromQt(mb.exec());

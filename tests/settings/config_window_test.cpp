@@ -406,8 +406,8 @@ TEST_F(ConfigWindow, UsersPageHandsRequestsToThePromptButNeverTheAdministrator)
     reloadUsersPage(); // as the accounts side does after a change
     ASSERT_EQ(grid->rowCount(), 3);
     EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "基本情况查看");
-    EXPECT_EQ(grid->item(1, 17)->text(), "On");
-    EXPECT_EQ(grid->item(1, 3)->text(), "Off");
+    EXPECT_EQ(grid->item(1, 17)->text(), "开通");
+    EXPECT_EQ(grid->item(1, 3)->text(), "未开通");
 
     for (const char* id : {"admin", "Admin"}) {
         fx.main().exec("UPDATE admin SET ID = ? WHERE ID = 'admin'", {QString::fromLatin1(id)});

@@ -12,7 +12,9 @@
 #include <QApplication>
 #include <QHash>
 #include <QLineEdit>
+#include <QImage>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QMdiArea>
@@ -84,6 +86,22 @@ TEST_F(FrameTest, ASettlementWindowOpensMaximizedInTheFrame)
 
 // Each working window opens inside the frame at a size that shows its
 // controls; the others stand outside it.
+// Whether a picture shows the toolkit's logo: its green, which no title
+// bar of the program's style has.
+bool showsToolkitLogo(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.green() > 150 && c.green() > c.red() + 60 && c.green() > c.blue() + 60) return true;
+        }
+    return false;
+}
+
+// Each working window opens inside the frame, large enough for its
+// controls, with no toolkit logo in its title bar (nor in the menu bar,
+// where a maximised child's controls go): the program has no icon of its
+// own and shows none, as the main window does.
 TEST_F(FrameTest, EveryWorkingWindowOpensInsideTheFrameShowingItsControls)
 {
     const QSet<QString> outside{"frmMain",      "daohang",    "frmsplash",       "setagent",      "AccountSetChooser",
@@ -104,6 +122,10 @@ TEST_F(FrameTest, EveryWorkingWindowOpensInsideTheFrameShowingItsControls)
         const QSize need = w->minimumSizeHint();
         EXPECT_GE(w->width(), need.width()) << qPrintable(name);
         EXPECT_GE(w->height(), need.height()) << qPrintable(name);
+        const QImage titleBar = child->isMaximized()
+                                    ? main->menuBar()->grab().toImage()
+                                    : child->grab(QRect(0, 0, child->width(), child->contentsMargins().top())).toImage();
+        EXPECT_FALSE(showsToolkitLogo(titleBar)) << qPrintable(name) << " shows the toolkit's logo";
         delete w;
         testkit::settle();
     }

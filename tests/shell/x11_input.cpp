@@ -60,4 +60,33 @@ QList<unsigned long> stackingOrder()
     return out;
 }
 
+BottomPanel::BottomPanel(int height)
+{
+    Display* d = display();
+    if (!d) return;
+    const int screen = DefaultScreen(d);
+    const int width = DisplayWidth(d, screen);
+    const int bottom = DisplayHeight(d, screen);
+    window_ = XCreateSimpleWindow(d, RootWindow(d, screen), 0, bottom - height, width, height, 0, 0,
+                                  BlackPixel(d, screen));
+    const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dock = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(d, window_, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dock), 1);
+    // left, right, top, bottom; then each side's start and end
+    const long strut[12] = {0, 0, 0, height, 0, 0, 0, 0, 0, 0, 0, width - 1};
+    XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_STRUT", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 4);
+    XChangeProperty(d, window_, XInternAtom(d, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut), 12);
+    XMapWindow(d, window_);
+    XFlush(d);
+}
+
+BottomPanel::~BottomPanel()
+{
+    if (!window_) return;
+    XDestroyWindow(display(), window_);
+    XFlush(display());
+}
+
 } // namespace x11input

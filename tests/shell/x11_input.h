@@ -17,4 +17,19 @@ void tapShift();
 // The managed windows from the bottom of the stack to the top (their ids).
 QList<unsigned long> stackingOrder();
 
+// A panel along the bottom of the screen, as a desktop's task bar: a dock
+// window of the whole width that reserves its height for itself (its
+// struts), so that the window manager's work area leaves it out. Gone
+// with this object.
+class BottomPanel {
+public:
+    explicit BottomPanel(int height);
+    ~BottomPanel();
+    BottomPanel(const BottomPanel&) = delete;
+    BottomPanel& operator=(const BottomPanel&) = delete;
+
+private:
+    unsigned long window_ = 0;
+};
+
 } // namespace x11input

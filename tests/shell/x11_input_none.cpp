@@ -7,4 +7,6 @@ bool available() { return false; }
 void clickAt(QPoint) {}
 void tapShift() {}
 QList<unsigned long> stackingOrder() { return {}; }
+BottomPanel::BottomPanel(int) {}
+BottomPanel::~BottomPanel() = default;
 } // namespace x11input

@@ -6,9 +6,14 @@
 #include "accounts/zhangtaopassfrm.h"
 #include "documents/txtform_commands.h"
 #include "platform/msgbox/file_dialogs.h"
+#include "platform/msgbox/msgbox.h"
 #include "platform/db/failure.h"
 #include "program_test.h"
 #include "shell/help.h"
+#include "shell/keyed_toolbar.h"
+#include "shell/mdiframe.h"
+#include "stock/looksafekucuen.h"
+#include "platform/report/control.h"
 #include "x11_input.h"
 
 #include <QAbstractButton>
@@ -16,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTreeView>
@@ -25,13 +31,30 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
+#include <optional>
 
 namespace {
 
-// The toolkit's own texts in Chinese, as the program loads them at start.
+// The toolkit's own texts in Chinese, as the program loads them at start;
+// with TOVALIN_BOTTOM_PANEL set, on a desktop with a panel of that height
+// along the bottom of the screen.
 class AsTheProgram : public ::testing::Environment {
 public:
-    void SetUp() override { app::prepareApplication(*qApp); }
+    void SetUp() override
+    {
+        app::prepareApplication(*qApp);
+        const int height = qEnvironmentVariableIntValue("TOVALIN_BOTTOM_PANEL");
+        if (height <= 0) return;
+        panel_.emplace(height);
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        for (int i = 0; i < 50 && screen->availableGeometry().height() == screen->geometry().height(); ++i) QTest::qWait(100);
+        ASSERT_EQ(screen->availableGeometry().height(), screen->geometry().height() - height) << "no work area left by the panel";
+    }
+    void TearDown() override { panel_.reset(); }
+
+private:
+    std::optional<x11input::BottomPanel> panel_;
 };
 const auto* const kAsTheProgram = ::testing::AddGlobalTestEnvironment(new AsTheProgram);
 
@@ -81,6 +104,32 @@ protected:
         testkit::settle();
     }
     static QMdiSubWindow* childOf(QWidget* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+    // A real click in the middle of a control.
+    static void clickOn(QWidget* control)
+    {
+        ASSERT_TRUE(control && control->isVisible());
+        x11input::clickAt(control->mapToGlobal(control->rect().center()));
+        QTest::qWait(400);
+        testkit::settle();
+    }
+    static QWidget* toolbarButton(QWidget* window, const char* key)
+    {
+        auto* bar = window->findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        QAction* a = bar ? shell::toolbarKey(bar, QLatin1String(key)) : nullptr;
+        return a ? bar->widgetForAction(a) : nullptr;
+    }
+    // A click on a point of the greyed main window that `w` leaves free.
+    static void clickMainBeside(const QWidget* main, const QWidget* w)
+    {
+        const QRect inner = main->geometry().adjusted(12, 12, -12, -12);
+        QPoint at;
+        for (const QPoint p : {inner.bottomLeft(), inner.bottomRight(), inner.topLeft(), inner.topRight()})
+            if (!w->frameGeometry().contains(p)) at = p;
+        ASSERT_FALSE(at.isNull()) << "the window covers the main window";
+        x11input::clickAt(at);
+        QTest::qWait(500);
+        testkit::settle();
+    }
     // The centres of the two frames, a pixel apart at most for the halves.
     static void centredOver(const QWidget* w, const QWidget* owner)
     {
@@ -147,6 +196,40 @@ TEST_F(X11Placement, TheMainWindowsOwnWindowsOpenCentredOverIt)
     }
 }
 
+// The main window opens with the whole of its frame, title bar and frame
+// buttons included, inside the work area the window manager gives: the
+// whole screen, and a screen less a panel along its bottom.
+TEST_F(X11Placement, TheMainWindowOpensWithItsTitleBarInsideTheWorkArea)
+{
+    const struct {
+        const char* name;
+        int panel; // its height, 0 for none
+        QRect workArea;
+    } desktops[] = {
+        {"no panel", 0, QRect(0, 0, 1024, 768)},
+        {"a 30 px bottom panel", 30, QRect(0, 0, 1024, 738)},
+    };
+    QScreen* screen = QGuiApplication::primaryScreen();
+    for (const auto& d : desktops) {
+        SCOPED_TRACE(d.name);
+        std::optional<x11input::BottomPanel> panel;
+        if (d.panel) panel.emplace(d.panel);
+        for (int i = 0; i < 50 && screen->availableGeometry() != d.workArea; ++i) QTest::qWait(100);
+        ASSERT_EQ(screen->availableGeometry(), d.workArea) << "the window manager gave another work area";
+        frmMain* main = openMain();
+        framed(main);
+        QTest::qWait(300);
+        testkit::settle();
+        const QRect frame = main->frameGeometry();
+        EXPECT_TRUE(d.workArea.contains(frame)) << "frame at " << frame.x() << ", " << frame.y() << ", "
+                                                << frame.width() << " x " << frame.height();
+        EXPECT_GT(main->geometry().top(), frame.top()) << "no title bar above the client area";
+        picture(QStringLiteral("main-window-") + QString::number(d.panel));
+        shell::unloadAllWindows();
+        testkit::settle();
+    }
+}
+
 TEST_F(X11Placement, TheLogInOpensCentredOverTheChooser)
 {
     QWidget* chooser = testkit::openWindow("AccountSetChooser");
@@ -188,15 +271,8 @@ TEST_F(X11Placement, AWindowThatDisablesTheMainWindowStaysAboveItAtAClickOnIt)
         QWidget* w = c.open();
         framed(w);
         ASSERT_FALSE(main->isEnabled());
-        // A point of the main window that the window leaves free.
-        const QRect inner = main->geometry().adjusted(12, 12, -12, -12);
-        QPoint at;
-        for (const QPoint p : {inner.bottomLeft(), inner.bottomRight(), inner.topLeft(), inner.topRight()})
-            if (!w->frameGeometry().contains(p)) at = p;
-        ASSERT_FALSE(at.isNull()) << "the window covers the main window";
-        x11input::clickAt(at);
-        QTest::qWait(500);
-        testkit::settle();
+        clickMainBeside(main, w);
+        if (HasFatalFailure()) return;
         const QList<unsigned long> stack = x11input::stackingOrder();
         EXPECT_GT(stack.indexOf(w->winId()), stack.indexOf(main->winId())) << "the main window came over it";
         picture(QStringLiteral("clicked-main-under-") + QString::fromLatin1(c.name).section(' ', 0, 0));
@@ -211,6 +287,145 @@ TEST_F(X11Placement, AWindowThatDisablesTheMainWindowStaysAboveItAtAClickOnIt)
         testkit::settle();
         main = openMain();
         framed(main);
+    }
+}
+
+// The print preview opened from a window that disabled the main window
+// belongs to that window: a click on the greyed main window leaves it on
+// top, and the keys go to it, not to the window that opened it.
+TEST_F(X11Placement, APrintPreviewOpenedOverTheGreyedMainWindowStaysAboveItAtAClickOnIt)
+{
+    if (!x11input::available()) GTEST_SKIP() << "the X server takes no test input";
+    report::setHeadless(QString());
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+    } windows[] = {
+        {"safesetquery", [] {
+             framed(shell::openDependentWindow("set_safekucuen"));
+             return shell::openWindow("safesetquery");
+         }},
+        {"looksafekucuen", [] { return stock::openAlarmList(stock::HolderKind::Company); }},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        frmMain* main = openMain();
+        framed(main);
+        QWidget* w = c.open();
+        framed(w);
+        clickOn(toolbarButton(w, "print"));
+        QWidget* preview = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->objectName() == QLatin1String("report_preview")) preview = t;
+        ASSERT_TRUE(preview) << "no preview came up";
+        framed(preview);
+        preview->showNormal(); // a maximised preview would cover the main window
+        preview->resize(400, 300);
+        framed(preview);
+        clickMainBeside(main, preview);
+        if (HasFatalFailure()) return;
+        const QList<unsigned long> stack = x11input::stackingOrder();
+        EXPECT_GT(stack.indexOf(preview->winId()), stack.indexOf(main->winId())) << "the main window came over it";
+        EXPECT_GT(stack.indexOf(preview->winId()), stack.indexOf(w->winId())) << "the window that opened it came over it";
+        picture(QStringLiteral("preview-over-") + QString::fromLatin1(c.name));
+        const KeysTo keys(preview);
+        x11input::tapShift();
+        QTest::qWait(300);
+        testkit::settle();
+        EXPECT_GT(keys.count, 0) << "the keys went elsewhere";
+        delete preview;
+        shell::unloadAllWindows();
+        testkit::settle();
+    }
+}
+
+// The about box belongs to the main window it disables, and keeps the
+// borderless look of the splash it is: no title bar, no frame buttons.
+TEST_F(X11Placement, TheAboutBoxIsOwnedAndBorderless)
+{
+    frmMain* main = openMain();
+    framed(main);
+    main->mnuHelpAbout_Click();
+    QWidget* about = shell::findWindow("frmsplash");
+    framed(about);
+    ASSERT_TRUE(about->windowHandle());
+    EXPECT_EQ(about->windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_EQ(about->frameGeometry(), about->geometry()) << "framed by the window manager";
+    picture(QStringLiteral("about-box"));
+}
+
+// Closing a window that disabled the main window, by each way the clerk
+// closes it, gives the front back to the working window the clerk was in,
+// not to the first working window opened.
+TEST_F(X11Placement, ClosingAWindowThatDisabledTheMainWindowGivesTheFrontBackToTheWindowTheClerkWasIn)
+{
+    if (!x11input::available()) GTEST_SKIP() << "the X server takes no test input";
+    const struct {
+        const char* name;
+        const char* clerkIn; // the working window it is opened from, or the navigation panel
+        std::function<QWidget*()> open;
+        std::function<void(QWidget*)> close;
+    } windows[] = {
+        {"the about box from the navigation panel by its logo", "daohang",
+         [] {
+             shell::findWindow("daohang")->findChild<QToolBar*>(QStringLiteral("Toolbar13"))->actions().constFirst()->trigger();
+             return shell::findWindow("frmsplash");
+         },
+         [](QWidget* w) { clickOn(w->findChild<QWidget*>(QStringLiteral("Image1"))); }},
+        {"设置助手 by its close box", "zhuangui_sort", [] { return shell::openDependentWindow("setagent"); },
+         [](QWidget* w) { w->close(); }},
+        {"设置助手 by 取消", "zhuangui_sort", [] { return shell::openDependentWindow("setagent"); },
+         [](QWidget* w) { clickOn(w->findChild<QWidget*>(QStringLiteral("Command2"))); }},
+        {"the about box by its logo", "zhuangui_sort",
+         [] {
+             static_cast<frmMain*>(shell::mainWindow())->mnuHelpAbout_Click();
+             return shell::findWindow("frmsplash");
+         },
+         [](QWidget* w) { clickOn(w->findChild<QWidget*>(QStringLiteral("Image1"))); }},
+        {"库存报警 by 返回", "zhuangui_sort", [] { return stock::openAlarmList(stock::HolderKind::Company); },
+         [](QWidget* w) { clickOn(toolbarButton(w, "exit")); }},
+        {"VIP购买记录 by 退出", "VipForm",
+         [] {
+             clickOn(shell::findWindow("VipForm")->findChild<QWidget*>(QStringLiteral("cmdbuy")));
+             return shell::findWindow("viprecord");
+         },
+         [](QWidget* w) { clickOn(w->findChild<QWidget*>(QStringLiteral("cmdexit"))); }},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.name);
+        frmMain* main = openMain();
+        framed(main);
+        testkit::openWindow("company_in_barcode");
+        QWidget* clerkIn = testkit::openWindow(QString::fromLatin1(c.clerkIn));
+        const bool inPanel = clerkIn->isWindow();
+        if (inPanel) framed(clerkIn);
+        testkit::settle();
+        if (inPanel) {
+            for (int i = 0; i < 30 && QApplication::activeWindow() != clerkIn; ++i) QTest::qWait(100);
+            ASSERT_EQ(QApplication::activeWindow(), clerkIn);
+        } else {
+            ASSERT_EQ(shell::activeChildWindow(shell::frameArea()), clerkIn);
+        }
+        QWidget* w = c.open();
+        framed(w);
+        ASSERT_FALSE(main->isEnabled());
+        fx.messages().answerYes(); // 退出 asks first
+        c.close(w);
+        QTest::qWait(300);
+        testkit::settle();
+        EXPECT_TRUE(main->isEnabled());
+        QWidget* active = QApplication::activeWindow();
+        EXPECT_EQ(active, inPanel ? clerkIn : main) << "in front: " << qPrintable(active ? active->objectName() : QString());
+        if (!inPanel) {
+            QWidget* child = shell::activeChildWindow(shell::frameArea());
+            EXPECT_EQ(child, clerkIn) << "in front: " << qPrintable(child ? child->objectName() : QString());
+        }
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && (focus == clerkIn || clerkIn->isAncestorOf(focus)))
+            << "the keys go to " << qPrintable(focus ? focus->objectName() : QStringLiteral("nothing"));
+        fx.messages().clear();
+        shell::unloadAllWindows();
+        testkit::settle();
     }
 }
 
@@ -293,6 +508,43 @@ TEST(X11Boxes, AFailuresBoxShowsItsDetailsOnTheScreen)
     ASSERT_TRUE(at.isValid()) << "no box came up";
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(screen.contains(at));
+}
+
+// A box of a short text is still as wide as its title needs in the window
+// manager's title bar, beside the frame buttons (each about as wide as the
+// bar is high): the title is not cut.
+TEST(X11Boxes, AShortTextsBoxIsWideEnoughForItsTitle)
+{
+    const struct {
+        const char* name;
+        std::function<void()> show;
+    } boxes[] = {
+        {"a refusal", [] { msgbox::info(QStringLiteral("不能在同专柜调货!"), msgbox::Icon::Warning); }},
+        {"an untitled box", [] { msgbox::untitled(QStringLiteral("完成")); }},
+        {"a question", [] { msgbox::ask(QStringLiteral("删除吗？"), msgbox::Icon::Question, QStringLiteral("删除商品条码资料")); }},
+    };
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.name);
+        QString title;
+        int width = 0;
+        int bar = 0;
+        QTimer::singleShot(500, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            QTest::qWait(300);
+            title = box->windowTitle();
+            width = box->frameGeometry().width();
+            bar = box->windowHandle()->frameMargins().top();
+            X11Placement::picture(QStringLiteral("short-box-") + QString::fromLatin1(b.name).replace(u' ', u'-'));
+            box->done(QMessageBox::No);
+        });
+        b.show();
+        ASSERT_FALSE(title.isEmpty()) << "no box came up";
+        ASSERT_GT(bar, 0) << "the window manager gave it no title bar";
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * bar) << qPrintable(title);
+    }
 }
 
 } // namespace
