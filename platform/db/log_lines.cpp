@@ -123,6 +123,14 @@ bool appendRecord(const QString& path, const QByteArray& record, QByteArrayView 
     });
 }
 
+bool whileLocked(const QString& path, const std::function<void()>& f)
+{
+    return locked(path, false, [&](int) {
+        f();
+        return true;
+    });
+}
+
 bool noRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 } // namespace db

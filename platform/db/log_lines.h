@@ -10,6 +10,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 namespace db {
 
 // Appends `bytes` to `path` in one write, creating the file readable by the
@@ -28,6 +30,12 @@ bool endCutLine(const QString& path, QByteArrayView lineEnd);
 // One record of a log: a cut line before it ended first, then the record
 // (its line end included). False, errno saying why, when it was not written.
 bool appendRecord(const QString& path, const QByteArray& record, QByteArrayView lineEnd = "\n");
+
+// Runs `f` holding the lock the writers above hold on the file while they
+// write, so that no record goes in meanwhile (a copy of the log read and
+// put in place whole). False, errno saying why, when the file could not be
+// opened; `f` then does not run.
+bool whileLocked(const QString& path, const std::function<void()>& f);
 
 // Whether a failed write's errno means there was no room for it (a full
 // disk, a quota, a size limit on the file).
