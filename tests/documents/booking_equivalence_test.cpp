@@ -420,6 +420,16 @@ TEST_F(BookingEquivalenceTest, EveryKindBooksItsLinesAsALineAtATimeBookingDoes)
            {"NQ16", 0.1234567890123456, 2.0},
            {"NR1", -2, 3.0},
            {"NR1", -1, 5.0}}}},
+        // A reversal whose two legs both book in turns, the first in more
+        // than the second: rows taken out before it, a key sent on to
+        // another party and a key sent within one, each entered led and
+        // followed by blanks.
+        {"reversed in turns by both legs",
+         {{{"NT1", 1, 2.0, "7", "8"},
+           {" NT1", 2, 2.0, "7", "8"},
+           {"NS1", 1, 1.0, "9", "9"},
+           {" NS1", 1, 1.0, "9", "9"},
+           {"NS1 ", 4, 1.0, "9", "9"}}}},
     };
     for (MemberOf member : documentMembers())
         for (const auto& c : cases) {
