@@ -7,52 +7,22 @@
 // Prints "ready"; when a line comes on stdin, waits LATE_MS and writes its
 // line. Ends with 0 once its line is in the log.
 #include "accounts/operation_log.h"
+#include "rename_calls.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <chrono>
 #include <cstdio>
-#include <dlfcn.h>
 #include <iostream>
 #include <string>
 #include <thread>
 
 namespace {
-
 int delayMs = 0;
-
-void slowDisk() { std::this_thread::sleep_for(std::chrono::milliseconds(delayMs)); }
-
-template <typename F>
-F real(const char* name)
-{
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
 }
 
-} // namespace
-
-// A file is put in place through one of these (the executable's own
-// definitions come first, for the shared libraries too).
-extern "C" {
-int rename(const char* from, const char* to)
-{
-    slowDisk();
-    static const auto f = real<int (*)(const char*, const char*)>("rename");
-    return f(from, to);
-}
-int renameat(int fromDir, const char* from, int toDir, const char* to)
-{
-    slowDisk();
-    static const auto f = real<int (*)(int, const char*, int, const char*)>("renameat");
-    return f(fromDir, from, toDir, to);
-}
-int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
-{
-    slowDisk();
-    static const auto f = real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
-    return f(fromDir, from, toDir, to, flags);
-}
-}
+// A file is put in place through a rename: the slow disk's wait.
+void beforeRename() { std::this_thread::sleep_for(std::chrono::milliseconds(delayMs)); }
 
 int main(int argc, char* argv[])
 {
