@@ -1,5 +1,6 @@
 #include "platform/db/log_lines.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cerrno>
@@ -123,12 +124,29 @@ bool appendRecord(const QString& path, const QByteArray& record, QByteArrayView 
     });
 }
 
-bool whileLocked(const QString& path, const std::function<void()>& f)
+bool whileCopyLocked(const QString& path, int waitMs, const std::function<void()>& f)
 {
-    return locked(path, false, [&](int) {
-        f();
-        return true;
-    });
+    const int fd = openPrivate(path, false);
+    if (fd < 0) return false;
+    // A lock of the open file on a byte far beyond any log's end: neither
+    // the records' flock nor a record written waits for it.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(1) << 62;
+    lock.l_len = 1;
+    QElapsedTimer waited;
+    waited.start();
+    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) || waited.elapsed() >= waitMs) {
+            closeKeepingErrno(fd);
+            return false;
+        }
+        ::usleep(2000);
+    }
+    f();
+    ::close(fd); // the lock goes with it
+    return true;
 }
 
 bool noRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }

@@ -5,6 +5,7 @@
 #include "platform/db/log_lines.h"
 #include "testkit/room.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
@@ -153,4 +154,29 @@ TEST(LogLines, TwoProgramsOnAFillingDiskLeaveNoEmptyLine)
     EXPECT_EQ(lines.count(QByteArray()), 1) << "empty lines, the one after the last line end counted";
     EXPECT_EQ(lines.count(record.chopped(1)), 100) << "whole records";
     EXPECT_EQ(lines.size(), 1 + 100 + 1);
+}
+
+// A program holding a log's copy lock (stopped halfway, or slow to put its
+// copy in place): records go in meanwhile, and another copy waits only the
+// time it was given, then is not made.
+TEST(LogLines, ACopyLockHeldElsewhereHoldsUpNoRecordAndOtherCopiesOnlyAWhile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("log.txt"));
+    write(path, "a\n");
+    bool appended = false, copied = false;
+    qint64 waited = 0;
+    EXPECT_TRUE(db::whileCopyLocked(path, 1000, [&] {
+        appended = db::appendRecord(path, "b\n");
+        QElapsedTimer t;
+        t.start();
+        copied = db::whileCopyLocked(path, 100, [] {});
+        waited = t.elapsed();
+    }));
+    EXPECT_TRUE(appended);
+    EXPECT_FALSE(copied);
+    EXPECT_GE(waited, 100);
+    EXPECT_EQ(contents(path), "a\nb\n");
+    EXPECT_TRUE(db::whileCopyLocked(path, 0, [] {})) << "the lock goes with its holder";
+    EXPECT_FALSE(db::whileCopyLocked(dir.filePath(QStringLiteral("none.txt")), 0, [] {})) << "no log, no copy";
 }
