@@ -48,12 +48,19 @@ QString OperationLog::append(const QString& operation, const QString& setName, c
         return why;
     }
 
-    QFile f(path());
-    QSaveFile copy(datedCopyPath(when.date()));
-    if (!f.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) return {};
-    copy.setPermissions(kOwnerOnly); // before the text goes in
-    copy.write(f.readAll());
-    copy.commit();
+    // Read and put in place under the log's copy lock: two programs' lines
+    // that go in together are both in the copy put in place last, whichever
+    // of the two read the log first. A program stopped halfway holds the
+    // others' copies up for a second; the next operation's copy holds what
+    // this one's would have.
+    db::whileCopyLocked(path(), 1000, [&] {
+        QFile f(path());
+        QSaveFile copy(datedCopyPath(when.date()));
+        if (!f.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)) return;
+        copy.setPermissions(kOwnerOnly); // before the text goes in
+        copy.write(f.readAll());
+        copy.commit();
+    });
     return {};
 }
 

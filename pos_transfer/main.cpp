@@ -68,6 +68,9 @@ void writePorts(const QString& path, pos::Engine& engine)
 
 int main(int argc, char* argv[])
 {
+    // A write past a file size limit fails with EFBIG, told as a full disk,
+    // instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     msgbox::useDialogs();
     msgbox::loadToolkitTranslations(app); // the toolkit's own texts in Chinese, as Tovalin's

@@ -93,15 +93,16 @@ double roundHalfAway(double value, int decimals)
 
 QString sqlNumVal(const QString& column)
 {
-    // SQLite's cast reads the leading number of a text; numVal also skips
-    // blanks anywhere and takes "d" for the exponent's "e".
+    // real_of reads the leading number of a text as numVal does (SQLite's
+    // cast, to the nearest double); numVal also skips blanks anywhere and
+    // takes "d" for the exponent's "e".
     QString text = column;
     for (const char* blank : {"' '", "char(9)", "char(10)", "char(13)"})
         text = QStringLiteral("replace(%1, %2, '')").arg(text, QLatin1String(blank));
     text = QStringLiteral("replace(replace(%1, 'd', 'e'), 'D', 'e')").arg(text);
     // Every number sorts before every text: "< ''" settles the common case,
     // a number, without typeof()'s call on each row.
-    return QStringLiteral("(CASE WHEN %1 < '' THEN %1 WHEN typeof(%1) = 'text' THEN CAST(%2 AS REAL) ELSE %1 END)")
+    return QStringLiteral("(CASE WHEN %1 < '' THEN %1 WHEN typeof(%1) = 'text' THEN real_of(%2) ELSE %1 END)")
         .arg(column, text);
 }
 

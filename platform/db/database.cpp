@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <QThread>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <fcntl.h>
@@ -175,6 +176,50 @@ void numbersTotalFinal(sqlite3_context* c)
     sqlite3_result_double(c, t ? t->sum : 0.0);
 }
 
+// real_of(x): CAST(x AS REAL), the leading number of a text read to the
+// nearest double as the program's own reading of a typed figure reads it.
+// SQLite's own reading of a text of 17 significant digits may land a unit
+// in the last place off, and a figure read by SQL then differs from the
+// same figure read by the program: a quantity taken back to 0 leaves
+// 1.8e-15, which an average cost is then divided by.
+void realOfSql(sqlite3_context* c, int, sqlite3_value** v)
+{
+    switch (sqlite3_value_type(v[0])) {
+    case SQLITE_NULL: return sqlite3_result_null(c);
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT: return sqlite3_result_double(c, sqlite3_value_double(v[0]));
+    default: break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v[0]));
+    if (!text) return sqlite3_result_double(c, 0.0);
+    const char* const end = text + sqlite3_value_bytes(v[0]);
+    // The extent the cast reads: blanks, a sign, digits with one point,
+    // an exponent when digits follow it.
+    const auto digit = [&](const char* p) { return p < end && *p >= '0' && *p <= '9'; };
+    const char* p = text;
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r'))) ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    const char* const number = p;
+    bool digits = false;
+    for (; digit(p); ++p) digits = true;
+    if (p < end && *p == '.')
+        for (++p; digit(p); ++p) digits = true;
+    if (!digits) return sqlite3_result_double(c, 0.0);
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        const char* e = p + 1;
+        if (e < end && (*e == '-' || *e == '+')) ++e;
+        if (digit(e)) {
+            while (digit(e)) ++e;
+            p = e;
+        }
+    }
+    double value = 0;
+    // Beyond the range of a double: the cast's own infinity or 0.
+    if (std::from_chars(number, p, value).ec != std::errc()) return sqlite3_result_double(c, sqlite3_value_double(v[0]));
+    sqlite3_result_double(c, negative ? -value : value);
+}
+
 void addFunctions(const QSqlDatabase& c)
 {
     sqlite3* h = sqliteHandle(c);
@@ -183,6 +228,8 @@ void addFunctions(const QSqlDatabase& c)
                                &trimmedSql, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "round_half_away", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                &roundHalfAwaySql, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "real_of", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               &realOfSql, nullptr, nullptr, nullptr);
     for (int args : {1, 3})
         sqlite3_create_function_v2(h, "numbers_total", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                    nullptr, nullptr, &numbersTotalStep, &numbersTotalFinal, nullptr);

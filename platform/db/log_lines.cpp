@@ -1,5 +1,6 @@
 #include "platform/db/log_lines.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <cerrno>
@@ -19,9 +20,11 @@ void closeKeepingErrno(int fd)
     errno = saved;
 }
 
-int openPrivate(const QString& path)
+// Read and write: the last byte is read through the descriptor that holds
+// the lock (endCutLine). Without `create`, a missing file stays missing.
+int openPrivate(const QString& path, bool create = true)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_APPEND | O_CLOEXEC | (create ? O_CREAT : 0), 0600);
     if (fd >= 0) ::fchmod(fd, 0600); // a file made by an older version may be readable by others
     return fd;
 }
@@ -41,15 +44,11 @@ qsizetype writeAll(int fd, const QByteArray& bytes)
     }
     return done;
 }
-} // namespace
 
-bool appendPrivate(const QString& path, const QByteArray& bytes)
+// The bytes in whole or not at all, the lock held: a part a full disk left
+// is truncated off again.
+bool appendWhole(int fd, const QByteArray& bytes)
 {
-    const int fd = openPrivate(path);
-    if (fd < 0) return false;
-    // Held while this record goes in, so that taking a cut one out again
-    // never takes another program's record with it.
-    ::flock(fd, LOCK_EX);
     struct stat before {};
     const bool sized = ::fstat(fd, &before) == 0;
     const qsizetype done = writeAll(fd, bytes);
@@ -59,8 +58,42 @@ bool appendPrivate(const QString& path, const QByteArray& bytes)
         (void)!::ftruncate(fd, before.st_size);
         errno = saved;
     }
-    closeKeepingErrno(fd); // the lock goes with it
     return whole;
+}
+
+// What the file's last line lacks of `lineEnd`, the lock held: nothing when
+// the file is empty or its last line ends; only the LF of a line cut
+// between its CR and its LF. Read under the lock, the last byte is never
+// that of another program's record a full disk is about to take out again.
+QByteArray missingEnd(int fd, QByteArrayView lineEnd)
+{
+    struct stat st {};
+    char last = 0;
+    if (::fstat(fd, &st) != 0 || st.st_size == 0 || ::pread(fd, &last, 1, st.st_size - 1) != 1 || last == '\n')
+        return {};
+    return (last == '\r' && lineEnd.startsWith('\r') ? lineEnd.sliced(1) : lineEnd).toByteArray();
+}
+
+// Opens the file and holds its lock while `f` writes; the lock goes with
+// the descriptor. False, errno saying why, when it could not be opened.
+template <typename F>
+bool locked(const QString& path, bool create, F f)
+{
+    const int fd = openPrivate(path, create);
+    if (fd < 0) return false;
+    // Held while the records go in, so that taking a cut one out again
+    // never takes another program's record with it, and no program ends a
+    // line another is still writing.
+    ::flock(fd, LOCK_EX);
+    const bool done = f(fd);
+    closeKeepingErrno(fd);
+    return done;
+}
+} // namespace
+
+bool appendPrivate(const QString& path, const QByteArray& bytes)
+{
+    return locked(path, true, [&](int fd) { return appendWhole(fd, bytes); });
 }
 
 qint64 appendPrivateSome(const QString& path, const QByteArray& bytes)
@@ -74,20 +107,46 @@ qint64 appendPrivateSome(const QString& path, const QByteArray& bytes)
 
 bool endCutLine(const QString& path, QByteArrayView lineEnd)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0 || !f.seek(f.size() - 1)) return true;
-    char last = 0;
-    if (!f.getChar(&last) || last == '\n') return true;
-    // Cut between its CR and its LF: only the LF is missing.
-    const QByteArrayView missing = last == '\r' && lineEnd.startsWith('\r') ? lineEnd.sliced(1) : lineEnd;
-    return appendPrivate(path, missing.toByteArray());
+    const bool written = locked(path, false, [&](int fd) {
+        const QByteArray missing = missingEnd(fd, lineEnd);
+        return missing.isEmpty() || appendWhole(fd, missing);
+    });
+    return written || errno == ENOENT; // no file, no line to end
 }
 
 bool appendRecord(const QString& path, const QByteArray& record, QByteArrayView lineEnd)
 {
     // On a disk still full the cut line stays unended, and so nothing is
     // written after it.
-    return endCutLine(path, lineEnd) && appendPrivate(path, record);
+    return locked(path, true, [&](int fd) {
+        const QByteArray missing = missingEnd(fd, lineEnd);
+        return (missing.isEmpty() || appendWhole(fd, missing)) && appendWhole(fd, record);
+    });
+}
+
+bool whileCopyLocked(const QString& path, int waitMs, const std::function<void()>& f)
+{
+    const int fd = openPrivate(path, false);
+    if (fd < 0) return false;
+    // A lock of the open file on a byte far beyond any log's end: neither
+    // the records' flock nor a record written waits for it.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = off_t(1) << 62;
+    lock.l_len = 1;
+    QElapsedTimer waited;
+    waited.start();
+    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if ((errno != EAGAIN && errno != EACCES && errno != EINTR) || waited.elapsed() >= waitMs) {
+            closeKeepingErrno(fd);
+            return false;
+        }
+        ::usleep(2000);
+    }
+    f();
+    ::close(fd); // the lock goes with it
+    return true;
 }
 
 bool noRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }

@@ -10,6 +10,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 namespace db {
 
 // Appends `bytes` to `path` in one write, creating the file readable by the
@@ -28,6 +30,15 @@ bool endCutLine(const QString& path, QByteArrayView lineEnd);
 // One record of a log: a cut line before it ended first, then the record
 // (its line end included). False, errno saying why, when it was not written.
 bool appendRecord(const QString& path, const QByteArray& record, QByteArrayView lineEnd = "\n");
+
+// Runs `f` holding the file's copy lock, one apart from the lock its
+// records are written under: programs that each read the log and put a
+// copy of it in place inside `f` put theirs in place in the order they
+// read, so that the last copy holds every record written before. Waits at
+// most `waitMs` for a program holding it (one stopped halfway never blocks
+// the rest, nor the records, for good). False, errno saying why, when the
+// file could not be opened or the lock did not come; `f` then does not run.
+bool whileCopyLocked(const QString& path, int waitMs, const std::function<void()>& f);
 
 // Whether a failed write's errno means there was no room for it (a full
 // disk, a quota, a size limit on the file).

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <functional>
 
@@ -118,4 +119,39 @@ TEST_F(LogRecordsTest, AnOperationWhoseLogLineFindsNoRoomIsDoneAndSaysTheDiskIsF
     EXPECT_EQ(told, QStringLiteral("操作已完成，但操作日志无法写入：磁盘已满，请腾出磁盘空间。"));
     EXPECT_EQ(QFileInfo(log).size(), size);
     EXPECT_EQ(shell::baseDb().value("SELECT flag FROM zhangtao WHERE name = ?", {testkit::kSetName}).toString(), "选定");
+}
+
+// Two programs whose set operations end at the same moment, round after
+// round (one a few ms after the other), one of them slow to put its copy in
+// place: the day's copy holds
+// every line of the log, the other program's too.
+TEST_F(LogRecordsTest, TheDaysCopyHoldsBothProgramsLinesWhenTheirOperationsEndTogether)
+{
+    const accounts::OperationLog log(fx.programFolder());
+    const QString copy = log.datedCopyPath(QDate(2026, 12, 29));
+    int short_ = 0;
+    for (int round = 0; round < 80; ++round) {
+        QProcess programs[2];
+        for (int p = 0; p < 2; ++p) {
+            // The second ends up to 2 ms after the first, which is slow to
+            // put its copy in place.
+            const QString late = QString::number(p == 0 ? 0 : round % 3), slow = p == 0 ? "4" : "0";
+            programs[p].start(QStringLiteral(LOG_LINE_EXE),
+                              {fx.programFolder(), QStringLiteral("店%1-%2").arg(round).arg(p), late, slow});
+            ASSERT_TRUE(programs[p].waitForReadyRead(10000));
+        }
+        for (QProcess& program : programs) { // both end together
+            program.write("\n");
+            ASSERT_TRUE(program.waitForBytesWritten(10000));
+        }
+        for (QProcess& program : programs) {
+            ASSERT_TRUE(program.waitForFinished(10000));
+            ASSERT_EQ(program.exitCode(), 0);
+        }
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        if (QString::fromUtf8(f.readAll()) != log.text()) ++short_;
+    }
+    EXPECT_EQ(short_, 0) << "rounds whose copy lacks lines of the log";
+    EXPECT_EQ(log.text().count(u'\n'), 160);
 }

@@ -16,6 +16,7 @@
 // no password.
 #include "accounts/account_sets.h"
 #include "accounts/clear_data.h"
+#include "rename_calls.h"
 #include "platform/db/database.h"
 #include "shell/connections.h"
 
@@ -51,69 +52,48 @@ int countStatement(unsigned, void*, void*, void*)
     return 0;
 }
 
-template <typename F>
-F real(const char* name)
-{
-    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
-}
-
 } // namespace
 
 // Every way the program and its libraries rename or remove a file passes
-// through these (the executable's own definitions come first).
+// through these (the executable's own definitions come first); the renames
+// through rename_calls.h.
+void beforeRename() { step(); }
+
 extern "C" {
-int rename(const char* from, const char* to)
-{
-    step();
-    static const auto f = real<int (*)(const char*, const char*)>("rename");
-    return f(from, to);
-}
-int renameat(int fromDir, const char* from, int toDir, const char* to)
-{
-    step();
-    static const auto f = real<int (*)(int, const char*, int, const char*)>("renameat");
-    return f(fromDir, from, toDir, to);
-}
-int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags)
-{
-    step();
-    static const auto f = real<int (*)(int, const char*, int, const char*, unsigned)>("renameat2");
-    return f(fromDir, from, toDir, to, flags);
-}
 int unlink(const char* path)
 {
     step();
-    static const auto f = real<int (*)(const char*)>("unlink");
+    static const auto f = realCall<int (*)(const char*)>("unlink");
     return f(path);
 }
 int unlinkat(int dir, const char* path, int flags)
 {
     step();
-    static const auto f = real<int (*)(int, const char*, int)>("unlinkat");
+    static const auto f = realCall<int (*)(int, const char*, int)>("unlinkat");
     return f(dir, path, flags);
 }
 int rmdir(const char* path)
 {
     step();
-    static const auto f = real<int (*)(const char*)>("rmdir");
+    static const auto f = realCall<int (*)(const char*)>("rmdir");
     return f(path);
 }
 int remove(const char* path)
 {
     step();
-    static const auto f = real<int (*)(const char*)>("remove");
+    static const auto f = realCall<int (*)(const char*)>("remove");
     return f(path);
 }
 int mkdir(const char* path, mode_t mode)
 {
     step();
-    static const auto f = real<int (*)(const char*, mode_t)>("mkdir");
+    static const auto f = realCall<int (*)(const char*, mode_t)>("mkdir");
     return f(path, mode);
 }
 int mkdirat(int dir, const char* path, mode_t mode)
 {
     step();
-    static const auto f = real<int (*)(int, const char*, mode_t)>("mkdirat");
+    static const auto f = realCall<int (*)(int, const char*, mode_t)>("mkdirat");
     return f(dir, path, mode);
 }
 }

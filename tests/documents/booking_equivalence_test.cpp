@@ -77,6 +77,11 @@ protected:
         d.exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES ('B1', 8.1, 11, '2026-01-01'), "
                "('T1', 5.3, 3, '2026-01-01'), ('b1', 8.3, 12, '2026-01-02'), ('IB1', '2 0', '1 0', '2026-01-01')");
         fx.product().exec("INSERT INTO bar (Barcode, costprice) VALUES ('N1', '6.45'), ('Ab00001x', '4.1')");
+        // A cost history whose quantity a line of 17 significant digits
+        // takes back to nothing (bound: SQL's own reading of the digits
+        // may be a unit in the last place off).
+        d.exec("INSERT INTO price_table (barcode, price, amount1, date) VALUES ('C17', ?, ?, '2026-01-01')",
+               {7.5, 9.041660666847369});
     }
 
     // The heads' parties by role ("" for a head without its party); the
@@ -404,6 +409,27 @@ TEST_F(BookingEquivalenceTest, EveryKindBooksItsLinesAsALineAtATimeBookingDoes)
            {"n1", 1, 3.3, "7", "9", {}, {}, (qint64(1) << 62) + 3},
            {"NS1", 1, 2.0, "9", "8", {}, {}, std::numeric_limits<qint64>::max() - 1},
            {"B1", 1, 2.0, "8", "7", {}, {}, std::numeric_limits<qint64>::max()}}}},
+        // Figures at the edge of the 15 digits costs are carried to: a
+        // stored text quantity of 17 significant digits taking a cost
+        // history back to 0, a 16-digit whole price and a 16-digit
+        // quantity on barcodes never purchased, and a barcode entered
+        // twice whose quantities leave the cumulative quantity below 0.
+        {"of 16 and 17 digits, and below 0",
+         {{{"C17", "-9.0416606668473678件", 20.0},
+           {"NW16", 1, 1234567890123456.0},
+           {"NQ16", 0.1234567890123456, 2.0},
+           {"NR1", -2, 3.0},
+           {"NR1", -1, 5.0}}}},
+        // A reversal whose two legs both book in turns, the first in more
+        // than the second: rows taken out before it, a key sent on to
+        // another party and a key sent within one, each entered led and
+        // followed by blanks.
+        {"reversed in turns by both legs",
+         {{{"NT1", 1, 2.0, "7", "8"},
+           {" NT1", 2, 2.0, "7", "8"},
+           {"NS1", 1, 1.0, "9", "9"},
+           {" NS1", 1, 1.0, "9", "9"},
+           {"NS1 ", 4, 1.0, "9", "9"}}}},
     };
     for (MemberOf member : documentMembers())
         for (const auto& c : cases) {

@@ -30,7 +30,8 @@ TEST(Formats, SqlFormsReadAndRoundAsTheCodeDoes)
         const QVariantList values{"", "12abc", "  7", "-3", "+4.5", "1,200", "abc", ".5", "1.2.3", "1 2", "3e2", "3e",
                                   "2.5D1", "-", "１２", "0.10", "\t8\r\n", 2.675, -2.675, 1.005, 0.125, -0.125, 0.005,
                                   1234567.891, 1e9 + 0.005, 19.999, -0.004, 42, 6000000000.0, 9999999999.99,
-                                  "-9999999999.99", QVariant()};
+                                  "-9999999999.99", "-9.0416606668473678", "9.04166066684736 78件", "4.35e-3abc",
+                                  QVariant()};
         for (const QVariant& v : values) d.exec("INSERT INTO v (x) VALUES (?)", {v});
         const auto rows = d.rows(QStringLiteral("SELECT x, %1, %2, %3, %4, %5 FROM v ORDER BY rowid")
                                      .arg(sqlNumVal("x"), sqlRoundHalfAway(sqlNumVal("x"), 2), sqlRoundHalfAway(sqlNumVal("x"), 0),
