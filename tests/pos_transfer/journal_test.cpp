@@ -7,6 +7,7 @@
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
 #include "pos_transfer/seen_databases.h"
+#include "pos_transfer/stored_mark.h"
 #include "pos_transfer/workers.h"
 #include "platform/db/identity.h"
 #include "platform/db/schema.h"
