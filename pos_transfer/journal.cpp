@@ -316,11 +316,13 @@ ReceivedJournal::ReceivedJournal(const QString& path, const QString& identity, c
       database_(database)
 {
     first_ = next_ = firstNumber; // kept for a create() that has to wait for room
-    if (!load() && !create(firstNumber)) {
+    if (!load(false) && !create(firstNumber)) {
         error_ = QStringLiteral("cannot write %1: %2").arg(path, qt_error_string());
         unmade_ = true;
     }
 }
+
+ReceivedJournal::ReceivedJournal(const QString& path, TakeBack) : path_(path) { load(true); }
 
 std::unique_ptr<ReceivedJournal> ReceivedJournal::begin(const QString& folder, const QString& identity,
                                                         const QString& database, quint64 firstNumber,
@@ -337,12 +339,23 @@ std::unique_ptr<ReceivedJournal> ReceivedJournal::begin(const QString& folder, c
 std::vector<std::unique_ptr<ReceivedJournal>> ReceivedJournal::openAll(const QString& folder)
 {
     const QDir dir(folder);
-    for (const QString& left : dir.entryList({QStringLiteral("Received.*.jnl.new"), kFileName + QStringLiteral(".new")},
+    for (const QString& left : dir.entryList({QStringLiteral("Received.*.jnl.new"), kFileName + QStringLiteral(".new"),
+                                              QStringLiteral("Received.*.damaged.new")},
                                              QDir::Files))
         QFile::remove(dir.filePath(left));
     std::vector<std::unique_ptr<ReceivedJournal>> all;
     for (const QString& name : dir.entryList({QStringLiteral("Received.*.jnl"), kFileName}, QDir::Files, QDir::Name))
         all.push_back(std::make_unique<ReceivedJournal>(dir.filePath(name)));
+    // An earlier release that cannot read this one's header sets the journal
+    // aside under this name: one whose header and records read whole is
+    // taken back. One really damaged stays for a person to look at (what
+    // could be read from it went into a journal of its own when it was set
+    // aside here).
+    for (const QString& name : dir.entryList({QStringLiteral("Received.*.jnl.*.damaged"), kFileName + QStringLiteral(".*.damaged")},
+                                             QDir::Files, QDir::Name))
+        if (std::unique_ptr<ReceivedJournal> j(new ReceivedJournal(dir.filePath(name), TakeBack{}));
+            j->takenBack_ || !j->kept_.isEmpty())
+            all.push_back(std::move(j));
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->firstNumber() < b->firstNumber(); });
     return all;
 }
@@ -364,12 +377,24 @@ ReceivedJournal::~ReceivedJournal()
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool ReceivedJournal::load()
+bool ReceivedJournal::load(bool takingBack)
 {
     QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly)) return false; // none yet
+    if (!f.open(QIODevice::ReadOnly)) {
+        struct stat st{};
+        if (::lstat(QFile::encodeName(path_).constData(), &st) != 0 && errno == ENOENT) return false; // none yet
+        // There but not to be read by this user (left by a run as root, or
+        // narrowed by hand): kept as it is, never taken for no file.
+        kept_ = QStringLiteral("cannot be read (%1)").arg(f.errorString());
+        return true;
+    }
     const QByteArray file = f.readAll();
     f.close();
+    if (file.startsWith("TVJ") && file.size() > 3 && file[3] > kCurrent.magic[3] && file[3] <= '9') {
+        // A later release's: that release reads it when it runs here again.
+        kept_ = QStringLiteral("was written by a later release (its header %1)").arg(QString::fromLatin1(file.left(4)));
+        return true;
+    }
     const std::optional<Header> a = headerCopy(file, 0);
     const std::optional<Header> b = a ? headerCopy(file, a->size) : secondCopy(file);
     Header header;
@@ -383,36 +408,45 @@ bool ReceivedJournal::load()
         header = a ? *a : *b;
         headerSize = 2 * header.size;
         if (!a || !b || !(*a == *b)) faults << QStringLiteral("one copy of its header is damaged");
+    } else if (takingBack) {
+        return true;
     } else {
         // Without its identity nothing in it can be matched with the marks
         // of what is stored: it is kept for a person to look at.
-        return setAside(QStringLiteral("its header cannot be read; its records cannot be told stored or not and "
-                                       "are not stored from it"),
-                        1, {}, 0, 0);
+        return setAsideOrKeep(QStringLiteral("its header cannot be read; its records cannot be told stored or not "
+                                             "and are not stored from it"),
+                              1, {}, 0, 0);
     }
+    const Readable readable = readableEntries(file, headerSize, header.first);
+    faults += readable.faults;
+    if (takingBack && !faults.isEmpty()) return true;
     id_ = QString::fromLatin1(header.id.toHex());
     owner_ = header.owner;
     identity_ = QString::fromLatin1(header.identity.toHex());
     file_ = header.file;
     database_ = header.database;
-    const Readable readable = readableEntries(file, headerSize, header.first);
-    faults += readable.faults;
     if (!faults.isEmpty())
-        return setAside(faults.join(QStringLiteral("; ")), header.first, readable.entries, readable.recovered,
-                        readable.lost);
+        return setAsideOrKeep(faults.join(QStringLiteral("; ")), header.first, readable.entries, readable.recovered,
+                              readable.lost);
     first_ = header.first;
     next_ = readable.next;
     size_ = file.size();
     headerSize_ = headerSize;
+    readable_ = true;
+    takenBack_ = takingBack;
+    if (takingBack) return true; // read, never written but by belongTo()
     fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd_ >= 0) ::fchmod(fd_, 0600); // widened by hand, or made by an older version
+    // One that cannot be written (mode 0400) is read all the same: its
+    // records are stored from it as it is.
+    else error_ = QStringLiteral("cannot write %1: %2").arg(fileName(), qt_error_string());
     keepRoom();
-    return fd_ >= 0;
+    return true;
 }
 
 void ReceivedJournal::keepRoom()
 {
-    room_ = fd_ >= 0;
+    room_ = fd_ >= 0 && !cutUnfinished_;
     if (!room_ || !canSetAside_) return;
     if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, size_, kRoom) == 0) return;
     if (errno == EOPNOTSUPP || errno == ENOSYS) canSetAside_ = false; // then a failed write tells
@@ -436,6 +470,15 @@ bool ReceivedJournal::tryRoom()
     }
     keepRoom();
     return room_;
+}
+
+bool ReceivedJournal::setAsideOrKeep(const QString& what, quint64 first, const QByteArray& entries, int recovered,
+                                     int lost)
+{
+    // Not set aside, or not made anew after: the damaged file stays where
+    // it is, never written over by a journal of no records.
+    if (!setAside(what, first, entries, recovered, lost) && fd_ < 0) kept_ = error_;
+    return true;
 }
 
 bool ReceivedJournal::setAside(const QString& what, quint64 first, const QByteArray& entries, int recovered, int lost)
@@ -493,6 +536,8 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     hintNumber_ = 0;
     hintOffset_ = 0;
     blocks_.clear();
+    readable_ = true;
+    cutUnfinished_ = false;
     keepRoom();
     return fd_ >= 0;
 }
@@ -502,7 +547,7 @@ quint64 ReceivedJournal::append(const QByteArray& payload) { return append(QList
 quint64 ReceivedJournal::append(const QList<QByteArray>& payloads)
 {
     QMutexLocker lock(&mutex_);
-    if (fd_ < 0 || payloads.isEmpty()) return 0;
+    if (fd_ < 0 || cutUnfinished_ || payloads.isEmpty()) return 0;
     QByteArray bytes;
     for (qsizetype k = 0; k < payloads.size(); ++k) bytes += entryBytes(next_ + quint64(k), payloads[k]);
     if (!writeAll(fd_, bytes)) {
@@ -563,59 +608,51 @@ std::vector<ReceivedJournal::Entry> ReceivedJournal::read(quint64 from, std::siz
     return out;
 }
 
-void ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
+QString ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
 {
     QMutexLocker lock(&mutex_);
-    if (fd_ < 0 || storedUpTo + 1 != next_ || size_ < minBytes) return;
-    const quint64 first = next_;
-    const qint64 firstAt = size_;
-    const QByteArray header =
-        headerBytes(QByteArray::fromHex(id_.toLatin1()), first, owner_, QByteArray::fromHex(identity_.toLatin1()), file_, database_);
-    const QString fresh = path_ + QStringLiteral(".new");
-    const QByteArray freshName = QFile::encodeName(fresh);
-    lock.unlock();
-    // The new file waits for the disk without the lock: the tills' records
-    // go on being appended to the old one meanwhile.
-    ::unlink(freshName.constData()); // left by a crash
-    const bool written = writeNewFile(fresh, header);
-    lock.relock();
-    const auto fail = [&] {
-        error_ = QStringLiteral("cannot start %1 afresh: %2").arg(path_, qt_error_string());
-        ::unlink(freshName.constData());
-    };
-    if (!written) return fail();
-    if (fd_ < 0) { // removed meanwhile
-        ::unlink(freshName.constData());
-        return;
+    // Small, it is left to grow, unless its disk has no room: then every
+    // byte it gives back lets the tills be read again.
+    if (fd_ < 0 || storedUpTo + 1 != next_ || (size_ < minBytes && room_) || size_ == headerSize_) return {};
+    // Its room is given back in place, without a new file first: a disk it
+    // filled (the tills faster than the writer, or the database held
+    // meanwhile) has no room for one. The records go first, then the header
+    // names the next number: a kill in between leaves the old header over
+    // no records, a journal all of whose records are stored.
+    const QByteArray header = headerBytes(QByteArray::fromHex(id_.toLatin1()), next_, owner_,
+                                          QByteArray::fromHex(identity_.toLatin1()), file_, database_);
+    const int flags = ::fcntl(fd_, F_GETFL);
+    // pwrite() on a file opened to append writes at its end.
+    const bool cut = ::ftruncate(fd_, headerSize_) == 0 && ::fcntl(fd_, F_SETFL, flags & ~O_APPEND) == 0 &&
+                     ::pwrite(fd_, header.constData(), std::size_t(header.size()), 0) == header.size() &&
+                     ::ftruncate(fd_, header.size()) == 0 && ::fdatasync(fd_) == 0;
+    const int cause = errno;
+    ::fcntl(fd_, F_SETFL, flags);
+    if (!cut) {
+        errno = cause;
+        // Said once until it succeeds again; the next store tries again.
+        const bool first = !restartFailing_;
+        restartFailing_ = true;
+        error_ = QStringLiteral("cannot start %1 afresh: %2").arg(fileName(), qt_error_string());
+        // Cut but not yet named anew: nothing goes after the old header.
+        cutUnfinished_ = ::lseek(fd_, 0, SEEK_END) != size_;
+        if (cutUnfinished_) room_ = false;
+        return first ? error_ : QString();
     }
-    // Those appended meanwhile follow the header, then the new file is
-    // renamed over the old: a kill leaves one or the other, each with them.
-    QFile old(path_);
-    QByteArray appended;
-    if (size_ > firstAt) {
-        if (!old.open(QIODevice::ReadOnly) || !old.seek(firstAt)) return fail();
-        appended = old.read(size_ - firstAt);
-        if (appended.size() != size_ - firstAt) return fail();
-    }
-    const int fd = ::open(freshName.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    const bool carried = fd >= 0 && writeAll(fd, appended);
-    if (fd >= 0) ::close(fd);
-    if (!carried || ::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) return fail();
-    ::close(fd_);
-    fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    first_ = first;
-    headerSize_ = header.size();
-    size_ = header.size() + appended.size();
+    restartFailing_ = cutUnfinished_ = false;
+    first_ = next_;
+    headerSize_ = size_ = header.size();
     hintNumber_ = 0;
     hintOffset_ = 0;
     blocks_.clear();
     keepRoom();
+    return {};
 }
 
 bool ReceivedJournal::belongTo(const QString& identity, const QString& database, const FileIdentity& file)
 {
     QMutexLocker lock(&mutex_);
-    if (fd_ < 0) return false;
+    if (!readable_) return false;
     QFile f(path_);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray entries = f.read(size_).mid(headerSize_);

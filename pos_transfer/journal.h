@@ -76,6 +76,12 @@ public:
     // damaged ones set aside as on any open. Leftovers of an interrupted
     // rewrite ("….new") are removed: the file they were to replace is whole.
     static std::vector<std::unique_ptr<ReceivedJournal>> openAll(const QString& folder);
+    // Why it is kept as it is, its records not read (it cannot be read, or
+    // a later release wrote it), for the log; empty when it was read.
+    const QString& kept() const { return kept_; }
+    // Whether it was set aside as damaged by an earlier release that could
+    // not read it, and is whole: its records are stored as any journal's.
+    bool takenBack() const { return takenBack_; }
     // The form of a database path the journals keep and compare: one for
     // every spelling of the path ("./" in it, a symbolic link to a folder).
     static QString databaseKey(const QString& path);
@@ -133,9 +139,11 @@ public:
     // Up to `max` records from number `from` on.
     std::vector<Entry> read(quint64 from, std::size_t max);
 
-    // Starts the file afresh (numbering goes on) once every record in it
-    // is stored and it has grown past `minBytes`.
-    void restartIfStored(quint64 storedUpTo, qint64 minBytes = 1 << 20);
+    // Starts the file afresh in place (numbering goes on) once every
+    // record in it is stored and it has grown past `minBytes`, or its disk
+    // has no room. The cause when it cannot, the first time only (until it
+    // can again); else empty.
+    QString restartIfStored(quint64 storedUpTo, qint64 minBytes = 1 << 20);
     // Deletes the file once every record in it is stored.
     bool remove();
 
@@ -143,7 +151,14 @@ public:
     static inline const QString kFileName = QStringLiteral("Received.jnl");
 
 private:
-    bool load();
+    struct TakeBack {};
+    // A journal set aside as damaged, read only when it is whole.
+    ReceivedJournal(const QString& path, TakeBack);
+    // Reads the file at path_; false when there is none (else it is read,
+    // set aside, or kept: kept_). `takingBack`: read it only, when whole.
+    bool load(bool takingBack);
+    // Sets the damaged file aside; where that fails, keeps it (kept_).
+    bool setAsideOrKeep(const QString& what, quint64 first, const QByteArray& entries, int recovered, int lost);
     // Sets kRoom bytes aside beyond the end (caller holds the mutex).
     void keepRoom();
     bool create(quint64 firstNumber, const QByteArray& entries = {}, quint64 count = 0);
@@ -159,6 +174,7 @@ private:
     QString database_;
     QString error_;
     QString damage_;
+    QString kept_;
     mutable QMutex mutex_;
     int fd_ = -1;
     quint64 first_ = 1;
@@ -168,6 +184,10 @@ private:
     bool room_ = false;
     bool canSetAside_ = true; // the file system sets space aside (fallocate)
     bool unmade_ = false;     // could not be created: tryRoom() makes it
+    bool readable_ = false;   // its records read or written (it may not be writable)
+    bool takenBack_ = false;
+    bool restartFailing_ = false;
+    bool cutUnfinished_ = false; // its records cut, its header not yet rewritten
     // Where the last read() stopped, so the next one need not scan again.
     quint64 hintNumber_ = 0;
     qint64 hintOffset_ = 0;

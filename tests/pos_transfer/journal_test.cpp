@@ -133,6 +133,111 @@ TEST(ReceivedJournal, RecordsAppendedWhileItStartsAfreshAreKept)
     for (const auto& e : entries) ASSERT_EQ(e.payload, QByteArray("1;") + QByteArray::number(e.number) + ';');
 }
 
+// Its disk full (the tills faster than the writer, or the database held),
+// a journal whose every record is stored gives its room back in place:
+// the same file, cut to its header, with no new file needing room first;
+// numbering goes on, also read again from the file. While a record waits
+// it keeps them all.
+TEST(ReceivedJournal, OnAFullDiskItsRoomIsGivenBackInPlaceOnceAllIsStored)
+{
+    QTemporaryDir small;
+    const QByteArray where = QFile::encodeName(small.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=1m,mode=0700") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(where.constData(),
+                                                                     [](const char* p) { ::umount2(p, MNT_DETACH); });
+    const QString path = QDir(small.path()).filePath(QStringLiteral("Received.x.jnl"));
+    pos::ReceivedJournal j(path, QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), QStringLiteral("/sets/a/product.db"));
+    ASSERT_TRUE(j.isOpen()) << j.error().toStdString();
+    const QList<QByteArray> block(100, QByteArray("1;") + QByteArray(200, 'x') + ';');
+    while (j.hasRoom() && j.append(block) != 0) {
+    }
+    const quint64 last = j.nextNumber() - 1;
+    ASSERT_GT(last, 1000u);
+    EXPECT_FALSE(j.tryRoom());
+    const auto inode = [&] {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode();
+
+    EXPECT_EQ(j.restartIfStored(last - 1), QString()); // one record waits: nothing is given back
+    EXPECT_FALSE(j.tryRoom());
+    EXPECT_EQ(j.firstNumber(), 1u);
+
+    EXPECT_EQ(j.restartIfStored(last), QString()); // smaller than 1 MB, but its disk is full
+    EXPECT_TRUE(j.tryRoom());
+    EXPECT_EQ(inode(), before);
+    EXPECT_LT(QFileInfo(path).size(), 1000);
+    EXPECT_EQ(j.firstNumber(), last + 1);
+    EXPECT_EQ(j.append(block), last + 1);
+    pos::ReceivedJournal again(path);
+    EXPECT_TRUE(again.damage().isEmpty()) << again.damage().toStdString();
+    EXPECT_EQ(again.firstNumber(), last + 1);
+    EXPECT_EQ(again.nextNumber(), last + 1 + quint64(block.size()));
+    EXPECT_EQ(payloadsOf(again.read(last + 1, 1)), (std::vector<QByteArray>{block.first()}));
+}
+
+// A start takes back a journal that an earlier release, unable to read its
+// header, set aside as "<name>.<time>.damaged", when it reads whole; it
+// leaves alone (as it found them) one really damaged, kept for a person to
+// look at, and a later release's journal, which it does not set aside.
+TEST(ReceivedJournal, OnlyAWholeJournalSetAsideIsTakenBackAndALaterReleasesIsKept)
+{
+    QByteArray whole;
+    QString id;
+    {
+        QTemporaryDir dir;
+        pos::ReceivedJournal j(dir.filePath(QStringLiteral("Received.x.jnl")), QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"),
+                               QStringLiteral("/sets/a/product.db"), 7);
+        j.append(QList<QByteArray>{"1;a;", "1;b;", "1;c;"});
+        id = j.id();
+        QFile f(j.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        whole = f.readAll();
+    }
+    QByteArray oneCopyDamaged = whole, cut = whole.left(whole.size() - 5), later = whole;
+    oneCopyDamaged[6] = char(oneCopyDamaged[6] ^ 1);
+    later[3] = later[later.indexOf("TVJ5", 4) + 3] = '6';
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        bool taken;
+        const char* kept; // what kept() says, for one kept unread
+    } cases[] = {
+        {"set aside whole", "Received.20261229-081500.jnl.20261229-090000.damaged", whole, true, nullptr},
+        {"set aside whole, the oldest layout's name", "Received.jnl.20261229-090000-2.damaged", whole, true, nullptr},
+        {"set aside with its last record cut", "Received.20261229-081500.jnl.20261229-090000.damaged", cut, false, nullptr},
+        {"set aside with one header copy damaged", "Received.20261229-081500.jnl.20261229-090000.damaged", oneCopyDamaged,
+         false, nullptr},
+        {"a later release's journal", "Received.20261229-081500.jnl", later, false, "written by a later release"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(c.file));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        const auto all = pos::ReceivedJournal::openAll(dir.path());
+        ASSERT_EQ(all.size(), c.taken || c.kept ? 1u : 0u);
+        if (c.taken) {
+            EXPECT_TRUE(all[0]->takenBack());
+            EXPECT_EQ(all[0]->id(), id);
+            EXPECT_EQ(all[0]->owner(), pos::ReceivedJournal::Owner::Identity);
+            EXPECT_EQ(payloadsOf(all[0]->read(7, 10)), (std::vector<QByteArray>{"1;a;", "1;b;", "1;c;"}));
+        }
+        if (c.kept) EXPECT_TRUE(all[0]->kept().contains(QLatin1String(c.kept))) << all[0]->kept().toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(c.file)});
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes);
+    }
+}
+
 // The identity last read at each path, kept per path (the latest read),
 // and the file it was read from (device, inode, birth time), also for a
 // later start, readable by its owner only; a line an older server wrote
@@ -1088,9 +1193,10 @@ TEST_F(KilledServerTest, ARunThatNeverReachesItsDatabaseLosesNoRecordAfterALostT
 }
 
 // A kill right before or after each rename onto a journal: the one that
-// begins a run's journal, the one that rewrites a damaged journal, and the
-// one that starts a journal afresh once it has passed 1 MB and every
-// record in it is stored. Every record is stored once all the same.
+// begins a run's journal and the one that rewrites a damaged journal; and
+// inside the fresh start in place of a journal past 1 MB whose every
+// record is stored, between cutting its records and rewriting its header.
+// Every record is stored once all the same.
 TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
 {
     enum Where { RunsJournal, DamagedJournal, AfreshAtOneMegabyte };
@@ -1098,13 +1204,13 @@ TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
         const char* name;
         Where where;
         const char* kill;
+        const char* cut = nullptr; // killed inside the fresh start in place instead
     } cases[] = {
         {"a run's journal, before", RunsJournal, "before:1"},
         {"a run's journal, after", RunsJournal, "after:1"},
         {"a damaged journal, before", DamagedJournal, "before:1"},
         {"a damaged journal, after", DamagedJournal, "after:1"},
-        {"afresh at 1 MB, before", AfreshAtOneMegabyte, "before:2"},
-        {"afresh at 1 MB, after", AfreshAtOneMegabyte, "after:2"},
+        {"afresh at 1 MB, its records cut, its header not yet rewritten", AfreshAtOneMegabyte, nullptr, "1"},
     };
     db::Database& setA = fx.product();
     const QDir folder(fx.programFolder());
@@ -1131,7 +1237,7 @@ TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
             old = 99;
         }
 
-        startServer(c.kill);
+        startServer(c.kill, nullptr, c.cut);
         if (c.where == AfreshAtOneMegabyte) {
             TillSimulator till;
             ASSERT_TRUE(connect(till));
@@ -1758,3 +1864,167 @@ TEST_F(KilledServerTest, StopSignalsCloseAsTheExitCommandDoesAfterOk)
 }
 
 } // namespace
+
+namespace {
+
+// An earlier release cannot read this one's journal header and, at its
+// start, sets the journal aside as "<name>.<time>.damaged" (as those
+// releases name it). The next start of this release takes it back: every
+// sale waiting in it at a kill or at a stop is stored once (those stored
+// before, by their mark, not again), the log names the file, and once all
+// it held is stored it is removed.
+TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleStoredOnce)
+{
+    const QDir folder(fx.programFolder());
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "sales waiting at a kill" : "sales waiting at a stop");
+        clear({&fx.product()});
+        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+        startServer();
+        send(TillSimulator::saleStream(100, "0001"), 100);
+        ASSERT_TRUE(waitUntil([&] { return sales(fx.product(), "0001") == 100; }, 10000));
+        auto other = hold(fx.product().path());
+        send(TillSimulator::saleStream(200, "0002"), 300);
+        if (kill) stopServer();
+        else stopServerNormally();
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        ASSERT_EQ(sales(fx.product(), "0002"), 0);
+        const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+        ASSERT_EQ(journals.size(), 1);
+        const QString aside = journals.first() + QStringLiteral(".20261229-090000.damaged");
+        ASSERT_TRUE(QFile::rename(folder.filePath(journals.first()), folder.filePath(aside)));
+
+        startServer();
+        EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 200; }, 15000)) << writerLog().toStdString();
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(count(QStringLiteral("Sale")), 300);
+        EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
+        EXPECT_EQ(missingSales(fx.product(), "0002"), QString());
+        EXPECT_TRUE(writerLog().contains(aside + QStringLiteral(" was set aside as damaged by an earlier release")))
+            << writerLog().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !folder.exists(aside); }, 5000));
+        stopServer();
+    }
+}
+
+// A journal the server cannot open (mode 000, as a run as root leaves it
+// for the ordinary user) or cannot write (0400) is never taken for no
+// file: it stays as it is, the log names it, the tills are read meanwhile,
+// and its sales are stored, once each, as soon as a start can read it.
+TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceItCanBeRead)
+{
+    if (!runsAsOrdinaryUser()) return;
+    const QDir folder(fx.programFolder());
+    for (const mode_t mode : {mode_t(0), mode_t(0400)}) {
+        SCOPED_TRACE(mode == 0 ? "mode 000" : "mode 0400");
+        clear({&fx.product()});
+        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+        startServer();
+        auto other = hold(fx.product().path());
+        send(TillSimulator::saleStream(20, "0001"), 20);
+        stopServer();
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+        ASSERT_EQ(journals.size(), 1);
+        const QString journal = folder.filePath(journals.first());
+        const QByteArray name = QFile::encodeName(journal);
+        QByteArray bytes;
+        {
+            QFile f(journal);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+
+        startServer();
+        send(TillSimulator::saleStream(5, "0002"), 25);
+        EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 5; }, 10000));
+        if (mode == 0) {
+            QThread::msleep(300);
+            EXPECT_EQ(sales(fx.product(), "0001"), 0);
+            EXPECT_TRUE(writerLog().contains(journals.first() + QStringLiteral(" cannot be read")))
+                << writerLog().toStdString();
+            stopServerNormally();
+            struct stat st{};
+            ASSERT_EQ(::stat(name.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0u);
+            ASSERT_EQ(::chmod(name.constData(), 0600), 0); // now it can be read
+            QFile f(journal);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), bytes);
+            startServer();
+        }
+        EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0001") == 20; }, 10000)) << writerLog().toStdString();
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(count(QStringLiteral("Sale")), 25);
+        EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
+        stopServer();
+    }
+}
+
+} // namespace
+
+// The program folder on a 32 MB disk while another program holds the
+// database for 5 s, and 8 tills sending at full speed: the journal and
+// Receive.txt fill the disk and the tills are read no further; once the
+// lock is gone and everything the journal holds is stored, its room is
+// given back and reading goes on, until every sale the tills sent is
+// stored, each once.
+TEST_F(KilledServerTest, AProgramDiskFilledWhileTheDatabaseIsHeldEmptiesAgainAndEverySaleIsStored)
+{
+    QTemporaryDir small;
+    const QByteArray where = QFile::encodeName(small.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=32m,mode=0700") != 0)
+        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(where.constData(),
+                                                                     [](const char* p) { ::umount2(p, MNT_DETACH); });
+    home_ = small.path();
+    ASSERT_TRUE(QDir(home_).mkpath(QStringLiteral("JRQLOG")));
+    writeIni(home_, fx.product().path());
+    auto other = hold(fx.product().path());
+    startServer();
+    constexpr int kTills = 8, kSales = 60000; // about 47 MB of journal and Receive.txt
+    std::vector<std::unique_ptr<TillSimulator>> tills;
+    for (int k = 0; k < kTills; ++k) {
+        tills.push_back(std::make_unique<TillSimulator>());
+        ASSERT_TRUE(connect(*tills.back(), k % 2 == 1));
+    }
+    QElapsedTimer since;
+    since.start();
+    std::atomic<int> sentAll{0};
+    std::vector<std::thread> senders;
+    for (int k = 0; k < kTills; ++k)
+        senders.emplace_back([&, k] {
+            const std::string stream = TillSimulator::saleStream(kSales, QByteArray::number(k + 1).rightJustified(4, '0').constData());
+            const int fd = tills[std::size_t(k)]->descriptor();
+            std::size_t done = 0;
+            while (done < stream.size() && since.elapsed() < 180000) {
+                const ssize_t n = ::send(fd, stream.data() + done, std::min<std::size_t>(65536, stream.size() - done),
+                                         MSG_DONTWAIT | MSG_NOSIGNAL);
+                if (n > 0) done += std::size_t(n);
+                else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+                else {
+                    pollfd p{fd, POLLOUT, 0};
+                    ::poll(&p, 1, 100);
+                }
+            }
+            if (done == stream.size()) ++sentAll;
+        });
+    EXPECT_TRUE(waitUntil([&] { return writerLogOf(home_).contains(QStringLiteral("the tills are read no further")); }, 5000))
+        << "the disk never filled";
+    while (since.elapsed() < 5000) QThread::msleep(20);
+    other->exec(QStringLiteral("ROLLBACK"));
+    other.reset();
+    for (std::thread& t : senders) t.join();
+    EXPECT_EQ(sentAll.load(), kTills);
+    const qlonglong total = qlonglong(kTills) * kSales;
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= total; }, 120000))
+        << count(QStringLiteral("Sale")) << " of " << total << "\n" << writerLogOf(home_).toStdString();
+    QThread::msleep(300); // nothing more may come
+    EXPECT_EQ(count(QStringLiteral("Sale")), total);
+    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Shop, nID FROM Sale)")).toLongLong(),
+              total);
+    stopServerNormally();
+}

@@ -2,6 +2,8 @@
 // at a chosen point, so that a kill lands exactly where the tests want it.
 // KILL_AT_JOURNAL_RENAME="before:N" or "after:N": right before or right
 // after the n-th rename onto a journal (inside a journal's rewrite).
+// KILL_AT_JOURNAL_CUT="N": right after the n-th ftruncate() of a journal
+// (inside its fresh start in place, before its header is rewritten).
 // KILL_IN_RECEIVE_WRITE="N": in the n-th write to "Receive.txt", after
 // about half its bytes and inside a line, as the system leaves a write it
 // stops for a SIGKILL (at a page, wherever the lines are).
@@ -30,17 +32,32 @@ extern "C" int rename(const char* from, const char* to)
 }
 
 namespace {
-bool writesReceiveTxt(int fd)
+// The name of the file `fd` writes, or "".
+std::string fileOf(int fd)
 {
     char target[4096];
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-    if (n <= 0) return false;
+    if (n <= 0) return {};
     target[n] = '\0';
     const char* slash = std::strrchr(target, '/');
-    return slash && std::strcmp(slash + 1, "Receive.txt") == 0;
+    return slash ? slash + 1 : target;
 }
+bool writesReceiveTxt(int fd) { return fileOf(fd) == "Receive.txt"; }
 } // namespace
+
+extern "C" int ftruncate(int fd, off_t length)
+{
+    using Truncate = int (*)(int, off_t);
+    static const auto real = reinterpret_cast<Truncate>(dlsym(RTLD_NEXT, "ftruncate"));
+    static int seen = 0;
+    const char* when = std::getenv("KILL_AT_JOURNAL_CUT");
+    const std::string name = when ? fileOf(fd) : std::string();
+    const bool journal = name.size() > 4 && name.compare(name.size() - 4, 4, ".jnl") == 0;
+    const int result = real(fd, length);
+    if (journal && ++seen == std::atoi(when)) std::raise(SIGKILL);
+    return result;
+}
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t size)
 {

@@ -25,6 +25,12 @@ void writeIni(const QString& folder, const QString& productDb, const QString& ex
 // Rows of `table`.
 qlonglong count(db::Database& db, const QString& table);
 
+// A mode that keeps a file from its owner stops nothing for root. Run by
+// an ordinary user, true: the test goes on. Run as root, it runs this very
+// test again as "nobody" in a child process, fails where the child fails
+// (with what it printed), and returns false: the test ends here.
+bool runsAsOrdinaryUser();
+
 class ServerTest : public ::testing::Test {
 protected:
     void SetUp() override;
