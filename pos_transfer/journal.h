@@ -18,6 +18,10 @@
 // opened (a bad byte, a cut-off tail after a power failure) is set aside
 // under another name, never cut: what can still be read from it goes into
 // a fresh journal of the same identity, and damage() says what happened.
+// One that cannot be read (its mode, a later release's header) is kept as
+// it is, never taken for no journal (kept()); one an earlier release set
+// aside because it could not read this one's header is taken back when it
+// reads whole (takenBack()).
 #pragma once
 
 #include "pos_transfer/seen_databases.h"

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <set>
 #include <thread>
 #include <cstring>
@@ -45,6 +46,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 using namespace postest;
 using tillsim::TillSimulator;
@@ -140,12 +142,8 @@ TEST(ReceivedJournal, RecordsAppendedWhileItStartsAfreshAreKept)
 // it keeps them all.
 TEST(ReceivedJournal, OnAFullDiskItsRoomIsGivenBackInPlaceOnceAllIsStored)
 {
-    QTemporaryDir small;
-    const QByteArray where = QFile::encodeName(small.path());
-    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=1m,mode=0700") != 0)
-        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-    const std::unique_ptr<const char, void (*)(const char*)> unmount(where.constData(),
-                                                                     [](const char* p) { ::umount2(p, MNT_DETACH); });
+    const SmallDisk small(1);
+    if (!small.mounted()) GTEST_SKIP() << small.whyNot();
     const QString path = QDir(small.path()).filePath(QStringLiteral("Received.x.jnl"));
     pos::ReceivedJournal j(path, QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), QStringLiteral("/sets/a/product.db"));
     ASSERT_TRUE(j.isOpen()) << j.error().toStdString();
@@ -1757,15 +1755,9 @@ TEST_F(KilledServerTest, EveryRecordTheServerHadReadIsStoredOnceAfterAKill)
 // what it read. The next start stores every record read, once, in order.
 TEST_F(KilledServerTest, OnAFullProgramDiskTheServerReadsNoMoreThanItJournals)
 {
-    QTemporaryDir small;
-    const QByteArray where = QFile::encodeName(small.path());
-    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=3m,mode=0700") != 0)
-        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-    const std::unique_ptr<const char, void (*)(const char*)> unmount(where.constData(),
-                                                                     [](const char* p) { ::umount2(p, MNT_DETACH); });
-    home_ = small.path();
-    ASSERT_TRUE(QDir(home_).mkpath(QStringLiteral("JRQLOG")));
-    writeIni(home_, fx.product().path());
+    const SmallDisk small(3);
+    if (!small.mounted()) GTEST_SKIP() << small.whyNot();
+    ASSERT_NO_FATAL_FAILURE(useProgramFolder(small.path()));
     auto other = hold(fx.product().path());
     startServer();
     TillSimulator till;
@@ -1869,10 +1861,11 @@ namespace {
 
 // An earlier release cannot read this one's journal header and, at its
 // start, sets the journal aside as "<name>.<time>.damaged" (as those
-// releases name it). The next start of this release takes it back: every
-// sale waiting in it at a kill or at a stop is stored once (those stored
-// before, by their mark, not again), the log names the file, and once all
-// it held is stored it is removed.
+// releases name it; with TILLVEX_PREVIOUS=<an earlier tillvex> that release
+// itself starts in between and does it). The next start of this release
+// takes it back: every sale waiting in it at a kill or at a stop is stored
+// once (those stored before, by their mark, not again), the log names the
+// file, and once all it held is stored it is removed.
 TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleStoredOnce)
 {
     const QDir folder(fx.programFolder());
@@ -1892,8 +1885,22 @@ TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleS
         ASSERT_EQ(sales(fx.product(), "0002"), 0);
         const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
         ASSERT_EQ(journals.size(), 1);
-        const QString aside = journals.first() + QStringLiteral(".20261229-090000.damaged");
-        ASSERT_TRUE(QFile::rename(folder.filePath(journals.first()), folder.filePath(aside)));
+        const QString earlier = qEnvironmentVariable("TILLVEX_PREVIOUS");
+        const QStringList damaged{journals.first() + QStringLiteral(".*.damaged")};
+        if (earlier.isEmpty()) {
+            ASSERT_TRUE(QFile::rename(folder.filePath(journals.first()),
+                                      folder.filePath(journals.first() + QStringLiteral(".20261229-090000.damaged"))));
+        } else {
+            exe_ = earlier;
+            startServer();
+            TillSimulator till; // it listens once it has sorted the journals
+            EXPECT_TRUE(connect(till));
+            EXPECT_TRUE(waitUntil([&] { return !folder.entryList(damaged).isEmpty(); }, 10000));
+            stopServer(); // not every earlier release stops on SIGTERM
+            exe_.clear();
+        }
+        ASSERT_EQ(folder.entryList(damaged).size(), 1);
+        const QString aside = folder.entryList(damaged).first();
 
         startServer();
         EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 200; }, 15000)) << writerLog().toStdString();
@@ -1971,60 +1978,85 @@ TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceIt
 // Receive.txt fill the disk and the tills are read no further; once the
 // lock is gone and everything the journal holds is stored, its room is
 // given back and reading goes on, until every sale the tills sent is
-// stored, each once.
+// stored, each once. TILLVEX_FULL_DISK="MB:SECONDS:SALES" sets the disk,
+// the lock and each till's sales for a longer measured run (256:60:400000);
+// TILLVEX_PREVIOUS=<an earlier tillvex> runs it on that one too and prints
+// both figures.
 TEST_F(KilledServerTest, AProgramDiskFilledWhileTheDatabaseIsHeldEmptiesAgainAndEverySaleIsStored)
 {
-    QTemporaryDir small;
-    const QByteArray where = QFile::encodeName(small.path());
-    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=32m,mode=0700") != 0)
-        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-    const std::unique_ptr<const char, void (*)(const char*)> unmount(where.constData(),
-                                                                     [](const char* p) { ::umount2(p, MNT_DETACH); });
-    home_ = small.path();
-    ASSERT_TRUE(QDir(home_).mkpath(QStringLiteral("JRQLOG")));
-    writeIni(home_, fx.product().path());
-    auto other = hold(fx.product().path());
-    startServer();
-    constexpr int kTills = 8, kSales = 60000; // about 47 MB of journal and Receive.txt
-    std::vector<std::unique_ptr<TillSimulator>> tills;
-    for (int k = 0; k < kTills; ++k) {
-        tills.push_back(std::make_unique<TillSimulator>());
-        ASSERT_TRUE(connect(*tills.back(), k % 2 == 1));
-    }
-    QElapsedTimer since;
-    since.start();
-    std::atomic<int> sentAll{0};
-    std::vector<std::thread> senders;
-    for (int k = 0; k < kTills; ++k)
-        senders.emplace_back([&, k] {
-            const std::string stream = TillSimulator::saleStream(kSales, QByteArray::number(k + 1).rightJustified(4, '0').constData());
-            const int fd = tills[std::size_t(k)]->descriptor();
-            std::size_t done = 0;
-            while (done < stream.size() && since.elapsed() < 180000) {
-                const ssize_t n = ::send(fd, stream.data() + done, std::min<std::size_t>(65536, stream.size() - done),
-                                         MSG_DONTWAIT | MSG_NOSIGNAL);
-                if (n > 0) done += std::size_t(n);
-                else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
-                else {
-                    pollfd p{fd, POLLOUT, 0};
-                    ::poll(&p, 1, 100);
-                }
-            }
-            if (done == stream.size()) ++sentAll;
-        });
-    EXPECT_TRUE(waitUntil([&] { return writerLogOf(home_).contains(QStringLiteral("the tills are read no further")); }, 5000))
-        << "the disk never filled";
-    while (since.elapsed() < 5000) QThread::msleep(20);
-    other->exec(QStringLiteral("ROLLBACK"));
-    other.reset();
-    for (std::thread& t : senders) t.join();
-    EXPECT_EQ(sentAll.load(), kTills);
+    const QStringList knobs = qEnvironmentVariable("TILLVEX_FULL_DISK", QStringLiteral("32:5:60000")).split(u':');
+    ASSERT_EQ(knobs.size(), 3);
+    const int diskMb = knobs[0].toInt(), lockMs = knobs[1].toInt() * 1000, kSales = knobs[2].toInt();
+    constexpr int kTills = 8; // 60,000 sales each: about 47 MB of journal and Receive.txt
     const qlonglong total = qlonglong(kTills) * kSales;
-    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= total; }, 120000))
-        << count(QStringLiteral("Sale")) << " of " << total << "\n" << writerLogOf(home_).toStdString();
-    QThread::msleep(300); // nothing more may come
-    EXPECT_EQ(count(QStringLiteral("Sale")), total);
-    EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Shop, nID FROM Sale)")).toLongLong(),
-              total);
-    stopServerNormally();
+    const QString previous = qEnvironmentVariable("TILLVEX_PREVIOUS");
+    for (const QString& exe : previous.isEmpty() ? QStringList{QString()} : QStringList{QString(), previous}) {
+        exe_ = exe;
+        SCOPED_TRACE(exe.isEmpty() ? "this tree" : "previous release");
+        clear({&fx.product()});
+        const SmallDisk small(diskMb);
+        if (!small.mounted()) GTEST_SKIP() << small.whyNot();
+        ASSERT_NO_FATAL_FAILURE(useProgramFolder(small.path()));
+        auto other = hold(fx.product().path());
+        startServer();
+        std::vector<std::unique_ptr<TillSimulator>> tills;
+        for (int k = 0; k < kTills; ++k) {
+            tills.push_back(std::make_unique<TillSimulator>());
+            ASSERT_TRUE(connect(*tills.back(), k % 2 == 1));
+        }
+        QElapsedTimer since;
+        since.start();
+        std::atomic<int> sentAll{0};
+        std::vector<std::thread> senders;
+        for (int k = 0; k < kTills; ++k)
+            senders.emplace_back([&, k] {
+                const std::string stream =
+                    TillSimulator::saleStream(kSales, QByteArray::number(k + 1).rightJustified(4, '0').constData());
+                const int fd = tills[std::size_t(k)]->descriptor();
+                std::size_t done = 0;
+                while (done < stream.size() && since.elapsed() < lockMs + 180000) {
+                    const ssize_t n = ::send(fd, stream.data() + done, std::min<std::size_t>(65536, stream.size() - done),
+                                             MSG_DONTWAIT | MSG_NOSIGNAL);
+                    if (n > 0) done += std::size_t(n);
+                    else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+                    else {
+                        pollfd p{fd, POLLOUT, 0};
+                        ::poll(&p, 1, 100);
+                    }
+                }
+                if (done == stream.size()) ++sentAll;
+            });
+        const auto roomLeft = [&] {
+            struct statvfs disk{};
+            return ::statvfs(QFile::encodeName(small.path()).constData(), &disk) == 0
+                       ? qint64(disk.f_bavail) * qint64(disk.f_bsize)
+                       : -1;
+        };
+        const bool filled = waitUntil([&] { return roomLeft() < 1024 * 1024; }, lockMs);
+        while (since.elapsed() < lockMs) QThread::msleep(20);
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        QElapsedTimer afterLock;
+        afterLock.start();
+        const bool allStored = waitUntil([&] { return count(QStringLiteral("Sale")) >= total; }, 120000 + kSales / 100);
+        const qint64 storedIn = afterLock.elapsed();
+        for (std::thread& t : senders) t.join();
+        QThread::msleep(300); // nothing more may come
+        const qlonglong stored = count(QStringLiteral("Sale"));
+        const qlonglong once =
+            fx.product().value(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Shop, nID FROM Sale)")).toLongLong();
+        std::printf("%s: %d MB program disk (%s during the lock), lock %d s, %d tills: %lld of %lld sales stored "
+                    "(%lld distinct), %lld ms after the lock\n",
+                    exe.isEmpty() ? "this tree" : qPrintable(exe), diskMb, filled ? "filled" : "not filled",
+                    lockMs / 1000, kTills, stored, total, once, qlonglong(storedIn));
+        stopServer();
+        home_.clear();
+        if (!exe.isEmpty()) continue; // the earlier release's figures are printed, not judged
+        EXPECT_TRUE(filled) << "the disk never filled";
+        EXPECT_TRUE(allStored) << stored << " of " << total << "\n" << writerLogOf(small.path()).toStdString();
+        EXPECT_EQ(sentAll.load(), kTills);
+        EXPECT_EQ(stored, total);
+        EXPECT_EQ(once, total);
+    }
+    exe_.clear();
 }

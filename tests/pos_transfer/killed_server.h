@@ -80,6 +80,14 @@ protected:
                                                     QStringLiteral("127.0.0.1"), QStringLiteral("--ports-file"), portsFile()});
         ASSERT_TRUE(server_.waitForStarted());
     }
+    // Starts the server in `folder` (a small disk's) instead of the
+    // fixture's program folder, for the fixture's set.
+    void useProgramFolder(const QString& folder)
+    {
+        home_ = folder;
+        ASSERT_TRUE(QDir(home_).mkpath(QStringLiteral("JRQLOG")));
+        writeIni(home_, fx.product().path());
+    }
     QString portsFile() const { return QDir(fx.programFolder()).filePath(QStringLiteral("ports.txt")); }
     void stopServer()
     {

@@ -7,7 +7,10 @@
 #include <QProcess>
 #include <QThread>
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace postest {
@@ -60,6 +63,18 @@ bool runsAsOrdinaryUser()
                 out.contains(QStringLiteral("[  PASSED  ] 1 test")))
         << "as nobody: " << out.toStdString();
     return false;
+}
+
+SmallDisk::SmallDisk(int megabytes)
+{
+    const QByteArray options = "size=" + QByteArray::number(megabytes) + "m,mode=0700";
+    mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+    if (!mounted_) whyNot_ = std::string("no small file system can be mounted here: ") + std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
 }
 
 void ServerTest::SetUp()

@@ -11,8 +11,10 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace postest {
 
@@ -30,6 +32,24 @@ qlonglong count(db::Database& db, const QString& table);
 // test again as "nobody" in a child process, fails where the child fails
 // (with what it printed), and returns false: the test ends here.
 bool runsAsOrdinaryUser();
+
+// A disk of its own of `megabytes` (a tmpfs, owner only), unmounted at the
+// end; where none can be mounted (not root), not mounted(), and why.
+class SmallDisk {
+public:
+    explicit SmallDisk(int megabytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    const std::string& whyNot() const { return whyNot_; }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+    std::string whyNot_;
+};
 
 class ServerTest : public ::testing::Test {
 protected:
