@@ -200,6 +200,8 @@ void Engine::openJournals(const QString& identity, const FileIdentity& file)
             keptJournals_ << j->fileName();
             continue;
         }
+        if (!j->error().isEmpty()) // read, but not to be written (mode 0400)
+            writerLog_.print(QStringLiteral("%1: its records are stored from it as it is").arg(j->error()));
         if (j->takenBack())
             writerLog_.print(QStringLiteral("%1 was set aside as damaged by an earlier release that could not read it; "
                                             "it is whole: taken back, its %2 records stored as far as they are not yet")

@@ -68,7 +68,10 @@ struct Layout {
     bool file;                // kDevice to kBornNanoseconds
     qint64 pathLength;        // where the path's length lies (the path after it); -1: no path
     ReceivedJournal::Owner last; // the last Owner it may name
-    qint64 fixed() const { return (pathLength >= 0 ? pathLength + 2 : header::kFirst.end()) + header::kChecksum; }
+    qint64 fixed() const
+    {
+        return (pathLength >= 0 ? pathLength + header::kPathLength.size : header::kFirst.end()) + header::kChecksum;
+    }
 };
 constexpr Layout kLayouts[] = {
     {{'T', 'V', 'J', '5'}, true, true, header::kPathLength.at, ReceivedJournal::Owner::File},

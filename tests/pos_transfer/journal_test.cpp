@@ -1964,6 +1964,9 @@ TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceIt
             startServer();
         }
         EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0001") == 20; }, 10000)) << writerLog().toStdString();
+        if (mode == 0400)
+            EXPECT_TRUE(writerLog().contains(QStringLiteral("cannot write %1").arg(journals.first())))
+                << writerLog().toStdString();
         QThread::msleep(300); // nothing more may come
         EXPECT_EQ(count(QStringLiteral("Sale")), 25);
         EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
