@@ -1974,6 +1974,45 @@ TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceIt
     }
 }
 
+// A fresh start of a journal past 1 MB that fails (the disk refuses the
+// cut of its records, or the rewrite of its header after the cut) is said
+// in the writer's log, once; the journal takes no record after a half-done
+// cut until a later try has started it afresh, so that what comes next,
+// waiting for the database at a kill, is stored once by the next start.
+TEST_F(KilledServerTest, AFreshStartThatFailsIsLoggedAndCostsNoRecord)
+{
+    const QDir folder(fx.programFolder());
+    for (const char* failing : {"1", "2"}) {
+        SCOPED_TRACE(std::string(failing) == "1" ? "the cut refused" : "the header's rewrite refused after the cut");
+        clear({&fx.product()});
+        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+        startServer(nullptr, nullptr, nullptr, failing);
+        TillSimulator till;
+        ASSERT_TRUE(connect(till));
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(25000, "0001"))); // past 1 MB of journal
+        EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= 25000; }, 20000)) << count(QStringLiteral("Sale"));
+        EXPECT_TRUE(waitUntil([&] { return writerLog().contains(QStringLiteral("afresh")); }, 5000))
+            << writerLog().toStdString();
+        auto other = hold(fx.product().path());
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(20, "0002")));
+        EXPECT_TRUE(waitUntil([&] { return receiveLines().size() >= 25020; }, 10000)) << receiveLines().size();
+        stopServer();
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        EXPECT_EQ(writerLog().count(QStringLiteral("cannot start")), 1) << writerLog().toStdString();
+        EXPECT_TRUE(writerLog().contains(QString::fromLocal8Bit(std::strerror(EIO))));
+
+        startServer();
+        EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 20; }, 10000)) << writerLog().toStdString();
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(count(QStringLiteral("Sale")), 25020);
+        EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
+        EXPECT_EQ(missingSales(fx.product(), "0002"), QString());
+        EXPECT_FALSE(writerLog().contains(QStringLiteral("damaged"))) << writerLog().toStdString();
+        stopServer();
+    }
+}
+
 } // namespace
 
 // The program folder on a 32 MB disk while another program holds the

@@ -61,14 +61,16 @@ protected:
     }
     // `killAtRename`: "before:N" or "after:N", the n-th rename onto a journal;
     // `killInReceiveWrite`: "N", half through the n-th write to Receive.txt;
-    // `killAtCut`: "N", right after the n-th ftruncate() of a journal.
+    // `killAtCut`: "N", right after the n-th ftruncate() of a journal;
+    // `failCut`: "N", the n-th ftruncate() of a journal fails.
     void startServer(const char* killAtRename = nullptr, const char* killInReceiveWrite = nullptr,
-                     const char* killAtCut = nullptr)
+                     const char* killAtCut = nullptr, const char* failCut = nullptr)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (killAtRename || killInReceiveWrite || killAtCut)
+        if (killAtRename || killInReceiveWrite || killAtCut || failCut)
             env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILL_AT_RENAME_LIB));
         if (killAtCut) env.insert(QStringLiteral("KILL_AT_JOURNAL_CUT"), QString::fromLatin1(killAtCut));
+        if (failCut) env.insert(QStringLiteral("FAIL_JOURNAL_CUT"), QString::fromLatin1(failCut));
         if (killAtRename) env.insert(QStringLiteral("KILL_AT_JOURNAL_RENAME"), QString::fromLatin1(killAtRename));
         if (killInReceiveWrite) env.insert(QStringLiteral("KILL_IN_RECEIVE_WRITE"), QString::fromLatin1(killInReceiveWrite));
         server_.setProcessEnvironment(env);
