@@ -193,6 +193,21 @@ void Engine::openJournals(const QString& identity, const FileIdentity& file)
     quint64 next = 1;
     for (std::unique_ptr<ReceivedJournal>& j : ReceivedJournal::openAll(folder_)) {
         if (!j->damage().isEmpty()) writerLog_.print(j->damage());
+        if (!j->kept().isEmpty()) {
+            // Never taken for no file, nor written over: a later start
+            // stores its records once it can read them.
+            writerLog_.print(QStringLiteral("%1 %2: kept as it is; its records are stored by a start that can read it")
+                                 .arg(j->fileName(), j->kept()));
+            keptJournals_ << j->fileName();
+            continue;
+        }
+        if (!j->error().isEmpty()) // read, but not to be written (mode 0400)
+            writerLog_.print(QStringLiteral("%1: its records are stored from it as it is").arg(j->error()));
+        if (j->takenBack())
+            writerLog_.print(QStringLiteral("%1 was set aside as damaged by an earlier release that could not read it; "
+                                            "it is whole: taken back, its %2 records stored as far as they are not yet")
+                                 .arg(j->fileName())
+                                 .arg(j->nextNumber() - j->firstNumber()));
         if (j->nextNumber() == j->firstNumber()) { // every record it had is stored
             j->remove();
             continue;
@@ -391,6 +406,12 @@ bool Engine::journalWhatWaits()
 {
     if (!journal_) return false;
     if (!journal_->hasRoom()) {
+        // Its disk full, and everything in it stored meanwhile (the writer
+        // may have nothing more to store, and so no reason to start it
+        // afresh itself): its room is given back.
+        if (writer_)
+            if (const QString failed = journal_->restartIfStored(writer_->storedUpTo()); !failed.isEmpty())
+                writerLog_.print(failed);
         const bool wasOpen = journal_->isOpen();
         if (!journal_->tryRoom() && unjournaled_.empty()) return false;
         if (!wasOpen && journal_->isOpen()) queue_.attach(journal_.get(), queueMemoryLimit_);

@@ -16,6 +16,7 @@
 #include <QAtomicInt>
 #include <QHostAddress>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 #include <deque>
 #include <map>
@@ -59,6 +60,9 @@ public:
     std::size_t queuedCount() const { return queue_.size(); }
     std::size_t queuedInMemory() const { return queue_.inMemory(); }
     quint64 storedCount() const;
+    // The journals of earlier runs found at the start that cannot be read
+    // (their records wait for a start that can), by file name.
+    const QStringList& keptJournals() const { return keptJournals_; }
     // Records received from the tills (hellos apart) since the start.
     quint64 receivedCount() const { return received_; }
     TcpServer* server1() const { return server1_.get(); }
@@ -175,6 +179,7 @@ private:
     // writer at the start).
     std::unique_ptr<ReceivedJournal> journal_;
     std::vector<std::unique_ptr<ReceivedJournal>> backlog_;
+    QStringList keptJournals_;
     RecordQueue queue_;
     std::size_t queueMemoryLimit_ = kQueueMemoryLimit;
     std::unique_ptr<TcpServer> server1_, server2_;

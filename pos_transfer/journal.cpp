@@ -1,6 +1,5 @@
 #include "pos_transfer/journal.h"
 
-#include "platform/db/database.h"
 #include "pos_transfer/codec.h"
 
 #include <QDateTime>
@@ -14,7 +13,9 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,30 +26,82 @@ namespace pos {
 namespace {
 
 // File: a header written twice, so that one damaged copy leaves the
-// journal's identity readable; each copy is "TVJ5", the journal's 16-byte
-// id, the first record's number, whom it belongs to (one byte, an Owner),
-// the 16-byte identity of the product database (for an AtPath journal the
-// one last read at its path; zeros when it names none), the database's
-// file (device and inode, 8 bytes each, its birth time in seconds, 8, and
-// nanoseconds, 4; zeros when not known), the length and UTF-8 text of the
-// database's path, and a checksum of the eight.
-// Record: number (8 bytes), payload length (2), payload, checksum (2) of
-// the three before it. Numbers are little-endian.
-// Journals of older formats are read by the rules they were written for:
-// "TVJ4" names no file, "TVJ3" no database identity but the path only,
-// "TVJ2" not even that, "TVJ1" one header copy without a checksum either
-// (see Owner).
-constexpr char kMagic[4] = {'T', 'V', 'J', '5'};
-constexpr char kFourthFormatMagic[4] = {'T', 'V', 'J', '4'};
-constexpr char kThirdFormatMagic[4] = {'T', 'V', 'J', '3'};
-constexpr char kSecondFormatMagic[4] = {'T', 'V', 'J', '2'};
+// journal's identity readable, then the records. Numbers are little-endian.
+struct Field {
+    qint64 at;
+    qint64 size;
+    constexpr qint64 end() const { return at + size; }
+};
+
+// One copy of the header, field by field.
+namespace header {
+constexpr Field kMagic{0, 4};            // "TVJ5"
+constexpr Field kId{4, 16};              // the journal's id: its name in the stored mark
+constexpr Field kFirst{20, 8};           // the number of its first record
+constexpr Field kOwner{28, 1};           // whom its records belong to (an Owner)
+constexpr Field kIdentity{29, 16};       // the product database's identity (an AtPath journal's:
+                                         // the one last read at its path); zeros for none
+constexpr Field kDevice{45, 8};          // the database's file: its device,
+constexpr Field kInode{53, 8};           // inode (0: no file named),
+constexpr Field kBornSeconds{61, 8};     // birth time in seconds
+constexpr Field kBornNanoseconds{69, 4}; // and nanoseconds
+constexpr Field kPathLength{73, 2};      // n, the length of
+constexpr Field kPath{75, 0};            // the database's path: n bytes of UTF-8,
+constexpr qint64 kChecksum = 2;          // then a checksum of all before it
+constexpr qint64 kFixed = kPath.at + kChecksum; // a copy but its path
+constexpr Field kFields[] = {kMagic, kId, kFirst, kOwner, kIdentity, kDevice,
+                             kInode, kBornSeconds, kBornNanoseconds, kPathLength, kPath};
+constexpr bool eachFollowsTheOneBefore()
+{
+    for (std::size_t k = 1; k < std::size(kFields); ++k)
+        if (kFields[k].at != kFields[k - 1].end()) return false;
+    return true;
+}
+static_assert(eachFollowsTheOneBefore() && kMagic.at == 0);
+} // namespace header
+
+// Journals of older layouts are read by the rules they were written for
+// (see Owner). Each begins as TVJ5 does, up to kFirst; what follows:
+struct Layout {
+    char magic[4];
+    bool owner;               // kOwner and kIdentity
+    bool file;                // kDevice to kBornNanoseconds
+    qint64 pathLength;        // where the path's length lies (the path after it); -1: no path
+    ReceivedJournal::Owner last; // the last Owner it may name
+    qint64 fixed() const
+    {
+        return (pathLength >= 0 ? pathLength + header::kPathLength.size : header::kFirst.end()) + header::kChecksum;
+    }
+};
+constexpr Layout kLayouts[] = {
+    {{'T', 'V', 'J', '5'}, true, true, header::kPathLength.at, ReceivedJournal::Owner::File},
+    {{'T', 'V', 'J', '4'}, true, false, header::kIdentity.end(), ReceivedJournal::Owner::Marked}, // names no file
+    {{'T', 'V', 'J', '3'}, false, false, header::kFirst.end(), {}}, // no identity: the path only
+    {{'T', 'V', 'J', '2'}, false, false, -1, {}},                   // not even that
+};
+const Layout& kCurrent = kLayouts[0];
+// "TVJ1": one copy of kMagic, kId and kFirst, without a checksum either.
 constexpr char kFirstFormatMagic[4] = {'T', 'V', 'J', '1'};
-constexpr qint64 kFileBytes = 8 + 8 + 8 + 4;
-constexpr qint64 kHeaderFixed = 4 + 16 + 8 + 1 + 16 + kFileBytes + 2 + 2;
-constexpr qint64 kFourthFormatHeaderFixed = 4 + 16 + 8 + 1 + 16 + 2 + 2;
-constexpr qint64 kThirdFormatHeaderFixed = 4 + 16 + 8 + 2 + 2;
-constexpr qint64 kSecondFormatHeaderCopy = 4 + 16 + 8 + 2;
-constexpr qint64 kFirstFormatHeaderSize = 4 + 16 + 8;
+constexpr qint64 kFirstFormatHeaderSize = header::kFirst.end();
+constexpr qint64 kSmallestHeaderCopy = header::kFirst.end() + header::kChecksum;
+
+template <typename T>
+void put(char* copy, Field f, T value)
+{
+    static_assert(std::is_integral_v<T>);
+    Q_ASSERT(qint64(sizeof(T)) == f.size);
+    qToLittleEndian(value, copy + f.at);
+}
+
+template <typename T>
+T get(const char* copy, Field f)
+{
+    Q_ASSERT(qint64(sizeof(T)) == f.size);
+    return qFromLittleEndian<T>(copy + f.at);
+}
+
+// Record: number (8 bytes), payload length (2), payload, checksum (2) of
+// the three before it.
 constexpr qint64 kEntryHead = 8 + 2;
 constexpr qint64 kSmallestEntry = kEntryHead + 2;
 
@@ -67,23 +120,25 @@ QByteArray entryBytes(quint64 number, const QByteArray& payload)
 QByteArray headerBytes(const QByteArray& id, quint64 first, ReceivedJournal::Owner owner, const QByteArray& identity,
                        const FileIdentity& file, const QString& database)
 {
+    using namespace header;
     const QByteArray path = database.toUtf8().left(0xFFFF);
-    QByteArray copy(kHeaderFixed + path.size(), '\0');
-    std::memcpy(copy.data(), kMagic, 4);
-    std::memcpy(copy.data() + 4, id.constData(), std::size_t(std::min<qsizetype>(id.size(), 16)));
-    qToLittleEndian(first, copy.data() + 20);
-    copy[28] = char(owner);
-    std::memcpy(copy.data() + 29, identity.constData(), std::size_t(std::min<qsizetype>(identity.size(), 16)));
+    QByteArray bytes(kFixed + path.size(), '\0');
+    char* copy = bytes.data();
+    std::memcpy(copy + kMagic.at, kCurrent.magic, kMagic.size);
+    std::memcpy(copy + kId.at, id.constData(), std::size_t(std::min<qsizetype>(id.size(), kId.size)));
+    put(copy, kFirst, first);
+    put(copy, kOwner, quint8(owner));
+    std::memcpy(copy + kIdentity.at, identity.constData(), std::size_t(std::min<qsizetype>(identity.size(), kIdentity.size)));
     if (file.valid) {
-        qToLittleEndian(file.device, copy.data() + 45);
-        qToLittleEndian(file.inode, copy.data() + 53);
-        qToLittleEndian(file.bornSeconds, copy.data() + 61);
-        qToLittleEndian(file.bornNanoseconds, copy.data() + 69);
+        put(copy, kDevice, file.device);
+        put(copy, kInode, file.inode);
+        put(copy, kBornSeconds, file.bornSeconds);
+        put(copy, kBornNanoseconds, file.bornNanoseconds);
     }
-    qToLittleEndian(quint16(path.size()), copy.data() + 73);
-    std::memcpy(copy.data() + 75, path.constData(), std::size_t(path.size()));
-    qToLittleEndian(checksum(copy.constData(), copy.size() - 2), copy.data() + copy.size() - 2);
-    return copy + copy;
+    put(copy, kPathLength, quint16(path.size()));
+    std::memcpy(copy + kPath.at, path.constData(), std::size_t(path.size()));
+    qToLittleEndian(checksum(copy, bytes.size() - kChecksum), copy + bytes.size() - kChecksum);
+    return bytes + bytes;
 }
 
 struct Header {
@@ -104,47 +159,35 @@ struct Header {
 // The header copy at `at`, when it is whole.
 std::optional<Header> headerCopy(const QByteArray& file, qint64 at)
 {
-    if (file.size() < at + kSecondFormatHeaderCopy) return std::nullopt;
+    using namespace header;
+    if (file.size() < at + kSmallestHeaderCopy) return std::nullopt;
     const char* h = file.constData() + at;
+    const auto layout = std::find_if(std::begin(kLayouts), std::end(kLayouts),
+                                     [&](const Layout& l) { return std::memcmp(h, l.magic, kMagic.size) == 0; });
+    if (layout == std::end(kLayouts) || file.size() < at + layout->fixed()) return std::nullopt;
+    const qint64 pathAt = layout->pathLength >= 0 ? layout->pathLength + kPathLength.size : 0;
     Header header;
-    qint64 pathAt = 0;
-    const bool fifth = std::memcmp(h, kMagic, 4) == 0;
-    if (fifth) {
-        if (file.size() < at + kHeaderFixed) return std::nullopt;
-        pathAt = 75;
-        header.size = kHeaderFixed + qFromLittleEndian<quint16>(h + 73);
-    } else if (std::memcmp(h, kFourthFormatMagic, 4) == 0) {
-        if (file.size() < at + kFourthFormatHeaderFixed) return std::nullopt;
-        pathAt = 47;
-        header.size = kFourthFormatHeaderFixed + qFromLittleEndian<quint16>(h + 45);
-    } else if (std::memcmp(h, kThirdFormatMagic, 4) == 0) {
-        pathAt = 30;
-        header.size = kThirdFormatHeaderFixed + qFromLittleEndian<quint16>(h + 28);
-    } else if (std::memcmp(h, kSecondFormatMagic, 4) == 0) {
-        header.size = kSecondFormatHeaderCopy;
-    } else {
+    header.size = layout->fixed() + (pathAt ? get<quint16>(h, {layout->pathLength, kPathLength.size}) : 0);
+    if (file.size() < at + header.size ||
+        qFromLittleEndian<quint16>(h + header.size - kChecksum) != checksum(h, header.size - kChecksum))
         return std::nullopt;
-    }
-    if (file.size() < at + header.size || qFromLittleEndian<quint16>(h + header.size - 2) != checksum(h, header.size - 2))
-        return std::nullopt;
-    header.id = QByteArray(h + 4, 16);
-    header.first = qFromLittleEndian<quint64>(h + 20);
-    if (pathAt) header.database = QString::fromUtf8(h + pathAt, header.size - pathAt - 2);
-    if (pathAt >= 47) {
-        const auto last = fifth ? ReceivedJournal::Owner::File : ReceivedJournal::Owner::Marked;
-        if (quint8(h[28]) > quint8(last)) return std::nullopt;
-        header.owner = ReceivedJournal::Owner(h[28]);
-        if (fifth && qFromLittleEndian<quint64>(h + 53) != 0) {
-            header.file.device = qFromLittleEndian<quint64>(h + 45);
-            header.file.inode = qFromLittleEndian<quint64>(h + 53);
-            header.file.bornSeconds = qFromLittleEndian<qint64>(h + 61);
-            header.file.bornNanoseconds = qFromLittleEndian<quint32>(h + 69);
+    header.id = QByteArray(h + kId.at, kId.size);
+    header.first = get<quint64>(h, kFirst);
+    if (pathAt) header.database = QString::fromUtf8(h + pathAt, header.size - pathAt - kChecksum);
+    if (layout->owner) {
+        if (get<quint8>(h, kOwner) > quint8(layout->last)) return std::nullopt;
+        header.owner = ReceivedJournal::Owner(get<quint8>(h, kOwner));
+        if (layout->file && get<quint64>(h, kInode) != 0) {
+            header.file.device = get<quint64>(h, kDevice);
+            header.file.inode = get<quint64>(h, kInode);
+            header.file.bornSeconds = get<qint64>(h, kBornSeconds);
+            header.file.bornNanoseconds = get<quint32>(h, kBornNanoseconds);
             header.file.valid = true;
         }
         // An AtPath journal may name the identity last read at its path.
-        if (const QByteArray id(h + 29, 16);
+        if (const QByteArray id(h + kIdentity.at, kIdentity.size);
             header.owner == ReceivedJournal::Owner::Identity ||
-            (header.owner == ReceivedJournal::Owner::AtPath && id != QByteArray(16, '\0')))
+            (header.owner == ReceivedJournal::Owner::AtPath && id != QByteArray(kIdentity.size, '\0')))
             header.identity = id;
     } else if (pathAt && header.database.isEmpty()) {
         header.owner = ReceivedJournal::Owner::Unnamed; // kept while no database was set
@@ -156,7 +199,7 @@ std::optional<Header> headerCopy(const QByteArray& file, qint64 at)
 // where it ends the first, so its own length gives it away.
 std::optional<Header> secondCopy(const QByteArray& file)
 {
-    for (qint64 at = kSecondFormatHeaderCopy; at <= std::min(file.size(), kHeaderFixed + 0xFFFF); ++at)
+    for (qint64 at = kSmallestHeaderCopy; at <= std::min(file.size(), header::kFixed + 0xFFFF); ++at)
         if (const auto h = headerCopy(file, at); h && h->size == at) return h;
     return std::nullopt;
 }
@@ -276,11 +319,13 @@ ReceivedJournal::ReceivedJournal(const QString& path, const QString& identity, c
       database_(database)
 {
     first_ = next_ = firstNumber; // kept for a create() that has to wait for room
-    if (!load() && !create(firstNumber)) {
+    if (!load(false) && !create(firstNumber)) {
         error_ = QStringLiteral("cannot write %1: %2").arg(path, qt_error_string());
         unmade_ = true;
     }
 }
+
+ReceivedJournal::ReceivedJournal(const QString& path, TakeBack) : path_(path) { load(true); }
 
 std::unique_ptr<ReceivedJournal> ReceivedJournal::begin(const QString& folder, const QString& identity,
                                                         const QString& database, quint64 firstNumber,
@@ -297,12 +342,23 @@ std::unique_ptr<ReceivedJournal> ReceivedJournal::begin(const QString& folder, c
 std::vector<std::unique_ptr<ReceivedJournal>> ReceivedJournal::openAll(const QString& folder)
 {
     const QDir dir(folder);
-    for (const QString& left : dir.entryList({QStringLiteral("Received.*.jnl.new"), kFileName + QStringLiteral(".new")},
+    for (const QString& left : dir.entryList({QStringLiteral("Received.*.jnl.new"), kFileName + QStringLiteral(".new"),
+                                              QStringLiteral("Received.*.damaged.new")},
                                              QDir::Files))
         QFile::remove(dir.filePath(left));
     std::vector<std::unique_ptr<ReceivedJournal>> all;
     for (const QString& name : dir.entryList({QStringLiteral("Received.*.jnl"), kFileName}, QDir::Files, QDir::Name))
         all.push_back(std::make_unique<ReceivedJournal>(dir.filePath(name)));
+    // An earlier release that cannot read this one's header sets the journal
+    // aside under this name: one whose header and records read whole is
+    // taken back. One really damaged stays for a person to look at (what
+    // could be read from it went into a journal of its own when it was set
+    // aside here).
+    for (const QString& name : dir.entryList({QStringLiteral("Received.*.jnl.*.damaged"), kFileName + QStringLiteral(".*.damaged")},
+                                             QDir::Files, QDir::Name))
+        if (std::unique_ptr<ReceivedJournal> j(new ReceivedJournal(dir.filePath(name), TakeBack{}));
+            j->takenBack_ || !j->kept_.isEmpty())
+            all.push_back(std::move(j));
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->firstNumber() < b->firstNumber(); });
     return all;
 }
@@ -324,54 +380,76 @@ ReceivedJournal::~ReceivedJournal()
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool ReceivedJournal::load()
+bool ReceivedJournal::load(bool takingBack)
 {
     QFile f(path_);
-    if (!f.open(QIODevice::ReadOnly)) return false; // none yet
+    if (!f.open(QIODevice::ReadOnly)) {
+        struct stat st{};
+        if (::lstat(QFile::encodeName(path_).constData(), &st) != 0 && errno == ENOENT) return false; // none yet
+        // There but not to be read by this user (left by a run as root, or
+        // narrowed by hand): kept as it is, never taken for no file.
+        kept_ = QStringLiteral("cannot be read (%1)").arg(f.errorString());
+        return true;
+    }
     const QByteArray file = f.readAll();
     f.close();
+    if (file.startsWith("TVJ") && file.size() > 3 && file[3] > kCurrent.magic[3] && file[3] <= '9') {
+        // A later release's: that release reads it when it runs here again.
+        kept_ = QStringLiteral("was written by a later release (its header %1)").arg(QString::fromLatin1(file.left(4)));
+        return true;
+    }
     const std::optional<Header> a = headerCopy(file, 0);
     const std::optional<Header> b = a ? headerCopy(file, a->size) : secondCopy(file);
     Header header;
     qint64 headerSize = 0;
     QStringList faults;
     if (file.size() >= kFirstFormatHeaderSize && file.startsWith(QByteArrayView(kFirstFormatMagic, 4))) {
-        header = {file.mid(4, 16), qFromLittleEndian<quint64>(file.constData() + 20), Owner::Marked, {}, {}, {}, 0};
+        header = {file.mid(header::kId.at, header::kId.size), get<quint64>(file.constData(), header::kFirst), Owner::Marked,
+                  {}, {}, {}, 0};
         headerSize = kFirstFormatHeaderSize;
     } else if (a || b) {
         header = a ? *a : *b;
         headerSize = 2 * header.size;
         if (!a || !b || !(*a == *b)) faults << QStringLiteral("one copy of its header is damaged");
+    } else if (takingBack) {
+        return true;
     } else {
         // Without its identity nothing in it can be matched with the marks
         // of what is stored: it is kept for a person to look at.
-        return setAside(QStringLiteral("its header cannot be read; its records cannot be told stored or not and "
-                                       "are not stored from it"),
-                        1, {}, 0, 0);
+        return setAsideOrKeep(QStringLiteral("its header cannot be read; its records cannot be told stored or not "
+                                             "and are not stored from it"),
+                              1, {}, 0, 0);
     }
+    const Readable readable = readableEntries(file, headerSize, header.first);
+    faults += readable.faults;
+    if (takingBack && !faults.isEmpty()) return true;
     id_ = QString::fromLatin1(header.id.toHex());
     owner_ = header.owner;
     identity_ = QString::fromLatin1(header.identity.toHex());
     file_ = header.file;
     database_ = header.database;
-    const Readable readable = readableEntries(file, headerSize, header.first);
-    faults += readable.faults;
     if (!faults.isEmpty())
-        return setAside(faults.join(QStringLiteral("; ")), header.first, readable.entries, readable.recovered,
-                        readable.lost);
+        return setAsideOrKeep(faults.join(QStringLiteral("; ")), header.first, readable.entries, readable.recovered,
+                              readable.lost);
     first_ = header.first;
     next_ = readable.next;
     size_ = file.size();
     headerSize_ = headerSize;
+    readable_ = true;
+    takenBack_ = takingBack;
+    if (takingBack) return true; // read, never written but by belongTo()
     fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (fd_ >= 0) ::fchmod(fd_, 0600); // widened by hand, or made by an older version
+    // One that cannot be written (mode 0400) is read all the same: its
+    // records are stored from it as it is.
+    else error_ = QStringLiteral("cannot write %1: %2").arg(fileName(), qt_error_string());
     keepRoom();
-    return fd_ >= 0;
+    return true;
 }
 
 void ReceivedJournal::keepRoom()
 {
-    room_ = fd_ >= 0;
+    room_ = fd_ >= 0 && !cutUnfinished_;
     if (!room_ || !canSetAside_) return;
     if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, size_, kRoom) == 0) return;
     if (errno == EOPNOTSUPP || errno == ENOSYS) canSetAside_ = false; // then a failed write tells
@@ -395,6 +473,15 @@ bool ReceivedJournal::tryRoom()
     }
     keepRoom();
     return room_;
+}
+
+bool ReceivedJournal::setAsideOrKeep(const QString& what, quint64 first, const QByteArray& entries, int recovered,
+                                     int lost)
+{
+    // Not set aside, or not made anew after: the damaged file stays where
+    // it is, never written over by a journal of no records.
+    if (!setAside(what, first, entries, recovered, lost) && fd_ < 0) kept_ = error_;
+    return true;
 }
 
 bool ReceivedJournal::setAside(const QString& what, quint64 first, const QByteArray& entries, int recovered, int lost)
@@ -452,6 +539,8 @@ bool ReceivedJournal::create(quint64 firstNumber, const QByteArray& entries, qui
     hintNumber_ = 0;
     hintOffset_ = 0;
     blocks_.clear();
+    readable_ = true;
+    cutUnfinished_ = false;
     keepRoom();
     return fd_ >= 0;
 }
@@ -461,7 +550,7 @@ quint64 ReceivedJournal::append(const QByteArray& payload) { return append(QList
 quint64 ReceivedJournal::append(const QList<QByteArray>& payloads)
 {
     QMutexLocker lock(&mutex_);
-    if (fd_ < 0 || payloads.isEmpty()) return 0;
+    if (fd_ < 0 || cutUnfinished_ || payloads.isEmpty()) return 0;
     QByteArray bytes;
     for (qsizetype k = 0; k < payloads.size(); ++k) bytes += entryBytes(next_ + quint64(k), payloads[k]);
     if (!writeAll(fd_, bytes)) {
@@ -522,59 +611,51 @@ std::vector<ReceivedJournal::Entry> ReceivedJournal::read(quint64 from, std::siz
     return out;
 }
 
-void ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
+QString ReceivedJournal::restartIfStored(quint64 storedUpTo, qint64 minBytes)
 {
     QMutexLocker lock(&mutex_);
-    if (fd_ < 0 || storedUpTo + 1 != next_ || size_ < minBytes) return;
-    const quint64 first = next_;
-    const qint64 firstAt = size_;
-    const QByteArray header =
-        headerBytes(QByteArray::fromHex(id_.toLatin1()), first, owner_, QByteArray::fromHex(identity_.toLatin1()), file_, database_);
-    const QString fresh = path_ + QStringLiteral(".new");
-    const QByteArray freshName = QFile::encodeName(fresh);
-    lock.unlock();
-    // The new file waits for the disk without the lock: the tills' records
-    // go on being appended to the old one meanwhile.
-    ::unlink(freshName.constData()); // left by a crash
-    const bool written = writeNewFile(fresh, header);
-    lock.relock();
-    const auto fail = [&] {
-        error_ = QStringLiteral("cannot start %1 afresh: %2").arg(path_, qt_error_string());
-        ::unlink(freshName.constData());
-    };
-    if (!written) return fail();
-    if (fd_ < 0) { // removed meanwhile
-        ::unlink(freshName.constData());
-        return;
+    // Small, it is left to grow, unless its disk has no room: then every
+    // byte it gives back lets the tills be read again.
+    if (fd_ < 0 || storedUpTo + 1 != next_ || (size_ < minBytes && room_) || size_ == headerSize_) return {};
+    // Its room is given back in place, without a new file first: a disk it
+    // filled (the tills faster than the writer, or the database held
+    // meanwhile) has no room for one. The records go first, then the header
+    // names the next number: a kill in between leaves the old header over
+    // no records, a journal all of whose records are stored.
+    const QByteArray header = headerBytes(QByteArray::fromHex(id_.toLatin1()), next_, owner_,
+                                          QByteArray::fromHex(identity_.toLatin1()), file_, database_);
+    const int flags = ::fcntl(fd_, F_GETFL);
+    // pwrite() on a file opened to append writes at its end.
+    const bool cut = ::ftruncate(fd_, headerSize_) == 0 && ::fcntl(fd_, F_SETFL, flags & ~O_APPEND) == 0 &&
+                     ::pwrite(fd_, header.constData(), std::size_t(header.size()), 0) == header.size() &&
+                     ::ftruncate(fd_, header.size()) == 0 && ::fdatasync(fd_) == 0;
+    const int cause = errno;
+    ::fcntl(fd_, F_SETFL, flags);
+    if (!cut) {
+        errno = cause;
+        // Said once until it succeeds again; the next store tries again.
+        const bool first = !restartFailing_;
+        restartFailing_ = true;
+        error_ = QStringLiteral("cannot start %1 afresh: %2").arg(fileName(), qt_error_string());
+        // Cut but not yet named anew: nothing goes after the old header.
+        cutUnfinished_ = ::lseek(fd_, 0, SEEK_END) != size_;
+        if (cutUnfinished_) room_ = false;
+        return first ? error_ : QString();
     }
-    // Those appended meanwhile follow the header, then the new file is
-    // renamed over the old: a kill leaves one or the other, each with them.
-    QFile old(path_);
-    QByteArray appended;
-    if (size_ > firstAt) {
-        if (!old.open(QIODevice::ReadOnly) || !old.seek(firstAt)) return fail();
-        appended = old.read(size_ - firstAt);
-        if (appended.size() != size_ - firstAt) return fail();
-    }
-    const int fd = ::open(freshName.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    const bool carried = fd >= 0 && writeAll(fd, appended);
-    if (fd >= 0) ::close(fd);
-    if (!carried || ::rename(freshName.constData(), QFile::encodeName(path_).constData()) != 0) return fail();
-    ::close(fd_);
-    fd_ = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    first_ = first;
-    headerSize_ = header.size();
-    size_ = header.size() + appended.size();
+    restartFailing_ = cutUnfinished_ = false;
+    first_ = next_;
+    headerSize_ = size_ = header.size();
     hintNumber_ = 0;
     hintOffset_ = 0;
     blocks_.clear();
     keepRoom();
+    return {};
 }
 
 bool ReceivedJournal::belongTo(const QString& identity, const QString& database, const FileIdentity& file)
 {
     QMutexLocker lock(&mutex_);
-    if (fd_ < 0) return false;
+    if (!readable_) return false;
     QFile f(path_);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const QByteArray entries = f.read(size_).mid(headerSize_);
@@ -605,85 +686,5 @@ bool ReceivedJournal::remove()
     fd_ = -1;
     return ::unlink(QFile::encodeName(path_).constData()) == 0;
 }
-
-namespace storedmark {
-
-void prepare(db::Database& db)
-{
-    db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS PosJournal (Journal TEXT PRIMARY KEY, Stored INTEGER NOT NULL)"));
-    db.run(QStringLiteral("CREATE TABLE IF NOT EXISTS PosJournalAbove (Journal TEXT NOT NULL, First INTEGER NOT NULL, "
-                          "Last INTEGER NOT NULL, PRIMARY KEY (Journal, First))"));
-}
-
-Set loadSet(db::Database& db, const QString& id)
-{
-    Set set;
-    set.upTo = load(db, id);
-    set.known = true;
-    for (const QVariantList& row :
-         db.rows(QStringLiteral("SELECT First, Last FROM PosJournalAbove WHERE Journal = ? AND Last > ?"), {id, set.upTo}))
-        set.add(row.value(0).toULongLong(), row.value(1).toULongLong());
-    return set;
-}
-
-void save(db::Database& db, const QString& id, const Set& before, const Set& after)
-{
-    if (after.upTo != before.upTo || !before.known) save(db, id, after.upTo);
-    for (const auto& [first, last] : after.above) {
-        const auto was = before.above.find(first);
-        if (was != before.above.end() && was->second == last) continue;
-        db.run(QStringLiteral("INSERT INTO PosJournalAbove (Journal, First, Last) VALUES (?, ?, ?) "
-                              "ON CONFLICT (Journal, First) DO UPDATE SET Last = excluded.Last"),
-               {id, first, last});
-    }
-    if (after.upTo != before.upTo)
-        db.run(QStringLiteral("DELETE FROM PosJournalAbove WHERE Journal = ? AND Last <= ?"), {id, after.upTo});
-}
-
-bool Set::contains(quint64 n) const
-{
-    if (n <= upTo) return true;
-    auto it = above.upper_bound(n);
-    if (it == above.begin()) return false;
-    --it;
-    return n <= it->second;
-}
-
-void Set::add(quint64 first, quint64 last)
-{
-    if (last <= upTo) return;
-    first = std::max(first, upTo + 1);
-    // Joined with the runs it meets or touches.
-    auto it = above.upper_bound(first);
-    if (it != above.begin() && std::prev(it)->second + 1 >= first) --it;
-    while (it != above.end() && it->first <= last + 1) {
-        first = std::min(first, it->first);
-        last = std::max(last, it->second);
-        it = above.erase(it);
-    }
-    above.emplace(first, last);
-    while (!above.empty() && above.begin()->first == upTo + 1) {
-        upTo = above.begin()->second;
-        above.erase(above.begin());
-    }
-}
-
-quint64 load(db::Database& db, const QString& id) { return find(db, id).value_or(0); }
-
-std::optional<quint64> find(db::Database& db, const QString& id)
-{
-    const QVariant stored = db.value(QStringLiteral("SELECT Stored FROM PosJournal WHERE Journal = ?"), {id});
-    if (stored.isNull()) return std::nullopt;
-    return stored.toULongLong();
-}
-
-void save(db::Database& db, const QString& id, quint64 number)
-{
-    db.run(QStringLiteral("INSERT INTO PosJournal (Journal, Stored) VALUES (?, ?) "
-                          "ON CONFLICT (Journal) DO UPDATE SET Stored = excluded.Stored"),
-           {id, number});
-}
-
-} // namespace storedmark
 
 } // namespace pos

@@ -18,6 +18,10 @@
 // opened (a bad byte, a cut-off tail after a power failure) is set aside
 // under another name, never cut: what can still be read from it goes into
 // a fresh journal of the same identity, and damage() says what happened.
+// One that cannot be read (its mode, a later release's header) is kept as
+// it is, never taken for no journal (kept()); one an earlier release set
+// aside because it could not read this one's header is taken back when it
+// reads whole (takenBack()).
 #pragma once
 
 #include "pos_transfer/seen_databases.h"
@@ -28,12 +32,7 @@
 #include <QString>
 #include <map>
 #include <memory>
-#include <optional>
 #include <vector>
-
-namespace db {
-class Database;
-}
 
 namespace pos {
 
@@ -81,6 +80,12 @@ public:
     // damaged ones set aside as on any open. Leftovers of an interrupted
     // rewrite ("….new") are removed: the file they were to replace is whole.
     static std::vector<std::unique_ptr<ReceivedJournal>> openAll(const QString& folder);
+    // Why it is kept as it is, its records not read (it cannot be read, or
+    // a later release wrote it), for the log; empty when it was read.
+    const QString& kept() const { return kept_; }
+    // Whether it was set aside as damaged by an earlier release that could
+    // not read it, and is whole: its records are stored as any journal's.
+    bool takenBack() const { return takenBack_; }
     // The form of a database path the journals keep and compare: one for
     // every spelling of the path ("./" in it, a symbolic link to a folder).
     static QString databaseKey(const QString& path);
@@ -138,9 +143,11 @@ public:
     // Up to `max` records from number `from` on.
     std::vector<Entry> read(quint64 from, std::size_t max);
 
-    // Starts the file afresh (numbering goes on) once every record in it
-    // is stored and it has grown past `minBytes`.
-    void restartIfStored(quint64 storedUpTo, qint64 minBytes = 1 << 20);
+    // Starts the file afresh in place (numbering goes on) once every
+    // record in it is stored and it has grown past `minBytes`, or its disk
+    // has no room. The cause when it cannot, the first time only (until it
+    // can again); else empty.
+    QString restartIfStored(quint64 storedUpTo, qint64 minBytes = 1 << 20);
     // Deletes the file once every record in it is stored.
     bool remove();
 
@@ -148,7 +155,14 @@ public:
     static inline const QString kFileName = QStringLiteral("Received.jnl");
 
 private:
-    bool load();
+    struct TakeBack {};
+    // A journal set aside as damaged, read only when it is whole.
+    ReceivedJournal(const QString& path, TakeBack);
+    // Reads the file at path_; false when there is none (else it is read,
+    // set aside, or kept: kept_). `takingBack`: read it only, when whole.
+    bool load(bool takingBack);
+    // Sets the damaged file aside; where that fails, keeps it (kept_).
+    bool setAsideOrKeep(const QString& what, quint64 first, const QByteArray& entries, int recovered, int lost);
     // Sets kRoom bytes aside beyond the end (caller holds the mutex).
     void keepRoom();
     bool create(quint64 firstNumber, const QByteArray& entries = {}, quint64 count = 0);
@@ -164,6 +178,7 @@ private:
     QString database_;
     QString error_;
     QString damage_;
+    QString kept_;
     mutable QMutex mutex_;
     int fd_ = -1;
     quint64 first_ = 1;
@@ -173,41 +188,14 @@ private:
     bool room_ = false;
     bool canSetAside_ = true; // the file system sets space aside (fallocate)
     bool unmade_ = false;     // could not be created: tryRoom() makes it
+    bool readable_ = false;   // its records read or written (it may not be writable)
+    bool takenBack_ = false;
+    bool restartFailing_ = false;
+    bool cutUnfinished_ = false; // its records cut, its header not yet rewritten
     // Where the last read() stopped, so the next one need not scan again.
     quint64 hintNumber_ = 0;
     qint64 hintOffset_ = 0;
     std::map<quint64, qint64> blocks_; // where each appended block begins: first number, offset
 };
-
-// The product database's record of what has been stored from each journal.
-namespace storedmark {
-// Creates its table when missing (inside the caller's transaction).
-void prepare(db::Database& db);
-// Number of the last record stored from the journal `id`; 0 for none.
-quint64 load(db::Database& db, const QString& id);
-// The same, nothing when none is stored (a journal may begin at 0).
-std::optional<quint64> find(db::Database& db, const QString& id);
-void save(db::Database& db, const QString& id, quint64 number);
-
-// What is stored from one journal: every record up to a number, and runs
-// above it. The writer takes the connections' records in turn, so a
-// till's sale may be stored before a flood's records journaled ahead of it.
-struct Set {
-    quint64 upTo = 0;
-    std::map<quint64, quint64> above; // first, last: apart, and not touching upTo
-    bool known = false;               // read from the database
-    bool contains(quint64 n) const;
-    void add(quint64 first, quint64 last);
-    // The journal holds nothing below `first`: none of it waits.
-    void startAt(quint64 first)
-    {
-        if (first > upTo + 1) add(upTo + 1, first - 1);
-    }
-};
-// Both parts (inside the caller's transaction).
-Set loadSet(db::Database& db, const QString& id);
-// Writes what `after` adds to `before`, and forgets the runs now below its mark.
-void save(db::Database& db, const QString& id, const Set& before, const Set& after);
-} // namespace storedmark
 
 } // namespace pos

@@ -522,7 +522,8 @@ std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, std::vector
     storedSet_ = std::move(after);
     storedUpTo_.storeRelease(storedSet_.upTo);
     markReady_ = journaled;
-    if (journaled) journal_->restartIfStored(storedSet_.upTo);
+    if (const QString failed = journaled ? journal_->restartIfStored(storedSet_.upTo) : QString(); !failed.isEmpty() && log_)
+        log_->print(failed);
     return written;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/db/set_usage.h"
 #include "pos_transfer/codec.h"
 #include "pos_transfer/journal.h"
+#include "pos_transfer/stored_mark.h"
 #include "pos_transfer/seen_databases.h"
 
 #include <QAtomicInteger>

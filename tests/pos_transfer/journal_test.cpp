@@ -7,6 +7,7 @@
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
 #include "pos_transfer/seen_databases.h"
+#include "pos_transfer/stored_mark.h"
 #include "pos_transfer/workers.h"
 #include "platform/db/identity.h"
 #include "platform/db/schema.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <set>
 #include <thread>
 #include <cstring>
@@ -44,6 +46,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 using namespace postest;
 using tillsim::TillSimulator;
@@ -130,6 +133,107 @@ TEST(ReceivedJournal, RecordsAppendedWhileItStartsAfreshAreKept)
     const auto entries = again.read(again.firstNumber(), kRecords);
     ASSERT_EQ(entries.size(), std::size_t(kRecords + 1 - int(again.firstNumber())));
     for (const auto& e : entries) ASSERT_EQ(e.payload, QByteArray("1;") + QByteArray::number(e.number) + ';');
+}
+
+// Its disk full (the tills faster than the writer, or the database held),
+// a journal whose every record is stored gives its room back in place:
+// the same file, cut to its header, with no new file needing room first;
+// numbering goes on, also read again from the file. While a record waits
+// it keeps them all.
+TEST(ReceivedJournal, OnAFullDiskItsRoomIsGivenBackInPlaceOnceAllIsStored)
+{
+    const SmallDisk small(1);
+    if (!small.mounted()) GTEST_SKIP() << small.whyNot();
+    const QString path = QDir(small.path()).filePath(QStringLiteral("Received.x.jnl"));
+    pos::ReceivedJournal j(path, QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), QStringLiteral("/sets/a/product.db"));
+    ASSERT_TRUE(j.isOpen()) << j.error().toStdString();
+    const QList<QByteArray> block(100, QByteArray("1;") + QByteArray(200, 'x') + ';');
+    while (j.hasRoom() && j.append(block) != 0) {
+    }
+    const quint64 last = j.nextNumber() - 1;
+    ASSERT_GT(last, 1000u);
+    EXPECT_FALSE(j.tryRoom());
+    const auto inode = [&] {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    };
+    const auto before = inode();
+
+    EXPECT_EQ(j.restartIfStored(last - 1), QString()); // one record waits: nothing is given back
+    EXPECT_FALSE(j.tryRoom());
+    EXPECT_EQ(j.firstNumber(), 1u);
+
+    EXPECT_EQ(j.restartIfStored(last), QString()); // smaller than 1 MB, but its disk is full
+    EXPECT_TRUE(j.tryRoom());
+    EXPECT_EQ(inode(), before);
+    EXPECT_LT(QFileInfo(path).size(), 1000);
+    EXPECT_EQ(j.firstNumber(), last + 1);
+    EXPECT_EQ(j.append(block), last + 1);
+    pos::ReceivedJournal again(path);
+    EXPECT_TRUE(again.damage().isEmpty()) << again.damage().toStdString();
+    EXPECT_EQ(again.firstNumber(), last + 1);
+    EXPECT_EQ(again.nextNumber(), last + 1 + quint64(block.size()));
+    EXPECT_EQ(payloadsOf(again.read(last + 1, 1)), (std::vector<QByteArray>{block.first()}));
+}
+
+// A start takes back a journal that an earlier release, unable to read its
+// header, set aside as "<name>.<time>.damaged", when it reads whole; it
+// leaves alone (as it found them) one really damaged, kept for a person to
+// look at, and a later release's journal, which it does not set aside.
+TEST(ReceivedJournal, OnlyAWholeJournalSetAsideIsTakenBackAndALaterReleasesIsKept)
+{
+    QByteArray whole;
+    QString id;
+    {
+        QTemporaryDir dir;
+        pos::ReceivedJournal j(dir.filePath(QStringLiteral("Received.x.jnl")), QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"),
+                               QStringLiteral("/sets/a/product.db"), 7);
+        j.append(QList<QByteArray>{"1;a;", "1;b;", "1;c;"});
+        id = j.id();
+        QFile f(j.path());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        whole = f.readAll();
+    }
+    QByteArray oneCopyDamaged = whole, cut = whole.left(whole.size() - 5), later = whole;
+    oneCopyDamaged[6] = char(oneCopyDamaged[6] ^ 1);
+    later[3] = later[later.indexOf("TVJ5", 4) + 3] = '6';
+    const struct {
+        const char* name;
+        const char* file;
+        QByteArray bytes;
+        bool taken;
+        const char* kept; // what kept() says, for one kept unread
+    } cases[] = {
+        {"set aside whole", "Received.20261229-081500.jnl.20261229-090000.damaged", whole, true, nullptr},
+        {"set aside whole, the oldest layout's name", "Received.jnl.20261229-090000-2.damaged", whole, true, nullptr},
+        {"set aside with its last record cut", "Received.20261229-081500.jnl.20261229-090000.damaged", cut, false, nullptr},
+        {"set aside with one header copy damaged", "Received.20261229-081500.jnl.20261229-090000.damaged", oneCopyDamaged,
+         false, nullptr},
+        {"a later release's journal", "Received.20261229-081500.jnl", later, false, "written by a later release"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QLatin1String(c.file));
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.bytes);
+        }
+        const auto all = pos::ReceivedJournal::openAll(dir.path());
+        ASSERT_EQ(all.size(), c.taken || c.kept ? 1u : 0u);
+        if (c.taken) {
+            EXPECT_TRUE(all[0]->takenBack());
+            EXPECT_EQ(all[0]->id(), id);
+            EXPECT_EQ(all[0]->owner(), pos::ReceivedJournal::Owner::Identity);
+            EXPECT_EQ(payloadsOf(all[0]->read(7, 10)), (std::vector<QByteArray>{"1;a;", "1;b;", "1;c;"}));
+        }
+        if (c.kept) EXPECT_TRUE(all[0]->kept().contains(QLatin1String(c.kept))) << all[0]->kept().toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(c.file)});
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes);
+    }
 }
 
 // The identity last read at each path, kept per path (the latest read),
@@ -1087,9 +1191,10 @@ TEST_F(KilledServerTest, ARunThatNeverReachesItsDatabaseLosesNoRecordAfterALostT
 }
 
 // A kill right before or after each rename onto a journal: the one that
-// begins a run's journal, the one that rewrites a damaged journal, and the
-// one that starts a journal afresh once it has passed 1 MB and every
-// record in it is stored. Every record is stored once all the same.
+// begins a run's journal and the one that rewrites a damaged journal; and
+// inside the fresh start in place of a journal past 1 MB whose every
+// record is stored, between cutting its records and rewriting its header.
+// Every record is stored once all the same.
 TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
 {
     enum Where { RunsJournal, DamagedJournal, AfreshAtOneMegabyte };
@@ -1097,13 +1202,13 @@ TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
         const char* name;
         Where where;
         const char* kill;
+        const char* cut = nullptr; // killed inside the fresh start in place instead
     } cases[] = {
         {"a run's journal, before", RunsJournal, "before:1"},
         {"a run's journal, after", RunsJournal, "after:1"},
         {"a damaged journal, before", DamagedJournal, "before:1"},
         {"a damaged journal, after", DamagedJournal, "after:1"},
-        {"afresh at 1 MB, before", AfreshAtOneMegabyte, "before:2"},
-        {"afresh at 1 MB, after", AfreshAtOneMegabyte, "after:2"},
+        {"afresh at 1 MB, its records cut, its header not yet rewritten", AfreshAtOneMegabyte, nullptr, "1"},
     };
     db::Database& setA = fx.product();
     const QDir folder(fx.programFolder());
@@ -1130,7 +1235,7 @@ TEST_F(KilledServerTest, AKillInsideAJournalsRenameCostsNoRecord)
             old = 99;
         }
 
-        startServer(c.kill);
+        startServer(c.kill, nullptr, c.cut);
         if (c.where == AfreshAtOneMegabyte) {
             TillSimulator till;
             ASSERT_TRUE(connect(till));
@@ -1661,15 +1766,9 @@ TEST_F(KilledServerTest, EveryRecordTheServerHadReadIsStoredOnceAfterAKill)
 // what it read. The next start stores every record read, once, in order.
 TEST_F(KilledServerTest, OnAFullProgramDiskTheServerReadsNoMoreThanItJournals)
 {
-    QTemporaryDir small;
-    const QByteArray where = QFile::encodeName(small.path());
-    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=3m,mode=0700") != 0)
-        GTEST_SKIP() << "no small file system can be mounted here: " << std::strerror(errno);
-    const std::unique_ptr<const char, void (*)(const char*)> unmount(where.constData(),
-                                                                     [](const char* p) { ::umount2(p, MNT_DETACH); });
-    home_ = small.path();
-    ASSERT_TRUE(QDir(home_).mkpath(QStringLiteral("JRQLOG")));
-    writeIni(home_, fx.product().path());
+    const SmallDisk small(3);
+    if (!small.mounted()) GTEST_SKIP() << small.whyNot();
+    ASSERT_NO_FATAL_FAILURE(useProgramFolder(small.path()));
     auto other = hold(fx.product().path());
     startServer();
     TillSimulator till;
@@ -1768,3 +1867,249 @@ TEST_F(KilledServerTest, StopSignalsCloseAsTheExitCommandDoesAfterOk)
 }
 
 } // namespace
+
+namespace {
+
+// An earlier release cannot read this one's journal header and, at its
+// start, sets the journal aside as "<name>.<time>.damaged" (as those
+// releases name it; with TILLVEX_PREVIOUS=<an earlier tillvex> that release
+// itself starts in between and does it). The next start of this release
+// takes it back: every sale waiting in it at a kill or at a stop is stored
+// once (those stored before, by their mark, not again), the log names the
+// file, and once all it held is stored it is removed.
+TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleStoredOnce)
+{
+    const QDir folder(fx.programFolder());
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill ? "sales waiting at a kill" : "sales waiting at a stop");
+        clear({&fx.product()});
+        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+        startServer();
+        send(TillSimulator::saleStream(100, "0001"), 100);
+        ASSERT_TRUE(waitUntil([&] { return sales(fx.product(), "0001") == 100; }, 10000));
+        auto other = hold(fx.product().path());
+        send(TillSimulator::saleStream(200, "0002"), 300);
+        if (kill) stopServer();
+        else stopServerNormally();
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        ASSERT_EQ(sales(fx.product(), "0002"), 0);
+        const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+        ASSERT_EQ(journals.size(), 1);
+        const QString earlier = qEnvironmentVariable("TILLVEX_PREVIOUS");
+        const QStringList damaged{journals.first() + QStringLiteral(".*.damaged")};
+        if (earlier.isEmpty()) {
+            ASSERT_TRUE(QFile::rename(folder.filePath(journals.first()),
+                                      folder.filePath(journals.first() + QStringLiteral(".20261229-090000.damaged"))));
+        } else {
+            exe_ = earlier;
+            startServer();
+            TillSimulator till; // it listens once it has sorted the journals
+            EXPECT_TRUE(connect(till));
+            EXPECT_TRUE(waitUntil([&] { return !folder.entryList(damaged).isEmpty(); }, 10000));
+            stopServer(); // not every earlier release stops on SIGTERM
+            exe_.clear();
+        }
+        ASSERT_EQ(folder.entryList(damaged).size(), 1);
+        const QString aside = folder.entryList(damaged).first();
+
+        startServer();
+        EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 200; }, 15000)) << writerLog().toStdString();
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(count(QStringLiteral("Sale")), 300);
+        EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
+        EXPECT_EQ(missingSales(fx.product(), "0002"), QString());
+        EXPECT_TRUE(writerLog().contains(aside + QStringLiteral(" was set aside as damaged by an earlier release")))
+            << writerLog().toStdString();
+        EXPECT_TRUE(waitUntil([&] { return !folder.exists(aside); }, 5000));
+        stopServer();
+    }
+}
+
+// A journal the server cannot open (mode 000, as a run as root leaves it
+// for the ordinary user) or cannot write (0400) is never taken for no
+// file: it stays as it is, the log names it, the tills are read meanwhile,
+// and its sales are stored, once each, as soon as a start can read it.
+TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceItCanBeRead)
+{
+    if (!runsAsOrdinaryUser()) return;
+    const QDir folder(fx.programFolder());
+    for (const mode_t mode : {mode_t(0), mode_t(0400)}) {
+        SCOPED_TRACE(mode == 0 ? "mode 000" : "mode 0400");
+        clear({&fx.product()});
+        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+        startServer();
+        auto other = hold(fx.product().path());
+        send(TillSimulator::saleStream(20, "0001"), 20);
+        stopServer();
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+        ASSERT_EQ(journals.size(), 1);
+        const QString journal = folder.filePath(journals.first());
+        const QByteArray name = QFile::encodeName(journal);
+        QByteArray bytes;
+        {
+            QFile f(journal);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        ASSERT_EQ(::chmod(name.constData(), mode), 0);
+
+        startServer();
+        send(TillSimulator::saleStream(5, "0002"), 25);
+        EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 5; }, 10000));
+        if (mode == 0) {
+            QThread::msleep(300);
+            EXPECT_EQ(sales(fx.product(), "0001"), 0);
+            EXPECT_TRUE(writerLog().contains(journals.first() + QStringLiteral(" cannot be read")))
+                << writerLog().toStdString();
+            stopServerNormally();
+            struct stat st{};
+            ASSERT_EQ(::stat(name.constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0u);
+            ASSERT_EQ(::chmod(name.constData(), 0600), 0); // now it can be read
+            QFile f(journal);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), bytes);
+            startServer();
+        }
+        EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0001") == 20; }, 10000)) << writerLog().toStdString();
+        if (mode == 0400)
+            EXPECT_TRUE(writerLog().contains(QStringLiteral("cannot write %1").arg(journals.first())))
+                << writerLog().toStdString();
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(count(QStringLiteral("Sale")), 25);
+        EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
+        stopServer();
+    }
+}
+
+// A fresh start of a journal past 1 MB that fails (the disk refuses the
+// cut of its records, or the rewrite of its header after the cut) is said
+// in the writer's log, once; the journal takes no record after a half-done
+// cut until a later try has started it afresh, so that what comes next,
+// waiting for the database at a kill, is stored once by the next start.
+TEST_F(KilledServerTest, AFreshStartThatFailsIsLoggedAndCostsNoRecord)
+{
+    const QDir folder(fx.programFolder());
+    for (const char* failing : {"1", "2"}) {
+        SCOPED_TRACE(std::string(failing) == "1" ? "the cut refused" : "the header's rewrite refused after the cut");
+        clear({&fx.product()});
+        QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
+        startServer(nullptr, nullptr, nullptr, failing);
+        TillSimulator till;
+        ASSERT_TRUE(connect(till));
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(25000, "0001"))); // past 1 MB of journal
+        EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= 25000; }, 20000)) << count(QStringLiteral("Sale"));
+        EXPECT_TRUE(waitUntil([&] { return writerLog().contains(QStringLiteral("afresh")); }, 5000))
+            << writerLog().toStdString();
+        auto other = hold(fx.product().path());
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(20, "0002")));
+        EXPECT_TRUE(waitUntil([&] { return receiveLines().size() >= 25020; }, 10000)) << receiveLines().size();
+        stopServer();
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        EXPECT_EQ(writerLog().count(QStringLiteral("cannot start")), 1) << writerLog().toStdString();
+        EXPECT_TRUE(writerLog().contains(QString::fromLocal8Bit(std::strerror(EIO))));
+
+        startServer();
+        EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 20; }, 10000)) << writerLog().toStdString();
+        QThread::msleep(300); // nothing more may come
+        EXPECT_EQ(count(QStringLiteral("Sale")), 25020);
+        EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
+        EXPECT_EQ(missingSales(fx.product(), "0002"), QString());
+        EXPECT_FALSE(writerLog().contains(QStringLiteral("damaged"))) << writerLog().toStdString();
+        stopServer();
+    }
+}
+
+} // namespace
+
+// The program folder on a 32 MB disk while another program holds the
+// database for 5 s, and 8 tills sending at full speed: the journal and
+// Receive.txt fill the disk and the tills are read no further; once the
+// lock is gone and everything the journal holds is stored, its room is
+// given back and reading goes on, until every sale the tills sent is
+// stored, each once. TILLVEX_FULL_DISK="MB:SECONDS:SALES" sets the disk,
+// the lock and each till's sales for a longer measured run (256:60:400000);
+// TILLVEX_PREVIOUS=<an earlier tillvex> runs it on that one too and prints
+// both figures.
+TEST_F(KilledServerTest, AProgramDiskFilledWhileTheDatabaseIsHeldEmptiesAgainAndEverySaleIsStored)
+{
+    const QStringList knobs = qEnvironmentVariable("TILLVEX_FULL_DISK", QStringLiteral("32:5:60000")).split(u':');
+    ASSERT_EQ(knobs.size(), 3);
+    const int diskMb = knobs[0].toInt(), lockMs = knobs[1].toInt() * 1000, kSales = knobs[2].toInt();
+    constexpr int kTills = 8; // 60,000 sales each: about 47 MB of journal and Receive.txt
+    const qlonglong total = qlonglong(kTills) * kSales;
+    const QString previous = qEnvironmentVariable("TILLVEX_PREVIOUS");
+    for (const QString& exe : previous.isEmpty() ? QStringList{QString()} : QStringList{QString(), previous}) {
+        exe_ = exe;
+        SCOPED_TRACE(exe.isEmpty() ? "this tree" : "previous release");
+        clear({&fx.product()});
+        const SmallDisk small(diskMb);
+        if (!small.mounted()) GTEST_SKIP() << small.whyNot();
+        ASSERT_NO_FATAL_FAILURE(useProgramFolder(small.path()));
+        auto other = hold(fx.product().path());
+        startServer();
+        std::vector<std::unique_ptr<TillSimulator>> tills;
+        for (int k = 0; k < kTills; ++k) {
+            tills.push_back(std::make_unique<TillSimulator>());
+            ASSERT_TRUE(connect(*tills.back(), k % 2 == 1));
+        }
+        QElapsedTimer since;
+        since.start();
+        std::atomic<int> sentAll{0};
+        std::vector<std::thread> senders;
+        for (int k = 0; k < kTills; ++k)
+            senders.emplace_back([&, k] {
+                const std::string stream =
+                    TillSimulator::saleStream(kSales, QByteArray::number(k + 1).rightJustified(4, '0').constData());
+                const int fd = tills[std::size_t(k)]->descriptor();
+                std::size_t done = 0;
+                while (done < stream.size() && since.elapsed() < lockMs + 180000) {
+                    const ssize_t n = ::send(fd, stream.data() + done, std::min<std::size_t>(65536, stream.size() - done),
+                                             MSG_DONTWAIT | MSG_NOSIGNAL);
+                    if (n > 0) done += std::size_t(n);
+                    else if (n < 0 && errno != EAGAIN && errno != EINTR) break;
+                    else {
+                        pollfd p{fd, POLLOUT, 0};
+                        ::poll(&p, 1, 100);
+                    }
+                }
+                if (done == stream.size()) ++sentAll;
+            });
+        const auto roomLeft = [&] {
+            struct statvfs disk{};
+            return ::statvfs(QFile::encodeName(small.path()).constData(), &disk) == 0
+                       ? qint64(disk.f_bavail) * qint64(disk.f_bsize)
+                       : -1;
+        };
+        const bool filled = waitUntil([&] { return roomLeft() < 1024 * 1024; }, lockMs);
+        while (since.elapsed() < lockMs) QThread::msleep(20);
+        other->exec(QStringLiteral("ROLLBACK"));
+        other.reset();
+        QElapsedTimer afterLock;
+        afterLock.start();
+        const bool allStored = waitUntil([&] { return count(QStringLiteral("Sale")) >= total; }, 120000 + kSales / 100);
+        const qint64 storedIn = afterLock.elapsed();
+        for (std::thread& t : senders) t.join();
+        QThread::msleep(300); // nothing more may come
+        const qlonglong stored = count(QStringLiteral("Sale"));
+        const qlonglong once =
+            fx.product().value(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Shop, nID FROM Sale)")).toLongLong();
+        std::printf("%s: %d MB program disk (%s during the lock), lock %d s, %d tills: %lld of %lld sales stored "
+                    "(%lld distinct), %lld ms after the lock\n",
+                    exe.isEmpty() ? "this tree" : qPrintable(exe), diskMb, filled ? "filled" : "not filled",
+                    lockMs / 1000, kTills, stored, total, once, qlonglong(storedIn));
+        stopServer();
+        home_.clear();
+        if (!exe.isEmpty()) continue; // the earlier release's figures are printed, not judged
+        EXPECT_TRUE(filled) << "the disk never filled";
+        EXPECT_TRUE(allStored) << stored << " of " << total << "\n" << writerLogOf(small.path()).toStdString();
+        EXPECT_EQ(sentAll.load(), kTills);
+        EXPECT_EQ(stored, total);
+        EXPECT_EQ(once, total);
+    }
+    exe_.clear();
+}

@@ -2,9 +2,15 @@
 // at a chosen point, so that a kill lands exactly where the tests want it.
 // KILL_AT_JOURNAL_RENAME="before:N" or "after:N": right before or right
 // after the n-th rename onto a journal (inside a journal's rewrite).
+// KILL_AT_JOURNAL_CUT="N": right after the n-th ftruncate() of a journal
+// (inside its fresh start in place, before its header is rewritten).
+// FAIL_JOURNAL_CUT="N": the n-th ftruncate() or pwrite() of a journal (its
+// fresh start in place: the cut, then the header's rewrite) fails (EIO)
+// without writing, as a failing disk would.
 // KILL_IN_RECEIVE_WRITE="N": in the n-th write to "Receive.txt", after
 // about half its bytes and inside a line, as the system leaves a write it
 // stops for a SIGKILL (at a page, wherever the lines are).
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -30,17 +36,65 @@ extern "C" int rename(const char* from, const char* to)
 }
 
 namespace {
-bool writesReceiveTxt(int fd)
+// The name of the file `fd` writes, or "".
+std::string fileOf(int fd)
 {
     char target[4096];
     const std::string link = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t n = ::readlink(link.c_str(), target, sizeof target - 1);
-    if (n <= 0) return false;
+    if (n <= 0) return {};
     target[n] = '\0';
     const char* slash = std::strrchr(target, '/');
-    return slash && std::strcmp(slash + 1, "Receive.txt") == 0;
+    return slash ? slash + 1 : target;
+}
+bool writesReceiveTxt(int fd) { return fileOf(fd) == "Receive.txt"; }
+} // namespace
+
+namespace {
+bool isJournal(int fd)
+{
+    const std::string name = fileOf(fd);
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".jnl") == 0;
+}
+// Whether this step of a journal's cut is the one FAIL_JOURNAL_CUT names.
+bool failsNow(int fd)
+{
+    static int seen = 0;
+    const char* fail = std::getenv("FAIL_JOURNAL_CUT");
+    if (!fail || !isJournal(fd) || ++seen != std::atoi(fail)) return false;
+    errno = EIO;
+    return true;
+}
+using PWrite = ssize_t (*)(int, const void*, size_t, off_t);
+ssize_t pwriteOrFail(const char* symbol, int fd, const void* bytes, size_t size, off_t at)
+{
+    if (failsNow(fd)) return -1;
+    return reinterpret_cast<PWrite>(dlsym(RTLD_NEXT, symbol))(fd, bytes, size, at);
 }
 } // namespace
+
+extern "C" ssize_t pwrite(int fd, const void* bytes, size_t size, off_t at)
+{
+    return pwriteOrFail("pwrite", fd, bytes, size, at);
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* bytes, size_t size, off_t at)
+{
+    return pwriteOrFail("pwrite64", fd, bytes, size, at);
+}
+
+extern "C" int ftruncate(int fd, off_t length)
+{
+    using Truncate = int (*)(int, off_t);
+    static const auto real = reinterpret_cast<Truncate>(dlsym(RTLD_NEXT, "ftruncate"));
+    static int seen = 0;
+    if (failsNow(fd)) return -1;
+    const char* kill = std::getenv("KILL_AT_JOURNAL_CUT");
+    const bool killNow = kill && isJournal(fd) && ++seen == std::atoi(kill);
+    const int result = real(fd, length);
+    if (killNow) std::raise(SIGKILL);
+    return result;
+}
 
 extern "C" ssize_t write(int fd, const void* bytes, size_t size)
 {

@@ -60,22 +60,35 @@ protected:
         ini.write(QStringLiteral("[OUT]\nJRQPort1=0\nJRQPort2=0\n[DATABASE]\nProductDatabase=%1\n").arg(productDb).toUtf8());
     }
     // `killAtRename`: "before:N" or "after:N", the n-th rename onto a journal;
-    // `killInReceiveWrite`: "N", half through the n-th write to Receive.txt.
-    void startServer(const char* killAtRename = nullptr, const char* killInReceiveWrite = nullptr)
+    // `killInReceiveWrite`: "N", half through the n-th write to Receive.txt;
+    // `killAtCut`: "N", right after the n-th ftruncate() of a journal;
+    // `failCut`: "N", the n-th ftruncate() of a journal fails.
+    void startServer(const char* killAtRename = nullptr, const char* killInReceiveWrite = nullptr,
+                     const char* killAtCut = nullptr, const char* failCut = nullptr)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (killAtRename || killInReceiveWrite)
+        if (killAtRename || killInReceiveWrite || killAtCut || failCut)
             env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(KILL_AT_RENAME_LIB));
+        if (killAtCut) env.insert(QStringLiteral("KILL_AT_JOURNAL_CUT"), QString::fromLatin1(killAtCut));
+        if (failCut) env.insert(QStringLiteral("FAIL_JOURNAL_CUT"), QString::fromLatin1(failCut));
         if (killAtRename) env.insert(QStringLiteral("KILL_AT_JOURNAL_RENAME"), QString::fromLatin1(killAtRename));
         if (killInReceiveWrite) env.insert(QStringLiteral("KILL_IN_RECEIVE_WRITE"), QString::fromLatin1(killInReceiveWrite));
         server_.setProcessEnvironment(env);
         server_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_.setStandardOutputFile(QProcess::nullDevice());
-        port_ = 0;
+        port_ = port2_ = 0;
         QFile::remove(portsFile());
         server_.start(exe_.isEmpty() ? QStringLiteral(TILLVEX_EXE) : exe_, {QStringLiteral("--home"), home_.isEmpty() ? fx.programFolder() : home_, QStringLiteral("--bind"),
                                                     QStringLiteral("127.0.0.1"), QStringLiteral("--ports-file"), portsFile()});
         ASSERT_TRUE(server_.waitForStarted());
+    }
+    // Starts the server in `folder` (a small disk's) instead of the
+    // fixture's program folder, for the fixture's set.
+    void useProgramFolder(const QString& folder)
+    {
+        home_ = folder;
+        ASSERT_TRUE(QDir(home_).mkpath(QStringLiteral("JRQLOG")));
+        writeIni(home_, fx.product().path());
     }
     QString portsFile() const { return QDir(fx.programFolder()).filePath(QStringLiteral("ports.txt")); }
     void stopServer()
@@ -100,16 +113,21 @@ protected:
         stopServerNormally();
         EXPECT_TRUE(waitUntil([&] { return shop.closedByServer(); }, 5000)) << "the shop's connection stays open";
     }
-    bool connect(TillSimulator& till)
+    // To the first port, or with `second` to the second (at most four
+    // tills a port).
+    bool connect(TillSimulator& till, bool second = false)
     {
         // A start waits out a locked database before it listens and tells
         // its port.
         for (int attempt = 0; attempt < 600; ++attempt) {
             if (port_ == 0) {
                 QFile f(portsFile());
-                if (f.open(QIODevice::ReadOnly)) port_ = f.readLine().trimmed().toUShort();
+                if (f.open(QIODevice::ReadOnly)) {
+                    port_ = f.readLine().trimmed().toUShort();
+                    port2_ = f.readLine().trimmed().toUShort();
+                }
             }
-            if (port_ != 0 && till.connectTo(port_)) return true;
+            if (port_ != 0 && till.connectTo(second ? port2_ : port_)) return true;
             QThread::msleep(25);
         }
         return false;
@@ -150,6 +168,7 @@ protected:
         return other;
     }
     std::uint16_t port_ = 0; // told by the running start; 0 until then
+    std::uint16_t port2_ = 0;
     QProcess server_;
     QString home_; // the server's program folder when not the fixture's
     QString exe_;  // the program started, when not this tree's (an earlier release)

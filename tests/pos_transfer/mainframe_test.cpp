@@ -3,6 +3,7 @@
 #include "server_fixture.h"
 
 #include "platform/db/schema.h"
+#include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/mainframe.h"
 
@@ -25,6 +26,7 @@
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -410,6 +412,38 @@ TEST_F(MainFrameTest, ReadyIsShownWhenBothPortsListen)
     startEngine();
     pos::MainFrame w(*engine);
     EXPECT_EQ(w.statusBar()->currentMessage(), QStringLiteral("就绪"));
+}
+
+// A journal of an earlier run that the server cannot open (left by a run
+// as root) is named where the user looks, and left as it is.
+TEST_F(MainFrameTest, AJournalThatCannotBeOpenedIsNamedInTheStatusBar)
+{
+    if (!runsAsOrdinaryUser()) return;
+    const QString path = QDir(fx.programFolder()).filePath(QStringLiteral("Received.20261229-080000.jnl"));
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray bytes;
+    {
+        pos::ReceivedJournal j(path, QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), fx.product().path());
+        j.append(QByteArray(TillSimulator::saleLine(1, "A1", "0001", "2024-05-01").c_str()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    ASSERT_EQ(::chmod(name.constData(), 0), 0);
+    startEngine();
+    {
+        pos::MainFrame w(*engine);
+        EXPECT_EQ(w.statusBar()->currentMessage(),
+                  QStringLiteral("无法读取收到数据的日志 Received.20261229-080000.jnl, 其中的数据暂未保存"));
+    }
+    engine->stop(0);
+    struct stat st{};
+    ASSERT_EQ(::stat(name.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0u);
+    ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
 }
 
 } // namespace

@@ -4,7 +4,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace postest {
 
@@ -32,6 +39,42 @@ void writeIni(const QString& folder, const QString& productDb, const QString& ex
     f.write(QStringLiteral("[OUT]\nJRQPort1=0\nJRQPort2=0\n[DATABASE]\nProductDatabase=%1\n%2")
                 .arg(productDb, extra)
                 .toUtf8());
+}
+
+bool runsAsOrdinaryUser()
+{
+    if (::geteuid() != 0) return true;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString name = QStringLiteral("%1.%2").arg(QLatin1String(test->test_suite_name()), QLatin1String(test->name()));
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // This process's folders are root's: the child makes its own.
+    env.insert(QStringLiteral("HOME"), QDir::tempPath());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const char* name : {"XDG_RUNTIME_DIR", "XDG_CONFIG_HOME"}) env.remove(QLatin1String(name));
+    child.setProcessEnvironment(env);
+    child.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"), QStringLiteral("--clear-groups"),
+                 QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + name});
+    const bool ran = child.waitForStarted() && child.waitForFinished(600000);
+    const QString out = QString::fromUtf8(child.readAll());
+    EXPECT_TRUE(ran && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
+                out.contains(QStringLiteral("[  PASSED  ] 1 test")))
+        << "as nobody: " << out.toStdString();
+    return false;
+}
+
+SmallDisk::SmallDisk(int megabytes)
+{
+    const QByteArray options = "size=" + QByteArray::number(megabytes) + "m,mode=0700";
+    mounted_ = ::mount("tmpfs", QFile::encodeName(dir_.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+    if (!mounted_) whyNot_ = std::string("no small file system can be mounted here: ") + std::strerror(errno);
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_) ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
 }
 
 void ServerTest::SetUp()

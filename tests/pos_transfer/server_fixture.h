@@ -11,8 +11,10 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace postest {
 
@@ -24,6 +26,30 @@ void pump(int ms);
 void writeIni(const QString& folder, const QString& productDb, const QString& extra = {});
 // Rows of `table`.
 qlonglong count(db::Database& db, const QString& table);
+
+// A mode that keeps a file from its owner stops nothing for root. Run by
+// an ordinary user, true: the test goes on. Run as root, it runs this very
+// test again as "nobody" in a child process, fails where the child fails
+// (with what it printed), and returns false: the test ends here.
+bool runsAsOrdinaryUser();
+
+// A disk of its own of `megabytes` (a tmpfs, owner only), unmounted at the
+// end; where none can be mounted (not root), not mounted(), and why.
+class SmallDisk {
+public:
+    explicit SmallDisk(int megabytes);
+    ~SmallDisk();
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool mounted() const { return mounted_; }
+    const std::string& whyNot() const { return whyNot_; }
+    QString path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+    std::string whyNot_;
+};
 
 class ServerTest : public ::testing::Test {
 protected:
