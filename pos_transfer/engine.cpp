@@ -21,11 +21,6 @@
 
 namespace pos {
 
-namespace {
-// The writer's lane of a connection's records: 0 is none.
-quint64 laneOf(const Engine::Connection& c) { return quint64(c.first) << 56 | c.second; }
-} // namespace
-
 Engine::Engine(const QString& programFolder, QObject* parent)
     : QObject(parent),
       folder_(programFolder),
@@ -363,7 +358,7 @@ bool Engine::journal(Unjournaled& read)
     journalFailing_ = false;
     const std::size_t n = read.records.size();
     received_ += n;
-    queue_.push(first, std::move(read.records), laneOf(read.connection));
+    queue_.push(first, std::move(read.records), read.connection);
     return true;
 }
 
