@@ -108,6 +108,8 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
     for (auto it = lanes_.lower_bound(nextLane_); it != lanes_.end(); ++it) order.push_back(it->first);
     for (auto it = lanes_.begin(); it != lanes_.end() && it->first < nextLane_; ++it) order.push_back(it->first);
     std::map<TillConnection, std::size_t> taken;
+    std::map<TillConnection, std::vector<QueuedRecord>> parts; // what each lane gives
+    std::size_t total = 0;
     quint64 lastCard = 0; // the last card change taken
     bool readFailed = false;
     // With several connections waiting none gets more than its part: a
@@ -118,7 +120,7 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
     // batches. A lane whose next record is a card change not due yet
     // takes no part.
     bool shared = false;
-    for (bool more = true, firstRound = true; more && out.size() < max; firstRound = false) {
+    for (bool more = true, firstRound = true; more && total < max; firstRound = false) {
         more = false;
         std::size_t open = 0, fewest = max;
         for (const TillConnection& key : order) {
@@ -130,13 +132,13 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
         }
         if (open == 0) break;
         if (firstRound) shared = open > 1;
-        std::size_t part = std::max<std::size_t>(1, (max - out.size()) / open);
-        if (shared) part = std::min(part, std::max(fewest, leastPart(max)));
+        std::size_t share = std::max<std::size_t>(1, (max - total) / open);
+        if (shared) share = std::min(share, std::max(fewest, leastPart(max)));
         for (const TillConnection& key : order) {
             auto it = lanes_.find(key);
             if (it == lanes_.end()) continue;
             std::size_t& t = taken[key];
-            std::size_t want = std::min(part, max - out.size());
+            std::size_t want = std::min(share, max - total);
             if (it->second.memory.size() < t + want && !it->second.journalOnly.empty() && !readFailed) {
                 // What the batch needs, more only while memory allows.
                 const std::size_t need = t + want - it->second.memory.size();
@@ -145,22 +147,24 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
                 it = lanes_.find(key);
             }
             std::size_t n = 0;
+            std::vector<QueuedRecord>& part = parts[key];
             for (const std::size_t in = it->second.memory.size(); n < want && t + n < in; ++n) {
                 const QueuedRecord& q = it->second.memory[t + n];
                 if (changesCard(q.record)) {
                     if (!cardsTurn(q.number, lastCard)) break;
                     if (q.number != 0) lastCard = q.number;
                 }
-                out.push_back(q);
+                part.push_back(q);
             }
             t += n;
+            total += n;
             if (n == want && n > 0) more = true;
-            if (out.size() >= max) break;
+            if (total >= max) break;
         }
         if (shared) break;
     }
     // Records the journal could not give back: wait instead of spinning.
-    if (out.empty() && readFailed) arrived_.wait(&mutex_, QDeadlineTimer(timeoutMs));
+    if (total == 0 && readFailed) arrived_.wait(&mutex_, QDeadlineTimer(timeoutMs));
     if (!order.empty()) {
         const auto after = lanes_.upper_bound(order.front());
         nextLane_ = after == lanes_.end() ? TillConnection{} : after->first;
@@ -173,10 +177,28 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
         return !batchLanes_.count(lane.first) && mayTake(lane.second, 0, lastCard);
     });
     otherLaneWaiting_.store(others, std::memory_order_relaxed);
-    // In the order they came; within a lane that is the lane's own.
-    std::stable_sort(out.begin(), out.end(), [](const QueuedRecord& a, const QueuedRecord& b) {
-        return (a.number == 0) != (b.number == 0) ? b.number == 0 : a.number < b.number;
-    });
+    // A record of each lane in turn, so that a cut after the first few
+    // holds the lanes' first records and not the runaway's alone; a card
+    // change only once those before it are in.
+    out.reserve(total);
+    std::vector<std::pair<const std::vector<QueuedRecord>*, std::size_t>> heads;
+    for (const TillConnection& key : order)
+        if (const auto it = parts.find(key); it != parts.end() && !it->second.empty()) heads.emplace_back(&it->second, 0);
+    for (quint64 last = 0; out.size() < total;) {
+        for (auto& [part, at] : heads) {
+            if (at == part->size()) continue;
+            const QueuedRecord& q = (*part)[at];
+            if (changesCard(q.record)) {
+                // The batch's card changes are the first of cards_, up to lastCard.
+                const auto next = cards_.upper_bound(last);
+                if (q.number != 0 ? next == cards_.end() || *next != q.number : next != cards_.end() && *next <= lastCard)
+                    continue;
+                if (q.number != 0) last = q.number;
+            }
+            out.push_back(q);
+            ++at;
+        }
+    }
     return out;
 }
 

@@ -46,10 +46,11 @@ struct QueuedRecord {
 // order they came, whatever their connections: each one is taken only once
 // every card change that came before it is taken, so a lane whose next
 // record is a later card change waits, and plain sales of other tills pass
-// meanwhile. A batch is in the order the records came (by journal number,
-// those never journaled last), and each lane's part of it is that lane's
-// first records: any first part of a batch keeps both orders, and the
-// writer may end a batch anywhere (cutAfter) and pop what it stored.
+// meanwhile. A batch takes a record of each lane in turn, and a card change
+// only after those that came before it; each lane's part of it is that
+// lane's first records: any first part of a batch keeps both orders and
+// holds the first records of every lane it reaches, so the writer may end a
+// batch anywhere (cutAfter) and pop what it stored.
 class RecordQueue {
 public:
     // Takes the journal's records not yet accounted for as waiting (those

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ TEST(RecordQueueTest, ABatchTakesFromEachConnectionByWhatTheOthersHaveWaiting)
         const std::vector<pos::QueuedRecord> batch = queue.peek(kBatch, 0);
         std::map<quint64, std::vector<int>> byLane;
         for (const pos::QueuedRecord& q : batch) byLane[q.lane.id].push_back(std::stoi(q.record.fields[0]));
+        // Every connection's first record within the batch's first round,
+        // so that a batch the writer ends early holds it.
+        std::set<quint64> firstRound;
+        for (std::size_t k = 0; k < std::min(batch.size(), c.waiting.size()); ++k) firstRound.insert(batch[k].lane.id);
+        EXPECT_EQ(firstRound.size(), std::min(batch.size(), c.waiting.size()));
         for (std::size_t lane = 0; lane < c.waiting.size(); ++lane) {
             const std::vector<int>& got = byLane[lane + 1];
             ASSERT_EQ(got.size(), std::size_t(c.taken[lane])) << "connection " << lane + 1;
