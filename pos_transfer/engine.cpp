@@ -37,7 +37,9 @@ Engine::Engine(const QString& programFolder, QObject* parent)
     for (auto [server, log] : {std::pair{server1_.get(), &log1_}, std::pair{server2_.get(), &log2_}}) {
         const int n = ++index;
         server->setAllowedPeers(settings_.allowedTills);
-        server->setReadGate([this](quint64) { return readRoom(); });
+        server->setReadGate([this, n](quint64 id) {
+            return !stopping_ && queue_.farAhead({n, id}) && writer_ && !writer_->blocked() ? 0 : readRoom();
+        });
         connect(server, &TcpServer::payloadsReceived, this,
                 [this, log, n](const QList<QByteArray>& payloads, const QString& peer, quint64 id) {
                     queueReceivedPayloads(payloads, log, {n, id}, peer);

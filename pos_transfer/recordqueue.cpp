@@ -263,6 +263,13 @@ std::size_t RecordQueue::size() const
     return size_;
 }
 
+bool RecordQueue::farAhead(TillConnection lane) const
+{
+    QMutexLocker lock(&mutex_);
+    const auto it = lanes_.find(lane);
+    return it != lanes_.end() && it->second.waiting >= kMostAhead;
+}
+
 std::size_t RecordQueue::inMemory() const
 {
     QMutexLocker lock(&mutex_);

@@ -86,6 +86,14 @@ public:
     // Records waiting, in memory or in the journal only.
     std::size_t size() const;
     std::size_t inMemory() const;
+    // Whether the connection has so many records waiting that, while the
+    // writer stores, it is read no further until the writer has taken some:
+    // a till flooding the server is then read at the writer's pace, and the
+    // window thread stays free to read the other tills' sales as they come.
+    // (While the writer waits for a lock, and at a stop, every till is read
+    // on, so that the journal, not the sockets, holds what they send.)
+    bool farAhead(TillConnection lane) const;
+    static constexpr std::size_t kMostAhead = 65536;
     // Ends a peek() that waits (used to stop the writer).
     void wake();
 
