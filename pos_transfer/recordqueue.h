@@ -63,8 +63,8 @@ public:
     // journaled), that came on connection `lane`; the writer is woken once.
     void push(quint64 firstNumber, std::vector<ReceivedRecord> records, TillConnection lane = {});
     // Copies up to `max` records, an equal part from each lane that has
-    // some it may give (a lane alone takes all `max`), in the order they
-    // came; waits up to `timeoutMs` for the first one; empty after the
+    // some it may give (a lane alone takes all `max`), in the order above;
+    // waits up to `timeoutMs` for the first one; empty after the
     // timeout or a wake(). Beside a lane with only a few waiting, no lane
     // takes more than the larger of those few and leastPart(max), so that a
     // sale beside a runaway's backlog waits for a short batch. Reads
