@@ -95,10 +95,14 @@ QString TillSalesImport::importCounter(documents::LineWriter& writer, qint64 bat
     QSqlQuery q = main_.exec(QStringLiteral("SELECT \"Date\", Barcode, Number, \"Sum\", Price ") + unmarked +
                                  QStringLiteral(" ORDER BY ID"),
                              {shop});
-    QVariant firstDate;
+    // Dated by its earliest sale: the server stores one till's sales in the
+    // order it sent them, but sales that came on another connection (the
+    // till reconnected behind its backlog) may be stored ahead of them, so
+    // the first row stored is not always the first sale.
+    QDate firstDate;
     std::vector<documents::LinePiece> pieces;
     while (q.next()) {
-        if (pieces.empty()) firstDate = q.value(0);
+        if (const QDate d = saleDate(q.value(0)); d.isValid() && (!firstDate.isValid() || d < firstDate)) firstDate = d;
         documents::LinePiece piece{text(q.value(1)).trimmed(), numVal(text(q.value(2))), std::nullopt};
         piece.money = numVal(text(q.value(3)));
         piece.listPrice = numVal(text(q.value(4)));
@@ -108,7 +112,7 @@ QString TillSalesImport::importCounter(documents::LineWriter& writer, qint64 bat
     if (pieces.empty()) return {};
 
     documents::DocumentService service(main_, product_, counterSaleKind());
-    const qint64 no1 = service.vNewDocument(saleDate(firstDate));
+    const qint64 no1 = service.vNewDocument(firstDate);
     service.setParty(no1, counterId + u'|' + counterName);
     writer.writeAll(no1, {counterId}, pieces);
     // The write lock held since the rows were selected: the same rows,

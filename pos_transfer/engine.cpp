@@ -22,11 +22,6 @@
 
 namespace pos {
 
-namespace {
-// The writer's lane of a connection's records: 0 is none.
-quint64 laneOf(const Engine::Connection& c) { return quint64(c.first) << 56 | c.second; }
-} // namespace
-
 Engine::Engine(const QString& programFolder, QObject* parent)
     : QObject(parent),
       folder_(programFolder),
@@ -43,7 +38,9 @@ Engine::Engine(const QString& programFolder, QObject* parent)
     for (auto [server, log] : {std::pair{server1_.get(), &log1_}, std::pair{server2_.get(), &log2_}}) {
         const int n = ++index;
         server->setAllowedPeers(settings_.allowedTills);
-        server->setReadGate([this](quint64) { return readRoom(); });
+        server->setReadGate([this, n](quint64 id) {
+            return !stopping_ && queue_.farAhead({n, id}) && writer_ && !writer_->blocked() ? 0 : readRoom();
+        });
         connect(server, &TcpServer::payloadsReceived, this,
                 [this, log, n](const QList<QByteArray>& payloads, const QString& peer, quint64 id) {
                     queueReceivedPayloads(payloads, log, {n, id}, peer);
@@ -398,7 +395,7 @@ bool Engine::journal(Unjournaled& read)
     journalFailing_ = false;
     const std::size_t n = read.records.size();
     received_ += n;
-    queue_.push(first, std::move(read.records), laneOf(read.connection));
+    queue_.push(first, std::move(read.records), read.connection);
     return true;
 }
 

@@ -76,7 +76,7 @@ public:
     // nowhere are dropped (counted, not logged one by one); the others are
     // journaled (with one write), queued for the writer in the connection's
     // lane and written to "Receive.txt".
-    using Connection = std::pair<int, quint64>; // server 1 or 2, the connection's id there
+    using Connection = TillConnection;
     void queueReceivedPayloads(const QList<QByteArray>& payloads, LogFile* log, Connection connection = {},
                                const QString& peer = {});
 

@@ -1,6 +1,7 @@
 #include "pos_transfer/recordqueue.h"
 
 #include "pos_transfer/journal.h"
+#include "pos_transfer/recordwriter.h"
 
 #include <QDeadlineTimer>
 #include <algorithm>
@@ -15,20 +16,21 @@ void RecordQueue::attach(ReceivedJournal* journal, std::size_t memoryLimit)
     // Those it holds already came before this run read any till.
     if (journal->nextNumber() > journal->firstNumber()) {
         const std::size_t n = std::size_t(journal->nextNumber() - journal->firstNumber());
-        lanes_[0].journalOnly.emplace_back(journal->firstNumber(), journal->nextNumber() - 1);
-        lanes_[0].waiting += n;
+        lanes_[{}].journalOnly.emplace_back(journal->firstNumber(), journal->nextNumber() - 1);
+        lanes_[{}].waiting += n;
         size_ += n;
+        unknownUpTo_ = std::max(unknownUpTo_, journal->nextNumber() - 1);
     }
 }
 
 void RecordQueue::push(quint64 number, ReceivedRecord record)
 {
     QMutexLocker lock(&mutex_);
-    pushLocked(0, number, std::move(record));
+    pushLocked({}, number, std::move(record));
     arrived_.wakeAll();
 }
 
-void RecordQueue::push(quint64 firstNumber, std::vector<ReceivedRecord> records, quint64 lane)
+void RecordQueue::push(quint64 firstNumber, std::vector<ReceivedRecord> records, TillConnection lane)
 {
     QMutexLocker lock(&mutex_);
     for (std::size_t k = 0; k < records.size(); ++k)
@@ -36,12 +38,18 @@ void RecordQueue::push(quint64 firstNumber, std::vector<ReceivedRecord> records,
     arrived_.wakeAll();
 }
 
-void RecordQueue::pushLocked(quint64 lane, quint64 number, ReceivedRecord&& record)
+void RecordQueue::pushLocked(TillConnection lane, quint64 number, ReceivedRecord&& record)
 {
+    if (number == 0) lane = kNeverJournaled;
     Lane& l = lanes_[lane];
     ++size_;
-    ++l.waiting;
-    if (!batchLanes_.count(lane)) otherLaneWaiting_.store(true, std::memory_order_relaxed);
+    const bool first = l.waiting++ == 0;
+    const bool card = changesCard(record);
+    if (card && number != 0) cards_.insert(number);
+    // A lane that had records is told already, or waits for a card change
+    // of another lane; a card change comes after those waiting.
+    if (first && !batchLanes_.count(lane) && (!card || cardsTurn(number, batchLastCard_)))
+        otherLaneWaiting_.store(true, std::memory_order_relaxed);
     // A lane's records in memory come before those in the journal only.
     if (number != 0 && (!l.journalOnly.empty() || inMemory_ >= memoryLimit_)) {
         if (!l.journalOnly.empty() && l.journalOnly.back().second + 1 == number) l.journalOnly.back().second = number;
@@ -50,6 +58,36 @@ void RecordQueue::pushLocked(quint64 lane, quint64 number, ReceivedRecord&& reco
     }
     l.memory.push_back({number, std::move(record), lane});
     ++inMemory_;
+}
+
+quint64 RecordQueue::firstUnknown() const
+{
+    const auto it = lanes_.find({});
+    if (it == lanes_.end() || it->second.journalOnly.empty()) return 0;
+    const quint64 first = it->second.journalOnly.front().first;
+    return first <= unknownUpTo_ ? first : 0;
+}
+
+bool RecordQueue::cardsTurn(quint64 number, quint64 lastCard) const
+{
+    // A record left by an earlier run and not read back yet may be a card
+    // change: none after it goes first.
+    const quint64 unknown = firstUnknown();
+    const auto next = cards_.upper_bound(lastCard);
+    if (number == 0) return next == cards_.end() && unknown == 0;
+    return next != cards_.end() && *next == number && (unknown == 0 || number < unknown);
+}
+
+bool RecordQueue::mayTake(const Lane& lane, std::size_t position, quint64 lastCard) const
+{
+    if (position < lane.memory.size()) {
+        const QueuedRecord& q = lane.memory[position];
+        return !changesCard(q.record) || cardsTurn(q.number, lastCard);
+    }
+    if (lane.journalOnly.empty()) return false;
+    // Of a kind not known (read back to tell), or known by its number.
+    const quint64 number = lane.journalOnly.front().first;
+    return !cards_.count(number) || cardsTurn(number, lastCard);
 }
 
 std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
@@ -63,38 +101,44 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
     std::vector<QueuedRecord> out;
     if (size_ == 0) return out;
     max = std::min(max, memoryLimit_); // a batch is held in memory whole
+    lastMax_ = max;
     // The lanes in turn from the one after the last batch's first, each
     // an equal part of what is left, until the batch is full or all taken.
-    std::vector<quint64> order;
+    std::vector<TillConnection> order;
     for (auto it = lanes_.lower_bound(nextLane_); it != lanes_.end(); ++it) order.push_back(it->first);
     for (auto it = lanes_.begin(); it != lanes_.end() && it->first < nextLane_; ++it) order.push_back(it->first);
-    std::map<quint64, std::size_t> taken;
+    std::map<TillConnection, std::size_t> taken;
+    std::map<TillConnection, std::vector<QueuedRecord>> parts; // what each lane gives
+    std::size_t total = 0;
+    quint64 lastCard = 0; // the last card change taken
     bool readFailed = false;
     // With several connections waiting none gets more than its part: a
     // batch of a runaway's records and one sale is a short one, and the
     // sale's till waits for that, not for a full batch of the runaway's.
-    // The part is no more than the fewest a lane has waiting or an eighth
-    // of a batch, whichever is larger: tills that all send fast still fill
-    // whole batches.
-    const bool shared = order.size() > 1;
-    for (bool more = true; more && out.size() < max;) {
+    // The part is no more than the fewest a lane has waiting or leastPart,
+    // whichever is larger: tills that all send fast still fill whole
+    // batches. A lane whose next record is a card change not due yet
+    // takes no part.
+    bool shared = false;
+    for (bool more = true, firstRound = true; more && total < max; firstRound = false) {
         more = false;
         std::size_t open = 0, fewest = max;
-        for (quint64 key : order) {
+        for (const TillConnection& key : order) {
             const auto it = lanes_.find(key);
             const std::size_t waiting = it == lanes_.end() ? 0 : it->second.waiting;
-            if (waiting <= taken[key]) continue;
+            if (waiting <= taken[key] || !mayTake(it->second, taken[key], lastCard)) continue;
             ++open;
             fewest = std::min(fewest, waiting - taken[key]);
         }
         if (open == 0) break;
-        std::size_t part = std::max<std::size_t>(1, (max - out.size()) / open);
-        if (shared) part = std::min(part, std::max(fewest, std::max<std::size_t>(1, max / 8)));
-        for (quint64 key : order) {
+        if (firstRound) shared = open > 1;
+        std::size_t share = std::max<std::size_t>(1, (max - total) / open);
+        if (shared) share = std::min(share, std::max(fewest, leastPart(max)));
+        for (const TillConnection& key : order) {
             auto it = lanes_.find(key);
             if (it == lanes_.end()) continue;
             std::size_t& t = taken[key];
-            std::size_t want = std::min(part, max - out.size());
+            std::size_t want = std::min(share, max - total);
             if (it->second.memory.size() < t + want && !it->second.journalOnly.empty() && !readFailed) {
                 // What the batch needs, more only while memory allows.
                 const std::size_t need = t + want - it->second.memory.size();
@@ -102,34 +146,63 @@ std::vector<QueuedRecord> RecordQueue::peek(std::size_t max, int timeoutMs)
                 readFailed = !readBack(lock, key, std::max(need, std::min(room, memoryLimit_ / 8)));
                 it = lanes_.find(key);
             }
-            const std::size_t n = std::min(want, it->second.memory.size() - std::min(t, it->second.memory.size()));
-            for (std::size_t k = 0; k < n; ++k) out.push_back(it->second.memory[t + k]);
+            std::size_t n = 0;
+            std::vector<QueuedRecord>& part = parts[key];
+            for (const std::size_t in = it->second.memory.size(); n < want && t + n < in; ++n) {
+                const QueuedRecord& q = it->second.memory[t + n];
+                if (changesCard(q.record)) {
+                    if (!cardsTurn(q.number, lastCard)) break;
+                    if (q.number != 0) lastCard = q.number;
+                }
+                part.push_back(q);
+            }
             t += n;
+            total += n;
             if (n == want && n > 0) more = true;
-            if (out.size() >= max) break;
+            if (total >= max) break;
         }
         if (shared) break;
     }
     // Records the journal could not give back: wait instead of spinning.
-    if (out.empty() && readFailed) arrived_.wait(&mutex_, QDeadlineTimer(timeoutMs));
+    if (total == 0 && readFailed) arrived_.wait(&mutex_, QDeadlineTimer(timeoutMs));
     if (!order.empty()) {
         const auto after = lanes_.upper_bound(order.front());
-        nextLane_ = after == lanes_.end() ? 0 : after->first;
+        nextLane_ = after == lanes_.end() ? TillConnection{} : after->first;
     }
     batchLanes_.clear();
     for (const auto& [key, n] : taken)
         if (n) batchLanes_.insert(key);
-    const bool others = std::any_of(lanes_.begin(), lanes_.end(), [this](const auto& lane) {
-        return !batchLanes_.count(lane.first) && (!lane.second.memory.empty() || !lane.second.journalOnly.empty());
+    batchLastCard_ = lastCard;
+    const bool others = std::any_of(lanes_.begin(), lanes_.end(), [&](const auto& lane) {
+        return !batchLanes_.count(lane.first) && mayTake(lane.second, 0, lastCard);
     });
     otherLaneWaiting_.store(others, std::memory_order_relaxed);
-    std::sort(out.begin(), out.end(), [](const QueuedRecord& a, const QueuedRecord& b) {
-        return (a.number == 0) != (b.number == 0) ? b.number == 0 : a.number < b.number;
-    });
+    // A record of each lane in turn, so that a cut after the first few
+    // holds the lanes' first records and not the runaway's alone; a card
+    // change only once those before it are in.
+    out.reserve(total);
+    std::vector<std::pair<const std::vector<QueuedRecord>*, std::size_t>> heads;
+    for (const TillConnection& key : order)
+        if (const auto it = parts.find(key); it != parts.end() && !it->second.empty()) heads.emplace_back(&it->second, 0);
+    for (quint64 last = 0; out.size() < total;) {
+        for (auto& [part, at] : heads) {
+            if (at == part->size()) continue;
+            const QueuedRecord& q = (*part)[at];
+            if (changesCard(q.record)) {
+                // The batch's card changes are the first of cards_, up to lastCard.
+                const auto next = cards_.upper_bound(last);
+                if (q.number != 0 ? next == cards_.end() || *next != q.number : next != cards_.end() && *next <= lastCard)
+                    continue;
+                if (q.number != 0) last = q.number;
+            }
+            out.push_back(q);
+            ++at;
+        }
+    }
     return out;
 }
 
-bool RecordQueue::readBack(QMutexLocker<QMutex>& lock, quint64 lane, std::size_t max)
+bool RecordQueue::readBack(QMutexLocker<QMutex>& lock, TillConnection lane, std::size_t max)
 {
     if (!journal_) return false;
     Lane& l = lanes_[lane];
@@ -149,8 +222,10 @@ bool RecordQueue::readBack(QMutexLocker<QMutex>& lock, quint64 lane, std::size_t
     quint64 next = range.first;
     for (ReceivedJournal::Entry& e : entries) {
         if (e.number != next) break;
-        again.memory.push_back(
-            {e.number, parsePayload(std::string_view(e.payload.constData(), std::size_t(e.payload.size()))), lane});
+        QueuedRecord q{e.number, parsePayload(std::string_view(e.payload.constData(), std::size_t(e.payload.size()))),
+                       lane};
+        if (changesCard(q.record)) cards_.insert(q.number); // known now, if it was left by an earlier run
+        again.memory.push_back(std::move(q));
         ++inMemory_;
         ++next;
     }
@@ -163,17 +238,22 @@ bool RecordQueue::readBack(QMutexLocker<QMutex>& lock, quint64 lane, std::size_t
 void RecordQueue::pop(const std::vector<QueuedRecord>& taken)
 {
     QMutexLocker lock(&mutex_);
-    std::map<quint64, std::size_t> perLane;
-    for (const QueuedRecord& q : taken) ++perLane[q.lane];
-    for (const auto& [key, n] : perLane) {
-        const auto it = lanes_.find(key);
+    for (const QueuedRecord& q : taken) {
+        const auto it = lanes_.find(q.lane);
         if (it == lanes_.end()) continue;
-        const std::size_t k = std::min(n, it->second.memory.size());
-        it->second.memory.erase(it->second.memory.begin(), it->second.memory.begin() + std::ptrdiff_t(k));
-        inMemory_ -= k;
-        size_ -= k;
-        it->second.waiting -= k;
-        if (it->second.memory.empty() && it->second.journalOnly.empty()) lanes_.erase(it);
+        std::deque<QueuedRecord>& memory = it->second.memory;
+        // A lane's part of a batch is its first records, in order: each is
+        // at the front when its turn comes.
+        auto at = memory.begin();
+        if (at != memory.end() && at->number != q.number)
+            at = std::find_if(memory.begin(), memory.end(), [&](const QueuedRecord& m) { return m.number == q.number; });
+        if (at == memory.end()) continue;
+        if (changesCard(at->record) && at->number != 0) cards_.erase(at->number);
+        memory.erase(at);
+        --inMemory_;
+        --size_;
+        --it->second.waiting;
+        if (memory.empty() && it->second.journalOnly.empty()) lanes_.erase(it);
     }
 }
 
@@ -181,6 +261,13 @@ std::size_t RecordQueue::size() const
 {
     QMutexLocker lock(&mutex_);
     return size_;
+}
+
+bool RecordQueue::farAhead(TillConnection lane) const
+{
+    QMutexLocker lock(&mutex_);
+    const auto it = lanes_.find(lane);
+    return it != lanes_.end() && it->second.waiting >= kMostAhead;
 }
 
 std::size_t RecordQueue::inMemory() const

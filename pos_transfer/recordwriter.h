@@ -23,6 +23,11 @@ QString fieldText(const std::string& bytes);
 // the forms the tills' platform accepts; a null QVariant when unreadable.
 QVariant saleDateTime(const QString& text);
 
+// Whether the record changes a card (its Buy_VIP row, VIP_Data) and queues
+// the change for the shops: what it leaves depends on the records of the
+// card before it, so such records are stored in the order they came.
+inline bool changesCard(const ReceivedRecord& r) { return r.code == CmdVipSale || r.code == CmdNewVipCard; }
+
 class RecordWriter {
 public:
     explicit RecordWriter(db::Database& db) : db_(db) {}

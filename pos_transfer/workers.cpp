@@ -441,7 +441,7 @@ bool WriterThread::replayBacklog(db::Database& db)
                 if (before.contains(e.number)) continue;
                 const ReceivedRecord r = parsePayload(std::string_view(e.payload.constData(), std::size_t(e.payload.size())));
                 writer.writeOne(r, &notes);
-                rebroadcast |= (r.code == CmdVipSale || r.code == CmdNewVipCard);
+                rebroadcast |= changesCard(r);
             }
             written = std::size_t(std::count_if(entries.begin(), entries.end(),
                                                 [&](const ReceivedJournal::Entry& e) { return !before.contains(e.number); }));
@@ -501,15 +501,11 @@ std::optional<std::size_t> WriterThread::storeOnce(db::Database& db, std::vector
     // The journal is this run's own: only this run has stored from it.
     storedmark::Set after = storedSet_;
     RecordWriter writer(db);
-    // Journaled records are in each lane's order of their numbers, so any
-    // first part of the batch is the first records of each lane, which is
-    // what the queue removes. Records never journaled (a stop on a full
-    // disk) may sit ahead of journaled ones in their lane: a batch holding
-    // them is stored whole.
-    const bool mayCut = std::none_of(batch.begin(), batch.end(), [](const QueuedRecord& q) { return q.number == 0; });
+    // Ended short once another connection's records wait (the queue's
+    // rule); what was not stored stays queued for the next batch.
     std::size_t written = 0, taken = 0;
     for (const QueuedRecord& q : batch) {
-        if (mayCut && written >= kLeastBatch && queue_.otherLaneWaiting()) break;
+        if (queue_.cutAfter(written)) break;
         ++taken;
         if (q.number != 0 && storedSet_.contains(q.number)) continue;
         writer.writeOne(q.record, notes);
@@ -554,7 +550,7 @@ bool WriterThread::writeBatch(db::Database& db, bool draining)
     for (const QString& n : notes)
         if (log_) log_->print(n);
     bool rebroadcast = false;
-    for (const QueuedRecord& q : batch) rebroadcast |= (q.record.code == CmdVipSale || q.record.code == CmdNewVipCard);
+    for (const QueuedRecord& q : batch) rebroadcast |= changesCard(q.record);
     if (afterStore_) afterStore_(int(written), rebroadcast);
     return true;
 }

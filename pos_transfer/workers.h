@@ -138,10 +138,6 @@ public:
     void setSetTaker(std::function<bool()> take) { takeSet_ = std::move(take); }
 
     static constexpr std::size_t kBatch = 200;
-    // A batch is cut short once another connection's records wait, after
-    // this many: a sale that comes while a runaway till's batch is stored
-    // waits for a short batch, not a whole one.
-    static constexpr std::size_t kLeastBatch = kBatch / 8;
 
 protected:
     void run() override;
@@ -153,7 +149,7 @@ private:
     // Stores the records not stored before (by their journal numbers), all
     // or none; returns how many were stored, nullopt when the database is
     // no longer the one opened. `batch` is cut to the records taken when
-    // another connection's records came meanwhile (see kLeastBatch).
+    // the queue ends it early (RecordQueue::cutAfter).
     std::optional<std::size_t> storeOnce(db::Database& db, std::vector<QueuedRecord>& batch, QStringList* notes);
     // Stores a batch of the oldest journal of the backlog; false when the
     // database failed.

@@ -113,7 +113,9 @@ TEST_F(TillSalesImportTest, RowsOfOneBarcodeMergeIntoOneLine)
     }
 }
 
-TEST_F(TillSalesImportTest, OneDocumentPerCounterDatedByItsFirstRow)
+// Counter 0001's later sale stored first, as when its till reconnected
+// behind its own backlog: the document takes the earliest sale's date.
+TEST_F(TillSalesImportTest, OneDocumentPerCounterDatedByItsEarliestSale)
 {
     addSales({{"0002", "X1", "1", "100", "100", "2026-03-05 09:00:00"},
               {"0001", "X1", "1", "100", "100", "2026-03-02 18:00:00"},
@@ -123,7 +125,7 @@ TEST_F(TillSalesImportTest, OneDocumentPerCounterDatedByItsFirstRow)
     EXPECT_EQ(r.status, TillImportResult::Status::Completed);
     EXPECT_EQ(r.documents, QStringList({"ZGXS00001", "ZGXS00002"}));
     EXPECT_EQ(texts(fx.main().rows("SELECT table1, \"date\", id, flag FROM zhuangui_head_sale ORDER BY no1")),
-              QStringList({"ZGXS00001|2026-03-02|12|-", "ZGXS00002|2026-03-05|13|-"}));
+              QStringList({"ZGXS00001|2026-03-01|12|-", "ZGXS00002|2026-03-05|13|-"}));
     // The unknown shop stays unmarked, and a second run writes nothing.
     EXPECT_EQ(fx.product().value("SELECT Shop FROM Sale WHERE mark1 IS NULL").toString(), "9999");
     EXPECT_EQ(count(fx.product(), "SELECT count(*) FROM Sale WHERE mark1 = '是'"), 3);

@@ -5,6 +5,7 @@
 
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
+#include "pos_transfer/recordqueue.h"
 #include "pos_transfer/workers.h"
 
 #include <QDir>
@@ -126,6 +127,66 @@ TEST_F(IntakeTest, ARunawayTillIsReadAheadAndHoldsBackNoOtherTillsSale)
     const auto rows = fx.product().rows(QStringLiteral("SELECT nID FROM Sale WHERE Shop = '0009' ORDER BY ID"));
     ASSERT_EQ(rows.size(), std::size_t(kFlood));
     for (int k = 0; k < kFlood; ++k) ASSERT_EQ(rows[std::size_t(k)].value(0).toInt(), k + 1);
+}
+
+// A till flooding the server while the writer stores is read no further
+// ahead of the writer than a bound, so reading the other tills never waits
+// behind its blocks; while the writer waits for a lock, and at a stop, it is
+// read on into the journal all the same.
+TEST_F(IntakeTest, AFloodIsReadAtTheWritersPaceOnceFarAheadAndIntoTheJournalUnderALockOrAStop)
+{
+    constexpr int kFlood = 150000;
+    const qlonglong kBound = qlonglong(pos::RecordQueue::kMostAhead);
+    enum class Then { Stores, Locked, Stops };
+    const struct {
+        const char* what;
+        Then then;
+    } cases[] = {
+        {"the writer stores", Then::Stores},
+        {"another program holds the write lock", Then::Locked},
+        {"the server stops while the flood is far ahead", Then::Stops},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->stop(0);
+        engine.reset();
+        fx.product().exec(QStringLiteral("DELETE FROM Sale"));
+        startEngine({}, 8000);
+        std::unique_ptr<db::Database> other;
+        if (c.then == Then::Locked) {
+            other = std::make_unique<db::Database>(fx.product().path());
+            other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+            other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
+        }
+        TillSimulator flood;
+        ASSERT_TRUE(connectTill(flood, port1(), engine->server1()));
+        std::atomic<bool> sent = false;
+        std::jthread sender([&, stream = TillSimulator::saleStream(kFlood, "0009")] { sent = flood.sendRaw(stream); });
+        qlonglong mostAhead = 0;
+        const auto ahead = [&] { return qlonglong(engine->receivedCount() - engine->storedCount()); };
+        if (c.then == Then::Locked) {
+            EXPECT_TRUE(waitUntil([&] { return engine->receivedCount() >= quint64(kFlood); }, 6000))
+                << "read " << engine->receivedCount() << " of " << kFlood << " under the lock";
+            other->exec(QStringLiteral("ROLLBACK"));
+            other.reset();
+        }
+        if (c.then == Then::Stops) {
+            ASSERT_TRUE(waitUntil([&] { return ahead() >= kBound; }, 10000)) << ahead();
+            ASSERT_TRUE(waitUntil([&] { return sent.load(); }, 10000)) << "the rest waits in the system's buffers";
+            engine->stop(60000);
+            EXPECT_EQ(engine->receivedCount(), quint64(kFlood));
+        } else {
+            ASSERT_TRUE(waitUntil([&] {
+                mostAhead = std::max(mostAhead, ahead());
+                return engine->storedCount() >= quint64(kFlood);
+            }, 60000)) << "stored " << engine->storedCount();
+        }
+        sender.join();
+        // A read block past the bound at most (about 1,600 sales of 40 bytes).
+        if (c.then == Then::Stores) EXPECT_LE(mostAhead, kBound + 4000);
+        EXPECT_EQ(fx.product().value(QStringLiteral("SELECT COUNT(DISTINCT nID) FROM Sale WHERE Shop = '0009'")).toInt(), kFlood);
+        EXPECT_EQ(count(QStringLiteral("Sale")), kFlood);
+    }
 }
 
 // Every till is read into the journal as fast as it sends, whether the

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ void queueSales(pos::RecordQueue& queue, quint64 lane, int n, quint64& next)
     std::vector<pos::ReceivedRecord> records;
     for (int k = 1; k <= n; ++k)
         records.push_back(pos::parsePayload(TillSimulator::saleLine(k, "B1", "S" + std::to_string(lane), "2024-05-01")));
-    queue.push(next, std::move(records), lane);
+    queue.push(next, std::move(records), {1, lane});
     next += quint64(n);
 }
 
@@ -55,7 +56,12 @@ TEST(RecordQueueTest, ABatchTakesFromEachConnectionByWhatTheOthersHaveWaiting)
         for (std::size_t lane = 0; lane < c.waiting.size(); ++lane) queueSales(queue, lane + 1, c.waiting[lane], next);
         const std::vector<pos::QueuedRecord> batch = queue.peek(kBatch, 0);
         std::map<quint64, std::vector<int>> byLane;
-        for (const pos::QueuedRecord& q : batch) byLane[q.lane].push_back(std::stoi(q.record.fields[0]));
+        for (const pos::QueuedRecord& q : batch) byLane[q.lane.id].push_back(std::stoi(q.record.fields[0]));
+        // Every connection's first record within the batch's first round,
+        // so that a batch the writer ends early holds it.
+        std::set<quint64> firstRound;
+        for (std::size_t k = 0; k < std::min(batch.size(), c.waiting.size()); ++k) firstRound.insert(batch[k].lane.id);
+        EXPECT_EQ(firstRound.size(), std::min(batch.size(), c.waiting.size()));
         for (std::size_t lane = 0; lane < c.waiting.size(); ++lane) {
             const std::vector<int>& got = byLane[lane + 1];
             ASSERT_EQ(got.size(), std::size_t(c.taken[lane])) << "connection " << lane + 1;
@@ -104,7 +110,7 @@ TEST(RecordQueueTest, ASaleThatComesWhileARunawaysBatchIsStoredWaitsForAShortOne
     ASSERT_TRUE(waitUntil([&] { return writer.blocked(); }, 4000));
     std::vector<pos::ReceivedRecord> sale{
         pos::parsePayload(TillSimulator::saleLine(1, "B1", "0002", "2024-05-01"))};
-    queue.push(next, std::move(sale), 2);
+    queue.push(next, std::move(sale), {1, 2});
     other.exec(QStringLiteral("ROLLBACK"));
     ASSERT_TRUE(waitUntil([&] { return count(fx.product(), QStringLiteral("Sale")) == 1001; }, 10000));
     writer.stop(0);
@@ -113,7 +119,7 @@ TEST(RecordQueueTest, ASaleThatComesWhileARunawaysBatchIsStoredWaitsForAShortOne
         fx.product()
             .value(QStringLiteral("SELECT COUNT(*) FROM Sale WHERE ID < (SELECT ID FROM Sale WHERE Shop = '0002')"))
             .toLongLong();
-    EXPECT_LE(before, qlonglong(2 * pos::WriterThread::kLeastBatch));
+    EXPECT_LE(before, qlonglong(2 * pos::RecordQueue::leastPart(pos::WriterThread::kBatch)));
 }
 
 // At a stop with the journal's disk full, what was read but never journaled
@@ -153,7 +159,7 @@ TEST(RecordQueueTest, ABatchCutShortBesideRecordsNeverJournaledLosesNone)
     pump(200);
     std::vector<pos::ReceivedRecord> sale{pos::parsePayload(TillSimulator::saleLine(1, "B1", "0002", "2024-05-01"))};
     queue.push(journal->append(QByteArray::fromStdString(TillSimulator::saleLine(1, "B1", "0002", "2024-05-01"))),
-               std::move(sale), 2);
+               std::move(sale), {1, 2});
     other.exec(QStringLiteral("ROLLBACK"));
     ASSERT_TRUE(waitUntil([&] { return queue.size() == 0; }, 10000)) << queue.size() << " still waiting";
     writer.stop(0);
