@@ -13,6 +13,7 @@
 #include "tests/interleave/operations.h"
 
 #include "platform/db/database.h"
+#include "platform/db/statement_trace.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
 #include "testkit/books.h"
@@ -200,7 +201,7 @@ protected:
             sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&hookOpened));
             tracing_ = nullptr;
             for (sqlite3* h : handles_) {
-                sqlite3_trace_v2(h, 0, nullptr, nullptr);
+                db::giveTraceBack(h);
                 sqlite3_commit_hook(h, nullptr, nullptr);
             }
             handles_.clear();
@@ -239,6 +240,7 @@ protected:
             std::erase(t->handles_, static_cast<sqlite3*>(p));
             return 0;
         }
+        db::handWriteOn(p); // the suite's net over writes keeps seeing them
         t->pausePoint(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p))).simplified().left(100));
         return 0;
     }
