@@ -333,6 +333,11 @@ struct Sides {
     // The figures are the medians of the rounds, not their means: a round
     // that another process slowed does not move a case's figure.
     bool medians = true;
+    // Checks of the program's first round, untimed: `before` runs on the
+    // fresh world, `after` once the program's side is done and says what
+    // is wrong ("" for nothing); the case fails with it as with differing tables.
+    std::function<void()> before{};
+    std::function<QString()> after{};
 };
 
 // The sides of a case whose bare fills its scratch tables on `bare`.
@@ -459,6 +464,7 @@ inline void compare(benchmark::State& state, const Sides& given)
     for (auto _ : state) {
         fresh();
         resetPeakMemory();
+        if (n == 0 && sides.before) sides.before();
         for (db::Database* db : {&shell::mainDb(), &shell::productDb()}) profile.trace(db::sqliteHandle(db->handle()));
         const double o = seconds(writingBack(sides.ours));
         profile.print(n == 0 ? "the program" : nullptr);
@@ -466,6 +472,7 @@ inline void compare(benchmark::State& state, const Sides& given)
         oursCpu.push_back(lastCpuSeconds());
         peak = std::max(peak, peakMemoryMb());
         const auto oursTables = n == 0 ? fingerprints(sides.tables, QStringLiteral("ours"), sides.scratch) : std::vector<QByteArray>{};
+        const QString oursWrong = n == 0 && sides.after ? sides.after() : QString();
         QStringList wrong;
         if (bareRuns) {
             fresh();
@@ -492,6 +499,7 @@ inline void compare(benchmark::State& state, const Sides& given)
         state.SetIterationTime(o);
         oursTotal += o;
         ++n;
+        if (!oursWrong.isEmpty()) wrong << oursWrong;
         if (!wrong.isEmpty()) {
             differs = "tables differ from the program's: " + wrong.join(QStringLiteral(", ")).toStdString();
             std::fprintf(stderr, "%s\n", differs.c_str());

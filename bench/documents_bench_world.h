@@ -11,6 +11,7 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "shell/connections.h"
+#include "testkit/books.h"
 
 #include <QHash>
 #include <QTemporaryDir>
@@ -178,6 +179,13 @@ inline void comparePosting(benchmark::State& state, const std::function<void()>&
     bench::Sides sides{oursCpu.timing(ours), bareCpu.timing([&] { bare(mainPath, productPath); }),
                        setCpu.timing([&] { setBased(mainPath, productPath); }), bench::everyTable(), true, true, true};
     sides.scratch = scratch;
+    // The program's books after its posting are what the documents say.
+    testkit::Books books;
+    sides.before = [&] { books = testkit::Books::read(shell::mainDb()); };
+    sides.after = [&] {
+        const QString wrong = testkit::Books::read(shell::mainDb()).movedOtherwiseSince(books);
+        return wrong.isEmpty() ? QString() : QStringLiteral("the books (ours): ") + wrong;
+    };
     bench::compare(state, sides);
     state.counters["ours_cpu_ms"] = oursCpu.ms();
     state.counters["bare_cpu_ms"] = bareCpu.ms();

@@ -7,7 +7,12 @@
 # A header belongs to the library whose sources list it (a header an
 # executable lists is its own and has nothing to link); one that no target
 # lists stops the configure too, since what includes it would go unchecked,
-# but those whose path matches EXCEPT. Call it after every target is defined:
+# but those whose path matches EXCEPT. A header is any file of the header
+# suffixes below (.h, .hpp, .inc ...), included by "...", by <...> of a
+# path under the project, by a macro its file defines (one it does not
+# define stops the configure: nobody can tell what it names), and behind a
+# comment on its line. Libraries of ours linking each other in a cycle stop
+# it too, naming the two. Call it after every target is defined:
 #   tovalin_check_include_links([EXCEPT REGEX])
 
 include(${CMAKE_CURRENT_LIST_DIR}/Targets.cmake)
@@ -21,8 +26,9 @@ function(_tovalin_linked target out)
     set(${out} "${found}" PARENT_SCOPE)
     return()
   endif()
-  # A cycle of links ends at the target being worked out.
+  # A cycle of links ends at the target being worked out, and is told.
   set_property(GLOBAL PROPERTY _tovalin_linked_${target} "")
+  set_property(GLOBAL PROPERTY _tovalin_linking_${target} TRUE)
   set(found "")
   get_target_property(libs ${target} LINK_LIBRARIES)
   get_target_property(ilibs ${target} INTERFACE_LINK_LIBRARIES)
@@ -32,12 +38,17 @@ function(_tovalin_linked target out)
       continue()
     endif()
     get_target_property(imported ${lib} IMPORTED)
+    get_property(open GLOBAL PROPERTY _tovalin_linking_${lib})
+    if(open)
+      set_property(GLOBAL APPEND PROPERTY _tovalin_link_cycles "${target} and ${lib}")
+    endif()
     if(NOT imported)
       _tovalin_linked(${lib} sub)
       list(APPEND found ${lib} ${sub})
     endif()
   endforeach()
   list(REMOVE_DUPLICATES found)
+  set_property(GLOBAL PROPERTY _tovalin_linking_${target} FALSE)
   set_property(GLOBAL PROPERTY _tovalin_linked_${target} "${found}")
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
@@ -65,6 +76,10 @@ endfunction()
 
 function(tovalin_check_include_links)
   cmake_parse_arguments(ARG "" "EXCEPT" "" ${ARGN})
+  # What a file of ours may be included as.
+  set(header_suffixes h hh hpp hxx inc inl ipp tpp)
+  list(JOIN header_suffixes "|" suffix)
+  set(header_suffix "\\.(${suffix})$")
   _tovalin_targets_under(${PROJECT_SOURCE_DIR} targets)
   # Which target each header belongs to.
   set(checked "")
@@ -83,7 +98,7 @@ function(tovalin_check_include_links)
     # A header an executable lists is one of its own, with nothing to link.
     if(NOT type STREQUAL "EXECUTABLE")
       foreach(src IN LISTS sources)
-        if(src MATCHES "\\.h$")
+        if(src MATCHES "${header_suffix}")
           list(APPEND _owner_${src} ${target})
         endif()
       endforeach()
@@ -93,7 +108,11 @@ function(tovalin_check_include_links)
   # A header that no target lists would be included unchecked (but those
   # whose path matches EXCEPT, and the build's own).
   set(faults "")
-  file(GLOB_RECURSE headers "${PROJECT_SOURCE_DIR}/*.h")
+  set(globs "")
+  foreach(suffix IN LISTS header_suffixes)
+    list(APPEND globs "${PROJECT_SOURCE_DIR}/*.${suffix}")
+  endforeach()
+  file(GLOB_RECURSE headers ${globs})
   foreach(h IN LISTS headers)
     file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${h}")
     if(_listed_${h} OR h MATCHES "^${CMAKE_BINARY_DIR}/" OR shown MATCHES "^build[^/]*/"
@@ -104,14 +123,47 @@ function(tovalin_check_include_links)
   endforeach()
   foreach(target IN LISTS checked)
     _tovalin_linked(${target} linked)
+  endforeach()
+  get_property(cycles GLOBAL PROPERTY _tovalin_link_cycles)
+  if(cycles)
+    list(REMOVE_DUPLICATES cycles)
+    list(JOIN cycles "; " cycles)
+    message(FATAL_ERROR "Libraries of ours link each other in a cycle: ${cycles}. "
+                        "One of the two must not link the other; what both need goes into a library below them.")
+  endif()
+  # A line's leading blanks and comments, then the directive.
+  set(lead "^[ \t]*(/\\*([^*]|\\*+[^*/])*\\*+/[ \t]*)*#[ \t]*include[ \t]*")
+  foreach(target IN LISTS checked)
+    _tovalin_linked(${target} linked)
     foreach(src IN LISTS _sources_${target})
-      file(STRINGS "${src}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+      file(STRINGS "${src}" includes REGEX "${lead}")
       cmake_path(GET src PARENT_PATH here)
       foreach(line IN LISTS includes)
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
-        set(path "${here}/${header}")
-        if(NOT EXISTS "${path}")
+        string(REGEX REPLACE "${lead}" "" named "${line}")
+        if(named MATCHES "^[A-Za-z_][A-Za-z0-9_]*")
+          # Named by a macro: the file's own #define of it tells the header.
+          set(macro "${CMAKE_MATCH_0}")
+          file(STRINGS "${src}" defined REGEX "^[ \t]*#[ \t]*define[ \t]+${macro}[ \t]+[\"<]")
+          list(LENGTH defined definitions)
+          if(NOT definitions EQUAL 1)
+            file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${src}")
+            list(APPEND faults "  ${shown} (target ${target}) includes a header named by the macro ${macro}, which the check cannot tell: include the header by its path")
+            continue()
+          endif()
+          string(REGEX REPLACE "^[ \t]*#[ \t]*define[ \t]+${macro}[ \t]+" "" named "${defined}")
+        endif()
+        if(named MATCHES "^\"([^\"]+)\"")
+          set(header "${CMAKE_MATCH_1}")
+          set(path "${here}/${header}")
+          if(NOT EXISTS "${path}")
+            set(path "${PROJECT_SOURCE_DIR}/${header}")
+          endif()
+        elseif(named MATCHES "^<([^>]+)>")
+          # <...> finds ours only from the project's root (the others are the system's and Qt's).
+          set(header "${CMAKE_MATCH_1}")
           set(path "${PROJECT_SOURCE_DIR}/${header}")
+        else()
+          continue()
         endif()
         cmake_path(NORMAL_PATH path)
         set(owners "${_owner_${path}}")

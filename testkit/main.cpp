@@ -2,6 +2,7 @@
 // for every GoogleTest case of the executable.
 #include "platform/msgbox/dialogs.h"
 #include "testkit/offscreen.h"
+#include "testkit/writes_seen.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     qputenv("LC_ALL", TOVALIN_USERS_LOCALE);
 #endif
     QApplication app(argc, argv);
+    testkit::recordWritesSeen(QString::fromLocal8Bit(argv[0]));
     msgbox::useDialogs();
     QApplication::setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);

@@ -6,6 +6,7 @@
 #include "testkit/reports.h"
 #include "testkit/scenario.h"
 #include "testkit/windows.h"
+#include "testkit/writes_seen.h"
 
 #include "testkit/offscreen.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
 {
     testkit::OffscreenEnvironment environment;
     QApplication application(argc, argv);
+    testkit::recordWritesSeen(QString::fromLocal8Bit(argv[0]));
     msgbox::useDialogs();
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -11,6 +11,7 @@
 #include "line_by_line_book.h"
 #include "platform/db/database.h"
 #include "shell/formats.h"
+#include "testkit/books.h"
 #include "testkit/fixture.h"
 
 #include <QSqlQuery>
@@ -309,8 +310,15 @@ protected:
             Books program, lineByLine;
             {
                 db::Transaction step(d);
+                const testkit::Books before = testkit::Books::read(d);
                 programStep(m, life.at(k));
                 program = books();
+                // A posting and a reversal move the books as the documents
+                // they leave say (entering and deleting here hold and give
+                // back lines the fixture wrote, which no window does).
+                if (life.at(k).what == Step::Post || life.at(k).what == Step::Reverse)
+                    EXPECT_EQ(testkit::Books::read(d).movedOtherwiseSince(before).toStdString(), "")
+                        << m.window.toStdString() << ", " << life.at(k).name().toStdString();
             }
             {
                 db::Transaction step(d);

@@ -10,6 +10,7 @@
 #include "platform/db/database.h"
 #include "platform/db/files.h"
 #include "shell/connections.h"
+#include "testkit/books.h"
 #include "testkit/cells.h"
 #include "testkit/fixture.h"
 
@@ -150,10 +151,13 @@ protected:
     int killEverywhere(const char* kind, const char* what, qint64 no1)
     {
         keep();
+        const testkit::Books booksBefore = testkit::Books::read(fx.main());
         const auto before = dump();
         const Run whole = run(kind, what, no1, 0);
         EXPECT_FALSE(whole.killed);
         EXPECT_EQ(whole.exitCode, 0);
+        // Every retry below must leave these rows: the books moved as the documents say.
+        expectBooksMovedSince(booksBefore, what);
         const auto after = dump();
         putBack();
         const QStringList begun = run(kind, what, no1, -1).begun;
@@ -186,7 +190,14 @@ protected:
         }
         putBack();
         EXPECT_FALSE(run(kind, what, no1, 0).killed);
+        expectBooksMovedSince(booksBefore, what);
         return covered;
+    }
+
+    void expectBooksMovedSince(const testkit::Books& before, const char* what)
+    {
+        EXPECT_EQ(testkit::Books::read(fx.main()).movedOtherwiseSince(before).toStdString(), "") << "after the " << what;
+        shell::closeDatabases();
     }
 };
 

@@ -13,8 +13,10 @@
 #include "tests/interleave/operations.h"
 
 #include "platform/db/database.h"
+#include "platform/db/statement_trace.h"
 #include "shell/connections.h"
 #include "shell/formats.h"
+#include "testkit/books.h"
 #include "testkit/cells.h"
 #include "testkit/fixture.h"
 
@@ -148,7 +150,7 @@ struct Result {
     int points = 0;      // pause points A passed
     QString pausedAt;    // where B ran ("" = not inside A)
     bool aWroteFirst = false; // A had committed a write when B ran
-    QString stock;            // stockAsBooked() after the run
+    QString stock;            // what of the books moved otherwise than their movements since seed()
 };
 
 class Interleaving : public testkit::TovalinTest, public ::testing::WithParamInterface<std::string> {
@@ -159,6 +161,7 @@ protected:
         fx.messages().whileUp = [this] { pausePoint(QStringLiteral("question: ") + fx.messages().last()); };
         setServerSet(testkit::kSetName);
         seed();
+        seeded_ = testkit::Books::read(shell::mainDb());
         shell::closeDatabases();
         copyFolder(dataFolder(), snapshot_.path());
         reset();
@@ -198,7 +201,7 @@ protected:
             sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&hookOpened));
             tracing_ = nullptr;
             for (sqlite3* h : handles_) {
-                sqlite3_trace_v2(h, 0, nullptr, nullptr);
+                db::giveTraceBack(h);
                 sqlite3_commit_hook(h, nullptr, nullptr);
             }
             handles_.clear();
@@ -237,6 +240,7 @@ protected:
             std::erase(t->handles_, static_cast<sqlite3*>(p));
             return 0;
         }
+        db::handWriteOn(p); // the suite's net over writes keeps seeing them
         t->pausePoint(QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p))).simplified().left(100));
         return 0;
     }
@@ -314,7 +318,7 @@ protected:
         else if (at >= 0 && !b.isEmpty()) r.b = other(b);
         r.data = stored();
         r.files = files();
-        r.stock = stockAsBooked();
+        r.stock = testkit::Books::read(shell::mainDb()).movedOtherwiseSince(seeded_);
         return r;
     }
 
@@ -365,81 +369,6 @@ protected:
         }
         out.sort();
         return out;
-    }
-
-    // The books as the documents book them, summed here line by line from
-    // the heads' flags: posted ("是") and reversal ("冲") heads move stock,
-    // entered ones hold their pending quantities. The company's stock of an
-    // article is the seed's 50, plus the posted purchases, less the posted
-    // deliveries; its pending, the entered deliveries. A counter's stock is
-    // what posted deliveries bring and posted transfers move out and in; its
-    // pending, what entered transfers send less what they bring, and what
-    // entered counter sales take. Each in the
-    // stock rows and in the counters alike. What is wrong, or "".
-    static QString stockAsBooked()
-    {
-        db::Database& main = shell::mainDb();
-        using Key = std::pair<QString, QString>; // barcode, counter ("" for the company)
-        std::map<Key, double> stock, pending;
-        // seed()'s 50 of each article, unless the set was cleared (an
-        // article taken off the price list keeps its stock rows).
-        for (const char* b : {"A1", "B1", "C1"})
-            if (!main.value("SELECT 1 FROM company_kc_body WHERE barcode = ?", {b}).isNull() ||
-                !shell::productDb().value("SELECT 1 FROM bar WHERE Barcode = ?", {b}).isNull())
-                stock[{QString::fromLatin1(b), {}}] = 50;
-        // The carried opening stock (its archive) goes into the stock rows
-        // alone: the carry does not touch the counters.
-        std::map<Key, double> carried;
-        for (const auto& r : main.rows("SELECT barcode, amount1 FROM company_init_kc_all"))
-            carried[{r.at(0).toString(), {}}] += numVal(r.at(1).toString());
-        // Adds sign x each line's quantity of the heads in `state`, under the
-        // line's party column (none: the company).
-        const auto sum = [&](std::map<Key, double>& into, const char* head, const char* body, const char* party,
-                             double sign, bool posted) {
-            const QString where = posted ? QStringLiteral("trim(h.flag) IN ('是', '冲')")
-                                         : QStringLiteral("coalesce(trim(h.flag), '') = ''");
-            const QString sql = QStringLiteral("SELECT l.barcode, %1, l.amount1 FROM %2 l JOIN %3 h "
-                                               "ON h.no1 = CAST(l.no1 AS INTEGER) WHERE %4")
-                                    .arg(party ? QStringLiteral("trim(l.%1)").arg(party) : QStringLiteral("''"), body, head, where);
-            for (const auto& r : main.rows(sql)) into[{r.at(0).toString(), r.at(1).toString()}] += sign * numVal(r.at(2).toString());
-        };
-        sum(stock, "cycg_head", "cycg_input", nullptr, +1, true);
-        sum(stock, "zhuangui_head", "zhuangui_body", nullptr, -1, true);
-        sum(pending, "zhuangui_head", "zhuangui_body", nullptr, +1, false);
-        sum(stock, "zhuangui_head", "zhuangui_body", "idname", +1, true);
-        sum(stock, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname", -1, true);
-        sum(stock, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname1", +1, true);
-        sum(pending, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname", +1, false);
-        // The counters' sales (the till import's documents) take from the counter.
-        sum(stock, "zhuangui_head_sale", "zhuangui_body_sale", "idname", -1, true);
-        sum(pending, "zhuangui_head_sale", "zhuangui_body_sale", "idname", +1, false);
-        sum(pending, "zhuangui_diaohuo_head", "zhuangui_diaohuo_body", "idname1", -1, false);
-        // What the books hold, by the same keys.
-        std::map<Key, double> rows, kept, held;
-        for (const auto& r : main.rows("SELECT barcode, '', amount1 FROM company_kc_body UNION ALL "
-                                       "SELECT barcode, trim(idname), amount1 FROM zhuangui_kc_body"))
-            rows[{r.at(0).toString(), r.at(1).toString()}] += numVal(r.at(2).toString());
-        for (const auto& r : main.rows("SELECT barcode, '', amountkc, amount1 FROM company_amount UNION ALL "
-                                       "SELECT barcode, trim(idname), amountkc, amount1 FROM zhuangui_amount")) {
-            kept[{r.at(0).toString(), r.at(1).toString()}] += numVal(r.at(2).toString());
-            held[{r.at(0).toString(), r.at(1).toString()}] += numVal(r.at(3).toString());
-        }
-        std::set<Key> keys;
-        for (const auto* m : {&stock, &pending, &rows, &kept, &held})
-            for (const auto& [k, v] : *m) keys.insert(k);
-        const auto at = [](const std::map<Key, double>& m, const Key& k) {
-            const auto it = m.find(k);
-            return it == m.end() ? 0.0 : it->second;
-        };
-        QStringList wrong;
-        for (const Key& k : keys) {
-            const double qty = at(stock, k), wait = at(pending, k);
-            if (at(rows, k) != qty + at(carried, k) || at(kept, k) != qty || at(held, k) != wait)
-                wrong << QStringLiteral("%1 at %2: booked %3, carried %4, stock rows %5, counter %6; pending booked %7, counter %8")
-                             .arg(k.first, k.second.isEmpty() ? QStringLiteral("the company") : QStringLiteral("counter ") + k.second)
-                             .arg(qty).arg(at(carried, k)).arg(at(rows, k)).arg(at(kept, k)).arg(wait).arg(at(held, k));
-        }
-        return wrong.join(QStringLiteral("; "));
     }
 
     static QString differences(const Result& x, const Result& y)
@@ -519,6 +448,7 @@ protected:
     }
 
     QTemporaryDir snapshot_;
+    testkit::Books seeded_; // the books as seed() wrote them, stock rows and counters straight
     std::recursive_mutex handlesMutex_;
     std::vector<sqlite3*> handles_;
     bool counting_ = false;

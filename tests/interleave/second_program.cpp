@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "platform/msgbox/msgbox.h"
 #include "shell/connections.h"
+#include "testkit/writes_seen.h"
 
 #include <QApplication>
 #include <iostream>
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    testkit::recordWritesSeen(QString::fromLocal8Bit(argv[0]));
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3) return 64;
     const interleave::Operation* op = interleave::findOperation(args[2]);

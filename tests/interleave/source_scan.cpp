@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <map>
 
 namespace writeplaces {
 
@@ -154,6 +155,19 @@ Opened classify(std::vector<Token> stmt)
     int depth = 0;
     for (std::size_t k = 0; k < stmt.size(); ++k) {
         const Token& t = stmt[k];
+        // A template's arguments (std::function<void()>) name no function.
+        if (depth == 0 && is(t, "<") && k > 0 && stmt[k - 1].kind == Kind::Identifier && !is(stmt[k - 1], "operator")) {
+            int angle = 0;
+            std::size_t j = k;
+            for (; j < stmt.size(); ++j) {
+                if (is(stmt[j], "<")) ++angle;
+                if (is(stmt[j], ">") && --angle == 0) break;
+            }
+            if (j < stmt.size()) {
+                k = j;
+                continue;
+            }
+        }
         if (is(t, "(") || is(t, "[")) {
             static const QRegularExpression macro(QStringLiteral("^[A-Z][A-Z0-9_]+$"));
             if (depth == 0 && is(t, "(") && k > 0 && stmt[k - 1].kind == Kind::Identifier &&
@@ -210,7 +224,8 @@ bool writesSql(const QString& text)
     static const QRegularExpression anywhere(
         QStringLiteral(R"(\b(INSERT\s+(OR\s+\w+\s+)?INTO|REPLACE\s+INTO|DELETE\s+FROM|UPDATE\s+(OR\s+\w+\s+)?\S+\s+SET|)"
                        R"(CREATE\s+((UNIQUE|TEMP|TEMPORARY|VIRTUAL)\s+)*(TABLE|INDEX|VIEW|TRIGGER)|)"
-                       R"(DROP\s+(TABLE|INDEX|VIEW|TRIGGER)|ALTER\s+TABLE)\b|^\s*(VACUUM|REINDEX)\b)"),
+                       R"(DROP\s+(TABLE|INDEX|VIEW|TRIGGER)|ALTER\s+TABLE)\b|^\s*(VACUUM|REINDEX)\b|)"
+                       R"(\bPRAGMA\s+(\w+\.)?(user_version|application_id|schema_version)\s*=)"),
         QRegularExpression::CaseInsensitiveOption);
     // The first words alone, the rest appended to them.
     static const QRegularExpression opening(
@@ -223,6 +238,28 @@ bool writesSql(const QString& text)
 std::vector<Definition> scanSource(const QString& text)
 {
     const std::vector<Token> tokens = tokenize(text);
+    // What the file calls a transaction (an alias of db::Transaction too),
+    // and the names a using-declaration brings in with their qualifier.
+    QSet<QString> transactionNames{QStringLiteral("Transaction")};
+    std::map<QString, QString> brought;
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (is(tokens[i], "using") && tokens[i + 1].kind == Kind::Identifier && is(tokens[i + 2], "=")) {
+            for (std::size_t j = i + 3; j < tokens.size() && !is(tokens[j], ";"); ++j)
+                if (is(tokens[j], "Transaction") && j + 1 < tokens.size() && is(tokens[j + 1], ";"))
+                    transactionNames << tokens[i + 1].text;
+        } else if (is(tokens[i], "typedef")) {
+            std::size_t j = i + 1;
+            while (j < tokens.size() && !is(tokens[j], ";")) ++j;
+            if (j >= 2 && is(tokens[j - 2], "Transaction") && tokens[j - 1].kind == Kind::Identifier)
+                transactionNames << tokens[j - 1].text;
+        } else if (is(tokens[i], "using") && !is(tokens[i + 1], "namespace")) {
+            std::size_t j = i + 1;
+            while (j < tokens.size() && !is(tokens[j], ";") && !is(tokens[j], "=")) ++j;
+            if (j < tokens.size() && is(tokens[j], ";") && j >= i + 4 && is(tokens[j - 2], "::") &&
+                tokens[j - 1].kind == Kind::Identifier && tokens[j - 3].kind == Kind::Identifier)
+                brought[tokens[j - 1].text] = tokens[j - 3].text;
+        }
+    }
     std::vector<Definition> defs;
     std::vector<Open> open;
     std::vector<Token> stmt; // the statement so far, at namespace or class scope
@@ -295,11 +332,16 @@ std::vector<Definition> scanSource(const QString& text)
             if (writesSql(t.text)) d.statements << t.text;
         } else if (t.kind == Kind::Identifier) {
             const QString next = i + 1 < tokens.size() ? tokens[i + 1].text : QString();
-            if (t.text == QLatin1String("Transaction") && next != u"&" && next != u"*") d.transaction = true;
+            const bool afterUsing = i > 0 && (is(tokens[i - 1], "using") || is(tokens[i - 1], "typedef"));
+            const bool member = i > 0 && (is(tokens[i - 1], ".") || is(tokens[i - 1], "->"));
+            if (transactionNames.contains(t.text) && !member && next != u"&" && next != u"*" && !afterUsing)
+                d.transaction = true;
+            // A Qt connection's own transaction() begins one as well.
+            if (t.text == QLatin1String("transaction") && member && next == u"(") d.transaction = true;
             const bool assigned = next == u"=" && !(i + 2 < tokens.size() && is(tokens[i + 2], "="));
-            Mention m{t.text, {}, false, next == u"(", assigned};
-            if (i > 0 && (is(tokens[i - 1], ".") || is(tokens[i - 1], "->"))) m.member = true;
+            Mention m{t.text, {}, member, next == u"(", assigned};
             if (i > 1 && is(tokens[i - 1], "::") && tokens[i - 2].kind == Kind::Identifier) m.qualifier = tokens[i - 2].text;
+            else if (!member && brought.count(t.text)) m.qualifier = brought.at(t.text);
             d.mentions.push_back(m);
         }
     }

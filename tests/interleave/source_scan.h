@@ -3,7 +3,11 @@
 // string literals (raw ones too) joined, and every statement text, begun
 // transaction and named call put on the function (or constant) whose body
 // (or initializer) holds it. A function defined in a class body is named
-// Class::function, as one defined outside it is.
+// Class::function, as one defined outside it is; a template's arguments
+// before the name (std::function<void()> writer()) are not the name. A
+// transaction is begun by a db::Transaction or an alias of it made in the
+// file (using, typedef), or by a Qt connection's transaction(); a name a
+// using-declaration brings in (using db::applySchema) keeps its qualifier.
 #pragma once
 
 #include <QString>
@@ -13,9 +17,10 @@
 namespace writeplaces {
 
 // A statement text that writes: it inserts, replaces, updates or deletes
-// rows, makes, drops or alters a table, index, view or trigger, or compacts
-// the file; or it is only the first words of such a statement, the rest
-// appended.
+// rows, makes, drops or alters a table, index, view or trigger, sets a
+// number the file keeps in its header (PRAGMA user_version = ...), or
+// compacts the file; or it is only the first words of such a statement,
+// the rest appended.
 bool writesSql(const QString& text);
 
 // A name a definition uses: db::applySchema, x.keepPrivateCopies(...).

@@ -9,19 +9,31 @@
 // in neither fails the test, and so does a name here that no longer writes,
 // a row that is not in the table, a caller named for a write that does not
 // call it, and a writer of platform/ not named as one: the table cannot
-// fall behind the code.
+// fall behind the code. Beside the scan, a net over what runs: every
+// statement that writes, run by any test of the suite, must be a
+// statement of a place the scan finds, so that a write in a form the scan
+// cannot read (a text built at run time, a file, a macro) is seen when the
+// suite runs it.
 #include "tests/interleave/operations.h"
 #include "tests/interleave/source_scan.h"
 
+#include "platform/db/database.h"
+#include "platform/db/statement_trace.h"
+#include "testkit/writes_seen.h"
+
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlTableModel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 
 using namespace interleave;
@@ -292,7 +304,9 @@ std::vector<Found> definitions(const QString& root, const QStringList& folders =
 {
     static const QStringList outside{"build", "tests", "bench", "testkit", "platform", "cmake", "data", "scripts", "docs"};
     std::vector<Found> out;
-    QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    // Every suffix a C++ source or header of ours may carry, not only the two the product uses today.
+    static const QStringList sources{"*.cpp", "*.h", "*.cc", "*.cxx", "*.hpp", "*.hh", "*.hxx", "*.tpp", "*.ipp", "*.inc", "*.inl"};
+    QDirIterator it(root, sources, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next().mid(root.size() + 1);
         const QString top = path.section(u'/', 0, 0);
@@ -327,7 +341,8 @@ bool namesWriter(const writeplaces::Mention& m, const PlatformWriter& w)
     const QString name = QString::fromLatin1(w.name);
     if (m.name != lastName(name)) return false;
     const QString qualifier = name.section(QStringLiteral("::"), 0, 0);
-    if (qualifier.front().isUpper()) return m.member && m.called; // a member of one of the platform's classes
+    // A member of one of the platform's classes, called, or handed on by its class (std::mem_fn(&db::Database::...)).
+    if (qualifier.front().isUpper()) return (m.member && m.called) || (!m.member && m.qualifier == qualifier);
     return m.qualifier == qualifier;
 }
 
@@ -338,6 +353,9 @@ QStringList writeMarks(const writeplaces::Definition& d)
     QStringList marks;
     for (const QString& s : d.statements) marks << s.simplified().left(60);
     if (d.transaction) marks << QStringLiteral("db::Transaction");
+    // SQLite's incremental blob writes take no statement text at all.
+    for (const writeplaces::Mention& m : d.mentions)
+        if (m.name == QLatin1String("sqlite3_blob_write")) marks << m.name;
     for (const writeplaces::Mention& m : d.mentions)
         for (const PlatformWriter& w : platformWriters())
             if (!w.reason && namesWriter(m, w)) marks << QString::fromLatin1(w.name);
@@ -618,4 +636,290 @@ TEST(WritePlaces, AWriteOfEveryFormThatNoRowNamesIsFound)
         const QStringList expected = *c.place ? QStringList{QString::fromLatin1(c.place)} : QStringList{};
         EXPECT_EQ(unnamed(writingPlaces(definitions(root.path(), {QStringLiteral("documents")}))), expected) << c.form;
     }
+}
+
+namespace {
+
+// A statement text the scan found, as the pattern of what it runs: its
+// slots (%1, {name}, ?, :name) stand for any text, its blanks for any
+// blanks, and it may stand anywhere in what runs (a WITH before it, the
+// rest of the statement appended to its first words).
+struct RunForm {
+    QRegularExpression pattern;
+    QString needle; // its longest word, looked for first
+    QString place;
+};
+
+RunForm runForm(const QString& source, const QString& place)
+{
+    // The scan keeps a literal's escapes as the source spells them.
+    QString text = source;
+    text.replace(QLatin1String("\\\""), QLatin1String("\"")).replace(QLatin1String("\\n"), QLatin1String("\n"));
+    text.replace(QLatin1String("\\t"), QLatin1String("\t")).replace(QLatin1String("\\\\"), QLatin1String("\\"));
+    static const QRegularExpression slot(QStringLiteral(R"(%L?\d+|\{[A-Za-z_]\w*\}|\?\d*|[:@$][A-Za-z_]\w*)"));
+    QString pattern, needle;
+    qsizetype at = 0;
+    const auto literal = [&](const QString& piece) {
+        QStringList words;
+        for (const QString& w : piece.simplified().split(u' ', Qt::SkipEmptyParts)) {
+            words << QRegularExpression::escape(w);
+            if (w.size() > needle.size()) needle = w;
+        }
+        pattern += words.join(QStringLiteral("\\s*"));
+    };
+    for (auto m = slot.globalMatch(text); m.hasNext();) {
+        const auto found = m.next();
+        literal(text.mid(at, found.capturedStart() - at));
+        pattern += QStringLiteral("\\s*.*?\\s*");
+        at = found.capturedEnd();
+    }
+    literal(text.mid(at));
+    return {QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption),
+            needle, place};
+}
+
+// The statements of the places found in `defs`, as run forms.
+std::vector<RunForm> runForms(const std::vector<Found>& defs)
+{
+    std::vector<RunForm> out;
+    for (const Found& f : defs)
+        for (const QString& s : f.def.statements) out.push_back(runForm(s, f.place()));
+    return out;
+}
+
+// The place whose statement `sql` runs, or "".
+QString placeRun(const QString& sql, const std::vector<RunForm>& forms)
+{
+    for (const RunForm& f : forms)
+        if ((f.needle.isEmpty() || sql.contains(f.needle, Qt::CaseInsensitive)) && f.pattern.match(sql).hasMatch())
+            return f.place;
+    return {};
+}
+
+// Writes that run from no statement text of ours, each with where it comes from.
+const std::vector<std::pair<const char*, const char*>>& runOnlyForms()
+{
+    static const std::vector<std::pair<const char*, const char*>> all{
+        // The settings every connection makes on opening (a log mode persists in the file).
+        {R"(^PRAGMA journal_mode=WAL$)", "platform/db/database.h:kConnectionSettings"},
+        // A transaction begun to write takes the write lock (db::Transaction, the compaction's hold, a
+        // test's lock on a set): named by the places that begin one.
+        {R"(^BEGIN (IMMEDIATE|EXCLUSIVE)( TRANSACTION)?$)", "a transaction begun to write"},
+        // The POS server's checkpoint: the log's pages written into the file, no row of any table.
+        {R"(^PRAGMA wal_checkpoint\(\w+\)$)", "the POS server's checkpoint of the product file's log"},
+    };
+    return all;
+}
+
+// The statements a run of `work` writes on the connections it opens, as the suite's net sees them.
+QStringList writesRun(const std::function<void()>& work)
+{
+    testkit::WritesNotRecorded notTheSuites;
+    QStringList seen;
+    std::mutex m;
+    {
+        db::WritesTrace trace([&](const QString& sql) {
+            std::lock_guard<std::mutex> lock(m);
+            seen << sql.simplified();
+        });
+        work();
+    }
+    seen.removeDuplicates();
+    return seen;
+}
+
+} // namespace
+
+// The net beside the scan: every statement that writes, run by any test
+// of the suite (testkit/writes_seen.h gathers them, a file each), is a
+// statement of a place the scan finds, in the product, platform/ or the
+// tests' own fixtures, or a form of runOnlyForms(): so a write in a form
+// the scan cannot read is seen the first time the suite runs it. Run by
+// ctest after every other case (FIXTURES_CLEANUP), skipped alone.
+TEST(WritePlaces, EveryWriteTheSuiteRanIsAStatementOfAPlaceFound)
+{
+    const QString folder = qEnvironmentVariable("TOVALIN_WRITES_SEEN_CHECK");
+    if (folder.isEmpty()) GTEST_SKIP() << "the suite's writes are gathered by ctest (TOVALIN_WRITES_SEEN_CHECK)";
+    const QString root = QStringLiteral(TOVALIN_SOURCE_DIR);
+    std::vector<RunForm> forms = runForms(productDefinitions());
+    for (const auto* defs : {&platformDefinitions()}) {
+        const std::vector<RunForm> more = runForms(*defs);
+        forms.insert(forms.end(), more.begin(), more.end());
+    }
+    const std::vector<RunForm> fixtures = runForms(definitions(root, {"tests", "testkit", "bench"}));
+    forms.insert(forms.end(), fixtures.begin(), fixtures.end());
+    // The set templates, run whole when a set is made.
+    QDirIterator templates(root + QStringLiteral("/data"), {QStringLiteral("*.sql")}, QDir::Files, QDirIterator::Subdirectories);
+    while (templates.hasNext()) {
+        QFile f(templates.next());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QString& s : QString::fromUtf8(f.readAll()).split(u';'))
+            if (writeplaces::writesSql(s)) forms.push_back(runForm(s, f.fileName().mid(root.size() + 1)));
+    }
+    for (const auto& [pattern, place] : runOnlyForms())
+        forms.push_back({QRegularExpression(QString::fromLatin1(pattern)), {}, QString::fromLatin1(place)});
+
+    int statements = 0;
+    QStringList unplaced;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files)) {
+        QFile f(file.filePath());
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QStringList line = QString::fromUtf8(f.readAll()).trimmed().split(u'\t');
+        if (line.size() < 3) continue;
+        ++statements;
+        const QString sql = line.mid(2).join(u'\t');
+        if (placeRun(sql, forms).isEmpty())
+            unplaced << QStringLiteral("  %1 (%2%3)").arg(sql.left(300), line[0], line[1].isEmpty() ? QString() : QStringLiteral(", ") + line[1]);
+    }
+    EXPECT_GT(statements, 0) << "no writes were gathered in " << folder.toStdString();
+    unplaced.sort();
+    EXPECT_TRUE(unplaced.isEmpty()) << unplaced.size() << " of the " << statements
+                                    << " writes the suite ran are statements of no place the scan finds (what ran, by which "
+                                       "program and test): name the place that runs each, and its row, in "
+                                       "write_places_test.cpp, or its form in runOnlyForms():\n"
+                                    << unplaced.join(u'\n').toStdString();
+}
+
+// A write planted in each form the scan cannot read alone, once each: the
+// scan names its place, or the net sees its statement run (matching no
+// statement of a place the scan finds in the planted tree). The run side
+// is the planted code's work done here, on a file of its own, as the
+// product would run it. A plain INSERT is the control: its place found and
+// its run matched to it. The blob write and the two transaction forms run
+// no statement of their own: they are the scan's.
+TEST(WritePlaces, AWriteOfAFormTheScanCannotReadIsSeenWhenItRuns)
+{
+    enum class By { Scan, Net, Neither };
+    using Run = std::function<void(db::Database&)>;
+    const auto running = [](const char* sql) { return Run([sql](db::Database& d) { d.run(QString::fromUtf8(sql)); }); };
+    QTemporaryDir files;
+    const QString sqlFile = files.filePath(QStringLiteral("clear.sql"));
+    {
+        QFile f(sqlFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("DELETE FROM planted WHERE a = 1;\n");
+    }
+    const struct {
+        const char* form;
+        const char* file;
+        const char* source;
+        By by;
+        const char* place; // By::Scan: the place it finds ("" for none)
+        Run run;
+    } cases[] = {
+        {"a plain INSERT (the control)", "documents/planted.cpp",
+         "void Planted::add(db::Database& d)\n{\n    d.run(QStringLiteral(\"INSERT INTO planted (a) VALUES (?)\"), {b});\n}\n",
+         By::Scan, "documents/planted.cpp:Planted::add", [](db::Database& d) { d.run(QStringLiteral("INSERT INTO planted (a) VALUES (?)"), {4}); }},
+        {"INSERT %1 INTO, built at run time", "documents/planted.cpp",
+         "void Planted::add(db::Database& d)\n{\n    d.run(QStringLiteral(\"INSERT %1 INTO planted (a) VALUES (?)\").arg(how), {b});\n}\n",
+         By::Net, "", [](db::Database& d) { d.run(QStringLiteral("INSERT %1 INTO planted (a) VALUES (?)").arg("OR REPLACE"), {1}); }},
+        {"UPDATE %1 %2, built at run time", "documents/planted.cpp",
+         "void Planted::set(db::Database& d)\n{\n    d.run(QStringLiteral(\"UPDATE %1 %2\").arg(table, change));\n}\n",
+         By::Net, "", [](db::Database& d) { d.run(QStringLiteral("UPDATE %1 %2").arg("planted", "SET b = 2")); }},
+        {"a .sql file read and run", "documents/planted.cpp",
+         "void Planted::clear(db::Database& d, QFile& f)\n{\n    d.execScript(QString::fromUtf8(f.readAll()));\n}\n",
+         By::Net, "", [&](db::Database& d) {
+             QFile f(sqlFile);
+             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+             d.execScript(QString::fromUtf8(f.readAll()));
+         }},
+        {"an X-macro table", "documents/planted.cpp",
+         "#define PLANTED_WRITES(X) \\\n    X(clear, \"DELETE FROM planted WHERE a = 2\")\n"
+         "#define PLANTED_RUN(name, sql) void name(db::Database& d) { d.run(QStringLiteral(sql)); }\n"
+         "PLANTED_WRITES(PLANTED_RUN)\n",
+         By::Net, "", running("DELETE FROM planted WHERE a = 2")},
+        {"a Q_GLOBAL_STATIC text", "documents/planted.cpp",
+         "Q_GLOBAL_STATIC_WITH_ARGS(QString, kClear, (\"UPDATE planted SET b = 3\"))\n"
+         "void Planted::clear(db::Database& d)\n{\n    d.run(*kClear);\n}\n",
+         By::Net, "", running("UPDATE planted SET b = 3")},
+        {"sqlite3_blob_write", "documents/planted.cpp",
+         "void Planted::put(sqlite3_blob* b, const QByteArray& v)\n{\n    sqlite3_blob_write(b, v.data(), int(v.size()), 0);\n}\n",
+         By::Scan, "documents/planted.cpp:Planted::put", {}},
+        {"a QSqlTableModel grid on a stored table", "documents/planted.cpp",
+         "void Planted::edit(QSqlDatabase db)\n{\n    QSqlTableModel m(nullptr, db);\n    m.setTable(\"planted\");\n"
+         "    m.select();\n    m.setData(m.index(0, 1), 9);\n    m.submitAll();\n}\n",
+         By::Net, "", [](db::Database& d) {
+             QSqlTableModel m(nullptr, d.handle());
+             m.setTable(QStringLiteral("planted"));
+             m.setEditStrategy(QSqlTableModel::OnManualSubmit);
+             ASSERT_TRUE(m.select());
+             m.setData(m.index(0, 1), 9);
+             EXPECT_TRUE(m.submitAll()) << m.lastError().text().toStdString();
+         }},
+        {"a using declaration of a platform writer", "documents/planted.cpp",
+         "using db::applySchema;\nvoid openPlanted(db::Database& d)\n{\n    applySchema(d, db::Template::Main);\n}\n",
+         By::Scan, "documents/planted.cpp:openPlanted", {}},
+        {"std::mem_fn of a platform writer", "documents/planted.cpp",
+         "void Planted::open(db::Database& d)\n{\n    const auto keep = std::mem_fn(&db::Database::keepPrivateCopies);\n"
+         "    keep(d, tables);\n}\n",
+         By::Scan, "documents/planted.cpp:Planted::open", {}},
+        {"a macro that builds the text", "documents/planted.cpp",
+         "#define PLANTED_UPSERT(table) \"INSERT OR REPLACE INTO \" #table \" (a) VALUES (?)\"\n"
+         "void Planted::put(db::Database& d)\n{\n    d.run(QStringLiteral(PLANTED_UPSERT(planted)), {3});\n}\n",
+         By::Net, "", [](db::Database& d) { d.run(QStringLiteral("INSERT OR REPLACE INTO " "planted" " (b) VALUES (?)"), {3}); }},
+        {"a .tpp source", "documents/planted.tpp",
+         "template <class T> void addPlanted(db::Database& d, const T& a)\n{\n"
+         "    d.run(QStringLiteral(\"INSERT INTO planted (a) VALUES (?)\"), {a});\n}\n",
+         By::Scan, "documents/planted.tpp:addPlanted", {}},
+        {"a .cc source", "documents/planted.cc",
+         "void Planted::add(db::Database& d)\n{\n    d.run(QStringLiteral(\"INSERT INTO planted (a) VALUES (1)\"));\n}\n",
+         By::Scan, "documents/planted.cc:Planted::add", {}},
+        {"an alias of db::Transaction", "documents/planted.cpp",
+         "using Tx = db::Transaction;\nvoid Planted::save(db::Database& d)\n{\n    Tx t(d);\n    t.commit();\n}\n",
+         By::Scan, "documents/planted.cpp:Planted::save", {}},
+        {"a Qt connection's transaction()", "documents/planted.cpp",
+         "void Planted::begin()\n{\n    QSqlDatabase::database().transaction();\n}\n",
+         By::Scan, "documents/planted.cpp:Planted::begin", {}},
+        {"PRAGMA user_version", "documents/planted.cpp",
+         "void Planted::mark(db::Database& d)\n{\n    d.run(QStringLiteral(\"PRAGMA user_version = 7\"));\n}\n",
+         By::Scan, "documents/planted.cpp:Planted::mark", running("PRAGMA user_version = 7")},
+        {"REPLACE INTO", "documents/planted.cpp",
+         "void Planted::put(db::Database& d)\n{\n    d.run(QStringLiteral(\"REPLACE INTO planted (a) VALUES (?)\"), {5});\n}\n",
+         By::Scan, "documents/planted.cpp:Planted::put", [](db::Database& d) { d.run(QStringLiteral("REPLACE INTO planted (a) VALUES (?)"), {5}); }},
+        {"a statement split over two adjacent literals in the middle of a call", "documents/planted.cpp",
+         "void Planted::set(db::Database& d)\n{\n    d.run(QStringLiteral(\"UPD\" \"ATE planted SET b = ? WHERE a = ?\"), {b, a});\n}\n",
+         By::Scan, "documents/planted.cpp:Planted::set", running("UPDATE planted SET b = 1 WHERE a = 5")},
+        {"a lambda handed a Transaction& (none begun)", "documents/planted.cpp",
+         "void Planted::within(const std::function<void(db::Transaction&)>& f)\n{\n"
+         "    const auto done = [](db::Transaction& t) { t.commit(); };\n    f = done;\n}\n",
+         By::Neither, "", {}},
+        {"two writers returning std::function", "documents/planted.cpp",
+         "std::function<void()> Planted::clearer(db::Database& d)\n{\n"
+         "    return [&d] { d.run(QStringLiteral(\"DELETE FROM planted\")); };\n}\n"
+         "std::function<void()> Planted::filler(db::Database& d)\n{\n"
+         "    return [&d] { d.run(QStringLiteral(\"INSERT INTO planted (a) VALUES (1)\")); };\n}\n",
+         By::Scan, "documents/planted.cpp:Planted::clearer documents/planted.cpp:Planted::filler", {}},
+    };
+    int byNet = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        QTemporaryDir root;
+        ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("documents")));
+        QFile f(root.filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.source);
+        f.close();
+        const std::vector<Found> defs = definitions(root.path(), {QStringLiteral("documents")});
+        const QStringList scanned = unnamed(writingPlaces(defs));
+        const QStringList expected =
+            c.by == By::Scan ? QString::fromLatin1(c.place).split(u' ', Qt::SkipEmptyParts) : QStringList{};
+        EXPECT_EQ(scanned, expected) << "what the scan finds";
+        if (!c.run) continue;
+        QStringList unplaced;
+        {
+            db::Database d(root.filePath(QStringLiteral("planted.db")));
+            d.run(QStringLiteral("CREATE TABLE planted (a INTEGER PRIMARY KEY, b)"));
+            d.run(QStringLiteral("INSERT INTO planted (a, b) VALUES (1, 0), (2, 0)"));
+            const std::vector<RunForm> forms = runForms(defs);
+            for (const QString& sql : writesRun([&] { c.run(d); }))
+                if (placeRun(sql, forms).isEmpty()) unplaced << sql;
+        }
+        if (c.by == By::Net) {
+            EXPECT_FALSE(unplaced.isEmpty()) << "the net saw nothing of it";
+            ++byNet;
+        } else {
+            EXPECT_EQ(unplaced, QStringList{}) << "what it ran is its place's statement";
+        }
+    }
+    EXPECT_EQ(byNet, 7);
 }

@@ -1,2 +1,3 @@
 #include "lower/lower.h"
+#include <string>
 int upper() { return lower() + 2; }

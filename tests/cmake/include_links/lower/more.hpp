@@ -1,0 +1,2 @@
+#pragma once
+inline int lowerMore() { return 3; }

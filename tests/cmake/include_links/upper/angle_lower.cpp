@@ -1,0 +1,2 @@
+#include <lower/lower.h>
+int upper() { return lower() + 2; }

@@ -1,0 +1,2 @@
+/* the floor below */ #include "lower/lower.h"
+int upper() { return lower() + 2; }

@@ -1,0 +1,2 @@
+#include "lower/more.hpp"
+int upper() { return lowerMore(); }

@@ -1,0 +1,2 @@
+#define LOWER_ROW(name, value) int name() { return value; }
+#include "lower/table.inc"
