@@ -25,8 +25,8 @@ int openPrivate(const QString& path)
     if (fd >= 0) ::fchmod(fd, 0600); // a file made by an older version may be readable by others
     return fd;
 }
+} // namespace
 
-// How many of the bytes went in; errno says why the rest did not.
 qsizetype writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;
@@ -41,7 +41,6 @@ qsizetype writeAll(int fd, const QByteArray& bytes)
     }
     return done;
 }
-} // namespace
 
 bool appendPrivate(const QString& path, const QByteArray& bytes)
 {
