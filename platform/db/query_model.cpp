@@ -2,6 +2,8 @@
 
 #include "platform/db/database.h"
 
+#include <stdexcept>
+
 namespace db {
 
 QueryModel::QueryModel(Database& db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
@@ -22,6 +24,14 @@ void QueryModel::setQuery(const QStringList& columns, const QStringList& caption
                           const QVariantList& args, const QString& orderBy, const QStringList& hidden,
                           const QString& rowKey)
 {
+    // A row read through `from`'s subquery has no rowid of its own: the key
+    // read back is Null, and every chunk after the first would be the first
+    // again. Refused before anything changes.
+    const QString key = rowKey.trimmed().toLower();
+    if (key == u"rowid" || key == u"oid" || key == u"_rowid_")
+        throw std::invalid_argument("QueryModel row key '" + rowKey.toStdString() +
+                                    "': a rowid is not a column of the rows read; select it under a name of its own "
+                                    "(SELECT rowid AS row_, ...) and give that name");
     setColumns(columns, captions, hidden);
     from_ = from;
     args_ = args;

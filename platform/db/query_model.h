@@ -29,7 +29,8 @@ public:
     // columns stay the same the model is not reset, so a view keeps its
     // hidden columns and renamed captions across runs.
     // `rowKey`: a named column of `from`, unique to each row, that ends the
-    // order (the line queries' row_).
+    // order (the line queries' row_); never rowid itself, which the rows
+    // read through `from` do not carry (std::invalid_argument).
     // Where the order sorts by more than the key, a chunk's keys are then
     // sorted alone and only its rows read whole: sorting every row whole
     // cost a fifth more for the first chunk, twice as much further down.

@@ -72,6 +72,23 @@ TEST_F(TovalinTest, QueryModelByRowKeyReadsTheChunksSortingRowsWholeReads)
     }
 }
 
+// rowid as the row key would read the first chunk again and again (a row
+// read through the model's subquery carries none): it is refused where it
+// is given, in any spelling, and the grid keeps what it showed.
+TEST_F(TovalinTest, QueryModelRefusesRowidAsItsRowKey)
+{
+    auto& m = fx.main();
+    fillNumbers(m, 600);
+    db::QueryModel model(m);
+    model.setQuery({"n"}, {"n"}, "nums WHERE party = ?", {"p1"}, "n");
+    for (const char* key : {"rowid", "ROWID", " oid", "_rowid_"}) {
+        SCOPED_TRACE(key);
+        EXPECT_THROW(model.setQuery({"n"}, {"n"}, "nums", {}, "party, rowid", {}, key), std::invalid_argument);
+        EXPECT_EQ(model.totalRows(), 200);
+        EXPECT_EQ(model.data(model.index(0, 0)).toInt(), 1);
+    }
+}
+
 TEST_F(TovalinTest, QueryModelBindsItsConditionAndFormatsCells)
 {
     auto& m = fx.main();
