@@ -267,7 +267,11 @@ void BM_GridDepth(benchmark::State& state)
     const Form forms[] = {Form::Cheaper, Form::AfterRow, Form::ByOffset};
     double best[3] = {1e300, 1e300, 1e300};
     bool same = true, modelKeyed = false;
+    const db::QueryModel::Chunk settle = model.chunkQuery(depth, last, Form::AfterRow);
     for (auto _ : state) {
+        // Untimed: a statement after the offset form's sort of half a
+        // million rows pays for giving its memory back, whichever it is.
+        benchmark::DoNotOptimize(d.rows(settle.sql, settle.args));
         const double start = cpuMs();
         std::vector<QVariantList> read[3];
         for (int f = 0; f < 3; ++f) {
