@@ -206,14 +206,16 @@ void BM_GridChunk(benchmark::State& state)
     for (auto _ : state) {
         const double start = cpuMs();
         for (int i = 0; i < 3; ++i) {
-            const db::QueryModel::Chunk k = model.chunkQuery(places[i], keys[i]), o = model.chunkQuery(places[i], {}, true);
+            const db::QueryModel::Chunk k = model.chunkQuery(places[i], keys[i], db::QueryModel::Form::AfterRow),
+                                        o = model.chunkQuery(places[i], {}, db::QueryModel::Form::ByOffset);
             double t = cpuMs();
             auto byKey = d.rows(k.sql, k.args);
             keyed[i] = std::min(keyed[i], cpuMs() - t);
             t = cpuMs();
-            const auto byOffset = d.rows(o.sql, o.args);
+            auto byOffset = d.rows(o.sql, o.args);
             offset[i] = std::min(offset[i], cpuMs() - t);
             for (auto& row : byKey) row.resize(fields.size());
+            for (auto& row : byOffset) row.resize(fields.size());
             same = same && byKey == byOffset && int(byKey.size()) == std::min(db::QueryModel::kChunk, total - places[i]);
         }
         state.SetIterationTime((cpuMs() - start) / 1e3);
@@ -226,6 +228,80 @@ void BM_GridChunk(benchmark::State& state)
         state.counters[std::string(names[i]) + "_vs_start"] = keyed[i] / keyed[0];
     }
     state.counters["rows"] = total;
+}
+
+// The grid's orders of the depth case: ties (40 prices), descending (40
+// amounts), text (10,000 barcodes, the column's collation folding case) and
+// every row tied (every line's quantity is 2): View sort indices.
+constexpr int kDepthOrders[] = {0, 5, 6, 2};
+constexpr int kDepths[] = {256, 2048, 8192, 131072, 500000, -1}; // -1: the last chunk
+
+// The chunk at a depth of the company purchases' million rows in each of
+// four orders, as the model reads it (its choice of form for that place),
+// beside the same chunk read after the row before it and by its offset
+// (the one form the model had before it read after rows); the row before
+// the chunk is read beforehand, not timed, and the rows of all three must
+// be the same. Figures: CPU ms, the fastest of the rounds; vs_cheaper is
+// the model's against the cheaper of the two forms.
+// Arguments: lines, order (into kDepthOrders), depth (into kDepths).
+void BM_GridDepth(benchmark::State& state)
+{
+    world(int(state.range(0)));
+    const Query q = query(0);
+    LineQueryRunner runner(shell::mainDb(), *q.source);
+    static int ranFor = 0; // the work table is the same for every order
+    if (ranFor != state.range(0)) runner.run(q.request), ranFor = int(state.range(0));
+    QStringList fields, captions;
+    for (const auto& c : q.source->grid) fields << c.field, captions << c.caption;
+    const View view(kDepthOrders[state.range(1)]);
+    const Condition from = runner.viewSource(view);
+    db::Database& d = shell::mainDb();
+    db::QueryModel model(d);
+    model.setQuery(fields, captions, from.sql, from.values, runner.viewOrder(view), {}, QStringLiteral("row_"));
+    const int total = model.totalRows();
+    const int depth = kDepths[state.range(2)] < 0 ? total - db::QueryModel::kChunk : kDepths[state.range(2)];
+    const QString valuesAt = QStringLiteral("SELECT %1 FROM (SELECT * FROM %2) ORDER BY %3 LIMIT 1 OFFSET ?")
+                                 .arg(model.orderValues().join(u','), from.sql, runner.viewOrder(view));
+    const QVariantList last = d.rows(valuesAt, from.values + QVariantList{depth - 1}).at(0);
+    using Form = db::QueryModel::Form;
+    const Form forms[] = {Form::Cheaper, Form::AfterRow, Form::ByOffset};
+    double best[3] = {1e300, 1e300, 1e300};
+    bool same = true, modelKeyed = false;
+    const db::QueryModel::Chunk settle = model.chunkQuery(depth, last, Form::AfterRow);
+    for (auto _ : state) {
+        // Untimed: a statement after the offset form's sort of half a
+        // million rows pays for giving its memory back, whichever it is.
+        benchmark::DoNotOptimize(d.rows(settle.sql, settle.args));
+        const double start = cpuMs();
+        std::vector<QVariantList> read[3];
+        for (int f = 0; f < 3; ++f) {
+            // The model's choice is timed with it: it may read a sample.
+            const double t = cpuMs();
+            const db::QueryModel::Chunk c = model.chunkQuery(depth, last, forms[f]);
+            if (f == 0) modelKeyed = c.keyed;
+            read[f] = d.rows(c.sql, c.args);
+            best[f] = std::min(best[f], cpuMs() - t);
+            for (auto& row : read[f]) row.resize(fields.size());
+        }
+        same = same && read[0] == read[1] && read[1] == read[2] &&
+               int(read[0].size()) == std::min(db::QueryModel::kChunk, total - depth);
+        state.SetIterationTime((cpuMs() - start) / 1e3);
+    }
+    if (!same) state.SkipWithError("the chunk's three reads differ");
+    state.counters["model_cpu_ms"] = best[0];
+    state.counters["after_row_cpu_ms"] = best[1];
+    state.counters["offset_cpu_ms"] = best[2];
+    state.counters["vs_cheaper"] = best[0] / std::min(best[1], best[2]);
+    state.counters["vs_offset"] = best[0] / best[2];
+    state.counters["model_after_row"] = modelKeyed;
+    state.counters["depth"] = depth;
+}
+
+void gridDepths(benchmark::internal::Benchmark* b)
+{
+    for (int64_t size : bench::querySizes())
+        for (int64_t order = 0; order < int64_t(std::size(kDepthOrders)); ++order)
+            for (int64_t depth = 0; depth < int64_t(std::size(kDepths)); ++depth) b->Args({size, order, depth});
 }
 
 // A one-party case takes tens of milliseconds: fifteen rounds, so that a
@@ -257,6 +333,8 @@ BENCHMARK(BM_LineQueryFirstScreen)
 
 // Three rounds: a chunk takes a tenth of a second, its offset form seconds.
 BENCHMARK(BM_GridChunk)->Apply(bench::queriesWith<0>)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// Three rounds: the deep chunks' offset form takes a second.
+BENCHMARK(BM_GridDepth)->Apply(gridDepths)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

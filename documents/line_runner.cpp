@@ -88,15 +88,20 @@ namespace {
 
 QString trimmedColumn(const QString& column) { return QStringLiteral("trim(coalesce(h.%1, ''))").arg(column); }
 
-// The value stamped into the party column of each copied line.
-QString partyStampExpression(const KindSource& s)
+// The party table's name where a copy of lines joins it.
+const QString kPartyAlias = QStringLiteral("party_");
+
+// The value stamped into the party column of each copied line, `joined`
+// from the party table as kPartyAlias or looked up.
+QString partyStampExpression(const KindSource& s, bool joined)
 {
     const auto& p = s.kind->party;
     if (s.partyMode == PartyStamp::HeadId) return trimmedColumn(p.headColumn);
     // The party's name by its id taken as a number; blank or unknown ids give "".
-    return QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE coalesce((SELECT trim(p.%2) FROM %3 p WHERE p.%4 = "
-                          "CAST(%1 AS REAL)), '') END")
-        .arg(trimmedColumn(p.headColumn), p.name, p.table, p.key);
+    const QString name = joined ? QStringLiteral("trim(%1.%2)").arg(kPartyAlias, p.name)
+                                : QStringLiteral("(SELECT trim(p.%1) FROM %2 p WHERE p.%3 = CAST(%4 AS REAL))")
+                                      .arg(p.name, p.table, p.key, trimmedColumn(p.headColumn));
+    return QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE coalesce(%2, '') END").arg(trimmedColumn(p.headColumn), name);
 }
 
 // A run's stamps, once per matching head: evaluated per line, the trimmed
@@ -119,7 +124,7 @@ LineRunner::Selection LineRunner::selection(const Condition& headCondition, cons
 
     const bool stampsParty = source_.partyMode != PartyStamp::None;
     const QString dateStamp = trimmedColumn(source_.kind->dateColumn);
-    const QString partyStamp = stampsParty ? partyStampExpression(source_) : QStringLiteral("NULL");
+    const QString partyStamp = stampsParty ? partyStampExpression(source_, !lineCondition.empty()) : QStringLiteral("NULL");
     // Every line of the matching heads: their stamps are worked out once per
     // head and the stamped heads are the heads visited. Some lines only: each
     // copied line takes its head's stamps itself, and the planner may come
@@ -146,6 +151,15 @@ LineRunner::Selection LineRunner::selection(const Condition& headCondition, cons
     // Heads are visited by no1, lines in entry order.
     const QString into = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM ")
                              .arg(source_.workTable, source_.workColumns().join(u','), selected.join(u','));
+    // Each copied line's party name comes by a join on the party's key (a
+    // primary key: one row or none), the name the lookup by id would give:
+    // a subquery for each line cost a twentieth of a run copying 10,000.
+    QString partyJoin;
+    if (!s.stamped && source_.partyMode == PartyStamp::NameById) {
+        const auto& p = source_.kind->party;
+        partyJoin = QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3 = CAST(%4 AS REAL)")
+                        .arg(p.table, kPartyAlias, p.key, trimmedColumn(p.headColumn));
+    }
     // The stamped heads lead and each one's lines come by their number's
     // index. A line whose number is its head's number as text reads back as
     // that number anyway: casting every line's number back as well (the
@@ -155,8 +169,8 @@ LineRunner::Selection LineRunner::selection(const Condition& headCondition, cons
                              .arg(kHeadStamps, source_.kind->lineTable),
                   {}};
     else
-        s.copy = {into + QStringLiteral("%1 h JOIN %2 l ON %3 WHERE %4 ORDER BY h.no1, l.rowid")
-                             .arg(source_.kind->headTable, source_.kind->lineTable, linesOfHead(), where),
+        s.copy = {into + QStringLiteral("%1 h JOIN %2 l ON %3%4 WHERE %5 ORDER BY h.no1, l.rowid")
+                             .arg(source_.kind->headTable, source_.kind->lineTable, linesOfHead(), partyJoin, where),
                   values};
     return s;
 }

@@ -1,5 +1,7 @@
 #include "pos_transfer/journal.h"
 
+#include "platform/db/database.h"
+#include "platform/db/log_lines.h"
 #include "pos_transfer/codec.h"
 
 #include <QDateTime>
@@ -262,24 +264,13 @@ Readable readableEntries(const QByteArray& file, qint64 at, quint64 first)
     return r;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n <= 0) return false;
-        done += n;
-    }
-    return true;
-}
-
 // Writes `bytes` as a new file at `path`, readable by the owner only.
 bool writeNewFile(const QString& path, const QByteArray& bytes)
 {
     const QByteArray name = QFile::encodeName(path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool ok = db::writeAll(fd, bytes) == bytes.size() && ::fsync(fd) == 0;
     const int cause = errno; // what the caller reports, not what the cleanup met
     ::close(fd);
     if (!ok) ::unlink(name.constData());
@@ -553,7 +544,7 @@ quint64 ReceivedJournal::append(const QList<QByteArray>& payloads)
     if (fd_ < 0 || cutUnfinished_ || payloads.isEmpty()) return 0;
     QByteArray bytes;
     for (qsizetype k = 0; k < payloads.size(); ++k) bytes += entryBytes(next_ + quint64(k), payloads[k]);
-    if (!writeAll(fd_, bytes)) {
+    if (db::writeAll(fd_, bytes) != bytes.size()) {
         (void)::ftruncate(fd_, size_); // no half record in front of the next one
         room_ = false;
         return 0;

@@ -4,6 +4,7 @@
 #include "platform/db/identity.h"
 #include "platform/db/schema.h"
 #include "platform/db/set_usage.h"
+#include "platform/db/tuning.h"
 #include "pos_transfer/journal.h"
 #include "pos_transfer/logfile.h"
 #include "pos_transfer/recordqueue.h"
@@ -194,7 +195,7 @@ void WriterThread::run()
 void WriterThread::checkpointElsewhere(db::Database& db)
 {
     try {
-        db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+        db::stopAutoCheckpoints(db);
     } catch (const db::DbError& e) {
         if (log_) log_->print(QStringLiteral("the writer checkpoints by itself: %1").arg(e.message()));
         return;
@@ -580,7 +581,7 @@ void CheckpointThread::run()
     // writer, which goes on committing meanwhile.
     while (db && !signal_.stopRequested() && FileIdentity::of(dbPath_) == opened) {
         try {
-            db->exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+            db::checkpointWithoutWaiting(*db);
             failing = false;
         } catch (const db::DbError& e) {
             if (!failing && log_) log_->print(QStringLiteral("checkpoint: %1").arg(e.message()));

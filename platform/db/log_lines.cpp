@@ -28,8 +28,8 @@ int openPrivate(const QString& path, bool create = true)
     if (fd >= 0) ::fchmod(fd, 0600); // a file made by an older version may be readable by others
     return fd;
 }
+} // namespace
 
-// How many of the bytes went in; errno says why the rest did not.
 qsizetype writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype done = 0;

@@ -23,6 +23,11 @@ bool appendPrivate(const QString& path, const QByteArray& bytes);
 // not be opened.
 qint64 appendPrivateSome(const QString& path, const QByteArray& bytes);
 
+// Writes `bytes` at `fd`'s place, again where a signal broke a write off:
+// how many went in, errno saying why the rest did not (ENOSPC where the
+// file took nothing more).
+qsizetype writeAll(int fd, const QByteArray& bytes);
+
 // Ends a last line that a killed run cut off, for a file whose lines end
 // with `lineEnd`; false when the end could not be written.
 bool endCutLine(const QString& path, QByteArrayView lineEnd);

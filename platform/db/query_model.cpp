@@ -2,6 +2,9 @@
 
 #include "platform/db/database.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace db {
 
 QueryModel::QueryModel(Database& db, QObject* parent) : QAbstractTableModel(parent), db_(db) {}
@@ -22,6 +25,14 @@ void QueryModel::setQuery(const QStringList& columns, const QStringList& caption
                           const QVariantList& args, const QString& orderBy, const QStringList& hidden,
                           const QString& rowKey)
 {
+    // A row read through `from`'s subquery has no rowid of its own: the key
+    // read back is Null, and every chunk after the first would be the first
+    // again. Refused before anything changes.
+    const QString key = rowKey.trimmed().toLower();
+    if (key == u"rowid" || key == u"oid" || key == u"_rowid_")
+        throw std::invalid_argument("QueryModel row key '" + rowKey.toStdString() +
+                                    "': a rowid is not a column of the rows read; select it under a name of its own "
+                                    "(SELECT rowid AS row_, ...) and give that name");
     setColumns(columns, captions, hidden);
     from_ = from;
     args_ = args;
@@ -114,12 +125,12 @@ std::vector<QueryModel::OrderTerm> QueryModel::keyedOrder(const QString& orderBy
 // The rows after the last one read, in the order's terms: a row is after it
 // where it ties on the terms before one and comes later on that one. A Null
 // sorts before every value, so it comes later only going up.
-QString QueryModel::after(const QVariantList& lastKey, QVariantList& args) const
+QString QueryModel::after(const QVariantList& lastKey, QVariantList& args, const QStringList& names) const
 {
     QStringList any, tied;
     QVariantList tiedArgs;
     for (std::size_t i = 0; i < keyed_.size(); ++i) {
-        const QString& e = keyed_[i].expression;
+        const QString& e = names.isEmpty() ? keyed_[i].expression : names.at(int(i));
         const QVariant& value = lastKey.at(int(i));
         QString later;
         if (value.isNull()) {
@@ -138,25 +149,73 @@ QString QueryModel::after(const QVariantList& lastKey, QVariantList& args) const
     return any.isEmpty() ? QStringLiteral("0") : any.join(QStringLiteral(" OR "));
 }
 
-QueryModel::Chunk QueryModel::chunkQuery(int offset, const QVariantList& lastKey, bool byOffset) const
+// Reading after a row tests the order's values of every row of `from`
+// against that row's; skipping rows sorts every row, keeping the chunk's
+// and those above it. Near the top the test costs more than the short
+// sort: on a million rows the skip is cheaper down to about row 8,000, and
+// down to about a fifth of the rows where `from` gives its rows in the
+// order's own order (every row tied on the sorted columns, or rows written
+// in that order), as the sort then keeps the rows it took first and only
+// compares the rest with its last.
+// Past a fifth, reading after the row is the cheaper. Where the order is
+// the key alone, the test is the sort's one comparison, and never dearer.
+bool QueryModel::afterRowPays(int offset, const QVariantList& lastKey) const
 {
-    const QString fields = (columns_ + hidden_).join(u',');
+    if (offset == 0 || lastKey.isEmpty()) return false;
+    if (keyed_.size() == 1) return true;
+    if (qint64(offset) * 128 < total_) return false;
+    if (qint64(offset) * 5 >= total_) return true;
+    return !comesInOrder(offset, lastKey);
+}
+
+// Whether the rows `from` gives, as stored, come in the order's own order
+// down to the row read last: then most of the first rows it gives sort
+// before that row, where in no order at all about offset / total of them
+// would, and rows stored in runs of the order, each starting again, have
+// the first run's start among them. A few thousand rows' order values are
+// read, a hundredth of a chunk's cost.
+bool QueryModel::comesInOrder(int offset, const QVariantList& lastKey) const
+{
+    const int first = std::min(offset, std::max(1024, total_ / 128));
+    QStringList values, names;
+    for (std::size_t i = 0; i < keyed_.size(); ++i) {
+        names << QStringLiteral("v%1").arg(i);
+        values << keyed_[i].expression + QStringLiteral(" AS ") + names.back();
+    }
+    QVariantList args;
+    const QString later = after(lastKey, args, names);
+    args << args_ << first;
+    // A test that is Null (a Null value going up) counts as before, where
+    // SQLite sorts a Null.
+    const double before = db_.value(QStringLiteral("SELECT total(CASE WHEN %1 THEN 0 ELSE 1 END) FROM "
+                                                   "(SELECT %2 FROM %3 LIMIT ?)")
+                                        .arg(later, values.join(u','), from_),
+                                    args)
+                              .toDouble();
+    return before * 2 >= first;
+}
+
+QueryModel::Chunk QueryModel::chunkQuery(int offset, const QVariantList& lastKey, Form form) const
+{
     const QString order = orderBy_.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orderBy_;
-    Chunk c{QStringLiteral("SELECT %1 FROM %2%3 LIMIT ? OFFSET ?").arg(fields, from_, order), args_, false};
-    c.keyed = !byOffset && !keyed_.empty() && (offset == 0 || !lastKey.isEmpty());
-    if (c.keyed) {
-        // The order's values come after the fields, kept from the chunk's last row.
-        const QStringList values = orderValues();
+    // The order's values come after the fields, so that the next chunk can
+    // be read after this one's last row whichever form reads this one.
+    const bool valued = !keyed_.empty();
+    const QString fields = (columns_ + hidden_ + (valued ? orderValues() : QStringList())).join(u',');
+    const bool known = offset == 0 || !lastKey.isEmpty();
+    const bool keyed = valued && known &&
+                       (form == Form::AfterRow || (form == Form::Cheaper && afterRowPays(offset, lastKey)));
+    Chunk c{QStringLiteral("SELECT %1 FROM %2%3 LIMIT ? OFFSET ?").arg(fields, from_, order), args_, keyed, valued};
+    if (keyed) {
         QString where;
         QVariantList afterArgs;
         if (offset > 0) where = QStringLiteral(" WHERE ") + after(lastKey, afterArgs);
         if (keyed_.size() == 1) {
-            c.sql = QStringLiteral("SELECT %1,%2 FROM (SELECT * FROM %3)%4%5 LIMIT ?")
-                        .arg(fields, values.join(u','), from_, where, order);
+            c.sql = QStringLiteral("SELECT %1 FROM (SELECT * FROM %2)%3%4 LIMIT ?").arg(fields, from_, where, order);
         } else {
-            c.sql = QStringLiteral("SELECT %1,%2 FROM (SELECT * FROM %3) WHERE %4 IN (SELECT %4 FROM (SELECT * FROM %3)%5%6 "
-                                   "LIMIT ?)%6")
-                        .arg(fields, values.join(u','), from_, rowKey_, where, order);
+            c.sql = QStringLiteral("SELECT %1 FROM (SELECT * FROM %2) WHERE %3 IN (SELECT %3 FROM (SELECT * FROM %2)%4%5 "
+                                   "LIMIT ?)%5")
+                        .arg(fields, from_, rowKey_, where, order);
             c.args << args_;
         }
         c.args << afterArgs << kChunk;
@@ -188,7 +247,7 @@ void QueryModel::fetchChunk()
         total_ = int(rows_.size()); // the table shrank under us: stop asking
         return;
     }
-    if (c.keyed) {
+    if (c.valued) {
         const int width = int(columns_.size() + hidden_.size());
         lastKey_ = chunk.back().mid(width);
         for (auto& row : chunk) row.resize(width);

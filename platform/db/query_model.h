@@ -29,7 +29,8 @@ public:
     // columns stay the same the model is not reset, so a view keeps its
     // hidden columns and renamed captions across runs.
     // `rowKey`: a named column of `from`, unique to each row, that ends the
-    // order (the line queries' row_).
+    // order (the line queries' row_); never rowid itself, which the rows
+    // read through `from` do not carry (std::invalid_argument).
     // Where the order sorts by more than the key, a chunk's keys are then
     // sorted alone and only its rows read whole: sorting every row whole
     // cost a fifth more for the first chunk, twice as much further down.
@@ -67,16 +68,22 @@ public:
 
     static constexpr int kChunk = 256;
 
+    // How a chunk is read: after the row before it (the order's values at
+    // that row bound), or by skipping the rows before it; Cheaper picks the
+    // cheaper of the two for the chunk's place (what the model reads).
+    enum class Form { Cheaper, AfterRow, ByOffset };
     // The statement of the chunk after `offset` rows, the last of which had
-    // the order's values `lastKey` (not known: empty). keyed: read after
-    // that row, the order's values following the fields in each row;
-    // never so with byOffset (the form for a chunk of no known row).
+    // the order's values `lastKey` (not known: empty). Where the order ends with the key, each row read holds
+    // the order's values after the fields (`valued`), read after that row
+    // (`keyed`) or at the offset.
     struct Chunk {
         QString sql;
         QVariantList args;
         bool keyed = false;
+        bool valued = false;
     };
-    Chunk chunkQuery(int offset, const QVariantList& lastKey, bool byOffset = false) const;
+    // Cheaper may read a sample of `from` to choose.
+    Chunk chunkQuery(int offset, const QVariantList& lastKey, Form form = Form::Cheaper) const;
     // The order's values of a row read by chunkQuery: its expressions.
     QStringList orderValues() const;
 
@@ -91,7 +98,11 @@ private:
         bool descending = false;
     };
     static std::vector<OrderTerm> keyedOrder(const QString& orderBy, const QString& rowKey);
-    QString after(const QVariantList& lastKey, QVariantList& args) const;
+    // `names`: what the order's terms are called where the test is made
+    // (none: their expressions).
+    QString after(const QVariantList& lastKey, QVariantList& args, const QStringList& names = {}) const;
+    bool afterRowPays(int offset, const QVariantList& lastKey) const;
+    bool comesInOrder(int offset, const QVariantList& lastKey) const;
 
     Database& db_;
     QStringList columns_, captions_, hidden_;

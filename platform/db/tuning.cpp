@@ -80,4 +80,8 @@ CacheLimit::~CacheLimit()
     }
 }
 
+void stopAutoCheckpoints(Database& db) { db.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")); }
+
+void checkpointWithoutWaiting(Database& db) { db.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")); }
+
 } // namespace db

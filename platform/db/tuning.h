@@ -35,6 +35,15 @@ private:
     std::shared_ptr<TextTarget> target_;
 };
 
+// For a writer whose write-ahead log another connection copies back into
+// the file: its commits no longer stop to copy the log themselves, so a
+// commit never waits for a checkpoint behind readers.
+void stopAutoCheckpoints(Database& db);
+// Copies into the file what of the write-ahead log no reader still needs,
+// without waiting for the writer or the readers; the writer goes on
+// committing meanwhile. Throws DbError when it cannot.
+void checkpointWithoutWaiting(Database& db);
+
 // Holds the connection's page cache at `kibibytes` while it lives, then
 // gives back the size it had (a failure to give it back only slows reads).
 class CacheLimit {

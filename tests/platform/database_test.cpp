@@ -6,6 +6,8 @@
 #include "testkit/cells.h"
 #include "testkit/fixture.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
 #include <chrono>
@@ -199,6 +201,39 @@ TEST(Database, AReadTransactionReadsOneCommitAndNeverWritesTheFile)
         db::DbError);
     EXPECT_FALSE(a.inTransaction());
     EXPECT_EQ(b.value("SELECT count(*) FROM t").toInt(), 2);
+}
+
+// The POS server's writer leaves the copying of its write-ahead log back
+// into the file to a connection of its own: the writer's commits, past the
+// size at which a commit would copy the log itself, leave the file as it
+// was, and the copy neither waits for the writer's open transaction nor
+// for a reader of an older commit.
+TEST(Database, CheckpointsLeftToAnotherConnectionCopyTheLogWithoutWaiting)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.db");
+    db::Database writer(path), reader(path), copier(path, 5000);
+    db::stopAutoCheckpoints(writer);
+    writer.exec("CREATE TABLE t (x BLOB)");
+    const qint64 empty = QFileInfo(path).size();
+    // Each commit well past SQLite's own 1,000-page mark.
+    for (int round = 0; round < 3; ++round)
+        writer.exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                    "INSERT INTO t SELECT randomblob(4000) FROM n");
+    EXPECT_EQ(QFileInfo(path).size(), empty);
+
+    db::Transaction reading(reader, db::Transaction::Lock::Read);
+    EXPECT_EQ(reader.value("SELECT count(*) FROM t").toInt(), 4500);
+    db::Transaction writing(writer);
+    writer.exec("INSERT INTO t VALUES (x'01')");
+    QElapsedTimer clock;
+    clock.start();
+    db::checkpointWithoutWaiting(copier);
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_GT(QFileInfo(path).size(), qint64(4500) * 4000);
+    writing.commit();
+    reading.commit();
+    EXPECT_EQ(copier.value("SELECT count(*) FROM t").toInt(), 4501);
 }
 
 // run(), value() and rows() bind and read on SQLite's own interface: each

@@ -72,6 +72,23 @@ TEST_F(TovalinTest, QueryModelByRowKeyReadsTheChunksSortingRowsWholeReads)
     }
 }
 
+// rowid as the row key would read the first chunk again and again (a row
+// read through the model's subquery carries none): it is refused where it
+// is given, in any spelling, and the grid keeps what it showed.
+TEST_F(TovalinTest, QueryModelRefusesRowidAsItsRowKey)
+{
+    auto& m = fx.main();
+    fillNumbers(m, 600);
+    db::QueryModel model(m);
+    model.setQuery({"n"}, {"n"}, "nums WHERE party = ?", {"p1"}, "n");
+    for (const char* key : {"rowid", "ROWID", " oid", "_rowid_"}) {
+        SCOPED_TRACE(key);
+        EXPECT_THROW(model.setQuery({"n"}, {"n"}, "nums", {}, "party, rowid", {}, key), std::invalid_argument);
+        EXPECT_EQ(model.totalRows(), 200);
+        EXPECT_EQ(model.data(model.index(0, 0)).toInt(), 1);
+    }
+}
+
 TEST_F(TovalinTest, QueryModelBindsItsConditionAndFormatsCells)
 {
     auto& m = fx.main();
@@ -177,3 +194,97 @@ TEST_F(TovalinTest, QueryModelReadsEachChunkAfterTheLastRowShown)
         EXPECT_EQ(shown.size(), expected.size());
     }
 }
+
+// Each chunk may be read either way, whichever costs less at its place: a
+// chunk read by either form is the chunk the whole statement gives there,
+// and the next one read after it by the other form goes on from its last
+// row. Over the orders above with a WHERE and its values, at every chunk.
+TEST_F(TovalinTest, QueryModelReadsAChunkAlikeByEitherForm)
+{
+    auto& m = fx.main();
+    m.execScript("CREATE TABLE t (k INTEGER PRIMARY KEY, a TEXT COLLATE NOCASE, b REAL)");
+    {
+        db::Transaction t(m);
+        for (int k = 1; k <= 1500; ++k)
+            m.run("INSERT INTO t (k, a, b) VALUES (?, ?, ?)",
+                  {k, k % 11 == 0 ? QVariant() : QVariant(QStringLiteral("%1%2").arg(k % 2 ? "n" : "N").arg(k % 7)),
+                   k % 13 == 0 ? QVariant() : QVariant(double(k % 5) / 4)});
+        t.commit();
+    }
+    using Form = db::QueryModel::Form;
+    const struct {
+        QString from;
+        QVariantList args;
+        QString order;
+    } cases[] = {{"t", {}, "a, k"}, {"t", {}, "b DESC, a ASC, k DESC"}, {"t WHERE b >= ? OR a IS NULL", {0.25}, "b, a DESC, k"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.from + " ORDER BY " + c.order).toStdString());
+        std::vector<QVariantList> expected;
+        for (const auto& r : m.rows(QStringLiteral("SELECT a, b, k FROM %1 ORDER BY %2").arg(c.from, c.order), c.args))
+            expected.push_back(r.mid(0, 2));
+        db::QueryModel model(m);
+        model.setQuery({"a", "b"}, {"a", "b"}, c.from, c.args, c.order, {}, "k");
+        QVariantList lastKey;
+        for (int offset = 0; offset < int(expected.size()); offset += db::QueryModel::kChunk) {
+            const std::vector<QVariantList> at(expected.begin() + offset,
+                                               expected.begin() + std::min<std::size_t>(offset + db::QueryModel::kChunk, expected.size()));
+            std::vector<QVariantList> read[2];
+            for (const Form form : {Form::AfterRow, Form::ByOffset}) {
+                const auto chunk = model.chunkQuery(offset, lastKey, form);
+                EXPECT_EQ(chunk.keyed, form == Form::AfterRow);
+                ASSERT_TRUE(chunk.valued);
+                auto& rows = read[form == Form::ByOffset] = m.rows(chunk.sql, chunk.args);
+                for (auto& row : rows) row.resize(2);
+                EXPECT_EQ(rows, at) << offset;
+            }
+            // The next chunk goes on from this one's last row, read by whichever form.
+            const auto chunk = model.chunkQuery(offset, lastKey, offset % 512 ? Form::AfterRow : Form::ByOffset);
+            lastKey = m.rows(chunk.sql, chunk.args).back().mid(2);
+        }
+    }
+}
+
+// Which form the model reads a chunk by, over a table of 40,000 rows: by
+// its offset near the top, after the row above it far down; between, by
+// its offset while the rows come as stored in the order's own order (every
+// row tied on the sorted column, or stored sorted), after the row where
+// they come in no order or in runs of the order that start again. The grid's rows are the same either way.
+TEST_F(TovalinTest, QueryModelReadsEachChunkByTheCheaperForm)
+{
+    auto& m = fx.main();
+    m.execScript("CREATE TABLE t (k INTEGER PRIMARY KEY, shuffled INTEGER, sorted INTEGER, tied INTEGER, cyclic INTEGER)");
+    {
+        db::Transaction t(m);
+        m.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) "
+              "INSERT INTO t SELECT i, i * 7919 % 100, i / 400, 1, i % 4000 FROM n");
+        t.commit();
+    }
+    const struct {
+        QString from;
+        QVariantList args;
+        QString order;
+        int offset;
+        bool afterRow;
+    } cases[] = {{"t", {}, "shuffled, k", 256, false},
+                 {"t", {}, "shuffled, k", 2048, true},
+                 {"t", {}, "shuffled, k", 8192, true},
+                 {"t", {}, "sorted, k", 256, false},
+                 {"t", {}, "sorted, k", 2048, false},
+                 {"t", {}, "sorted, k", 8192, true},
+                 {"t", {}, "tied, k", 2048, false},
+                 {"t", {}, "tied DESC, k", 2048, false},
+                 {"t", {}, "cyclic, k", 4096, true},
+                 {"t WHERE tied = ? AND k > ?", {1, 500}, "sorted DESC, k", 2048, true},
+                 {"t WHERE tied = ? AND k > ?", {1, 500}, "sorted, k", 2048, false},
+                 {"t", {}, "k", 256, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 ORDER BY %2 at %3").arg(c.from, c.order).arg(c.offset).toStdString());
+        db::QueryModel model(m);
+        model.setQuery({"k"}, {"k"}, c.from, c.args, c.order, {}, "k");
+        const auto before = m.rows(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT 1 OFFSET ?")
+                                       .arg(model.orderValues().join(u','), c.from, c.order),
+                                   c.args + QVariantList{c.offset - 1});
+        EXPECT_EQ(model.chunkQuery(c.offset, before.at(0)).keyed, c.afterRow);
+    }
+}
+
