@@ -1,6 +1,5 @@
 #include "pos_transfer/journal.h"
 
-#include "platform/db/database.h"
 #include "platform/db/log_lines.h"
 #include "pos_transfer/codec.h"
 
