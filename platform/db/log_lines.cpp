@@ -45,6 +45,7 @@ qsizetype writeAll(int fd, const QByteArray& bytes)
     return done;
 }
 
+namespace {
 // The bytes in whole or not at all, the lock held: a part a full disk left
 // is truncated off again.
 bool appendWhole(int fd, const QByteArray& bytes)
