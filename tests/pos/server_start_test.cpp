@@ -23,7 +23,10 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QLockFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -326,6 +329,107 @@ TEST_F(ServedSetTest, AStartAfterAKilledServerIsAnsweredByTheNewServerOnly)
         EXPECT_EQ(pos::announcedServerDatabase(fx.programFolder()).value_or(QString()).toStdString(), clerks.toStdString());
     }
     EXPECT_EQ(wrong, 0) << "of 20 rounds told another set";
+}
+
+// What "tillvex.serving" says counts only as the word of the live server
+// holding the lock (here this process): a file naming another process, or
+// one of the earlier one-line layout older than the lock, was left by a
+// server killed before it. Until the holder says it, the running server is
+// taken to serve what the INI names, and no answer is announced.
+TEST_F(ServerStartTest, TheServedSetIsTakenOnlyFromTheServerHoldingTheLock)
+{
+    enum Serving { NoFile, NamingTheHolder, NamingAKilledOne, EarlierLayoutAfterTheLock, EarlierLayoutBeforeTheLock };
+    const QString ini = QDir(fx.programFolder()).filePath(QStringLiteral("data/INI/product.db"));
+    const QString named = QDir(fx.programFolder()).filePath(QStringLiteral("data/A/product.db"));
+    const struct {
+        const char* name;
+        Serving serving;
+        bool locked;
+        std::optional<QString> announced, running;
+    } cases[] = {
+        {"no announcement yet", NoFile, true, std::nullopt, ini},
+        {"the holder's announcement", NamingTheHolder, true, named, named},
+        {"left by a killed server", NamingAKilledOne, true, std::nullopt, ini},
+        {"an earlier release's, made after the lock", EarlierLayoutAfterTheLock, true, named, named},
+        {"an earlier release's, left before the lock", EarlierLayoutBeforeTheLock, true, std::nullopt, ini},
+        {"the holder's, the lock gone", NamingTheHolder, false, std::nullopt, std::nullopt},
+    };
+    pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), ini);
+    const QString servingPath = QDir(fx.programFolder()).filePath(pos::ServerInstance::kServingName);
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 killed = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto write = [&](const QByteArray& content) {
+            QFile f(servingPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        };
+        QFile::remove(servingPath);
+        if (c.serving == EarlierLayoutBeforeTheLock) {
+            write(named.toUtf8());
+            QFile f(servingPath);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        QLockFile lock(QDir(fx.programFolder()).filePath(pos::ServerInstance::kLockName));
+        if (c.locked) ASSERT_TRUE(lock.tryLock(0));
+        if (c.serving == NamingTheHolder)
+            write(named.toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+        if (c.serving == NamingAKilledOne) write(named.toUtf8() + '\n' + QByteArray::number(killed) + '\n');
+        if (c.serving == EarlierLayoutAfterTheLock) write(named.toUtf8());
+        EXPECT_EQ(pos::announcedServerDatabase(fx.programFolder()), c.announced);
+        EXPECT_EQ(pos::runningServerDatabase(fx.programFolder()), c.running);
+    }
+}
+
+// A server of the earlier release was killed, leaving its one-line
+// announcement; two clerks press 传输 at once: the other clerk's server took
+// the lock, so the one this clerk started ends at once. He is answered by
+// that server's own announcement, not by the file the killed one left.
+TEST_F(ServerStartTest, AStartBesideAnotherClerksIsNotAnsweredByAnEarlierReleasesLeftFile)
+{
+    const QString left = QDir(fx.programFolder()).filePath(QStringLiteral("data/A/product.db"));
+    const QString clerks = fx.product().path();
+    pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"),
+                     clerks);
+    const QString servingPath = QDir(fx.programFolder()).filePath(pos::ServerInstance::kServingName);
+    {
+        QFile f(servingPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(left.toUtf8());
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    QLockFile othersServer(QDir(fx.programFolder()).filePath(pos::ServerInstance::kLockName));
+    ASSERT_TRUE(othersServer.tryLock(0));
+    pos::setLauncher({});
+    pos::setProcessLauncher([](const QString&, const QStringList&) {
+        QProcess refused; // ends at once, as a server finding the lock held does
+        refused.start(QStringLiteral("true"));
+        refused.waitForStarted();
+        const qint64 pid = refused.processId();
+        refused.waitForFinished();
+        return pid;
+    });
+    // The other clerk's server announces a moment later.
+    std::thread announcing([&] {
+        QThread::msleep(300);
+        QSaveFile f(servingPath);
+        if (f.open(QIODevice::WriteOnly)) {
+            f.write(clerks.toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+            f.commit();
+        }
+    });
+    const QString told = start(clerks);
+    announcing.join();
+    pos::setProcessLauncher({});
+    EXPECT_EQ(told.toStdString(), "");
+    EXPECT_EQ(pos::ServerSettings::read(pos::IniFile(fx.programFolder(), pos::kIniName)).productDatabase.toStdString(),
+              clerks.toStdString());
 }
 
 // Two program folders whose INIs name one set: a second server is refused
