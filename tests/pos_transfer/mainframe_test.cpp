@@ -165,6 +165,18 @@ QString dailyLog(const QString& home)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The disk of `folder` filled by a file "filler" in it, but for `leave` bytes.
+void fillDisk(const QString& folder, qint64 leave)
+{
+    QFile f(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    const QByteArray chunk(4096, 'x');
+    struct statvfs fs {};
+    while (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
+           qint64(fs.f_bavail) * qint64(fs.f_frsize) > leave && f.write(chunk) == chunk.size() && f.flush()) {
+    }
+}
+
 // A "Receive.txt" that cannot be opened (mode 0400, left so by a run as
 // root) holds no till back: every sale is read, journaled and stored, the
 // cause is told once in the log and shown in the status bar while it
@@ -225,6 +237,109 @@ TEST_F(MainFrameTest, AReceiveLogThatCannotBeOpenedIsToldAndEverySaleIsStored)
     EXPECT_EQ(receiveLines().size(), 1 + 3); // the earlier line and the three (the hello came before)
 }
 
+// "Receive.txt" closed to the server during a run (made read-only, a
+// directory put in its place), or still read-only when the program disk
+// has filled, and then writable again: no sale is held back while it is
+// closed, the status bar names each cause as it comes and clears once it
+// goes, and the lines that come once it is writable are whole, never glued
+// to or split at what was written before.
+TEST_F(MainFrameTest, AReceiveLogClosedDuringARunIsToldAndResumesWithWholeLines)
+{
+    enum Route { MadeReadOnly, DirectoryInItsPlace, ReadOnlyThenDiskFull };
+    const struct {
+        const char* name;
+        Route route;
+    } cases[] = {{"made read-only during the run", MadeReadOnly},
+                 {"a directory put in its place", DirectoryInItsPlace},
+                 {"read-only, then writable on a full program disk", ReadOnlyThenDiskFull}};
+    const QString closedText = QStringLiteral("Receive.txt 无法写入, 收到的数据照常保存");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        const QString home = scratch.filePath(QStringLiteral("program"));
+        const QString set = scratch.filePath(QStringLiteral("sets/A/product.db"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(set).absolutePath()));
+        ASSERT_TRUE(QDir().mkpath(home));
+        const QByteArray where = QFile::encodeName(home);
+        const bool small = c.route == ReadOnlyThenDiskFull;
+        if (small && ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m,mode=0700") != 0) {
+            ADD_FAILURE() << "no small disk could be mounted: " << std::strerror(errno);
+            continue;
+        }
+        const std::unique_ptr<const char, std::function<void(const char*)>> unmount(where.constData(), [small](const char* p) {
+            if (small) ::umount2(p, MNT_DETACH);
+        });
+        ASSERT_TRUE(QDir().mkpath(QDir(home).filePath(pos::Engine::kLogFolder)));
+        {
+            db::Database d(set);
+            db::applySchema(d, db::Template::Product);
+        }
+        writeIni(home, set);
+        NoModeOverride asAnOrdinaryUser;
+        engine = std::make_unique<pos::Engine>(home);
+        engine->start(QHostAddress(QHostAddress::LocalHost));
+        pos::MainFrame w(*engine);
+        w.show();
+        auto* intake = w.findChild<QLabel*>(QStringLiteral("intakeState"));
+        ASSERT_NE(intake, nullptr);
+        TillSimulator till;
+        ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(100, "0001")));
+        ASSERT_TRUE(waitStored(100));
+        const QString receive = QDir(home).filePath(pos::kReceiveLogName);
+        if (c.route == DirectoryInItsPlace) {
+            ASSERT_TRUE(QFile::remove(receive));
+            ASSERT_TRUE(QDir().mkdir(receive));
+        } else {
+            ASSERT_TRUE(QFile::setPermissions(receive, QFileDevice::ReadOwner));
+            const int probe = ::open(QFile::encodeName(receive).constData(), O_WRONLY | O_APPEND);
+            if (probe >= 0) ::close(probe);
+            ASSERT_LT(probe, 0) << "a file of mode 0400 can be written here: the case cannot be made";
+        }
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(100, "0002")));
+        ASSERT_TRUE(waitStored(200)) << "stored " << engine->storedCount() << "\n" << dailyLog(home).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return intake->text() == closedText; })) << intake->text().toStdString();
+        EXPECT_EQ(dailyLog(home).count(QStringLiteral("Receive.txt cannot be written")), 1) << dailyLog(home).toStdString();
+
+        // Writable again (on a full disk first, which holds the reading and
+        // cuts the first write), then the next sales.
+        const QString filler = QDir(home).filePath(QStringLiteral("filler"));
+        if (small) fillDisk(home, 0);
+        if (c.route == DirectoryInItsPlace) ASSERT_TRUE(QDir().rmdir(receive));
+        else ASSERT_TRUE(QFile::setPermissions(receive, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        constexpr int kLater = 300;
+        const std::string later = TillSimulator::saleStream(kLater, "0003");
+        std::jthread sender([&] { till.sendRaw(later); });
+        if (small) {
+            EXPECT_TRUE(waitUntil([&] { return intake->text() == QStringLiteral("磁盘空间不足, 暂停接收收银机数据"); }))
+                << intake->text().toStdString();
+            pump(300);
+            ASSERT_TRUE(QFile::remove(filler));
+        }
+        ASSERT_TRUE(waitStored(200 + kLater, 15000)) << "stored " << engine->storedCount() << "\n"
+                                                     << dailyLog(home).toStdString();
+        sender.join();
+        EXPECT_TRUE(waitUntil([&] { return intake->text().isEmpty(); })) << intake->text().toStdString();
+        EXPECT_TRUE(dailyLog(home).contains(QStringLiteral("Receive.txt is written again"))) << dailyLog(home).toStdString();
+        QFile kept(receive);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = kept.readAll().split('\n');
+        EXPECT_EQ(lines.takeLast(), QByteArray()); // every line ended
+        ASSERT_GE(lines.size(), kLater);
+        // The first sales' lines are kept; the last ones are the later
+        // sales' lines, whole.
+        EXPECT_EQ(lines.size(), (c.route == DirectoryInItsPlace ? 0 : 100) + kLater);
+        int wrong = 0;
+        for (int k = 0; k < kLater; ++k)
+            wrong += lines[lines.size() - kLater + k] !=
+                     QByteArray::fromStdString(TillSimulator::saleLine(k + 1, "A1", "0003", "2024-05-01")) + "\r";
+        EXPECT_EQ(wrong, 0);
+        till.close();
+        engine->stop(0);
+        engine.reset();
+    }
+}
+
 // The status bar and the log name the cause that holds the tills' records
 // in the journal, each in its own words: busy only while another program
 // holds the write lock.
@@ -278,17 +393,6 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
             db::Database d(set);
             db::applySchema(d, db::Template::Product);
         }
-        // Filled but for `leave` bytes (the program folder keeps room for
-        // the log's lines, not for the journal's reserve).
-        const auto fill = [](const QString& folder, qint64 leave) {
-            QFile f(QDir(folder).filePath(QStringLiteral("filler")));
-            if (!f.open(QIODevice::WriteOnly)) return;
-            const QByteArray chunk(4096, 'x');
-            struct statvfs fs {};
-            while (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
-                   qint64(fs.f_bavail) * qint64(fs.f_frsize) > leave && f.write(chunk) == chunk.size() && f.flush()) {
-            }
-        };
         if (c.c == NoneSet) {
             QFile ini(QDir(home).filePath(QStringLiteral("Vandrel.INI")));
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -316,7 +420,9 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
             ASSERT_TRUE(waitStored(1));
             ASSERT_TRUE(QDir().rename(QFileInfo(set).absolutePath(), scratch.filePath(QStringLiteral("sets/A moved"))));
         }
-        if (onSmallDisk) fill(QString::fromLocal8Bit(small), c.c == ProgramDiskFull ? 1024 * 1024 : 0);
+        // Filled but for the room the program folder keeps for the log's
+        // lines, not for the journal's reserve.
+        if (onSmallDisk) fillDisk(QString::fromLocal8Bit(small), c.c == ProgramDiskFull ? 1024 * 1024 : 0);
         // On the program disk, more than its room.
         const std::string sales = TillSimulator::saleStream(c.c == ProgramDiskFull ? 30000 : 200, "0002");
         std::jthread sender([&] { till.sendRaw(sales); });
