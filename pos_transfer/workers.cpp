@@ -143,6 +143,13 @@ void WriterThread::run()
         // Deleted, moved away or replaced while served: nothing is stored
         // into another file, the records wait in the journal.
         const auto goneCause = [&] { return QFileInfo::exists(dbPath_) ? StoreHold::Failing : StoreHold::NotFound; };
+        if (gone_ && awayFromPath_ && FileIdentity::of(dbPath_) == opened_) {
+            // The very file is back at its path (its folder moved back or
+            // mounted again): opened anew, its identity is read again
+            // before anything more is stored into it.
+            gone_ = awayFromPath_ = false;
+            if (log_) log_->print(QStringLiteral("the product database %1 is back at its path").arg(dbPath_));
+        }
         if (gone_) {
             blocked_.storeRelaxed(int(goneCause()));
             db.reset();
@@ -373,8 +380,10 @@ bool WriterThread::stillAtItsPath(const ReceivedJournal& j, const QString& ident
 bool WriterThread::databaseStillThere()
 {
     if (gone_) return false;
-    if (FileIdentity::of(dbPath_) == opened_) return true;
+    const FileIdentity there = FileIdentity::of(dbPath_);
+    if (there == opened_) return true;
     gone_ = true;
+    awayFromPath_ = !there.valid;
     // The records not stored stay in the journal, which names the database
     // by its identity: a restored copy of it stores them; a new database at
     // the path never does.

@@ -342,10 +342,13 @@ TEST_F(MainFrameTest, AReceiveLogClosedDuringARunIsToldAndResumesWithWholeLines)
 
 // The status bar and the log name the cause that holds the tills' records
 // in the journal, each in its own words: busy only while another program
-// holds the write lock.
+// holds the write lock. A second cause replacing the first is named in its
+// turn; once the cause is gone the status bar returns to its ready text and
+// every sale is stored (but where no database is set, which only another
+// INI and start can mend).
 TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
 {
-    enum Case { Busy, FolderGone, NotADatabase, NoneSet, DatabaseDiskFull, ProgramDiskFull };
+    enum Case { Busy, FolderGone, BusyThenFolderGone, NotADatabase, NoneSet, DatabaseDiskFull, ProgramDiskFull };
     const struct {
         const char* name;
         Case c;
@@ -354,6 +357,8 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
     } cases[] = {
         {"another program holds the write lock", Busy, "数据库忙, 收到的数据暂存", "is busy (another program writes it)"},
         {"the set's folder moved away", FolderGone, "找不到数据库, 收到的数据暂存", "is not found (its folder gone"},
+        {"busy, then the set's folder moved away", BusyThenFolderGone, "找不到数据库, 收到的数据暂存",
+         "is not found (its folder gone"},
         {"the product file is not a database", NotADatabase, "数据库文件已损坏或不是数据库, 收到的数据暂存",
          "is not a database"},
         {"no product database set (a fresh program folder)", NoneSet, "未设置数据库, 收到的数据暂存",
@@ -401,7 +406,7 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
             writeIni(home, set);
         }
         std::unique_ptr<db::Database> other;
-        if (c.c == Busy) {
+        if (c.c == Busy || c.c == BusyThenFolderGone) {
             other = std::make_unique<db::Database>(set);
             other->exec(QStringLiteral("BEGIN IMMEDIATE"));
             other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
@@ -415,27 +420,58 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
         ASSERT_NE(intake, nullptr);
         TillSimulator till;
         ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+        const QString setFolder = QFileInfo(set).absolutePath();
+        const QString movedFolder = scratch.filePath(QStringLiteral("sets/A moved"));
         if (c.c == FolderGone) {
             ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(1, "0001")));
             ASSERT_TRUE(waitStored(1));
-            ASSERT_TRUE(QDir().rename(QFileInfo(set).absolutePath(), scratch.filePath(QStringLiteral("sets/A moved"))));
+            ASSERT_TRUE(QDir().rename(setFolder, movedFolder));
         }
         // Filled but for the room the program folder keeps for the log's
         // lines, not for the journal's reserve.
         if (onSmallDisk) fillDisk(QString::fromLocal8Bit(small), c.c == ProgramDiskFull ? 1024 * 1024 : 0);
         // On the program disk, more than its room.
-        const std::string sales = TillSimulator::saleStream(c.c == ProgramDiskFull ? 30000 : 200, "0002");
+        const int sent = c.c == ProgramDiskFull ? 30000 : 200;
+        const std::string sales = TillSimulator::saleStream(sent, "0002");
         std::jthread sender([&] { till.sendRaw(sales); });
+        if (c.c == BusyThenFolderGone) {
+            EXPECT_TRUE(waitUntil([&] { return intake->text() == QStringLiteral("数据库忙, 收到的数据暂存"); }, 10000))
+                << intake->text().toStdString();
+            ASSERT_TRUE(QDir().rename(setFolder, movedFolder));
+        }
         EXPECT_TRUE(waitUntil([&] { return intake->text() == QString::fromUtf8(c.shown); }, 10000))
             << intake->text().toStdString();
         EXPECT_TRUE(waitUntil([&] { return dailyLog(home).contains(QLatin1String(c.logged)); }, 3000))
             << dailyLog(home).toStdString();
-        if (c.c != Busy) EXPECT_FALSE(dailyLog(home).contains(QStringLiteral("busy (another program")));
+        if (c.c != Busy && c.c != BusyThenFolderGone)
+            EXPECT_FALSE(dailyLog(home).contains(QStringLiteral("busy (another program")));
+
+        // The cause gone.
         if (onSmallDisk) QFile::remove(QDir(QString::fromLocal8Bit(small)).filePath(QStringLiteral("filler")));
-        sender.join();
-        till.close();
         if (other) other->exec(QStringLiteral("ROLLBACK"));
         other.reset();
+        if (c.c == FolderGone || c.c == BusyThenFolderGone) ASSERT_TRUE(QDir().rename(movedFolder, setFolder));
+        if (c.c == NotADatabase) { // a good copy put over it (the same file, as cp writes it)
+            const QString good = scratch.filePath(QStringLiteral("good.db"));
+            {
+                db::Database d(good);
+                db::applySchema(d, db::Template::Product);
+            }
+            QFile from(good), to(set);
+            ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(to.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(to.write(from.readAll()), from.size());
+        }
+        sender.join();
+        if (c.c != NoneSet) {
+            EXPECT_TRUE(waitUntil([&] { return intake->text().isEmpty(); }, 15000)) << intake->text().toStdString();
+            EXPECT_TRUE(waitStored((c.c == FolderGone ? 1 : 0) + sent, 30000))
+                << "stored " << engine->storedCount() << "\n" << dailyLog(home).toStdString();
+            EXPECT_TRUE(dailyLog(home).contains(QStringLiteral("the product database takes records again")) ||
+                        c.c == ProgramDiskFull)
+                << dailyLog(home).toStdString();
+        }
+        till.close();
         engine->stop(0);
         engine.reset();
     }
