@@ -232,6 +232,10 @@ bool WriterThread::takeJournals(db::Database& db)
     retryMs_ = 0;
     const QString here = ReceivedJournal::databaseKey(dbPath_);
     fileIdentityBefore_ = seen_ ? seen_->identityBeforeOf(opened_) : QString();
+    if (seen_ && seen_->unreadable() && log_)
+        log_->print(QStringLiteral("%1 cannot be read: it is kept as it is, and records received while a set was "
+                                   "locked are stored by its file alone")
+                        .arg(SeenDatabases::kFileName));
     if (seen_) seen_->remember(here, opened_, identity_);
     using Owner = ReceivedJournal::Owner;
     if (journal_ && journal_->isOpen()) {

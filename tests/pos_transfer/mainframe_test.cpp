@@ -134,31 +134,6 @@ TEST_F(MainFrameTest, TheStatusBarSaysWhileTheDatabaseHoldsTheWriter)
     EXPECT_TRUE(waitUntil([&] { return intake->text().isEmpty(); }, 3000)) << intake->text().toStdString();
 }
 
-// As root, whom a file's mode does not stop, the calling thread (and the
-// threads it starts meanwhile) gives up overriding file modes while this
-// lives, so that a file of mode 0400 cannot be opened for writing, as for
-// the ordinary user who runs the server after `sudo tillvex` made it.
-class NoModeOverride {
-public:
-    NoModeOverride()
-    {
-        if (::geteuid() != 0) return;
-        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~NoModeOverride()
-    {
-        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
-    }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    bool lowered_ = false;
-};
-
 QString dailyLog(const QString& home)
 {
     QFile f(pos::LogFile::fileFor(home, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
