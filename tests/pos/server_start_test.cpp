@@ -387,25 +387,22 @@ TEST_F(ServerStartTest, TheServedSetIsTakenOnlyFromTheServerHoldingTheLock)
 }
 
 // A server of the earlier release was killed, leaving its one-line
-// announcement; two clerks press 传输 at once: the other clerk's server took
-// the lock, so the one this clerk started ends at once. He is answered by
-// that server's own announcement, not by the file the killed one left.
-TEST_F(ServerStartTest, AStartBesideAnotherClerksIsNotAnsweredByAnEarlierReleasesLeftFile)
+// announcement, and the clerk presses 传输; the server he starts ends at
+// once: beside another clerk's server, which took the lock, he is answered
+// by that server's own announcement, not by the file the killed one left;
+// with no server holding the lock he is told it did not start. The INI
+// keeps naming his set.
+TEST_F(ServerStartTest, AStartAfterAKilledEarlierReleaseIsAnsweredOnlyByALiveServer)
 {
+    const struct {
+        const char* name;
+        bool anotherClerksServer;
+        const char* told;
+    } cases[] = {{"another clerk's server took the lock and announces", true, ""},
+                 {"no server holds the lock", false, "无法启动数据传输服务程序："}};
     const QString left = QDir(fx.programFolder()).filePath(QStringLiteral("data/A/product.db"));
     const QString clerks = fx.product().path();
-    pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"),
-                     clerks);
     const QString servingPath = QDir(fx.programFolder()).filePath(pos::ServerInstance::kServingName);
-    {
-        QFile f(servingPath);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(left.toUtf8());
-        ASSERT_TRUE(f.flush());
-        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
-    }
-    QLockFile othersServer(QDir(fx.programFolder()).filePath(pos::ServerInstance::kLockName));
-    ASSERT_TRUE(othersServer.tryLock(0));
     pos::setLauncher({});
     pos::setProcessLauncher([](const QString&, const QStringList&) {
         QProcess refused; // ends at once, as a server finding the lock held does
@@ -415,21 +412,37 @@ TEST_F(ServerStartTest, AStartBesideAnotherClerksIsNotAnsweredByAnEarlierRelease
         refused.waitForFinished();
         return pid;
     });
-    // The other clerk's server announces a moment later.
-    std::thread announcing([&] {
-        QThread::msleep(300);
-        QSaveFile f(servingPath);
-        if (f.open(QIODevice::WriteOnly)) {
-            f.write(clerks.toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
-            f.commit();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("DATABASE"),
+                         QStringLiteral("ProductDatabase"), clerks);
+        {
+            QFile f(servingPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(left.toUtf8());
+            ASSERT_TRUE(f.flush());
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
         }
-    });
-    const QString told = start(clerks);
-    announcing.join();
+        QLockFile othersServer(QDir(fx.programFolder()).filePath(pos::ServerInstance::kLockName));
+        if (c.anotherClerksServer) ASSERT_TRUE(othersServer.tryLock(0));
+        // The other clerk's server announces a moment later.
+        std::thread announcing([&] {
+            if (!c.anotherClerksServer) return;
+            QThread::msleep(300);
+            QSaveFile f(servingPath);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write(clerks.toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+                f.commit();
+            }
+        });
+        const QString told = start(clerks);
+        announcing.join();
+        if (*c.told) EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.told))) << told.toStdString();
+        else EXPECT_EQ(told.toStdString(), "");
+        EXPECT_EQ(pos::ServerSettings::read(pos::IniFile(fx.programFolder(), pos::kIniName)).productDatabase.toStdString(),
+                  clerks.toStdString());
+    }
     pos::setProcessLauncher({});
-    EXPECT_EQ(told.toStdString(), "");
-    EXPECT_EQ(pos::ServerSettings::read(pos::IniFile(fx.programFolder(), pos::kIniName)).productDatabase.toStdString(),
-              clerks.toStdString());
 }
 
 // Two program folders whose INIs name one set: a second server is refused
