@@ -140,6 +140,14 @@ QString dailyLog(const QString& home)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The status bar's label of what holds the tills' records back, of `w`
+// shown.
+QLabel* shownIntake(pos::MainFrame& w)
+{
+    w.show();
+    return w.findChild<QLabel*>(QStringLiteral("intakeState"));
+}
+
 // The disk of `folder` filled by a file "filler" in it, but for `leave` bytes.
 void fillDisk(const QString& folder, qint64 leave)
 {
@@ -253,12 +261,11 @@ TEST_F(MainFrameTest, AReceiveLogClosedDuringARunIsToldAndResumesWithWholeLines)
         NoModeOverride asAnOrdinaryUser;
         engine = std::make_unique<pos::Engine>(home);
         engine->start(QHostAddress(QHostAddress::LocalHost));
-        pos::MainFrame w(*engine);
-        w.show();
-        auto* intake = w.findChild<QLabel*>(QStringLiteral("intakeState"));
-        ASSERT_NE(intake, nullptr);
         TillSimulator till;
         ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+        pos::MainFrame w(*engine);
+        QLabel* intake = shownIntake(w);
+        ASSERT_NE(intake, nullptr);
         ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(100, "0001")));
         ASSERT_TRUE(waitStored(100));
         const QString receive = QDir(home).filePath(pos::kReceiveLogName);
@@ -323,7 +330,16 @@ TEST_F(MainFrameTest, AReceiveLogClosedDuringARunIsToldAndResumesWithWholeLines)
 // INI and start can mend).
 TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
 {
-    enum Case { Busy, FolderGone, BusyThenFolderGone, NotADatabase, NoneSet, DatabaseDiskFull, ProgramDiskFull };
+    enum Case {
+        Busy,
+        FolderGone,
+        BusyThenFolderGone,
+        NotADatabase,
+        NoneSet,
+        DatabaseDiskFull,
+        ProgramDiskFull,
+        ProgramDiskFullAndBusy
+    };
     const struct {
         const char* name;
         Case c;
@@ -342,6 +358,8 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
          "the disk of the product database"},
         {"the program folder's disk full", ProgramDiskFull, "磁盘空间不足, 暂停接收收银机数据",
          "no room on its disk"},
+        {"the program folder's disk full and another program holding the write lock", ProgramDiskFullAndBusy,
+         "磁盘空间不足, 暂停接收收银机数据; 数据库忙, 收到的数据暂存", "is busy (another program writes it)"},
     };
     QStringList notMade;
     for (const auto& c : cases) {
@@ -352,7 +370,8 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
         ASSERT_TRUE(QDir().mkpath(QFileInfo(set).absolutePath()));
         // A small disk for the set's folder or the program folder.
         const QByteArray small = QFile::encodeName(c.c == DatabaseDiskFull ? QFileInfo(set).absolutePath() : home);
-        const bool onSmallDisk = c.c == DatabaseDiskFull || c.c == ProgramDiskFull;
+        const bool programDiskFull = c.c == ProgramDiskFull || c.c == ProgramDiskFullAndBusy;
+        const bool onSmallDisk = c.c == DatabaseDiskFull || programDiskFull;
         if (onSmallDisk) {
             ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(small)));
             if (::mount("tmpfs", small.constData(), "tmpfs", 0, "size=4m,mode=0700") != 0) {
@@ -381,7 +400,8 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
             writeIni(home, set);
         }
         std::unique_ptr<db::Database> other;
-        if (c.c == Busy || c.c == BusyThenFolderGone) {
+        const bool busy = c.c == Busy || c.c == BusyThenFolderGone || c.c == ProgramDiskFullAndBusy;
+        if (busy) {
             other = std::make_unique<db::Database>(set);
             other->exec(QStringLiteral("BEGIN IMMEDIATE"));
             other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
@@ -390,8 +410,7 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
         engine->setWriterBusyTimeout(200);
         engine->start(QHostAddress(QHostAddress::LocalHost));
         pos::MainFrame w(*engine);
-        w.show();
-        auto* intake = w.findChild<QLabel*>(QStringLiteral("intakeState"));
+        QLabel* intake = shownIntake(w);
         ASSERT_NE(intake, nullptr);
         TillSimulator till;
         ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
@@ -404,9 +423,9 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
         }
         // Filled but for the room the program folder keeps for the log's
         // lines, not for the journal's reserve.
-        if (onSmallDisk) fillDisk(QString::fromLocal8Bit(small), c.c == ProgramDiskFull ? 1024 * 1024 : 0);
+        if (onSmallDisk) fillDisk(QString::fromLocal8Bit(small), programDiskFull ? 1024 * 1024 : 0);
         // On the program disk, more than its room.
-        const int sent = c.c == ProgramDiskFull ? 30000 : 200;
+        const int sent = programDiskFull ? 30000 : 200;
         const std::string sales = TillSimulator::saleStream(sent, "0002");
         std::jthread sender([&] { till.sendRaw(sales); });
         if (c.c == BusyThenFolderGone) {
@@ -418,8 +437,7 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
             << intake->text().toStdString();
         EXPECT_TRUE(waitUntil([&] { return dailyLog(home).contains(QLatin1String(c.logged)); }, 3000))
             << dailyLog(home).toStdString();
-        if (c.c != Busy && c.c != BusyThenFolderGone)
-            EXPECT_FALSE(dailyLog(home).contains(QStringLiteral("busy (another program")));
+        if (!busy) EXPECT_FALSE(dailyLog(home).contains(QStringLiteral("busy (another program")));
 
         // The cause gone.
         if (onSmallDisk) QFile::remove(QDir(QString::fromLocal8Bit(small)).filePath(QStringLiteral("filler")));
