@@ -60,12 +60,9 @@ std::optional<QString> servedAfterStart(const QString& programFolder, qint64 pid
         const bool started = alive(pid);
         const qint64 holder = serverProcess(programFolder);
         const std::optional<ServerAnnouncement> a = readAnnouncement(programFolder);
-        if (a && holder != 0 && a->pid == holder && serverProcess(programFolder) == holder) return a->database;
-        if (!started) {
-            if (holder == 0) return std::nullopt;
-            // A server of an earlier release, which names no process.
-            if (a && a->pid == 0) return a->database;
-        }
+        if (a && holder != 0 && announcedByHolder(programFolder, *a, holder) && serverProcess(programFolder) == holder)
+            return a->database;
+        if (!started && holder == 0) return std::nullopt;
         QThread::msleep(10);
     }
     return std::nullopt;

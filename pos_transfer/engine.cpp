@@ -362,6 +362,9 @@ bool Engine::writeReceiveLog()
         receivePending_.clear();
         return true;
     }
+    // The disk full: the file is no longer what fails, and the line the disk
+    // cut is carried on once there is room, not ended where it was cut.
+    receiveLogFailure_.clear();
     receivePending_.remove(0, qsizetype(std::max<qint64>(written, 0)));
     return false;
 }

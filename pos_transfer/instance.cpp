@@ -104,16 +104,27 @@ qint64 serverProcess(const QString& programFolder)
     return pid;
 }
 
+bool announcedByHolder(const QString& programFolder, const ServerAnnouncement& a, qint64 holder)
+{
+    if (a.pid != 0) return a.pid == holder;
+    // An earlier release names no process, and announces only once it holds
+    // the lock: a file older than the lock was left by a server before it.
+    const QDir folder(programFolder);
+    return QFileInfo(folder.filePath(ServerInstance::kServingName)).lastModified() >=
+           QFileInfo(folder.filePath(ServerInstance::kLockName)).lastModified();
+}
+
 namespace {
 
 // The announcement of the server holding the lock: one that names another
-// process was left by a server killed before the one running announced.
+// process, or one older than the lock, was left by a server killed before
+// the one running announced.
 std::optional<ServerAnnouncement> liveAnnouncement(const QString& programFolder, bool* runs)
 {
     const std::optional<ServerAnnouncement> a = readAnnouncement(programFolder);
     const qint64 holder = serverProcess(programFolder);
     *runs = holder != 0 || heldByLiveServer(QDir(programFolder).filePath(ServerInstance::kLockName));
-    if (!a || !*runs || (a->pid != 0 && a->pid != holder)) return std::nullopt;
+    if (!a || !*runs || !announcedByHolder(programFolder, *a, holder)) return std::nullopt;
     return a;
 }
 

@@ -82,5 +82,8 @@ std::optional<ServerAnnouncement> readAnnouncement(const QString& programFolder)
 // The process id of the live server holding the program folder's lock; 0
 // when none does (or its id cannot be read).
 qint64 serverProcess(const QString& programFolder);
+// Whether `a` was written by the server `holder` (serverProcess) holding
+// the lock now, not left by one killed before it.
+bool announcedByHolder(const QString& programFolder, const ServerAnnouncement& a, qint64 holder);
 
 } // namespace pos

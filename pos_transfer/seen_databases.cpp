@@ -75,6 +75,7 @@ void SeenDatabases::remember(const QString& key, const FileIdentity& file, const
 {
     if (key.isEmpty() || !file.valid || identity.isEmpty() || key.contains(u'\n')) return;
     QMutexLocker lock(&mutex_);
+    if (unreadable()) return;
     QList<Entry> all = load();
     for (const Entry& e : all)
         if (e.key == key && e.file == file && e.file.bornSeconds == file.bornSeconds &&
@@ -90,6 +91,12 @@ void SeenDatabases::remember(const QString& key, const FileIdentity& file, const
                   QByteArray::number(all[k].file.inode) + '\t' + QByteArray::number(all[k].file.bornSeconds) + '.' +
                   QByteArray::number(all[k].file.bornNanoseconds) + '\t' + all[k].key.toUtf8() + '\n');
     if (out.commit()) QFile::setPermissions(path_, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+bool SeenDatabases::unreadable() const
+{
+    QFile f(path_);
+    return !f.open(QIODevice::ReadOnly) && f.exists();
 }
 
 std::optional<SeenDatabases::Entry> SeenDatabases::entryAt(const QString& key) const

@@ -42,8 +42,12 @@ public:
     explicit SeenDatabases(const QString& programFolder);
 
     // The database at `key` (a journal's database key) is the file `file`
-    // and has `identity`.
+    // and has `identity`. Nothing is written while the memory is there but
+    // cannot be read: it is kept as it is, never written over.
     void remember(const QString& key, const FileIdentity& file, const QString& identity);
+    // Whether the memory is there but cannot be read (left so by a run as
+    // another user).
+    bool unreadable() const;
     // The identity last read at `key`; empty when none was. Asked only
     // when no file is at the path.
     QString lastAt(const QString& key) const;

@@ -144,6 +144,13 @@ void WriterThread::run()
         // Deleted, moved away or replaced while served: nothing is stored
         // into another file, the records wait in the journal.
         const auto goneCause = [&] { return QFileInfo::exists(dbPath_) ? StoreHold::Failing : StoreHold::NotFound; };
+        if (gone_ && awayFromPath_ && FileIdentity::of(dbPath_) == opened_) {
+            // The very file is back at its path (its folder moved back or
+            // mounted again): opened anew, its identity is read again
+            // before anything more is stored into it.
+            gone_ = awayFromPath_ = false;
+            if (log_) log_->print(QStringLiteral("the product database %1 is back at its path").arg(dbPath_));
+        }
         if (gone_) {
             blocked_.storeRelaxed(int(goneCause()));
             db.reset();
@@ -226,6 +233,10 @@ bool WriterThread::takeJournals(db::Database& db)
     retryMs_ = 0;
     const QString here = ReceivedJournal::databaseKey(dbPath_);
     fileIdentityBefore_ = seen_ ? seen_->identityBeforeOf(opened_) : QString();
+    if (seen_ && seen_->unreadable() && log_)
+        log_->print(QStringLiteral("%1 cannot be read: it is kept as it is, and records received while a set was "
+                                   "locked are stored by its file alone")
+                        .arg(SeenDatabases::kFileName));
     if (seen_) seen_->remember(here, opened_, identity_);
     using Owner = ReceivedJournal::Owner;
     if (journal_ && journal_->isOpen()) {
@@ -374,8 +385,10 @@ bool WriterThread::stillAtItsPath(const ReceivedJournal& j, const QString& ident
 bool WriterThread::databaseStillThere()
 {
     if (gone_) return false;
-    if (FileIdentity::of(dbPath_) == opened_) return true;
+    const FileIdentity there = FileIdentity::of(dbPath_);
+    if (there == opened_) return true;
     gone_ = true;
+    awayFromPath_ = !there.valid;
     // The records not stored stay in the journal, which names the database
     // by its identity: a restored copy of it stores them; a new database at
     // the path never does.

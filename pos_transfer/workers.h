@@ -198,6 +198,7 @@ private:
     db::SetUsage usage_;     // the served set, held while it is served
     FileIdentity opened_;    // the database file as it was opened
     bool gone_ = false;      // it was deleted, replaced or emptied since
+    bool awayFromPath_ = false; // gone as no file is at the path (it may come back)
     QString identity_;       // its identity, read when it was opened
     QString fileIdentityBefore_; // the identity last read from that file before this run
     storedmark::Set storedSet_; // of this run's journal

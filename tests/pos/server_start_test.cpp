@@ -23,7 +23,10 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QLockFile>
 #include <QProcess>
+#include <QSaveFile>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -326,6 +329,120 @@ TEST_F(ServedSetTest, AStartAfterAKilledServerIsAnsweredByTheNewServerOnly)
         EXPECT_EQ(pos::announcedServerDatabase(fx.programFolder()).value_or(QString()).toStdString(), clerks.toStdString());
     }
     EXPECT_EQ(wrong, 0) << "of 20 rounds told another set";
+}
+
+// What "tillvex.serving" says counts only as the word of the live server
+// holding the lock (here this process): a file naming another process, or
+// one of the earlier one-line layout older than the lock, was left by a
+// server killed before it. Until the holder says it, the running server is
+// taken to serve what the INI names, and no answer is announced.
+TEST_F(ServerStartTest, TheServedSetIsTakenOnlyFromTheServerHoldingTheLock)
+{
+    enum Serving { NoFile, NamingTheHolder, NamingAKilledOne, EarlierLayoutAfterTheLock, EarlierLayoutBeforeTheLock };
+    const QString ini = QDir(fx.programFolder()).filePath(QStringLiteral("data/INI/product.db"));
+    const QString named = QDir(fx.programFolder()).filePath(QStringLiteral("data/A/product.db"));
+    const struct {
+        const char* name;
+        Serving serving;
+        bool locked;
+        std::optional<QString> announced, running;
+    } cases[] = {
+        {"no announcement yet", NoFile, true, std::nullopt, ini},
+        {"the holder's announcement", NamingTheHolder, true, named, named},
+        {"left by a killed server", NamingAKilledOne, true, std::nullopt, ini},
+        {"an earlier release's, made after the lock", EarlierLayoutAfterTheLock, true, named, named},
+        {"an earlier release's, left before the lock", EarlierLayoutBeforeTheLock, true, std::nullopt, ini},
+        {"the holder's, the lock gone", NamingTheHolder, false, std::nullopt, std::nullopt},
+    };
+    pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("DATABASE"), QStringLiteral("ProductDatabase"), ini);
+    const QString servingPath = QDir(fx.programFolder()).filePath(pos::ServerInstance::kServingName);
+    QProcess ended;
+    ended.start(QStringLiteral("true"));
+    ASSERT_TRUE(ended.waitForStarted());
+    const qint64 killed = ended.processId();
+    ASSERT_TRUE(ended.waitForFinished());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto write = [&](const QByteArray& content) {
+            QFile f(servingPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        };
+        QFile::remove(servingPath);
+        if (c.serving == EarlierLayoutBeforeTheLock) {
+            write(named.toUtf8());
+            QFile f(servingPath);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        QLockFile lock(QDir(fx.programFolder()).filePath(pos::ServerInstance::kLockName));
+        if (c.locked) ASSERT_TRUE(lock.tryLock(0));
+        if (c.serving == NamingTheHolder)
+            write(named.toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+        if (c.serving == NamingAKilledOne) write(named.toUtf8() + '\n' + QByteArray::number(killed) + '\n');
+        if (c.serving == EarlierLayoutAfterTheLock) write(named.toUtf8());
+        EXPECT_EQ(pos::announcedServerDatabase(fx.programFolder()), c.announced);
+        EXPECT_EQ(pos::runningServerDatabase(fx.programFolder()), c.running);
+    }
+}
+
+// A server of the earlier release was killed, leaving its one-line
+// announcement, and the clerk presses 传输; the server he starts ends at
+// once: beside another clerk's server, which took the lock, he is answered
+// by that server's own announcement, not by the file the killed one left;
+// with no server holding the lock he is told it did not start. The INI
+// keeps naming his set.
+TEST_F(ServerStartTest, AStartAfterAKilledEarlierReleaseIsAnsweredOnlyByALiveServer)
+{
+    const struct {
+        const char* name;
+        bool anotherClerksServer;
+        const char* told;
+    } cases[] = {{"another clerk's server took the lock and announces", true, ""},
+                 {"no server holds the lock", false, "无法启动数据传输服务程序："}};
+    const QString left = QDir(fx.programFolder()).filePath(QStringLiteral("data/A/product.db"));
+    const QString clerks = fx.product().path();
+    const QString servingPath = QDir(fx.programFolder()).filePath(pos::ServerInstance::kServingName);
+    pos::setLauncher({});
+    pos::setProcessLauncher([](const QString&, const QStringList&) {
+        QProcess refused; // ends at once, as a server finding the lock held does
+        refused.start(QStringLiteral("true"));
+        refused.waitForStarted();
+        const qint64 pid = refused.processId();
+        refused.waitForFinished();
+        return pid;
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pos::setIniValue(fx.programFolder(), pos::kIniName, QStringLiteral("DATABASE"),
+                         QStringLiteral("ProductDatabase"), clerks);
+        {
+            QFile f(servingPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(left.toUtf8());
+            ASSERT_TRUE(f.flush());
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+        }
+        QLockFile othersServer(QDir(fx.programFolder()).filePath(pos::ServerInstance::kLockName));
+        if (c.anotherClerksServer) ASSERT_TRUE(othersServer.tryLock(0));
+        // The other clerk's server announces a moment later.
+        std::thread announcing([&] {
+            if (!c.anotherClerksServer) return;
+            QThread::msleep(300);
+            QSaveFile f(servingPath);
+            if (f.open(QIODevice::WriteOnly)) {
+                f.write(clerks.toUtf8() + '\n' + QByteArray::number(QCoreApplication::applicationPid()) + '\n');
+                f.commit();
+            }
+        });
+        const QString told = start(clerks);
+        announcing.join();
+        if (*c.told) EXPECT_TRUE(told.startsWith(QString::fromUtf8(c.told))) << told.toStdString();
+        else EXPECT_EQ(told.toStdString(), "");
+        EXPECT_EQ(pos::ServerSettings::read(pos::IniFile(fx.programFolder(), pos::kIniName)).productDatabase.toStdString(),
+                  clerks.toStdString());
+    }
+    pos::setProcessLauncher({});
 }
 
 // Two program folders whose INIs name one set: a second server is refused

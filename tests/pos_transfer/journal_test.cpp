@@ -283,6 +283,30 @@ TEST(SeenDatabases, TheIdentityLastReadAtEachPathIsKept)
               0);
 }
 
+// A memory left unreadable (mode 000, by a run as root) is kept as it is:
+// a start that reads a set writes nothing over it, and what it held is
+// there again once it can be read.
+TEST(SeenDatabases, AMemoryThatCannotBeReadIsNotWrittenOver)
+{
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(pos::SeenDatabases::kFileName);
+    const pos::FileIdentity first{1, 10, 1767000000, 5, true}, second{1, 11, 1767000001, 0, true};
+    const QString a = QStringLiteral("/sets/甲/product.db"), b = QStringLiteral("/sets/乙/product.db");
+    pos::SeenDatabases(dir.path()).remember(a, first, QStringLiteral("aa"));
+    ASSERT_TRUE(QFile::setPermissions(path, {}));
+    {
+        postest::NoModeOverride asAnOrdinaryUser;
+        if (QFile(path).open(QIODevice::ReadOnly)) GTEST_SKIP() << "a file of mode 000 can be read here";
+        pos::SeenDatabases seen(dir.path());
+        EXPECT_TRUE(seen.unreadable());
+        seen.remember(b, second, QStringLiteral("bb"));
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const pos::SeenDatabases later(dir.path());
+    EXPECT_FALSE(later.unreadable());
+    EXPECT_EQ(later.lastAt(a), QStringLiteral("aa"));
+}
+
 // A journal that cannot be written says why: the cause of the failed write
 // (here a file size limit, as a full disk gives its own), not that of the
 // cleanup after it.

@@ -136,35 +136,30 @@ TEST_F(MainFrameTest, TheStatusBarSaysWhileTheDatabaseHoldsTheWriter)
     EXPECT_TRUE(waitUntil([&] { return intake->text().isEmpty(); }, 3000)) << intake->text().toStdString();
 }
 
-// As root, whom a file's mode does not stop, the calling thread (and the
-// threads it starts meanwhile) gives up overriding file modes while this
-// lives, so that a file of mode 0400 cannot be opened for writing, as for
-// the ordinary user who runs the server after `sudo tillvex` made it.
-class NoModeOverride {
-public:
-    NoModeOverride()
-    {
-        if (::geteuid() != 0) return;
-        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
-    }
-    ~NoModeOverride()
-    {
-        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
-    }
-
-private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-    bool lowered_ = false;
-};
-
 QString dailyLog(const QString& home)
 {
     QFile f(pos::LogFile::fileFor(home, QStringLiteral("JRQLOG/JRQW"), QDate::currentDate()));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The status bar's label of what holds the tills' records back, of `w`
+// shown.
+QLabel* shownIntake(pos::MainFrame& w)
+{
+    w.show();
+    return w.findChild<QLabel*>(QStringLiteral("intakeState"));
+}
+
+// The disk of `folder` filled by a file "filler" in it, but for `leave` bytes.
+void fillDisk(const QString& folder, qint64 leave)
+{
+    QFile f(QDir(folder).filePath(QStringLiteral("filler")));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    const QByteArray chunk(4096, 'x');
+    struct statvfs fs {};
+    while (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
+           qint64(fs.f_bavail) * qint64(fs.f_frsize) > leave && f.write(chunk) == chunk.size() && f.flush()) {
+    }
 }
 
 // A "Receive.txt" that cannot be opened (mode 0400, left so by a run as
@@ -227,12 +222,126 @@ TEST_F(MainFrameTest, AReceiveLogThatCannotBeOpenedIsToldAndEverySaleIsStored)
     EXPECT_EQ(receiveLines().size(), 1 + 3); // the earlier line and the three (the hello came before)
 }
 
+// "Receive.txt" closed to the server during a run (made read-only, a
+// directory put in its place), or still read-only when the program disk
+// has filled, and then writable again: no sale is held back while it is
+// closed, the status bar names each cause as it comes and clears once it
+// goes, and the lines that come once it is writable are whole, never glued
+// to or split at what was written before.
+TEST_F(MainFrameTest, AReceiveLogClosedDuringARunIsToldAndResumesWithWholeLines)
+{
+    enum Route { MadeReadOnly, DirectoryInItsPlace, ReadOnlyThenDiskFull };
+    const struct {
+        const char* name;
+        Route route;
+    } cases[] = {{"made read-only during the run", MadeReadOnly},
+                 {"a directory put in its place", DirectoryInItsPlace},
+                 {"read-only, then writable on a full program disk", ReadOnlyThenDiskFull}};
+    const QString closedText = QStringLiteral("Receive.txt 无法写入, 收到的数据照常保存");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir scratch;
+        const QString home = scratch.filePath(QStringLiteral("program"));
+        const QString set = scratch.filePath(QStringLiteral("sets/A/product.db"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(set).absolutePath()));
+        ASSERT_TRUE(QDir().mkpath(home));
+        const QByteArray where = QFile::encodeName(home);
+        const bool small = c.route == ReadOnlyThenDiskFull;
+        if (small && ::mount("tmpfs", where.constData(), "tmpfs", 0, "size=4m,mode=0700") != 0) {
+            ADD_FAILURE() << "no small disk could be mounted: " << std::strerror(errno);
+            continue;
+        }
+        const std::unique_ptr<const char, std::function<void(const char*)>> unmount(where.constData(), [small](const char* p) {
+            if (small) ::umount2(p, MNT_DETACH);
+        });
+        ASSERT_TRUE(QDir().mkpath(QDir(home).filePath(pos::Engine::kLogFolder)));
+        {
+            db::Database d(set);
+            db::applySchema(d, db::Template::Product);
+        }
+        writeIni(home, set);
+        NoModeOverride asAnOrdinaryUser;
+        engine = std::make_unique<pos::Engine>(home);
+        engine->start(QHostAddress(QHostAddress::LocalHost));
+        TillSimulator till;
+        ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+        pos::MainFrame w(*engine);
+        QLabel* intake = shownIntake(w);
+        ASSERT_NE(intake, nullptr);
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(100, "0001")));
+        ASSERT_TRUE(waitStored(100));
+        const QString receive = QDir(home).filePath(pos::kReceiveLogName);
+        if (c.route == DirectoryInItsPlace) {
+            ASSERT_TRUE(QFile::remove(receive));
+            ASSERT_TRUE(QDir().mkdir(receive));
+        } else {
+            ASSERT_TRUE(QFile::setPermissions(receive, QFileDevice::ReadOwner));
+            const int probe = ::open(QFile::encodeName(receive).constData(), O_WRONLY | O_APPEND);
+            if (probe >= 0) ::close(probe);
+            ASSERT_LT(probe, 0) << "a file of mode 0400 can be written here: the case cannot be made";
+        }
+        ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(100, "0002")));
+        ASSERT_TRUE(waitStored(200)) << "stored " << engine->storedCount() << "\n" << dailyLog(home).toStdString();
+        EXPECT_TRUE(waitUntil([&] { return intake->text() == closedText; })) << intake->text().toStdString();
+        EXPECT_EQ(dailyLog(home).count(QStringLiteral("Receive.txt cannot be written")), 1) << dailyLog(home).toStdString();
+
+        // Writable again (on a full disk first, which holds the reading and
+        // cuts the first write), then the next sales.
+        const QString filler = QDir(home).filePath(QStringLiteral("filler"));
+        if (small) fillDisk(home, 0);
+        if (c.route == DirectoryInItsPlace) ASSERT_TRUE(QDir().rmdir(receive));
+        else ASSERT_TRUE(QFile::setPermissions(receive, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        constexpr int kLater = 300;
+        const std::string later = TillSimulator::saleStream(kLater, "0003");
+        std::jthread sender([&] { till.sendRaw(later); });
+        if (small) {
+            EXPECT_TRUE(waitUntil([&] { return intake->text() == QStringLiteral("磁盘空间不足, 暂停接收收银机数据"); }))
+                << intake->text().toStdString();
+            pump(300);
+            ASSERT_TRUE(QFile::remove(filler));
+        }
+        ASSERT_TRUE(waitStored(200 + kLater, 15000)) << "stored " << engine->storedCount() << "\n"
+                                                     << dailyLog(home).toStdString();
+        sender.join();
+        EXPECT_TRUE(waitUntil([&] { return intake->text().isEmpty(); })) << intake->text().toStdString();
+        EXPECT_TRUE(dailyLog(home).contains(QStringLiteral("Receive.txt is written again"))) << dailyLog(home).toStdString();
+        QFile kept(receive);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        QList<QByteArray> lines = kept.readAll().split('\n');
+        EXPECT_EQ(lines.takeLast(), QByteArray()); // every line ended
+        ASSERT_GE(lines.size(), kLater);
+        // The first sales' lines are kept; the last ones are the later
+        // sales' lines, whole.
+        EXPECT_EQ(lines.size(), (c.route == DirectoryInItsPlace ? 0 : 100) + kLater);
+        int wrong = 0;
+        for (int k = 0; k < kLater; ++k)
+            wrong += lines[lines.size() - kLater + k] !=
+                     QByteArray::fromStdString(TillSimulator::saleLine(k + 1, "A1", "0003", "2024-05-01")) + "\r";
+        EXPECT_EQ(wrong, 0);
+        till.close();
+        engine->stop(0);
+        engine.reset();
+    }
+}
+
 // The status bar and the log name the cause that holds the tills' records
 // in the journal, each in its own words: busy only while another program
-// holds the write lock.
+// holds the write lock. A second cause replacing the first is named in its
+// turn; once the cause is gone the status bar returns to its ready text and
+// every sale is stored (but where no database is set, which only another
+// INI and start can mend).
 TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
 {
-    enum Case { Busy, FolderGone, NotADatabase, NoneSet, DatabaseDiskFull, ProgramDiskFull };
+    enum Case {
+        Busy,
+        FolderGone,
+        BusyThenFolderGone,
+        NotADatabase,
+        NoneSet,
+        DatabaseDiskFull,
+        ProgramDiskFull,
+        ProgramDiskFullAndBusy
+    };
     const struct {
         const char* name;
         Case c;
@@ -241,6 +350,8 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
     } cases[] = {
         {"another program holds the write lock", Busy, "数据库忙, 收到的数据暂存", "is busy (another program writes it)"},
         {"the set's folder moved away", FolderGone, "找不到数据库, 收到的数据暂存", "is not found (its folder gone"},
+        {"busy, then the set's folder moved away", BusyThenFolderGone, "找不到数据库, 收到的数据暂存",
+         "is not found (its folder gone"},
         {"the product file is not a database", NotADatabase, "数据库文件已损坏或不是数据库, 收到的数据暂存",
          "is not a database"},
         {"no product database set (a fresh program folder)", NoneSet, "未设置数据库, 收到的数据暂存",
@@ -249,6 +360,8 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
          "the disk of the product database"},
         {"the program folder's disk full", ProgramDiskFull, "磁盘空间不足, 暂停接收收银机数据",
          "no room on its disk"},
+        {"the program folder's disk full and another program holding the write lock", ProgramDiskFullAndBusy,
+         "磁盘空间不足, 暂停接收收银机数据; 数据库忙, 收到的数据暂存", "is busy (another program writes it)"},
     };
     QStringList notMade;
     for (const auto& c : cases) {
@@ -259,7 +372,8 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
         ASSERT_TRUE(QDir().mkpath(QFileInfo(set).absolutePath()));
         // A small disk for the set's folder or the program folder.
         const QByteArray small = QFile::encodeName(c.c == DatabaseDiskFull ? QFileInfo(set).absolutePath() : home);
-        const bool onSmallDisk = c.c == DatabaseDiskFull || c.c == ProgramDiskFull;
+        const bool programDiskFull = c.c == ProgramDiskFull || c.c == ProgramDiskFullAndBusy;
+        const bool onSmallDisk = c.c == DatabaseDiskFull || programDiskFull;
         if (onSmallDisk) {
             ASSERT_TRUE(QDir().mkpath(QString::fromLocal8Bit(small)));
             if (::mount("tmpfs", small.constData(), "tmpfs", 0, "size=4m,mode=0700") != 0) {
@@ -280,17 +394,6 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
             db::Database d(set);
             db::applySchema(d, db::Template::Product);
         }
-        // Filled but for `leave` bytes (the program folder keeps room for
-        // the log's lines, not for the journal's reserve).
-        const auto fill = [](const QString& folder, qint64 leave) {
-            QFile f(QDir(folder).filePath(QStringLiteral("filler")));
-            if (!f.open(QIODevice::WriteOnly)) return;
-            const QByteArray chunk(4096, 'x');
-            struct statvfs fs {};
-            while (::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 &&
-                   qint64(fs.f_bavail) * qint64(fs.f_frsize) > leave && f.write(chunk) == chunk.size() && f.flush()) {
-            }
-        };
         if (c.c == NoneSet) {
             QFile ini(QDir(home).filePath(QStringLiteral("Vandrel.INI")));
             ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -299,7 +402,8 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
             writeIni(home, set);
         }
         std::unique_ptr<db::Database> other;
-        if (c.c == Busy) {
+        const bool busy = c.c == Busy || c.c == BusyThenFolderGone || c.c == ProgramDiskFullAndBusy;
+        if (busy) {
             other = std::make_unique<db::Database>(set);
             other->exec(QStringLiteral("BEGIN IMMEDIATE"));
             other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
@@ -308,30 +412,61 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
         engine->setWriterBusyTimeout(200);
         engine->start(QHostAddress(QHostAddress::LocalHost));
         pos::MainFrame w(*engine);
-        w.show();
-        auto* intake = w.findChild<QLabel*>(QStringLiteral("intakeState"));
+        QLabel* intake = shownIntake(w);
         ASSERT_NE(intake, nullptr);
         TillSimulator till;
         ASSERT_TRUE(connectTill(till, port1(), engine->server1()));
+        const QString setFolder = QFileInfo(set).absolutePath();
+        const QString movedFolder = scratch.filePath(QStringLiteral("sets/A moved"));
         if (c.c == FolderGone) {
             ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(1, "0001")));
             ASSERT_TRUE(waitStored(1));
-            ASSERT_TRUE(QDir().rename(QFileInfo(set).absolutePath(), scratch.filePath(QStringLiteral("sets/A moved"))));
+            ASSERT_TRUE(QDir().rename(setFolder, movedFolder));
         }
-        if (onSmallDisk) fill(QString::fromLocal8Bit(small), c.c == ProgramDiskFull ? 1024 * 1024 : 0);
+        // Filled but for the room the program folder keeps for the log's
+        // lines, not for the journal's reserve.
+        if (onSmallDisk) fillDisk(QString::fromLocal8Bit(small), programDiskFull ? 1024 * 1024 : 0);
         // On the program disk, more than its room.
-        const std::string sales = TillSimulator::saleStream(c.c == ProgramDiskFull ? 30000 : 200, "0002");
+        const int sent = programDiskFull ? 30000 : 200;
+        const std::string sales = TillSimulator::saleStream(sent, "0002");
         std::jthread sender([&] { till.sendRaw(sales); });
+        if (c.c == BusyThenFolderGone) {
+            EXPECT_TRUE(waitUntil([&] { return intake->text() == QStringLiteral("数据库忙, 收到的数据暂存"); }, 10000))
+                << intake->text().toStdString();
+            ASSERT_TRUE(QDir().rename(setFolder, movedFolder));
+        }
         EXPECT_TRUE(waitUntil([&] { return intake->text() == QString::fromUtf8(c.shown); }, 10000))
             << intake->text().toStdString();
         EXPECT_TRUE(waitUntil([&] { return dailyLog(home).contains(QLatin1String(c.logged)); }, 3000))
             << dailyLog(home).toStdString();
-        if (c.c != Busy) EXPECT_FALSE(dailyLog(home).contains(QStringLiteral("busy (another program")));
+        if (!busy) EXPECT_FALSE(dailyLog(home).contains(QStringLiteral("busy (another program")));
+
+        // The cause gone.
         if (onSmallDisk) QFile::remove(QDir(QString::fromLocal8Bit(small)).filePath(QStringLiteral("filler")));
-        sender.join();
-        till.close();
         if (other) other->exec(QStringLiteral("ROLLBACK"));
         other.reset();
+        if (c.c == FolderGone || c.c == BusyThenFolderGone) ASSERT_TRUE(QDir().rename(movedFolder, setFolder));
+        if (c.c == NotADatabase) { // a good copy put over it (the same file, as cp writes it)
+            const QString good = scratch.filePath(QStringLiteral("good.db"));
+            {
+                db::Database d(good);
+                db::applySchema(d, db::Template::Product);
+            }
+            QFile from(good), to(set);
+            ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(to.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(to.write(from.readAll()), from.size());
+        }
+        sender.join();
+        if (c.c != NoneSet) {
+            EXPECT_TRUE(waitUntil([&] { return intake->text().isEmpty(); }, 15000)) << intake->text().toStdString();
+            EXPECT_TRUE(waitStored((c.c == FolderGone ? 1 : 0) + sent, 30000))
+                << "stored " << engine->storedCount() << "\n" << dailyLog(home).toStdString();
+            EXPECT_TRUE(dailyLog(home).contains(QStringLiteral("the product database takes records again")) ||
+                        c.c == ProgramDiskFull)
+                << dailyLog(home).toStdString();
+        }
+        till.close();
         engine->stop(0);
         engine.reset();
     }

@@ -16,6 +16,10 @@
 #include <memory>
 #include <string>
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace postest {
 
 // Runs the event loop until `done` holds or `timeoutMs` passes.
@@ -74,6 +78,32 @@ protected:
     testkit::Fixture fx;
     std::unique_ptr<pos::Engine> engine;
     QList<QByteArray> payloads; // every payload handed on, both servers
+};
+
+// As root, whom a file's mode does not stop, the calling thread (and the
+// threads it starts meanwhile) gives up overriding file modes while this
+// lives, so that a file of mode 0400 cannot be opened for writing (nor
+// one of mode 000 for reading), as for the ordinary user who runs the
+// server after `sudo tillvex` made it.
+class NoModeOverride {
+public:
+    NoModeOverride()
+    {
+        if (::geteuid() != 0) return;
+        if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        lowered_ = ::syscall(SYS_capset, &header_, lowered) == 0;
+    }
+    ~NoModeOverride()
+    {
+        if (lowered_) ::syscall(SYS_capset, &header_, saved_);
+    }
+
+private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
+    bool lowered_ = false;
 };
 
 } // namespace postest
