@@ -356,6 +356,28 @@ TEST_F(X11Placement, TheAboutBoxIsOwnedAndBorderless)
     picture(QStringLiteral("about-box"));
 }
 
+// A box that comes up while the about box is shown (the start's check of
+// the set's files ends late) is above the about box, so that the clerk can
+// read and answer it: the about box is kept above the main window it
+// belongs to, not above every window.
+TEST_F(X11Placement, ABoxShownWhileTheAboutBoxIsUpComesUpAboveIt)
+{
+    frmMain* main = openMain();
+    framed(main);
+    main->mnuHelpAbout_Click();
+    QWidget* about = shell::findWindow("frmsplash");
+    framed(about);
+    // As a box is shown: over the window in front.
+    QMessageBox box(QMessageBox::Warning, msgbox::kTitle, QStringLiteral("数据库检查未通过：maindata.db"), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.open();
+    framed(&box);
+    const QList<unsigned long> stack = x11input::stackingOrder();
+    EXPECT_GT(stack.indexOf(box.winId()), stack.indexOf(about->winId())) << "the about box covers it";
+    picture(QStringLiteral("box-over-about-box"));
+    box.done(QMessageBox::Ok);
+}
+
 // Closing a window that disabled the main window, by each way the clerk
 // closes it, gives the front back to the working window the clerk was in,
 // not to the first working window opened.
