@@ -121,6 +121,12 @@ private:
     {
         if (released_) return;
         released_ = true;
+        // The windows it owns (a query it opened, that one's preview) go
+        // with it, as owned windows do: left behind they would stand over
+        // nothing, with the main window taking input again.
+        if (const QWindow* own = window_->windowHandle())
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != window_ && w->isVisible() && ownedDepth(w, own) > 0) w->close();
         if (main_) main_->removeEventFilter(this);
         if (QWidget* main = mainWindow()) {
             main->setEnabled(true);

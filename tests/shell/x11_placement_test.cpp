@@ -29,12 +29,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -458,13 +460,15 @@ TEST_F(X11Placement, ClosingAWindowThatDisabledTheMainWindowGivesTheFrontBackToT
 // navigation panel or from a working window: each belongs to the one it was
 // opened from and stays above the greyed main window at a click on it, and
 // closing the top one gives the front to the one below, down to the window
-// the clerk began in.
+// the clerk began in. 安全库存设置 closed first takes the two it owns with it
+// and gives the front back the same way.
 TEST_F(X11Placement, EachWindowOfAChainBelongsToTheOneBelowAndClosingItGivesThatOneTheFront)
 {
     if (!x11input::available()) GTEST_SKIP() << "the X server takes no test input";
     report::setHeadless(QString());
-    for (const char* start : {"daohang", "zhuangui_sort"}) {
-        SCOPED_TRACE(start);
+    for (const auto& [start, ownerFirst] : std::initializer_list<std::pair<const char*, bool>>{
+             {"daohang", false}, {"zhuangui_sort", false}, {"daohang", true}, {"zhuangui_sort", true}}) {
+        SCOPED_TRACE(std::string(start) + (ownerFirst ? ", 安全库存设置 closed first" : ", closed from the top"));
         frmMain* main = openMain();
         framed(main);
         testkit::openWindow("company_in_barcode");
@@ -523,15 +527,24 @@ TEST_F(X11Placement, EachWindowOfAChainBelongsToTheOneBelowAndClosingItGivesThat
             {"the preview by its close box", [preview] { preview->close(); }, query},
             {"the query by 返回", [query] { clickOn(toolbarButton(query, "exit")); }, settings},
         };
-        for (const auto& s : steps) {
-            SCOPED_TRACE(s.name);
-            s.close();
+        if (ownerFirst) {
+            // Closed under the two it owns, it takes them with it.
+            const QPointer<QWidget> owned[] = {query, preview};
+            settings->close();
             QTest::qWait(400);
             testkit::settle();
-            QWidget* active = QApplication::activeWindow();
-            EXPECT_EQ(active, s.below) << "in front: " << qPrintable(active ? active->objectName() : QString());
+            for (const auto& w : owned) EXPECT_FALSE(w && w->isVisible()) << qPrintable(w->objectName()) << " left standing";
+        } else {
+            for (const auto& s : steps) {
+                SCOPED_TRACE(s.name);
+                s.close();
+                QTest::qWait(400);
+                testkit::settle();
+                QWidget* active = QApplication::activeWindow();
+                EXPECT_EQ(active, s.below) << "in front: " << qPrintable(active ? active->objectName() : QString());
+            }
+            settings->close();
         }
-        settings->close();
         QTest::qWait(400);
         testkit::settle();
         EXPECT_TRUE(main->isEnabled());
