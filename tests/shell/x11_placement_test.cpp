@@ -461,7 +461,8 @@ TEST_F(X11Placement, ClosingAWindowThatDisabledTheMainWindowGivesTheFrontBackToT
 // opened from and stays above the greyed main window at a click on it, and
 // closing the top one gives the front to the one below, down to the window
 // the clerk began in. 安全库存设置 closed first takes the two it owns with it
-// and gives the front back the same way.
+// and gives the front back the same way. The preview and its file dialog
+// give the window manager no icon of the toolkit's, as the main window.
 TEST_F(X11Placement, EachWindowOfAChainBelongsToTheOneBelowAndClosingItGivesThatOneTheFront)
 {
     if (!x11input::available()) GTEST_SKIP() << "the X server takes no test input";
@@ -496,6 +497,7 @@ TEST_F(X11Placement, EachWindowOfAChainBelongsToTheOneBelowAndClosingItGivesThat
         EXPECT_EQ(settings->windowHandle()->transientParent(), main->windowHandle());
         EXPECT_EQ(query->windowHandle()->transientParent(), settings->windowHandle());
         EXPECT_EQ(preview->windowHandle()->transientParent(), query->windowHandle());
+        EXPECT_EQ(preview->windowHandle()->icon().isNull(), main->windowHandle()->icon().isNull());
 
         const QWindow* dialogOwner = nullptr;
         bool aboveAll = false;
@@ -503,6 +505,8 @@ TEST_F(X11Placement, EachWindowOfAChainBelongsToTheOneBelowAndClosingItGivesThat
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
             dialogOwner = dialog->windowHandle()->transientParent();
+            // No toolkit logo to the window manager, as none on the main window.
+            EXPECT_TRUE(dialog->windowHandle()->icon().isNull());
             dialog->resize(420, 300);
             QTest::qWait(300);
             clickMainBeside(main, dialog);
