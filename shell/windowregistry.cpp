@@ -121,6 +121,12 @@ private:
     {
         if (released_) return;
         released_ = true;
+        // The windows it owns (a query it opened, that one's preview) go
+        // with it, as owned windows do: left behind they would stand over
+        // nothing, with the main window taking input again.
+        if (const QWindow* own = window_->windowHandle())
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w != window_ && w->isVisible() && ownedDepth(w, own) > 0) w->close();
         if (main_) main_->removeEventFilter(this);
         if (QWidget* main = mainWindow()) {
             main->setEnabled(true);
@@ -217,9 +223,14 @@ void ownByOwner(QWidget* w, bool dependent)
 {
     QWidget* owner = ownerOf(w, dependent);
     if (!owner) return;
-    if (!namesItsOwner(w->windowType())) {
+    // Kept above its owner by the window manager, it is not also kept above
+    // every window (the about box, a splash): a box shown while it is up
+    // would come up under it, out of the clerk's reach.
+    Qt::WindowFlags flags = w->windowFlags() & ~Qt::WindowStaysOnTopHint;
+    if (!namesItsOwner(w->windowType())) flags = (flags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    if (flags != w->windowFlags()) {
         const bool shown = w->isVisible();
-        w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+        w->setWindowFlags(flags);
         if (shown) w->show();
     }
     w->winId(); // the native window exists, to carry its owner from its first showing

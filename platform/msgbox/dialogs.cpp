@@ -4,7 +4,10 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QSpacerItem>
+
+#include <algorithm>
 
 namespace msgbox {
 
@@ -48,7 +51,8 @@ Answer fromQt(int button)
 // box's icon and its frame buttons, in a bold face; the box's own rule
 // leaves room for the title and a small margin only, and a short text's
 // box gets its title cut ("Olv… 软件"). The box is made at least as wide as
-// the title needs there.
+// the title needs there, but no wider than the screen leaves room for: a
+// longer title is cut by the window manager, the box stays whole in sight.
 void roomForTitle(QMessageBox& mb)
 {
     auto* grid = qobject_cast<QGridLayout*>(mb.layout());
@@ -57,7 +61,10 @@ void roomForTitle(QMessageBox& mb)
     bold.setBold(true);
     const QFontMetrics fm(bold);
     const int bar = fm.height() + 12; // a frame button, as wide as the bar is high
-    const int width = fm.horizontalAdvance(mb.windowTitle()) + 5 * bar;
+    const QScreen* screen = mb.parentWidget() ? mb.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QMargins margins = grid->contentsMargins();
+    const int most = screen ? screen->availableGeometry().width() - margins.left() - margins.right() - 2 * bar : QWIDGETSIZE_MAX;
+    const int width = std::min(fm.horizontalAdvance(mb.windowTitle()) + 5 * bar, most);
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }

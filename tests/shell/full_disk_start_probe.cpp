@@ -8,15 +8,20 @@
 // and the box must come up in sight within 10 s: no window stacked above
 // it covers its centre, as the window manager keeps the stack. With
 // TOVALIN_BOTTOM_PANEL set, on a desktop with a panel of that height along
-// the bottom of the screen.
+// the bottom of the screen. With TOVALIN_START_FAULT set the set list is
+// not short of room but made by a newer program ("newer") or not a
+// database at all ("damaged"): the same box, with that cause, and the file
+// left as it was.
 #include "app/programwindows.h"
 #include "probe_program.h"
+#include "platform/db/files.h"
 #include "shell/connections.h"
 #include "testkit/room.h"
 #include "x11_input.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -45,8 +50,18 @@ int main(int, char* argv[])
     ProbeProgram probe(argv[0]);
     QApplication application(probe.count, probe.args.data());
     shell::setProgramFolder(probe.folder.path());
+    const QString fault = qEnvironmentVariable("TOVALIN_START_FAULT");
     shell::baseDb();
+    if (fault == QLatin1String("newer")) shell::baseDb().run(QStringLiteral("PRAGMA user_version = 999"));
     shell::closeDatabases(); // its index goes with its last connection
+    const QString setList = db::baseDbPath(probe.folder.path());
+    if (fault == QLatin1String("damaged")) {
+        QFile f(setList);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 6;
+        f.write(QByteArray(8192, 'x'));
+    }
+    QByteArray before;
+    if (QFile f(setList); f.open(QIODevice::ReadOnly)) before = f.readAll();
     const bool onX11 = QGuiApplication::platformName() == QLatin1String("xcb");
     if (onX11 && !x11input::available()) {
         std::fputs("the X server tells no stacking: skipped\n", stderr);
@@ -87,17 +102,24 @@ int main(int, char* argv[])
 
     int code = 0;
     {
-        const testkit::RoomUpTo room(16 * 1024); // the index takes 32 KB
+        std::optional<testkit::RoomUpTo> room;
+        if (fault.isEmpty()) room.emplace(16 * 1024); // the index takes 32 KB
         code = app::runProgram(application);
     }
-    const QString expected = QStringLiteral("账套列表无法打开，程序将退出。\n磁盘已满，账套无法写入，请腾出磁盘空间后再试一次。");
-    if (told != expected) {
+    const QString expected = fault.isEmpty() ? QStringLiteral("账套列表无法打开，程序将退出。\n磁盘已满，账套无法写入，请腾出磁盘空间后再试一次。")
+                           : fault == QLatin1String("newer") ? QStringLiteral("数据库文件 ") // its own whole sentence
+                                                             : QStringLiteral("账套列表无法打开，程序将退出。\n");
+    if (fault.isEmpty() ? told != expected : !told.startsWith(expected) || told.size() == expected.size()) {
         std::fprintf(stderr, "the box said \"%s\"\n", qPrintable(told));
         return 2;
     }
     if (!covered.isEmpty()) {
         std::fprintf(stderr, "the box is hidden under %s\n", qPrintable(covered));
         return 5;
+    }
+    if (QFile f(setList); !fault.isEmpty() && (!f.open(QIODevice::ReadOnly) || f.readAll() != before)) {
+        std::fputs("the set list it could not read was written over\n", stderr);
+        return 7;
     }
     if (code == 3) {
         std::fputs("the program did not end after its box\n", stderr);

@@ -23,16 +23,20 @@
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -354,6 +358,28 @@ TEST_F(X11Placement, TheAboutBoxIsOwnedAndBorderless)
     picture(QStringLiteral("about-box"));
 }
 
+// A box that comes up while the about box is shown (the start's check of
+// the set's files ends late) is above the about box, so that the clerk can
+// read and answer it: the about box is kept above the main window it
+// belongs to, not above every window.
+TEST_F(X11Placement, ABoxShownWhileTheAboutBoxIsUpComesUpAboveIt)
+{
+    frmMain* main = openMain();
+    framed(main);
+    main->mnuHelpAbout_Click();
+    QWidget* about = shell::findWindow("frmsplash");
+    framed(about);
+    // As a box is shown: over the window in front.
+    QMessageBox box(QMessageBox::Warning, msgbox::kTitle, QStringLiteral("数据库检查未通过：maindata.db"), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.open();
+    framed(&box);
+    const QList<unsigned long> stack = x11input::stackingOrder();
+    EXPECT_GT(stack.indexOf(box.winId()), stack.indexOf(about->winId())) << "the about box covers it";
+    picture(QStringLiteral("box-over-about-box"));
+    box.done(QMessageBox::Ok);
+}
+
 // Closing a window that disabled the main window, by each way the clerk
 // closes it, gives the front back to the working window the clerk was in,
 // not to the first working window opened.
@@ -424,6 +450,111 @@ TEST_F(X11Placement, ClosingAWindowThatDisabledTheMainWindowGivesTheFrontBackToT
         EXPECT_TRUE(focus && (focus == clerkIn || clerkIn->isAncestorOf(focus)))
             << "the keys go to " << qPrintable(focus ? focus->objectName() : QStringLiteral("nothing"));
         fx.messages().clear();
+        shell::unloadAllWindows();
+        testkit::settle();
+    }
+}
+
+// A chain of windows each opened from the one before (安全库存设置, its
+// 查询, that one's print preview, the preview's 保存PDF), begun from the
+// navigation panel or from a working window: each belongs to the one it was
+// opened from and stays above the greyed main window at a click on it, and
+// closing the top one gives the front to the one below, down to the window
+// the clerk began in. 安全库存设置 closed first takes the two it owns with it
+// and gives the front back the same way. The preview and its file dialog
+// give the window manager no icon of the toolkit's, as the main window.
+TEST_F(X11Placement, EachWindowOfAChainBelongsToTheOneBelowAndClosingItGivesThatOneTheFront)
+{
+    if (!x11input::available()) GTEST_SKIP() << "the X server takes no test input";
+    report::setHeadless(QString());
+    for (const auto& [start, ownerFirst] : std::initializer_list<std::pair<const char*, bool>>{
+             {"daohang", false}, {"zhuangui_sort", false}, {"daohang", true}, {"zhuangui_sort", true}}) {
+        SCOPED_TRACE(std::string(start) + (ownerFirst ? ", 安全库存设置 closed first" : ", closed from the top"));
+        frmMain* main = openMain();
+        framed(main);
+        testkit::openWindow("company_in_barcode");
+        QWidget* clerkIn = testkit::openWindow(QString::fromLatin1(start));
+        const bool inPanel = clerkIn->isWindow();
+        if (inPanel) {
+            framed(clerkIn);
+            for (int i = 0; i < 30 && QApplication::activeWindow() != clerkIn; ++i) QTest::qWait(100);
+            ASSERT_EQ(QApplication::activeWindow(), clerkIn);
+        }
+        QWidget* settings = shell::openDependentWindow("set_safekucuen");
+        framed(settings);
+        clickOn(settings->findChild<QWidget*>(QStringLiteral("Command3")));
+        QWidget* query = shell::findWindow("safesetquery");
+        framed(query);
+        clickOn(toolbarButton(query, "print"));
+        QWidget* preview = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->objectName() == QLatin1String("report_preview")) preview = t;
+        ASSERT_TRUE(preview) << "no preview came up";
+        framed(preview);
+        preview->showNormal(); // a maximised preview would cover the main window
+        preview->resize(500, 400);
+        framed(preview);
+        EXPECT_EQ(settings->windowHandle()->transientParent(), main->windowHandle());
+        EXPECT_EQ(query->windowHandle()->transientParent(), settings->windowHandle());
+        EXPECT_EQ(preview->windowHandle()->transientParent(), query->windowHandle());
+        EXPECT_EQ(preview->windowHandle()->icon().isNull(), main->windowHandle()->icon().isNull());
+
+        const QWindow* dialogOwner = nullptr;
+        bool aboveAll = false;
+        QTimer::singleShot(1500, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            dialogOwner = dialog->windowHandle()->transientParent();
+            // No toolkit logo to the window manager, as none on the main window.
+            EXPECT_TRUE(dialog->windowHandle()->icon().isNull());
+            dialog->resize(420, 300);
+            QTest::qWait(300);
+            clickMainBeside(main, dialog);
+            const QList<unsigned long> stack = x11input::stackingOrder();
+            aboveAll = true;
+            for (const QWidget* below : std::initializer_list<const QWidget*>{main, settings, query, preview})
+                aboveAll = aboveAll && stack.indexOf(dialog->winId()) > stack.indexOf(below->winId());
+            X11Placement::picture(QStringLiteral("chain-pdf-dialog-from-") + QString::fromLatin1(start));
+            dialog->reject();
+        });
+        preview->findChild<QAction*>(QStringLiteral("pdf"))->trigger();
+        ASSERT_TRUE(dialogOwner) << "no file dialog came up";
+        EXPECT_EQ(dialogOwner, preview->windowHandle());
+        EXPECT_TRUE(aboveAll) << "a window below came over the file dialog";
+
+        const struct {
+            const char* name;
+            std::function<void()> close;
+            QWidget* below;
+        } steps[] = {
+            {"the file dialog", [] {}, preview},
+            {"the preview by its close box", [preview] { preview->close(); }, query},
+            {"the query by 返回", [query] { clickOn(toolbarButton(query, "exit")); }, settings},
+        };
+        if (ownerFirst) {
+            // Closed under the two it owns, it takes them with it.
+            const QPointer<QWidget> owned[] = {query, preview};
+            settings->close();
+            QTest::qWait(400);
+            testkit::settle();
+            for (const auto& w : owned) EXPECT_FALSE(w && w->isVisible()) << qPrintable(w->objectName()) << " left standing";
+        } else {
+            for (const auto& s : steps) {
+                SCOPED_TRACE(s.name);
+                s.close();
+                QTest::qWait(400);
+                testkit::settle();
+                QWidget* active = QApplication::activeWindow();
+                EXPECT_EQ(active, s.below) << "in front: " << qPrintable(active ? active->objectName() : QString());
+            }
+            settings->close();
+        }
+        QTest::qWait(400);
+        testkit::settle();
+        EXPECT_TRUE(main->isEnabled());
+        QWidget* active = QApplication::activeWindow();
+        EXPECT_EQ(active, inPanel ? clerkIn : main) << "in front: " << qPrintable(active ? active->objectName() : QString());
+        if (!inPanel) EXPECT_EQ(shell::activeChildWindow(shell::frameArea()), clerkIn);
         shell::unloadAllWindows();
         testkit::settle();
     }
@@ -512,7 +643,8 @@ TEST(X11Boxes, AFailuresBoxShowsItsDetailsOnTheScreen)
 
 // A box of a short text is still as wide as its title needs in the window
 // manager's title bar, beside the frame buttons (each about as wide as the
-// bar is high): the title is not cut.
+// bar is high): the title is not cut. A title or a text too long for the
+// screen leaves the box whole on the screen, its text whole.
 TEST(X11Boxes, AShortTextsBoxIsWideEnoughForItsTitle)
 {
     const struct {
@@ -522,19 +654,35 @@ TEST(X11Boxes, AShortTextsBoxIsWideEnoughForItsTitle)
         {"a refusal", [] { msgbox::info(QStringLiteral("不能在同专柜调货!"), msgbox::Icon::Warning); }},
         {"an untitled box", [] { msgbox::untitled(QStringLiteral("完成")); }},
         {"a question", [] { msgbox::ask(QStringLiteral("删除吗？"), msgbox::Icon::Question, QStringLiteral("删除商品条码资料")); }},
+        {"a title wider than the screen",
+         [] { msgbox::info(QStringLiteral("完成"), msgbox::Icon::None, QStringLiteral("专柜商品条码资料导入").repeated(8)); }},
+        {"a text of several lines", [] {
+             msgbox::info(QStringLiteral("账套列表无法打开，程序将退出。\n磁盘已满，账套无法写入，请腾出磁盘空间后再试一次。\n"
+                                         "文件：/home/shop/数据/zhangtao.mdb"),
+                          msgbox::Icon::Critical);
+         }},
+        {"a long line under a short title", [] {
+             msgbox::untitled(QStringLiteral("条码 6901234567890 的商品在专柜 01 的库存不足，不能调出，请先查看库存报警再调整调货数量。").repeated(3));
+         }},
     };
     for (const auto& b : boxes) {
         SCOPED_TRACE(b.name);
         QString title;
         int width = 0;
         int bar = 0;
+        QRect frame;
+        bool textWhole = false;
         QTimer::singleShot(500, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
             QTest::qWait(300);
             title = box->windowTitle();
-            width = box->frameGeometry().width();
+            frame = box->frameGeometry();
+            width = frame.width();
             bar = box->windowHandle()->frameMargins().top();
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            textWhole = label && label->width() >= (label->wordWrap() ? 0 : label->sizeHint().width()) &&
+                        label->height() >= (label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height());
             X11Placement::picture(QStringLiteral("short-box-") + QString::fromLatin1(b.name).replace(u' ', u'-'));
             box->done(QMessageBox::No);
         });
@@ -543,7 +691,12 @@ TEST(X11Boxes, AShortTextsBoxIsWideEnoughForItsTitle)
         ASSERT_GT(bar, 0) << "the window manager gave it no title bar";
         QFont bold = QApplication::font();
         bold.setBold(true);
-        EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 4 * bar) << qPrintable(title);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        // A title too long for any box on the screen gets a box about as wide as the screen.
+        EXPECT_GE(width, std::min(QFontMetrics(bold).horizontalAdvance(title) + 4 * bar, screen.width() - 2 * bar))
+            << qPrintable(title);
+        EXPECT_TRUE(screen.contains(frame)) << "the box stands outside the screen: " << frame.x() << ", " << frame.width();
+        EXPECT_TRUE(textWhole) << "its text is cut";
     }
 }
 
