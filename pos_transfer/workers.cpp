@@ -16,6 +16,10 @@
 #include <chrono>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace pos {
 
 void Signal::sleepFor(int ms)
@@ -114,6 +118,12 @@ WriterThread::WriterThread(QString dbPath, RecordQueue& queue, ReceivedJournal* 
 
 void WriterThread::setBacklog(std::vector<std::unique_ptr<ReceivedJournal>> journals) { backlog_ = std::move(journals); }
 
+void WriterThread::setUnopened(QStringList paths, std::function<void(const QString&)> read)
+{
+    unopened_ = std::move(paths);
+    unopenedRead_ = std::move(read);
+}
+
 WriterThread::~WriterThread()
 {
     stop(0);
@@ -175,6 +185,7 @@ void WriterThread::run()
             signal_.sleepFor(stopping ? 100 : retryMs_);
             continue;
         }
+        if (!unopened_.isEmpty() && !stopping) retryUnopened();
         const bool written = backlog_.empty() ? writeBatch(*db, stopping) : replayBacklog(*db);
         blocked_.storeRelaxed(int(gone_ ? goneCause() : written ? StoreHold::None : failure_));
         if (!written) {
@@ -407,6 +418,58 @@ void WriterThread::logNotStored()
     log_->print(QStringLiteral("closing: %1 received records not stored (%2)").arg(queue_.size()).arg(where));
     for (const auto& j : backlog_)
         log_->print(QStringLiteral("closing: %1 not stored from yet; it waits for the next start").arg(j->fileName()));
+}
+
+void WriterThread::retryUnopened()
+{
+    if (unopenedTried_.isValid() && unopenedTried_.elapsed() < kUnopenedRetryMs) return;
+    unopenedTried_.start();
+    const QString here = ReceivedJournal::databaseKey(dbPath_);
+    for (qsizetype k = 0; k < unopened_.size();) {
+        // Only an open that succeeds reads it: one still kept out costs no
+        // more than the attempt, and one removed by hand is not made anew.
+        const int fd = ::open(QFile::encodeName(unopened_[k]).constData(), O_RDONLY | O_CLOEXEC);
+        const int cause = errno;
+        if (fd < 0 && cause != ENOENT) {
+            ++k;
+            continue;
+        }
+        const QString path = unopened_.takeAt(k);
+        if (unopenedRead_) unopenedRead_(path);
+        if (fd < 0) {
+            if (log_) log_->print(QStringLiteral("%1 is no longer there").arg(QFileInfo(path).fileName()));
+            continue;
+        }
+        ::close(fd);
+        std::unique_ptr<ReceivedJournal> j = ReceivedJournal::reopen(path);
+        if (log_) {
+            log_->print(QStringLiteral("%1 can be opened now").arg(j->fileName()));
+            for (const QString& note : j->foundNotes()) log_->print(note);
+        }
+        if (!j->kept().isEmpty() || !j->readable()) continue; // a later release's, or damaged: kept for a person
+        if (j->nextNumber() == j->firstNumber()) {
+            j->remove();
+            continue;
+        }
+        if (!belongsHere(*j, here)) {
+            if (log_)
+                log_->print(QStringLiteral("%1 holds %2 records received for %3: kept until the server serves it")
+                                .arg(j->fileName())
+                                .arg(j->nextNumber() - j->firstNumber())
+                                .arg(j->database().isEmpty() ? QStringLiteral("another product database") : j->database()));
+            continue;
+        }
+        if (log_)
+            log_->print(QStringLiteral("%1 holds %2 records of an earlier run: what of them is not stored yet is stored "
+                                       "into %3 now")
+                            .arg(j->fileName())
+                            .arg(j->nextNumber() - j->firstNumber())
+                            .arg(here));
+        // Older records first, as at a start.
+        const auto at = std::upper_bound(backlog_.begin(), backlog_.end(), j->firstNumber(),
+                                         [](quint64 first, const auto& b) { return first < b->firstNumber(); });
+        backlog_.insert(at, std::move(j));
+    }
 }
 
 bool WriterThread::replayBacklog(db::Database& db)

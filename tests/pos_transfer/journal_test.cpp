@@ -1929,7 +1929,8 @@ TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleS
 // A journal the server cannot open (mode 000, as a run as root leaves it
 // for the ordinary user) or cannot write (0400) is never taken for no
 // file: it stays as it is, the log names it, the tills are read meanwhile,
-// and its sales are stored, once each, as soon as a start can read it.
+// and its sales are stored, once each, as soon as it can be read (the
+// running server tries it again every few seconds).
 TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceItCanBeRead)
 {
     if (!runsAsOrdinaryUser()) return;
@@ -1964,17 +1965,17 @@ TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceIt
             EXPECT_EQ(sales(fx.product(), "0001"), 0);
             EXPECT_TRUE(writerLog().contains(journals.first() + QStringLiteral(" cannot be read")))
                 << writerLog().toStdString();
-            stopServerNormally();
             struct stat st{};
             ASSERT_EQ(::stat(name.constData(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, 0u);
-            ASSERT_EQ(::chmod(name.constData(), 0600), 0); // now it can be read
-            QFile f(journal);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), bytes);
-            startServer();
+            EXPECT_EQ(qint64(st.st_size), bytes.size());
+            // Readable again while the server runs: this run takes it.
+            ASSERT_EQ(::chmod(name.constData(), 0600), 0);
         }
         EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0001") == 20; }, 10000)) << writerLog().toStdString();
+        if (mode == 0)
+            EXPECT_TRUE(writerLog().contains(journals.first() + QStringLiteral(" can be opened now")))
+                << writerLog().toStdString();
         if (mode == 0400)
             EXPECT_TRUE(writerLog().contains(QStringLiteral("cannot write %1").arg(journals.first())))
                 << writerLog().toStdString();
