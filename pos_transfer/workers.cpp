@@ -540,8 +540,12 @@ bool WriterThread::replayBacklog(db::Database& db)
     retryMs_ = 0;
     stored_.fetchAndAddRelaxed(written);
     if (done && !keep) {
-        j.remove();
-        notes << QStringLiteral("%1: every record in it is stored; removed").arg(j.fileName());
+        // Its folder not writable: it stays, and its mark keeps a later
+        // start from storing any of it again.
+        notes << (j.remove() ? QStringLiteral("%1: every record in it is stored; removed").arg(j.fileName())
+                             : QStringLiteral("%1: every record in it is stored; it cannot be removed (%2), none of it "
+                                              "is stored again")
+                                   .arg(j.fileName(), qt_error_string()));
     }
     for (const QString& n : notes)
         if (log_) log_->print(n);

@@ -1986,6 +1986,40 @@ TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceIt
     }
 }
 
+// A journal that can be read in a program folder that cannot be written
+// (left so by a run as root): its sales are stored once, the log says it
+// cannot be removed, and it stays; a later start, the folder writable
+// again, stores none of them again and removes it.
+TEST_F(KilledServerTest, AJournalInAFolderThatCannotBeWrittenIsStoredOnceAndKept)
+{
+    if (!runsAsOrdinaryUser()) return;
+    const QDir folder(fx.programFolder());
+    startServer();
+    auto other = hold(fx.product().path());
+    send(TillSimulator::saleStream(20, "0001"), 20);
+    stopServer();
+    other->exec(QStringLiteral("ROLLBACK"));
+    other.reset();
+    const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+    ASSERT_EQ(journals.size(), 1);
+    const QByteArray name = QFile::encodeName(folder.path());
+    ASSERT_EQ(::chmod(name.constData(), 0500), 0);
+    startServer();
+    EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0001") == 20; }, 10000)) << writerLog().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return writerLog().contains(journals.first() + QStringLiteral(": every record in it is "
+                                                                                            "stored; it cannot be removed")); },
+                          5000))
+        << writerLog().toStdString();
+    EXPECT_TRUE(folder.exists(journals.first()));
+    stopServer();
+    ASSERT_EQ(::chmod(name.constData(), 0700), 0);
+    startServer();
+    EXPECT_TRUE(waitUntil([&] { return !folder.exists(journals.first()); }, 10000)) << writerLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Sale")), 20);
+    EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
+    stopServer();
+}
+
 // A fresh start of a journal past 1 MB that fails (the disk refuses the
 // cut of its records, or the rewrite of its header after the cut) is said
 // in the writer's log, once; the journal takes no record after a half-done
