@@ -64,6 +64,26 @@ std::vector<QByteArray> payloadsOf(const std::vector<pos::ReceivedJournal::Entry
     return out;
 }
 
+// A journal of the second format ("TVJ2": no database named), of journal
+// `id`, its records numbered from 1.
+QByteArray secondFormatJournal(const QByteArray& id, const std::vector<QByteArray>& payloads)
+{
+    QByteArray copy("TVJ2" + id + QByteArray(8, '\0') + QByteArray(2, '\0'));
+    qToLittleEndian(quint64(1), copy.data() + 20);
+    qToLittleEndian(qChecksum(QByteArrayView(copy.constData(), 28)), copy.data() + 28);
+    QByteArray file = copy + copy;
+    quint64 n = 0;
+    for (const QByteArray& payload : payloads) {
+        QByteArray e(8 + 2 + payload.size() + 2, '\0');
+        qToLittleEndian(++n, e.data());
+        qToLittleEndian(quint16(payload.size()), e.data() + 8);
+        std::memcpy(e.data() + 10, payload.constData(), std::size_t(payload.size()));
+        qToLittleEndian(qChecksum(QByteArrayView(e.constData(), e.size() - 2)), e.data() + e.size() - 2);
+        file += e;
+    }
+    return file;
+}
+
 TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
 {
     QTemporaryDir dir;
@@ -197,13 +217,22 @@ TEST(ReceivedJournal, OnlyAWholeJournalSetAsideIsTakenBackAndALaterReleasesIsKep
     QByteArray oneCopyDamaged = whole, cut = whole.left(whole.size() - 5), later = whole;
     oneCopyDamaged[6] = char(oneCopyDamaged[6] ^ 1);
     later[3] = later[later.indexOf("TVJ5", 4) + 3] = '6';
+    const QByteArray secondId = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray second = secondFormatJournal(secondId, {"1;a;", "1;b;", "1;c;"});
     const struct {
         const char* name;
         const char* file;
         QByteArray bytes;
         bool taken;
         const char* kept; // what kept() says, for one kept unread
+        bool secondFormat = false;  // taken back by the rules of the second format
+        const char* copy = nullptr; // a second name the same file was set aside under too
     } cases[] = {
+        {"set aside whole, of the second format", "Received.jnl.20261229-090000.damaged", second, true, nullptr, true},
+        {"set aside twice", "Received.20261229-081500.jnl.20261229-090000.damaged", whole, true, nullptr, false,
+         "Received.20261229-081500.jnl.20261229-093000.damaged"},
+        {"a later release's, set aside", "Received.20261229-081500.jnl.20261229-090000.damaged", later, false,
+         "written by a later release"},
         {"set aside whole", "Received.20261229-081500.jnl.20261229-090000.damaged", whole, true, nullptr},
         {"set aside whole, the oldest layout's name", "Received.jnl.20261229-090000-2.damaged", whole, true, nullptr},
         {"set aside with its last record cut", "Received.20261229-081500.jnl.20261229-090000.damaged", cut, false, nullptr},
@@ -214,25 +243,32 @@ TEST(ReceivedJournal, OnlyAWholeJournalSetAsideIsTakenBackAndALaterReleasesIsKep
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QLatin1String(c.file));
-        {
-            QFile f(path);
+        QStringList files{QLatin1String(c.file)};
+        if (c.copy) files << QLatin1String(c.copy);
+        for (const QString& name : files) {
+            QFile f(dir.filePath(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.bytes);
         }
         const auto all = pos::ReceivedJournal::openAll(dir.path());
-        ASSERT_EQ(all.size(), c.taken || c.kept ? 1u : 0u);
-        if (c.taken) {
-            EXPECT_TRUE(all[0]->takenBack());
-            EXPECT_EQ(all[0]->id(), id);
-            EXPECT_EQ(all[0]->owner(), pos::ReceivedJournal::Owner::Identity);
-            EXPECT_EQ(payloadsOf(all[0]->read(7, 10)), (std::vector<QByteArray>{"1;a;", "1;b;", "1;c;"}));
+        ASSERT_EQ(all.size(), c.taken || c.kept ? std::size_t(files.size()) : 0u);
+        for (const auto& j : all) {
+            if (!c.taken) break;
+            // Copies of one journal: its mark keeps them from being stored twice.
+            EXPECT_TRUE(j->takenBack());
+            EXPECT_EQ(j->id(), QString::fromLatin1((c.secondFormat ? secondId : QByteArray::fromHex(id.toLatin1())).toHex()));
+            EXPECT_EQ(j->owner(), c.secondFormat ? pos::ReceivedJournal::Owner::Marked : pos::ReceivedJournal::Owner::Identity);
+            const quint64 first = c.secondFormat ? 1 : 7;
+            EXPECT_EQ(payloadsOf(j->read(first, 10)), (std::vector<QByteArray>{"1;a;", "1;b;", "1;c;"}));
         }
         if (c.kept) EXPECT_TRUE(all[0]->kept().contains(QLatin1String(c.kept))) << all[0]->kept().toStdString();
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(c.file)});
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), c.bytes);
+        files.sort();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+        for (const QString& name : files) {
+            QFile f(dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.bytes);
+        }
     }
 }
 
@@ -689,22 +725,9 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
 TEST_F(JournalTest, AnOlderJournalIsStoredOnlyIntoTheDatabaseThatStoredFromIt)
 {
     const QByteArray id = QByteArray::fromHex("00112233445566778899aabbccddeeff");
-    QByteArray file;
-    {
-        QByteArray copy("TVJ2" + id + QByteArray(8, '\0') + QByteArray(2, '\0'));
-        qToLittleEndian(quint64(1), copy.data() + 20);
-        qToLittleEndian(qChecksum(QByteArrayView(copy.constData(), 28)), copy.data() + 28);
-        file = copy + copy;
-        for (int n = 1; n <= 4; ++n) {
-            const QByteArray payload = QByteArray::fromStdString(TillSimulator::saleLine(n, "A1", "0009", "2024-05-01"));
-            QByteArray e(8 + 2 + payload.size() + 2, '\0');
-            qToLittleEndian(quint64(n), e.data());
-            qToLittleEndian(quint16(payload.size()), e.data() + 8);
-            std::memcpy(e.data() + 10, payload.constData(), std::size_t(payload.size()));
-            qToLittleEndian(qChecksum(QByteArrayView(e.constData(), e.size() - 2)), e.data() + e.size() - 2);
-            file += e;
-        }
-    }
+    std::vector<QByteArray> payloads;
+    for (int n = 1; n <= 4; ++n) payloads.push_back(QByteArray::fromStdString(TillSimulator::saleLine(n, "A1", "0009", "2024-05-01")));
+    const QByteArray file = secondFormatJournal(id, payloads);
     const QString older = QDir(fx.programFolder()).filePath(pos::ReceivedJournal::kFileName);
     const struct {
         const char* name;
@@ -1880,8 +1903,15 @@ namespace {
 TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleStoredOnce)
 {
     const QDir folder(fx.programFolder());
-    for (const bool kill : {true, false}) {
-        SCOPED_TRACE(kill ? "sales waiting at a kill" : "sales waiting at a stop");
+    const struct {
+        const char* name;
+        bool kill;
+        bool twice; // set aside twice, by two starts of earlier releases
+    } cases[] = {{"sales waiting at a kill", true, false},
+                 {"sales waiting at a stop", false, false},
+                 {"sales waiting at a kill, set aside twice", true, true}};
+    for (const auto& [name, kill, twice] : cases) {
+        SCOPED_TRACE(name);
         clear({&fx.product()});
         QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
         startServer();
@@ -1912,6 +1942,8 @@ TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleS
         }
         ASSERT_EQ(folder.entryList(damaged).size(), 1);
         const QString aside = folder.entryList(damaged).first();
+        const QString again = journals.first() + QStringLiteral(".20261229-093000.damaged");
+        if (twice) ASSERT_TRUE(QFile::copy(folder.filePath(aside), folder.filePath(again)));
 
         startServer();
         EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 200; }, 15000)) << writerLog().toStdString();
@@ -1921,7 +1953,8 @@ TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleS
         EXPECT_EQ(missingSales(fx.product(), "0002"), QString());
         EXPECT_TRUE(writerLog().contains(aside + QStringLiteral(" was set aside as damaged by an earlier release")))
             << writerLog().toStdString();
-        EXPECT_TRUE(waitUntil([&] { return !folder.exists(aside); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return folder.entryList(damaged).isEmpty(); }, 5000)) << writerLog().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Sale")), 300);
         stopServer();
     }
 }
