@@ -2053,6 +2053,31 @@ TEST_F(KilledServerTest, AJournalInAFolderThatCannotBeWrittenIsStoredOnceAndKept
     stopServer();
 }
 
+// A till's frame half sent when its journal, every record in it stored,
+// is cut in place: the rest comes after the cut, and the sale is stored
+// once, also through a kill and the next start.
+TEST_F(KilledServerTest, AFrameHalfSentWhileTheJournalIsCutIsStoredOnce)
+{
+    const QDir folder(fx.programFolder());
+    startServer();
+    TillSimulator till;
+    ASSERT_TRUE(connect(till));
+    const std::string last = TillSimulator::saleStream(1, "0002");
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(25000, "0001") + last.substr(0, last.size() / 2))); // past 1 MB
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= 25000; }, 20000)) << count(QStringLiteral("Sale"));
+    const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+    ASSERT_EQ(journals.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(folder.filePath(journals.first())).size() < 4096; }, 5000));
+    ASSERT_TRUE(till.sendRaw(last.substr(last.size() / 2)));
+    EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 1; }, 10000)) << writerLog().toStdString();
+    stopServer();
+    startServer();
+    EXPECT_TRUE(waitUntil([&] { return !folder.exists(journals.first()); }, 10000)) << writerLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Sale")), 25001);
+    EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
+    stopServer();
+}
+
 // A fresh start of a journal past 1 MB that fails (the disk refuses the
 // cut of its records, or the rewrite of its header after the cut) is said
 // in the writer's log, once; the journal takes no record after a half-done
