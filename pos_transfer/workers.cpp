@@ -435,18 +435,24 @@ void WriterThread::retryUnopened()
             continue;
         }
         const QString path = unopened_.takeAt(k);
-        if (unopenedRead_) unopenedRead_(path);
         if (fd < 0) {
+            if (unopenedRead_) unopenedRead_(path);
             if (log_) log_->print(QStringLiteral("%1 is no longer there").arg(QFileInfo(path).fileName()));
             continue;
         }
         ::close(fd);
         std::unique_ptr<ReceivedJournal> j = ReceivedJournal::reopen(path);
+        if (j->unopened()) { // narrowed again meanwhile
+            unopened_.insert(k++, path);
+            continue;
+        }
         if (log_) {
             log_->print(QStringLiteral("%1 can be opened now").arg(j->fileName()));
             for (const QString& note : j->foundNotes()) log_->print(note);
         }
-        if (!j->kept().isEmpty() || !j->readable()) continue; // a later release's, or damaged: kept for a person
+        if (!j->kept().isEmpty()) continue; // a later release's: still kept, and still named
+        if (unopenedRead_) unopenedRead_(path);
+        if (!j->readable()) continue; // damaged: kept for a person to look at
         if (j->nextNumber() == j->firstNumber()) {
             j->remove();
             continue;

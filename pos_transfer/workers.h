@@ -114,7 +114,7 @@ public:
     // mode keeps this user out), by path: tried again every
     // kUnopenedRetryMs while the database is served; each read joins the
     // backlog when its records are this database's. `read` is told each
-    // path once it is no longer kept out (set before start).
+    // path once it has been read, or is gone (set before start).
     void setUnopened(QStringList paths, std::function<void(const QString&)> read);
     static constexpr qint64 kUnopenedRetryMs = 3000;
     // The served set, held already by the caller (set before start).
