@@ -768,6 +768,40 @@ TEST_F(JournalTest, AnOlderJournalIsStoredOnlyIntoTheDatabaseThatStoredFromIt)
     }
 }
 
+// A journal an earlier release set aside, taken back while the server
+// serves another set than the one it names: nothing of it goes into the
+// served set, and the file waits as it was for its own.
+TEST_F(JournalTest, AJournalTakenBackForAnotherSetWaitsForIt)
+{
+    const QDir folder(fx.programFolder());
+    const QString aside = folder.filePath(QStringLiteral("Received.20261229-081500.jnl.20261229-090000.damaged"));
+    QByteArray bytes;
+    {
+        pos::ReceivedJournal j(folder.filePath(QStringLiteral("Received.20261229-081500.jnl")),
+                               QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), QStringLiteral("/sets/b/product.db"));
+        j.append(QByteArray::fromStdString(TillSimulator::saleLine(1, "A1", "0009", "2024-05-01")));
+        ASSERT_TRUE(QFile::rename(j.path(), aside));
+        QFile f(aside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    startEngine();
+    const QString log = pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+    const auto logText = [&] {
+        QFile l(log);
+        return l.open(QIODevice::ReadOnly) ? QString::fromUtf8(l.readAll()) : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return logText().contains(QStringLiteral("received for /sets/b/product.db: kept until")); }))
+        << logText().toStdString();
+    pump(100);
+    EXPECT_EQ(count(QStringLiteral("Sale")), 0);
+    engine->stop(0);
+    engine.reset();
+    QFile f(aside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+}
+
 // The numbers of a till's sales missing below its last one stored ("12 40").
 QString missingSales(db::Database& db, const char* shop)
 {
