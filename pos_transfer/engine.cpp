@@ -146,6 +146,15 @@ void Engine::start(const QHostAddress& bindAddress)
     rebroadcast_->setWaitFor([writer = writer_.get()] { return writer->identityRead(); });
     writer_->setSeen(&seen_);
     writer_->setBacklog(std::move(backlog_));
+    writer_->setUnopened(unopenedJournals_, [this](const QString& path) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, name = QFileInfo(path).fileName()] {
+                keptJournals_.removeAll(name);
+                emit keptJournalsChanged();
+            },
+            Qt::QueuedConnection);
+    });
     writer_->holdSet(std::move(held));
     writer_->start();
     rebroadcast_->start();
@@ -189,22 +198,15 @@ void Engine::openJournals(const QString& identity, const FileIdentity& file)
     }
     quint64 next = 1;
     for (std::unique_ptr<ReceivedJournal>& j : ReceivedJournal::openAll(folder_)) {
-        if (!j->damage().isEmpty()) writerLog_.print(j->damage());
+        for (const QString& note : j->foundNotes()) writerLog_.print(note);
         if (!j->kept().isEmpty()) {
-            // Never taken for no file, nor written over: a later start
-            // stores its records once it can read them.
-            writerLog_.print(QStringLiteral("%1 %2: kept as it is; its records are stored by a start that can read it")
-                                 .arg(j->fileName(), j->kept()));
+            // Never taken for no file, nor written over: its records are
+            // stored once it can be read, by this run when only its mode
+            // kept it out.
             keptJournals_ << j->fileName();
+            if (j->unopened()) unopenedJournals_ << j->path();
             continue;
         }
-        if (!j->error().isEmpty()) // read, but not to be written (mode 0400)
-            writerLog_.print(QStringLiteral("%1: its records are stored from it as it is").arg(j->error()));
-        if (j->takenBack())
-            writerLog_.print(QStringLiteral("%1 was set aside as damaged by an earlier release that could not read it; "
-                                            "it is whole: taken back, its %2 records stored as far as they are not yet")
-                                 .arg(j->fileName())
-                                 .arg(j->nextNumber() - j->firstNumber()));
         if (j->nextNumber() == j->firstNumber()) { // every record it had is stored
             j->remove();
             continue;

@@ -61,7 +61,8 @@ public:
     std::size_t queuedInMemory() const { return queue_.inMemory(); }
     quint64 storedCount() const;
     // The journals of earlier runs found at the start that cannot be read
-    // (their records wait for a start that can), by file name.
+    // (their records wait until they can), by file name; one that could
+    // not be opened leaves the list once the writer has read it.
     const QStringList& keptJournals() const { return keptJournals_; }
     // Records received from the tills (hellos apart) since the start.
     quint64 receivedCount() const { return received_; }
@@ -123,6 +124,9 @@ signals:
     // its journal) and should end.
     void servedElsewhere(const QString& refusal);
 
+    // A journal named by keptJournals() has been read since the start.
+    void keptJournalsChanged();
+
 private:
     // On the writer's thread, once the database is open: whether this
     // server holds its set (taken now if need be).
@@ -180,6 +184,7 @@ private:
     std::unique_ptr<ReceivedJournal> journal_;
     std::vector<std::unique_ptr<ReceivedJournal>> backlog_;
     QStringList keptJournals_;
+    QStringList unopenedJournals_; // of those, the ones tried again as the server runs (paths)
     RecordQueue queue_;
     std::size_t queueMemoryLimit_ = kQueueMemoryLimit;
     std::unique_ptr<TcpServer> server1_, server2_;

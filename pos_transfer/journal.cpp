@@ -346,11 +346,32 @@ std::vector<std::unique_ptr<ReceivedJournal>> ReceivedJournal::openAll(const QSt
     // aside here).
     for (const QString& name : dir.entryList({QStringLiteral("Received.*.jnl.*.damaged"), kFileName + QStringLiteral(".*.damaged")},
                                              QDir::Files, QDir::Name))
-        if (std::unique_ptr<ReceivedJournal> j(new ReceivedJournal(dir.filePath(name), TakeBack{}));
-            j->takenBack_ || !j->kept_.isEmpty())
+        if (std::unique_ptr<ReceivedJournal> j = reopen(dir.filePath(name)); j->takenBack_ || !j->kept_.isEmpty())
             all.push_back(std::move(j));
     std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a->firstNumber() < b->firstNumber(); });
     return all;
+}
+
+std::unique_ptr<ReceivedJournal> ReceivedJournal::reopen(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".damaged"))) return std::unique_ptr<ReceivedJournal>(new ReceivedJournal(path, TakeBack{}));
+    return std::make_unique<ReceivedJournal>(path);
+}
+
+QStringList ReceivedJournal::foundNotes() const
+{
+    QStringList notes;
+    if (!damage_.isEmpty()) notes << damage_;
+    if (!kept_.isEmpty())
+        notes << QStringLiteral("%1 %2: kept as it is; its records are stored once it can be read").arg(fileName(), kept_);
+    else if (!error_.isEmpty()) // read, but not to be written (mode 0400)
+        notes << QStringLiteral("%1: its records are stored from it as it is").arg(error_);
+    if (takenBack_)
+        notes << QStringLiteral("%1 was set aside as damaged by an earlier release that could not read it; it is whole: "
+                                "taken back, its %2 records stored as far as they are not yet")
+                     .arg(fileName())
+                     .arg(next_ - first_);
+    return notes;
 }
 
 QString ReceivedJournal::databaseKey(const QString& path)
@@ -379,6 +400,7 @@ bool ReceivedJournal::load(bool takingBack)
         // There but not to be read by this user (left by a run as root, or
         // narrowed by hand): kept as it is, never taken for no file.
         kept_ = QStringLiteral("cannot be read (%1)").arg(f.errorString());
+        unopened_ = true;
         return true;
     }
     const QByteArray file = f.readAll();

@@ -30,6 +30,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <memory>
 #include <vector>
@@ -86,6 +87,17 @@ public:
     // Whether it was set aside as damaged by an earlier release that could
     // not read it, and is whole: its records are stored as any journal's.
     bool takenBack() const { return takenBack_; }
+    // Kept only because the file could not be opened (a mode that keeps
+    // this user out): worth trying again while the server runs.
+    bool unopened() const { return unopened_; }
+    // Whether its records were read (or it was made here).
+    bool readable() const { return readable_; }
+    // Opens the journal at `path` again as openAll() opens what it finds
+    // there (one set aside as damaged is only read, when whole).
+    static std::unique_ptr<ReceivedJournal> reopen(const QString& path);
+    // What the log says of it as found: its damage, why it is kept unread,
+    // why it is not written, that it was taken back.
+    QStringList foundNotes() const;
     // The form of a database path the journals keep and compare: one for
     // every spelling of the path ("./" in it, a symbolic link to a folder).
     static QString databaseKey(const QString& path);
@@ -190,6 +202,7 @@ private:
     bool unmade_ = false;     // could not be created: tryRoom() makes it
     bool readable_ = false;   // its records read or written (it may not be writable)
     bool takenBack_ = false;
+    bool unopened_ = false;
     bool restartFailing_ = false;
     bool cutUnfinished_ = false; // its records cut, its header not yet rewritten
     // Where the last read() stopped, so the next one need not scan again.

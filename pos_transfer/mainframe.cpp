@@ -165,12 +165,17 @@ void MainFrame::buildStatusBar()
 {
     // A port that could not be opened is said where the user looks, not
     // only in the server's log.
-    QStringList failures;
-    for (const TcpServer* server : {engine_.server1(), engine_.server2()})
-        if (!server->listenFailure().isEmpty()) failures << server->listenFailure();
-    if (!engine_.keptJournals().isEmpty())
-        failures << QStringLiteral("无法读取收到数据的日志 %1, 其中的数据暂未保存").arg(engine_.keptJournals().join(QStringLiteral(", ")));
-    statusBar()->showMessage(failures.isEmpty() ? QStringLiteral("就绪") : failures.join(QStringLiteral("; ")));
+    const auto showFailures = [this] {
+        QStringList failures;
+        for (const TcpServer* server : {engine_.server1(), engine_.server2()})
+            if (!server->listenFailure().isEmpty()) failures << server->listenFailure();
+        if (!engine_.keptJournals().isEmpty())
+            failures << QStringLiteral("无法读取收到数据的日志 %1, 其中的数据暂未保存")
+                            .arg(engine_.keptJournals().join(QStringLiteral(", ")));
+        statusBar()->showMessage(failures.isEmpty() ? QStringLiteral("就绪") : failures.join(QStringLiteral("; ")));
+    };
+    showFailures();
+    connect(&engine_, &Engine::keptJournalsChanged, this, showFailures);
     // Where the user looks: the tills not read for want of room, or their
     // records waiting in the journal while another program holds the
     // database.

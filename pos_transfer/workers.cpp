@@ -17,6 +17,10 @@
 #include <chrono>
 #include <QStringEncoder>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace pos {
 
 void Signal::sleepFor(int ms)
@@ -115,6 +119,12 @@ WriterThread::WriterThread(QString dbPath, RecordQueue& queue, ReceivedJournal* 
 
 void WriterThread::setBacklog(std::vector<std::unique_ptr<ReceivedJournal>> journals) { backlog_ = std::move(journals); }
 
+void WriterThread::setUnopened(QStringList paths, std::function<void(const QString&)> read)
+{
+    unopened_ = std::move(paths);
+    unopenedRead_ = std::move(read);
+}
+
 WriterThread::~WriterThread()
 {
     stop(0);
@@ -183,6 +193,7 @@ void WriterThread::run()
             signal_.sleepFor(stopping ? 100 : retryMs_);
             continue;
         }
+        if (!unopened_.isEmpty() && !stopping) retryUnopened();
         const bool written = backlog_.empty() ? writeBatch(*db, stopping) : replayBacklog(*db);
         blocked_.storeRelaxed(int(gone_ ? goneCause() : written ? StoreHold::None : failure_));
         if (!written) {
@@ -423,6 +434,64 @@ void WriterThread::logNotStored()
         log_->print(QStringLiteral("closing: %1 not stored from yet; it waits for the next start").arg(j->fileName()));
 }
 
+void WriterThread::retryUnopened()
+{
+    if (unopenedTried_.isValid() && unopenedTried_.elapsed() < kUnopenedRetryMs) return;
+    unopenedTried_.start();
+    const QString here = ReceivedJournal::databaseKey(dbPath_);
+    for (qsizetype k = 0; k < unopened_.size();) {
+        // Only an open that succeeds reads it: one still kept out costs no
+        // more than the attempt, and one removed by hand is not made anew.
+        const int fd = ::open(QFile::encodeName(unopened_[k]).constData(), O_RDONLY | O_CLOEXEC);
+        const int cause = errno;
+        if (fd < 0 && cause != ENOENT) {
+            ++k;
+            continue;
+        }
+        const QString path = unopened_.takeAt(k);
+        if (fd < 0) {
+            if (unopenedRead_) unopenedRead_(path);
+            if (log_) log_->print(QStringLiteral("%1 is no longer there").arg(QFileInfo(path).fileName()));
+            continue;
+        }
+        ::close(fd);
+        std::unique_ptr<ReceivedJournal> j = ReceivedJournal::reopen(path);
+        if (j->unopened()) { // narrowed again meanwhile
+            unopened_.insert(k++, path);
+            continue;
+        }
+        if (log_) {
+            log_->print(QStringLiteral("%1 can be opened now").arg(j->fileName()));
+            for (const QString& note : j->foundNotes()) log_->print(note);
+        }
+        if (!j->kept().isEmpty()) continue; // a later release's: still kept, and still named
+        if (unopenedRead_) unopenedRead_(path);
+        if (!j->readable()) continue; // damaged: kept for a person to look at
+        if (j->nextNumber() == j->firstNumber()) {
+            j->remove();
+            continue;
+        }
+        if (!belongsHere(*j, here)) {
+            if (log_)
+                log_->print(QStringLiteral("%1 holds %2 records received for %3: kept until the server serves it")
+                                .arg(j->fileName())
+                                .arg(j->nextNumber() - j->firstNumber())
+                                .arg(j->database().isEmpty() ? QStringLiteral("another product database") : j->database()));
+            continue;
+        }
+        if (log_)
+            log_->print(QStringLiteral("%1 holds %2 records of an earlier run: what of them is not stored yet is stored "
+                                       "into %3 now")
+                            .arg(j->fileName())
+                            .arg(j->nextNumber() - j->firstNumber())
+                            .arg(here));
+        // Older records first, as at a start.
+        const auto at = std::upper_bound(backlog_.begin(), backlog_.end(), j->firstNumber(),
+                                         [](quint64 first, const auto& b) { return first < b->firstNumber(); });
+        backlog_.insert(at, std::move(j));
+    }
+}
+
 bool WriterThread::replayBacklog(db::Database& db)
 {
     if (!databaseStillThere()) return true;
@@ -491,8 +560,12 @@ bool WriterThread::replayBacklog(db::Database& db)
     retryMs_ = 0;
     stored_.fetchAndAddRelaxed(written);
     if (done && !keep) {
-        j.remove();
-        notes << QStringLiteral("%1: every record in it is stored; removed").arg(j.fileName());
+        // Its folder not writable: it stays, and its mark keeps a later
+        // start from storing any of it again.
+        notes << (j.remove() ? QStringLiteral("%1: every record in it is stored; removed").arg(j.fileName())
+                             : QStringLiteral("%1: every record in it is stored; it cannot be removed (%2), none of it "
+                                              "is stored again")
+                                   .arg(j.fileName(), qt_error_string()));
     }
     for (const QString& n : notes)
         if (log_) log_->print(n);

@@ -13,7 +13,9 @@
 
 #include <QAtomicInteger>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QMutex>
+#include <QStringList>
 #include <QThread>
 #include <QWaitCondition>
 #include <functional>
@@ -108,6 +110,13 @@ public:
     // not stored yet) before the queue, each file removed once it is; the
     // others are kept for their own database (set before start).
     void setBacklog(std::vector<std::unique_ptr<ReceivedJournal>> journals);
+    // Journals of earlier runs that could not be opened at the start (their
+    // mode keeps this user out), by path: tried again every
+    // kUnopenedRetryMs while the database is served; each read joins the
+    // backlog when its records are this database's. `read` is told each
+    // path once it has been read, or is gone (set before start).
+    void setUnopened(QStringList paths, std::function<void(const QString&)> read);
+    static constexpr qint64 kUnopenedRetryMs = 3000;
     // The served set, held already by the caller (set before start).
     void holdSet(db::SetUsage usage) { usage_ = std::move(usage); }
     // Whether every record of this run's journal is stored (after the
@@ -154,6 +163,8 @@ private:
     // Stores a batch of the oldest journal of the backlog; false when the
     // database failed.
     bool replayBacklog(db::Database& db);
+    // One open attempt for each unopened journal, every kUnopenedRetryMs.
+    void retryUnopened();
     // Reads the identity of the database just opened and sorts the
     // journals by it: this run's is made the database's when it could not
     // name it at the start, and only the backlog's journals whose records
@@ -185,6 +196,9 @@ private:
     RecordQueue& queue_;
     ReceivedJournal* journal_;
     std::vector<std::unique_ptr<ReceivedJournal>> backlog_;
+    QStringList unopened_;
+    std::function<void(const QString&)> unopenedRead_;
+    QElapsedTimer unopenedTried_;
     LogFile* log_;
     std::function<void(int, bool)> afterStore_;
     Signal signal_;

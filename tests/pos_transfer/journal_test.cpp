@@ -64,6 +64,26 @@ std::vector<QByteArray> payloadsOf(const std::vector<pos::ReceivedJournal::Entry
     return out;
 }
 
+// A journal of the second format ("TVJ2": no database named), of journal
+// `id`, its records numbered from 1.
+QByteArray secondFormatJournal(const QByteArray& id, const std::vector<QByteArray>& payloads)
+{
+    QByteArray copy("TVJ2" + id + QByteArray(8, '\0') + QByteArray(2, '\0'));
+    qToLittleEndian(quint64(1), copy.data() + 20);
+    qToLittleEndian(qChecksum(QByteArrayView(copy.constData(), 28)), copy.data() + 28);
+    QByteArray file = copy + copy;
+    quint64 n = 0;
+    for (const QByteArray& payload : payloads) {
+        QByteArray e(8 + 2 + payload.size() + 2, '\0');
+        qToLittleEndian(++n, e.data());
+        qToLittleEndian(quint16(payload.size()), e.data() + 8);
+        std::memcpy(e.data() + 10, payload.constData(), std::size_t(payload.size()));
+        qToLittleEndian(qChecksum(QByteArrayView(e.constData(), e.size() - 2)), e.data() + e.size() - 2);
+        file += e;
+    }
+    return file;
+}
+
 TEST(ReceivedJournal, ACutOffLastRecordIsDroppedAndNumberingGoesOnAfterARestart)
 {
     QTemporaryDir dir;
@@ -197,13 +217,22 @@ TEST(ReceivedJournal, OnlyAWholeJournalSetAsideIsTakenBackAndALaterReleasesIsKep
     QByteArray oneCopyDamaged = whole, cut = whole.left(whole.size() - 5), later = whole;
     oneCopyDamaged[6] = char(oneCopyDamaged[6] ^ 1);
     later[3] = later[later.indexOf("TVJ5", 4) + 3] = '6';
+    const QByteArray secondId = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray second = secondFormatJournal(secondId, {"1;a;", "1;b;", "1;c;"});
     const struct {
         const char* name;
         const char* file;
         QByteArray bytes;
         bool taken;
         const char* kept; // what kept() says, for one kept unread
+        bool secondFormat = false;  // taken back by the rules of the second format
+        const char* copy = nullptr; // a second name the same file was set aside under too
     } cases[] = {
+        {"set aside whole, of the second format", "Received.jnl.20261229-090000.damaged", second, true, nullptr, true},
+        {"set aside twice", "Received.20261229-081500.jnl.20261229-090000.damaged", whole, true, nullptr, false,
+         "Received.20261229-081500.jnl.20261229-093000.damaged"},
+        {"a later release's, set aside", "Received.20261229-081500.jnl.20261229-090000.damaged", later, false,
+         "written by a later release"},
         {"set aside whole", "Received.20261229-081500.jnl.20261229-090000.damaged", whole, true, nullptr},
         {"set aside whole, the oldest layout's name", "Received.jnl.20261229-090000-2.damaged", whole, true, nullptr},
         {"set aside with its last record cut", "Received.20261229-081500.jnl.20261229-090000.damaged", cut, false, nullptr},
@@ -214,25 +243,32 @@ TEST(ReceivedJournal, OnlyAWholeJournalSetAsideIsTakenBackAndALaterReleasesIsKep
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QLatin1String(c.file));
-        {
-            QFile f(path);
+        QStringList files{QLatin1String(c.file)};
+        if (c.copy) files << QLatin1String(c.copy);
+        for (const QString& name : files) {
+            QFile f(dir.filePath(name));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write(c.bytes);
         }
         const auto all = pos::ReceivedJournal::openAll(dir.path());
-        ASSERT_EQ(all.size(), c.taken || c.kept ? 1u : 0u);
-        if (c.taken) {
-            EXPECT_TRUE(all[0]->takenBack());
-            EXPECT_EQ(all[0]->id(), id);
-            EXPECT_EQ(all[0]->owner(), pos::ReceivedJournal::Owner::Identity);
-            EXPECT_EQ(payloadsOf(all[0]->read(7, 10)), (std::vector<QByteArray>{"1;a;", "1;b;", "1;c;"}));
+        ASSERT_EQ(all.size(), c.taken || c.kept ? std::size_t(files.size()) : 0u);
+        for (const auto& j : all) {
+            if (!c.taken) break;
+            // Copies of one journal: its mark keeps them from being stored twice.
+            EXPECT_TRUE(j->takenBack());
+            EXPECT_EQ(j->id(), QString::fromLatin1((c.secondFormat ? secondId : QByteArray::fromHex(id.toLatin1())).toHex()));
+            EXPECT_EQ(j->owner(), c.secondFormat ? pos::ReceivedJournal::Owner::Marked : pos::ReceivedJournal::Owner::Identity);
+            const quint64 first = c.secondFormat ? 1 : 7;
+            EXPECT_EQ(payloadsOf(j->read(first, 10)), (std::vector<QByteArray>{"1;a;", "1;b;", "1;c;"}));
         }
         if (c.kept) EXPECT_TRUE(all[0]->kept().contains(QLatin1String(c.kept))) << all[0]->kept().toStdString();
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QLatin1String(c.file)});
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_EQ(f.readAll(), c.bytes);
+        files.sort();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), files);
+        for (const QString& name : files) {
+            QFile f(dir.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), c.bytes);
+        }
     }
 }
 
@@ -713,22 +749,9 @@ TEST_F(JournalTest, AfterDamageToTheJournalEveryRecordIsStoredOnceThroughASecond
 TEST_F(JournalTest, AnOlderJournalIsStoredOnlyIntoTheDatabaseThatStoredFromIt)
 {
     const QByteArray id = QByteArray::fromHex("00112233445566778899aabbccddeeff");
-    QByteArray file;
-    {
-        QByteArray copy("TVJ2" + id + QByteArray(8, '\0') + QByteArray(2, '\0'));
-        qToLittleEndian(quint64(1), copy.data() + 20);
-        qToLittleEndian(qChecksum(QByteArrayView(copy.constData(), 28)), copy.data() + 28);
-        file = copy + copy;
-        for (int n = 1; n <= 4; ++n) {
-            const QByteArray payload = QByteArray::fromStdString(TillSimulator::saleLine(n, "A1", "0009", "2024-05-01"));
-            QByteArray e(8 + 2 + payload.size() + 2, '\0');
-            qToLittleEndian(quint64(n), e.data());
-            qToLittleEndian(quint16(payload.size()), e.data() + 8);
-            std::memcpy(e.data() + 10, payload.constData(), std::size_t(payload.size()));
-            qToLittleEndian(qChecksum(QByteArrayView(e.constData(), e.size() - 2)), e.data() + e.size() - 2);
-            file += e;
-        }
-    }
+    std::vector<QByteArray> payloads;
+    for (int n = 1; n <= 4; ++n) payloads.push_back(QByteArray::fromStdString(TillSimulator::saleLine(n, "A1", "0009", "2024-05-01")));
+    const QByteArray file = secondFormatJournal(id, payloads);
     const QString older = QDir(fx.programFolder()).filePath(pos::ReceivedJournal::kFileName);
     const struct {
         const char* name;
@@ -767,6 +790,40 @@ TEST_F(JournalTest, AnOlderJournalIsStoredOnlyIntoTheDatabaseThatStoredFromIt)
         engine.reset();
         QFile::remove(log);
     }
+}
+
+// A journal an earlier release set aside, taken back while the server
+// serves another set than the one it names: nothing of it goes into the
+// served set, and the file waits as it was for its own.
+TEST_F(JournalTest, AJournalTakenBackForAnotherSetWaitsForIt)
+{
+    const QDir folder(fx.programFolder());
+    const QString aside = folder.filePath(QStringLiteral("Received.20261229-081500.jnl.20261229-090000.damaged"));
+    QByteArray bytes;
+    {
+        pos::ReceivedJournal j(folder.filePath(QStringLiteral("Received.20261229-081500.jnl")),
+                               QStringLiteral("0f1e2d3c4b5a69788796a5b4c3d2e1f0"), QStringLiteral("/sets/b/product.db"));
+        j.append(QByteArray::fromStdString(TillSimulator::saleLine(1, "A1", "0009", "2024-05-01")));
+        ASSERT_TRUE(QFile::rename(j.path(), aside));
+        QFile f(aside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        bytes = f.readAll();
+    }
+    startEngine();
+    const QString log = pos::LogFile::fileFor(fx.programFolder(), QStringLiteral("JRQLOG/JRQW"), QDate::currentDate());
+    const auto logText = [&] {
+        QFile l(log);
+        return l.open(QIODevice::ReadOnly) ? QString::fromUtf8(l.readAll()) : QString();
+    };
+    EXPECT_TRUE(waitUntil([&] { return logText().contains(QStringLiteral("received for /sets/b/product.db: kept until")); }))
+        << logText().toStdString();
+    pump(100);
+    EXPECT_EQ(count(QStringLiteral("Sale")), 0);
+    engine->stop(0);
+    engine.reset();
+    QFile f(aside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
 }
 
 // The numbers of a till's sales missing below its last one stored ("12 40").
@@ -1904,8 +1961,15 @@ namespace {
 TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleStoredOnce)
 {
     const QDir folder(fx.programFolder());
-    for (const bool kill : {true, false}) {
-        SCOPED_TRACE(kill ? "sales waiting at a kill" : "sales waiting at a stop");
+    const struct {
+        const char* name;
+        bool kill;
+        bool twice; // set aside twice, by two starts of earlier releases
+    } cases[] = {{"sales waiting at a kill", true, false},
+                 {"sales waiting at a stop", false, false},
+                 {"sales waiting at a kill, set aside twice", true, true}};
+    for (const auto& [name, kill, twice] : cases) {
+        SCOPED_TRACE(name);
         clear({&fx.product()});
         QFile::remove(folder.filePath(QStringLiteral("Receive.txt")));
         startServer();
@@ -1936,6 +2000,8 @@ TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleS
         }
         ASSERT_EQ(folder.entryList(damaged).size(), 1);
         const QString aside = folder.entryList(damaged).first();
+        const QString again = journals.first() + QStringLiteral(".20261229-093000.damaged");
+        if (twice) ASSERT_TRUE(QFile::copy(folder.filePath(aside), folder.filePath(again)));
 
         startServer();
         EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 200; }, 15000)) << writerLog().toStdString();
@@ -1945,7 +2011,8 @@ TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleS
         EXPECT_EQ(missingSales(fx.product(), "0002"), QString());
         EXPECT_TRUE(writerLog().contains(aside + QStringLiteral(" was set aside as damaged by an earlier release")))
             << writerLog().toStdString();
-        EXPECT_TRUE(waitUntil([&] { return !folder.exists(aside); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return folder.entryList(damaged).isEmpty(); }, 5000)) << writerLog().toStdString();
+        EXPECT_EQ(count(QStringLiteral("Sale")), 300);
         stopServer();
     }
 }
@@ -1953,7 +2020,8 @@ TEST_F(KilledServerTest, AJournalAnEarlierReleaseSetAsideIsTakenBackAndEachSaleS
 // A journal the server cannot open (mode 000, as a run as root leaves it
 // for the ordinary user) or cannot write (0400) is never taken for no
 // file: it stays as it is, the log names it, the tills are read meanwhile,
-// and its sales are stored, once each, as soon as a start can read it.
+// and its sales are stored, once each, as soon as it can be read (the
+// running server tries it again every few seconds).
 TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceItCanBeRead)
 {
     if (!runsAsOrdinaryUser()) return;
@@ -1988,17 +2056,17 @@ TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceIt
             EXPECT_EQ(sales(fx.product(), "0001"), 0);
             EXPECT_TRUE(writerLog().contains(journals.first() + QStringLiteral(" cannot be read")))
                 << writerLog().toStdString();
-            stopServerNormally();
             struct stat st{};
             ASSERT_EQ(::stat(name.constData(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, 0u);
-            ASSERT_EQ(::chmod(name.constData(), 0600), 0); // now it can be read
-            QFile f(journal);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), bytes);
-            startServer();
+            EXPECT_EQ(qint64(st.st_size), bytes.size());
+            // Readable again while the server runs: this run takes it.
+            ASSERT_EQ(::chmod(name.constData(), 0600), 0);
         }
         EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0001") == 20; }, 10000)) << writerLog().toStdString();
+        if (mode == 0)
+            EXPECT_TRUE(writerLog().contains(journals.first() + QStringLiteral(" can be opened now")))
+                << writerLog().toStdString();
         if (mode == 0400)
             EXPECT_TRUE(writerLog().contains(QStringLiteral("cannot write %1").arg(journals.first())))
                 << writerLog().toStdString();
@@ -2007,6 +2075,65 @@ TEST_F(KilledServerTest, AJournalThatCannotBeOpenedIsKeptAndItsSalesStoredOnceIt
         EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
         stopServer();
     }
+}
+
+// A journal that can be read in a program folder that cannot be written
+// (left so by a run as root): its sales are stored once, the log says it
+// cannot be removed, and it stays; a later start, the folder writable
+// again, stores none of them again and removes it.
+TEST_F(KilledServerTest, AJournalInAFolderThatCannotBeWrittenIsStoredOnceAndKept)
+{
+    if (!runsAsOrdinaryUser()) return;
+    const QDir folder(fx.programFolder());
+    startServer();
+    auto other = hold(fx.product().path());
+    send(TillSimulator::saleStream(20, "0001"), 20);
+    stopServer();
+    other->exec(QStringLiteral("ROLLBACK"));
+    other.reset();
+    const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+    ASSERT_EQ(journals.size(), 1);
+    const QByteArray name = QFile::encodeName(folder.path());
+    ASSERT_EQ(::chmod(name.constData(), 0500), 0);
+    startServer();
+    EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0001") == 20; }, 10000)) << writerLog().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return writerLog().contains(journals.first() + QStringLiteral(": every record in it is "
+                                                                                            "stored; it cannot be removed")); },
+                          5000))
+        << writerLog().toStdString();
+    EXPECT_TRUE(folder.exists(journals.first()));
+    stopServer();
+    ASSERT_EQ(::chmod(name.constData(), 0700), 0);
+    startServer();
+    EXPECT_TRUE(waitUntil([&] { return !folder.exists(journals.first()); }, 10000)) << writerLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Sale")), 20);
+    EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
+    stopServer();
+}
+
+// A till's frame half sent when its journal, every record in it stored,
+// is cut in place: the rest comes after the cut, and the sale is stored
+// once, also through a kill and the next start.
+TEST_F(KilledServerTest, AFrameHalfSentWhileTheJournalIsCutIsStoredOnce)
+{
+    const QDir folder(fx.programFolder());
+    startServer();
+    TillSimulator till;
+    ASSERT_TRUE(connect(till));
+    const std::string last = TillSimulator::saleStream(1, "0002");
+    ASSERT_TRUE(till.sendRaw(TillSimulator::saleStream(25000, "0001") + last.substr(0, last.size() / 2))); // past 1 MB
+    EXPECT_TRUE(waitUntil([&] { return count(QStringLiteral("Sale")) >= 25000; }, 20000)) << count(QStringLiteral("Sale"));
+    const QStringList journals = folder.entryList({QStringLiteral("Received.*.jnl")});
+    ASSERT_EQ(journals.size(), 1);
+    EXPECT_TRUE(waitUntil([&] { return QFileInfo(folder.filePath(journals.first())).size() < 4096; }, 5000));
+    ASSERT_TRUE(till.sendRaw(last.substr(last.size() / 2)));
+    EXPECT_TRUE(waitUntil([&] { return sales(fx.product(), "0002") == 1; }, 10000)) << writerLog().toStdString();
+    stopServer();
+    startServer();
+    EXPECT_TRUE(waitUntil([&] { return !folder.exists(journals.first()); }, 10000)) << writerLog().toStdString();
+    EXPECT_EQ(count(QStringLiteral("Sale")), 25001);
+    EXPECT_EQ(missingSales(fx.product(), "0001"), QString());
+    stopServer();
 }
 
 // A fresh start of a journal past 1 MB that fails (the disk refuses the

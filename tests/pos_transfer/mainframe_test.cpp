@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QStatusBar>
+#include <QThread>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -550,7 +551,8 @@ TEST_F(MainFrameTest, ReadyIsShownWhenBothPortsListen)
 }
 
 // A journal of an earlier run that the server cannot open (left by a run
-// as root) is named where the user looks, and left as it is.
+// as root) is named where the user looks, and left as it is; once the
+// running server has read it, the status bar no longer names it.
 TEST_F(MainFrameTest, AJournalThatCannotBeOpenedIsNamedInTheStatusBar)
 {
     if (!runsAsOrdinaryUser()) return;
@@ -566,16 +568,20 @@ TEST_F(MainFrameTest, AJournalThatCannotBeOpenedIsNamedInTheStatusBar)
     }
     ASSERT_EQ(::chmod(name.constData(), 0), 0);
     startEngine();
-    {
-        pos::MainFrame w(*engine);
-        EXPECT_EQ(w.statusBar()->currentMessage(),
-                  QStringLiteral("无法读取收到数据的日志 Received.20261229-080000.jnl, 其中的数据暂未保存"));
-    }
-    engine->stop(0);
+    pos::MainFrame w(*engine);
+    EXPECT_EQ(w.statusBar()->currentMessage(),
+              QStringLiteral("无法读取收到数据的日志 Received.20261229-080000.jnl, 其中的数据暂未保存"));
+    QThread::msleep(300);
     struct stat st{};
     ASSERT_EQ(::stat(name.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0u);
+    EXPECT_EQ(qint64(st.st_size), bytes.size());
+    // Read once it can be, while the server runs: the text goes.
     ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+    EXPECT_TRUE(waitUntil([&] { return w.statusBar()->currentMessage() == QStringLiteral("就绪"); }, 10000))
+        << w.statusBar()->currentMessage().toStdString();
+    engine->stop(0);
+    // Another database's records: kept for it, as they were.
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), bytes);
