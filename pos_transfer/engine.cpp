@@ -433,6 +433,10 @@ qint64 Engine::readRoom() const
 QString Engine::readingHeldBecause(bool* forRoom) const
 {
     if (forRoom) *forRoom = true;
+    if (journal_ && journal_->unmadeButForRoom()) {
+        if (forRoom) *forRoom = false;
+        return QStringLiteral("the journal %1 cannot be made: %2").arg(journal_->fileName(), journal_->error());
+    }
     if (!journal_ || !journal_->hasRoom() || !unjournaled_.empty())
         return QStringLiteral("the journal %1 has no room on its disk")
             .arg(journal_ ? journal_->fileName() : QStringLiteral("(none)"));

@@ -99,6 +99,8 @@ public:
     // (it cannot be opened): the tills are read and stored all the same.
     // Empty while it is written.
     const QString& receiveLogFailure() const { return receiveLogFailure_; }
+    // This run's journal could not be made for a cause other than room.
+    bool journalUnmade() const { return journal_ && journal_->unmadeButForRoom(); }
 
     // How long a stop goes on reading the tills: until none has sent
     // anything for kStopQuietMs, or kStopReadLimitMs at most.

@@ -310,6 +310,7 @@ ReceivedJournal::ReceivedJournal(const QString& path, const QString& identity, c
 {
     first_ = next_ = firstNumber; // kept for a create() that has to wait for room
     if (!load(false) && !create(firstNumber)) {
+        unmadeCause_ = errno;
         error_ = QStringLiteral("cannot write %1: %2").arg(path, qt_error_string());
         unmade_ = true;
     }
@@ -479,12 +480,22 @@ bool ReceivedJournal::tryRoom()
     QMutexLocker lock(&mutex_);
     if (fd_ < 0 && unmade_) {
         // Not made at first (the disk was full at the start): made now.
-        if (!create(first_)) return false;
+        if (!create(first_)) {
+            unmadeCause_ = errno;
+            return false;
+        }
         unmade_ = false;
+        unmadeCause_ = 0;
         error_.clear();
     }
     keepRoom();
     return room_;
+}
+
+bool ReceivedJournal::unmadeButForRoom() const
+{
+    QMutexLocker lock(&mutex_);
+    return unmade_ && unmadeCause_ != 0 && !db::noRoom(unmadeCause_);
 }
 
 bool ReceivedJournal::setAsideOrKeep(const QString& what, quint64 first, const QByteArray& entries, int recovered,

@@ -103,6 +103,9 @@ public:
     static QString databaseKey(const QString& path);
 
     bool isOpen() const { return fd_ >= 0; }
+    // Not made for a cause other than its disk's room (its folder not
+    // writable, say): waiting for room would not mend it.
+    bool unmadeButForRoom() const;
     const QString& error() const { return error_; }
     const QString& path() const { return path_; }
     QString fileName() const;
@@ -200,6 +203,7 @@ private:
     bool room_ = false;
     bool canSetAside_ = true; // the file system sets space aside (fallocate)
     bool unmade_ = false;     // could not be created: tryRoom() makes it
+    int unmadeCause_ = 0;     // errno of the last try to create it
     bool readable_ = false;   // its records read or written (it may not be writable)
     bool takenBack_ = false;
     bool unopened_ = false;

@@ -185,8 +185,9 @@ void MainFrame::buildStatusBar()
     connect(&engine_, &Engine::intakeChanged, this, [this](const QString& held, bool forRoom, bool) {
         QStringList parts;
         if (!held.isEmpty())
-            parts << (forRoom ? QStringLiteral("磁盘空间不足, 暂停接收收银机数据")
-                              : QStringLiteral("数据库暂时无法读取, 暂停接收收银机数据"));
+            parts << (forRoom                  ? QStringLiteral("磁盘空间不足, 暂停接收收银机数据")
+                      : engine_.journalUnmade() ? QStringLiteral("无法建立收到数据的日志, 暂停接收收银机数据")
+                                                : QStringLiteral("数据库暂时无法读取, 暂停接收收银机数据"));
         if (const QString why = storeHoldText(engine_.storingHeldBecause()); !why.isEmpty()) parts << why;
         if (!engine_.receiveLogFailure().isEmpty())
             parts << QStringLiteral("%1 无法写入, 收到的数据照常保存").arg(kReceiveLogName);

@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -341,7 +342,8 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
         NoneSet,
         DatabaseDiskFull,
         ProgramDiskFull,
-        ProgramDiskFullAndBusy
+        ProgramDiskFullAndBusy,
+        ProgramFolderUnwritable
     };
     const struct {
         const char* name;
@@ -363,6 +365,8 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
          "no room on its disk"},
         {"the program folder's disk full and another program holding the write lock", ProgramDiskFullAndBusy,
          "磁盘空间不足, 暂停接收收银机数据; 数据库忙, 收到的数据暂存", "is busy (another program writes it)"},
+        {"the program folder not writable (left so by a run as root)", ProgramFolderUnwritable,
+         "无法建立收到数据的日志, 暂停接收收银机数据", "cannot be made: cannot write"},
     };
     QStringList notMade;
     for (const auto& c : cases) {
@@ -409,6 +413,13 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
             other->exec(QStringLiteral("BEGIN IMMEDIATE"));
             other->exec(QStringLiteral("INSERT INTO Bar_Temp (Barcode) VALUES ('held')"));
         }
+        // Root writes whatever the mode says: this thread, which makes the
+        // journal at the start, is kept to it.
+        std::optional<NoModeOverride> asOwnerOnly;
+        if (c.c == ProgramFolderUnwritable) {
+            asOwnerOnly.emplace();
+            ASSERT_TRUE(QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
         engine = std::make_unique<pos::Engine>(home);
         engine->setWriterBusyTimeout(200);
         engine->start(QHostAddress(QHostAddress::LocalHost));
@@ -441,11 +452,14 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
         EXPECT_TRUE(waitUntil([&] { return dailyLog(home).contains(QLatin1String(c.logged)); }, 3000))
             << dailyLog(home).toStdString();
         if (!busy) EXPECT_FALSE(dailyLog(home).contains(QStringLiteral("busy (another program")));
+        if (c.c == ProgramFolderUnwritable) EXPECT_FALSE(dailyLog(home).contains(QStringLiteral("no room")));
 
         // The cause gone.
         if (onSmallDisk) QFile::remove(QDir(QString::fromLocal8Bit(small)).filePath(QStringLiteral("filler")));
         if (other) other->exec(QStringLiteral("ROLLBACK"));
         other.reset();
+        if (c.c == ProgramFolderUnwritable)
+            ASSERT_TRUE(QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         if (c.c == FolderGone || c.c == BusyThenFolderGone) ASSERT_TRUE(QDir().rename(movedFolder, setFolder));
         if (c.c == NotADatabase) { // a good copy put over it (the same file, as cp writes it)
             const QString good = scratch.filePath(QStringLiteral("good.db"));
@@ -464,7 +478,7 @@ TEST_F(MainFrameTest, TheStatusBarAndTheLogNameTheTrueCause)
             EXPECT_TRUE(waitStored((c.c == FolderGone ? 1 : 0) + sent, 30000))
                 << "stored " << engine->storedCount() << "\n" << dailyLog(home).toStdString();
             EXPECT_TRUE(dailyLog(home).contains(QStringLiteral("the product database takes records again")) ||
-                        c.c == ProgramDiskFull)
+                        c.c == ProgramDiskFull || c.c == ProgramFolderUnwritable)
                 << dailyLog(home).toStdString();
         }
         till.close();
