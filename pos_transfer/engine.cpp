@@ -222,10 +222,20 @@ void Engine::openJournals(const QString& identity, const FileIdentity& file)
     if (identity.isEmpty() && !named.isEmpty())
         writerLog_.print(QStringLiteral("%1 is not there: %2 names the database by the identity last read there")
                              .arg(served, journal_->fileName()));
-    if (lockedFile_.valid)
+    if (lockedFile_.valid) {
         writerLog_.print(QStringLiteral("%1 cannot be read now (another program holds it locked): %2 names it by its "
                                         "file, held open meanwhile, and the tills are read")
                              .arg(served, journal_->fileName()));
+        // Locked by a clear: what comes now is for the set the clear leaves.
+        if (db::clearingMarked(QFileInfo(settings_.productDatabase).absolutePath()))
+            writerLog_.print(journal_->markMadeDuringClear()
+                                 ? QStringLiteral("%1 is being cleared: the records received now are for it as the "
+                                                  "clear leaves it")
+                                       .arg(served)
+                                 : QStringLiteral("%1 is being cleared, and %2 cannot be marked so (%3): should this "
+                                                  "run be killed, its records wait for the set as it was")
+                                       .arg(served, journal_->fileName(), qt_error_string()));
+    }
     if (awaitIdentity_)
         writerLog_.print(QStringLiteral("%1 cannot be read now: the tills are read once it can be").arg(served));
 }

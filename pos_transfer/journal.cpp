@@ -25,6 +25,11 @@
 namespace pos {
 
 namespace {
+// Beside a journal begun at a locked start while its set was being cleared.
+const QString kDuringClearSuffix = QStringLiteral(".clearing");
+} // namespace
+
+namespace {
 
 // File: a header written twice, so that one damaged copy leaves the
 // journal's identity readable, then the records. Numbers are little-endian.
@@ -707,7 +712,21 @@ bool ReceivedJournal::remove()
     QMutexLocker lock(&mutex_);
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
-    return ::unlink(QFile::encodeName(path_).constData()) == 0;
+    const bool removed = ::unlink(QFile::encodeName(path_).constData()) == 0;
+    if (removed) ::unlink(QFile::encodeName(path_ + kDuringClearSuffix).constData());
+    return removed;
 }
+
+bool ReceivedJournal::markMadeDuringClear()
+{
+    const int fd = ::open(QFile::encodeName(path_ + kDuringClearSuffix).constData(),
+                          O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+bool ReceivedJournal::madeDuringClear() const { return QFileInfo::exists(path_ + kDuringClearSuffix); }
 
 } // namespace pos

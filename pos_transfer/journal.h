@@ -165,6 +165,13 @@ public:
     QString restartIfStored(quint64 storedUpTo, qint64 minBytes = 1 << 20);
     // Deletes the file once every record in it is stored.
     bool remove();
+    // A locked start while the set was being cleared marks its journal (a
+    // file beside it): its records came for the set as the clear leaves it,
+    // so the identity the clear renews takes them. Without the mark, a
+    // journal named by its file alone waits once the file's identity has
+    // changed.
+    bool markMadeDuringClear();
+    bool madeDuringClear() const;
 
     // The journal of servers before journals belonged to a database.
     static inline const QString kFileName = QStringLiteral("Received.jnl");

@@ -342,7 +342,7 @@ bool WriterThread::belongsHere(ReceivedJournal& j, const QString& here)
         // last read from it: a clear renews that, and a cleared set never
         // gets its old records.
         mine = j.file() == opened_;
-        if (mine && clearedSinceLastRead()) {
+        if (mine && clearedSinceLastRead() && !j.madeDuringClear()) {
             keepForIdentityBefore(j);
             return false;
         }

@@ -7,6 +7,7 @@
 
 #include "accounts/account_sets.h"
 #include "platform/db/identity.h"
+#include "platform/db/set_usage.h"
 #include "pos_transfer/journal.h"
 #include "pos_transfer/seen_databases.h"
 #include "shell/connections.h"
@@ -164,7 +165,7 @@ protected:
 // made again gets none of them: they wait in their journal.
 TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile)
 {
-    enum After { Kept, LockedAgain, Cleared, MadeAgain, Renamed, CopiedAndDeleted };
+    enum After { Kept, LockedAgain, Cleared, ClearedUnderWay, MadeAgain, Renamed, CopiedAndDeleted };
     const struct {
         const char* name;
         After after;
@@ -173,6 +174,9 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
                  {"locked again at the next start", LockedAgain},
                  {"cleared after the kill", Cleared},
                  {"cleared after a stop", Cleared, true},
+                 // The lock is the clear's own: what came meanwhile was sent
+                 // for the set the clear leaves.
+                 {"the clear under way at the start, finished after the kill", ClearedUnderWay},
                  {"deleted and made again after the kill", MadeAgain},
                  {"deleted and made again after a stop", MadeAgain, true},
                  {"renamed after the kill", Renamed},
@@ -188,6 +192,8 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
         ASSERT_NO_FATAL_FAILURE(makeSetServedOnce());
 
         qlonglong sent = 0;
+        const QString setFolder = QFileInfo(path).absolutePath();
+        if (c.after == ClearedUnderWay) db::markClearing(setFolder);
         {
             CompactionLock lock(path);
             startServer();
@@ -205,13 +211,15 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
         switch (c.after) {
         case Kept: break;
         case LockedAgain: again = std::make_unique<CompactionLock>(path); break;
-        case Cleared: {
+        case Cleared:
+        case ClearedUnderWay: {
             db::Database d(path);
             db::Transaction tx(d);
             d.exec(QStringLiteral("DELETE FROM Sale"));
             db::renewIdentity(d);
             tx.commit();
-            owner.clear();
+            if (c.after == Cleared) owner.clear();
+            else db::unmarkClearing(setFolder);
             break;
         }
         case MadeAgain:
@@ -248,7 +256,7 @@ TEST_F(LockedStartTest, WhatATillSendsThroughALockedStartIsStoredOnceIntoItsFile
             std::cout << "locked start, a kill before the lock goes: this release stored " << stored << " of " << sent
                       << " sent\n";
         EXPECT_EQ(stored, owner.isEmpty() ? 0 : sent) << writerLog().toStdString();
-        EXPECT_EQ(storedOnce(served, "0001"), c.after == Cleared || c.after == MadeAgain ? 0 : 5);
+        EXPECT_EQ(storedOnce(served, "0001"), c.after == Cleared || c.after == ClearedUnderWay || c.after == MadeAgain ? 0 : 5);
         // A deleted set's lines go to no copy, a cleared set's to no set:
         // they wait in their journal.
         EXPECT_EQ(waitingInJournals(), owner.isEmpty() ? quint64(sent) : 0u);
