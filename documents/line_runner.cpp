@@ -88,20 +88,29 @@ namespace {
 
 QString trimmedColumn(const QString& column) { return QStringLiteral("trim(coalesce(h.%1, ''))").arg(column); }
 
-// The party table's name where a copy of lines joins it.
+// The party stamps' name where a copy of lines joins them.
 const QString kPartyAlias = QStringLiteral("party_");
 
 // The value stamped into the party column of each copied line, `joined`
-// from the party table as kPartyAlias or looked up.
+// from the run's party stamps as kPartyAlias or looked up.
 QString partyStampExpression(const KindSource& s, bool joined)
 {
     const auto& p = s.kind->party;
     if (s.partyMode == PartyStamp::HeadId) return trimmedColumn(p.headColumn);
     // The party's name by its id taken as a number; blank or unknown ids give "".
-    const QString name = joined ? QStringLiteral("trim(%1.%2)").arg(kPartyAlias, p.name)
-                                : QStringLiteral("(SELECT trim(p.%1) FROM %2 p WHERE p.%3 = CAST(%4 AS REAL))")
-                                      .arg(p.name, p.table, p.key, trimmedColumn(p.headColumn));
-    return QStringLiteral("CASE WHEN %1 = '' THEN '' ELSE coalesce(%2, '') END").arg(trimmedColumn(p.headColumn), name);
+    const QString blank = trimmedColumn(p.headColumn) + QStringLiteral(" = ''");
+    if (joined) {
+        // The join takes the id as it stands (a number read from text skips
+        // the spaces around it), a blank or missing id coming to key 0 or to
+        // no party: only a line joined to party 0 needs its id trimmed to
+        // tell a blank id from a text that reads as 0. Trimming every line's
+        // id, and every line's party name, cost more than the rest of the
+        // stamp; the names come trimmed from the run's party stamps.
+        return QStringLiteral("CASE WHEN %1.party_key = 0 AND %2 THEN '' ELSE coalesce(%1.party_stamp, '') END")
+            .arg(kPartyAlias, blank);
+    }
+    return QStringLiteral("CASE WHEN %1 THEN '' ELSE coalesce((SELECT trim(p.%2) FROM %3 p WHERE p.%4 = CAST(%5 AS REAL)), '') END")
+        .arg(blank, p.name, p.table, p.key, trimmedColumn(p.headColumn));
 }
 
 // A run's stamps, once per matching head: evaluated per line, the trimmed
@@ -112,6 +121,17 @@ void makeHeadStampTable(db::Database& main)
 {
     main.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS line_query_heads "
                             "(no1 INTEGER PRIMARY KEY, date_stamp, party_stamp)"));
+}
+
+// A run's party names, trimmed once per party rather than once per copied
+// line. The party tables are keyed by an INTEGER PRIMARY KEY, and so is
+// this one: a line's id finds the same party in either.
+const QString kPartyStamps = QStringLiteral("temp.line_query_parties");
+
+void makePartyStampTable(db::Database& main)
+{
+    main.run(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS line_query_parties "
+                            "(party_key INTEGER PRIMARY KEY, party_stamp)"));
 }
 
 } // namespace
@@ -137,7 +157,11 @@ LineRunner::Selection LineRunner::selection(const Condition& headCondition, cons
                        .arg(kHeadStamps, dateStamp, partyStamp, source_.kind->headTable, heads),
                    headCondition.values};
     } else {
-        s.heads = {QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(source_.kind->headTable, heads),
+        // Without a condition the count is of the table itself, which SQLite
+        // takes from its smallest index without reading a row; "WHERE 1=1"
+        // reads every head.
+        s.heads = {headCondition.empty() ? QStringLiteral("SELECT count(*) FROM %1").arg(source_.kind->headTable)
+                                         : QStringLiteral("SELECT count(*) FROM %1 h WHERE %2").arg(source_.kind->headTable, heads),
                    headCondition.values};
     }
 
@@ -157,8 +181,12 @@ LineRunner::Selection LineRunner::selection(const Condition& headCondition, cons
     QString partyJoin;
     if (!s.stamped && source_.partyMode == PartyStamp::NameById) {
         const auto& p = source_.kind->party;
-        partyJoin = QStringLiteral(" LEFT JOIN %1 %2 ON %2.%3 = CAST(%4 AS REAL)")
-                        .arg(p.table, kPartyAlias, p.key, trimmedColumn(p.headColumn));
+        makePartyStampTable(main_);
+        s.parties = {QStringLiteral("INSERT INTO %1 SELECT %2, coalesce(trim(%3), '') FROM %4")
+                         .arg(kPartyStamps, p.key, p.name, p.table),
+                     {}};
+        partyJoin = QStringLiteral(" LEFT JOIN %1 %2 ON %2.party_key = CAST(h.%3 AS REAL)")
+                        .arg(kPartyStamps, kPartyAlias, p.headColumn);
     }
     // The stamped heads lead and each one's lines come by their number's
     // index. A line whose number is its head's number as text reads back as
@@ -184,8 +212,14 @@ int LineRunner::run(const Condition& heads, const Condition& lines)
     if (s.stamped) main_.run(clearStamps);
     const int headCount = s.stamped ? main_.run(s.heads.sql, s.heads.values).rowsAffected
                                     : main_.value(s.heads.sql, s.heads.values).toInt();
+    const QString clearParties = QStringLiteral("DELETE FROM ") + kPartyStamps;
+    if (headCount > 0 && !s.parties.empty()) {
+        main_.run(clearParties);
+        main_.run(s.parties.sql, s.parties.values);
+    }
     if (headCount > 0) main_.run(s.copy.sql, s.copy.values);
     if (s.stamped) main_.run(clearStamps); // the stamps are of no use after the run
+    if (headCount > 0 && !s.parties.empty()) main_.run(clearParties);
     tx.commit();
     return headCount;
 }

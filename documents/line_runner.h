@@ -64,8 +64,9 @@ public:
     // table. Stamped: the first writes the heads with their stamps into the
     // connection's head stamp table (its row count is the count), made here
     // when the connection has none, and the copy visits those heads.
+    // `parties`, when not empty, fills the party stamps the copy joins.
     struct Selection {
-        Condition heads, copy;
+        Condition heads, copy, parties;
         bool stamped = false;
     };
     Selection selection(const Condition& heads, const Condition& lines);

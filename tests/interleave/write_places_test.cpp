@@ -143,6 +143,7 @@ const std::vector<Place>& places()
         {"documents/line_runner.cpp:LineRunner::run", {"line-query", "ranking"}},
         {"documents/line_runner.cpp:LineRunner::selection", {}, kScratch},
         {"documents/line_runner.cpp:makeHeadStampTable", {}, kScratch},
+        {"documents/line_runner.cpp:makePartyStampTable", {}, kScratch},
         {"documents/line_writer.cpp:LineWriter::statement", {}, kInsideCaller,
          {"documents/document_service.cpp:DocumentService::writeLine",
           "documents/import_service.cpp:ImportService::run"}},

@@ -137,6 +137,37 @@ TEST_F(LineQueryCoreTest, StampsCarryDateAndSupplierName)
     }
 }
 
+// A party keyed 0 is where a blank id and an id that reads as 0 both land
+// when taken as a number; only the second is that party's.
+TEST_F(LineQueryCoreTest, EachFormOfPartyIdGetsTheSameNameWithOrWithoutALineCondition)
+{
+    auto& db = fx.main();
+    db.run("INSERT INTO supplier_base (supplier_id, name) VALUES (0, ' 零号 ')");
+    const struct {
+        QVariant id;
+        const char* name;
+    } cases[] = {{QVariant(), ""}, {"", ""}, {"   ", ""}, {"0", "零号"}, {" 0 ", "零号"},
+                 {" 2 ", "乙服饰"}, {"2.0", "乙服饰"}, {"9", ""}};
+    QStringList expected;
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString no = QString::number(5 + i);
+        db.run("INSERT INTO cycg_head (no1, table1, date, saler_id) VALUES (?, ?, '2026-04-01', ?)",
+               {no, "GSJH0000" + no, cases[i].id});
+        db.run("INSERT INTO cycg_input (no1, barcode, price, amount1, summoneny) VALUES (?, ?, 1, 1, 1)",
+               {no, "S" + no});
+        expected << "S" + no + ' ' + QString::fromUtf8(cases[i].name);
+    }
+    // Every line (the heads' stamps) and the listed lines only (each line's own).
+    for (const QString& prefix : {QString(), QStringLiteral("S")}) {
+        runner().run({Criterion::BarcodePrefix, {prefix}, "全部"});
+        QStringList stamps;
+        for (const auto& r : db.rows("SELECT barcode, supplier_name FROM cg_query_sort WHERE barcode LIKE 'S%' "
+                                     "ORDER BY rowid"))
+            stamps << r.at(0).toString() + ' ' + r.at(1).toString();
+        EXPECT_EQ(stamps, expected) << qPrintable(prefix);
+    }
+}
+
 TEST_F(LineQueryCoreTest, SortIsStableAndTopNKeepsTies)
 {
     runner().run({Criterion::BarcodePrefix, {""}, "全部"});
