@@ -122,6 +122,22 @@ protected:
         QAction* a = bar ? shell::toolbarKey(bar, QLatin1String(key)) : nullptr;
         return a ? bar->widgetForAction(a) : nullptr;
     }
+    // The print preview `w`'s 打印 opens, framed at `size`; null, the
+    // failure said, when none came up.
+    static QWidget* printPreviewOf(QWidget* w, QSize size)
+    {
+        clickOn(toolbarButton(w, "print"));
+        QWidget* preview = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->isVisible() && t->objectName() == QLatin1String("report_preview")) preview = t;
+        EXPECT_TRUE(preview) << "no preview came up";
+        if (!preview) return nullptr;
+        framed(preview);
+        preview->showNormal(); // a maximised preview would cover the main window
+        preview->resize(size);
+        framed(preview);
+        return preview;
+    }
     // A click on a point of the greyed main window that `w` leaves free.
     static void clickMainBeside(const QWidget* main, const QWidget* w)
     {
@@ -317,15 +333,8 @@ TEST_F(X11Placement, APrintPreviewOpenedOverTheGreyedMainWindowStaysAboveItAtACl
         framed(main);
         QWidget* w = c.open();
         framed(w);
-        clickOn(toolbarButton(w, "print"));
-        QWidget* preview = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->isVisible() && t->objectName() == QLatin1String("report_preview")) preview = t;
-        ASSERT_TRUE(preview) << "no preview came up";
-        framed(preview);
-        preview->showNormal(); // a maximised preview would cover the main window
-        preview->resize(400, 300);
-        framed(preview);
+        QWidget* preview = printPreviewOf(w, {400, 300});
+        ASSERT_TRUE(preview);
         clickMainBeside(main, preview);
         if (HasFatalFailure()) return;
         const QList<unsigned long> stack = x11input::stackingOrder();
@@ -485,15 +494,8 @@ TEST_F(X11Placement, EachWindowOfAChainBelongsToTheOneBelowAndClosingItGivesThat
         clickOn(settings->findChild<QWidget*>(QStringLiteral("Command3")));
         QWidget* query = shell::findWindow("safesetquery");
         framed(query);
-        clickOn(toolbarButton(query, "print"));
-        QWidget* preview = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->isVisible() && t->objectName() == QLatin1String("report_preview")) preview = t;
-        ASSERT_TRUE(preview) << "no preview came up";
-        framed(preview);
-        preview->showNormal(); // a maximised preview would cover the main window
-        preview->resize(500, 400);
-        framed(preview);
+        QWidget* preview = printPreviewOf(query, {500, 400});
+        ASSERT_TRUE(preview);
         EXPECT_EQ(settings->windowHandle()->transientParent(), main->windowHandle());
         EXPECT_EQ(query->windowHandle()->transientParent(), settings->windowHandle());
         EXPECT_EQ(preview->windowHandle()->transientParent(), query->windowHandle());
@@ -675,6 +677,10 @@ TEST(X11Boxes, AShortTextsBoxIsWideEnoughForItsTitle)
         QTimer::singleShot(500, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box) return;
+            // Framed by the window manager, which a loaded machine makes wait.
+            QTest::qWaitForWindowExposed(box);
+            QTest::qWaitFor([box] { return box->windowHandle()->frameMargins().top() > 0 && box->frameGeometry().width() > 1; },
+                            5000);
             QTest::qWait(300);
             title = box->windowTitle();
             frame = box->frameGeometry();
